@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "astro/planet_positions.h"
+#include "astro/time_scales.h"
+#include "shell/settings.h"
+
+namespace {
+
+constexpr double kDeg = 0.017453292519943295;
+
+double SeparationArcsec(double ra1, double dec1, double ra2, double dec2) {
+    const double a1 = ra1 * 15.0 * kDeg, a2 = ra2 * 15.0 * kDeg, d1 = dec1 * kDeg, d2 = dec2 * kDeg;
+    const double x = std::cos(d1) * std::cos(a1) - std::cos(d2) * std::cos(a2);
+    const double y = std::cos(d1) * std::sin(a1) - std::cos(d2) * std::sin(a2);
+    const double z = std::sin(d1) - std::sin(d2);
+    return 2.0 * std::asin(std::sqrt(x * x + y * y + z * z) / 2.0) / kDeg * 3600.0;
+}
+
+std::vector<double> Fields(const BodyRecord& r) {
+    return {r.rightAscension, r.declination, r.distance,  r.spare1,          r.magnitude,       r.illuminatedFraction,
+            r.diameter,       r.spare2,      r.elongation, r.eclipticLongitude, r.eclipticLatitude};
+}
+
+BodyRecord Filled(double value) {
+    BodyRecord r;
+    r.rightAscension = r.declination = r.distance = r.spare1 = r.magnitude = r.illuminatedFraction = r.diameter =
+        r.spare2 = r.elongation = r.eclipticLongitude = r.eclipticLatitude = value;
+    return r;
+}
+
+class PlanetPositionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedSite = observerLocation;
+        savedDate = observingDateTime;
+        savedDeltaT = PreferenceFloat(pref::deltaTUser);
+        savedMode = preferences.word[pref::coordinateMode];
+        UseSite(45.0, -7.0);
+        observingDateTime = ObservingDateTime{1900, 1, 1, 0, 0, 0};
+        preferences.word[pref::coordinateMode] = 0;
+    }
+    void TearDown() override {
+        observerLocation = savedSite;
+        observingDateTime = savedDate;
+        SetPreferenceFloat(pref::deltaTUser, savedDeltaT);
+        preferences.word[pref::coordinateMode] = savedMode;
+    }
+    static void UseSite(double latitude, double longitudeWest) {
+        observerLocation.latitude = static_cast<float>(latitude);
+        observerLocation.longitude = static_cast<float>(longitudeWest);
+        observerLocation.sinLatitude = static_cast<float>(std::sin(latitude * kDeg));
+        observerLocation.cosLatitude = static_cast<float>(std::cos(latitude * kDeg));
+        observerLocation.zoneMinutes = 0;
+        observerLocation.height = 0;
+        observerLocation.temperature = 10;
+        observerLocation.pressure = 1013;
+    }
+
+    ObserverLocation savedSite{};
+    ObservingDateTime savedDate{};
+    float savedDeltaT = 0.0f;
+    std::int32_t savedMode = 0;
+};
+
+// What the theories allow against the reference, by body index. Places: the long Sun and
+// Moon series are good to an arc second or a few; the planetary theory of the pipeline to
+// its published 1800-2050 limits (heliocentric 4" Mercury to 86" Uranus), scaled by the
+// geometry; Pluto's analytic place carries neither aberration nor nutation. Diameters: the
+// outer planets' radii are older, smaller values than the reference's. Magnitudes: the
+// phase laws differ most for Mercury and Venus at large phase angles; the Sun's -24.6 and
+// the Moon's phase law are not compared.
+struct Tolerance {
+    double arcsec, distance, diameter, magnitude, fraction, elongation;
+};
+const std::map<int, Tolerance> kTolerances = {
+    {kBodySun, {2.0, 1e-5, 0.001, -1, -1, -1}},
+    {kBodyMoon, {10.0, 5e-5, 0.005, -1, 0.01, -1}},
+    {kBodyMercury, {5.0, 3e-4, 0.002, 1.1, 0.002, 0.01}},
+    {kBodyVenus, {15.0, 3e-4, 0.005, 0.6, 0.002, 0.01}},
+    {kBodyMars, {40.0, 3e-4, 0.002, 0.1, 0.002, 0.05}},
+    {kBodyJupiter, {75.0, 3e-4, 0.002, 0.2, 0.001, 0.05}},
+    {kBodySaturn, {100.0, 3e-4, 0.002, 0.1, 0.001, 0.05}},
+    {kBodyUranus, {100.0, 3e-4, 0.08, 0.05, 0.001, 0.05}},
+    {kBodyNeptune, {15.0, 3e-4, 0.1, 0.05, 0.001, 0.05}},
+    {kBodyPluto, {60.0, 3e-4, 0.25, 0.1, 0.001, 0.05}},
+};
+
+TEST_F(PlanetPositionsTest, EveryBodyFollowsAnIndependentEphemeris) {
+    std::ifstream in(VELKARION_TEST_DATA "/astro/planets_ephem.txt");
+    ASSERT_TRUE(in);
+    std::map<int, int> rowsPerBody;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream f(line);
+        int y, mo, d, h, mi, s, body;
+        std::string kind;
+        double lat, lonEast, deltaT, ra, dec, distance, magnitude, fraction, diameter, elongation;
+        f >> y >> mo >> d >> h >> mi >> s >> body >> kind >> lat >> lonEast >> deltaT >> ra >> dec >> distance >>
+            magnitude >> fraction >> diameter >> elongation;
+        SCOPED_TRACE(line);
+        const bool topo = kind == "topo";
+        if (topo) UseSite(lat, -lonEast);
+        preferences.word[pref::coordinateMode] = topo ? 2 : 0;
+        observingDateTime.year = y;  // Delta T of the reference
+        SetPreferenceFloat(pref::deltaTUser, static_cast<float>(deltaT));
+
+        BodyRecord r{};
+        ASSERT_EQ(ComputePlanet(&r, body, y, mo, d, h, mi, s), 1);
+        const Tolerance& t = kTolerances.at(body);
+        EXPECT_LT(SeparationArcsec(r.rightAscension, r.declination, ra, dec), t.arcsec);
+        EXPECT_GE(r.rightAscension, 0.0);
+        EXPECT_LT(r.rightAscension, 24.0);
+        if (!topo) {
+            EXPECT_NEAR(r.distance, distance, t.distance * distance);
+        }
+        EXPECT_NEAR(r.diameter, diameter, t.diameter * diameter);
+        if (t.magnitude > 0) {
+            EXPECT_NEAR(r.magnitude, magnitude, t.magnitude);
+        }
+        if (t.fraction > 0) {
+            EXPECT_NEAR(r.illuminatedFraction, fraction, t.fraction);
+        }
+        if (t.elongation > 0) {
+            EXPECT_NEAR(r.elongation, elongation, t.elongation);
+        }
+        EXPECT_GE(r.eclipticLongitude, 0.0);
+        EXPECT_LT(r.eclipticLongitude, 360.0);
+        ++rowsPerBody[body];
+    }
+    for (int body = kBodySun; body <= kBodyPluto; ++body) EXPECT_GE(rowsPerBody[body], 30) << body;
+}
+
+TEST_F(PlanetPositionsTest, EclipticPlaceOfTheSun) {
+    // The ecliptic place agrees with the equatorial one: the Sun stays on the ecliptic and
+    // stands at 90 deg at the June solstice (2015 June 21, 16h38m UT).
+    BodyRecord sun{};
+    ComputePlanet(&sun, kBodySun, 2015, 6, 21, 16, 38, 0);
+    EXPECT_NEAR(sun.eclipticLatitude, 0.0, 0.005);
+    EXPECT_NEAR(sun.eclipticLongitude, 90.0, 0.01);
+    EXPECT_EQ(sun.magnitude, -24.6);
+    EXPECT_EQ(sun.spare2, 3.0);
+    EXPECT_NEAR(sun.diameter, 31.5, 0.1);  // near aphelion
+}
+
+TEST_F(PlanetPositionsTest, MoonPhaseFollowsTheRequestedInstant) {
+    // The observing date is the new moon of 2000 January 6; the Moon asked for the full
+    // moon of January 21 is full, and the other way round.
+    observingDateTime = ObservingDateTime{2000, 1, 6, 18, 14, 0};
+    BodyRecord moon{};
+    ComputePlanet(&moon, kBodyMoon, 2000, 1, 21, 4, 41, 0);
+    EXPECT_GT(moon.illuminatedFraction, 0.99);
+    observingDateTime = ObservingDateTime{2000, 1, 21, 4, 41, 0};
+    ComputePlanet(&moon, kBodyMoon, 2000, 1, 6, 18, 14, 0);
+    EXPECT_LT(moon.illuminatedFraction, 0.01);
+    // The local clock counts: 19h14m at a site one hour ahead is still the new moon.
+    observerLocation.zoneMinutes = 60;
+    ComputePlanet(&moon, kBodyMoon, 2000, 1, 6, 19, 14, 0);
+    EXPECT_LT(moon.illuminatedFraction, 0.01);
+    EXPECT_EQ(moon.spare2, 3.0);
+}
+
+TEST_F(PlanetPositionsTest, UnknownBodiesGiveAZeroedRecordAndAStatus) {
+    for (int body : {-1, 11, 12, 14, 99, INT_MIN, INT_MAX}) {
+        BodyRecord r = Filled(7.0);
+        EXPECT_EQ(ComputePlanet(&r, body, 2010, 5, 5, 0, 0, 0), 0) << body;
+        EXPECT_EQ(Fields(r), Fields(BodyRecord{})) << body;
+        r = Filled(7.0);
+        EXPECT_EQ(ComputeBodyAnalytic(&r, body, 2455321.5), 0) << body;
+        EXPECT_EQ(Fields(r), Fields(BodyRecord{})) << body;
+    }
+    // Planets that the analytic branch does not place.
+    BodyRecord r = Filled(7.0);
+    EXPECT_EQ(ComputeBodyAnalytic(&r, kBodyMars, 2455321.5), 0);
+    EXPECT_EQ(Fields(r), Fields(BodyRecord{}));
+    // A date the pipeline's ephemeris does not reach.
+    r = Filled(7.0);
+    EXPECT_EQ(ComputePlanet(&r, kBodyJupiter, 1650, 1, 1, 0, 0, 0), 0);
+    EXPECT_EQ(Fields(r), Fields(BodyRecord{}));
+    EXPECT_EQ(ApparentDiameter(10, 1.0), 0.0);
+    EXPECT_EQ(ApparentDiameter(-1, 1.0), 0.0);
+}
+
+TEST_F(PlanetPositionsTest, EarthHasADefinedRecord) {
+    for (int mode : {0, 3}) {
+        preferences.word[pref::coordinateMode] = mode;
+        BodyRecord r = Filled(7.0);
+        r.magnitude = 5.5;
+        ASSERT_EQ(ComputePlanet(&r, kBodyEarth, 2010, 5, 5, 0, 0, 0), 1);
+        for (double v : Fields(r)) EXPECT_TRUE(std::isfinite(v)) << mode;
+        EXPECT_EQ(r.distance, 0.0);
+        EXPECT_EQ(r.diameter, 0.0);
+        EXPECT_EQ(r.elongation, 0.0);
+        EXPECT_EQ(r.illuminatedFraction, 1.0);
+        EXPECT_EQ(r.magnitude, 5.5);
+        EXPECT_STREQ(bodyNames[kBodyEarth], "Earth");
+    }
+    // The phase triangle itself: degenerate distances never give NaN.
+    double magnitude = 3.0, fraction = -1.0, elongation = -1.0;
+    PlanetPhase(kBodyMars, 0.0, 1.5, 1.0, &magnitude, &fraction, &elongation);
+    EXPECT_EQ((std::vector<double>{magnitude, fraction, elongation}), (std::vector<double>{3.0, 1.0, 0.0}));
+    // Collinear distances whose cosines round past -1 or +1.
+    PlanetPhase(kBodyJupiter, 4.2 + 1e-15, 5.2, 1.0, &magnitude, &fraction, &elongation);
+    EXPECT_NEAR(elongation, 180.0, 1e-3);
+    EXPECT_NEAR(fraction, 1.0, 1e-9);
+    PlanetPhase(kBodyVenus, 0.28, 0.72, 1.0, &magnitude, &fraction, &elongation);
+    EXPECT_NEAR(elongation, 0.0, 1e-3);
+    EXPECT_NEAR(fraction, 0.0, 1e-9);
+}
+
+TEST_F(PlanetPositionsTest, ShadowCentreAndTopocentricMode) {
+    const double jd = DateTimeToJD(2000, 1, 21, 4, 44, 0, 0) + 64.0 / 86400.0;  // the eclipse's greatest phase
+    BodyRecord shadow{}, sun{}, moon{};
+    ASSERT_EQ(ComputeBodyAnalytic(&shadow, kBodyEarthShadow, jd), 1);
+    ComputeBodyAnalytic(&sun, kBodySun, jd);
+    ComputeBodyAnalytic(&moon, kBodyMoon, jd);
+    // Opposite the Sun (less the Sun's aberration), at the Moon's distance, and a few
+    // tenths of a degree from the eclipsed Moon.
+    EXPECT_NEAR(SeparationArcsec(shadow.rightAscension, shadow.declination, sun.rightAscension, sun.declination),
+                180.0 * 3600.0, 60.0);
+    EXPECT_EQ(shadow.distance, moon.distance);
+    EXPECT_LT(SeparationArcsec(shadow.rightAscension, shadow.declination, moon.rightAscension, moon.declination),
+              0.5 * 3600.0);
+    EXPECT_NEAR(std::remainder(shadow.eclipticLongitude - sun.eclipticLongitude - 180.0, 360.0), 0.0, 0.02);
+
+    // Topocentric mode moves the Moon by its parallax; the analytic and pipeline branches
+    // both follow the mode.
+    preferences.word[pref::coordinateMode] = 3;
+    BodyRecord topoMoon{}, topoMars{}, geoMars{};
+    ComputeBodyAnalytic(&topoMoon, kBodyMoon, jd);
+    ComputePlanet(&topoMars, kBodyMars, 2000, 1, 21, 4, 44, 0);
+    preferences.word[pref::coordinateMode] = 1;
+    ComputePlanet(&geoMars, kBodyMars, 2000, 1, 21, 4, 44, 0);
+    const double moonShift =
+        SeparationArcsec(topoMoon.rightAscension, topoMoon.declination, moon.rightAscension, moon.declination);
+    EXPECT_GT(moonShift, 600.0);
+    EXPECT_LT(moonShift, 3700.0);
+    const double marsShift =
+        SeparationArcsec(topoMars.rightAscension, topoMars.declination, geoMars.rightAscension, geoMars.declination);
+    EXPECT_GT(marsShift, 0.5);
+    EXPECT_LT(marsShift, 20.0);
+}
+
+}  // namespace
