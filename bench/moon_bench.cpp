@@ -1,0 +1,129 @@
+// Costs of the globe drawing per frame, on a 480 x 640 screen (scale 2). They run at every
+// step of a drag on the 3D view and of a held key on the Mars view: the textured globe at
+// radius 60 and 150 with a 1024 x 512 map (texel walk and hole filling), a ringed planet,
+// the Earth from two 460-pixel halves, and the wire-frame globe.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/settings.h"
+#include "moon/globe_drawing.h"
+#include "moon/globe_overlay.h"
+#include "moon/map_textures.h"
+#include "platform/gfx_context.h"
+#include "platform/paths.h"
+#include "platform/picture.h"
+#include "platform/surface.h"
+#include "platform/window.h"
+#include "shell/draw_targets.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Generated pictures in a temporary install root and resource folder, and a screen window
+// of scale 2 as the draw target; all undone at the end of the run.
+struct GlobeBench {
+    fs::path root;
+    platform::Window window;
+    platform::Dc dc;
+
+    static void Write(const fs::path& path, int width, int height, int seed) {
+        platform::Surface s = platform::MakeSurface(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                s.Row(y)[x] = static_cast<std::uint16_t>(((x * 7 + y * 3 + seed) % 31 + 1) << 10 |
+                                                         ((x / 8 + y / 5) % 31 + 1) << 5 | (y % 29 + 1));
+        platform::SavePng(s, path);
+    }
+
+    GlobeBench() {
+        root = fs::temp_directory_path() / ("vk-moon-bench-" + std::to_string(::getpid()));
+        fs::create_directories(root / "install" / "maps");
+        fs::create_directories(root / "resources" / "bitmaps");
+        Write(root / "install" / "maps" / "mars_map.jpg", 1024, 512, 0);
+        Write(root / "install" / "maps" / "saturn_map.jpg", 1024, 512, 5);
+        Write(root / "install" / "maps" / "saturn_ring_map.jpg", 600, 600, 9);
+        Write(root / "resources" / "bitmaps" / (std::to_string(kEarthMapHalves) + ".png"), 460, 460, 1);
+        Write(root / "resources" / "bitmaps" / (std::to_string(kEarthMapHalves + 1) + ".png"), 460, 460, 2);
+        platform::SetInstallRoot(root / "install");
+        ::setenv("VELKARION_RESOURCES", (root / "resources").c_str(), 1);
+        ClearPictureCache();
+        FreeMapImages();
+        ForgetFailedMapImages();
+        platform::ResetWindows();
+        platform::SetScreenGeometry(2, 0, 0);
+        InitScreenScale();
+        platform::WindowSpec shape;
+        shape.rect = platform::Rect{0, 0, 480, 640};
+        window = platform::CreateWindow(shape);
+        dc = platform::GetWindowDc(window);
+        SetDrawTarget(window, dc);
+    }
+    ~GlobeBench() {
+        FreeMapImages();
+        ClearPictureCache();
+        ReleaseDrawTarget();
+        platform::ReleaseDc(window, dc);
+        platform::ResetWindows();
+        platform::SetInstallRoot({});
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+GlobeBench& Bench() {
+    static GlobeBench bench;
+    return bench;
+}
+
+void BM_DrawPlanetTexture(benchmark::State& state) {
+    Bench();
+    const double radius = static_cast<double>(state.range(0));
+    double a = 0.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DrawPlanetTexture(8, 240, 320, a, 12.0, 20.0, radius, 1.0));
+        a += 3.0;  // a drag turns the globe a little at each step
+    }
+    state.SetLabel(state.range(0) == 60 ? "target 2 ms" : "target 8 ms");
+}
+BENCHMARK(BM_DrawPlanetTexture)->Arg(60)->Arg(150)->Unit(benchmark::kMillisecond);
+
+void BM_DrawPlanetSphereWithRing(benchmark::State& state) {
+    Bench();
+    double a = 0.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DrawPlanetSphere(16, 31, 240, 320, a, -6.0, 25.0, 50.0, 0.9));
+        a += 3.0;
+    }
+    state.SetLabel("target 10 ms");
+}
+BENCHMARK(BM_DrawPlanetSphereWithRing)->Unit(benchmark::kMillisecond);
+
+void BM_DrawMapOnSphere(benchmark::State& state) {
+    Bench();
+    double a = 0.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            DrawMapOnSphere(kEarthMapHalves, 240, 320, 1, a, 0.0, 30.0, 0.0, -1, platform::Rgb(0, 0, 80)));
+        a += 3.0;
+    }
+    state.SetLabel("target 8 ms");
+}
+BENCHMARK(BM_DrawMapOnSphere)->Unit(benchmark::kMillisecond);
+
+void BM_DrawGlobeOverlay(benchmark::State& state) {
+    Bench();
+    double a = 0.0;
+    for (auto _ : state) {
+        DrawGlobeOverlay(0, 100, 480, 480, a, 15.0, 20.0, 2.0, 1);
+        a += 3.0;
+    }
+    state.SetLabel("target 2 ms");
+}
+BENCHMARK(BM_DrawGlobeOverlay)->Unit(benchmark::kMillisecond);
+
+}  // namespace
