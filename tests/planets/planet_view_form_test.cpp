@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "chart/chart_settings.h"
 #include "core/observing_time.h"
@@ -14,8 +17,16 @@
 #include "planets/planet_view_state.h"
 #include "planets/planets_services.h"
 #include "planets/time_strips.h"
-#include "shell/forms_fixture.h"
+#include "planets/planet_view_fixture.h"
+#include "shell/popup_lists.h"
 #include "shell/utilities.h"
+#include "shell/colour_scheme.h"
+#include "shell/draw_primitives.h"
+#include "shell/fonts.h"
+#include "shell/form_paint_step.h"
+#include "planets/moon_events.h"
+#include "platform/surface.h"
+#include "core/calendar.h"
 #include "support/observing_state.h"
 #include "support/recorded_reports.h"
 
@@ -23,38 +34,8 @@ using namespace planet_view_form;
 
 namespace {
 
-class PlanetViewFormTest : public FormScreenFixture {
+class PlanetViewFormTest : public PlanetViewFormFixture {
 protected:
-    void SetUp() override {
-        options.start = platform::LocalTime{2025, 1, 16, 21, 30, 0, 0, 4};
-        FormScreenFixture::SetUp();
-        if (HasFatalFailure()) return;
-        savedView_ = planetView;
-        planetView = PlanetViewState{};
-        UseTestSite(48.85, -2.35, 60);
-        ClearRecordedReports();
-        SetFormDialogProc(kFormId, &PlanetViewAssistant);
-        SetFormDialogProc(kHomeFormId, &StandInFormProc<kHomeFormId>);
-        StartWithMainWindow(&FormHostProc);
-    }
-    void TearDown() override {
-        Stop();
-        SetFormDialogProc(kFormId, nullptr);
-        SetFormDialogProc(kHomeFormId, nullptr);
-        FreeSatelliteSprites();
-        FormScreenFixture::TearDown();
-        planetView = savedView_;
-    }
-    void PrepareSettings() override { SetDefaultSettings(); }
-
-    void Open(void (*select)()) {
-        Call([select] {
-            select();
-            GotoForm(kFormId);
-        });
-        ASSERT_TRUE(RunUntilIdle());
-        ASSERT_EQ(GetCurrentFormId(), kFormId);
-    }
     static bool Visible(int id) { return platform::IsWindowVisible(Item(id)); }
     // The optional controls shown, in a fixed order.
     static std::string Shown() {
@@ -68,9 +49,6 @@ protected:
             if (Visible(id)) out += std::string(out.empty() ? "" : " ") + name;
         return out;
     }
-    platform::Point At(int x, int y) { return platform::ClientToScreen(formWindow, platform::Point{x, y}); }
-    PlanetViewState savedView_;
-    SavedObservingState site_;
 };
 
 TEST_F(PlanetViewFormTest, ControlsByModeAndSubView) {
@@ -217,6 +195,246 @@ TEST_F(PlanetViewFormTest, SaturnEventsFilter) {
     EXPECT_EQ(planetView.eventDay, 20);
     Pick(kMoonFilterPopup, kMoonFilterList, 5);
     EXPECT_EQ(planetView.saturnMoonFilter, 5);
+    EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
+}
+
+// Each orientation row gives its signs and puts its icon on the popup: 1682 + row by day,
+// 2008 + row by night.
+TEST_F(PlanetViewFormTest, OrientationRowsGiveTheirIcons) {
+    const int signs[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
+    for (int night : {0, 1}) {
+        preferences.word[pref::nightMode] = night;
+        Open(&SelectSaturnAssistant);
+        for (int row : {2, 0, 3, 1}) {
+            Pick(kOrientationPopup, kOrientationList, row);
+            EXPECT_EQ(planetView.orientation, row);
+            EXPECT_EQ(planetView.xSign, signs[row][0]) << row;
+            EXPECT_EQ(planetView.ySign, signs[row][1]) << row;
+            int icon = -1;
+            Call([&] {
+                const PopupControl* p = GetPopupControl(Item(kOrientationPopup));
+                icon = p ? p->bitmapId : -1;
+            });
+            EXPECT_EQ(icon, (night ? 2008 : 1682) + row) << "night " << night;
+        }
+        Command(kBack);
+    }
+    preferences.word[pref::nightMode] = 0;
+}
+
+// The keys as the form's table gives them: forward (Down, Page Up) takes the Red Spot date
+// a day back and the Mars View an hour back; back (Up, Page Down) the other way; Left and
+// Right do nothing. The Events table moves with no key.
+TEST_F(PlanetViewFormTest, KeysStepTheDayOrTheHour) {
+    struct Case {
+        void (*select)();
+        int subView;
+        int key;
+        int minutes;  // expected change of the form's time
+    };
+    const Case cases[] = {
+        {&SelectJupiterAssistant, 1, platform::kKeyDown, -1440},
+        {&SelectJupiterAssistant, 1, platform::kKeyPageUp, -1440},
+        {&SelectJupiterAssistant, 1, platform::kKeyUp, 1440},
+        {&SelectJupiterAssistant, 1, platform::kKeyPageDown, 1440},
+        {&SelectJupiterAssistant, 1, platform::kKeyLeft, 0},
+        {&SelectJupiterAssistant, 2, platform::kKeyDown, 0},
+        {&SelectSaturnAssistant, 2, platform::kKeyUp, 0},
+        {&SelectMarsAssistant, 1, platform::kKeyDown, -60},
+        {&SelectMarsAssistant, 1, platform::kKeyPageUp, -60},
+        {&SelectMarsAssistant, 1, platform::kKeyUp, 60},
+        {&SelectMarsAssistant, 1, platform::kKeyPageDown, 60},
+        {&SelectMarsAssistant, 1, platform::kKeyRight, 0},
+        {&SelectMarsAssistant, 2, platform::kKeyDown, 0},
+    };
+    auto minutes = [] {
+        const PlanetViewState& v = planetView;
+        return std::lround(JulianDay0h(v.year, v.month, v.day)) * 1440L + v.hour * 60 + v.minute;
+    };
+    for (const Case& c : cases) {
+        Open(c.select);
+        Pick(kSubViewPopup, kSubViewList, c.subView);
+        // Across a month's end and midnight.
+        Call([] { planetView.year = 2025, planetView.month = 1, planetView.day = 31, planetView.hour = 23; });
+        const long before = minutes();
+        Key(c.key);
+        EXPECT_EQ(minutes() - before, c.minutes) << "mode " << planetView.mode << " sub-view " << c.subView
+                                                 << " key " << c.key;
+        if (c.minutes != 0) {
+            char date[40];
+            FormatDate(date, planetView.day, planetView.month, planetView.year);
+            EXPECT_EQ(Text(kDate), date);
+        }
+        Command(kBack);
+    }
+}
+
+// On Jupiter's events a drag of 3 pixels down is a day forward, up a day back, and the
+// table follows the day; Saturn's events do not follow the stylus.
+TEST_F(PlanetViewFormTest, ADragOfThreePixelsChangesTheEventsDay) {
+    Open(&SelectJupiterAssistant);
+    Pick(kSubViewPopup, kSubViewList, 2);
+    ASSERT_EQ(planetView.eventDay, 16);
+    Drag(At(120, 150), At(120, 153), 1, 50);
+    EXPECT_EQ(planetView.day, 17);
+    EXPECT_EQ(planetView.eventDay, 17);
+    Drag(At(120, 150), At(120, 152), 2, 50);
+    EXPECT_EQ(planetView.day, 17);
+    Drag(At(120, 150), At(120, 141), 3, 50);
+    EXPECT_EQ(planetView.day, 14);
+    EXPECT_EQ(planetView.eventDay, 14);
+    Command(kBack);
+    Open(&SelectSaturnAssistant);
+    Pick(kSubViewPopup, kSubViewList, 2);
+    const int day = planetView.day;
+    Drag(At(120, 150), At(120, 160), 2, 50);
+    EXPECT_EQ(planetView.day, day);
+    EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
+}
+
+// The help of every mode and sub-view through the form's button: its first words, and
+// how many bulleted lines the text and the detail have.
+TEST_F(PlanetViewFormTest, HelpOfEveryModeAndSubView) {
+    struct Case {
+        void (*select)();
+        int subView;
+        const char* start;
+        int textLines, detailLines;
+    };
+    const Case cases[] = {
+        {&SelectJupiterAssistant, 0, "Displays the relative positions of the Galilean", 1, 1},
+        {&SelectJupiterAssistant, 1, "Displays red spot (GRS) transit time", 1, 1},
+        {&SelectJupiterAssistant, 2, "Calculates the Galilean satellites' eclipses", 1, 2},
+        {&SelectSaturnAssistant, 0, "Displays the relative positions of the major Saturn", 1, 1},
+        {&SelectSaturnAssistant, 1, "Displays the relatives position of Saturn rings", 1, 1},
+        {&SelectSaturnAssistant, 2, "Calculates the Saturn's satellites eclipses", 1, 2},
+        {&SelectMarsAssistant, 0, "Displays the relative positions of the major Mars", 1, 1},
+        {&SelectMarsAssistant, 1, "Displays a view of Mars as seen from earth.", 2, 2},
+        {&SelectMarsAssistant, 2, "Displays the map of Mars.", 2, 2},
+        {&SelectMarsAssistant, 3, "Displays Mars size and orientation", 1, 1},
+        {&SelectPhaseAssistant, 0, "Displays Phase of Mercury, Venus and Mars", 1, 2},
+        {&SelectPhaseAssistant, 2, "Displays Phase of Mercury, Venus and Mars", 1, 2},
+    };
+    auto lines = [](const std::string& s) {
+        int n = 0;
+        for (std::size_t at = 0; (at = s.find("\x95 ", at)) != std::string::npos; at += 2) {
+            EXPECT_TRUE(at == 0 || s[at - 1] == '\n') << s;
+            ++n;
+        }
+        return n;
+    };
+    for (const Case& c : cases) {
+        Open(c.select);
+        Pick(kSubViewPopup, kSubViewList, c.subView);
+        ClearRecordedReports();
+        Command(kHelp);
+        ASSERT_EQ(RecordedReports().size(), 1u) << c.start;
+        const ReportRecord& r = RecordedReports()[0];
+        EXPECT_EQ(r.heading.rfind(std::string("\x95 ") + c.start, 0), 0u) << r.heading;
+        EXPECT_EQ(lines(r.heading), c.textLines) << r.heading;
+        EXPECT_EQ(lines(r.detail), c.detailLines) << r.detail;
+        Command(kBack);
+    }
+}
+
+// The star style word is 0 while the form is open and comes back however the form closes.
+TEST_F(PlanetViewFormTest, ClosingGivesBackTheStarStyle) {
+    enum How { kByBack, kByOtherForm, kByCloseBox };
+    for (How how : {kByBack, kByOtherForm, kByCloseBox}) {
+        preferences.word[chartpref::background] = 1;
+        Open(&SelectMarsAssistant);
+        EXPECT_EQ(preferences.word[chartpref::background], 0);
+        // Sub-views and a reopening on top do not lose what was saved.
+        Pick(kSubViewPopup, kSubViewList, 3);
+        switch (how) {
+        case kByBack: Command(kBack); break;
+        case kByOtherForm:
+            Call([] { GotoForm(kHomeFormId); });
+            RunUntilIdle();
+            break;
+        case kByCloseBox:
+            Call([] { platform::SendMessage(formWindow, platform::kMsgClose, 0, 0); });
+            RunUntilIdle();
+            break;
+        }
+        EXPECT_EQ(preferences.word[chartpref::background], 1) << "closed by " << how;
+        if (how == kByCloseBox) {
+            Call([] { CloseForm(planet_view_form::kFormId); });
+            RunUntilIdle();
+        }
+    }
+}
+
+// A Saturn day without phenomena (the rings wide open, 2017): the two day bars, the header
+// and "No event" in the first table row, drawn there as the text alone would be.
+TEST_F(PlanetViewFormTest, ADayWithoutPhenomenaSaysNoEvent) {
+    preferences.word[pref::timeUpdateMode] = 1;
+    observingDateTime = ObservingDateTime{2017, 6, 15, 12, 0, 0};
+    Open(&SelectSaturnAssistant);
+    Pick(kSubViewPopup, kSubViewList, 2);
+    ASSERT_EQ(planetView.eventYear, 2017);
+    for (const MoonEventRecord& r : planetView.moonEventTable) EXPECT_FALSE(MoonEventListed(r, 0));
+    const int width = planetView.screenWidth, row = 13 + 3, top = 24;
+    ASSERT_GT(planetView.screenHeight, 240);
+    const platform::Surface* screen = platform::WindowSurface(formWindow);
+    const platform::Point o = platform::WindowOrigin(formWindow);
+    auto pixel = [&](int x, int y) { return screen->Row(y + o.y)[x + o.x]; };
+    auto px = [](platform::Color c) { return platform::ColorToPixel(c); };
+    const PlanetColours& colours = planetView.colours;
+    // Rows 0 and 1: the band under each name, and the bar drawn on it.
+    for (int r = 0; r < 2; ++r) {
+        const int y = top + r * row;
+        EXPECT_EQ(pixel(30, y + row - 2), px(colours.stripBackground)) << "day bar row " << r;
+        int bar = 0;
+        for (int x = 43; x < width - 12; ++x) bar += pixel(x, y + row / 2) != px(colours.stripBackground);
+        EXPECT_GT(bar, 20) << "day bar row " << r;
+    }
+    // Row 2: the header on the light band.
+    EXPECT_EQ(pixel(width - 3, top + 2 * row + 1), px(colours.lightBand));
+    // Row 3: "No event", and nothing else.
+    const int y = top + 3 * row;
+    auto band = [&] {
+        std::vector<std::uint16_t> out;
+        for (int yy = y; yy < y + row; ++yy)
+            for (int x = 0; x < width; ++x) out.push_back(pixel(x, yy));
+        return out;
+    };
+    const auto drawn = band();
+    Call([&] {
+        DrawOnForm(formWindow, [&] {
+            FillRectangle(Bounds{0, y, width, row});
+            const platform::Color text = SetTextColor(colours.foreground);
+            const int transparent = SetTextTransparent(1);
+            const int font = SetFont(0);
+            DrawString("No event", 8, 0, y);
+            SetFont(font);
+            SetTextTransparent(transparent);
+            SetTextColor(text);
+        });
+    });
+    EXPECT_EQ(band(), drawn);
+    EXPECT_NE(std::count(drawn.begin(), drawn.end(), drawn.back()), static_cast<long>(drawn.size()));
+}
+
+// The same form under its second id: it opens, draws its strip, and going back closes it
+// and gives the star style back.
+TEST_F(PlanetViewFormTest, OpensAsTheSecondForm) {
+    Call([] { SetFormDialogProc(kSecondFormId, &PlanetViewAssistant); });
+    preferences.word[chartpref::background] = 2;
+    Call([] {
+        SelectSaturnAssistant();
+        GotoForm(kSecondFormId);
+    });
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(GetCurrentFormId(), kSecondFormId);
+    EXPECT_EQ(preferences.word[chartpref::background], 0);
+    EXPECT_GT(planetView.rowsPerUnit, 0);
+    Key(platform::kKeyDown);
+    Command(kBack);
+    EXPECT_NE(GetCurrentFormId(), kSecondFormId);
+    EXPECT_EQ(preferences.word[chartpref::background], 2);
+    Stop();
+    SetFormDialogProc(kSecondFormId, nullptr);
     EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
 }
 
