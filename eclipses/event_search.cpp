@@ -226,10 +226,11 @@ void SearchPlanets(const LocalDate& start, const Period& period, int periodDays)
     double before[kPairCount], yesterday[kPairCount];
     for (int p = 0; p < kPairCount; ++p) before[p] = yesterday[p] = 1e9;
 
-    // A day either side of the period, so that an approach on its first or last day is
-    // bracketed; only instants inside the period are kept.
-    for (int i = -1; i <= periodDays; ++i) {
-        if (i >= 0) ShowBusy(1);
+    // A day before the period and two after it, so that an approach on its first or last
+    // day is bracketed (the last day's may be nearest the midnight that ends the period);
+    // only instants inside the period are kept.
+    for (int i = -1; i <= periodDays + 1; ++i) {
+        if (i >= 0 && i < periodDays) ShowBusy(1);
         const LocalDate d = DayAfter(start, i);
         PlanetOrbitPosition(d.year, d.month, d.day, 0, 0, period.zoneMinutes, positions, equatorial,
                             kOrbitHeliocentric, kFirstPlanet, kBodyEarth);

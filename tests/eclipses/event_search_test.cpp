@@ -2,6 +2,7 @@
 // python3-ephem (tests/data/eclipses/events_ephem.txt).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -55,12 +56,15 @@ TEST_F(EventSearch, FortyOneYearsOfListsHoldEveryEventOnce) {
                solar = ReadTaggedFixtureRows(file, "solar");
     ASSERT_GT(phases.size(), 1000u);
     ASSERT_GT(closest.size(), 500u);
-    UseTestSite(48.85, -2.35, 0);
-    for (int year = 2000; year <= 2040; ++year) {
-        SCOPED_TRACE(year);
+    // Lists in UT every year; lists in a zone five hours behind, whose periods and dates
+    // are local, every fifth year.
+    for (int zone : {0, -300})
+    for (int year = 2000; year <= 2040; year += zone == 0 ? 1 : 5) {
+        SCOPED_TRACE(testing::Message() << year << " zone " << zone);
+        UseTestSite(48.85, -2.35, zone);
         FreeEventList();
         SearchEventPeriod(year, 1, 1, 370);
-        const double from = JulianDay0h(year, 1, 1), to = from + 370.0;
+        const double from = JulianDay0h(year, 1, 1) - zone / 1440.0, to = from + 370.0;
 
         // Lunar phases: every New and Full Moon of the period, at the reference instant.
         const auto moons = OfType(kEventMoonPhase);
@@ -69,7 +73,7 @@ TEST_F(EventSearch, FortyOneYearsOfListsHoldEveryEventOnce) {
         for (const auto& p : expectedMoons) {
             int found = 0;
             for (const EventRecord& r : moons)
-                if ((r.value > 0.9f) == (p[0] == 1) && std::fabs(RecordJD(r, 0) - p[1]) < 5.0 / 1440.0) ++found;
+                if ((r.value > 0.9f) == (p[0] == 1) && std::fabs(RecordJD(r, zone) - p[1]) < 5.0 / 1440.0) ++found;
             EXPECT_EQ(found, 1) << "phase " << p[0] << " at JD " << std::fixed << p[1];
         }
 
@@ -83,7 +87,7 @@ TEST_F(EventSearch, FortyOneYearsOfListsHoldEveryEventOnce) {
             for (const auto& e : expected) {
                 const EventRecord* match = nullptr;
                 for (const EventRecord& r : listed)
-                    if (std::fabs(RecordJD(r, 0) - e[1]) < 20.0 / 1440.0) match = &r;
+                    if (std::fabs(RecordJD(r, zone) - e[1]) < 20.0 / 1440.0) match = &r;
                 EXPECT_NE(match, nullptr) << "eclipse at JD " << std::fixed << e[1];
                 // 2015-04-04 is total by under five minutes (umbral magnitude 1.001): the
                 // phase routine's test calls it partial.
@@ -102,14 +106,14 @@ TEST_F(EventSearch, FortyOneYearsOfListsHoldEveryEventOnce) {
         for (const auto& a : expectedAligned) {
             int found = 0;
             for (const EventRecord& r : opposite) {
-                if (r.firstBody != static_cast<int>(a[0]) || std::fabs(RecordJD(r, 0) - a[1]) > 3.0) continue;
+                if (r.firstBody != static_cast<int>(a[0]) || std::fabs(RecordJD(r, zone) - a[1]) > 3.0) continue;
                 ++found;
                 int y, m, d;
                 JDToDate(a[1], &y, &m, &d, nullptr, nullptr, nullptr);
-                EXPECT_NEAR(RecordJD(r, 0), a[1], 40.0 / 1440.0) << "body " << a[0];
+                EXPECT_NEAR(RecordJD(r, zone), a[1], 40.0 / 1440.0) << "body " << a[0];
                 // On the reference's day, unless the instant lies within minutes of midnight.
                 const double fraction = a[1] + 0.5 - std::floor(a[1] + 0.5);
-                if (fraction > 0.01 && fraction < 0.99) {
+                if (zone == 0 && fraction > 0.01 && fraction < 0.99) {
                     EXPECT_EQ(r.year * 10000 + r.month * 100 + r.day, y * 10000 + m * 100 + d) << "body " << a[0];
                 }
             }
@@ -129,7 +133,7 @@ TEST_F(EventSearch, FortyOneYearsOfListsHoldEveryEventOnce) {
                 const auto& c = closest[i];
                 const double flat = 0.02 / std::fmax(c[4], 1e-3);
                 if (c[0] == r.firstBody && c[1] == r.secondBody &&
-                    std::fabs(RecordJD(r, 0) - c[2]) < std::fmax(1.0 / 24.0, flat))
+                    std::fabs(RecordJD(r, zone) - c[2]) < std::fmax(1.0 / 24.0, flat))
                     best = static_cast<int>(i);
             }
             EXPECT_GE(best, 0) << "no approach of " << r.firstBody << "-" << r.secondBody << " at " << r.year << "-"
@@ -145,6 +149,29 @@ TEST_F(EventSearch, FortyOneYearsOfListsHoldEveryEventOnce) {
             if (c[3] < 1.5) {
                 EXPECT_EQ(matched[i], 1) << "lost " << c[0] << "-" << c[1] << " at JD " << std::fixed << c[2] << " ("
                                          << c[3] << ")";
+            }
+        }
+    }
+}
+
+// Lists of every length from mid-month dates of 2004, when the phase routine's lunation
+// from a date is the one after: the phases inside each period and no other.
+TEST_F(EventSearch, EveryPeriodHoldsItsOwnLunarPhases) {
+    const auto phases = ReadTaggedFixtureRows("eclipses/events_reference.txt", "phase");
+    UseTestSite(48.85, -2.35, 60);
+    for (int month = 1; month <= 12; ++month) {
+        for (int days : kEventPeriodDays) {
+            SCOPED_TRACE(testing::Message() << "2004-" << month << "-15, " << days << " days");
+            FreeEventList();
+            SearchEventPeriod(2004, month, 15, days);
+            const double from = JulianDay0h(2004, month, 15) - 60 / 1440.0;
+            auto expected = Within(phases, 1, from, from + days);
+            std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a[1] < b[1]; });
+            const auto listed = OfType(kEventMoonPhase);
+            ASSERT_EQ(listed.size(), expected.size());
+            for (std::size_t i = 0; i < listed.size(); ++i) {
+                EXPECT_EQ(listed[i].value > 0.9f, expected[i][0] == 1);
+                EXPECT_NEAR(RecordJD(listed[i], 60), expected[i][1], 5.0 / 1440.0);
             }
         }
     }
