@@ -13,11 +13,11 @@
 #include "core/calendar.h"
 #include "core/report.h"
 #include "core/settings.h"
-#include "theories/sun_series.h"
 #include "eclipses/eclipse_list.h"
 #include "eclipses/eclipse_math.h"
 #include "eclipses/eclipse_sun_moon.h"
 #include "eclipses/event_list.h"
+#include "theories/sun_series.h"
 
 namespace {
 
@@ -48,8 +48,9 @@ double LocalMidnight(const LocalDate& d, int zoneMinutes) {
 }
 
 // The New or Full Moons whose instants fall in the period, with the eclipses that fall on
-// them. The lunation found from a date is the one whose New Moon follows it, so the count
-// starts one lunation earlier: a Full Moon early in the first month is not lost.
+// them. The lunation numbered from a date is the nearest one, whose New Moon may follow
+// the date, so the count starts one lunation earlier and keeps only the phases inside the
+// period: a Full Moon early in the first month is not lost, nor one past the end added.
 void AddLunarPhases(double phase, float value, int eclipseEvent, const LocalDate& start, int periodDays,
                     int zoneMinutes) {
     const double from = LocalMidnight(start, zoneMinutes), to = from + periodDays;
