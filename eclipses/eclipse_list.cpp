@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "astro/lunar_phases.h"
 #include "astro/numerical_tools.h"
@@ -41,7 +42,113 @@ int LunarDuration(const double* c) {
     return 0;
 }
 
+// The eclipse state's Sun, Moon and nutation and the position source, given back on leaving.
+class SavedApparentPlaces {
+public:
+    SavedApparentPlaces()
+        : source_(positionSource), sun_{eclipseState.sunRA, eclipseState.sunRAHours, eclipseState.sunDec,
+                                        eclipseState.sunDistance},
+          moon_{eclipseState.moonRA, eclipseState.moonDec, eclipseState.moonDistance},
+          nutation_{eclipseState.nutationLongitude, eclipseState.trueObliquity}, work_(eclipseState.work) {}
+    ~SavedApparentPlaces() {
+        if (positionSource != source_) SelectPositionSource(source_);
+        EclipseState& s = eclipseState;
+        s.sunRA = sun_[0], s.sunRAHours = sun_[1], s.sunDec = sun_[2], s.sunDistance = sun_[3];
+        s.moonRA = moon_[0], s.moonDec = moon_[1], s.moonDistance = moon_[2];
+        s.nutationLongitude = nutation_[0], s.trueObliquity = nutation_[1];
+        s.work = work_;
+    }
+    SavedApparentPlaces(const SavedApparentPlaces&) = delete;
+    SavedApparentPlaces& operator=(const SavedApparentPlaces&) = delete;
+
+private:
+    int source_;
+    double sun_[4], moon_[3], nutation_[2];
+    EclipseBody work_;
+};
+
+// The Moon against the Earth's shadow at one instant: its distance from the shadow's
+// centre, the penumbra's radius and its own, radians.
+struct ShadowGeometry {
+    double distance, penumbra, moonRadius;
+};
+
+ShadowGeometry ShadowAt(double jdUt, double deltaT) {
+    constexpr double kEarthRadiusKm = 6378.14, kMoonRadiusKm = 1737.4, kAuKm = 149597870.7;
+    constexpr double kSunRadiusAt1Au = 959.63 * kArcsecToRad, kSunParallaxAt1Au = 8.794 * kArcsecToRad;
+    const double t = (jdUt + deltaT / 86400.0 - 2451545.0) / 36525.0;
+    EclipseState& s = eclipseState;
+    GetNutation(t, &s.nutationLongitude, &s.trueObliquity);
+    double sunRa, sunDec, sunDistance, moonRa, moonDec, moonDistance;
+    GetApparentSun(t, &sunRa, &sunDec, &sunDistance);
+    GetApparentMoon(t, &moonRa, &moonDec, &moonDistance);
+    const double shadowRa = sunRa + kPi, shadowDec = -sunDec;
+    const double a = std::sin((moonDec - shadowDec) / 2), b = std::sin((moonRa - shadowRa) / 2);
+    ShadowGeometry g;
+    g.distance = 2.0 * std::asin(std::sqrt(std::fmin(1.0, a * a + std::cos(moonDec) * std::cos(shadowDec) * b * b)));
+    const double moonKm = moonDistance * kAuKm;
+    const double moonParallax = std::asin(kEarthRadiusKm / moonKm);
+    g.moonRadius = std::asin(kMoonRadiusKm / moonKm);
+    g.penumbra = 1.02 * (0.998340 * moonParallax + kSunRadiusAt1Au / sunDistance + kSunParallaxAt1Au / sunDistance);
+    return g;
+}
+
 }  // namespace
+
+bool FindLunarShadowPass(double fullMoonJd, LunarShadowPass* pass) {
+    if (!pass || !std::isfinite(fullMoonJd)) return false;
+    SavedApparentPlaces saved;
+    SelectPositionSource(0);
+    int y, m, d;
+    JDToDate(fullMoonJd, &y, &m, &d, nullptr, nullptr, nullptr);
+    const double deltaT = GetDeltaT(y, m, d);
+    // Abscissae in days from a day before, so that Brent's fractional tolerance means about
+    // a second.
+    const double base = fullMoonJd - 1.0;
+    const ScalarFunction distance = [&](double x) { return ShadowAt(base + x, deltaT).distance; };
+    double x = 0.0;
+    const double least = MinimizeBrent(&x, 0.75, 1.0, 1.25, 1e-5, distance);
+    if (!std::isfinite(least)) return false;
+    pass->greatest = base + x;
+    const ShadowGeometry g = ShadowAt(pass->greatest, deltaT);
+    pass->penumbralMagnitude = (g.penumbra + g.moonRadius - g.distance) / (2.0 * g.moonRadius);
+    pass->p1 = pass->p4 = std::numeric_limits<double>::quiet_NaN();
+    if (pass->penumbralMagnitude > 0.0) {
+        // Contacts: the Moon's limb on the penumbra's edge, within six hours of greatest.
+        const ScalarFunction outside = [&](double at) {
+            const ShadowGeometry h = ShadowAt(base + at, deltaT);
+            return h.distance - h.penumbra - h.moonRadius;
+        };
+        const double first = FindRootBrent(outside, x - 0.25, x, 1e-6);
+        const double last = FindRootBrent(outside, x, x + 0.25, 1e-6);
+        if (std::isfinite(first)) pass->p1 = base + first;
+        if (std::isfinite(last)) pass->p4 = base + last;
+    }
+    return true;
+}
+
+bool RefineLunarEclipseType(double fullMoonJd, double* type, double* greatestJd, LunarShadowPass* pass) {
+    LunarShadowPass local{};
+    if (!pass) pass = &local;
+    if (!type || !greatestJd) return false;
+    // Far from a node the Moon passes the shadow by more than two degrees at Full Moon:
+    // nothing to refine.
+    if (*type == kEclipseNone) {
+        SavedApparentPlaces saved;
+        SelectPositionSource(0);
+        int y, m, d;
+        JDToDate(fullMoonJd, &y, &m, &d, nullptr, nullptr, nullptr);
+        if (ShadowAt(fullMoonJd, GetDeltaT(y, m, d)).distance > 2.0 * kDegToRad) return false;
+    }
+    if (!FindLunarShadowPass(fullMoonJd, pass)) return false;
+    if (pass->penumbralMagnitude <= 0.0) {
+        *type = kEclipseNone;
+    } else if (*type == kEclipseNone) {
+        *type = kEclipsePenumbral;
+        *greatestJd = pass->greatest;
+    }
+    return true;
+}
 
 void FreeEclipseList(EclipseEntry** list) {
     if (!list) return;
@@ -75,11 +182,20 @@ int BuildEclipseList(EclipseEntry** list, int maxCount, int year, int month, int
         if (type != kEclipseNone && std::isfinite(when)) AddRow(&rows[count++], 1, type, when, 0);
 
         double circumstances[kLunarCircumstanceCount];
+        for (double& c : circumstances) c = std::numeric_limits<double>::quiet_NaN();
         y = year, m = month, d = day;
         type = kEclipseNone;
         const double fullMoon =
             GetMoonPhaseTime(kPhaseFullMoon, 1, &type, &when, &lunation, 0, &d, &m, &y, 0, 0, circumstances);
         if (!std::isfinite(fullMoon)) break;
+        // The phase routine's test decides nothing at the penumbra's edge: the refined
+        // magnitude does. A grazing eclipse it missed has only its penumbral contacts.
+        const bool tested = type != kEclipseNone;
+        LunarShadowPass pass{};
+        if (RefineLunarEclipseType(fullMoon, &type, &when, &pass) && !tested && type != kEclipseNone) {
+            circumstances[kLunarP1] = pass.p1;
+            circumstances[kLunarP4] = pass.p4;
+        }
         if (type != kEclipseNone && std::isfinite(when))
             AddRow(&rows[count++], 0, type, when, LunarDuration(circumstances));
     }

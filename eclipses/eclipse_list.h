@@ -40,3 +40,24 @@ void FreeEclipseList(EclipseEntry** list);
 // selected). Writes the least separation in arc seconds. When the Moon's offset from the
 // shadow does not change the listed instant is returned.
 double GreatestLunarEclipse(int year, int month, int day, int hour, int minute, int second, double* separation);
+
+// The Moon's pass through the Earth's penumbra near a Full Moon, from the apparent Sun
+// and Moon of the long series (the shadow's radius enlarged by 1/50 for the atmosphere):
+// the instant of least distance from the shadow's centre, the penumbral magnitude there
+// (0 or less when the Moon misses the penumbra), and the first and last penumbral
+// contacts (NaN when it misses). Julian days UT. False when no least distance lies
+// within six hours of fullMoonJd. The eclipse state's Sun, Moon, nutation and position
+// source are given back as they were.
+struct LunarShadowPass {
+    double greatest;
+    double penumbralMagnitude;
+    double p1, p4;
+};
+bool FindLunarShadowPass(double fullMoonJd, LunarShadowPass* pass);
+
+// Settles the phase routine's eclipse test of the Full Moon at fullMoonJd (UT) by the
+// refined penumbral magnitude: a grazing eclipse the test misses becomes penumbral at its
+// greatest instant, and one whose Moon misses the penumbra is no eclipse (*type
+// kEclipseNone). Returns whether a pass was found (written to `pass` when given); false
+// when the Moon stays far from the shadow.
+bool RefineLunarEclipseType(double fullMoonJd, double* type, double* greatestJd, LunarShadowPass* pass = nullptr);

@@ -1,11 +1,13 @@
 #include "eclipses/event_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "astro/angle_text.h"
+#include "core/calendar.h"
 #include "core/report.h"
 #include "core/startup_alloc.h"
 #include "eclipses/eclipse_list.h"
@@ -39,6 +41,9 @@ bool MakeBlock() {
     return false;
 }
 
+// Instants of one body's records this close belong to one event.
+constexpr double kSameEventDays = 2.0;
+
 int Compare(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 }  // namespace
@@ -47,12 +52,17 @@ void AddEvent(int keyA, int firstBody, int keyB, int secondBody, int type, float
               int day, int hour, int minute, int flagA, int flagB) {
     if (!MakeBlock()) return;
     if (eventList.count >= kEventListCapacity) return;
-    for (int i = std::max(eventList.count - 3, 0); i < eventList.count; ++i) {
+    // One record per event: a record of the same kind, keys and bodies within two days is
+    // the same approach seen on a neighbouring day (however many other records came
+    // between), and keeps the closest day's. Records further apart, or of other bodies
+    // that day, are events of their own.
+    const double when = DateTimeToJD(year, month, day, hour, minute, 0, 0);
+    for (int i = 0; i < eventList.count && firstBody != 0; ++i) {
         EventRecord& r = eventList.records[i];
-        if (firstBody == 0 || r.keyA != keyA || r.firstBody != firstBody || r.type != type || r.keyB != keyB ||
-            r.secondBody != secondBody)
+        if (r.keyA != keyA || r.firstBody != firstBody || r.type != type || r.keyB != keyB ||
+            r.secondBody != secondBody ||
+            std::fabs(DateTimeToJD(r.year, r.month, r.day, r.hour, r.minute, 0, 0) - when) >= kSameEventDays)
             continue;
-        // One record per approach: the closest day's.
         if (r.value > value) {
             r.year = year, r.month = month, r.day = day, r.hour = hour, r.minute = minute;
             r.value = value;

@@ -1,7 +1,7 @@
 #pragma once
 // The list of sky events the event search finds: oppositions and inferior conjunctions,
 // conjunctions of two bodies, New and Full Moons and eclipses. It keeps at most 100
-// records, merges a body's record of consecutive days into the closest one, sorts and
+// records, merges a body's records of one event into the closest one, sorts and
 // filters them for the Events view, and draws the view's rows.
 #include <cstdint>
 
@@ -49,9 +49,9 @@ struct EventListState {
 };
 extern EventListState eventList;
 
-// Appends a record, or merges it into a matching one among the last three (same keys,
-// bodies and type, first body not 0): the stored one takes the new date, time and value
-// when the new value is smaller. Records past the 100th are dropped. A block that cannot
+// Appends a record, or merges it into a matching one of the same event (same keys, bodies
+// and type, first body not 0, instants less than two days apart, anywhere in the list):
+// the stored one takes the new date, time and value when the new value is smaller. Records past the 100th are dropped. A block that cannot
 // be made is reported once ("Can't allocate memory for the event list") and adds nothing.
 void AddEvent(int keyA, int firstBody, int keyB, int secondBody, int type, float value, int year, int month,
               int day, int hour, int minute, int flagA, int flagB);

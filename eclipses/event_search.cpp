@@ -2,17 +2,22 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "astro/lunar_phases.h"
 #include "astro/numerical_tools.h"
 #include "astro/planet_positions.h"
 #include "astro/planetary_theory.h"
+#include "astro/time_scales.h"
 #include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/report.h"
 #include "core/settings.h"
+#include "eclipses/eclipse_list.h"
 #include "eclipses/eclipse_math.h"
+#include "eclipses/eclipse_sun_moon.h"
 #include "eclipses/event_list.h"
+#include "theories/sun_series.h"
 
 namespace {
 
@@ -37,20 +42,33 @@ void ToLocal(double jdUt, int zoneMinutes, int* year, int* month, int* day, int*
     JDToDateTime(jdUt + zoneMinutes / 1440.0, year, month, day, hour, minute, nullptr);
 }
 
-// The New or Full Moons of the period, with the eclipses that fall on them.
+// The UT Julian day of 0h local time on a date.
+double LocalMidnight(const LocalDate& d, int zoneMinutes) {
+    return JulianDay0h(d.year, d.month, d.day) - zoneMinutes / 1440.0;
+}
+
+// The New or Full Moons whose instants fall in the period, with the eclipses that fall on
+// them. The lunation numbered from a date is the nearest one, whose New Moon may follow
+// the date, so the count starts one lunation earlier and keeps only the phases inside the
+// period: a Full Moon early in the first month is not lost, nor one past the end added.
 void AddLunarPhases(double phase, float value, int eclipseEvent, const LocalDate& start, int periodDays,
                     int zoneMinutes) {
+    const double from = LocalMidnight(start, zoneMinutes), to = from + periodDays;
+    LocalDate d = start;
     int lunation = 0;
-    for (int i = 0; i < periodDays; i += 30, ++lunation) {
+    GetMoonPhaseTime(phase, 0, nullptr, nullptr, &lunation, 1, &d.day, &d.month, &d.year, 0, 0, nullptr);
+    --lunation;
+    for (int step = 0; step < periodDays / 29 + 3; ++step, ++lunation) {
         ShowBusy(1);
-        LocalDate d = start;
         double eclipseType = kEclipseNone, eclipseJD = 0.0;
-        const double jd = GetMoonPhaseTime(phase, 1, &eclipseType, &eclipseJD, &lunation, i == 0 ? 1 : 0, &d.day,
-                                           &d.month, &d.year, 0, 0, nullptr);
-        if (!std::isfinite(jd)) return;
+        const double jd = GetMoonPhaseTime(phase, 1, &eclipseType, &eclipseJD, &lunation, 0, &d.day, &d.month,
+                                           &d.year, 0, 0, nullptr);
+        if (!std::isfinite(jd) || jd >= to) return;
+        if (jd < from) continue;
         int y, m, dd, h, mi;
         ToLocal(jd, zoneMinutes, &y, &m, &dd, &h, &mi);
         AddEvent(0, 0, 0, 0, kEventMoonPhase, value, y, m, dd, h, mi, 1, 0);
+        if (phase == kPhaseFullMoon) RefineLunarEclipseType(jd, &eclipseType, &eclipseJD);
         if (eclipseType != kEclipseNone && std::isfinite(eclipseJD)) {
             ToLocal(eclipseJD, zoneMinutes, &y, &m, &dd, &h, &mi);
             AddEvent(0, 0, 0, 0, eclipseEvent, static_cast<float>(eclipseType), y, m, dd, h, mi, 1, 0);
@@ -58,7 +76,86 @@ void AddLunarPhases(double phase, float value, int eclipseEvent, const LocalDate
     }
 }
 
-// The planet's heliocentric direction in the ecliptic plane against the Earth's.
+// A body's geocentric apparent place at a UT instant, whatever the user's coordinate mode:
+// events are the same for every site.
+bool GeocentricPlace(int body, double jdUt, int zoneMinutes, BodyRecord* record) {
+    int y, m, d, h, mi, s;
+    JDToDateTime(jdUt + zoneMinutes / 1440.0, &y, &m, &d, &h, &mi, &s);
+    return ComputePlanetAt(observerLocation, GetDeltaT(y, m, d), 0, record, body, y, m, d, h, mi, s) != 0;
+}
+
+// Angle between two places (right ascensions in hours, declinations in degrees), by the
+// haversine, which keeps its accuracy for close pairs.
+double SeparationDegrees(double ra1, double dec1, double ra2, double dec2) {
+    const double dra = (ra1 - ra2) * 15.0 * kDegToRad, d1 = dec1 * kDegToRad, d2 = dec2 * kDegToRad;
+    const double a = std::sin((d1 - d2) / 2), b = std::sin(dra / 2);
+    const double h = a * a + std::cos(d1) * std::cos(d2) * b * b;
+    return 2.0 * std::asin(std::sqrt(std::fmin(1.0, h))) * kRadToDeg;
+}
+
+double PairSeparation(int b1, int b2, double jdUt, int zoneMinutes) {
+    BodyRecord first{}, second{};
+    if (!GeocentricPlace(b1, jdUt, zoneMinutes, &first) || !GeocentricPlace(b2, jdUt, zoneMinutes, &second))
+        return std::numeric_limits<double>::quiet_NaN();
+    return SeparationDegrees(first.rightAscension, first.declination, second.rightAscension, second.declination);
+}
+
+// Searches on a callback take their abscissae in days from ten days before the instant
+// they start from, so that the routines' fractional tolerance means about ten seconds.
+constexpr double kSearchOrigin = 10.0;
+constexpr double kSearchTolerance = 1e-5;
+constexpr int kBracketWalk = 6;  // days a bracket may move to reach the minimum
+
+// The least separation of two bodies near jdUt: the minimum is bracketed by whole days
+// around the instant (walking downhill when it lies beyond them) and found by Brent's
+// method. False when the bodies have no positions there.
+bool ClosestApproach(int b1, int b2, double jdUt, int zoneMinutes, double* when, double* degrees) {
+    const double base = jdUt - kSearchOrigin;
+    const ScalarFunction f = [&](double x) { return PairSeparation(b1, b2, base + x, zoneMinutes); };
+    double a = kSearchOrigin - 1.0, b = kSearchOrigin, c = kSearchOrigin + 1.0;
+    double fa = f(a), fb = f(b), fc = f(c);
+    for (int walk = 0; walk < kBracketWalk && (fa < fb || fc < fb); ++walk) {
+        if (fa < fb) {
+            c = b, fc = fb, b = a, fb = fa, a -= 1.0, fa = f(a);
+        } else {
+            a = b, fa = fb, b = c, fb = fc, c += 1.0, fc = f(c);
+        }
+    }
+    if (!std::isfinite(fa) || !std::isfinite(fb) || !std::isfinite(fc)) return false;
+    double x = 0.0;
+    const double least = MinimizeBrent(&x, a, b, c, kSearchTolerance, f);
+    // Still falling after the walk: no approach near the instant; the least sample stands.
+    *when = base + (std::isfinite(least) ? x : b);
+    *degrees = std::isfinite(least) ? least : fb;
+    return true;
+}
+
+// The Sun's apparent ecliptic longitude of date (degrees) from the long series, with
+// nutation and aberration: the quick Sun of the body records is a minute of arc off, which
+// moves an opposition by half an hour.
+double SunApparentLongitude(double jdUt) {
+    int y, m, d;
+    JDToDate(jdUt, &y, &m, &d, nullptr, nullptr, nullptr);
+    const double t = (jdUt + GetDeltaT(y, m, d) / 86400.0 - 2451545.0) / 36525.0;
+    double longitude, latitude, distance, nutation, obliquity;
+    GetSunEclipticPosition(t, &longitude, &latitude, &distance);
+    GetNutation(t, &nutation, &obliquity);
+    constexpr double kAberration = 20.4955 * kArcsecToRad;
+    return (longitude + nutation - kAberration / distance) * kRadToDeg;
+}
+
+// Geocentric ecliptic longitude of the planet less the Sun's, less the target angle, in
+// (-180, 180].
+double LongitudeOffset(int body, double target, double jdUt, int zoneMinutes) {
+    BodyRecord planet{};
+    if (!GeocentricPlace(body, jdUt, zoneMinutes, &planet)) return std::numeric_limits<double>::quiet_NaN();
+    double d = std::fmod(planet.eclipticLongitude - SunApparentLongitude(jdUt) - target, 360.0);
+    if (d > 180.0) d -= 360.0;
+    if (d <= -180.0) d += 360.0;
+    return d;
+}
+
+// The heliocentric direction of the planet against the Earth's.
 struct Alignment {
     double angle;  // degrees between the directions
     double cross;  // sign tells on which side of the Earth's direction the planet lies
@@ -79,72 +176,101 @@ Alignment Align(const float planet[3], const float earth[3]) {
     return a;
 }
 
-// Records the opposition or inferior conjunction of `body` found on day `foundDay`: its
-// instant from the extremum of the elongation over five days around it, to the hour.
-void AddAlignment(int body, const LocalDate& start, int foundDay, double angle) {
-    double elongation[5];
-    for (int k = 0; k < 5; ++k) {
-        const LocalDate d = DayAfter(start, foundDay + k - 2);
-        BodyRecord record{};
-        ComputePlanet(&record, body, d.year, d.month, d.day, 0, 0, 0);
-        elongation[k] = record.elongation;
+// The period of the search as UT Julian days, and the site's zone.
+struct Period {
+    double from, to;
+    int zoneMinutes;
+    bool Holds(double jd) const { return jd >= from && jd < to; }
+};
+
+// Records the opposition or inferior conjunction of `body` seen aligned near jdUt: dated,
+// as almanacs do, by the instant the geocentric ecliptic longitudes of the planet and the
+// Sun differ by 180 degrees (0 for Mercury and Venus), the root bracketed by whole days
+// around the day found. Returns the instant, or NaN when none lies within three days.
+double AddAlignment(int body, double jdUt, double angle, const Period& period) {
+    const double target = body < kBodyMars ? 0.0 : 180.0;
+    const double base = jdUt - kSearchOrigin;
+    const ScalarFunction f = [&](double x) { return LongitudeOffset(body, target, base + x, period.zoneMinutes); };
+    double root = std::numeric_limits<double>::quiet_NaN();
+    double previous = f(kSearchOrigin - 3.0);
+    for (int k = -2; k <= 3 && std::isnan(root); ++k) {
+        const double next = f(kSearchOrigin + k);
+        // A sign change near 0, not the jump from +180 to -180 on the far side.
+        if (std::isfinite(previous) && std::isfinite(next) && (previous < 0.0) != (next < 0.0) &&
+            std::fabs(previous - next) < 90.0)
+            root = FindRootBrent(f, kSearchOrigin + k - 1.0, kSearchOrigin + k, kSearchTolerance);
+        previous = next;
     }
-    double n = FindZeroFivePoint(elongation[0], elongation[1], elongation[2], elongation[3], elongation[4]);
-    // No extremum within the samples: the day itself.
-    if (!std::isfinite(n) || std::fabs(n) > 2.0) n = 0.0;
-    const double whole = std::floor(n);
-    const LocalDate d = DayAfter(start, foundDay + static_cast<int>(whole));
-    const int hour = static_cast<int>(24.0 * (n - whole));
+    if (std::isnan(root)) return root;
+    const double when = base + root;
+    if (!period.Holds(when)) return when;
+    int y, m, d, h, mi;
+    ToLocal(when, period.zoneMinutes, &y, &m, &d, &h, &mi);
     const float value = static_cast<float>(angle);
-    AddEvent(0, body, 0, 0, kEventOpposition, value, d.year, d.month, d.day, hour, 0, 1, 0);
-    // An inferior planet is then also close to the Sun.
-    if (body < kBodyMars) AddEvent(0, body, 0, kBodySun, kEventConjunction, value, d.year, d.month, d.day, hour, 0, 1, 0);
+    AddEvent(0, body, 0, 0, kEventOpposition, value, y, m, d, h, mi, 1, 0);
+    // An inferior planet is then also close to the Sun: its least separation is refined
+    // with the two-body approaches.
+    if (body < kBodyMars) AddEvent(0, body, 0, kBodySun, kEventConjunction, value, y, m, d, h, mi, 1, 0);
+    return when;
 }
 
-void SearchPlanets(const LocalDate& start, int periodDays, int zoneMinutes) {
+constexpr int kPairCount = (kLastPlanet - kFirstPlanet + 1) * (kLastPlanet - kFirstPlanet) / 2;
+
+void SearchPlanets(const LocalDate& start, const Period& period, int periodDays) {
     float positions[kOrbitBodyCount][3] = {};
     float equatorial[kOrbitBodyCount][2] = {};
-    Alignment previous[kOrbitBodyCount] = {};
-    int lastFound[kOrbitBodyCount];
-    for (int& f : lastFound) f = -2;
+    Alignment previous[kOrbitBodyCount];
+    for (Alignment& a : previous) a = Alignment{180.0, 0.0, -1.0};
+    double lastAligned[kOrbitBodyCount];
+    for (double& a : lastAligned) a = -1e9;
+    // The separations of every pair on the two days before the one sampled.
+    double before[kPairCount], yesterday[kPairCount];
+    for (int p = 0; p < kPairCount; ++p) before[p] = yesterday[p] = 1e9;
 
-    for (int i = 0; i < periodDays; ++i) {
-        ShowBusy(1);
+    // A day before the period and two after it, so that an approach on its first or last
+    // day is bracketed (the last day's may be nearest the midnight that ends the period);
+    // only instants inside the period are kept.
+    for (int i = -1; i <= periodDays + 1; ++i) {
+        if (i >= 0 && i < periodDays) ShowBusy(1);
         const LocalDate d = DayAfter(start, i);
-        PlanetOrbitPosition(d.year, d.month, d.day, 0, 0, zoneMinutes, positions, equatorial, kOrbitHeliocentric,
-                            kFirstPlanet, kBodyEarth);
+        PlanetOrbitPosition(d.year, d.month, d.day, 0, 0, period.zoneMinutes, positions, equatorial,
+                            kOrbitHeliocentric, kFirstPlanet, kBodyEarth);
+        const double midnight = LocalMidnight(d, period.zoneMinutes);
         for (int b = kFirstPlanet; b <= kLastPlanet; ++b) {
             const Alignment now = Align(positions[b], positions[kBodyEarth]);
             // Mercury can pass the Earth's direction between two daily samples: a change of
             // side on the near side of the Sun counts as well as a day within 1 degree.
-            const bool crossed = i > 0 && now.dot > 0.0 && previous[b].dot > 0.0 && (now.cross < 0.0) != (previous[b].cross < 0.0);
-            if (now.angle < kAlignedDegrees || crossed) {
-                const bool yesterday = i > 0 && previous[b].angle < now.angle;
-                const int day = yesterday ? i - 1 : i;
-                if (day != lastFound[b]) {
-                    AddAlignment(b, start, day, yesterday ? previous[b].angle : now.angle);
-                    lastFound[b] = day;
-                }
+            const bool crossed = i > -1 && now.dot > 0.0 && previous[b].dot > 0.0 &&
+                                 (now.cross < 0.0) != (previous[b].cross < 0.0);
+            if ((now.angle < kAlignedDegrees || crossed) && midnight - lastAligned[b] > 3.0) {
+                const double found = AddAlignment(b, midnight, std::fmin(now.angle, previous[b].angle), period);
+                if (std::isfinite(found)) lastAligned[b] = found;
             }
             previous[b] = now;
         }
+        // A pair is recorded once per approach: on the day its separation is least among
+        // its neighbours and under 2 degrees, whatever other records come between.
+        int p = 0;
         for (int b1 = kFirstPlanet; b1 <= kLastPlanet; ++b1) {
             const double a1 = equatorial[b1][0] * 15.0 * kDegToRad, d1 = equatorial[b1][1] * kDegToRad;
-            for (int b2 = b1 + 1; b2 <= kLastPlanet; ++b2) {
+            for (int b2 = b1 + 1; b2 <= kLastPlanet; ++b2, ++p) {
                 const double a2 = equatorial[b2][0] * 15.0 * kDegToRad, d2 = equatorial[b2][1] * kDegToRad;
                 const double s =
                     ClampedAcos(std::cos(a1 - a2) * std::cos(d1) * std::cos(d2) + std::sin(d1) * std::sin(d2)) *
                     kRadToDeg;
-                if (s < kPairDegrees)
-                    AddEvent(0, b1, 0, b2, kEventConjunction, static_cast<float>(s), d.year, d.month, d.day, 0, 0, 1, 0);
+                if (yesterday[p] < kPairDegrees && yesterday[p] <= before[p] && yesterday[p] < s) {
+                    const LocalDate least = DayAfter(start, i - 1);
+                    AddEvent(0, b1, 0, b2, kEventConjunction, static_cast<float>(yesterday[p]), least.year,
+                             least.month, least.day, 0, 0, 1, 0);
+                }
+                before[p] = yesterday[p];
+                yesterday[p] = s;
             }
         }
     }
 }
 
-// Whether a record before `index` holds the same approach: a pair that stays close while
-// more than three other records are added on the days between is recorded again, and
-// refines to the same instant.
+// Whether a record before `index` holds the same approach, refined to within a day of it.
 bool RefinedBefore(int index, int zoneMinutes) {
     const EventRecord& r = eventList.records[index];
     const double when = DateTimeToJD(r.year, r.month, r.day, r.hour, r.minute, 0, zoneMinutes);
@@ -158,6 +284,24 @@ bool RefinedBefore(int index, int zoneMinutes) {
     return false;
 }
 
+void RemoveRecord(int index) {
+    std::memmove(&eventList.records[index], &eventList.records[index + 1],
+                 sizeof(EventRecord) * static_cast<std::size_t>(eventList.count - index - 1));
+    --eventList.count;
+}
+
+// Two-body records whose refined instant left the period belong to the next or the last.
+void DropOutside(const Period& period) {
+    for (int i = 0; i < eventList.count;) {
+        const EventRecord& r = eventList.records[i];
+        if (r.type == kEventConjunction &&
+            !period.Holds(DateTimeToJD(r.year, r.month, r.day, r.hour, r.minute, 0, period.zoneMinutes)))
+            RemoveRecord(i);
+        else
+            ++i;
+    }
+}
+
 }  // namespace
 
 void RefineConjunctions(int zoneMinutes) {
@@ -167,37 +311,21 @@ void RefineConjunctions(int zoneMinutes) {
             ++i;
             continue;
         }
-        // The sampled instants are 0h local: their UT Julian days are the abscissae.
-        double times[3], ra1[3], dec1[3], ra2[3], dec2[3];
-        bool computed = true;
-        for (int k = 0; k < 3; ++k) {
-            const LocalDate d = DayAfter(LocalDate{r.year, r.month, r.day}, k - 1);
-            times[k] = JulianDay0h(d.year, d.month, d.day) - zoneMinutes / 1440.0;
-            BodyRecord first{}, second{};
-            computed = ComputePlanet(&first, r.firstBody, d.year, d.month, d.day, 0, 0, 0) &&
-                       ComputePlanet(&second, r.secondBody, d.year, d.month, d.day, 0, 0, 0) && computed;
-            ra1[k] = first.rightAscension * kHoursToRad, dec1[k] = first.declination * kDegToRad;
-            ra2[k] = second.rightAscension * kHoursToRad, dec2[k] = second.declination * kDegToRad;
-        }
-        if (!computed) {  // no positions for these dates: the record stays as found
-            ++i;
+        const double found = DateTimeToJD(r.year, r.month, r.day, r.hour, r.minute, 0, zoneMinutes);
+        double instant = 0.0, degrees = 0.0;
+        if (!ClosestApproach(r.firstBody, r.secondBody, found, zoneMinutes, &instant, &degrees)) {
+            ++i;  // no positions for these dates: the record stays as found
             continue;
         }
-        double separation = 0.0, instant = 0.0;
-        FindRiseSetTransit(times, ra1, dec1, ra2, dec2, &separation, &instant);
-        const double degrees = separation / 3600.0;
         if (degrees < kRefinedPairDegrees) {
             r.value = static_cast<float>(degrees);
-            // A standing offset has no instant of its own: the record keeps its day.
-            if (std::isfinite(instant)) ToLocal(instant, zoneMinutes, &r.year, &r.month, &r.day, &r.hour, &r.minute);
+            ToLocal(instant, zoneMinutes, &r.year, &r.month, &r.day, &r.hour, &r.minute);
             if (!RefinedBefore(i, zoneMinutes)) {
                 ++i;
                 continue;
             }
         }
-        std::memmove(&eventList.records[i], &eventList.records[i + 1],
-                     sizeof(EventRecord) * static_cast<std::size_t>(eventList.count - i - 1));
-        --eventList.count;
+        RemoveRecord(i);
     }
 }
 
@@ -208,11 +336,15 @@ int SearchEventPeriod(int year, int month, int day, int periodDays) {
     }
     const int zone = observerLocation.zoneMinutes;
     const LocalDate start{year, month, day};
+    const Period period{LocalMidnight(start, zone), LocalMidnight(start, zone) + periodDays, zone};
     AddLunarPhases(kPhaseFullMoon, 100.0f, kEventLunarEclipse, start, periodDays, zone);
     AddLunarPhases(kPhaseNewMoon, 0.0f, kEventSolarEclipse, start, periodDays, zone);
     SortEvents();
-    SearchPlanets(start, periodDays, zone);
-    if (eventList.count > 0) RefineConjunctions(zone);
+    SearchPlanets(start, period, periodDays);
+    if (eventList.count > 0) {
+        RefineConjunctions(zone);
+        DropOutside(period);
+    }
     SortEvents();
     HideBusy(1);
     return eventList.count;

@@ -11,9 +11,9 @@ inline constexpr int kEventPeriodDays[4] = {30, 90, 180, 370};
 // already holds records is left as it is (only sorted). Returns the record count.
 int SearchEventPeriod(int year, int month, int day, int periodDays);
 
-// The closest approach of every two-body record of the list, from three days of positions
-// around its day: a least separation under 3 degrees becomes its value and its instant
-// (local time, the site's zone offset in minutes) its date and time; a record with more is
-// removed, and so is one that refines to within a day of an earlier record of the same
-// bodies.
+// The closest approach of every two-body record of the list: the least separation near
+// its instant, bracketed by whole days and found by Brent's method on geocentric places. A
+// least separation under 3 degrees becomes its value and its instant (local time, the
+// site's zone offset in minutes) its date and time; a record with more is removed, and so
+// is one that refines to within a day of an earlier record of the same bodies.
 void RefineConjunctions(int zoneMinutes);

@@ -6,6 +6,7 @@
 #include "astro/planetary_theory.h"
 #include "astro/quick_sun_moon.h"
 #include "astro/rise_set.h"
+#include "astro/time_scales.h"
 #include "catalog/object_lookup.h"
 #include "catalog/records.h"
 #include "core/calendar.h"
@@ -130,6 +131,50 @@ void DrawLegend(const char* name, bool withObject, const Colours& c, const Darkn
 
 }  // namespace
 
+SunBandEvents GetSunBandEvents(int year, int month, int day, double altitude, int offsetMinutes) {
+    ObserverLocation site = observerLocation;
+    site.zoneMinutes = static_cast<std::int16_t>(offsetMinutes);
+    const double deltaT = GetDeltaT(year, month, day);
+    // The Sun at the clock's midnights from the day before to two days after.
+    double ra[4], dec[4];
+    for (int i = 0; i < 4; ++i) {
+        int y = year, m = month, d = day;
+        AddDays(&y, &m, &d, i - 1);
+        SunPositionAt(site, deltaT, &ra[i], &dec[i], y, m, d, 0, 0, 0);
+    }
+    struct Day {
+        int result;
+        double rise = 0, transit = 0, set = 0;
+        bool Crosses() const { return !RiseSetAllDay(result, rise, transit, set); }
+    };
+    Day today{}, next{};
+    today.result = ComputeRiseSetMovingAt(site, deltaT, year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1],
+                                          ra[2], dec[2], altitude, &today.rise, &today.transit, &today.set);
+    int y = year, m = month, d = day;
+    AddDays(&y, &m, &d, 1);
+    next.result = ComputeRiseSetMovingAt(site, deltaT, y, m, d, 0, 0, 0, ra[1], dec[1], ra[2], dec[2], ra[3], dec[3],
+                                         altitude, &next.rise, &next.transit, &next.set);
+    SunBandEvents e;
+    e.neverBelow = today.result == kRiseSetNeverSets;
+    if (!today.Crosses()) return e;  // below all day: no set, no rise
+    // The night's evening edge is the first descent after noon: today's, or, where the Sun
+    // sinks that low only after midnight, the next day's early one. Its morning edge is the
+    // first rise after it, which near the pole may still come before midnight.
+    double evening = today.set;
+    if (evening < 12.0 && next.Crosses() && next.set < 12.0) evening = next.set + 24.0;
+    double morning = next.Crosses() ? next.rise + 24.0 : 0.0;
+    if (today.rise > evening) morning = today.rise;
+    // A descent with no rise after it while the next day stays above: the Sun only grazes
+    // the altitude around midnight, too briefly for the routine to find both crossings.
+    if (morning == 0.0 && next.result == kRiseSetNeverSets) {
+        e.neverBelow = true;
+        return e;
+    }
+    e.set = evening;
+    e.rise = morning == 0.0 ? 0.0 : morning - 24.0;
+    return e;
+}
+
 int DarknessChartDays() {
     int width = 0, height = 0;
     GetScreenSize(&width, &height);
@@ -182,15 +227,12 @@ void DrawYearDarknessChart(const char* name, int catalog, int number, double ra,
             const int count = (month * 30 + d) % 365;
             if (count > 110 && count <= 320) dayOffset += 60;
         }
-        // The Sun at noon of the chart's clock: UT in time mode 2, whatever the site's zone.
-        int sy = y, sm = m, sd = day, sh = 12, smin = 0;
-        if (timeMode == kDarknessUniversalTime) AddMinutes(&sy, &sm, &sd, &sh, &smin, site.zoneMinutes);
-        double sunRa = 0, sunDec = 0;
-        SunPosition(&sunRa, &sunDec, sy, sm, sd, sh, smin, 0);
         for (int b = 0; b < 3; ++b) {
-            double rise = 0, transit = 0, set = 0;
-            ComputeRiseSet(y, m, day, site.latitude, site.longitude, dayOffset, site.height, kBandAltitudes[b], sunRa,
-                           sunDec, &rise, &transit, &set);
+            // The Sun's own places through the night and the band's own altitude: a band
+            // labelled -18 degrees is the Sun 18 degrees down, not 18.6.
+            const SunBandEvents sun = GetSunBandEvents(y, m, day, kBandAltitudes[b], dayOffset);
+            const double rise = sun.neverBelow ? 0.0 : sun.rise;
+            const double set = sun.neverBelow ? kNeverSetsHour : sun.set;
             // Never below the altitude: no band that day.
             if (rise == 0.0 && set > 23.9) continue;
             double evening = set;

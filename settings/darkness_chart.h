@@ -24,6 +24,19 @@ struct DarknessChartGeometry {
 };
 DarknessChartGeometry GetDarknessChartGeometry();
 
+// The Sun's centre against one band altitude (degrees, no horizon allowance) through the
+// night that starts on a date, at the current site, hours of the clock offsetMinutes ahead
+// of UT, from the Sun's own places over the two days: the first hour after noon it sinks
+// through the altitude (set, past 24 when that is after midnight) and the first hour after
+// that it rises through it (rise, hours of the next day: below 0 when the short night of
+// high latitudes ends before midnight). Both 0: the Sun stays below the altitude all day;
+// neverBelow: it stays above it all day.
+struct SunBandEvents {
+    double set = 0.0, rise = 0.0;
+    bool neverBelow = false;
+};
+SunBandEvents GetSunBandEvents(int year, int month, int day, double altitude, int offsetMinutes);
+
 // Draws the chart for the current site. ra < 0: no object, the bands alone. bodyIndex >= 0:
 // a planet (`BodyIndex`) placed day by day; catalog kDarknessCometCatalog: the comet or
 // asteroid `number` placed day by day (the observing date is set to each day for the

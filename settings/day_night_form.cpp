@@ -250,7 +250,8 @@ int GetTerminatorLatitude(int longitude, double k) {
         if (std::fabs(c) < 1e-12) return 0;
         return (c > 0) == (k > 0) ? -90 : 90;
     }
-    return ToIntChecked(std::atan(-c * k) / kDegToRad + 0.5, 0);
+    // Rounded half away from zero, so the southern terminator is not pulled toward the equator.
+    return ToIntChecked(std::round(std::atan(-c * k) / kDegToRad), 0);
 }
 
 // ---- The map ---------------------------------------------------------------------------------

@@ -56,7 +56,7 @@ TEST_F(EventList, ABodysRecordsMergeIntoTheClosest) {
         {"smaller value takes its place", 5, 0.8f, 0.3f, 0, 1, 2, 0.3f},
         {"larger value leaves it", 5, 0.3f, 0.8f, 0, 1, 1, 0.3f},
         {"match three places back merges", 5, 0.8f, 0.3f, 2, 3, 2, 0.3f},
-        {"match four places back appends", 5, 0.8f, 0.3f, 3, 5, 1, 0.8f},
+        {"match four places back merges", 5, 0.8f, 0.3f, 3, 4, 2, 0.3f},
         {"first body 0 never merges", 0, 0.8f, 0.3f, 0, 2, 1, 0.8f},
     };
     for (const Case& c : cases) {
@@ -71,6 +71,11 @@ TEST_F(EventList, ABodysRecordsMergeIntoTheClosest) {
         EXPECT_FLOAT_EQ(At(0).value, c.value);
         EXPECT_EQ(At(0).flagA, 1);
     }
+    // The same bodies a week later are another approach.
+    FreeEventList();
+    AddEvent(0, 4, 0, 5, kEventConjunction, 1.0f, 2024, 8, 13, 0, 0, 1, 0);
+    AddEvent(0, 4, 0, 5, kEventConjunction, 0.5f, 2024, 8, 20, 0, 0, 1, 0);
+    EXPECT_EQ(eventList.count, 2);
     // Another second body, type or spare key is another record.
     FreeEventList();
     AddEvent(0, 4, 0, 5, kEventConjunction, 1.0f, 2024, 8, 13, 0, 0, 1, 0);

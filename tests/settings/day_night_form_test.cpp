@@ -67,8 +67,15 @@ TEST(DayNightSun, TheTerminatorRunsPoleToPoleWithTheSunOnTheEquator) {
     for (int lon : {-179, -91, 91, 150, 180}) EXPECT_EQ(GetTerminatorLatitude(lon, k), 90) << lon;
     // In June the pole leans to the Sun: day at the north pole all round.
     const double june = 1.0 / std::tan(23.0 * 3.14159265358979 / 180.0);
-    EXPECT_EQ(GetTerminatorLatitude(0, june), -66);  // -66.99 + 0.5, truncated
+    EXPECT_EQ(GetTerminatorLatitude(0, june), -67);  // -66.99
     EXPECT_EQ(GetTerminatorLatitude(180, june), 67);
+    // Both hemispheres rounded alike: the meridians mirrored about 90 degrees give opposite
+    // latitudes.
+    for (double dec : {5.3, 17.0, 23.44, -11.7})
+        for (int lon = 0; lon <= 180; lon += 7)
+            EXPECT_EQ(GetTerminatorLatitude(lon, 1.0 / std::tan(dec * 3.14159265358979 / 180.0)),
+                      -GetTerminatorLatitude(180 - lon, 1.0 / std::tan(dec * 3.14159265358979 / 180.0)))
+                << dec << " " << lon;
 }
 
 TEST(DayNightRows, LengthsAndTwilightsFollowTheReference) {

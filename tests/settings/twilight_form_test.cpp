@@ -23,6 +23,7 @@
 #include "settings/darkness_chart.h"
 #include "shell/form_paint_step.h"
 #include "shell/forms_fixture.h"
+#include "support/fixture_files.h"
 #include "support/golden_screen.h"
 #include "support/observing_state.h"
 #include "support/recorded_reports.h"
@@ -305,6 +306,57 @@ TEST_F(TwilightLandscapeTest, AWideScreenShowsTwoYears) {
     Open();
     EXPECT_EQ(DarknessChartDays(), 720);
     EXPECT_FLOAT_EQ(timeBar.pixelsPerDay, (320.0f - 8.0f) / 720.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The band edges against the Sun's geometric crossings of -1, -6 and -18 degrees from
+// astronomy-engine (tests/data/eclipses/events_reference.txt, "dark" rows: every fifth day
+// of 2024 at Paris, Tromso and Santiago, hours of UT).
+TEST(DarknessBands, EdgesAreTheSunsOwnCrossingsOfTheBandAltitude) {
+    SavedObservingState saved;
+    const auto rows = ReadTaggedFixtureRows("eclipses/events_reference.txt", "dark");
+    ASSERT_GT(rows.size(), 600u);
+    // Latitude, longitude (west) and the zone of each site's clock, so that each night falls
+    // on one clock date.
+    const double sites[3][3] = {{48.8566, -2.3522, 60}, {69.6496, -18.9560, 60}, {-33.4489, 70.6693, -240}};
+    int compared = 0;
+    for (const auto& r : rows) {
+        const int site = static_cast<int>(r[0]);
+        const int zone = static_cast<int>(sites[site][2]);
+        UseTestSite(sites[site][0], sites[site][1], zone);
+        const double set = r[5] + zone / 60.0, rise = r[6] + zone / 60.0;
+        const int year = static_cast<int>(r[2]), month = static_cast<int>(r[3]), day = static_cast<int>(r[4]);
+        SCOPED_TRACE(testing::Message() << "site " << site << " at " << r[1] << " on " << year << "-" << month << "-"
+                                        << day);
+        const SunBandEvents e = GetSunBandEvents(year, month, day, r[1], zone);
+        const bool setReference = r[5] >= 0.0, riseReference = r[6] >= 0.0;
+        // The Sun's lowest point within a few minutes' motion of the altitude is left out:
+        // there the crossing itself hangs on a hundredth of a degree.
+        if (setReference && riseReference && rise - set < 0.5) continue;
+        if (!setReference) {  // above or below the altitude all day
+            EXPECT_TRUE(e.neverBelow || (e.set == 0.0 && e.rise == 0.0));
+            continue;
+        }
+        ASSERT_FALSE(e.neverBelow);
+        EXPECT_NEAR(e.set, set, 2.0 / 60.0);
+        if (riseReference) {
+            EXPECT_NEAR(e.rise + 24.0, rise, 2.0 / 60.0);
+        }
+        ++compared;
+    }
+    EXPECT_GT(compared, 400);
+}
+
+// Paris on 2024-06-05: the Sun reaches -18.6 degrees, so the night band is drawn.
+TEST(DarknessBands, AstronomicalNightLastsWhileTheSunGoesBelowMinus18) {
+    SavedObservingState saved;
+    UseTestSite(48.8566, -2.3522, 0);
+    const SunBandEvents e = GetSunBandEvents(2024, 6, 5, -18.0, 0);
+    EXPECT_FALSE(e.neverBelow);
+    EXPECT_GT(e.rise + 24.0 - e.set, 0.5);
 }
 
 }  // namespace
