@@ -68,9 +68,11 @@ private:
 };
 
 // The Moon against the Earth's shadow at one instant: its distance from the shadow's
-// centre, the penumbra's radius and its own, radians.
+// centre, the penumbra's and the umbra's radii, its own radius and its parallax (one Earth
+// radius seen from the Moon), radians; whether it stands north of the shadow's centre.
 struct ShadowGeometry {
-    double distance, penumbra, moonRadius;
+    double distance, penumbra, umbra, moonRadius, parallax;
+    bool north;
 };
 
 ShadowGeometry ShadowAt(double jdUt, double deltaT) {
@@ -89,7 +91,10 @@ ShadowGeometry ShadowAt(double jdUt, double deltaT) {
     const double moonKm = moonDistance * kAuKm;
     const double moonParallax = std::asin(kEarthRadiusKm / moonKm);
     g.moonRadius = std::asin(kMoonRadiusKm / moonKm);
+    g.parallax = moonParallax;
     g.penumbra = 1.02 * (0.998340 * moonParallax + kSunRadiusAt1Au / sunDistance + kSunParallaxAt1Au / sunDistance);
+    g.umbra = 1.02 * (0.998340 * moonParallax - kSunRadiusAt1Au / sunDistance + kSunParallaxAt1Au / sunDistance);
+    g.north = moonDec > shadowDec;
     return g;
 }
 
@@ -112,6 +117,10 @@ bool FindLunarShadowPass(double fullMoonJd, LunarShadowPass* pass) {
     pass->greatest = base + x;
     const ShadowGeometry g = ShadowAt(pass->greatest, deltaT);
     pass->penumbralMagnitude = (g.penumbra + g.moonRadius - g.distance) / (2.0 * g.moonRadius);
+    pass->umbralMagnitude = (g.umbra + g.moonRadius - g.distance) / (2.0 * g.moonRadius);
+    pass->gamma = (g.north ? 1.0 : -1.0) * g.distance / g.parallax;
+    pass->penumbralRadius = g.penumbra / g.parallax;
+    pass->umbralRadius = g.umbra / g.parallax;
     pass->p1 = pass->p4 = std::numeric_limits<double>::quiet_NaN();
     if (pass->penumbralMagnitude > 0.0) {
         // Contacts: the Moon's limb on the penumbra's edge, within six hours of greatest.

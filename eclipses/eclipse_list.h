@@ -47,11 +47,17 @@ double GreatestLunarEclipse(int year, int month, int day, int hour, int minute, 
 // (0 or less when the Moon misses the penumbra), and the first and last penumbral
 // contacts (NaN when it misses). Julian days UT. False when no least distance lies
 // within six hours of fullMoonJd. The eclipse state's Sun, Moon, nutation and position
-// source are given back as they were.
+// source are given back as they were. At greatest it also gives the umbral magnitude and,
+// in Earth radii on the plane through the Moon, gamma (positive with the Moon north of the
+// shadow's axis) and the penumbra's and the umbra's radii, so that a grazing eclipse the
+// phase routine misses has every figure its pages show.
 struct LunarShadowPass {
     double greatest;
     double penumbralMagnitude;
     double p1, p4;
+    double umbralMagnitude;
+    double gamma;
+    double penumbralRadius, umbralRadius;
 };
 bool FindLunarShadowPass(double fullMoonJd, LunarShadowPass* pass);
 

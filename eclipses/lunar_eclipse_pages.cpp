@@ -98,8 +98,23 @@ int LunarEclipseQuantities(const EclipseEntry& entry, double quantities[kLunarCi
     AddDays(&y, &m, &d, -15);
     int lunation = 0;
     double type = kEclipseNone, jd = 0.0;
-    GetMoonPhaseTime(kPhaseFullMoon, 1, &type, &jd, &lunation, 1, &d, &m, &y, 0, 0, quantities);
-    return type != kEclipseNone ? 1 : 0;
+    const double fullMoon = GetMoonPhaseTime(kPhaseFullMoon, 1, &type, &jd, &lunation, 1, &d, &m, &y, 0, 0, quantities);
+    if (type != kEclipseNone) return 1;
+    // The list also holds grazing penumbral eclipses that the phase routine's series miss:
+    // their figures come from the refined pass of the Moon through the shadow.
+    LunarShadowPass pass{};
+    double greatest = fullMoon;
+    if (!RefineLunarEclipseType(fullMoon, &type, &greatest, &pass) || type == kEclipseNone) return 0;
+    quantities[kLunarP1] = pass.p1;
+    quantities[kLunarP4] = pass.p4;
+    quantities[kLunarGreatest] = pass.greatest;
+    quantities[kLunarPenumbralMagnitude] = pass.penumbralMagnitude;
+    quantities[kLunarUmbralMagnitude] = pass.umbralMagnitude;
+    quantities[kLunarPenumbralRadius] = pass.penumbralRadius;
+    quantities[kLunarUmbralRadius] = pass.umbralRadius;
+    quantities[kLunarGamma] = pass.gamma;
+    quantities[kLunarU] = pass.penumbralRadius - 1.2848;
+    return 1;
 }
 
 void LunarAltitudeAzimuth(double jd, double longitudeWest, double latitude, double* altitude, double* azimuth) {

@@ -27,6 +27,9 @@ namespace {
 const EclipseEntry kTotal2022{0, 4.0, 2022, 11, 8, 10, 59, 11, 0, -1};
 const EclipseEntry kPartial2024{0, 2.0, 2024, 9, 18, 2, 44, 18, 0, -1};
 const EclipseEntry kPenumbral2024{0, 1.0, 2024, 3, 25, 7, 12, 51, 0, -1};
+// Grazing penumbral eclipses that the phase routine's series miss.
+const EclipseEntry kGrazing2016{0, 1.0, 2016, 8, 18, 9, 42, 0, 0, -1};
+const EclipseEntry kGrazing2027{0, 1.0, 2027, 7, 18, 16, 3, 0, 0, -1};
 
 double HoursOf(double jd) {
     int y, m, d, h, mi, s;
@@ -62,6 +65,28 @@ TEST(LunarEclipseQuantities, ContactsAndMagnitudesByKind) {
     for (int slot : {kLunarU1, kLunarU2, kLunarU3, kLunarU4}) EXPECT_FALSE(LunarContactOccurs(q, slot)) << slot;
     EXPECT_TRUE(LunarContactOccurs(q, kLunarP1));
     EXPECT_LT(q[kLunarUmbralMagnitude], 0.0);
+
+    // NASA: penumbral magnitudes 0.017 and 0.028, greatest 09:42 and 16:03 UT, gamma 1.56
+    // and -1.58: the pages get every figure from the Moon's refined pass.
+    const struct {
+        EclipseEntry entry;
+        double magnitude, greatest, gamma;
+    } grazing[] = {{kGrazing2016, 0.017, 9 + 42 / 60.0, 1.564}, {kGrazing2027, 0.028, 16 + 3 / 60.0, -1.576}};
+    for (const auto& g : grazing) {
+        SCOPED_TRACE(g.entry.year);
+        ASSERT_EQ(LunarEclipseQuantities(g.entry, q), 1);
+        ASSERT_TRUE(LunarContactOccurs(q, kLunarP1));
+        ASSERT_TRUE(LunarContactOccurs(q, kLunarP4));
+        for (int slot : {kLunarU1, kLunarU2, kLunarU3, kLunarU4}) EXPECT_FALSE(LunarContactOccurs(q, slot)) << slot;
+        EXPECT_NEAR(HoursOf(q[kLunarGreatest]), g.greatest, 3.0 / 60.0);
+        EXPECT_LT(q[kLunarP1], q[kLunarGreatest]);
+        EXPECT_GT(q[kLunarP4], q[kLunarGreatest]);
+        EXPECT_NEAR(q[kLunarPenumbralMagnitude], g.magnitude, 0.005);
+        EXPECT_LT(q[kLunarUmbralMagnitude], 0.0);
+        EXPECT_NEAR(q[kLunarGamma], g.gamma, 0.02);
+        EXPECT_NEAR(q[kLunarPenumbralRadius], 1.2848 + q[kLunarU], 1e-12);
+        EXPECT_TRUE(std::isfinite(q[kLunarUmbralRadius]));
+    }
 }
 
 TEST(LunarEclipseGeometry, MoonPlaceAndSubLunarPointAgreeWithEphem) {
@@ -210,7 +235,8 @@ TEST_F(LunarPagesTest, InfoPageListsOnlyTheContactsThatHappen) {
         EclipseEntry entry;
         bool umbra, total;
     };
-    for (const Case& c : {Case{kPartial2024, true, false}, Case{kPenumbral2024, false, false}}) {
+    for (const Case& c :
+         {Case{kPartial2024, true, false}, Case{kPenumbral2024, false, false}, Case{kGrazing2016, false, false}}) {
         SCOPED_TRACE(c.entry.year * 100 + c.entry.month);
         Call([] {
             FreeEclipseData();
@@ -226,6 +252,9 @@ TEST_F(LunarPagesTest, InfoPageListsOnlyTheContactsThatHappen) {
         ASSERT_GE(umbral.size(), 2u);
         if (!c.umbra) {
             EXPECT_EQ(umbral[1], "-");
+        }
+        for (int i = 0; i < eclipsePageTexts.count; ++i) {
+            EXPECT_EQ(std::string(eclipsePageTexts.items[i].text).find("nan"), std::string::npos) << PageText(i);
         }
 
         // Compact on a screen 240 high: the contact pairs without altitudes, and the site
