@@ -263,6 +263,7 @@ TEST_F(OrbitFormTest, ThreeDViewAtNightDrawsOnlyRed) {
     Call([] {
         preferences.word[pref::nightMode] = 3;
         SetNightColours(3);
+        FreeSymbolStrips();  // as the night mode switch does: the symbols turn red
     });
     Open();
     ASSERT_TRUE(lastOrbitView.symbol[1]);
@@ -273,6 +274,7 @@ TEST_F(OrbitFormTest, ThreeDViewAtNightDrawsOnlyRed) {
     Call([] {
         preferences.word[pref::nightMode] = 0;
         SetNightColours(0);
+        FreeSymbolStrips();
     });
     EXPECT_EQ(outside, 0);
 }
