@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "astro/minor_body_magnitude.h"
@@ -15,6 +16,7 @@
 #include "core/calendar.h"
 #include "objects/comet_position.h"
 #include "platform/headless.h"
+#include "platform/list_view.h"
 #include "planets/orbit_fixture.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
@@ -138,6 +140,50 @@ TEST_F(OrbitFormTest, BestDatesRowSetsTheDateButKeepsTheClockTime) {
     char time[16];
     std::snprintf(time, sizeof time, "%02d:%02d", e.hour, e.minute);
     EXPECT_EQ(Text(kTime), time);
+}
+
+// The ranked lists show their rows, and a tap on a row (not only a selection set by the
+// program) makes its comet current.
+TEST_F(OrbitFormTest, RankedListsShowTheirRowsAndATapChoosesOne) {
+    WriteComets({MakeComet("mid", 2023, 10, 22.7, 0.3395, 0.8471, 186.54, 334.18, 11.35, 11.0),
+                 MakeComet("bright", 2023, 10, 22.7, 0.3395, 0.8471, 186.54, 334.18, 11.35, 8.0),
+                 MakeComet("faint", 2023, 10, 22.7, 0.3395, 0.8471, 186.54, 334.18, 11.35, 14.0)});
+    Open();
+    for (int page : {kBestDates, kBrightest}) {
+        PagePick(page);
+        ASSERT_EQ(cometMagList.size(), 3u) << page;
+        EXPECT_EQ(S().currentComet, cometMagList[0].record) << page;
+        int rows = -1, rowHeight = 0;
+        platform::Rect client{};
+        Call([&] {
+            rows = GetListRowCount(kRowList);
+            rowHeight = platform::ListRowHeight(Item(kRowList));
+            client = platform::GetClientRect(Item(kRowList));
+        });
+        EXPECT_EQ(rows, 3) << page;
+        ASSERT_TRUE(Visible(kRowList));
+        ASSERT_GT(rowHeight, 0);
+        EXPECT_GE(client.Height(), 3 * rowHeight) << "the list keeps the page's height";
+    }
+    // Brightest first: "bright", "mid", "faint"; each row's name is drawn.
+    EXPECT_EQ(Label(kCometPopup), "bright");
+    const platform::Window list = Item(kRowList);
+    const platform::Point o = platform::WindowOrigin(list);
+    int rowHeight = 0;
+    Call([&] { rowHeight = platform::ListRowHeight(list); });
+    const platform::Surface* screen = platform::WindowSurface(list);
+    for (int row = 0; row < 3; ++row) {
+        std::set<std::uint16_t> colours;
+        for (int y = row * rowHeight; y < (row + 1) * rowHeight; ++y)
+            for (int x = 0; x < 100; ++x) colours.insert(screen->Row(o.y + y)[o.x + x]);
+        EXPECT_GE(colours.size(), 2u) << "row " << row << " is drawn";
+    }
+    Tap(platform::Point{o.x + 40, o.y + 2 * rowHeight + rowHeight / 2});
+    RunUntilIdle();
+    const CometListEntry faint = cometMagList[2];
+    EXPECT_EQ(S().currentComet, faint.record);
+    EXPECT_EQ(Label(kCometPopup), "faint");
+    EXPECT_EQ(cometMagList.size(), 3u) << "the tap does not rebuild the list";
 }
 
 TEST_F(OrbitFormTest, DataPagePenStepsRecordsFromFourPixels) {
