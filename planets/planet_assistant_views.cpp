@@ -305,8 +305,7 @@ void DrawEclipticView() {
     SetForeColor(background);
     DrawRectangle(area, 0);
     char text[40];
-    std::snprintf(text, sizeof text, "%02d:%02d", s.hour % 100, s.minute % 100);
-    SetField(kTime, text);
+    ShowPlanetFormTime();
     const double jd = DateTimeToJD(s.year, s.month, s.day, s.hour, s.minute, 0, observerLocation.zoneMinutes);
     const double eps = GetMeanObliquity((jd - 2451545.0) / 36525.0) * kDeg;
     const int previousTransparent = SetTextTransparent(1);
@@ -576,11 +575,8 @@ void DrawPlanetEventList(int row) {
     if (row < 0 || !eventList.records || index >= eventList.count) return;
     const EventRecord& e = eventList.records[index];
     s.year = e.year, s.month = e.month, s.day = e.day, s.hour = e.hour, s.minute = e.minute;
-    char text[40];
-    FormatDate(text, s.day, s.month, s.year);
-    SetField(kDate, text);
-    std::snprintf(text, sizeof text, "%02d:%02d", s.hour % 100, s.minute % 100);
-    SetField(kTime, text);
+    ShowPlanetFormDate();
+    ShowPlanetFormTime();
     const Bounds area = PlanetDrawingArea();
     const int rowStep = Sy(13 + 5);
     // Three rows of 13 + 5 layout pixels above the bottom bar.
