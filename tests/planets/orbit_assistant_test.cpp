@@ -19,6 +19,7 @@
 #include "platform/list_view.h"
 #include "planets/orbit_fixture.h"
 #include "shell/colour_scheme.h"
+#include "shell/controls.h"
 #include "shell/draw_primitives.h"
 #include "shell/fonts.h"
 #include "shell/list_views.h"
@@ -184,6 +185,50 @@ TEST_F(OrbitFormTest, RankedListsShowTheirRowsAndATapChoosesOne) {
     EXPECT_EQ(S().currentComet, faint.record);
     EXPECT_EQ(Label(kCometPopup), "faint");
     EXPECT_EQ(cometMagList.size(), 3u) << "the tap does not rebuild the list";
+}
+
+// Every label of the Data page holds its whole text in the bold copy of the form's font, and
+// every element field its value, for a comet and for an asteroid.
+TEST_F(OrbitFormTest, DataLabelsAndValuesFit) {
+    WriteComets({MakeComet("wide", 2023, 10, 22.70001, 0.3395, 0.8471, 186.54, 334.18, 111.35, -11.5),
+                 MakeComet("asteroid", 2023, 10, 22.7, 2.7665, 0.0785, 73.6, 80.3, 10.6, 3.3, 0.15, 18)});
+    S().page = kData;
+    Open();
+    const int fields[] = {kYear, kMonth, kDay, kDistance, kEccentricity, kArgPerihelion, kNode, kInclination,
+                          kMagnitude, kMeanAnomaly};
+    for (const int record : {0, 1}) {
+        Call([record] { SetListSelection(kCometList, record); });
+        Command(kCometList);
+        Command(record == 0 ? kCometKind : kAsteroidKind);
+        auto measure = [&](int id, bool bold, std::string* text, int* needed, int* room) {
+            Call([&] {
+                const platform::Window control = Item(id);
+                *text = platform::GetWindowText(control);
+                const platform::Dc dc = platform::GetWindowDc(control);
+                const platform::GfxObject font = bold ? MakeBoldCopy(dc) : platform::GfxObject{};
+                const platform::GfxObject old = bold ? platform::SelectObject(dc, font) : platform::GfxObject{};
+                *needed = platform::TextExtent(dc, *text).width;
+                if (bold) {
+                    platform::SelectObject(dc, old);
+                    platform::DeleteObject(font);
+                }
+                platform::ReleaseDc(control, dc);
+                *room = platform::GetClientRect(control).Width();
+            });
+        };
+        std::string text;
+        int needed = 0, room = 0;
+        for (int id = kFirstLabel; id <= kLastLabel; ++id) {
+            measure(id, true, &text, &needed, &room);
+            EXPECT_LE(needed, room) << record << ": label " << id << " \"" << text << "\"";
+        }
+        for (const int id : fields) {
+            if (id == kMeanAnomaly && record == 0) continue;  // an asteroid's alone
+            measure(id, false, &text, &needed, &room);
+            EXPECT_FALSE(text.empty()) << record << ": field " << id;
+            EXPECT_LE(needed, room) << record << ": field " << id << " \"" << text << "\"";
+        }
+    }
 }
 
 TEST_F(OrbitFormTest, DataPagePenStepsRecordsFromFourPixels) {
