@@ -231,6 +231,39 @@ TEST_F(OrbitFormTest, DataLabelsAndValuesFit) {
     }
 }
 
+// A page chosen in the page popup with the stylus leaves nothing of the list on the form:
+// the band between the record popup and the page, which no page draws, is as before.
+TEST_F(OrbitFormTest, ThePagePopupLeavesNoPatch) {
+    WriteComets(ThreeComets());
+    S().page = kSkyView;
+    Open();
+    const platform::Point form = platform::WindowOrigin(formWindow);
+    auto band = [&] {
+        std::vector<std::uint16_t> pixels;
+        Call([&] {
+            const platform::Surface& frame = platform::headless::Frame();
+            for (int y = 42; y < 45; ++y)
+                for (int x = 110; x < 200; ++x) pixels.push_back(frame.Row(form.y + y)[form.x + x]);
+        });
+        return pixels;
+    };
+    const std::vector<std::uint16_t> before = band();
+    for (const int page : {kEphemeris, kBestDates, k3DView, kSkyView}) {
+        const platform::Point trigger = platform::WindowOrigin(Item(kPagePopup));
+        Tap(platform::Point{trigger.x + 10, trigger.y + 8});
+        RunUntilIdle();
+        ASSERT_TRUE(Visible(kPageList));
+        const platform::Window list = Item(kPageList);
+        const platform::Point o = platform::WindowOrigin(list);
+        int rowHeight = 0;
+        Call([&] { rowHeight = platform::ListRowHeight(list); });
+        Tap(platform::Point{o.x + 10, o.y + 1 + page * rowHeight + rowHeight / 2});
+        RunUntilIdle();
+        ASSERT_EQ(S().page, page);
+        EXPECT_EQ(band(), before) << page;
+    }
+}
+
 TEST_F(OrbitFormTest, DataPagePenStepsRecordsFromFourPixels) {
     WriteComets(ThreeComets());
     S().page = kData;
