@@ -1,5 +1,6 @@
 #include "moon/globe_drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -94,6 +95,58 @@ void MapTexels(const DrawWindow& map, const std::int16_t* sinTable, const std::i
                 centre - ((static_cast<std::int16_t>(GlobeMul(q0, x) + qy + GlobeMul(q2, z)) * scale) >> 11));
             if (v < 0 || v >= limit) continue;
             disc.Row(v)[u] = texel;
+        }
+    }
+}
+
+// Fills the pixels of the disc that the texel pass left at `empty` with the texel seen
+// there, found backwards from the pixel: a map magnified more than about a pixel a texel
+// leaves a mesh of such holes between its texels, whatever the turn. Only columns
+// `firstColumn` .. + map width of the `turnColumns` of a whole turn are taken; a texel of
+// the key (0 or more) stays out. Pixels less than a pixel and a half inside the limb are
+// left as the texel pass left them, so the outline keeps its shape.
+void FillFromMap(const DrawWindow& map, int firstColumn, int turnColumns, const GlobeView& view,
+                 std::int32_t flattening, int centre, int scale, int limit, int key, std::uint16_t empty,
+                 const DiscPixels& disc) {
+    constexpr double kPi = 3.141592653589793;
+    const int w = map.width, h = map.height;
+    if (scale < 2 || w < 1 || h < 1 || turnColumns < 1 || flattening <= 0) return;
+    const double k = flattening / static_cast<double>(kGlobeOne);
+    const double p[3] = {view.p[0] / 2048.0, view.p[1] / 2048.0, view.p[2] / 2048.0};
+    const double q[3] = {view.q[0] / 2048.0, view.q[1] / 2048.0, view.q[2] / 2048.0};
+    const double r[3] = {view.r[0] / 2048.0, view.r[1] / 2048.0, view.r[2] / 2048.0};
+    // The surface: x^2 + (y / k)^2 + z^2 = 1, the polar axis shortened by the flattening.
+    const double weight[3] = {1.0, 1.0 / (k * k), 1.0};
+    auto dot = [&](const double* a, const double* b) {
+        return a[0] * b[0] * weight[0] + a[1] * b[1] * weight[1] + a[2] * b[2] * weight[2];
+    };
+    const double rr = dot(r, r);
+    const double inner = 1.0 - 1.5 / scale;
+    for (int v = 0; v < limit && v < disc.height; ++v) {
+        std::uint16_t* row = disc.Row(v);
+        const double sy = (centre - v + 0.5) / scale;
+        for (int u = 0; u < limit && u < disc.width; ++u) {
+            if (row[u] != empty) continue;
+            const double sx = (u - centre + 0.5) / scale;
+            // The point of the screen plane, then along the depth row to the near surface.
+            const double a[3] = {sx * p[0] + sy * q[0], sx * p[1] + sy * q[1], sx * p[2] + sy * q[2]};
+            const double b = dot(a, r), aa = dot(a, a);
+            if (b * b - rr * (aa - inner * inner) < 0.0) continue;
+            const double discriminant = b * b - rr * (aa - 1.0);
+            if (discriminant < 0.0) continue;
+            const double d = (-b - std::sqrt(discriminant)) / rr;
+            const double x = a[0] + d * r[0], y = a[1] + d * r[1], z = a[2] + d * r[2];
+            const double latitude = std::asin(std::clamp(-y / k, -1.0, 1.0));
+            const double longitude = std::atan2(x, z);
+            const int texelRow = std::clamp(static_cast<int>(std::lround((latitude + kPi / 2) * h / kPi)), 0, h - 1);
+            int column = static_cast<int>(std::lround((longitude + kPi) * turnColumns / (2 * kPi))) % turnColumns;
+            if (column < 0) column += turnColumns;
+            column -= firstColumn;
+            if (column < 0 || column >= w) continue;
+            const std::uint16_t texel = reinterpret_cast<const std::uint16_t*>(
+                map.pixels + static_cast<std::ptrdiff_t>(texelRow) * map.stride)[column];
+            if (key >= 0 && texel == key) continue;
+            row[u] = texel;
         }
     }
 }
@@ -219,8 +272,12 @@ int DrawMapOnSphere(int resourceId, int x, int y, int large, double a, double b,
         cosTable[i] = t.c;
     }
     const DiscPixels disc = PixelsOf(canvas);
+    // The disc colour as the canvas holds it: what the holes between texels show.
+    const std::uint16_t discPixel = disc.Row(r)[r];
     MapTexels(*west, sinTable.data(), cosTable.data(), 0, view, kGlobeOne, r, r, 2 * r, keyColour, disc);
     MapTexels(*east, sinTable.data(), cosTable.data(), w, view, kGlobeOne, r, r, 2 * r, keyColour, disc);
+    FillFromMap(*west, 0, 2 * w, view, kGlobeOne, r, r, 2 * r, keyColour, discPixel, disc);
+    FillFromMap(*east, w, 2 * w, view, kGlobeOne, r, r, 2 * r, keyColour, discPixel, disc);
 
     canvas->transparentColour = platform::Rgb(0, 0, 0);
     CopyToDrawWindow(canvas, 2 * r, x - r, y - r, kDrawTransparent);
@@ -241,6 +298,7 @@ int DrawPlanetTexture(int mapId, int x, int y, double a, double b, double c, dou
     MapTexels(*map, mapImageCache.sinTable.data(), mapImageCache.cosTable.data(), 0, view, GlobeFlattening(k), r,
               r - 1, 2 * r, -1, disc);
     FillDiscHoles(disc);
+    FillFromMap(*map, 0, map->width, view, GlobeFlattening(k), r, r - 1, 2 * r, -1, 0, disc);
     CopyToDrawWindow(canvas, 2 * r, x - r, y - r, 0);
     DeleteOffscreen(canvas);
     return 1;
@@ -259,6 +317,7 @@ int DrawPlanetSphere(int mapId, int ringId, int x, int y, double a, double b, do
     const DiscPixels disc = PixelsOf(canvas);
     MapTexels(*map, mapImageCache.sinTable.data(), mapImageCache.cosTable.data(), 0, view, GlobeFlattening(k), half,
               g - 1, 2 * half, -1, disc);
+    FillFromMap(*map, 0, map->width, view, GlobeFlattening(k), half, g - 1, 2 * half, -1, 0, disc);
     if (const DrawWindow* ring = LoadRingImage(ringId); ring && ring->pixels) RingTexels(*ring, view, half, g, disc);
     FillDiscHoles(disc);
     CopyToDrawWindow(canvas, 2 * half, x - half, y - half, 0);

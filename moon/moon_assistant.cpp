@@ -7,6 +7,7 @@
 #include <new>
 
 #include "astro/angle_text.h"
+#include "astro/lunar_phases.h"
 #include "astro/quick_sun_moon.h"
 #include "astro/rise_set.h"
 #include "catalog/databases.h"
@@ -55,8 +56,6 @@ constexpr const char* kWeekdays = "MTWTFSS";
 constexpr int kTitleBand = 24;
 constexpr int kBottomBar = 22;
 constexpr int kGridTop = 46;
-constexpr double kFullAbove = 0.996;
-constexpr double kNewBelow = 0.004;
 constexpr double kMinuteRounding = 0.008333;
 
 // Help texts by mode (the map has none).
@@ -199,22 +198,44 @@ std::vector<HourSpan> Complement(const std::vector<HourSpan>& spans) {
 
 // ---- The computations ----------------------------------------------------------------------
 
-std::vector<MoonCalendarCell> MoonCalendarIcons(const std::vector<double>& fractions) {
+std::vector<int> MoonCalendarPhaseDays(int year, int month, int zoneMinutes) {
+    const int days = DaysInMonth(year, month);
+    std::vector<int> marks(static_cast<std::size_t>(std::max(days, 0)), kNoPhaseMark);
+    if (days <= 0) return marks;
+    int y = year, m = month, d = 1;
+    int lunation = 0;
+    GetMoonPhaseTime(kPhaseNewMoon, 0, nullptr, nullptr, &lunation, 1, &d, &m, &y, 0, 0, nullptr);
+    // The lunation nearest the 1st, and those around it, cover the month.
+    for (int k = lunation - 1; k <= lunation + 2; ++k) {
+        for (const double phase : {kPhaseNewMoon, kPhaseFullMoon}) {
+            int n = k;
+            y = year, m = month, d = 1;
+            const double jd = GetMoonPhaseTime(phase, 0, nullptr, nullptr, &n, 0, &d, &m, &y, 0, 0, nullptr);
+            int localYear = 0, localMonth = 0, localDay = 0;
+            JDToDate(jd + zoneMinutes / 1440.0, &localYear, &localMonth, &localDay, nullptr, nullptr, nullptr);
+            if (localYear == year && localMonth == month && localDay >= 1 && localDay <= days)
+                marks[static_cast<std::size_t>(localDay - 1)] = phase == kPhaseFullMoon ? kFullMoonMark : kNewMoonMark;
+        }
+    }
+    return marks;
+}
+
+std::vector<MoonCalendarCell> MoonCalendarIcons(const std::vector<double>& fractions,
+                                                const std::vector<int>& phaseDays) {
     std::vector<MoonCalendarCell> cells;
-    bool fullMarked = false, newMarked = false;
+    bool fullMarked = false;
     for (std::size_t i = 0; i + 1 < fractions.size(); ++i) {
         const double p = fractions[i], q = fractions[i + 1];
+        const int mark = i < phaseDays.size() ? phaseDays[i] : kNoPhaseMark;
         MoonCalendarCell c;
         c.percent = static_cast<int>(100.0 * p);
-        if (p > kFullAbove && !fullMarked && q <= p) {
+        if (mark == kFullMoonMark) {
             c.icon = kMoonIconFull;
             c.full = true;
             fullMarked = true;
-            newMarked = false;
-        } else if (p < kNewBelow && !newMarked && q >= p) {
+        } else if (mark == kNewMoonMark) {
             c.icon = kMoonIconNew;
             c.isNew = true;
-            newMarked = true;
             fullMarked = false;
         } else {
             c.icon = MoonSixthIcon(p, !(p >= q || fullMarked));
@@ -389,7 +410,8 @@ void DrawCalendar() {
     std::vector<double> fractions;
     for (int d = 1; d <= days + 1; ++d)
         fractions.push_back(ComputeMoonIllumination(s.year, s.month, d, 12.0, observerLocation.zoneMinutes, nullptr));
-    const std::vector<MoonCalendarCell> cells = MoonCalendarIcons(fractions);
+    const std::vector<MoonCalendarCell> cells =
+        MoonCalendarIcons(fractions, MoonCalendarPhaseDays(s.year, s.month, observerLocation.zoneMinutes));
     const platform::Color fore = GetForeColor();
     const platform::Color previousText = SetTextColor(fore);
     const int previousTransparent = SetTextTransparent(1);

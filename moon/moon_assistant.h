@@ -67,16 +67,27 @@ void SortTerminatorList(int key);
 
 // ---- The computations behind the views, for the tests --------------------------------------
 
+// The calendar marks a full or a new Moon on the one day, in local time, that holds its
+// instant: comparing the days' fractions at noon alone marks a full Moon near the end of a
+// month again on the 1st of the next.
+constexpr int kNoPhaseMark = 0;
+constexpr int kFullMoonMark = 1;
+constexpr int kNewMoonMark = 2;
+// For days 1 to n of a month, the phase whose instant falls on that local day (the zone
+// in minutes ahead of UT), else kNoPhaseMark.
+std::vector<int> MoonCalendarPhaseDays(int year, int month, int zoneMinutes);
 // The calendar's icons from the illuminated fractions of days 1 to n + 1 at 12 h (the last
-// one only to compare with): the first day above 0.996 whose next day is not brighter is the
-// full Moon, the first below 0.004 whose next day is not darker the new Moon.
+// one only to compare with) and the phase marks of days 1 to n: full and new icons on the
+// marked days; the other days wax while the next day is brighter and no full Moon has
+// been marked since the last new one, else wane.
 struct MoonCalendarCell {
     int icon = 0;
     int percent = 0;
     bool full = false;
     bool isNew = false;
 };
-std::vector<MoonCalendarCell> MoonCalendarIcons(const std::vector<double>& fractions);
+std::vector<MoonCalendarCell> MoonCalendarIcons(const std::vector<double>& fractions,
+                                                const std::vector<int>& phaseDays);
 // The day under a tap at client point (x, y) of the form's month: the day, 0 for a cell
 // outside the month, -1 for a tap the calendar ignores.
 int MoonCalendarTapDay(int year, int month, int x, int y);

@@ -18,6 +18,7 @@
 #include "shell/draw_primitives.h"
 #include "shell/fields.h"
 #include "shell/fonts.h"
+#include "shell/form_dispatcher.h"
 #include "shell/list_views.h"
 #include "shell/utilities.h"
 
@@ -199,7 +200,10 @@ void BuildList(bool bestDates) {
     s.viewRect = Bounds{0, Sy(46), width, height - Sy(46) - 13};
     cometMagList = bestDates ? ComputeBestDatesEntries(s.year, s.month, s.day, s.hour, s.minute)
                              : ComputeBrightestEntries(s.year, s.month, s.day, s.hour, s.minute);
-    SetListRows(orbit_form::kRowList, static_cast<int>(cometMagList.size()));
+    // The owner draws the rows: the list needs their count (its height stays the page's).
+    const platform::Window list = FindListView(GetActiveForm(), orbit_form::kRowList);
+    FillList(list, nullptr, static_cast<int>(cometMagList.size()));
+    RedrawList(list);
     s.currentComet = cometMagList.empty() ? 0 : cometMagList.front().record;
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d", s.hour % 100, s.minute % 100);

@@ -126,10 +126,7 @@ int ComputeMoonEvents(int mode, int year, int month, int day, long* scans) {
     }
 
     // Refine each side to the minute, at most 12 hours out.
-    for (int i = 0; i < kMoonEventCount; ++i) {
-        Interval& span = spans[i];
-        if (!span.used) continue;
-        const int slot = i / 5, kind = i % 5 + 1;
+    auto refine = [&](Interval& span, int slot, int kind) {
         for (int moved = 0; moved < kMoonEventRefineLimit; ++moved) {
             states(span.start - 1, now);
             if (now[slot] != kind) break;
@@ -140,6 +137,49 @@ int ComputeMoonEvents(int mode, int year, int month, int day, long* scans) {
             if (now[slot] != kind) break;
             ++span.end;
         }
+    };
+    for (int i = 0; i < kMoonEventCount; ++i)
+        if (spans[i].used) refine(spans[i], i / 5, i % 5 + 1);
+
+    // A phenomenon shorter than the scan's step that gives way to another of the same moon
+    // at once is the seam between two (a moon leaving the planet's cover for its shadow
+    // within a minute or two): the scan met it only by chance, and it belongs to its
+    // neighbour rather than to a row of its own. A neighbour that ends before the first
+    // step is found from the seam; with one that begins after the last step, which the day
+    // does not list, the seam goes too.
+    for (int i = 0; i < kMoonEventCount; ++i) {
+        Interval& span = spans[i];
+        if (!span.used || span.end - span.start + 1 >= step) continue;
+        const int slot = i / 5, kind = i % 5 + 1;
+        int neighbour = -1;
+        for (int j = slot * 5; j < slot * 5 + 5 && neighbour < 0; ++j) {
+            const Interval& other = spans[j];
+            if (j != i && other.used && other.end - other.start >= span.end - span.start &&
+                other.start <= span.end + 1 && other.end >= span.start - 1)
+                neighbour = j;
+        }
+        if (neighbour < 0) {
+            // Before it: the phenomenon it ends, in progress before the first step.
+            states(span.start - 1, now);
+            const int before = now[slot];
+            if (before >= 1 && before <= 5 && before != kind && !spans[slot * 5 + before - 1].used) {
+                Interval found{span.start - 1, span.start - 1, true};
+                refine(found, slot, before);
+                spans[slot * 5 + before - 1] = found;
+                neighbour = slot * 5 + before - 1;
+            }
+        }
+        if (neighbour < 0) {
+            // After it: one that begins after the last step, which the day does not list.
+            states(span.end + 1, now);
+            const int after = now[slot];
+            if (after >= 1 && after <= 5 && after != kind) span.used = false;
+            continue;
+        }
+        Interval& other = spans[neighbour];
+        other.start = std::min(other.start, span.start);
+        other.end = std::max(other.end, span.end);
+        span.used = false;
     }
 
     // By moon, then by start.

@@ -439,6 +439,9 @@ int OrbitFormCommand(int id) {
     case kRowList: TakeListRow(); return 1;
     case kFieldList: PickFieldOfView(); return 1;
     case kPageList: {
+        // The form as it was before the list opened: the new page covers only the page
+        // area, and the list hung over the band above it.
+        RestoreScreen(0);
         const int row = GetListSelection(kPageList);
         if (row >= 0 && row <= 5) s.page = row;
         SetPopupList(kPagePopup, kPageList, s.page);

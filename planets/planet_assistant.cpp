@@ -108,18 +108,8 @@ void Show(int id, bool show) {
     if (Shown()) ShowControl(formWindow_, id, show ? 1 : 0);
 }
 
-void ShowDate() {
-    const PlanetFormState& s = S();
-    char text[40];
-    FormatDate(text, s.day, s.month, s.year);
-    SetField(kDate, text);
-}
-
-void ShowTime() {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", S().hour % 100, S().minute % 100);
-    SetField(kTime, text);
-}
+void ShowDate() { ShowPlanetFormDate(); }
+void ShowTime() { ShowPlanetFormTime(); }
 
 void Remember() {
     const PlanetFormState& s = S();
@@ -149,6 +139,31 @@ double NormalizeDegrees360(double v) {
 }
 
 }  // namespace
+
+void SelectUniversalTime() { ShowDateInUT(); }
+void SelectLocalTime() { ShowDateInLocalTime(); }
+
+void PlanetFormDisplayedInstant(int* year, int* month, int* day, int* hour, int* minute) {
+    const PlanetFormState& s = S();
+    *year = s.year, *month = s.month, *day = s.day, *hour = s.hour, *minute = s.minute;
+    if (dateEdit.utFlag) AddMinutes(year, month, day, hour, minute, -observerLocation.zoneMinutes);
+}
+
+void ShowPlanetFormDate() {
+    int y = 0, m = 0, d = 0, h = 0, mi = 0;
+    PlanetFormDisplayedInstant(&y, &m, &d, &h, &mi);
+    char text[40];
+    FormatDate(text, d, m, y);
+    SetField(kDate, text);
+}
+
+void ShowPlanetFormTime() {
+    int y = 0, m = 0, d = 0, h = 0, mi = 0;
+    PlanetFormDisplayedInstant(&y, &m, &d, &h, &mi);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", h % 100, mi % 100);
+    SetField(kTime, text);
+}
 
 GlobeBody PlanetGlobeBody(int row) {
     GlobeBody b{row + 1, 1.0, 1.0, 1.0};
@@ -187,6 +202,9 @@ void RedrawPlanetAssistant() {
     PlanetFormState& s = S();
     PlanetFormSettings& f = F();
     FreeTimeBarBitmap();
+    // The time system first: the date and time fields below are written in it.
+    if (s.view == kEvents) SelectLocalTime();
+    else SelectUniversalTime();
     SetPopupList(kViewPopup, kViewList, s.view);
     ShowDate();
     const bool sky = s.view == kSkyView;
@@ -202,9 +220,7 @@ void RedrawPlanetAssistant() {
     Show(kFilterLabel, s.view == kEvents);
     Show(kFilterPopup, s.view == kEvents);
     Show(kEventList, s.view == kEvents);
-    if (s.view == kEvents) ShowDateInLocalTime();
-    else ShowDateInUT();
-    if (s.view != kEvents) ShowTime();
+    ShowTime();
     switch (s.view) {
     case kEcliptic: DrawEclipticView(); break;
     case kSunView: DrawSunView(); break;
@@ -400,7 +416,12 @@ int PlanetAssistantCommand(int id) {
         if (GetField(kDate, text, sizeof text)) {
             int day = 0, month = 0, year = 0;
             ParseDate(text, &day, &month, &year);
-            if (year > 0 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month))
+            // The field shows the form's date in the selected time system unless the time
+            // bar put a date of its own (local, at 00:00) there.
+            int y = 0, m = 0, d = 0, h = 0, mi = 0;
+            PlanetFormDisplayedInstant(&y, &m, &d, &h, &mi);
+            const bool own = year == y && month == m && day == d;
+            if (!own && year > 0 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month))
                 s.year = year, s.month = month, s.day = day;
         }
         ObservingDateTime& t = observingDateTime;

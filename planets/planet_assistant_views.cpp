@@ -305,8 +305,7 @@ void DrawEclipticView() {
     SetForeColor(background);
     DrawRectangle(area, 0);
     char text[40];
-    std::snprintf(text, sizeof text, "%02d:%02d", s.hour % 100, s.minute % 100);
-    SetField(kTime, text);
+    ShowPlanetFormTime();
     const double jd = DateTimeToJD(s.year, s.month, s.day, s.hour, s.minute, 0, observerLocation.zoneMinutes);
     const double eps = GetMeanObliquity((jd - 2451545.0) / 36525.0) * kDeg;
     const int previousTransparent = SetTextTransparent(1);
@@ -412,6 +411,7 @@ int DrawPlanetSkyView() {
         std::memcpy(r.label, label, n);
         r.label[n] = '\0';
         r.objectNumber = body;
+        r.objectIndex = static_cast<std::int16_t>(body);
         r.typeCode = 27;
         r.rightAscension = ra;
         r.declination = dec;
@@ -420,25 +420,39 @@ int DrawPlanetSkyView() {
     };
     float places[kOrbitBodyCount][3] = {}, equatorial[kOrbitBodyCount][2] = {};
     int y = s.year, m = s.month, d = s.day;
-    double jd = DateTimeToJD(y, m, d, 0, 0, 0, observerLocation.zoneMinutes);
+    const double dateJd = DateTimeToJD(y, m, d, 0, 0, 0, observerLocation.zoneMinutes);
     OrbitPlaces(y, m, d, 0, 0, places, equatorial, -1);
+    float atDate[kOrbitBodyCount][2] = {};
+    std::memcpy(atDate, equatorial, sizeof atDate);
+    // The ten dates of the paths, each with every body's place.
+    constexpr int kPathPoints = 10;
+    float pathPlaces[kPathPoints][kOrbitBodyCount][2] = {};
+    double pathJd[kPathPoints] = {};
+    char pathDates[kPathPoints][40] = {};
+    for (int k = 0; k < kPathPoints; ++k) {
+        AddDays(&y, &m, &d, kPlanetStepDays[f.stepIndex]);
+        pathJd[k] = DateTimeToJD(y, m, d, 0, 0, 0, observerLocation.zoneMinutes);
+        OrbitPlaces(y, m, d, 0, 0, places, equatorial, -1);
+        std::memcpy(pathPlaces[k], equatorial, sizeof pathPlaces[k]);
+        FormatDate(pathDates[k], d, m, y);
+    }
+    // Each path body's points follow its record of the date: the sky view joins
+    // consecutive records of one object, so a body's path is one line and no line
+    // crosses from one body to another.
     char label[40];
     for (int body = kBodyMercury; body <= kBodyPluto; ++body) {
-        std::snprintf(label, sizeof label, "%s %02d/%02d", bodyNames[body], m, d);
-        add(body, equatorial[body][0], equatorial[body][1], label, jd);
-    }
-    for (int k = 0; k < 10; ++k) {
-        AddDays(&y, &m, &d, kPlanetStepDays[f.stepIndex]);
-        jd = DateTimeToJD(y, m, d, 0, 0, 0, observerLocation.zoneMinutes);
-        OrbitPlaces(y, m, d, 0, 0, places, equatorial, -1);
-        char date[40];
-        FormatDate(date, d, m, y);
-        for (int body = first; body <= last; ++body) {
-            std::snprintf(label, sizeof label, "%s %.5s", bodyNames[body], date);
-            add(body, equatorial[body][0], equatorial[body][1], label, jd);
+        std::snprintf(label, sizeof label, "%s %02d/%02d", bodyNames[body], s.month, s.day);
+        add(body, atDate[body][0], atDate[body][1], label, dateJd);
+        if (body < first || body > last) continue;
+        for (int k = 0; k < kPathPoints; ++k) {
+            std::snprintf(label, sizeof label, "%s %.5s", bodyNames[body], pathDates[k]);
+            add(body, pathPlaces[k][body][0], pathPlaces[k][body][1], label, pathJd[k]);
         }
     }
     skyRecordCount = count;
+    // The chart's sky matrix and stars may be of another instant (the chart's own, or none
+    // yet after a start): the view is of the form's.
+    UpdateSkyForDate(1, s.year, s.month, s.day, s.hour, s.minute, 0, 1);
     SetSkyDateTime(nullptr, s.year, s.month, s.day, s.hour, s.minute);
     ProjectObjects(skyRecords, count);
     if (s.skyAzimuth == 0.0f && s.skyAltitude == 0.0f) {
@@ -561,11 +575,8 @@ void DrawPlanetEventList(int row) {
     if (row < 0 || !eventList.records || index >= eventList.count) return;
     const EventRecord& e = eventList.records[index];
     s.year = e.year, s.month = e.month, s.day = e.day, s.hour = e.hour, s.minute = e.minute;
-    char text[40];
-    FormatDate(text, s.day, s.month, s.year);
-    SetField(kDate, text);
-    std::snprintf(text, sizeof text, "%02d:%02d", s.hour % 100, s.minute % 100);
-    SetField(kTime, text);
+    ShowPlanetFormDate();
+    ShowPlanetFormTime();
     const Bounds area = PlanetDrawingArea();
     const int rowStep = Sy(13 + 5);
     // Three rows of 13 + 5 layout pixels above the bottom bar.

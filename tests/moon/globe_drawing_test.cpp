@@ -183,6 +183,48 @@ TEST_F(GlobeTest, HoleFillingClosesTheDiscAndLeavesSparsePixels) {
     EXPECT_EQ(disc.Row(2)[2], Px((4 * 8 + 3) / 5, (4 * 8 + 30) / 5, (4 * 8 + 13) / 5));
 }
 
+// A magnified map leaves no hole at the sizes the views draw at screen scales 1 to 3: the
+// 3D view's globes (a 512 x 256 map, up to 155 layout pixels) and a keyed Earth of two
+// halves over its disc colour (the eclipse diagram's).
+TEST_F(MapOnSphereTest, NoHoleAtAnyScale) {
+    const std::uint16_t colour = Px(12, 17, 9);
+    WriteMap("mars", 512, 256, [=](int, int) { return colour; });
+    WriteHalves(colour, colour);
+    struct View {
+        double a, b, c;
+    };
+    const View views[] = {{0, 0, 0}, {37, 23.45, 15}, {200, 177.3, -40}};
+    for (const bool halves : {false, true}) {
+        for (const int radius : {60, 155, 310, 465}) {
+            for (const View& v : views) {
+                SCOPED_TRACE(testing::Message() << (halves ? "halves" : "map") << " radius " << radius << " view "
+                                                << v.a << "," << v.b << "," << v.c);
+                const int side = 2 * radius + 4, centre = side / 2;
+                DrawWindow* canvas = CreateOffscreenDIB(side, side, 16);
+                ASSERT_NE(canvas, nullptr);
+                DrawWindow* before = SetDrawWindow(canvas);
+                const int drawn = halves ? DrawMapOnSphere(kEarthMapHalves, centre, centre, 0, v.a, v.b, v.c, radius,
+                                                           Px(0, 0, 1), platform::Rgb(255, 0, 255))
+                                         : DrawPlanetTexture(kMars, centre, centre, v.a, v.b, v.c, radius, 1.0);
+                SetDrawWindow(before);
+                EXPECT_EQ(drawn, 1);
+                int holes = 0;
+                for (int y = 0; y < side; ++y) {
+                    const auto* row = reinterpret_cast<const std::uint16_t*>(canvas->pixels +
+                                                                           (canvas->height - 1 - y) * canvas->stride);
+                    for (int x = 0; x < side; ++x) {
+                        const int dx = x - centre, dy = y - centre;
+                        // The outline, a pixel or two wide, is the texel pass's alone.
+                        if (dx * dx + dy * dy < (radius - 4) * (radius - 4)) holes += row[x] != colour;
+                    }
+                }
+                EXPECT_EQ(holes, 0);
+                DeleteOffscreen(canvas);
+            }
+        }
+    }
+}
+
 TEST_F(GlobeTest, FlatteningShortensTheDisc) {
     WriteMap("mars", 512, 256, [](int, int) { return Px(20, 20, 20); });
     auto height = [&](double k) {

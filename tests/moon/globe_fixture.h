@@ -23,6 +23,7 @@
 #include "platform/surface.h"
 #include "platform/window.h"
 #include "shell/draw_targets.h"
+#include "shell/fonts.h"
 #include "support/draw_target_window.h"
 #include "support/golden_screen.h"
 
@@ -49,6 +50,7 @@ protected:
         std::filesystem::create_directories(root / "install" / "font");
         std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                    root / "install" / "font" / "symbol.ttf");
+        savedInstall = platform::InstallRoot();
         platform::SetInstallRoot(root / "install");
         if (const char* r = std::getenv("VELKARION_RESOURCES")) savedResources = r;
         ::setenv("VELKARION_RESOURCES", (root / "resources").c_str(), 1);
@@ -56,6 +58,8 @@ protected:
         ClearPictureCache();
         FreeMapImages();
         ForgetFailedMapImages();
+        // The symbol strips are read from the resources of the run that first drew them.
+        FreeSymbolStrips();
         mapImageCache.loader = &LoadImageFile;
         ClearRecordedReports();
         target = CreateOffscreenDIB(kSize, kSize, 16);
@@ -71,10 +75,11 @@ protected:
         FreeFeatureBitmap();
         mapImageCache.loader = &LoadImageFile;
         ClearPictureCache();
+        FreeSymbolStrips();
         preferences.word[pref::nightMode] = 0;
         if (savedResources.empty()) ::unsetenv("VELKARION_RESOURCES");
         else ::setenv("VELKARION_RESOURCES", savedResources.c_str(), 1);
-        platform::SetInstallRoot({});
+        platform::SetInstallRoot(savedInstall);
         std::filesystem::remove_all(root);
     }
 
@@ -124,6 +129,7 @@ protected:
 
     std::filesystem::path root;
     std::string savedResources;
+    std::filesystem::path savedInstall;
     DrawWindow* target = nullptr;
     DrawWindow* previous = nullptr;
 };

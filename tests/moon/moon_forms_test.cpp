@@ -174,32 +174,60 @@ protected:
 
 // ---- The calendar --------------------------------------------------------------------------
 
-TEST(MoonCalendar, IconsOfASyntheticMonth) {
-    // Days 1 to 31 and the 1st of the next month: new Moon on day 3, two days above 0.996
-    // of which the second is the brighter, then a waning day still at 1.0.
+TEST(MoonCalendar, IconsFollowThePhaseMarks) {
+    // Days 1 to 31 and the 1st of the next month: new Moon marked on day 3, full on day 19,
+    // and days at 1.0 around it that are not marked.
     std::vector<double> p(32);
     for (int d = 1; d <= 32; ++d) p[d - 1] = (1.0 - std::cos(2.0 * 3.141592653589793 * (d - 3) / 29.53)) / 2.0;
-    p[1] = 0.01;  // day 2
-    p[2] = 0.0;   // day 3: new
-    p[16] = 0.997, p[17] = 0.9985, p[18] = 1.0, p[19] = 0.97;  // days 17 to 20
-    const std::vector<MoonCalendarCell> cells = MoonCalendarIcons(p);
+    p[16] = 0.997, p[17] = 0.9985, p[18] = 1.0, p[19] = 0.999, p[20] = 0.97;  // days 17 to 21
+    std::vector<int> marks(31, kNoPhaseMark);
+    marks[2] = kNewMoonMark;
+    marks[18] = kFullMoonMark;
+    const std::vector<MoonCalendarCell> cells = MoonCalendarIcons(p, marks);
     ASSERT_EQ(cells.size(), 31u);
     int fulls = 0, news = 0;
     for (const MoonCalendarCell& c : cells) fulls += c.full, news += c.isNew;
     EXPECT_EQ(fulls, 1);
     EXPECT_EQ(news, 1);
     EXPECT_EQ(cells[2].icon, kMoonIconNew);
-    EXPECT_EQ(cells[16].icon, 6056);          // brighter next day: waxing, 6051 + 5
-    EXPECT_EQ(cells[17].icon, 6056);          // still brighter next day
-    EXPECT_EQ(cells[18].icon, kMoonIconFull);  // the first not outshone by the next
-    EXPECT_EQ(cells[19].icon, 6062 - 5);      // waning after the full Moon
-    EXPECT_EQ(cells[19].percent, 97);
+    EXPECT_EQ(cells[17].icon, 6056);          // brighter next day: waxing, 6051 + 5
+    EXPECT_EQ(cells[18].icon, kMoonIconFull);
+    EXPECT_EQ(cells[19].icon, 6057);          // above 0.996 but after the full Moon: waning
+    EXPECT_EQ(cells[20].percent, 97);
     EXPECT_EQ(cells[9].icon, 6051 + static_cast<int>(6 * p[9]));
     EXPECT_EQ(cells[25].icon, 6062 - static_cast<int>(6 * p[25]));
-    // A day at exactly 1.0 after the full Moon keeps to the last waning icon.
-    const std::vector<MoonCalendarCell> flat = MoonCalendarIcons({0.5, 0.999, 0.998, 1.0, 0.9});
-    EXPECT_EQ(flat[1].icon, kMoonIconFull);
-    EXPECT_EQ(flat[3].icon, 6057);
+}
+
+TEST(MoonCalendar, APhaseIsMarkedOnceOnTheLocalDayOfItsInstant) {
+    auto days = [](int year, int month, int zone, int mark) {
+        std::vector<int> out;
+        const std::vector<int> marks = MoonCalendarPhaseDays(year, month, zone);
+        for (std::size_t i = 0; i < marks.size(); ++i)
+            if (marks[i] == mark) out.push_back(static_cast<int>(i) + 1);
+        return out;
+    };
+    // Full Moon 1999-03-31 22:49 UT: the 31st in UT, 1 April two hours east of Greenwich;
+    // new Moons 1999-03-17 18:48 and 1999-04-16 04:22 UT.
+    EXPECT_EQ(days(1999, 3, 0, kFullMoonMark), (std::vector<int>{2, 31}));
+    EXPECT_EQ(days(1999, 4, 0, kFullMoonMark), (std::vector<int>{30}));
+    EXPECT_EQ(days(1999, 3, 120, kFullMoonMark), (std::vector<int>{2}));
+    EXPECT_EQ(days(1999, 4, 120, kFullMoonMark), (std::vector<int>{1, 30}));
+    EXPECT_EQ(days(1999, 3, 0, kNewMoonMark), (std::vector<int>{17}));
+    EXPECT_EQ(days(1999, 4, 0, kNewMoonMark), (std::vector<int>{16}));
+    // Across 1990-2040 consecutive full Moons, month ends included, are a lunation apart.
+    int previous = 0, count = 0;
+    for (int year = 1990; year <= 2040; ++year)
+        for (int month = 1; month <= 12; ++month)
+            for (int day : days(year, month, 60, kFullMoonMark)) {
+                const int serial = static_cast<int>(DateTimeToJD(year, month, day, 12, 0, 0, 0));
+                if (previous) {
+                    EXPECT_GE(serial - previous, 29) << year << "-" << month << "-" << day;
+                    EXPECT_LE(serial - previous, 30) << year << "-" << month << "-" << day;
+                }
+                previous = serial;
+                ++count;
+            }
+    EXPECT_NEAR(count, 51 * 365.25 / 29.530589, 1.0);
 }
 
 TEST(MoonCalendar, HomeIconRuleIsShared) {

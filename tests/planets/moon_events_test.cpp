@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -239,6 +241,39 @@ TEST_F(MoonEventsTest, PhenomenaAfterTheLastScanStepAreNotListed) {
         }
     }
     EXPECT_GT(late, 0);
+}
+
+// A phenomenon the scan meets for a minute or a few, where one gives way to another (Io
+// leaving the planet's cover for its shadow), is no row of its own: with the scan's steps
+// falling on such seams at some zones, three days at every half-hour zone.
+TEST_F(MoonEventsTest, NoRowShorterThanTheStepAtASeam) {
+    const std::array<int, 3> days[] = {{1994, 4, 30}, {2023, 11, 2}, {2023, 4, 12}};
+    for (int zone = -720; zone <= 720; zone += 30) {
+        UseTestSite(48.85, -2.35, zone);
+        for (const auto& d : days) {
+            Reset();
+            ComputeMoonEvents(kJupiterMode, d[0], d[1], d[2]);
+            for (const MoonEventRecord& r : planetView.moonEventTable) {
+                const int start = MoonEventStart(r), end = MoonEventEnd(r);
+                if (r.startDay == 0 || end - start + 1 >= 12) continue;
+                int before[kMoonEventSlots], after[kMoonEventSlots];
+                MoonEventStates(kJupiterMode, d[0], d[1], d[2], start - 1, before);
+                MoonEventStates(kJupiterMode, d[0], d[1], d[2], end + 1, after);
+                EXPECT_TRUE(before[r.slot] == 0 && after[r.slot] == 0)
+                    << d[0] << "-" << d[1] << "-" << d[2] << " zone " << zone << " slot " << r.slot << " kind "
+                    << r.kind << " from " << start << " to " << end;
+            }
+        }
+    }
+    // Half an hour east of Greenwich, Io's occultation of 1994-04-30 ends at 03:36 (03:06 UT)
+    // where its one-minute eclipse was.
+    UseTestSite(48.85, -2.35, 30);
+    Reset();
+    ComputeMoonEvents(kJupiterMode, 1994, 4, 30);
+    int start = 0, end = 0;
+    ASSERT_TRUE(Spell(0, {kOccultation}, 3 * 60, 3 * 60 + 36, &start, &end));
+    EXPECT_EQ(end, 3 * 60 + 36);
+    EXPECT_FALSE(Spell(0, {kEclipse}, 0, 24 * 60, &start, &end));
 }
 
 }  // namespace

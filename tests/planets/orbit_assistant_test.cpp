@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "astro/minor_body_magnitude.h"
@@ -15,8 +16,10 @@
 #include "core/calendar.h"
 #include "objects/comet_position.h"
 #include "platform/headless.h"
+#include "platform/list_view.h"
 #include "planets/orbit_fixture.h"
 #include "shell/colour_scheme.h"
+#include "shell/controls.h"
 #include "shell/draw_primitives.h"
 #include "shell/fonts.h"
 #include "shell/list_views.h"
@@ -138,6 +141,127 @@ TEST_F(OrbitFormTest, BestDatesRowSetsTheDateButKeepsTheClockTime) {
     char time[16];
     std::snprintf(time, sizeof time, "%02d:%02d", e.hour, e.minute);
     EXPECT_EQ(Text(kTime), time);
+}
+
+// The ranked lists show their rows, and a tap on a row (not only a selection set by the
+// program) makes its comet current.
+TEST_F(OrbitFormTest, RankedListsShowTheirRowsAndATapChoosesOne) {
+    WriteComets({MakeComet("mid", 2023, 10, 22.7, 0.3395, 0.8471, 186.54, 334.18, 11.35, 11.0),
+                 MakeComet("bright", 2023, 10, 22.7, 0.3395, 0.8471, 186.54, 334.18, 11.35, 8.0),
+                 MakeComet("faint", 2023, 10, 22.7, 0.3395, 0.8471, 186.54, 334.18, 11.35, 14.0)});
+    Open();
+    for (int page : {kBestDates, kBrightest}) {
+        PagePick(page);
+        ASSERT_EQ(cometMagList.size(), 3u) << page;
+        EXPECT_EQ(S().currentComet, cometMagList[0].record) << page;
+        int rows = -1, rowHeight = 0;
+        platform::Rect client{};
+        Call([&] {
+            rows = GetListRowCount(kRowList);
+            rowHeight = platform::ListRowHeight(Item(kRowList));
+            client = platform::GetClientRect(Item(kRowList));
+        });
+        EXPECT_EQ(rows, 3) << page;
+        ASSERT_TRUE(Visible(kRowList));
+        ASSERT_GT(rowHeight, 0);
+        EXPECT_GE(client.Height(), 3 * rowHeight) << "the list keeps the page's height";
+    }
+    // Brightest first: "bright", "mid", "faint"; each row's name is drawn.
+    EXPECT_EQ(Label(kCometPopup), "bright");
+    const platform::Window list = Item(kRowList);
+    const platform::Point o = platform::WindowOrigin(list);
+    int rowHeight = 0;
+    Call([&] { rowHeight = platform::ListRowHeight(list); });
+    const platform::Surface* screen = platform::WindowSurface(list);
+    for (int row = 0; row < 3; ++row) {
+        std::set<std::uint16_t> colours;
+        for (int y = row * rowHeight; y < (row + 1) * rowHeight; ++y)
+            for (int x = 0; x < 100; ++x) colours.insert(screen->Row(o.y + y)[o.x + x]);
+        EXPECT_GE(colours.size(), 2u) << "row " << row << " is drawn";
+    }
+    Tap(platform::Point{o.x + 40, o.y + 2 * rowHeight + rowHeight / 2});
+    RunUntilIdle();
+    const CometListEntry faint = cometMagList[2];
+    EXPECT_EQ(S().currentComet, faint.record);
+    EXPECT_EQ(Label(kCometPopup), "faint");
+    EXPECT_EQ(cometMagList.size(), 3u) << "the tap does not rebuild the list";
+}
+
+// Every label of the Data page holds its whole text in the bold copy of the form's font, and
+// every element field its value, for a comet and for an asteroid.
+TEST_F(OrbitFormTest, DataLabelsAndValuesFit) {
+    WriteComets({MakeComet("wide", 2023, 10, 22.70001, 0.3395, 0.8471, 186.54, 334.18, 111.35, -11.5),
+                 MakeComet("asteroid", 2023, 10, 22.7, 2.7665, 0.0785, 73.6, 80.3, 10.6, 3.3, 0.15, 18)});
+    S().page = kData;
+    Open();
+    const int fields[] = {kYear, kMonth, kDay, kDistance, kEccentricity, kArgPerihelion, kNode, kInclination,
+                          kMagnitude, kMeanAnomaly};
+    for (const int record : {0, 1}) {
+        Call([record] { SetListSelection(kCometList, record); });
+        Command(kCometList);
+        Command(record == 0 ? kCometKind : kAsteroidKind);
+        auto measure = [&](int id, bool bold, std::string* text, int* needed, int* room) {
+            Call([&] {
+                const platform::Window control = Item(id);
+                *text = platform::GetWindowText(control);
+                const platform::Dc dc = platform::GetWindowDc(control);
+                const platform::GfxObject font = bold ? MakeBoldCopy(dc) : platform::GfxObject{};
+                const platform::GfxObject old = bold ? platform::SelectObject(dc, font) : platform::GfxObject{};
+                *needed = platform::TextExtent(dc, *text).width;
+                if (bold) {
+                    platform::SelectObject(dc, old);
+                    platform::DeleteObject(font);
+                }
+                platform::ReleaseDc(control, dc);
+                *room = platform::GetClientRect(control).Width();
+            });
+        };
+        std::string text;
+        int needed = 0, room = 0;
+        for (int id = kFirstLabel; id <= kLastLabel; ++id) {
+            measure(id, true, &text, &needed, &room);
+            EXPECT_LE(needed, room) << record << ": label " << id << " \"" << text << "\"";
+        }
+        for (const int id : fields) {
+            if (id == kMeanAnomaly && record == 0) continue;  // an asteroid's alone
+            measure(id, false, &text, &needed, &room);
+            EXPECT_FALSE(text.empty()) << record << ": field " << id;
+            EXPECT_LE(needed, room) << record << ": field " << id << " \"" << text << "\"";
+        }
+    }
+}
+
+// A page chosen in the page popup with the stylus leaves nothing of the list on the form:
+// the band between the record popup and the page, which no page draws, is as before.
+TEST_F(OrbitFormTest, ThePagePopupLeavesNoPatch) {
+    WriteComets(ThreeComets());
+    S().page = kSkyView;
+    Open();
+    const platform::Point form = platform::WindowOrigin(formWindow);
+    auto band = [&] {
+        std::vector<std::uint16_t> pixels;
+        Call([&] {
+            const platform::Surface& frame = platform::headless::Frame();
+            for (int y = 42; y < 45; ++y)
+                for (int x = 110; x < 200; ++x) pixels.push_back(frame.Row(form.y + y)[form.x + x]);
+        });
+        return pixels;
+    };
+    const std::vector<std::uint16_t> before = band();
+    for (const int page : {kEphemeris, kBestDates, k3DView, kSkyView}) {
+        const platform::Point trigger = platform::WindowOrigin(Item(kPagePopup));
+        Tap(platform::Point{trigger.x + 10, trigger.y + 8});
+        RunUntilIdle();
+        ASSERT_TRUE(Visible(kPageList));
+        const platform::Window list = Item(kPageList);
+        const platform::Point o = platform::WindowOrigin(list);
+        int rowHeight = 0;
+        Call([&] { rowHeight = platform::ListRowHeight(list); });
+        Tap(platform::Point{o.x + 10, o.y + 1 + page * rowHeight + rowHeight / 2});
+        RunUntilIdle();
+        ASSERT_EQ(S().page, page);
+        EXPECT_EQ(band(), before) << page;
+    }
 }
 
 TEST_F(OrbitFormTest, DataPagePenStepsRecordsFromFourPixels) {
@@ -263,6 +387,7 @@ TEST_F(OrbitFormTest, ThreeDViewAtNightDrawsOnlyRed) {
     Call([] {
         preferences.word[pref::nightMode] = 3;
         SetNightColours(3);
+        FreeSymbolStrips();  // as the night mode switch does: the symbols turn red
     });
     Open();
     ASSERT_TRUE(lastOrbitView.symbol[1]);
@@ -273,6 +398,7 @@ TEST_F(OrbitFormTest, ThreeDViewAtNightDrawsOnlyRed) {
     Call([] {
         preferences.word[pref::nightMode] = 0;
         SetNightColours(0);
+        FreeSymbolStrips();
     });
     EXPECT_EQ(outside, 0);
 }

@@ -19,6 +19,7 @@
 #include "planets/orbit_assistant.h"
 #include "planets/orbit_views.h"
 #include "platform/paths.h"
+#include "shell/fonts.h"
 #include "shell/forms_fixture.h"
 #include "shell/popup_lists.h"
 #include "support/recorded_reports.h"
@@ -72,6 +73,8 @@ protected:
         preferences.word[chartpref::objDrilldown] = 1;
         preferences.word[chartpref::skyViewPlain] = 1;
         ClearRecordedReports();
+        // The planet symbols are kept as first loaded, in that run's colours.
+        FreeSymbolStrips();
         SetFormDialogProc(orbit_form::kFormId, &OrbitAssistant);
         StartWithMainWindow(&FormHostProc);
     }
@@ -83,6 +86,7 @@ protected:
         CloseCatalogDatabases();
         orbitForm = OrbitFormState{};
         cometMagList.clear();
+        FreeSymbolStrips();
         observingDateTime = savedTime;
         observerLocation = savedSite;
         platform::SetInstallRoot(savedInstall);

@@ -44,6 +44,7 @@ protected:
         savedState_ = planetFormState;
         savedSettings_ = planetFormSettings;
         savedView_ = planetView;
+        savedUtFlag_ = dateEdit.utFlag;
         planetFormState = PlanetFormState{};
         planetFormSettings = PlanetFormSettings{};
         UseTestSite(48.85, -2.35, 60);
@@ -65,6 +66,7 @@ protected:
         planetFormState = savedState_;
         planetFormSettings = savedSettings_;
         planetView = savedView_;
+        dateEdit.utFlag = savedUtFlag_;
     }
     void PrepareSettings() override { SetDefaultSettings(); }
     void Open() {
@@ -76,6 +78,7 @@ protected:
     PlanetFormState savedState_;
     PlanetFormSettings savedSettings_;
     PlanetViewState savedView_;
+    int savedUtFlag_ = 0;
     SavedObservingState site_;
 };
 
@@ -86,7 +89,8 @@ TEST_F(PlanetAssistantTest, DateAcrossVisitsAndSettingsGivenBack) {
     Open();
     EXPECT_EQ(planetFormState.year, 2025);
     EXPECT_EQ(planetFormState.day, 16);
-    EXPECT_EQ(Text(kTime), "21:30");
+    EXPECT_EQ(planetFormState.hour, 21);
+    EXPECT_EQ(Text(kTime), "20:30");  // UT, an hour behind the site
     EXPECT_EQ(preferences.word[pref::chartMode], 2);
     EXPECT_EQ(preferences.word[chartpref::objectNames], 0);
     EXPECT_EQ(preferences.word[chartpref::starsLegend], 0);
@@ -293,17 +297,36 @@ TEST_F(PlanetAssistantTest, AnEventRowBecomesTheFormsInstant) {
 TEST_F(PlanetAssistantTest, TimeDisplayAndShowOnTheChart) {
     SetFormDialogProc(1900, &StandInFormProc<1900>);
     ASSERT_EQ(AllocSelectionList(), 1);
+    // 00:30 local on 16 January is 23:30 UT on the 15th (the site is an hour ahead).
+    planetFormSettings.rememberedYear = 2025, planetFormSettings.rememberedMonth = 1;
+    planetFormSettings.rememberedDay = 16;
+    planetFormSettings.rememberedHour = 0, planetFormSettings.rememberedMinute = 30;
+    char local[40], universal[40];
+    FormatDate(local, 16, 1, 2025);
+    FormatDate(universal, 15, 1, 2025);
     Open();
     EXPECT_EQ(dateEdit.utFlag, 1);
+    EXPECT_EQ(Text(kDate), universal);
+    EXPECT_EQ(Text(kTime), "23:30");
     Pick(kViewPopup, kViewList, kEvents);
     EXPECT_EQ(dateEdit.utFlag, 0);
+    EXPECT_EQ(Text(kDate), local);
+    EXPECT_EQ(Text(kTime), "00:30");
     Pick(kViewPopup, kViewList, kRiseSet);
     EXPECT_EQ(dateEdit.utFlag, 1);
+    EXPECT_EQ(Text(kDate), universal);
+    EXPECT_EQ(Text(kTime), "23:30");
+    // The form's own instant stays local.
+    EXPECT_EQ(planetFormState.day, 16);
+    EXPECT_EQ(planetFormState.hour, 0);
     Key(platform::kKeyLeft);   // 21 January
+    FormatDate(universal, 20, 1, 2025);
+    EXPECT_EQ(Text(kDate), universal);
+    // The field's UT date is not taken for a local one.
     Command(kShowOnChart);
     EXPECT_EQ(GetCurrentFormId(), 1900);
     EXPECT_EQ(observingDateTime.day, 21);
-    EXPECT_EQ(observingDateTime.hour, 21);
+    EXPECT_EQ(observingDateTime.hour, 0);
     EXPECT_EQ(observingDateTime.minute, 30);
     ASSERT_GT(selectionList.recordCount, 0);
     for (int i = 0; i < selectionList.recordCount; ++i) EXPECT_EQ(selectionList.records[i].typeCode, 27) << i;

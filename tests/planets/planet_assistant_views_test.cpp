@@ -19,9 +19,11 @@
 #include "catalog/byte_order.h"
 #include "catalog/catalog_fixture.h"
 #include "catalog/records.h"
+#include "catalog/selection_list.h"
 #include "chart/chart_colours.h"
 #include "chart/chart_services.h"
 #include "chart/chart_settings.h"
+#include "chart/sky_matrix.h"
 #include "chart/star_layers.h"
 #include "core/settings.h"
 #include "moon/map_textures.h"
@@ -325,6 +327,41 @@ TEST_F(PlanetAssistantViewsTest, SkyViewTakesTheCardCatalogLevelAndTheZoomFonts)
     ResetStarCatalogLevel();
     Draw(320, [] { DrawPlanetSkyView(); });
     EXPECT_EQ(IsStellarDbOpen(), 0);
+}
+
+// The Sky View is of the form's instant whatever sky the chart built last (none yet after a
+// start, or the chart's own), and each path body's records follow one another, so that the
+// joined records draw one path per body and no line from one body to another.
+TEST_F(PlanetAssistantViewsTest, SkyViewIsOfTheFormsInstantWithOnePathPerBody) {
+    const SkyCacheKey savedKey = skyCacheKey;
+    for (const bool started : {true, false}) {
+        SCOPED_TRACE(started);
+        if (started) InvalidateSkyProjection();
+        else UpdateSkyForDate(1, 2020, 6, 1, 3, 0, 0, 1);
+        planetFormSettings.stepIndex = 4;  // "10d": Mars, Jupiter and Saturn
+        int count = 0;
+        Draw(320, [&] { count = DrawPlanetSkyView(); });
+        EXPECT_EQ(skyCacheKey.horizonFlag, 1);
+        EXPECT_EQ(skyCacheKey.year, 2025);
+        EXPECT_EQ(skyCacheKey.month, 3);
+        EXPECT_EQ(skyCacheKey.day, 1);
+        EXPECT_EQ(skyCacheKey.hour, 21);
+        EXPECT_EQ(skyCacheKey.minute, 0);
+        ASSERT_EQ(count, 8 + 3 * 10);  // Mercury to Pluto at the date, ten points of three paths
+        int n = 0;
+        const SelectionRecord* r = PlanetSkyRecords(&n);
+        ASSERT_EQ(n, count);
+        EXPECT_EQ(r[0].objectNumber, kBodyMercury) << "the first record is Mercury at the date";
+        int joined = 0;
+        for (int i = 1; i < n; ++i) {
+            if (r[i].objectIndex != r[i - 1].objectIndex || r[i].catalogCode != r[i - 1].catalogCode) continue;
+            ++joined;
+            EXPECT_EQ(r[i].objectNumber, r[i - 1].objectNumber) << i;
+        }
+        EXPECT_EQ(joined, 3 * 10);
+    }
+    skyCacheKey = savedKey;
+    InvalidateSkyProjection();
 }
 
 // The 3D view draws Saturn and Uranus with their rings, Uranus's at its pole angle 0 (an
