@@ -66,7 +66,6 @@ constexpr int kClockMinutes[6] = {0, 0, 1, 2, 5, 10};
 // Rows of the satellite popup's open list on a screen taller than 240 pixels, and on others.
 constexpr int kTallSatelliteRows = 17;
 constexpr int kShortSatelliteRows = 11;
-constexpr const char* kNoSatellitesText = "No satellites: put element sets in import/satellites.txt in the user folder.";
 
 // Heading and detail of the help button, by view.
 constexpr const char* kHelpTexts[8][2] = {
@@ -179,7 +178,7 @@ void RefreshSatellitesAssistant(int satellite) {
         ClearSatelliteViewArea();
         const int font = SetFont(0);
         const platform::Color colour = SetTextColor(GetForeColor());
-        DrawTextInBox(kNoSatellitesText, Sx(2), Sy(60), Sx(236), Sy(40));
+        Text(kNoSatellitesText, Sx(2), Sy(60));
         SetTextColor(colour);
         SetFont(font);
         s.flareMode = s.transitMode = 0;
@@ -555,6 +554,7 @@ int SatellitesAssistantPenUp(int x, int y) {
 }
 
 int LayoutSatellitesAssistant(Window dialog, int width, int height) {
+    SetSatelliteListRows(dialog, height > 240 ? kTallSatelliteRows : kShortSatelliteRows);
     int dx = 0, dy = 0;
     if (!GetResizeDelta(dialog, width, height, &dx, &dy)) return 0;
     for (int id : {kHelp, kViewPopup, kViewList, kElevationPopup, kElevationList}) MoveObject(dialog, id, dx, 0, 0, 0);
@@ -564,7 +564,6 @@ int LayoutSatellitesAssistant(Window dialog, int width, int height) {
     for (int id : {kLine1, kLine2}) MoveObject(dialog, id, 0, 0, dx, 0);
     S().screenWidth = platform::ScreenWidth();
     S().screenHeight = platform::ScreenHeight();
-    SetSatelliteListRows(dialog, height > 240 ? kTallSatelliteRows : kShortSatelliteRows);
     return 1;
 }
 

@@ -31,6 +31,8 @@
 #include "platform/headless.h"
 #include "platform/surface.h"
 #include "shell/colour_scheme.h"
+#include "shell/fonts.h"
+#include "shell/form_paint_step.h"
 #include "shell/popup_lists.h"
 #include "support/recorded_reports.h"
 
@@ -71,6 +73,34 @@ TEST_F(SatellitesForm, OpensOnTheLastSatelliteAndGivesTheChartSettingsBack) {
     CloseSatellitesAssistant();
     EXPECT_EQ(preferences.word[pref::chartMode], 1);
     EXPECT_EQ(preferences.word[chartpref::objectNames], 1);
+}
+
+// The satellite list opens 17 rows high on a screen taller than 240 pixels, 11 on a lower
+// one, also when the form is laid out again for a new size.
+TEST_F(SatellitesForm, LayoutSetsTheSatelliteListRows) {
+    WriteDatabase(Sets(30));
+    Open();
+    int listHeight = 0;
+    auto rows = [&] {
+        int visible = 0;
+        Call([&] {
+            const PopupControl* p = GetPopupControl(Item(kSatellitePopup));
+            visible = p ? p->visibleRows : 0;
+            listHeight = platform::GetRectInParent(Item(kSatelliteList)).Height();
+        });
+        return visible;
+    };
+    EXPECT_EQ(rows(), 17);
+    const int tall = listHeight;
+    const int width = platform::ScreenWidth(), height = platform::ScreenHeight();
+    Call([&] { LayoutSatellitesAssistant(formWindow, width, 240); });
+    EXPECT_EQ(rows(), 11);
+    const int low = listHeight;
+    EXPECT_LT(low, tall);
+    EXPECT_LE(low, 240);
+    Call([&] { LayoutSatellitesAssistant(formWindow, width, height); });
+    EXPECT_EQ(rows(), 17);
+    EXPECT_GT(listHeight, low);
 }
 
 TEST_F(SatellitesForm, KeysStopAtBothEndsAndFlareViewTakesThem) {
@@ -313,6 +343,17 @@ TEST_F(SatellitesForm, EmptyDatabaseLeavesAUsableForm) {
         EXPECT_GT(ink, 0) << "view " << view;
         EXPECT_FALSE(listShown) << "view " << view;
     }
+    // One line, whole on the narrowest screen.
+    int width = 0;
+    Call([&] {
+        DrawOnForm(formWindow, [&] {
+            const int font = SetFont(0);
+            width = SatelliteTextWidth(kNoSatellitesText);
+            SetFont(font);
+        });
+    });
+    EXPECT_LE(width, static_cast<int>(236 * screenScale.horizontal));
+    EXPECT_NE(std::string(kNoSatellitesText).find("import/satellites.txt"), std::string::npos);
     Key(platform::kKeyDown);
     Pick(kViewPopup, kViewList, kData);
     EXPECT_EQ(Text(kLine1), "");
