@@ -243,9 +243,16 @@ TEST_F(SatelliteViews, InfoTrackCrossingTheSideEdgeIsDrawnInTwoPieces) {
 // Data view "TLE1:" ends before "Age Of TLE:" on the same line.
 class SatelliteListLayout : public SatelliteViews, public ::testing::WithParamInterface<int> {
 protected:
+    // The fonts are made at the scale in force when first used: made afresh for this one,
+    // and let go after it for the tests that follow.
     void SetUp() override {
         options.scale = GetParam();
+        ReleaseFonts();
         SatelliteViews::SetUp();
+    }
+    void TearDown() override {
+        SatelliteViews::TearDown();
+        ReleaseFonts();
     }
 };
 
