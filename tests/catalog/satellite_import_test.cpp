@@ -17,6 +17,7 @@
 #include "catalog/element_lines.h"
 #include "catalog/record_file.h"
 #include "catalog/settings_file.h"
+#include "core/report.h"
 #include "core/settings.h"
 
 namespace {
@@ -253,6 +254,22 @@ TEST_F(ElementImport, MergesTheUsersFileOnceAndSaysWhatItTook) {
     ASSERT_EQ(Messages().size(), 3u);
     EXPECT_NE(Messages()[2].find("No satellite element set taken"), std::string::npos) << Messages()[2];
     EXPECT_NE(Messages()[2].find("line 1: element lines without a name line"), std::string::npos) << Messages()[2];
+}
+
+// A long file steps the busy indicator while it is merged and takes it down after.
+TEST_F(ElementImport, ALongFileShowsProgress) {
+    std::string text;
+    for (int i = 0; i < 10000; ++i) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%05d", 10000 + i);
+        text += "SAT\n" + Renumbered(kIss1, number) + "\n" + Renumbered(kIss2, number) + "\n";
+    }
+    WriteElementFile(text);
+    const int before = BusySteps();
+    ASSERT_EQ(ImportUserElementFile(), 1);
+    EXPECT_EQ(GetSatelliteCount(), 10000);
+    EXPECT_GT(BusySteps(), before + 2);
+    EXPECT_FALSE(IsBusyShown());
 }
 
 // The stamp of the file merged goes with the settings: a set deleted after the import stays

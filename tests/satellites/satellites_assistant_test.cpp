@@ -56,7 +56,13 @@ TEST_F(SatellitesForm, OpensOnTheLastSatelliteAndGivesTheChartSettingsBack) {
     S().clockChoice = 3;
     S().fovChoice = 5;
     Key(platform::kKeyDown);
+    // The last satellite is stored with the settings at closing, not only kept in memory.
+    static int stores = 0;
+    stores = 0;
+    SetAfterSettingsListener([] { ++stores; });
     Close();
+    SetAfterSettingsListener(nullptr);
+    EXPECT_EQ(stores, 1);
     EXPECT_EQ(preferences.word[pref::chartMode], 1);
     EXPECT_EQ(preferences.word[chartpref::objectNames], 1);
     EXPECT_EQ(preferences.word[pref::lastSatellite], 3);
