@@ -520,7 +520,8 @@ TEST(SatelliteSearches, FlaresNeedADarkSky) {
 // pass: none of the reference's passes is stepped over, and each has its highest point.
 // The sun-synchronous set rises earlier in its next orbit on some nights; the eccentric one
 // culminates far from the middle of its passes. Within five days of the epoch the program
-// propagates with SGP, the reference with SGP4: their elevations differ a little more there.
+// propagates with SGP, the reference with SGP4: for the strong drag of 29238 their
+// culminations differ by up to 0.12 degree there (the others by 0.04 at most anywhere).
 TEST(SatelliteSearches, NoPassIsSteppedOverAndEachHasItsCulmination) {
     const ObserverReference& ref = ReadCulminationReference();
     int compared = 0;
@@ -549,8 +550,8 @@ TEST(SatelliteSearches, NoPassIsSteppedOverAndEachHasItsCulmination) {
             ASSERT_NE(hit, found.end()) << window.set << " over " << window.site << ": the pass rising at " << row.aos
                                         << " was stepped over";
             EXPECT_NEAR(hit->los, row.los, 30 * kSecond);
-            EXPECT_NEAR(hit->elevation, row.elevation, sgp4 ? 0.1 : 0.3) << window.set << " " << row.aos;
-            EXPECT_NEAR(hit->culmination, row.culmination, (sgp4 ? 10 : 30) * kSecond) << window.set << " " << row.aos;
+            EXPECT_NEAR(hit->elevation, row.elevation, sgp4 ? 0.1 : 0.15) << window.set << " " << row.aos;
+            EXPECT_NEAR(hit->culmination, row.culmination, (sgp4 ? 2 : 5) * kSecond) << window.set << " " << row.aos;
             ++compared;
         }
     }
