@@ -22,6 +22,7 @@
 #include "catalog/databases.h"
 #include "catalog/element_lines.h"
 #include "catalog/record_file.h"
+#include "catalog/satellite_import.h"
 #include "core/settings.h"
 #include "platform/headless.h"
 #include "platform/message_box.h"
@@ -304,6 +305,56 @@ void BM_ExportSatellites1000(benchmark::State& state) {
     state.SetLabel("target under 200 ms");
 }
 BENCHMARK(BM_ExportSatellites1000)->Unit(benchmark::kMillisecond);
+
+// The user's element file of 70,000 sets (catalogue numbers 10000 to 79999) merged into the
+// writable copy, which already holds the first 20,000 with an older epoch: the reading and
+// line checks, the merge by catalogue number, and the copy written with the 65,534 sets it
+// can hold (the rest refused with a message). The file is merged afresh each time.
+void BM_ImportElementFile70000(benchmark::State& state) {
+    std::vector<SatelliteRecord> older;
+    std::string text;
+    for (int i = 0; i < 70000; ++i) {
+        SatelliteRecord r = IssRecord();
+        std::snprintf(r.name, sizeof r.name, "SAT %d", i);
+        char number[8];
+        std::snprintf(number, sizeof number, "%05d", 10000 + i);
+        std::memcpy(r.line1 + 2, number, 5);
+        std::memcpy(r.line2 + 2, number, 5);
+        r.line1[68] = static_cast<char>('0' + ElementLineChecksum(r.line1));
+        r.line2[68] = static_cast<char>('0' + ElementLineChecksum(r.line2));
+        text += std::string(r.name) + "\n" + r.line1 + "\n" + r.line2 + "\n";
+        if (i < 20000) {
+            std::memcpy(r.line1 + 20, "200", 3);
+            r.line1[68] = static_cast<char>('0' + ElementLineChecksum(r.line1));
+            older.push_back(r);
+        }
+    }
+    FormDatabase db(older);
+    const std::filesystem::path file = UserElementFilePath();
+    std::filesystem::create_directories(file.parent_path());
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) {
+        state.SkipWithError("the element file could not be written");
+        return;
+    }
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    const std::filesystem::path copy = satelliteDb->path;
+    const std::filesystem::path saved = copy.string() + ".bench";
+    std::filesystem::copy_file(copy, saved, std::filesystem::copy_options::overwrite_existing);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CloseDb(satelliteDb);
+        std::filesystem::copy_file(saved, copy, std::filesystem::copy_options::overwrite_existing);
+        OpenDb(satelliteDb, kCreatorSatellites, kTypeCodeQvn1, 1, kDataFolder, kSatelliteFile);
+        SetPreferenceDouble(pref::elementFileDate, 0.0);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ImportUserElementFile());
+    }
+    state.counters["records"] = GetSatelliteCount();
+    state.SetLabel("target under 1 s");
+}
+BENCHMARK(BM_ImportElementFile70000)->Unit(benchmark::kMillisecond);
 
 // One Info view refresh at scale 2 on the program's screen: the position, one orbit of the
 // ground track, the world map and the three text blocks.

@@ -1,10 +1,98 @@
 #include "catalog/element_lines.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
+
 constexpr int kSignificantColumns = 69;
+
+// The columns that stand blank between the fields of each line.
+constexpr int kBlank1[] = {1, 8, 17, 32, 43, 52, 61, 63};
+constexpr int kBlank2[] = {1, 7, 16, 25, 33, 42, 51};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Columns [from, from + count) hold digits, blanks allowed before the first.
+bool RightAlignedDigits(const char* line, int from, int count, bool allBlankAllowed) {
+    int k = from;
+    while (k < from + count && line[k] == ' ') ++k;
+    if (k == from + count) return allBlankAllowed;
+    for (; k < from + count; ++k)
+        if (!IsDigit(line[k])) return false;
+    return true;
 }
+
+// A decimal number filling columns [from, from + count), blanks around it; false when the
+// columns hold anything else.
+bool ReadNumber(const char* line, int from, int count, double* value) {
+    char field[24] = {};
+    std::memcpy(field, line + from, static_cast<std::size_t>(count));
+    const char* start = field;
+    while (*start == ' ') ++start;
+    if (*start == '\0') return false;
+    // A digit or a point must follow any sign: "-" alone or "+." is not a number.
+    const char* body = (*start == '-' || *start == '+') ? start + 1 : start;
+    if (!IsDigit(*body) && !(*body == '.' && IsDigit(body[1]))) return false;
+    for (const char* c = body; *c && *c != ' '; ++c)
+        if (!IsDigit(*c) && *c != '.') return false;
+    char* end = nullptr;
+    *value = std::strtod(start, &end);
+    while (*end == ' ') ++end;
+    return *end == '\0';
+}
+
+// The implied-point exponent form of the second derivative and the drag term: a sign or a
+// blank, five digits, the exponent's sign and one digit ("-11606-4").
+bool ExponentField(const char* line, int from) {
+    const char* f = line + from;
+    if (f[0] != ' ' && f[0] != '-' && f[0] != '+') return false;
+    if (!RightAlignedDigits(f, 1, 5, false)) return false;
+    return (f[6] == '-' || f[6] == '+' || f[6] == ' ') && IsDigit(f[7]);
+}
+
+bool InRange(const char* line, int from, int count, double low, double high, bool highIncluded) {
+    double value = 0.0;
+    if (!ReadNumber(line, from, count, &value)) return false;
+    return value >= low && (highIncluded ? value <= high : value < high);
+}
+
+bool CatalogueNumberReads(const char* line) {
+    // Five digits, blanks allowed before them, or a letter and four digits for the numbers
+    // past 99999.
+    if (line[2] >= 'A' && line[2] <= 'Z') return RightAlignedDigits(line, 3, 4, false) && line[3] != ' ';
+    return RightAlignedDigits(line, 2, 5, false);
+}
+
+int CheckLine1Fields(const char* line) {
+    if (!CatalogueNumberReads(line)) return kElementLineCatalogNumber;
+    if (line[7] != ' ' && !(line[7] >= 'A' && line[7] <= 'Z')) return kElementLineCatalogNumber;
+    if (!IsDigit(line[18]) || !IsDigit(line[19]) || line[23] != '.' ||
+        !InRange(line, 20, 12, 1.0, 367.0, false))
+        return kElementLineEpoch;
+    double derivative = 0.0;
+    if (!ReadNumber(line, 33, 10, &derivative) || !ExponentField(line, 44) || !ExponentField(line, 53))
+        return kElementLineDrag;
+    if ((line[62] != ' ' && !IsDigit(line[62])) || !RightAlignedDigits(line, 64, 4, true)) return kElementLineCounter;
+    return kElementLineValid;
+}
+
+int CheckLine2Fields(const char* line) {
+    if (!CatalogueNumberReads(line)) return kElementLineCatalogNumber;
+    if (!InRange(line, 8, 8, 0.0, 180.0, true)) return kElementLineInclination;
+    if (!InRange(line, 17, 8, 0.0, 360.0, true)) return kElementLineNode;
+    for (int k = 26; k < 33; ++k)
+        if (!IsDigit(line[k])) return kElementLineEccentricity;
+    if (!InRange(line, 34, 8, 0.0, 360.0, true)) return kElementLinePerigee;
+    if (!InRange(line, 43, 8, 0.0, 360.0, true)) return kElementLineAnomaly;
+    double revolutions = 0.0;
+    if (!ReadNumber(line, 52, 11, &revolutions) || !(revolutions > 0.0 && revolutions < 20.0))
+        return kElementLineMeanMotion;
+    if (!RightAlignedDigits(line, 63, 5, true)) return kElementLineCounter;
+    return kElementLineValid;
+}
+
+}  // namespace
 
 int ElementLineChecksum(const char* line) {
     int sum = 0;
@@ -22,6 +110,15 @@ int CheckElementLine(const char* line, int lineNumber) {
     while (length > kSignificantColumns && (line[length - 1] == ' ' || line[length - 1] == '\r' || line[length - 1] == '\n'))
         --length;
     if (length < static_cast<std::size_t>(kSignificantColumns)) return kElementLineLength;
+    if (lineNumber == 1) {
+        for (int c : kBlank1)
+            if (line[c] != ' ') return kElementLineColumns;
+    } else {
+        for (int c : kBlank2)
+            if (line[c] != ' ') return kElementLineColumns;
+    }
+    if (const int s = lineNumber == 1 ? CheckLine1Fields(line) : CheckLine2Fields(line); s != kElementLineValid)
+        return s;
     const char last = line[kSignificantColumns - 1];
     if (last < '0' || last > '9' || last - '0' != ElementLineChecksum(line)) return kElementLineChecksum;
     return kElementLineValid;
@@ -36,10 +133,21 @@ int CheckElementSet(const char* line1, const char* line2) {
 
 const char* ElementLineStatusText(int status) {
     switch (status) {
-    case kElementLineNumber: return "number";
+    case kElementLineNumber: return "line number";
     case kElementLineLength: return "length";
     case kElementLineChecksum: return "checksum";
-    case kElementLineCatalog: return "catalogue number";
+    case kElementLineCatalog: return "catalogue number (the two lines differ)";
+    case kElementLineColumns: return "columns (a field out of its place)";
+    case kElementLineCatalogNumber: return "catalogue number";
+    case kElementLineEpoch: return "epoch";
+    case kElementLineDrag: return "drag terms";
+    case kElementLineInclination: return "inclination";
+    case kElementLineNode: return "ascending node";
+    case kElementLineEccentricity: return "eccentricity";
+    case kElementLinePerigee: return "argument of perigee";
+    case kElementLineAnomaly: return "mean anomaly";
+    case kElementLineMeanMotion: return "mean motion";
+    case kElementLineCounter: return "element set or revolution number";
     default: return "";
     }
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 
 #include "catalog/databases.h"
 #include "catalog/element_lines.h"
@@ -44,11 +45,21 @@ bool LooksLikeElementLine(std::string_view line) {
     return line.size() >= 2 && (line[0] == '1' || line[0] == '2') && line[1] == ' ';
 }
 
-std::string CatalogueNumber(const char* line1) {
-    std::string number(line1 + 2, strnlen(line1 + 2, 5));
-    while (!number.empty() && number.front() == ' ') number.erase(number.begin());
-    while (!number.empty() && number.back() == ' ') number.pop_back();
-    return number;
+// The catalogue number of a line as one number: its five columns, blanks read as zeros.
+std::uint64_t CatalogueKey(const char* line1) {
+    std::uint64_t key = 0;
+    for (int k = 2; k < 7; ++k) {
+        const char c = line1[k] == ' ' || line1[k] == '\0' ? '0' : line1[k];
+        key = key << 8 | static_cast<unsigned char>(c);
+        if (line1[k] == '\0') break;
+    }
+    return key;
+}
+
+// The busy indicator of a long import: a step every few thousand sets.
+constexpr std::size_t kBusyEvery = 4096;
+void StepBusy(std::size_t n) {
+    if (n % kBusyEvery == kBusyEvery - 1) ShowBusy(1);
 }
 
 double FileSeconds(const fs::path& path) {
@@ -64,29 +75,71 @@ double FileSeconds(const fs::path& path) {
 ElementFileSets ReadElementFile(std::string_view text) {
     ElementFileSets out;
     const std::vector<std::string_view> lines = SplitLines(text);
+    const std::size_t n = lines.size();
     std::size_t i = 0;
-    while (i < lines.size()) {
+    auto skip = [&](int elementLine, int status) {
+        out.skipped.push_back({static_cast<int>(i + 1), elementLine, status});
+    };
+    while (i < n) {
         if (lines[i].empty()) {
             ++i;
             continue;
         }
-        const bool whole = i + 2 < lines.size();
-        SatelliteRecord record;
-        if (whole) {
-            CopyField(record.name, lines[i]);
-            CopyField(record.line1, lines[i + 1]);
-            CopyField(record.line2, lines[i + 2]);
+        if (LooksLikeElementLine(lines[i])) {
+            // Element lines where a name belongs: a two-line set costs its two lines.
+            const bool pair = lines[i][0] == '1' && i + 1 < n && LooksLikeElementLine(lines[i + 1]) && lines[i + 1][0] == '2';
+            skip(0, kElementSetNoName);
+            i += pair ? 2 : 1;
+            continue;
         }
-        if (whole && !LooksLikeElementLine(lines[i]) && CheckElementSet(record.line1, record.line2) == kElementLineValid) {
-            out.sets.push_back(record);
+        if (i + 2 >= n) {
+            skip(0, kElementSetIncomplete);
+            break;
+        }
+        SatelliteRecord record;
+        CopyField(record.name, lines[i]);
+        CopyField(record.line1, lines[i + 1]);
+        CopyField(record.line2, lines[i + 2]);
+        if (const int s1 = CheckElementLine(record.line1, 1); s1 != kElementLineValid) {
+            skip(1, s1);
+            // Without its line 1 the set is one line long: the next line may begin a set.
+            i += LooksLikeElementLine(lines[i + 1]) ? (LooksLikeElementLine(lines[i + 2]) ? 3 : 2) : 1;
+            continue;
+        }
+        if (const int s2 = CheckElementLine(record.line2, 2); s2 != kElementLineValid) {
+            skip(2, s2);
+            i += LooksLikeElementLine(lines[i + 2]) ? 3 : 2;
+            continue;
+        }
+        if (CheckElementSet(record.line1, record.line2) != kElementLineValid) {
+            skip(0, kElementLineCatalog);
             i += 3;
             continue;
         }
-        out.skippedLines.push_back(static_cast<int>(i + 1));
-        if (!whole) break;
-        i += LooksLikeElementLine(lines[i]) ? 1 : 3;
+        out.sets.push_back(record);
+        i += 3;
     }
     return out;
+}
+
+std::string SkippedSetText(const SkippedElementSet& skipped) {
+    char text[160];
+    switch (skipped.status) {
+    case kElementSetNoName:
+        std::snprintf(text, sizeof text, "line %d: element lines without a name line", skipped.line);
+        break;
+    case kElementSetIncomplete:
+        std::snprintf(text, sizeof text, "line %d: the file ends inside the set", skipped.line);
+        break;
+    case kElementLineCatalog:
+        std::snprintf(text, sizeof text, "line %d: the element lines name different catalogue numbers", skipped.line);
+        break;
+    default:
+        std::snprintf(text, sizeof text, "line %d: wrong %s", skipped.line + skipped.elementLine,
+                      ElementLineStatusText(skipped.status));
+        break;
+    }
+    return text;
 }
 
 double ElementEpochKey(const char* line1) {
@@ -102,25 +155,31 @@ double ElementEpochKey(const char* line1) {
     return (yy < 57 ? 2000 + yy : 1900 + yy) * 1000.0 + days;
 }
 
-int MergeElementSets(std::vector<SatelliteRecord>& copy, const std::vector<SatelliteRecord>& incoming) {
-    int changed = 0;
-    for (const SatelliteRecord& set : incoming) {
-        const std::string number = CatalogueNumber(set.line1);
-        bool found = false;
-        for (SatelliteRecord& mine : copy) {
-            if (CatalogueNumber(mine.line1) != number) continue;
-            found = true;
+int MergeElementSets(std::vector<SatelliteRecord>& copy, const std::vector<SatelliteRecord>& incoming, int* refused,
+                     std::size_t capacity) {
+    std::unordered_map<std::uint64_t, std::size_t> where;
+    where.reserve(copy.size() + incoming.size());
+    for (std::size_t k = 0; k < copy.size(); ++k) where.emplace(CatalogueKey(copy[k].line1), k);
+    int changed = 0, left = 0;
+    for (std::size_t k = 0; k < incoming.size(); ++k) {
+        StepBusy(k);
+        const SatelliteRecord& set = incoming[k];
+        const auto [place, added] = where.emplace(CatalogueKey(set.line1), copy.size());
+        if (!added) {
+            SatelliteRecord& mine = copy[place->second];
             if (ElementEpochKey(set.line1) > ElementEpochKey(mine.line1)) {
                 mine = set;
                 ++changed;
             }
-            break;
-        }
-        if (!found) {
+        } else if (copy.size() < capacity) {
             copy.push_back(set);
             ++changed;
+        } else {
+            where.erase(place);
+            ++left;
         }
     }
+    if (refused) *refused = left;
     return changed;
 }
 
@@ -150,37 +209,61 @@ int ImportUserElementFile() {
         return 0;
     }
     std::vector<SatelliteRecord> records(image.Count());
-    for (std::uint32_t n = 0; n < image.Count(); ++n)
+    for (std::uint32_t n = 0; n < image.Count(); ++n) {
+        StepBusy(n);
         DecodeSatelliteRecord(image.Record(n), records[n]);
-    MergeElementSets(records, read.sets);
-    RecordFileImage merged;
-    merged.version = image.version;
-    merged.creator = image.creator ? image.creator : kCreatorSatellites;
-    merged.recordSize = kSatelliteRecordSize;
-    for (const SatelliteRecord& r : records) EncodeSatelliteRecord(r, merged.Append());
-
-    CloseDb(satelliteDb);
-    const bool written = WriteRecordFileImage(copyPath, merged);
-    OpenDb(satelliteDb, kCreatorSatellites, kTypeCodeQvn1, 1, kDataFolder, kSatelliteFile);
-    if (!written) {
-        ShowMessage(("The element sets could not be written into " + copyPath.string() + ".").c_str(),
-                    "The satellite database is as it was.");
-        return 0;
     }
+    int refused = 0;
+    const int merged = MergeElementSets(records, read.sets, &refused);
+    if (merged > 0) {
+        RecordFileImage out;
+        out.version = image.version;
+        out.creator = image.creator ? image.creator : kCreatorSatellites;
+        out.recordSize = kSatelliteRecordSize;
+        out.records.reserve(records.size() * kSatelliteRecordSize);
+        for (std::size_t n = 0; n < records.size(); ++n) {
+            StepBusy(n);
+            EncodeSatelliteRecord(records[n], out.Append());
+        }
+        CloseDb(satelliteDb);
+        const bool written = WriteRecordFileImage(copyPath, out);
+        OpenDb(satelliteDb, kCreatorSatellites, kTypeCodeQvn1, 1, kDataFolder, kSatelliteFile);
+        if (!written) {
+            HideBusy();
+            ShowMessage(("The element sets could not be written into " + copyPath.string() + ".").c_str(),
+                        "The satellite database is as it was.");
+            return 0;
+        }
+    }
+    HideBusy();
+    // The stamp goes with the settings now: the next start does not merge the same file
+    // again over what the user deletes or edits in the meantime.
     SetPreferenceDouble(pref::elementFileDate, date);
+    AfterSettingsHook();
+    if (merged == 0 && refused == 0 && read.skipped.empty()) return 0;
 
     char heading[96];
-    std::snprintf(heading, sizeof heading, "%d satellite element set%s taken from import/satellites.txt.",
-                  static_cast<int>(read.sets.size()), read.sets.size() == 1 ? "" : "s");
+    if (merged > 0)
+        std::snprintf(heading, sizeof heading, "%d satellite element set%s taken from import/satellites.txt.", merged,
+                      merged == 1 ? "" : "s");
+    else
+        std::snprintf(heading, sizeof heading, "No satellite element set taken from import/satellites.txt.");
     std::string detail;
-    if (!read.skippedLines.empty()) {
-        detail = read.skippedLines.size() == 1 ? "Set skipped at line " : "Sets skipped at lines ";
-        for (std::size_t k = 0; k < read.skippedLines.size(); ++k) {
-            if (k > 0) detail += ", ";
-            detail += std::to_string(read.skippedLines[k]);
-        }
-        detail += ": a line number, length, checksum or catalogue number is wrong.";
+    if (refused > 0) {
+        char full[200];
+        std::snprintf(full, sizeof full,
+                      "The satellite database holds at most %zu sets: %zu kept, %d new set%s of the file left out.",
+                      kMaxSatelliteRecords, records.size(), refused, refused == 1 ? "" : "s");
+        detail = full;
     }
+    constexpr std::size_t kNamedSkips = 8;
+    for (std::size_t k = 0; k < read.skipped.size() && k < kNamedSkips; ++k) {
+        if (!detail.empty()) detail += "\n";
+        if (k == 0) detail += read.skipped.size() == 1 ? "Set skipped at " : "Sets skipped at ";
+        detail += SkippedSetText(read.skipped[k]);
+    }
+    if (read.skipped.size() > kNamedSkips)
+        detail += "\nand " + std::to_string(read.skipped.size() - kNamedSkips) + " more sets skipped.";
     ShowMessage(heading, detail.c_str());
-    return 1;
+    return merged > 0 ? 1 : 0;
 }

@@ -1,6 +1,6 @@
 // The user's element file: any bytes read as three-line sets give only sets that pass the
-// line check, skipped lines inside the text and in order, and a merge into an empty copy
-// that takes no more sets than were read.
+// line check, refused sets inside the text and in order with a reason each, and a merge
+// into an empty copy that takes no more sets than were read, nor more than the copy holds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,13 +18,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ElementEpochKey(set.line1);
     }
     int previous = 0;
-    for (int line : read.skippedLines) {
-        if (line <= previous || static_cast<std::size_t>(line) > size + 1) std::abort();
-        previous = line;
+    for (const SkippedElementSet& skipped : read.skipped) {
+        if (skipped.line <= previous || static_cast<std::size_t>(skipped.line) > size + 1) std::abort();
+        if (skipped.status == kElementLineValid || SkippedSetText(skipped).empty()) std::abort();
+        previous = skipped.line;
     }
-    std::vector<SatelliteRecord> copy;
-    const int changed = MergeElementSets(copy, read.sets);
-    if (changed < 0 || copy.size() > read.sets.size() || static_cast<std::size_t>(changed) > read.sets.size())
-        std::abort();
+    for (std::size_t capacity : {kMaxSatelliteRecords, std::size_t{2}}) {
+        std::vector<SatelliteRecord> copy;
+        int refused = -1;
+        const int changed = MergeElementSets(copy, read.sets, &refused, capacity);
+        if (changed < 0 || refused < 0 || copy.size() > read.sets.size() || copy.size() > capacity ||
+            static_cast<std::size_t>(changed) > read.sets.size() ||
+            static_cast<std::size_t>(changed) + static_cast<std::size_t>(refused) > read.sets.size())
+            std::abort();
+    }
     return 0;
 }

@@ -27,6 +27,8 @@ constexpr double kLosTolerance = 3.4722222222222225e-10;
 constexpr double kShortestStep = 0.0007;         // days, the step at the horizon
 constexpr double kLongSearch = 1.0;              // days
 constexpr int kLongSearchPollEvery = 5;
+constexpr int kCulminationSamples = 12;
+constexpr double kCulminationTolerance = 1e-4;  // of the offset from the rise: well under a second
 
 double RevolutionsPerDay(const TleElements& elements) { return elements.meanMotion * kMinutesPerDay / kSatTwoPi; }
 
@@ -167,4 +169,38 @@ PassOutcome FindSatellitePasses(double start, double end, double* aos, double* l
     *los = set;
     ResetIdleTimer();
     return PassOutcome::Found;
+}
+
+double FindPassCulmination(double aos, double los, TleElements* elements, double* elevation) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    *elevation = nan;
+    if (!(los >= aos) || !std::isfinite(aos) || !std::isfinite(los)) return nan;
+    const double span = los - aos;
+    // Offsets from the rise keep Brent's relative tolerance in seconds, not in Julian days.
+    auto height = [&](double dt) {
+        return EvaluateSatelliteLookAngles(aos + dt, elements) == kSatelliteComputed ? elements->elevation : nan;
+    };
+    double samples[kCulminationSamples + 1];
+    int best = -1;
+    for (int k = 0; k <= kCulminationSamples; ++k) {
+        samples[k] = height(span * k / kCulminationSamples);
+        if (std::isfinite(samples[k]) && (best < 0 || samples[k] > samples[best])) best = k;
+    }
+    if (best < 0) return nan;
+    double at = span * best / kCulminationSamples;
+    double top = samples[best];
+    if (best > 0 && best < kCulminationSamples && span > 0.0) {
+        double found = nan;
+        const double lowest = MinimizeBrent(&found, span * (best - 1) / kCulminationSamples, at,
+                                            span * (best + 1) / kCulminationSamples, kCulminationTolerance,
+                                            [&](double dt) {
+                                                const double e = height(dt);
+                                                return std::isfinite(e) ? -e : std::numeric_limits<double>::max();
+                                            });
+        if (std::isfinite(found) && std::isfinite(lowest) && -lowest >= top) at = found, top = -lowest;
+    }
+    // Leave the set at the culmination, as a look-angle computation there would.
+    ComputeSatelliteLookAngles(aos + at, elements);
+    *elevation = top;
+    return aos + at;
 }

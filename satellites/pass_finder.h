@@ -45,3 +45,10 @@ double SatelliteElevationAt(double jd);
 // step is set from the satellite's own height at the start instant.
 PassOutcome FindSatellitePasses(double start, double end, double* aos, double* los, TleElements* elements,
                                 const double* latitude, int x, int y);
+
+// The highest point of the pass aos..los (UT Julian days) of a converted set, for the current
+// site: its instant, with its elevation (degrees) in *elevation. The elevation is sampled
+// across the pass and the best sample's neighbours bracket Brent's search, so that an
+// eccentric orbit, whose culmination lies far from the middle of the pass, is found too.
+// NaN (and *elevation NaN) when the set gives no position inside the pass.
+double FindPassCulmination(double aos, double los, TleElements* elements, double* elevation);

@@ -1,5 +1,6 @@
 #include "satellites/satellite_data_page.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +36,7 @@ namespace {
 constexpr int kWorldMap = 6010;
 constexpr int kSatelliteSymbol = 15;
 constexpr std::size_t kMemoBlock = 3596;
+constexpr int kClockRowHeight = 20;  // design height of the bottom row, which the Info view keeps
 constexpr double kRadToDeg = 57.29577951308232;
 
 
@@ -119,6 +121,10 @@ int DrawSatelliteDataPage(int satellite) {
     const int status =
         ComputeSatellitePosition(s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute, s.formSecond, &s.elements);
     s.passesValid = 1;
+    // The keys redraw the page without erasing the window: the last satellite's values would
+    // stay under the new ones. The page reaches down to the clock row.
+    const platform::Rect client = platform::GetClientRect(w);
+    FillRectangle(Bounds{0, Sy(40), client.Width(), std::max(0, client.Height() - Sy(kClockRowHeight) - Sy(40))});
     SetPopupLabel(kSatellitePopup, s.elementRecord.name);
     char text[64];
     FormatDate(text, s.formDay, s.formMonth, s.formYear);
@@ -173,9 +179,10 @@ int DrawSatelliteDataPage(int satellite) {
                               {"Orbit period", text},
                               {"Inclination", Fixed(e.inclination * kRadToDeg) + "\xB0"},
                               {"Age Of TLE", Fixed(SatelliteElementAge()) + " days"}};
-    const platform::Rect client = platform::GetClientRect(w);
     const int infoRows = Sy(240) < client.Height() ? 5 : 3;
-    DrawBlock("Informations", Sx(2), top + Sy(62), info, infoRows, half + Sx(40));
+    // Under the three rows of the Earth block (the Sky block's fourth stands on the right),
+    // so that the fifth row ends above the clock row.
+    DrawBlock("Informations", Sx(2), top + Sy(52), info, infoRows, half + Sx(40));
     SetForeColor(previousColour);
     return 1;
 }

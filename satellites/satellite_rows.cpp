@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "catalog/databases.h"
 #include "core/calendar.h"
@@ -38,56 +40,136 @@ void DrawSatelliteRowBand(int row, Bounds rect, int selected) {
     SetForeColor(previous);
 }
 
+namespace {
+
+// Measured in the program's fonts: the widest title or text of each column (a clock time,
+// "Durat\xB0") ends at least the gap before the next column, the last inside 240 units.
+constexpr SatelliteListColumn kPassColumns[] = {{"Date", 1},  {"Aos", 37},  {"Max", 81},
+                                                {"Los", 125}, {"Alt", 169}, {"Durat\xB0", 190}};
+constexpr SatelliteListColumn kNextColumns[] = {{"Name", 2}, {"Time", 130}, {"Alt", 190}};
+constexpr SatelliteListColumn kFlareColumns[] = {{"Name", 2}, {"Date", 96}, {"Time", 140}, {"Mag", 186}, {"Alt", 218}};
+
+// The result-list view whose columns a row takes.
+int ListViewShown() {
+    const SatellitesAssistantState& s = satellitesAssistant;
+    switch (s.viewMode) {
+    case kPass:
+    case kTransit:
+    case kNext:
+    case kFlare: return s.viewMode;
+    default: return s.flareMode ? kFlare : s.transitMode ? kTransit : kNext;
+    }
+}
+
+std::string ClockText(double jd) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    JDToDate(jd, &year, &month, &day, &hour, &minute, &second);
+    char text[24];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, second);
+    return text;
+}
+
+// The pass's highest point; the middle of the pass for a row made without one.
+double CulminationOf(const SatellitePass& pass) {
+    return pass.maxJD != 0.0 ? pass.maxJD : (pass.startJD + pass.endJD) / 2.0;
+}
+
+// The text cut (from its end) to `width` pixels.
+std::string Fitted(std::string text, int width) {
+    while (!text.empty() && SatelliteTextWidth(text.c_str()) > width) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+int SatelliteTextWidth(const char* text) {
+    const int entry = GetFont();
+    if (entry == 0) SetFont(2);
+    const int width = CharsWidth(text, static_cast<int>(std::strlen(text)));
+    if (entry == 0) SetFont(entry);
+    return width;
+}
+
+int SatelliteListColumns(int view, const SatelliteListColumn** columns) {
+    switch (view) {
+    case kPass:
+    case kTransit: *columns = kPassColumns; return static_cast<int>(std::size(kPassColumns));
+    case kNext: *columns = kNextColumns; return static_cast<int>(std::size(kNextColumns));
+    case kFlare: *columns = kFlareColumns; return static_cast<int>(std::size(kFlareColumns));
+    default: *columns = nullptr; return 0;
+    }
+}
+
+int SatelliteRowCells(int view, const SatellitePass& pass, std::string cells[kMaxSatelliteColumns]) {
+    char text[80];
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    std::snprintf(text, sizeof text, "%d\xB0", pass.maxAltitude);
+    const std::string altitude = text;
+    switch (view) {
+    case kPass:
+    case kTransit:
+        JDToDate(pass.startJD, &year, &month, &day, &hour, &minute, &second);
+        std::snprintf(text, sizeof text, "%02d/%02d", day, month);
+        cells[0] = text;
+        cells[1] = ClockText(pass.startJD);
+        cells[2] = ClockText(CulminationOf(pass));
+        cells[3] = ClockText(pass.endJD);
+        cells[4] = altitude;
+        std::snprintf(text, sizeof text, "%dm%d", pass.durationSeconds / 60, pass.durationSeconds % 60);
+        cells[5] = text;
+        return 6;
+    case kNext:
+        std::snprintf(text, sizeof text, "%s", pass.name);
+        cells[0] = text;
+        cells[1] = ClockText(CulminationOf(pass));
+        cells[2] = altitude;
+        return 3;
+    case kFlare:
+        std::snprintf(text, sizeof text, "%s", pass.name);
+        cells[0] = text;
+        JDToDate(pass.eventJD, &year, &month, &day, &hour, &minute, &second);
+        FormatDateShort(text, day, month, year);
+        cells[1] = text;
+        cells[2] = ClockText(pass.eventJD);
+        cells[3] = std::to_string(pass.magnitude);
+        cells[4] = altitude;
+        return 5;
+    default: return 0;
+    }
+}
+
 void DrawSatellitePassRow(int row, Bounds rect, int selected) {
     const auto& table = satellitesAssistant.passTable;
     if (row < 0 || row >= static_cast<int>(table.size())) return;
     const SatellitePass& pass = table[static_cast<std::size_t>(row)];
     DrawSatelliteRowBand(row, rect, selected);
-    char text[80];
-    std::snprintf(text, sizeof text, "%s", pass.name);
-    Text(text, rect.x + Sx(2), rect.y);
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (satellitesAssistant.flareMode == 0 && satellitesAssistant.transitMode == 0) {
-        JDToDate((pass.startJD + pass.endJD) / 2.0, &year, &month, &day, &hour, &minute, &second);
-        std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, second);
-        const int x = rect.x + Sx(2) + Sx(125);
-        Text(text, x, rect.y);
-        std::snprintf(text, sizeof text, "%d\xB0", pass.maxAltitude);
-        Text(text, x + Sx(58), rect.y);
-        return;
+    const int view = ListViewShown();
+    const SatelliteListColumn* columns = nullptr;
+    const int count = SatelliteListColumns(view, &columns);
+    std::string cells[kMaxSatelliteColumns];
+    SatelliteRowCells(view, pass, cells);
+    const int font = SetFont(0);
+    for (int i = 0; i < count; ++i) {
+        const int end = i + 1 < count ? columns[i + 1].x - kSatelliteColumnGap : kSatelliteListWidth;
+        // A long name is cut at its column rather than run under the next.
+        const std::string text = Fitted(cells[i], Sx(end) - Sx(columns[i].x));
+        Text(text.c_str(), rect.x + Sx(columns[i].x), rect.y);
     }
-    JDToDate(pass.eventJD, &year, &month, &day, &hour, &minute, &second);
-    char date[40];
-    FormatDateShort(date, day, month, year);
-    std::snprintf(text, sizeof text, "%s %02d:%02d:%02d", date, hour, minute, second);
-    Text(text, rect.x + Sx(2) + Sx(105), rect.y);
+    SetFont(font);
 }
 
 int DrawSatelliteListHeader() {
-    struct Column {
-        const char* text;
-        int x;
-    };
-    static const Column kPassColumns[] = {{"Date", 2},   {"Aos", 60},  {"Max", 125},
-                                   {"Los", 190},  {"Alt", 240}, {"Durat\xB0", 265}};
-    static const Column kNextColumns[] = {{"Name", 2}, {"Date", 130}, {"Time", 195}, {"Alt", 290}};
-    static const Column kFlareColumns[] = {{"Name", 2}, {"Date", 130}, {"Time", 195}, {"Mag", 255}, {"Alt", 290}};
     const int previous = SetFont(1);
-    const Column* columns = nullptr;
-    int count = 0;
-    switch (satellitesAssistant.viewMode) {
-    case kPass:
-    case kTransit: columns = kPassColumns, count = 6; break;
-    case kNext: columns = kNextColumns, count = 4; break;
-    case kFlare: columns = kFlareColumns, count = 5; break;
-    default: break;
-    }
+    const SatelliteListColumn* columns = nullptr;
+    const int count = SatelliteListColumns(satellitesAssistant.viewMode, &columns);
     if (count > 0) {
+        const int y = 2 * Sy(24);
+        // The titles are drawn afresh over whatever stood there.
+        FillRectangle(Bounds{0, y, Sx(kSatelliteListWidth), Sy(60) - y});
         // The highlight colour: the highlight text colour is the background's own (white by
         // day, black at night) and would leave the titles unseen.
         const platform::Color colour = SetTextColor(GetHighlightColor());
-        const int y = 2 * Sy(24);
-        for (int i = 0; i < count; ++i) Text(columns[i].text, Sx(columns[i].x), y);
+        for (int i = 0; i < count; ++i) Text(columns[i].title, Sx(columns[i].x), y);
         SetTextColor(colour);
     }
     SetFont(previous);
@@ -125,18 +207,19 @@ void DrawSatelliteTlePage(int satellite) {
         return;
     }
     const int previous = SetFont(0);
-    Text("Age Of TLE:", 50, Sy(24) + Sy(2 * 13) - Sy(4));
+    // Scaled like the titles beside them, so that "TLE1:" ends before the age at any scale.
+    Text("Age Of TLE:", Sx(kAgeTitleX), Sy(24) + Sy(2 * 13) - Sy(4));
     char number[32];
     FormatFixed(number, SatelliteElementAge(), 1);
     char text[40];
     std::snprintf(text, sizeof text, "%sd", number);
-    Text(text, 50 + Sx(82), Sy(24) + Sy(2 * 13) - Sy(3));
+    Text(text, Sx(kAgeTitleX) + Sx(82), Sy(24) + Sy(2 * 13) - Sy(3));
     SetPopupList(kSatellitePopup, kSatelliteList, satellite);
     SetPopupLabel(kSatellitePopup, s.elementRecord.name);
     const platform::Color colour = SetTextColor(GetForeColor());
-    Text("TLE1:", 5, Sy(24 + 22));
+    Text("TLE1:", Sx(kLineTitleX), Sy(24 + 22));
     SetField(kLine1, s.elementRecord.line1);
-    Text("TLE2:", 5, Sy(24 + 22 + 7 * 13));
+    Text("TLE2:", Sx(kLineTitleX), Sy(24 + 22 + 7 * 13));
     SetField(kLine2, s.elementRecord.line2);
     SetTextColor(colour);
     SetFont(previous);

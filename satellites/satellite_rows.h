@@ -3,6 +3,7 @@
 // and Flare result lists, the column headers of the list views, the order of the result
 // lists, and the Data view (the element lines and their age).
 #include <cstdint>
+#include <string>
 
 #include "shell/draw_targets.h"
 
@@ -25,10 +26,30 @@ struct SatellitePass {
 void DrawSatelliteNameRow(int row, Bounds rect, int flag, int rowWidth);
 // The band behind even rows that are not selected: light grey, dark red at night.
 void DrawSatelliteRowBand(int row, Bounds rect, int selected);
-// Row drawer of the Next and Flare lists.
+// The columns that a list view's rows and its header share: the title and where the column
+// begins, in design units from the row's left. Every column, the title and the widest row
+// text alike, fits before the next column, and the last one inside kSatelliteListWidth.
+struct SatelliteListColumn {
+    const char* title;
+    int x;
+};
+inline constexpr int kSatelliteListWidth = 240;
+inline constexpr int kSatelliteColumnGap = 2;  // design units kept blank before the next column
+inline constexpr int kMaxSatelliteColumns = 6;
+// The columns of view `view` (Pass and Transit, Next, Flare); 0 for the other views.
+int SatelliteListColumns(int view, const SatelliteListColumn** columns);
+// What a result row shows in each column of view `view`; returns the number of columns.
+int SatelliteRowCells(int view, const SatellitePass& pass, std::string cells[kMaxSatelliteColumns]);
+// Width in pixels of a text as DrawString draws it in the current font.
+int SatelliteTextWidth(const char* text);
+
+// Row drawer of the result lists, in the columns of the view shown (the Flare columns
+// while flareMode is set, else the Pass columns while transitMode is, else the Next ones
+// when the view is no list view).
 void DrawSatellitePassRow(int row, Bounds rect, int selected);
-// The column titles of the list views (none for the others); returns the previous font,
-// which is selected again before returning.
+// The column titles of the list views over their columns (none for the others): the band
+// above the result list is cleared first. Returns the previous font, which is selected
+// again before returning.
 int DrawSatelliteListHeader();
 // -1, 0 or 1; the start order breaks ties by the maximum altitude difference.
 int CompareSatellitePasses(const SatellitePass& a, const SatellitePass& b);
@@ -36,7 +57,10 @@ int CompareSatellitePasses(const SatellitePass& a, const SatellitePass& b);
 inline bool SatellitePassLess(const SatellitePass& a, const SatellitePass& b) {
     return CompareSatellitePasses(a, b) < 0;
 }
-// The Data view of a satellite: the age of its elements and its two element lines.
+// The Data view of a satellite: the age of its elements and its two element lines, their
+// titles at these x (design units) on one line.
+inline constexpr int kLineTitleX = 5;
+inline constexpr int kAgeTitleX = 50;
 void DrawSatelliteTlePage(int satellite);
 // Days from the elements' epoch to the form's time, the form's local time turned into UT
 // by the site's zone offset.

@@ -34,7 +34,6 @@ namespace {
 
 constexpr int kAltitudes[10] = {2, 5, 10, 15, 20, 25, 30, 35, 40, 45};
 constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kRadToDeg = 57.29577951308232;
 constexpr double kFiveMinutes = 0.003472222222222222;
 constexpr double kOneMinute = 1.0 / 1440.0;
 constexpr const char* kNotVisibleText = "This satellite is not visible from your location.";
@@ -85,7 +84,7 @@ void ReportOutcome(PassOutcome outcome) {
     }
 }
 
-// A row for the pass aos..los (UT) with its middle elevation; times in local days.
+// A row for the pass aos..los (UT) with its highest point; times in local days.
 SatellitePass MakeRow(int satellite, const SatelliteRecord& record, double aos, double los, TleElements* elements) {
     SatellitePass row;
     row.satelliteIndex = satellite;
@@ -93,8 +92,10 @@ SatellitePass MakeRow(int satellite, const SatelliteRecord& record, double aos, 
     row.endJD = los + ZoneDays();
     row.eventJD = row.startJD;
     row.durationSeconds = static_cast<std::int32_t>((los - aos) * 86400.0 + 0.5);
-    if (ComputeSatelliteLookAngles((aos + los) / 2.0, elements) == kSatelliteComputed)
-        row.maxAltitude = static_cast<std::int32_t>(elements->elevation + 0.5);
+    double highest = 0.0;
+    const double culmination = FindPassCulmination(aos, los, elements, &highest);
+    row.maxJD = (std::isfinite(culmination) ? culmination : (aos + los) / 2.0) + ZoneDays();
+    if (std::isfinite(highest)) row.maxAltitude = static_cast<std::int32_t>(highest + 0.5);
     std::snprintf(row.name, sizeof row.name, "%.20s", record.name);
     return row;
 }
@@ -188,26 +189,11 @@ int FlareMagnitude(double angleDegrees) {
     return static_cast<int>(4.742 * std::log10(std::max(angleDegrees, 0.047)) - 1.737 - 0.5);
 }
 
-double NextPassSearchStart(double aos, double los, TleElements* elements, double longitudeWest) {
-    const double period = elements->period;
-    const double middle = (aos + los) / 2.0;
-    double height = elements->height;
-    if (ComputeSatelliteSubpoint(middle, elements) == kSatelliteComputed) height = elements->height;
-    const double lambda = ClampedAcos(5740.3215 / (height + 6378.135));
-    double next = los + (period - 5.0) / 1440.0;
-    if (ComputeSatelliteSubpoint(middle + period / 1440.0, elements) == kSatelliteComputed) {
-        const double s = elements->subLongitude;
-        if (s > lambda * kRadToDeg - longitudeWest) {
-            const double revolutions = elements->meanMotion * 229.1831180523293;
-            double k = 1.0 - std::trunc(((90.0 - s) * kDegToRad + 1.5707963267948966 - longitudeWest * kDegToRad -
-                                         lambda) *
-                                        0.5 * revolutions * -0.31744076215618655);
-            k = std::max(k, 1.0);
-            next = los + (k * period - 5.0) / 1440.0;
-        }
-    }
-    // A set whose numbers make no step forward still moves on.
-    return std::isfinite(next) && next > los ? next : los + kOneMinute;
+double NextPassSearchStart(double los) {
+    // A minute after the set: the scan's own step grows with the depth below the horizon,
+    // so the orbits that do not come up cost few evaluations, and a pass that rises earlier
+    // in its orbit than the last one (a skipped whole orbit would start past it) is found.
+    return los + kOneMinute;
 }
 
 void SearchSatellitePasses(int satellite) {
@@ -257,7 +243,7 @@ void SearchSatellitePasses(int satellite) {
             break;
         }
         SatellitePass row = MakeRow(satellite, record, aos, los, &elements);
-        t = NextPassSearchStart(aos, los, &elements, observerLocation.longitude);
+        t = NextPassSearchStart(los);
         if (InShadowAtBothEnds(aos, los, &elements)) continue;
         if (!transit) {
             if (row.maxAltitude >= minimum) KeepRow(row);
@@ -326,7 +312,7 @@ void SearchAllSatellitePasses() {
             }
             if (outcome != PassOutcome::Found) break;
             SatellitePass row = MakeRow(n, record, aos, los, &elements);
-            t = NextPassSearchStart(aos, los, &elements, observerLocation.longitude);
+            t = NextPassSearchStart(los);
             bool keep = row.maxAltitude >= minimum;
             if (flare) {
                 keep = false;

@@ -28,11 +28,9 @@ bool PassInDaylight(double aos, double los, const SunDays& days, double* next);
 // True when the instant lies strictly between the rise and the set of one of the days.
 bool InDaylight(double jd, const SunDays& days);
 
-// Where the next pass search starts (UT) after the pass aos..los (UT) of a converted set
-// seen from a site at `longitudeWest` degrees: whole orbits on, so that the passes that
-// cannot reach the site are stepped over. The satellite's height is taken at the middle of
-// this pass. Always later than los.
-double NextPassSearchStart(double aos, double los, TleElements* elements, double longitudeWest);
+// Where the next pass search starts (UT) after a pass that set at `los` (UT): just after it,
+// so that no pass between two listed ones is lost.
+double NextPassSearchStart(double los);
 
 // Pass and Transit views: the search for the current satellite from the form's time, at
 // most 30 rows over 30 days (Transit: the first transit, then stop). An orbit that cannot

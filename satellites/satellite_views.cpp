@@ -182,27 +182,8 @@ void FreeSatelliteViewWindows() {
 
 void DrawPassRow(int row, Bounds rect, int selected) {
     const SatellitesAssistantState& s = S();
-    if (s.viewMode != kPass && s.viewMode != kTransit) {
-        DrawSatellitePassRow(row, rect, selected);
-        return;
-    }
-    if (row < 0 || row >= s.listValid || row >= static_cast<int>(s.passTable.size())) return;
-    const SatellitePass& pass = s.passTable[static_cast<std::size_t>(row)];
-    DrawSatelliteRowBand(row, rect, selected);
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    char text[40];
-    JDToDate(pass.startJD, &year, &month, &day, &hour, &minute, &second);
-    std::snprintf(text, sizeof text, "%02d/%02d", day, month);
-    Text(text, rect.x + Sx(2), rect.y);
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, second);
-    Text(text, rect.x + Sx(42), rect.y);
-    JDToDate(pass.endJD, &year, &month, &day, &hour, &minute, &second);
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, second);
-    Text(text, rect.x + Sx(97), rect.y);
-    std::snprintf(text, sizeof text, "%d\xB0", pass.maxAltitude);
-    Text(text, rect.x + Sx(154), rect.y);
-    std::snprintf(text, sizeof text, "%dm%d", pass.durationSeconds / 60, pass.durationSeconds % 60);
-    Text(text, rect.x + Sx(178), rect.y);
+    if (row < 0 || row >= s.listValid) return;
+    DrawSatellitePassRow(row, rect, selected);
 }
 
 const char* CompassPoint(double azimuthDegrees) {
@@ -247,7 +228,8 @@ int SatelliteEventDetailLines(int row, std::string lines[3]) {
         lines[2] = "Azt: " + Degrees(Rounded(elements.azimuth)) + " " + CompassPoint(elements.azimuth);
         return 3;
     }
-    const double instants[3] = {pass.startJD, (pass.startJD + pass.endJD) / 2.0, pass.endJD};
+    const double highest = pass.maxJD != 0.0 ? pass.maxJD : (pass.startJD + pass.endJD) / 2.0;
+    const double instants[3] = {pass.startJD, highest, pass.endJD};
     const char* const labels[3] = {"AOS", "Max", "LOS"};
     for (int i = 0; i < 3; ++i) {
         ComputeSatelliteLookAngles(instants[i] - zone, &elements);

@@ -18,8 +18,10 @@
 #include "core/settings.h"
 #include "moon/map_textures.h"
 #include "platform/dialog.h"
+#include "platform/list_view.h"
 #include "platform/messages.h"
 #include "satellites/satellite_data_page.h"
+#include "satellites/satellite_form_units.h"
 #include "satellites/satellite_rows.h"
 #include "satellites/satellite_searches.h"
 #include "satellites/satellite_views.h"
@@ -28,6 +30,7 @@
 #include "chart/sky_view.h"
 #include "moon/globe_overlay.h"
 #include "shell/busy_indicator.h"
+#include "shell/colour_scheme.h"
 #include "shell/commands.h"
 #include "shell/controls.h"
 #include "shell/date_time_form.h"
@@ -60,6 +63,9 @@ constexpr const char* kElevationRows[10] = {"Visible", ">5\xB0",  ">10\xB0", ">1
                                             ">25\xB0", ">30\xB0", ">35\xB0", ">40\xB0", ">45\xB0"};
 constexpr const char* kStepRows[5] = {"Auto", "30s", "1mn", "2mn", "3mn"};
 constexpr int kClockMinutes[6] = {0, 0, 1, 2, 5, 10};
+// Rows of the satellite popup's open list on a screen taller than 240 pixels, and on others.
+constexpr int kTallSatelliteRows = 17;
+constexpr int kShortSatelliteRows = 11;
 
 // Heading and detail of the help button, by view.
 constexpr const char* kHelpTexts[8][2] = {
@@ -107,6 +113,20 @@ void ShowControls(std::initializer_list<int> hidden, std::initializer_list<int> 
     for (int id : shown) ShowObject(formWindow_, id);
 }
 
+// The satellite popup's open list shows `rows` rows (whole rows inside the dialog), from where
+// it stands.
+void SetSatelliteListRows(Window dialog, int rows) {
+    PopupControl* popup = GetPopupControl(platform::GetDialogItem(dialog, kSatellitePopup));
+    if (!popup || !platform::IsWindow(popup->list)) return;
+    popup->visibleRows = static_cast<std::int16_t>(rows);
+    const int rowHeight = std::max(1, platform::ListRowHeight(popup->list));
+    const platform::Rect at = platform::GetRectInParent(popup->list);
+    const platform::Rect inside = platform::GetClientRect(dialog);
+    const int room = std::max(1, (inside.bottom - at.top - 2 * kPopupListFrame) / rowHeight);
+    const int height = std::min(rows, room) * rowHeight + 2 * kPopupListFrame;
+    platform::MoveWindow(popup->list, platform::Rect{at.left, at.top, at.right, at.top + height}, false);
+}
+
 void FillSatelliteList() {
     const int count = GetSatelliteCount();
     SetListRows(kSatelliteList, count);
@@ -150,6 +170,20 @@ int GetSatelliteViewMode() { return S().viewMode; }
 void RefreshSatellitesAssistant(int satellite) {
     SatellitesAssistantState& s = S();
     if (!Shown()) return;
+    if (GetSatelliteCount() == 0) {
+        // Nothing to show in any view: say where the element sets come from.
+        ShowControls({kResultList, kShowInSky, kFovPopup, kElevationPopup, kLine1, kLine2, kExport, kStepPopup, kDelete},
+                     {kSatellitePopup, kTime, kDate, kNow, kClockPopup});
+        SetPopupList(kViewPopup, kViewList, s.viewMode);
+        ClearSatelliteViewArea();
+        const int font = SetFont(0);
+        const platform::Color colour = SetTextColor(GetForeColor());
+        Text(kNoSatellitesText, Sx(2), Sy(60));
+        SetTextColor(colour);
+        SetFont(font);
+        s.flareMode = s.transitMode = 0;
+        return;
+    }
     switch (s.viewMode) {
     case kInfo:
     case kGlobe:
@@ -291,6 +325,9 @@ void ShowRowInSky() {
 int SatellitesAssistantDelete(int satellite) {
     SatellitesAssistantState& s = S();
     if (satellite < 0 || !DeleteSatellite(satellite)) return 0;
+    // The settings go out with the deletion: they hold the stamp of the element file merged
+    // last, and without it the next start would merge the deleted set back.
+    AfterSettingsHook();
     const int count = GetSatelliteCount();
     // The same index shows the record that moved into its place; past the end, the new last.
     s.currentSatellite = count == 0 ? -1 : std::min(satellite, count - 1);
@@ -346,6 +383,8 @@ int SatellitesAssistantCommand(int id) {
     }
     case kResultList:
         s.selectedRow = GetListSelection(kResultList);
+        // The tap erased the window: the titles go back over their columns.
+        DrawSatelliteListHeader();
         DrawSatelliteEventDetails(s.selectedRow);
         return 1;
     case kShowInSky: ShowRowInSky(); return 1;
@@ -515,6 +554,7 @@ int SatellitesAssistantPenUp(int x, int y) {
 }
 
 int LayoutSatellitesAssistant(Window dialog, int width, int height) {
+    SetSatelliteListRows(dialog, height > 240 ? kTallSatelliteRows : kShortSatelliteRows);
     int dx = 0, dy = 0;
     if (!GetResizeDelta(dialog, width, height, &dx, &dy)) return 0;
     for (int id : {kHelp, kViewPopup, kViewList, kElevationPopup, kElevationList}) MoveObject(dialog, id, dx, 0, 0, 0);
@@ -537,7 +577,10 @@ void CloseSatellitesAssistant() {
     SetSkyViewOwner(0);
     SetSkyViewFlag(1);
     preferences.word[chartpref::objectNames] = s.savedObjectLabels;
-    preferences.word[pref::lastSatellite] = s.currentSatellite;
+    if (preferences.word[pref::lastSatellite] != s.currentSatellite) {
+        preferences.word[pref::lastSatellite] = s.currentSatellite;
+        AfterSettingsHook();
+    }
     s.tapCount = 0;
     s.listValid = 0;
     s.selectedRow = -1;
@@ -611,7 +654,8 @@ void MakeControls(Window w) {
     for (int i = 9; i >= 0; --i) AppendListItem(w, kElevationList, kElevationRows[i]);
     for (int i = 4; i >= 0; --i) AppendListItem(w, kStepList, kStepRows[i]);
     InitPopupList(w, kViewPopup, kViewList, -1, 0, S().viewMode);
-    InitPopupList(w, kSatellitePopup, kSatelliteList, 110, platform::ScreenHeight() > 240 ? 17 : 11, 0);
+    InitPopupList(w, kSatellitePopup, kSatelliteList, 110,
+                  platform::ScreenHeight() > 240 ? kTallSatelliteRows : kShortSatelliteRows, 0);
     InitPopupList(w, kClockPopup, kClockList, -1, 0, 0);
     InitPopupList(w, kFovPopup, kFovList, -1, 0, 0);
     InitPopupList(w, kElevationPopup, kElevationList, -1, 0, 0);

@@ -41,6 +41,9 @@ inline constexpr unsigned kClockTimer = 1;
 inline constexpr unsigned kClockPeriodMs = 1000;
 
 enum View : int { kInfo = 0, kSkyView, kPass, kNext, kFlare, kTransit, kGlobe, kData };
+
+// The one line every view shows while the database holds no set: the file they come from.
+inline constexpr const char* kNoSatellitesText = "Put sets in import/satellites.txt (user folder).";
 }  // namespace satellites_form
 
 // The form's state, one instance for the run; the fields marked kept survive closing and

@@ -16,6 +16,8 @@
 #include "catalog/databases.h"
 #include "catalog/element_lines.h"
 #include "catalog/record_file.h"
+#include "catalog/settings_file.h"
+#include "core/report.h"
 #include "core/settings.h"
 
 namespace {
@@ -61,21 +63,87 @@ std::string FourSets() {
     return text;
 }
 
+std::vector<int> SkippedLines(const ElementFileSets& read) {
+    std::vector<int> lines;
+    for (const SkippedElementSet& s : read.skipped) lines.push_back(s.line);
+    return lines;
+}
+
+// A line with `field` written over its columns from `column` and its checksum made again:
+// well-formed nonsense that only the field checks can refuse.
+std::string Patched(std::string line, int column, const std::string& field) {
+    line.replace(static_cast<std::size_t>(column), field.size(), field);
+    line[68] = static_cast<char>('0' + ElementLineChecksum(line.c_str()));
+    return line;
+}
+
 TEST(ElementFile, TakesCheckedSetsAndNamesTheSkippedLines) {
     const ElementFileSets read = ReadElementFile(FourSets());
     ASSERT_EQ(read.sets.size(), 2u);
     EXPECT_STREQ(read.sets[0].name, "ISS (ZARYA)");
     EXPECT_STREQ(read.sets[0].line2, kIss2);
     EXPECT_STREQ(read.sets[1].line1, kStr1);
-    EXPECT_EQ(read.skippedLines, (std::vector<int>{4, 7}));
+    EXPECT_EQ(SkippedLines(read), (std::vector<int>{4, 7}));
+    ASSERT_EQ(read.skipped.size(), 2u);
+    EXPECT_EQ(SkippedSetText(read.skipped[0]), "line 6: wrong checksum");
+    EXPECT_EQ(SkippedSetText(read.skipped[1]), "line 7: the element lines name different catalogue numbers");
 
-    // A set without its name line costs one line; the next set is read again.
+    // A set without its name line costs its two lines; the next set is read again.
     const ElementFileSets nameless = ReadElementFile(std::string(kIss1) + "\n" + kIss2 + "\nREPORT 3\n" + kStr1 +
                                                      "\n" + kStr2 + "\nTRAILING NAME\n" + kIss1);
     ASSERT_EQ(nameless.sets.size(), 1u);
     EXPECT_STREQ(nameless.sets[0].name, "REPORT 3");
-    EXPECT_EQ(nameless.skippedLines, (std::vector<int>{1, 2, 6}));
+    EXPECT_EQ(SkippedLines(nameless), (std::vector<int>{1, 6}));
+    EXPECT_EQ(SkippedSetText(nameless.skipped[0]), "line 1: element lines without a name line");
+    EXPECT_EQ(SkippedSetText(nameless.skipped[1]), "line 6: the file ends inside the set");
     EXPECT_TRUE(ReadElementFile("").sets.empty());
+
+    // A set missing its line 1 does not take the next set's name with it.
+    const ElementFileSets short1 =
+        ReadElementFile(std::string("LOST\n") + kIss2 + "\nREPORT 3\n" + kStr1 + "\n" + kStr2 + "\n");
+    ASSERT_EQ(short1.sets.size(), 1u);
+    EXPECT_STREQ(short1.sets[0].name, "REPORT 3");
+}
+
+// Each refusal for its own reason, from the fields' columns and ranges, the checksum last:
+// the edited-line check and the import share them.
+TEST(ElementFile, FieldsAreCheckedInTheirColumnsAndRanges) {
+    std::string shifted = kIss2;
+    shifted.erase(8, 1);  // a blank lost before the inclination: every field one column left
+    shifted.insert(60, " ");
+    shifted[68] = static_cast<char>('0' + ElementLineChecksum(shifted.c_str()));
+    std::string wrongSum = kIss2;
+    wrongSum[68] = static_cast<char>('0' + (wrongSum[68] - '0' + 1) % 10);
+    const struct {
+        std::string line;
+        int lineNumber;
+        int status;
+    } cases[] = {
+        {kIss1, 1, kElementLineValid},
+        {kIss2, 2, kElementLineValid},
+        {kStr1, 1, kElementLineValid},
+        {kStr2, 2, kElementLineValid},
+        {shifted, 2, kElementLineColumns},
+        {Patched(kIss2, 8, "200.0000"), 2, kElementLineInclination},
+        {Patched(kIss2, 17, "360.5000"), 2, kElementLineNode},
+        {Patched(kIss2, 26, "00067x3"), 2, kElementLineEccentricity},
+        {Patched(kIss2, 34, "4a0.5360"), 2, kElementLinePerigee},
+        {Patched(kIss2, 43, "-25.0288"), 2, kElementLineAnomaly},
+        {Patched(kIss2, 52, " 0.00000000"), 2, kElementLineMeanMotion},
+        {Patched(kIss2, 52, "25.00000000"), 2, kElementLineMeanMotion},
+        {Patched(kIss1, 20, "400"), 1, kElementLineEpoch},
+        {Patched(kIss1, 18, "0x"), 1, kElementLineEpoch},
+        {Patched(kIss1, 33, "-.0000218x"), 1, kElementLineDrag},
+        {Patched(kIss1, 53, "-11606x4"), 1, kElementLineDrag},
+        {Patched(kIss1, 2, "25a44"), 1, kElementLineCatalogNumber},
+        {Patched(kIss1, 2, "A5544"), 1, kElementLineValid},  // the numbers past 99999
+        {Patched(kIss1, 64, " x92"), 1, kElementLineCounter},
+        {wrongSum, 2, kElementLineChecksum},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CheckElementLine(c.line.c_str(), c.lineNumber), c.status) << c.line;
+        EXPECT_NE(std::string(ElementLineStatusText(c.status)).empty(), c.status != kElementLineValid);
+    }
 }
 
 TEST(ElementFile, MergeKeepsTheLatestEpochOfEachNumber) {
@@ -91,6 +159,8 @@ TEST(ElementFile, MergeKeepsTheLatestEpochOfEachNumber) {
         {"an edited (later) copy stays", {Set("ISS", later, kIss2)}, {Set("ISS", kIss1, kIss2)}, {later}, 0},
         {"a new number is appended", {Set("ISS", kIss1, kIss2)}, {Set("R3", kStr1, kStr2)}, {kIss1, kStr1}, 1},
         {"a set only in the copy stays", {Set("R3", kStr1, kStr2), Set("ISS", kIss1, kIss2)}, {}, {kStr1, kIss1}, 0},
+        {"a number twice in the file: the later epoch", {}, {Set("A", kIss1, kIss2), Set("B", later, kIss2),
+                                                             Set("C", earlier, kIss2)}, {later}, 2},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,6 +169,18 @@ TEST(ElementFile, MergeKeepsTheLatestEpochOfEachNumber) {
         for (std::size_t i = 0; i < c.copy.size(); ++i) EXPECT_EQ(c.copy[i].line1, c.line1s[i]);
     }
     EXPECT_LT(ElementEpochKey(kStr1), ElementEpochKey(kIss1));  // 1980 before 2008
+
+    // A full copy takes the newer epochs of its numbers but no new number, and says how
+    // many it left out.
+    std::vector<SatelliteRecord> copy = {Set("ISS", kIss1, kIss2)};
+    int refused = -1;
+    EXPECT_EQ(MergeElementSets(copy, {Set("R3", kStr1, kStr2), Set("ISS", later, kIss2),
+                                      Set("R4", Renumbered(kStr1, "77777"), Renumbered(kStr2, "77777"))},
+                               &refused, 1),
+              1);
+    EXPECT_EQ(refused, 2);
+    ASSERT_EQ(copy.size(), 1u);
+    EXPECT_EQ(copy[0].line1, later);
     EXPECT_EQ(ElementEpochKey("1 25544U"), -1.0);
 }
 
@@ -113,6 +195,7 @@ protected:
         OpenDb(satelliteDb, kCreatorSatellites, kTypeCodeQvn1, 1, kDataFolder, kSatelliteFile);
     }
     void TearDown() override {
+        SetSettingsStore(nullptr);
         preferences = savedPreferences;
         CatalogTest::TearDown();
     }
@@ -136,19 +219,21 @@ TEST_F(ElementImport, MergesTheUsersFileOnceAndSaysWhatItTook) {
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_NE(Messages()[0].find("2 satellite element sets taken from import/satellites.txt."), std::string::npos)
         << Messages()[0];
-    EXPECT_NE(Messages()[0].find("lines 4, 7"), std::string::npos) << Messages()[0];
+    EXPECT_NE(Messages()[0].find("line 6: wrong checksum"), std::string::npos) << Messages()[0];
     // The same file again: not merged twice.
     EXPECT_EQ(ImportUserElementFile(), 0);
     EXPECT_EQ(Messages().size(), 1u);
 
     // The records are in the user's copy, and an edit there survives a newer file with an
-    // older set of the same number.
+    // older set of the same number; the count is of the sets merged, not of those read.
     SatelliteRecord edited = Set("ISS EDITED", WithDay(kIss1, "300"), kIss2);
     ASSERT_EQ(WriteSatellite(0, edited), 1);
     WriteElementFile(std::string("ISS\n") + kIss1 + "\n" + kIss2 + "\nNEW\n" + Renumbered(kStr1, "77777") + "\n" +
                          Renumbered(kStr2, "77777") + "\n",
                      60);
     EXPECT_EQ(ImportUserElementFile(), 1);
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_NE(Messages()[1].find("1 satellite element set taken"), std::string::npos) << Messages()[1];
     CloseDb(satelliteDb);
     OpenDb(satelliteDb, kCreatorSatellites, kTypeCodeQvn1, 1, kDataFolder, kSatelliteFile);
     ASSERT_EQ(GetSatelliteCount(), 3);
@@ -158,6 +243,55 @@ TEST_F(ElementImport, MergesTheUsersFileOnceAndSaysWhatItTook) {
     ASSERT_EQ(GetSatelliteData(2, &back), 1);
     EXPECT_STREQ(back.name, "NEW");
     EXPECT_TRUE(fs::exists(UserCopy(kSatelliteFile)));
+
+    // The file touched: nothing new in it, nothing said.
+    WriteElementFile(std::string("ISS\n") + kIss1 + "\n" + kIss2 + "\n", 120);
+    EXPECT_EQ(ImportUserElementFile(), 0);
+    EXPECT_EQ(Messages().size(), 2u);
+    // A two-line file is refused for what it is.
+    WriteElementFile(std::string(kStr1) + "\n" + kStr2 + "\n", 180);
+    EXPECT_EQ(ImportUserElementFile(), 0);
+    ASSERT_EQ(Messages().size(), 3u);
+    EXPECT_NE(Messages()[2].find("No satellite element set taken"), std::string::npos) << Messages()[2];
+    EXPECT_NE(Messages()[2].find("line 1: element lines without a name line"), std::string::npos) << Messages()[2];
+}
+
+// A long file steps the busy indicator while it is merged and takes it down after.
+TEST_F(ElementImport, ALongFileShowsProgress) {
+    std::string text;
+    for (int i = 0; i < 10000; ++i) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%05d", 10000 + i);
+        text += "SAT\n" + Renumbered(kIss1, number) + "\n" + Renumbered(kIss2, number) + "\n";
+    }
+    WriteElementFile(text);
+    const int before = BusySteps();
+    ASSERT_EQ(ImportUserElementFile(), 1);
+    EXPECT_EQ(GetSatelliteCount(), 10000);
+    EXPECT_GT(BusySteps(), before + 2);
+    EXPECT_FALSE(IsBusyShown());
+}
+
+// The stamp of the file merged goes with the settings: a set deleted after the import stays
+// deleted over two restarts, and the import is announced once.
+TEST_F(ElementImport, ADeletedSetStaysDeletedAcrossRestarts) {
+    SetSettingsStore(&StoreSettings);
+    WriteElementFile(FourSets());
+    ASSERT_EQ(ImportUserElementFile(), 1);
+    ASSERT_EQ(GetSatelliteCount(), 2);
+    ASSERT_EQ(DeleteSatellite(0), 1);
+    for (int restart = 0; restart < 2; ++restart) {
+        SetPreferenceDouble(pref::elementFileDate, 0.0);
+        ASSERT_EQ(ReadSettingsFile(), SettingsRead::Read);
+        CloseDb(satelliteDb);
+        OpenDb(satelliteDb, kCreatorSatellites, kTypeCodeQvn1, 1, kDataFolder, kSatelliteFile);
+        EXPECT_EQ(ImportUserElementFile(), 0);
+        ASSERT_EQ(GetSatelliteCount(), 1);
+        SatelliteRecord left;
+        ASSERT_EQ(GetSatelliteData(0, &left), 1);
+        EXPECT_STREQ(left.name, "REPORT 3");
+    }
+    EXPECT_EQ(Messages().size(), 1u);
 }
 
 }  // namespace

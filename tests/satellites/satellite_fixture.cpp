@@ -63,45 +63,64 @@ ObserverSite ObserverReference::Site(const std::string& name) const {
     return {};
 }
 
-const ObserverReference& ReadObserverReference() {
-    static const ObserverReference reference = [] {
-        ObserverReference r;
-        const std::vector<std::string> lines = ReadFixtureLines("satellites/observer_geometry.txt");
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            std::istringstream fields(lines[i]);
-            std::string kind;
-            fields >> kind;
-            if (kind == "set" && i + 2 < lines.size()) {
-                std::string name;
-                fields >> name;
-                r.sets.push_back({name, {lines[i + 1], lines[i + 2]}});
-                i += 2;
-            } else if (kind == "site") {
-                std::string name;
-                ObserverSite s;
-                fields >> name >> s.latitude >> s.longitudeWest >> s.heightMetres;
-                r.sites.push_back({name, s});
-            } else if (kind == "look") {
-                LookRow row;
-                fields >> row.set >> row.site >> row.jd >> row.azimuth >> row.elevation >> row.range >>
-                    row.subLatitude >> row.subLongitudeWest >> row.height >> row.eclipsed >> row.umbraDepth;
-                r.looks.push_back(row);
-            } else if (kind == "pass") {
-                PassRow row;
-                fields >> row.set >> row.site >> row.aos >> row.los >> row.maxElevation >> row.eclipsedRise >> row.eclipsedSet;
-                r.passes.push_back(row);
-            } else if (kind == "moon" || kind == "transit") {
-                MoonRow row;
-                fields >> row.set >> row.site >> row.jd >> row.separation;
-                (kind == "moon" ? r.moons : r.transits).push_back(row);
-            } else {
-                ADD_FAILURE() << "unknown row: " << lines[i];
-                continue;
-            }
-            if (!fields) ADD_FAILURE() << "short row: " << lines[i];
+namespace {
+
+ObserverReference ReadReferenceFile(const char* name) {
+    ObserverReference r;
+    const std::vector<std::string> lines = ReadFixtureLines(name);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::istringstream fields(lines[i]);
+        std::string kind;
+        fields >> kind;
+        if (kind == "set" && i + 2 < lines.size()) {
+            std::string name;
+            fields >> name;
+            r.sets.push_back({name, {lines[i + 1], lines[i + 2]}});
+            i += 2;
+        } else if (kind == "site") {
+            std::string name;
+            ObserverSite s;
+            fields >> name >> s.latitude >> s.longitudeWest >> s.heightMetres;
+            r.sites.push_back({name, s});
+        } else if (kind == "look") {
+            LookRow row;
+            fields >> row.set >> row.site >> row.jd >> row.azimuth >> row.elevation >> row.range >>
+                row.subLatitude >> row.subLongitudeWest >> row.height >> row.eclipsed >> row.umbraDepth;
+            r.looks.push_back(row);
+        } else if (kind == "pass") {
+            PassRow row;
+            fields >> row.set >> row.site >> row.aos >> row.los >> row.maxElevation >> row.eclipsedRise >> row.eclipsedSet;
+            r.passes.push_back(row);
+        } else if (kind == "window") {
+            WindowRow row;
+            fields >> row.set >> row.site >> row.from >> row.to;
+            r.windows.push_back(row);
+        } else if (kind == "culmination") {
+            CulminationRow row;
+            fields >> row.set >> row.site >> row.aos >> row.culmination >> row.elevation >> row.los;
+            r.culminations.push_back(row);
+        } else if (kind == "moon" || kind == "transit") {
+            MoonRow row;
+            fields >> row.set >> row.site >> row.jd >> row.separation;
+            (kind == "moon" ? r.moons : r.transits).push_back(row);
+        } else {
+            ADD_FAILURE() << "unknown row: " << lines[i];
+            continue;
         }
-        return r;
-    }();
+        if (!fields) ADD_FAILURE() << "short row: " << lines[i];
+    }
+    return r;
+}
+
+}  // namespace
+
+const ObserverReference& ReadObserverReference() {
+    static const ObserverReference reference = ReadReferenceFile("satellites/observer_geometry.txt");
+    return reference;
+}
+
+const ObserverReference& ReadCulminationReference() {
+    static const ObserverReference reference = ReadReferenceFile("satellites/pass_culminations.txt");
     return reference;
 }
 

@@ -87,6 +87,15 @@ struct MoonRow {
     std::string set, site;
     double jd = 0.0, separation = 0.0;
 };
+// tests/data/satellites/pass_culminations.txt: passes with their highest point, python3-sgp4.
+struct WindowRow {
+    std::string set, site;
+    double from = 0.0, to = 0.0;  // UT Julian days: every pass wholly inside is listed
+};
+struct CulminationRow {
+    std::string set, site;
+    double aos = 0.0, culmination = 0.0, elevation = 0.0, los = 0.0;
+};
 struct ObserverReference {
     std::vector<std::pair<std::string, std::array<std::string, 2>>> sets;
     std::vector<std::pair<std::string, ObserverSite>> sites;
@@ -94,12 +103,15 @@ struct ObserverReference {
     std::vector<PassRow> passes;
     std::vector<MoonRow> moons;     // least separation, whether the satellite is up or not
     std::vector<MoonRow> transits;  // a transit seen above the horizon
+    std::vector<WindowRow> windows;
+    std::vector<CulminationRow> culminations;
 
     std::array<std::string, 2> Lines(const std::string& name) const;
     TleElements Elements(const std::string& name) const;
     ObserverSite Site(const std::string& name) const;
 };
 const ObserverReference& ReadObserverReference();
+const ObserverReference& ReadCulminationReference();
 
 // Puts the current site at `site` in UT (zone offset 0), the rest of the record as it was.
 void PlaceObserver(const ObserverSite& site);

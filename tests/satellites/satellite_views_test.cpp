@@ -21,13 +21,17 @@
 #include "platform/resources.h"
 #include "platform/surface.h"
 #include "platform/window.h"
+#include "satellites/pass_finder.h"
 #include "satellites/satellite_fixture.h"
+#include "satellites/satellite_rows.h"
 #include "satellites/satellite_geometry.h"
 #include "satellites/satellite_searches.h"
 #include "satellites/satellite_views.h"
 #include "satellites/satellites_assistant.h"
 #include "satellites/satellites_form_fixture.h"
 #include "shell/colour_scheme.h"
+#include "shell/fonts.h"
+#include "shell/form_paint_step.h"
 #include "support/generated_maps.h"
 #include "support/recorded_reports.h"
 
@@ -154,6 +158,30 @@ TEST_F(SatelliteViews, PassViewListsTheReferencePassesThatCanBeSeen) {
     for (const SatellitePass& r : Rows()) EXPECT_GE(r.maxAltitude, 45);
 }
 
+// CBERS 2 over Paris on 2006-06-27: the sunlit pass rising at 20:05:53 UT, the orbit after
+// the 12:04 one, was once stepped over by a search that resumed whole orbits on. It is
+// listed with its highest point, 25.5 degrees, and the time of it.
+TEST_F(SatelliteViews, PassViewListsThePassThatRisesEarlierInItsOrbit) {
+    const ObserverReference& ref = ReadCulminationReference();
+    const std::array<std::string, 2> lines = ref.Lines("28057");
+    WriteDatabase({{"CBERS 2", lines[0], lines[1]}});
+    PlaceObserver(ref.Site("paris"));
+    SetObservingDateTime(2006, 6, 27, 12, 0, 0);
+    Open();
+    View(kPass);
+    const auto reference = std::find_if(ref.culminations.begin(), ref.culminations.end(), [](const CulminationRow& r) {
+        return r.set == "28057" && r.site == "paris" && std::fabs(r.aos - DateTimeToJD(2006, 6, 27, 20, 5, 53, 0)) < 2 * kSecond;
+    });
+    ASSERT_NE(reference, ref.culminations.end());
+    const std::vector<SatellitePass> rows = Rows();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const SatellitePass& r) {
+        return std::fabs(r.startJD - reference->aos) < 30 * kSecond;
+    });
+    ASSERT_NE(row, rows.end()) << "the 20:05:53 pass is not listed";
+    EXPECT_EQ(row->maxAltitude, static_cast<int>(reference->elevation + 0.5));
+    EXPECT_NEAR(row->maxJD, reference->culmination, 30 * kSecond);
+}
+
 // Even rows that are not selected lie on a light band (dark red at night); odd rows do not.
 TEST_F(SatelliteViews, ResultRowsAreBanded) {
     WriteDatabase({{"ISS", kIssLine1, kIssLine2}});
@@ -167,7 +195,11 @@ TEST_F(SatelliteViews, ResultRowsAreBanded) {
             platform::Rect r{};
             platform::SendMessage(list, platform::kMsgListGetItemRect, static_cast<platform::WParam>(row),
                                   reinterpret_cast<platform::LParam>(&r));
-            const platform::Point p = platform::ClientToScreen(list, platform::Point{r.right - 20, (r.top + r.bottom) / 2});
+            // In the gap before the second column, where no text stands.
+            const SatelliteListColumn* columns = nullptr;
+            SatelliteListColumns(kPass, &columns);
+            const int x = r.left + static_cast<int>(columns[1].x * screenScale.horizontal) - 1;
+            const platform::Point p = platform::ClientToScreen(list, platform::Point{x, (r.top + r.bottom) / 2});
             pixel = platform::headless::Frame().Row(p.y)[p.x];
         });
         return pixel;
@@ -205,31 +237,111 @@ TEST_F(SatelliteViews, InfoTrackCrossingTheSideEdgeIsDrawnInTwoPieces) {
     EXPECT_LT(middleRowHits, width / 2);
 }
 
-// The column titles follow the view: the Pass list titles "Aos" at 60, the Next list has no
-// title between "Name" and "Date" (130).
-TEST_F(SatelliteViews, ListHeadersFollowTheView) {
+// The columns at scales 1 to 3, measured in the fonts they are drawn in: each title and
+// the widest text of its column end before the next column, the last inside 240 units,
+// and the titles stand on the screen over their columns, also after a tap on a row. On the
+// Data view "TLE1:" ends before "Age Of TLE:" on the same line.
+class SatelliteListLayout : public SatelliteViews, public ::testing::WithParamInterface<int> {
+protected:
+    // The fonts are made at the scale in force when first used: made afresh for this one,
+    // and let go after it for the tests that follow.
+    void SetUp() override {
+        options.scale = GetParam();
+        ReleaseFonts();
+        SatelliteViews::SetUp();
+    }
+    void TearDown() override {
+        SatelliteViews::TearDown();
+        ReleaseFonts();
+    }
+};
+
+TEST_P(SatelliteListLayout, TitlesStandOverTheirColumnsInsideTheScreen) {
     WriteDatabase({{"ISS", kIssLine1, kIssLine2}});
     Open();
+    ASSERT_EQ(screenScale.horizontal, GetParam());
+    // The widest texts a row shows: two-digit fields at their widest, a flare of -8.
+    SatellitePass widest;
+    widest.startJD = DateTimeToJD(2008, 12, 28, 20, 58, 58, 0);
+    widest.maxJD = widest.startJD + 300.0 * kSecond;
+    widest.endJD = widest.startJD + 779.0 * kSecond;
+    widest.eventJD = widest.maxJD;
+    widest.durationSeconds = 779;
+    widest.maxAltitude = 88;
+    widest.magnitude = -8;
+    auto sx = [](int n) { return static_cast<int>(n * screenScale.horizontal); };
+    for (int view : {kPass, kNext, kFlare}) {
+        SCOPED_TRACE("view " + std::to_string(view));
+        const SatelliteListColumn* columns = nullptr;
+        const int count = SatelliteListColumns(view, &columns);
+        ASSERT_GT(count, 2);
+        std::string cells[kMaxSatelliteColumns];
+        ASSERT_EQ(SatelliteRowCells(view, widest, cells), count);
+        for (int i = 0; i < count; ++i) {
+            const int end = i + 1 < count ? sx(columns[i + 1].x - kSatelliteColumnGap) : sx(kSatelliteListWidth);
+            int title = 0, cell = 0;
+            Call([&] {
+                DrawOnForm(formWindow, [&] {
+                    const int font = SetFont(1);
+                    title = SatelliteTextWidth(columns[i].title);
+                    SetFont(0);
+                    cell = SatelliteTextWidth(cells[i].c_str());
+                    SetFont(font);
+                });
+            });
+            EXPECT_LE(sx(columns[i].x) + title, end) << columns[i].title;
+            // A name is cut to its column; every other text must fit whole.
+            if (std::string(columns[i].title) != "Name") {
+                EXPECT_LE(sx(columns[i].x) + cell, end) << cells[i];
+            }
+        }
+    }
+
     auto inked = [&](int fromX, int toX) {
-        int count = 0;
+        int ink = 0;
         Call([&] {
             const platform::Surface& f = platform::headless::Frame();
             const std::uint16_t back = platform::ColorToPixel(GetBackColor());
             const int top = 2 * static_cast<int>(24 * screenScale.vertical);
             for (int y = top; y < top + static_cast<int>(11 * screenScale.vertical); ++y)
-                for (int x = static_cast<int>(fromX * screenScale.horizontal);
-                     x < static_cast<int>(toX * screenScale.horizontal); ++x)
-                    count += f.Row(y)[x] != back;
+                for (int x = fromX; x < toX; ++x) ink += f.Row(y)[x] != back;
         });
-        return count;
+        return ink;
+    };
+    auto titlesShown = [&](int view) {
+        const SatelliteListColumn* columns = nullptr;
+        const int count = SatelliteListColumns(view, &columns);
+        for (int i = 0; i < count; ++i) {
+            const int end = i + 1 < count ? sx(columns[i + 1].x) : sx(kSatelliteListWidth);
+            EXPECT_GT(inked(sx(columns[i].x), end), 0) << columns[i].title;
+            if (i > 0) {
+                EXPECT_EQ(inked(sx(columns[i].x) - 1, sx(columns[i].x)), 0) << "before " << columns[i].title;
+            }
+        }
     };
     View(kPass);
-    EXPECT_GT(inked(60, 80), 0);
-    EXPECT_GT(inked(125, 145), 0);
+    ASSERT_GT(S().listValid, 1);
+    titlesShown(kPass);
+    Call([] { SetListSelection(kResultList, 1); });
+    Command(kResultList);
+    titlesShown(kPass);
     View(kNext);
-    EXPECT_EQ(inked(60, 120), 0);
-    EXPECT_GT(inked(130, 150), 0);
+    titlesShown(kNext);
+
+    int line = 0, age = 0;
+    Call([&] {
+        DrawOnForm(formWindow, [&] {
+            const int font = SetFont(0);
+            line = SatelliteTextWidth("TLE1:");
+            age = SatelliteTextWidth("Age Of TLE:");
+            SetFont(font);
+        });
+    });
+    EXPECT_LT(sx(kLineTitleX) + line, sx(kAgeTitleX));
+    EXPECT_LE(sx(kAgeTitleX) + age, sx(kAgeTitleX) + sx(82));
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, SatelliteListLayout, ::testing::Values(1, 2, 3));
 
 TEST_F(SatelliteViews, AHeldKeyStopsTheSearch) {
     WriteDatabase(Sets(8));
@@ -404,20 +516,46 @@ TEST(SatelliteSearches, FlaresNeedADarkSky) {
     EXPECT_TRUE(InDaylight(101.7, days));
 }
 
-TEST(SatelliteSearches, NextSearchStartsAfterThePass) {
-    const ObserverReference& ref = ReadObserverReference();
-    for (const PassRow& p : ref.passes) {
-        TleElements el = ref.Elements(p.set);
-        const double next = NextPassSearchStart(p.aos, p.los, &el, ref.Site(p.site).longitudeWest);
-        EXPECT_GT(next, p.los);
-        // Never past the next pass of the reference that reaches the lowest limit: at worst
-        // inside it, where the pass finder takes it up from its rise.
-        for (const PassRow& q : ref.passes)
-            if (q.set == p.set && q.aos > p.los && q.maxElevation >= 2.0) {
-                EXPECT_LT(next, q.los) << p.set << " " << p.aos;
-                break;
-            }
+// Pass after pass from the start of each reference window, as the searches go on after a
+// pass: none of the reference's passes is stepped over, and each has its highest point.
+// The sun-synchronous set rises earlier in its next orbit on some nights; the eccentric one
+// culminates far from the middle of its passes. Within five days of the epoch the program
+// propagates with SGP, the reference with SGP4: for the strong drag of 29238 their
+// culminations differ by up to 0.12 degree there (the others by 0.04 at most anywhere).
+TEST(SatelliteSearches, NoPassIsSteppedOverAndEachHasItsCulmination) {
+    const ObserverReference& ref = ReadCulminationReference();
+    int compared = 0;
+    for (const WindowRow& window : ref.windows) {
+        PlaceObserver(ref.Site(window.site));
+        const double latitude = DegToRad(ref.Site(window.site).latitude);
+        TleElements el = ref.Elements(window.set);
+        const bool sgp4 = window.from - el.epochJD >= 5.0;
+        struct Found {
+            double aos, los, culmination, elevation;
+        };
+        std::vector<Found> found;
+        double t = window.from, aos = 0.0, los = 0.0;
+        while (FindSatellitePasses(t, window.to, &aos, &los, &el, &latitude, 0, 0) == PassOutcome::Found) {
+            Found f{aos, los, 0.0, 0.0};
+            f.culmination = FindPassCulmination(aos, los, &el, &f.elevation);
+            found.push_back(f);
+            t = NextPassSearchStart(los);
+            ASSERT_LT(found.size(), 40u);
+        }
+        for (const CulminationRow& row : ref.culminations) {
+            if (row.set != window.set || row.site != window.site || row.aos < window.from || row.los > window.to)
+                continue;
+            const auto hit = std::find_if(found.begin(), found.end(),
+                                          [&](const Found& f) { return std::fabs(f.aos - row.aos) < 30 * kSecond; });
+            ASSERT_NE(hit, found.end()) << window.set << " over " << window.site << ": the pass rising at " << row.aos
+                                        << " was stepped over";
+            EXPECT_NEAR(hit->los, row.los, 30 * kSecond);
+            EXPECT_NEAR(hit->elevation, row.elevation, sgp4 ? 0.1 : 0.15) << window.set << " " << row.aos;
+            EXPECT_NEAR(hit->culmination, row.culmination, (sgp4 ? 2 : 5) * kSecond) << window.set << " " << row.aos;
+            ++compared;
+        }
     }
+    EXPECT_GT(compared, 30);
 }
 
 // ---- Details band ----------------------------------------------------------------------------

@@ -28,6 +28,11 @@
 #include "satellites/satellites_assistant.h"
 #include "satellites/satellites_form_fixture.h"
 #include "shell/forms_fixture.h"
+#include "platform/headless.h"
+#include "platform/surface.h"
+#include "shell/colour_scheme.h"
+#include "shell/fonts.h"
+#include "shell/form_paint_step.h"
 #include "shell/popup_lists.h"
 #include "support/recorded_reports.h"
 
@@ -51,7 +56,13 @@ TEST_F(SatellitesForm, OpensOnTheLastSatelliteAndGivesTheChartSettingsBack) {
     S().clockChoice = 3;
     S().fovChoice = 5;
     Key(platform::kKeyDown);
+    // The last satellite is stored with the settings at closing, not only kept in memory.
+    static int stores = 0;
+    stores = 0;
+    SetAfterSettingsListener([] { ++stores; });
     Close();
+    SetAfterSettingsListener(nullptr);
+    EXPECT_EQ(stores, 1);
     EXPECT_EQ(preferences.word[pref::chartMode], 1);
     EXPECT_EQ(preferences.word[chartpref::objectNames], 1);
     EXPECT_EQ(preferences.word[pref::lastSatellite], 3);
@@ -68,6 +79,34 @@ TEST_F(SatellitesForm, OpensOnTheLastSatelliteAndGivesTheChartSettingsBack) {
     CloseSatellitesAssistant();
     EXPECT_EQ(preferences.word[pref::chartMode], 1);
     EXPECT_EQ(preferences.word[chartpref::objectNames], 1);
+}
+
+// The satellite list opens 17 rows high on a screen taller than 240 pixels, 11 on a lower
+// one, also when the form is laid out again for a new size.
+TEST_F(SatellitesForm, LayoutSetsTheSatelliteListRows) {
+    WriteDatabase(Sets(30));
+    Open();
+    int listHeight = 0;
+    auto rows = [&] {
+        int visible = 0;
+        Call([&] {
+            const PopupControl* p = GetPopupControl(Item(kSatellitePopup));
+            visible = p ? p->visibleRows : 0;
+            listHeight = platform::GetRectInParent(Item(kSatelliteList)).Height();
+        });
+        return visible;
+    };
+    EXPECT_EQ(rows(), 17);
+    const int tall = listHeight;
+    const int width = platform::ScreenWidth(), height = platform::ScreenHeight();
+    Call([&] { LayoutSatellitesAssistant(formWindow, width, 240); });
+    EXPECT_EQ(rows(), 11);
+    const int low = listHeight;
+    EXPECT_LT(low, tall);
+    EXPECT_LE(low, 240);
+    Call([&] { LayoutSatellitesAssistant(formWindow, width, height); });
+    EXPECT_EQ(rows(), 17);
+    EXPECT_GT(listHeight, low);
 }
 
 TEST_F(SatellitesForm, KeysStopAtBothEndsAndFlareViewTakesThem) {
@@ -131,6 +170,33 @@ TEST_F(SatellitesForm, InfoViewShowsThePositionOfTheCurrentTime) {
     const double age0 = SatelliteElementAge();
     observerLocation.zoneMinutes = 120;
     EXPECT_NEAR(age0 - SatelliteElementAge(), 2.0 / 24.0, 1e-9);
+}
+
+// The keys redraw the Info view without erasing the window: after Down the page shows the
+// second satellite exactly as a fresh drawing of it does, none of the first's values.
+TEST_F(SatellitesForm, InfoViewAfterAKeyShowsOneSatellite) {
+    std::string other = kIssLine2;
+    other.replace(43, 8, "145.0288");  // half an orbit on: another place, height and range
+    other[68] = static_cast<char>('0' + ElementLineChecksum(other.c_str()));
+    WriteDatabase({{"ISS", kIssLine1, kIssLine2}, {"ISS LATER", kIssLine1, other}});
+    Open();
+    const int top = static_cast<int>(166 * screenScale.vertical);
+    const int bottom = platform::ScreenHeight() - static_cast<int>(20 * screenScale.vertical);
+    auto page = [&] {
+        std::vector<std::uint16_t> pixels;
+        Call([&] {
+            const platform::Surface& f = platform::headless::Frame();
+            for (int y = top; y < bottom; ++y)
+                pixels.insert(pixels.end(), f.Row(y), f.Row(y) + platform::ScreenWidth());
+        });
+        return pixels;
+    };
+    Key(platform::kKeyDown);
+    ASSERT_EQ(S().currentSatellite, 1);
+    const std::vector<std::uint16_t> afterKey = page();
+    Pick(kViewPopup, kViewList, kData);
+    Pick(kViewPopup, kViewList, kInfo);
+    EXPECT_TRUE(afterKey == page()) << "the first satellite's values are still on the page";
 }
 
 TEST_F(SatellitesForm, DeepSpaceSetShowsNoPosition) {
@@ -255,10 +321,45 @@ TEST_F(SatellitesForm, OpeningTakesTheUsersElementFile) {
     EXPECT_TRUE(told);
 }
 
+// Ink (pixels other than the background) in the rows [top, bottom) of the screen.
+int InkedPixels(int top, int bottom) {
+    int count = 0;
+    const std::uint16_t back = platform::ColorToPixel(GetBackColor());
+    const platform::Surface& f = platform::headless::Frame();
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < platform::ScreenWidth(); ++x) count += f.Row(y)[x] != back;
+    return count;
+}
+
+// An empty database says, where the list would be, which file the sets come from; the
+// result list stays hidden in every view.
 TEST_F(SatellitesForm, EmptyDatabaseLeavesAUsableForm) {
     WriteDatabase({});
     Open();
     EXPECT_EQ(S().currentSatellite, -1);
+    const int top = static_cast<int>(60 * screenScale.vertical), bottom = static_cast<int>(100 * screenScale.vertical);
+    for (int view : {kInfo, kPass, kNext}) {
+        if (view != kInfo) Pick(kViewPopup, kViewList, view);
+        int ink = 0;
+        bool listShown = true;
+        Call([&] {
+            ink = InkedPixels(top, bottom);
+            listShown = platform::IsWindowVisible(Item(kResultList));
+        });
+        EXPECT_GT(ink, 0) << "view " << view;
+        EXPECT_FALSE(listShown) << "view " << view;
+    }
+    // One line, whole on the narrowest screen.
+    int width = 0;
+    Call([&] {
+        DrawOnForm(formWindow, [&] {
+            const int font = SetFont(0);
+            width = SatelliteTextWidth(kNoSatellitesText);
+            SetFont(font);
+        });
+    });
+    EXPECT_LE(width, static_cast<int>(236 * screenScale.horizontal));
+    EXPECT_NE(std::string(kNoSatellitesText).find("import/satellites.txt"), std::string::npos);
     Key(platform::kKeyDown);
     Pick(kViewPopup, kViewList, kData);
     EXPECT_EQ(Text(kLine1), "");
