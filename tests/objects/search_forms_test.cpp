@@ -257,6 +257,19 @@ TEST_F(SearchForms, SearchButtonsFillTheListAndAskForTheListForm) {
     EXPECT_EQ(IsObjectSelected(), 0);
 }
 
+TEST_F(SearchForms, LeavingTheCriteriaFormLeavesNoControlBehind) {
+    Open(kSelectionCriteriaFormId);
+    EXPECT_EQ(platform::GetWindowText(Item(kResetBoth)), "Reset");
+    // Reset both puts every choice back to "No Criteria".
+    Pick(kMagnitudePopup, kMagnitudeList, 3);
+    Pick(kCatalogPopup, kCatalogList, 6);
+    Command(kResetBoth);
+    EXPECT_EQ(Selected(kMagnitudeList), 0);
+    EXPECT_EQ(Selected(kCatalogList), 0);
+    Open(kEphemerisFormId);
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{});
+}
+
 TEST_F(SearchForms, CatalogChoiceAndClockFollowWhatIsThere) {
     // A user catalog that has gone: "No Criteria".
     selectionCriteria.searchKind = kCatalogUser;
