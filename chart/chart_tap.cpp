@@ -268,7 +268,8 @@ bool FindFaintStar(int x, int y, int r, int turn) {
         chartViews[0].view = ref;
         selectionList.currentPosition = -1;
         chartSelectionIndex = -1;
-        ShowPopupRow(-1);
+        // No list record: the popup names the star by its number.
+        if (ChartFormShown()) SetPopupLabel(chartctl::kObjectsTrigger, ref.name);
         SetCursor(px, py);
         return true;
     }
