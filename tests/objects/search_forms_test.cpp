@@ -425,6 +425,46 @@ TEST_F(EphemerisForm, PositionModeShowsABodyBelowTheHorizonWithANegativeAltitude
                   "\x95 Display the rise and set ephemeris of an object.\n\x95 Change the date step to adjust the ephemeris upon your needs."}));
 }
 
+// The table at each screen scale: every column within the screen, none over its left
+// neighbour, and the values on the rows' own colour.
+class EphemerisScaled : public EphemerisForm, public ::testing::WithParamInterface<int> {
+protected:
+    EphemerisScaled() { options.scale = GetParam(); }
+};
+
+TEST_P(EphemerisScaled, EveryColumnShowsInsideTheScreenOnTheRowsColour) {
+    const int scale = GetParam();
+    const platform::Color white = platform::PixelToColor(platform::ColorToPixel(platform::Rgb(255, 255, 255)));
+    for (int mode : {kEphemerisRiseSet, kEphemerisPosition}) {
+        SCOPED_TRACE(mode);
+        OpenOn(kCatalogPlanet, 4, mode);  // Mars: signed declinations and altitudes
+        const std::vector<EphemerisRow> rows = Rows();
+        ASSERT_FALSE(rows.empty());
+        for (const EphemerisRow& row : rows) {
+            ASSERT_EQ(row.columns, 7);
+            for (int k = 0; k < 7; ++k) {
+                SCOPED_TRACE(k);
+                EXPECT_LE(row.right[k], 240 * scale);
+                EXPECT_GT(row.left[k], k ? row.right[k - 1] : 0) << row.text[k];
+            }
+        }
+        // The first row is blue: no white box behind its texts.
+        const platform::Surface* surface = platform::WindowSurface(formWindow);
+        const platform::Point origin = platform::WindowOrigin(formWindow);
+        int whitePixels = 0;
+        for (int y = ephemerisState.firstRowY; y < ephemerisState.firstRowY + ephemerisState.rowHeight; ++y)
+            for (int x = rows[0].left[0]; x < rows[0].right[6]; ++x)
+                if (platform::PixelToColor(surface->Row(y + origin.y)[x + origin.x]) == white) ++whitePixels;
+        EXPECT_EQ(whitePixels, 0);
+    }
+    // The info button has its picture.
+    const auto* info = reinterpret_cast<const ButtonState*>(platform::GetUserData(Item(ephemeris_form::kInfo)));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->bitmapId, 5076);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, EphemerisScaled, ::testing::Values(1, 2, 3));
+
 TEST_F(EphemerisForm, DraggingMovesTheStartADayPerTenPixels) {
     OpenOn(kCatalogPlanet, 4);
     const platform::Point top = platform::ClientToScreen(formWindow, platform::Point{100, 120});
