@@ -280,7 +280,8 @@ void DrawFinderData() {
     ComputeRiseSet(t.year, t.month, t.day, site.latitude, site.longitude, site.zoneMinutes, site.height,
                    GetHorizonAltitude(), o.ra, o.dec, &rise, &transit, &set);
     DrawChars("Rise & Set", 10, Sx(2), y);
-    DrawDayBar(Sx(80), y, Sx(150), Sy(12), static_cast<float>(t.hour + t.minute / 60.0), static_cast<float>(rise),
+    // 24 hour cells and their gaps: 140 units end the bar inside the screen.
+    DrawDayBar(Sx(80), y, Sx(140), Sy(12), static_cast<float>(t.hour + t.minute / 60.0), static_cast<float>(rise),
                static_cast<float>(transit), static_cast<float>(set));
     DrawFinderChartAndDescription(o, width, height);
 }

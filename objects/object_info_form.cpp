@@ -298,8 +298,9 @@ void ShowObservingData() {
     ComputeEvents(o);
     // The day's rise, transit and set on a 24-hour bar, marked at the observing time; the
     // field before it gives the times themselves when tapped.
-    SetField(kRise, "Rise&Set");
-    DrawDayBar(Sx(98), Sy(178), Sx(130), Sy(18), static_cast<float>(t.hour + t.minute / 60.0),
+    // The bar is 24 hour cells and their gaps wide: 120 units keep it inside the screen.
+    SetField(kRise, "Rise/Set");
+    DrawDayBar(Sx(98), Sy(178), Sx(120), Sy(18), static_cast<float>(t.hour + t.minute / 60.0),
                static_cast<float>(s.rise), static_cast<float>(s.transit), static_cast<float>(s.set));
 
     const bool hasConstellation = o.constellation >= 0 && o.constellation < kConstellationCount;

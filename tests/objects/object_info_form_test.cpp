@@ -444,16 +444,19 @@ TEST_F(ObjectInfoForm, TheDayBarShowsRiseTransitAndSet) {
     EXPECT_NEAR(objectInfoState.set, set, 1e-9);
     ASSERT_GT(rise, 12.0);  // rises in the evening, sets in the morning
     ASSERT_LT(set, 12.0);
-    // The bar at x 98, 130 wide (5 pixels an hour and a gap): the object's hours filled,
-    // the others left pale; the time field tells the hours themselves.
+    // The bar at x 98 (4 pixels an hour and a gap), inside the screen: the object's hours
+    // filled, the others left pale; the time field tells the hours themselves.
     const platform::Color up = Shown(platform::Rgb(249, 210, 20)), down = Shown(platform::Rgb(255, 255, 180));
     const int y = 178 + 18 - 4;
-    auto at = [](double hour) { return 98 + static_cast<int>(6 * hour) + 2; };
+    // The middle of the hour's cell, between the ticks.
+    auto at = [](double hour) { return 98 + 5 * static_cast<int>(hour) + 2; };
+    EXPECT_EQ(Pixel(at(23.0), y), Pixel(at(0.0), y));
+    for (int x = 98 + 24 * 5 + 1; x < 240; ++x) EXPECT_NE(Pixel(x, y), down) << x;
     EXPECT_EQ(Pixel(at(transit), y), up);
     EXPECT_EQ(Pixel(at(rise + 1.0), y), up);
     EXPECT_EQ(Pixel(at(set - 1.0), y), up);
     EXPECT_EQ(Pixel(at(12.0), y), down);
-    EXPECT_EQ(Text(kRise), "Rise&Set");
+    EXPECT_EQ(Text(kRise), "Rise/Set");
     ClearRecordedReports();
     Command(kRise);
     ASSERT_EQ(ReportTexts().size(), 1u);
@@ -539,7 +542,7 @@ TEST_F(ObjectInfoForm, AKeyStepDrawsTheBarsAndTheGradeAgain) {
     for (int y = 153; y < 165; ++y)
         for (int x = 145; x < 215; ++x)
             if (Pixel(x, y) == back) ++word;
-    EXPECT_GT(dayBar, 100);
+    EXPECT_GT(dayBar, 80);  // 120 pixels less the hour ticks
     EXPECT_GT(bestPeriod, 100);
     EXPECT_GT(word, 100);  // the word's band is filled with the form's colour again
 }
