@@ -30,10 +30,12 @@
 #include "objects/selection_criteria_form.h"
 #include "platform/paths.h"
 #include "shell/forms_fixture.h"
+#include "shell/fonts.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
 #include "support/recorded_reports.h"
+#include "symbol_font.h"
 
 namespace fs = std::filesystem;
 using namespace criteria_form;
@@ -50,6 +52,7 @@ protected:
         fs::remove_all(root);
         fs::create_directories(root / "install" / "data");
         fs::create_directories(root / "home" / "usercatalogs" / "data");
+        InstallSymbolFont(root / "install");
         savedInstall = platform::InstallRoot();
         platform::SetInstallRoot(root / "install");
         platform::SetHomeRoot(root / "home");
@@ -430,6 +433,16 @@ TEST_F(EphemerisForm, PositionModeShowsABodyBelowTheHorizonWithANegativeAltitude
 class EphemerisScaled : public EphemerisForm, public ::testing::WithParamInterface<int> {
 protected:
     EphemerisScaled() { options.scale = GetParam(); }
+    // The font set is made once, at the scale of the screen it was first needed on: this
+    // scale's fonts are made for the test, and the next test makes its own.
+    void SetUp() override {
+        ReleaseFonts();
+        EphemerisForm::SetUp();
+    }
+    void TearDown() override {
+        EphemerisForm::TearDown();
+        ReleaseFonts();
+    }
 };
 
 TEST_P(EphemerisScaled, EveryColumnShowsInsideTheScreenOnTheRowsColour) {

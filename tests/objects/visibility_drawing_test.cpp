@@ -3,6 +3,7 @@
 
 #include "objects/visibility_drawing.h"
 #include "shell/forms_fixture.h"
+#include "symbol_font.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ class VisibilityDrawing : public FormsFixture {
 protected:
     void SetUp() override {
         FormsFixture::SetUp();
+        InstallSymbolFont(home);
         savedSite = observerLocation;
     }
     void TearDown() override {

@@ -437,6 +437,16 @@ TEST_F(OrbitWideFormTest, EphemerisAddsADayBarOnAWideScreen) {
 class OrbitScaledFormTest : public OrbitFormTest, public ::testing::WithParamInterface<int> {
 protected:
     OrbitScaledFormTest() { options.scale = GetParam(); }
+    // The fonts of this scale, made for the test (the font set is made once, at the scale
+    // of the screen it was first needed on).
+    void SetUp() override {
+        ReleaseFonts();
+        OrbitFormTest::SetUp();
+    }
+    void TearDown() override {
+        OrbitFormTest::TearDown();
+        ReleaseFonts();
+    }
 };
 
 TEST_P(OrbitScaledFormTest, EphemerisColumnsFitTheScreen) {
