@@ -20,7 +20,7 @@ OUT = os.path.join(ROOT, "resources", "bitmaps")
 SECTION_BEGIN = "# ---- visibility grade pictures (tools/make_visibility_bitmaps.py) ----"
 SECTION_END = "# ---- end of the visibility grade pictures ----"
 
-WIDTH, HEIGHT = 60, 20
+WIDTH, HEIGHT = 60, 16
 WHITE = (255, 255, 255)
 DAY_BARS = [(200, 40, 40), (230, 120, 30), (230, 200, 30), (120, 190, 40), (40, 160, 60)]
 DAY_INK = (40, 40, 40)
@@ -37,12 +37,12 @@ def eye(d, grade, night):
     ink = NIGHT_INK if night else DAY_INK
     cx, cy = 13, HEIGHT // 2
     if grade == 0:
-        d.arc([2, cy - 8, 24, cy + 4], 20, 160, fill=ink, width=2)
+        d.arc([2, cy - 7, 24, cy + 3], 20, 160, fill=ink, width=2)
         for x in (6, 10, 13, 16, 20):
             d.line([x, cy + 3, x + (x - cx) // 4, cy + 6], fill=ink)
         return
     # Upper and lower lids, then the iris and pupil between them.
-    d.chord([2, cy - 8, 24, cy + 8], 0, 360, fill=WHITE if not night else (255, 230, 230), outline=ink)
+    d.chord([2, cy - 7, 24, cy + 7], 0, 360, fill=WHITE if not night else (255, 230, 230), outline=ink)
     d.ellipse([cx - 5, cy - 5, cx + 5, cy + 5], fill=NIGHT_LIT if night else IRIS, outline=ink)
     d.ellipse([cx - 2, cy - 2, cx + 2, cy + 2], fill=(0, 0, 0))
 
@@ -52,7 +52,7 @@ def gauge(d, grade, night):
     ink = NIGHT_INK if night else DAY_INK
     for i in range(5):
         x0 = 30 + i * 6
-        top = HEIGHT - 4 - 3 * (i + 1)
+        top = HEIGHT - 3 - (2 * i + 3)
         box = [x0, top, x0 + 4, HEIGHT - 3]
         if i <= grade:
             fill = NIGHT_LIT if night else DAY_BARS[grade]
