@@ -12,7 +12,7 @@
 #include "catalog/star_tables.h"
 #include "objects/comet_position.h"
 #include "platform/paths.h"
-#include "symbol_font.h"
+#include "support/symbol_font.h"
 
 class FixtureCatalogs {
 public:

@@ -23,7 +23,7 @@
 #include "support/http_test_server.h"
 #include "support/recorded_reports.h"
 #include "support/test_pictures.h"
-#include "symbol_font.h"
+#include "support/symbol_font.h"
 
 namespace fs = std::filesystem;
 using namespace forms_test;

@@ -35,7 +35,7 @@
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
 #include "support/recorded_reports.h"
-#include "symbol_font.h"
+#include "support/symbol_font.h"
 
 namespace fs = std::filesystem;
 using namespace criteria_form;

@@ -3,7 +3,7 @@
 
 #include "objects/visibility_drawing.h"
 #include "shell/forms_fixture.h"
-#include "symbol_font.h"
+#include "support/symbol_font.h"
 
 namespace {
 
