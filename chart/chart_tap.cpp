@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "astro/angle_text.h"
+#include "astro/constellation_boundaries.h"
 #include "astro/rise_set.h"
 #include "astro/separation.h"
 #include "catalog/byte_order.h"
@@ -52,6 +53,8 @@ constexpr int kHipparcosLimit = 140000;
 constexpr int kCatalogBrightStarNumber = 28;
 constexpr int kTypeStar = 30;
 constexpr int kTypeBody = 27;
+// The stellar files give J2000 places: their constellation is found at that epoch.
+constexpr double kStellarEpochJd = 2451545.0;
 
 double ScaleH() { return screenScale.horizontal; }
 int Sh(double n) { return static_cast<int>(n * ScaleH()); }
@@ -199,7 +202,11 @@ bool FindBrightStarAt(int x, int y, int r, int turn) {
         ref.ra = static_cast<float>(s.word[starword::ra] * kUnitPerFixed * kRadToHours);
         ref.dec = static_cast<float>(s.word[starword::dec] * kUnitPerFixed * kRadToDeg);
         ref.magnitude = static_cast<float>(s.Half(6)) / 16.0f;
-        ref.flag = static_cast<std::int16_t>(s.Half(7));
+        // The star record carries its constellation and its B-V (tenths): the information
+        // form reads them from the object, the chart's colours from the flag.
+        ref.constellation = s.Half(1);
+        ref.morphology = s.Half(7);
+        ref.flag = ref.morphology;
         BrightStarRecord named;
         const int found = FindBrightStar(s.StarNumber(), &named);
         if (found >= 0) {
@@ -253,13 +260,16 @@ bool FindFaintStar(int x, int y, int r, int turn) {
             ref.ra = static_cast<float>(star.raHours + star.raMinutes / 60.0 + star.raSeconds / 3600.0);
             ref.dec = static_cast<float>(StellarEntryDeclination(star));
             ref.magnitude = star.magnitude / 16.0f;
-            ref.flag = star.colour;
+            ref.morphology = star.colour;
+            ref.flag = ref.morphology;
+            ref.constellation = FindConstellation(ref.ra, ref.dec, kStellarEpochJd);
         }
         StellarName(ref);
         chartViews[0].view = ref;
         selectionList.currentPosition = -1;
         chartSelectionIndex = -1;
-        ShowPopupRow(-1);
+        // No list record: the popup names the star by its number.
+        if (ChartFormShown()) SetPopupLabel(chartctl::kObjectsTrigger, ref.name);
         SetCursor(px, py);
         return true;
     }
@@ -435,8 +445,8 @@ void ShowChartTapInfo() {
         DMSToStr(dec, sizeof dec, v.dec);
         DMSToStr(alt, sizeof alt, ComputeAltitude(lst, v.ra, v.dec, latitude));
         DMSToStr(az, sizeof az, ComputeAzimuth(lst, v.ra, v.dec, latitude));
-        const int bv = std::abs(static_cast<int>(v.flag));
-        const char* sign = v.flag < 0 ? "-" : "";
+        const int bv = std::abs(static_cast<int>(v.morphology));
+        const char* sign = v.morphology < 0 ? "-" : "";
         const int c = v.constellation >= 0 && v.constellation < kConstellationCount ? v.constellation : 0;
         const ConstellationEntry& con = ConstellationTable[c];
         if (txtBuffer) {

@@ -135,6 +135,9 @@ ObjectRef BrightStarRef(int index) {
     ref.magnitude = static_cast<float>(s.Half(6)) / 16.0f;
     ref.sizeA = ref.sizeB = 0.1f;
     ref.flag = 0;
+    // The constellation and the B-V (tenths) of the star's record.
+    ref.constellation = s.Half(1);
+    ref.morphology = s.Half(7);
     return ref;
 }
 
@@ -148,6 +151,7 @@ ObjectRef FaintStarRef(std::int32_t index) {
         ref.ra = static_cast<float>(e.raHours + e.raMinutes / 60.0 + e.raSeconds / 3600.0);
         ref.dec = static_cast<float>(StellarEntryDeclination(e));
         ref.magnitude = e.magnitude / 10.0f;
+        ref.morphology = e.colour;
     }
     ref.number = static_cast<std::uint32_t>(number);
     const ObservingDateTime& t = observingDateTime;
@@ -259,16 +263,21 @@ int IdentifyStellarTap(int x, int y) {
             break;
         }
     }
+    // A bright star becomes the chart's object through the list, where the popup names it;
+    // it is still told about from its own place, not as a list record.
+    const int starRow = h.kind == 3 ? SelectChartObject(ref, -1) : -1;
     if (h.kind != 1) SetChartView(&ref);
     chartForm.objectChosen = 1;
     selectionList.currentPosition = position;
-    chartSelectionIndex = position;
+    chartSelectionIndex = h.kind == 3 ? starRow : position;
     const platform::Window form = GetActiveForm();
     if (form && FindListView(form, kObjectPopupList)) {
-        if (position >= 0)
+        if (chartSelectionIndex >= 0)
             RefreshObjectPopup();
         else if (h.kind == 0)
             SetPopupLabel(kObjectPopupTrigger, "???");
+        else
+            SetPopupLabel(kObjectPopupTrigger, ref.name);
     }
 
     if (ChartSetting(chartpref::tapAction) != 1) return 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "astro/angle_text.h"
 #include "astro/constellation_boundaries.h"
@@ -20,6 +21,7 @@
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
+#include "objects/table_columns.h"
 #include "platform/messages.h"
 #include "shell/colour_scheme.h"
 #include "shell/commands.h"
@@ -61,8 +63,12 @@ int Sy(double n) { return static_cast<int>(n * screenScale.vertical); }
 
 int TextWidth(const char* text) { return CharsWidth(text, static_cast<int>(std::strlen(text))); }
 
-void DrawRight(const char* text, int right, int y) {
-    DrawChars(text, static_cast<int>(std::strlen(text)), right - TextWidth(text), y);
+// Right-aligned at `right`, on the rows' colours (no box of the back colour behind it);
+// returns where the text begins.
+int DrawRight(const char* text, int right, int y) {
+    const int x = right - TextWidth(text);
+    DrawStringNoFont(text, static_cast<int>(std::strlen(text)), x, y);
+    return x;
 }
 
 // A text cut by `drop` characters at its end.
@@ -96,29 +102,6 @@ void HoursText(char* text, std::size_t size, double hours) {
 void AltitudeText(char* text, std::size_t size, double degrees) {
     DMSToStr(text, size, degrees);
     CutEnd(text, 5);
-}
-
-struct Columns {
-    int edge[8];
-    int count;
-};
-
-Columns ColumnEdges(int mode) {
-    Columns c{};
-    int x = Sx(2);
-    auto add = [&](const char* templateText, int adjust = 0) {
-        x += TextWidth(templateText) + adjust;
-        c.edge[c.count++] = x;
-    };
-    add("00/00/00", 1);
-    add("-000/");
-    add(" Www", GetDpiFactor() == 1 ? -3 : 0);
-    if (mode == kEphemerisPosition) {
-        for (const char* t : {" 00h00", " -00h00", "  000h", " 000"}) add(t);
-    } else {
-        for (const char* t : {" -00h00", " -00h00", "  000", " -00h00"}) add(t);
-    }
-    return c;
 }
 
 void DrawTitle(const ObjectRef& object, const char* label, const char* second) {
@@ -233,7 +216,7 @@ void MakeControls(Window w) {
     InitButton(w, kBack, -1, 0, 0);
     InitButton(w, kChooseObject, -1, 0, 0);
     InitButton(w, kNow, 120, 0, 0);
-    InitButton(w, kInfo, -1, 0, 0);
+    InitButton(w, kInfo, 5076, 0, 0);
     // Rows show the last one added first: the tables go in from their ends.
     for (int i = 8; i >= 0; --i) AppendListItem(w, kStepList, kStepRows[i]);
     for (int i = 1; i >= 0; --i) AppendListItem(w, kModeList, kModeRows[i]);
@@ -307,12 +290,7 @@ void DrawEphemerisTable(int mode) {
     s.firstRowY = Sy(50);
     s.rowCount = s.rowHeight > 0 ? std::max((height - Sy(72)) / s.rowHeight, 0) : 0;
     if (s.rowCount > kMaxRows) s.rowCount = kMaxRows;
-    const Columns columns = ColumnEdges(mode);
-    const char* const positionHeads[7] = {"Date", "Mag ", "Cnst", "RA", "Dec", "Az ", "Alt"};
-    const char* const riseSetHeads[7] = {"Date", "Mag ", "Cnst", "Rise ", "Transit ", "Alt", "Set "};
-    const char* const* heads = mode == kEphemerisPosition ? positionHeads : riseSetHeads;
-    for (int k = 0; k < columns.count; ++k) DrawRight(heads[k], columns.edge[k] - Sx(2), s.firstRowY - Sy(14));
-
+    // The rows' texts first: the columns are laid out from them.
     int year = s.year, month = s.month, day = s.day;
     const int step = EphemerisStepDays(ephemerisStep);
     for (int r = 0; r < s.rowCount; ++r) {
@@ -323,9 +301,6 @@ void DrawEphemerisTable(int mode) {
 
         EphemerisRow& row = drawnRows[r];
         row = EphemerisRow{};
-        const int y = s.firstRowY + r * s.rowHeight;
-        SetForeColor(r % 2 == 0 ? even : odd);
-        DrawRectangle(Bounds{0, y, width, s.rowHeight}, 0);
         FormatDateShort(row.text[0], day, month, year);
         std::snprintf(row.text[1], 16, "%.1f", object.magnitude);
         const double jd = DateTimeToJD(year, month, day, s.hour, s.minute, 0, observerLocation.zoneMinutes);
@@ -338,17 +313,41 @@ void DrawEphemerisTable(int mode) {
             PositionTexts(object, year, month, day, row.text + 3);
         else
             RiseSetTexts(object, year, month, day, row.text + 3);
+        AddDays(&year, &month, &day, step);
+    }
+
+    const char* const positionHeads[7] = {"Date", "Mag", "Cnst", "RA", "Dec", "Az", "Alt"};
+    const char* const positionShort[7] = {"Date", "Mg", "Cst", "RA", "Dec", "Az", "Alt"};
+    const char* const riseSetHeads[7] = {"Date", "Mag", "Cnst", "Rise", "Transit", "Alt", "Set"};
+    const char* const riseSetShort[7] = {"Date", "Mg", "Cst", "Rise", "Tr.", "Alt", "Set"};
+    TableTexts texts;
+    texts.columns = 7;
+    texts.heads = mode == kEphemerisPosition ? positionHeads : riseSetHeads;
+    texts.shortHeads = mode == kEphemerisPosition ? positionShort : riseSetShort;
+    for (int r = 0; r < s.rowCount; ++r) {
+        std::vector<const char*> cells;
+        for (int k = 0; k < 7; ++k) cells.push_back(drawnRows[r].text[k]);
+        texts.rows.push_back(std::move(cells));
+    }
+    const TableColumns columns = LayOutTableColumns(texts, Sx(2), width - Sx(2), Sx(4));
+    const int previousFont = SetFont(columns.font);
+    const char* const* heads = columns.shortHeads ? texts.shortHeads : texts.heads;
+    for (int k = 0; k < columns.count; ++k) DrawRight(heads[k], columns.edge[k], s.firstRowY - Sy(14));
+
+    for (int r = 0; r < s.rowCount; ++r) {
+        EphemerisRow& row = drawnRows[r];
+        const int y = s.firstRowY + r * s.rowHeight;
+        SetForeColor(r % 2 == 0 ? even : odd);
+        DrawRectangle(Bounds{0, y, width, s.rowHeight}, 0);
         row.columns = columns.count;
         const int textY = y + (s.rowHeight - Sy(12)) / 2;
         for (int k = 0; k < columns.count; ++k) {
-            // The altitude of the Position mode stands centred on its edge.
-            const int edge = mode == kEphemerisPosition && k == 6 ? columns.edge[k] + TextWidth(row.text[k]) / 2
-                                                                  : columns.edge[k];
-            DrawRight(row.text[k], edge, textY);
+            row.right[k] = columns.edge[k];
+            row.left[k] = DrawRight(row.text[k], columns.edge[k], textY);
         }
         drawnRowCount = r + 1;
-        AddDays(&year, &month, &day, step);
     }
+    SetFont(previousFont);
     SetTextTransparent(previousTransparent);
     SetTextColor(previousText);
 }

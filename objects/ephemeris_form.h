@@ -48,7 +48,9 @@ int EphemerisStepDays(int row);
 // magnitude, constellation, then the mode's columns).
 struct EphemerisRow {
     char text[8][16];
-    int columns;
+    int columns;     // the columns shown
+    int left[8];     // where each text begins and its column's right edge, in pixels
+    int right[8];
 };
 // The rows of the last drawing.
 const EphemerisRow* LastEphemerisRows(int* count);

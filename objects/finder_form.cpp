@@ -1,5 +1,6 @@
 #include "objects/finder_form.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "catalog/record_file.h"
 #include "catalog/star_tables.h"
 #include "chart/chart_services.h"
+#include "chart/sky_view.h"
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -33,6 +35,7 @@
 #include "shell/controls.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_targets.h"
+#include "shell/dreyer_block.h"
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
@@ -45,6 +48,8 @@ using platform::LResult;
 using platform::Window;
 using platform::WParam;
 using namespace finder_form;
+
+FinderPanel finderPanel;
 
 namespace {
 
@@ -180,10 +185,31 @@ FinderPicture PictureName() {
     return {name, catalog};
 }
 
+// Rows of 12 units: the nine rows and the day bar end above the finder chart at 240.
 void DrawRow(int& y, const char* label, const char* value) {
     DrawChars(label, static_cast<int>(std::strlen(label)), Sx(2), y);
     DrawChars(value, static_cast<int>(std::strlen(value)), Sx(50), y);
-    y += Sy(14);
+    y += Sy(12);
+}
+
+// Under the data, on screens taller than 240 units, the finder chart of the object and,
+// above 320 units, its description under the chart.
+void DrawFinderChartAndDescription(const ObjectRef& o, int width, int height) {
+    const int bottom = height - Sy(24);
+    if (height <= Sy(240) || bottom - Sy(240) < Sy(20)) return;
+    // Messier and Caldwell entries are drawn as the records they stand for.
+    ObjectRef record = CatalogRecordOf(o);
+    const bool described = height > Sy(320);
+    const int chartBottom = described ? std::min(bottom, Sy(320)) : bottom;
+    const ObservingDateTime& t = observingDateTime;
+    DrawFinderChart(record, objectSelection.displayName, Bounds{Sx(2), Sy(240), Sx(220), chartBottom - Sy(240)}, 4,
+                    t.year, t.month, t.day, t.hour, t.minute);
+    finderPanel.chart = 1;
+    if (!described || bottom - Sy(322) <= 0) return;
+    Bounds text{Sx(2), Sy(322), width - Sx(4), bottom - Sy(322)};
+    DrawDreyerDesc(&record, &text);
+    // The rectangle moves down to the words only when there was a description to draw.
+    finderPanel.description = text.y != Sy(322) ? 1 : 0;
 }
 
 void DrawFinderData() {
@@ -196,6 +222,7 @@ void DrawFinderData() {
     SetForeColor(GetBackColor());
     FillRectangle(Bounds{0, Sy(126), width, height - Sy(126) - Sy(24)});
     SetForeColor(GetForeColor());
+    finderPanel = FinderPanel{};
     if (!f.found) return;
     const ObjectRef& o = objectSelection.object;
     const FinderPicture picture = PictureName();
@@ -235,12 +262,15 @@ void DrawFinderData() {
         DrawRow(y, "End", date(m.endDay, m.endMonth));
         std::snprintf(text, sizeof text, "%d", m.hourlyRate);
         DrawRow(y, "Zhr", text);
+        DrawFinderChartAndDescription(o, width, height);
         return;
     }
     std::snprintf(text, sizeof text, "%.1f", o.magnitude);
     DrawRow(y, "Mag", text);
-    if (magnification > 0) std::snprintf(text, sizeof text, "%dmm", GetFocalLengthMm() / magnification);
-    else std::snprintf(text, sizeof text, "none");
+    // The user's eyepiece nearest the magnification, as the other object forms name it.
+    const int eyepiece = BestEyepieceFocal(magnification);
+    if (eyepiece > 0) std::snprintf(text, sizeof text, "%dmm", eyepiece);
+    else std::snprintf(text, sizeof text, "None");
     DrawRow(y, "Eye.", text);
     std::snprintf(text, sizeof text, "%.1f", o.sizeA);
     DrawRow(y, "Size", text);
@@ -250,8 +280,10 @@ void DrawFinderData() {
     ComputeRiseSet(t.year, t.month, t.day, site.latitude, site.longitude, site.zoneMinutes, site.height,
                    GetHorizonAltitude(), o.ra, o.dec, &rise, &transit, &set);
     DrawChars("Rise & Set", 10, Sx(2), y);
-    DrawDayBar(Sx(80), y, Sx(150), Sy(12), static_cast<float>(t.hour + t.minute / 60.0), static_cast<float>(rise),
+    // 24 hour cells and their gaps: 140 units end the bar inside the screen.
+    DrawDayBar(Sx(80), y, Sx(140), Sy(12), static_cast<float>(t.hour + t.minute / 60.0), static_cast<float>(rise),
                static_cast<float>(transit), static_cast<float>(set));
+    DrawFinderChartAndDescription(o, width, height);
 }
 
 void SetupFinderList() {
@@ -340,7 +372,6 @@ void InitFinderForm() {
 
 void MakeControls(Window w) {
     InitTitle(w, kTitle, "FinderAssistant");
-    InitButton(w, kInfo, -1, 0, 0);
     const CatalogChoice c = Catalogs();
     // Rows show the last one added first.
     for (int i = c.count - 1; i >= 0; --i) AppendListItem(w, kCatalogList, c.names[i]);
@@ -349,8 +380,15 @@ void MakeControls(Window w) {
     SetListDrawFunction(w, kObjectPopup, &DrawFinderListRow);
     InitField(w, kNumber, 0);
     for (int id = kDigit0; id <= kDigit0 + 9; ++id) InitButton(w, id, -1, 0, 0);
-    for (int id : {kOk, kSky, kGoto, kClear, kFind, kPicture, kDescription, kGrade, kEphemeris})
-        InitButton(w, id, -1, 0, 0);
+    for (int id : {kOk, kSky, kGoto, kClear, kFind}) InitButton(w, id, -1, 0, 0);
+    // The picture buttons as on the object information form; the grade shows "Difficult"
+    // until an object is found and graded.
+    InitButton(w, kInfo, 5076, 0, 0);
+    InitButton(w, kPicture, 1941, 0, 0);
+    InitButton(w, kDescription, 5125, 0, 0);
+    InitButton(w, kEphemeris, 5125, 0, 0);
+    const bool night = preferences.word[pref::nightMode] > 0;
+    InitButton(w, kGrade, night ? 5007 : 5002, 1, 0xFFFFFF);
 }
 
 void ReleaseFinderControls(Window w) {

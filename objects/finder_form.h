@@ -40,6 +40,14 @@ bool ParseTychoKey(const char* text, std::int64_t* key);
 // records; its index, or -1.
 int FindCatalogRecord(int catalog, long long number);
 
+// What the data area drew under the rows at its last drawing: the finder chart and the
+// description.
+struct FinderPanel {
+    int chart = 0;
+    int description = 0;
+};
+extern FinderPanel finderPanel;
+
 // One keypad digit on the number field.
 void CheckFinderDigit(int digit);
 // Finds what the typed number or the list names; refreshOnly skips the place.

@@ -82,6 +82,8 @@ constexpr int kTypeMeteor = 29;
 constexpr int kTypeStar = 30;
 constexpr int kBodyJupiter = 5;
 constexpr int kBodySaturn = 6;
+// The planets' pictures, 4000 (the Sun) to 4009, by the page's number 1 to 10.
+constexpr int kPlanetIconBase = 3999;
 constexpr const char* kNoObject = "Please select at least one object.";
 
 std::int32_t* Redraw() { return FormRedrawFlag(kObjectInfoFormId); }
@@ -270,7 +272,7 @@ void ShowObservingData() {
                            o.sizeB, &magnification, &margin);
         s.visibility = o.magnitude < limit && margin > 0 ? margin : 0;
         if (page == 0 || page == 3) s.visibility = 3.0;
-        if (magnification > 0 && GetFocalLengthMm() > 0) s.bestEyepiece = GetFocalLengthMm() / magnification;
+        s.bestEyepiece = BestEyepieceFocal(magnification);
     } else {
         const int activity = meteorShowerTable[o.number % kMeteorShowerCount].activityClass;
         s.visibility = activity == 1 ? 3.0 : activity == 3 ? 1.5 : activity == 4 ? 1.0 : 2.0;
@@ -294,6 +296,12 @@ void ShowObservingData() {
         SetField(kAltitude, DMSToStr(text, sizeof text, alt));
     }
     ComputeEvents(o);
+    // The day's rise, transit and set on a 24-hour bar, marked at the observing time; the
+    // field before it gives the times themselves when tapped.
+    // The bar is 24 hour cells and their gaps wide: 120 units keep it inside the screen.
+    SetField(kRise, "Rise/Set");
+    DrawDayBar(Sx(98), Sy(178), Sx(120), Sy(18), static_cast<float>(t.hour + t.minute / 60.0),
+               static_cast<float>(s.rise), static_cast<float>(s.transit), static_cast<float>(s.set));
 
     const bool hasConstellation = o.constellation >= 0 && o.constellation < kConstellationCount;
     SetField(kConstellation, hasConstellation ? ConstellationTable[o.constellation].abbreviation : "");
@@ -304,7 +312,10 @@ void ShowObservingData() {
         o.catalog != kCatalogComet)
         GetTypeCodeText(code, o.morphology);
     SetField(kTypeText, code);
-    if (typeKnown) DrawObjectSymbol(o.type, 0, Sx(118), Sy(65));
+    if (o.type == kTypePlanet && o.catalog == kCatalogPlanet)
+        DrawSymbolIcon(static_cast<int>(o.number), 0, Sx(118), Sy(65));
+    else if (typeKnown)
+        DrawObjectSymbol(o.type, 0, Sx(118), Sy(65));
 
     if (o.type == kTypeMeteor) {
         const MeteorShower& m = meteorShowerTable[o.number % kMeteorShowerCount];
@@ -315,10 +326,9 @@ void ShowObservingData() {
     } else {
         std::snprintf(text, sizeof text, "%.1f", o.magnitude);
         SetField(kMagnitude, text);
-        if (!(o.magnitude < limit))
+        // The eyepiece is one of the user's: without any there is none to name.
+        if (!(o.magnitude < limit) || s.bestEyepiece <= 0)
             SetField(kEyepiece, "None");
-        else if (s.bestEyepiece <= 0)
-            SetField(kEyepiece, "none");
         else {
             std::snprintf(text, sizeof text, "%dmm", s.bestEyepiece);
             SetField(kEyepiece, text);
@@ -339,28 +349,31 @@ struct PictureName {
     int catalog;
 };
 
+// The number shown is the list number: the current number follows it only once the form
+// is filled.
 PictureName PictureOf(const ObjectRef& o, int page) {
     PictureName p{};
     p.catalog = static_cast<int>(o.catalog);
-    p.kind = 0;
+    // Every object picture lies in the catalog folders, chosen by the catalog code.
+    p.kind = kPictureFolderCatalog;
     switch (page) {
         case 3:
             std::snprintf(p.name, sizeof p.name, "%s", ConstellationTable[o.number % kConstellationCount].abbreviation);
-            p.kind = 13;
+            p.catalog = kCatalogConstellation;
             break;
         case 5:
-            std::snprintf(p.name, sizeof p.name, "M%d", Number());
-            p.kind = 40;
+            std::snprintf(p.name, sizeof p.name, "M%d", objectInfoState.listNumber);
+            p.catalog = kCatalogMessier;
             break;
         case 7:
             std::snprintf(p.name, sizeof p.name, "%s", o.name);
-            p.kind = 45;
+            p.catalog = kCatalogPlanet;
             break;
         default: {
             // Caldwell, Herschel and SAC objects keep the pictures of the records they stand for.
             ObjectRef record = o;
-            if (page == 1 && !GetCaldwellObject(Number() - 1, &record)) record = o;
-            if (page == 4 && !GetHerschelObject(Number() - 1, &record)) record = o;
+            if (page == 1 && !GetCaldwellObject(objectInfoState.listNumber - 1, &record)) record = o;
+            if (page == 4 && !GetHerschelObject(objectInfoState.listNumber - 1, &record)) record = o;
             p.catalog = static_cast<int>(record.catalog);
             std::snprintf(p.name, sizeof p.name, "%s%u", CatalogPrefix(p.catalog), record.number);
             break;
@@ -396,7 +409,8 @@ void PickObjectInfoPage(int page) {
     const int rows = ObjectInfoPageSize(page);
     SetListRows(kObjectList, rows);
     if (page == Page()) {
-        const int n = Number();
+        // A step shows its number at the next painting.
+        const int n = s.listNumber > 0 ? s.listNumber : Number();
         if (n >= 1 && n <= rows) SetListSelection(kObjectList, n - 1);
     } else {
         Page() = page;
@@ -448,7 +462,6 @@ void Step(int step) {
     std::snprintf(text, sizeof text, "%d", s.listNumber);
     if (txtBuffer) std::snprintf(txtBuffer, kTxtBufferSize, "%s", text);
     SetListSelection(kObjectList, s.listNumber - 1);
-    ShowObjectInfo();
 }
 
 void ReleaseObjectInfoControls(Window w) {
@@ -456,7 +469,7 @@ void ReleaseObjectInfoControls(Window w) {
     for (int id : {kObjectPopup, kCatalogPopup, kTitle, kUsage, kDescription, kRiseSet, kBestPeriod, kBack, kFind,
                    kSky, kGoto, kClock, kTypeIcon, kDifficulty, kPicture, kRa, kDec, kAzimuth, kAltitude,
                    kConstellation, kSize, kDistance, kMagnitude, kEyepiece, kTypeText, kType, kDate, kTime,
-                   kRise, kTransit, kSet, kSizeLabel, kMagnitudeLabel, kEyepieceLabel})
+                   kRise, kSizeLabel, kMagnitudeLabel, kEyepieceLabel})
         ReleaseControl(w, id);
 }
 
@@ -480,7 +493,7 @@ void MakeControls(Window w) {
     InitButton(w, kTypeIcon, 3030, 0, 0);
     InitButton(w, kPicture, 1941, 0, 0);
     for (int id : {kRa, kDec, kAzimuth, kAltitude, kConstellation, kSize, kDistance, kMagnitude, kEyepiece,
-                   kTypeText, kType, kDate, kTime, kRise, kTransit, kSet})
+                   kTypeText, kType, kDate, kTime, kRise})
         InitField(w, id, 0);
     for (int id : {kSizeLabel, kMagnitudeLabel, kEyepieceLabel}) InitLabel(w, id);
 }
@@ -602,6 +615,8 @@ void ShowObjectInfo() {
                 icon = 2999 + s.listNumber;
             else if (page == 2)
                 icon = 3996;
+            else if (page == 7)
+                icon = kPlanetIconBase + s.listNumber;
             else if (cur.type >= 0 && cur.type < kObjectTypeCount && ObjectTypeTable[cur.type].icon > 0)
                 icon = 2999 + ObjectTypeTable[cur.type].icon;
             SetButtonIcon(w, kTypeIcon, icon > 0 ? icon : 5029, 0, 0);
@@ -939,12 +954,15 @@ int ObjectInfoKeyDown(int key) {
     switch (key) {
         case platform::kKeyPageUp:
         case platform::kKeyDown:
-        case platform::kKeyRight: Step(1); return 1;
+        case platform::kKeyRight: Step(1); break;
         case platform::kKeyPageDown:
         case platform::kKeyUp:
-        case platform::kKeyLeft: Step(-1); return 1;
+        case platform::kKeyLeft: Step(-1); break;
         default: return 0;
     }
+    // The fields, bars, grade and symbols of the new object are drawn with the form.
+    Repaint();
+    return 1;
 }
 
 int LayoutObjectInfo(Window dialog, int width, int height) {

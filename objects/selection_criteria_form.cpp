@@ -219,7 +219,7 @@ void MakeControls(Window w) {
 
 void ReleaseSelectionCriteriaForm(Window w) {
     *Redraw() = 1;
-    for (int id : {kTitle, kHelp, kResetVision, kResetObject, kNow, kShowList, kNewSearch, kAddSearch,
+    for (int id : {kTitle, kHelp, kResetVision, kResetObject, kResetBoth, kNow, kShowList, kNewSearch, kAddSearch,
                    kRemoveMatching, kDate, kTime, kVisibilityPopup, kEyepiecePopup, kMagnitudePopup, kCatalogPopup,
                    kTypePopup, kConstellationPopup, kElevationPopup, kVisionLabel, kObjectLabel, kDateLabel})
         ReleaseControl(w, id);

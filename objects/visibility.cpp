@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "astro/rise_set.h"
+#include "catalog/oculars.h"
 #include "objects/sky_brightness.h"
 #include "objects/visibility_tables.h"
 
@@ -171,4 +172,10 @@ bool BestPeriodMonthFilled(const ObserverLocation& site, int year, int month, do
     ComputeRiseSet(year, month, 15, site.latitude, site.longitude, site.zoneMinutes, site.height, altitude, ra, dec,
                    &rise, &transit, &set);
     return BestPeriodCellFilled(month, rise, transit, set);
+}
+
+int BestEyepieceFocal(int magnification) {
+    float field = 0, focal = 0;
+    if (!FindEyepiece(magnification, &field, &focal, nullptr, 0)) return 0;
+    return static_cast<int>(focal);
 }

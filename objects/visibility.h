@@ -71,6 +71,10 @@ void EstimateVisibility(double aperture, double focalLength, double skyBrightnes
 // The site record keeps no seeing class: every site counts as a cleared record's 0.
 inline constexpr int kSiteSeeingClass = 0;
 
+// The focal length (whole millimetres) of the user's eyepiece that comes nearest the
+// magnification; 0 when the user has no eyepiece list.
+int BestEyepieceFocal(int magnification);
+
 // Grades 0 "Too faint" (margin <= 0.5), 1 "Very difficult" (<= 1.0), 2 "Difficult"
 // (<= 1.5), 3 "Easy" (<= 2.0), 4 "Very easy".
 int VisibilityGrade(double margin);

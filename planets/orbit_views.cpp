@@ -35,6 +35,7 @@ std::vector<Orbit3DObject> orbit3DObjects;
 OrbitViewDrawing lastOrbitView;
 SelectionRecord cometTrackPoints[kCometTrackPoints];
 std::vector<CometEphemerisRow> cometEphemerisRows;
+TableColumns cometEphemerisColumns;
 
 namespace {
 
@@ -411,23 +412,10 @@ void DrawCometEphemeris() {
     const platform::Color previousText = SetTextColor(night ? GetForeColor() : platform::Rgb(0, 0, 0));
     const int previousTransparent = SetTextTransparent(1);
 
-    int edge[7];
-    int x = TextWidth("00/00/000") + 1;
-    edge[0] = x;
-    x += TextWidth(" 00h00"), edge[1] = x;
-    x += TextWidth(" -00h00"), edge[2] = x;
-    x += TextWidth("-0.00 "), edge[3] = x;
-    x += TextWidth("  180\xB0"), edge[4] = x;
-    x += TextWidth(" Www") - Sx(3), edge[5] = x;
-    x += TextWidth(" 0000.00") - Sx(10), edge[6] = x;
-    const char* heads[7] = {"Date", "Ra", "Dec", "Mag ", "Elon", "Cnst", "Dist"};
-    const int headOffsets[7] = {38, 22, 22, 8, 14, 10, 20};
     const bool dayBar = width > Sx(240);
-    if (GetDrawWindow()) {
-        for (int k = 0; k < 7; ++k) DrawText(heads[k], edge[k] - Sx(headOffsets[k]), Sy(45));
-    }
     int year = s.year, month = s.month, day = s.day;
     const ObserverLocation& site = observerLocation;
+    std::vector<CometPosition> places;
     for (int i = 0; i < rows; ++i) {
         CometEphemerisRow row;
         row.jd = DateTimeToJD(year, month, day, s.hour, s.minute, 0, site.zoneMinutes);
@@ -449,26 +437,58 @@ void DrawCometEphemeris() {
                       c >= 0 && c < kConstellationCount ? ConstellationTable[c].abbreviation : "");
         FormatFixed(row.text[6], p.earthDistance, 3);
         row.dayBar = dayBar;
-        if (GetDrawWindow()) {
-            const int y = Sy(58) + i * rowHeight;
-            SetForeColor(i % 2 == 0 ? even : odd);
-            DrawRectangle(Bounds{0, y, width, rowHeight}, 0);
-            const int textY = y + (rowHeight - Sy(12)) / 2;
-            DrawText(row.text[0], 1, textY);
-            for (int k = 1; k < 7; ++k) DrawRight(row.text[k], edge[k], textY);
-            if (dayBar) {
-                double rise = 0, transit = 0, set = 0;
-                ComputeRiseSet(year, month, day, site.latitude, site.longitude, site.zoneMinutes, site.height,
-                               GetHorizonAltitude(), p.rightAscension, p.declination, &rise, &transit, &set);
-                const int barX = edge[6] + Sx(4);
-                DrawDayBar(barX, y + (rowHeight - Sy(14)) / 2, width - Sx(5) - barX, Sy(14),
-                           static_cast<float>(s.hour + s.minute / 60.0), static_cast<float>(rise),
-                           static_cast<float>(transit), static_cast<float>(set));
-            }
-        }
+        row.year = year, row.month = month, row.day = day;
         cometEphemerisRows.push_back(row);
+        places.push_back(p);
         AddDays(&year, &month, &day, OrbitStepDays());
     }
+
+    // The columns from the widths of what they hold, inside the design width; a wider
+    // screen gives the rest to the day bars.
+    const char* heads[7] = {"Date", "Ra", "Dec", "Mag", "Elon", "Cnst", "Dist"};
+    const char* shortHeads[7] = {"Date", "Ra", "Dec", "Mg", "El.", "Cst", "Dist"};
+    TableTexts texts;
+    texts.columns = 7;
+    texts.heads = heads;
+    texts.shortHeads = shortHeads;
+    for (const CometEphemerisRow& row : cometEphemerisRows) {
+        std::vector<const char*> cells;
+        for (int k = 0; k < 7; ++k) cells.push_back(row.text[k]);
+        texts.rows.push_back(std::move(cells));
+    }
+    cometEphemerisColumns = TableColumns{};
+    if (!GetDrawWindow()) {
+        SetTextTransparent(previousTransparent);
+        SetTextColor(previousText);
+        return;
+    }
+    const int tableRight = std::min(width, Sx(240)) - Sx(2);
+    const TableColumns columns = LayOutTableColumns(texts, Sx(1), tableRight, Sx(4));
+    cometEphemerisColumns = columns;
+    const int previousFont = SetFont(columns.font);
+    for (int k = 0; k < columns.count; ++k) DrawRight(columns.shortHeads ? shortHeads[k] : heads[k], columns.edge[k], Sy(45));
+    for (int i = 0; i < static_cast<int>(cometEphemerisRows.size()); ++i) {
+        CometEphemerisRow& row = cometEphemerisRows[static_cast<std::size_t>(i)];
+        const int y = Sy(58) + i * rowHeight;
+        SetForeColor(i % 2 == 0 ? even : odd);
+        DrawRectangle(Bounds{0, y, width, rowHeight}, 0);
+        const int textY = y + (rowHeight - Sy(12)) / 2;
+        for (int k = 0; k < columns.count; ++k) {
+            row.left[k] = columns.edge[k] - TextWidth(row.text[k]);
+            DrawText(row.text[k], row.left[k], textY);
+        }
+        if (dayBar && columns.count > 0) {
+            const CometPosition& p = places[static_cast<std::size_t>(i)];
+            double rise = 0, transit = 0, set = 0;
+            ComputeRiseSet(row.year, row.month, row.day, site.latitude, site.longitude, site.zoneMinutes,
+                           site.height, GetHorizonAltitude(), p.rightAscension, p.declination, &rise, &transit, &set);
+            const int barX = columns.edge[columns.count - 1] + Sx(4);
+            DrawDayBar(barX, y + (rowHeight - Sy(14)) / 2, width - Sx(5) - barX, Sy(14),
+                       static_cast<float>(s.hour + s.minute / 60.0), static_cast<float>(rise),
+                       static_cast<float>(transit), static_cast<float>(set));
+        }
+    }
+    SetFont(previousFont);
     SetTextTransparent(previousTransparent);
     SetTextColor(previousText);
 }

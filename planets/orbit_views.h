@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalog/selection_list.h"
+#include "objects/table_columns.h"
 #include "shell/draw_targets.h"
 
 // One body of the 3D view. Positions, q and the focal offset are in pixels of the zoom
@@ -65,7 +66,11 @@ struct CometEphemerisRow {
     char text[7][24] = {};
     double jd = 0;
     bool dayBar = false;
+    int year = 0, month = 0, day = 0;
+    int left[7] = {};  // where each text was drawn, in pixels
 };
 extern std::vector<CometEphemerisRow> cometEphemerisRows;
+// The columns of the last table: their right edges and the font they were drawn in.
+extern TableColumns cometEphemerisColumns;
 // Draws the table of the current comet from the form's date at the form's step.
 void DrawCometEphemeris();

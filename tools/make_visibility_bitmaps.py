@@ -1,43 +1,71 @@
 #!/usr/bin/python3
-"""Draws the placeholder pictures of the visibility grade into resources/bitmaps/<id>.png and
-keeps their section of resources/bitmaps/manifest.txt, until the program's own pictures
-take their place.
+"""Draws the pictures of the visibility grade into resources/bitmaps/<id>.png and keeps
+their section of resources/bitmaps/manifest.txt.
 
 Run with Debian's python3 (python3-pil):  /usr/bin/python3 tools/make_visibility_bitmaps.py
 
-  5000-5004  the grades "Too faint" to "Very easy" by day: a gauge of five cells, as many
-             lit as the grade (1 to 5), and the picture's number; key white
-  5005-5009  the same at night, in reds
+  5000-5004  the grades "Too faint" to "Very easy" by day: an eye, shut for "Too faint" and
+             open with a red iris once the object shows, beside a gauge of five bars rising
+             left to right, as many lit as the grade (1 to 5); key white
+  5005-5009  the same at night, in reds on the same white key
 """
 import os
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageDraw
 
 import make_form_bitmaps
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "resources", "bitmaps")
-SECTION_BEGIN = "# ---- visibility grade placeholders (tools/make_visibility_bitmaps.py) ----"
-SECTION_END = "# ---- end of the visibility grade placeholders ----"
+SECTION_BEGIN = "# ---- visibility grade pictures (tools/make_visibility_bitmaps.py) ----"
+SECTION_END = "# ---- end of the visibility grade pictures ----"
 
-WIDTH, HEIGHT = 60, 14
+WIDTH, HEIGHT = 60, 16
 WHITE = (255, 255, 255)
-DAY_CELLS = [(200, 40, 40), (230, 120, 30), (230, 200, 30), (120, 190, 40), (40, 160, 60)]
-NIGHT_CELL = (200, 0, 0)
+DAY_BARS = [(200, 40, 40), (230, 120, 30), (230, 200, 30), (120, 190, 40), (40, 160, 60)]
+DAY_INK = (40, 40, 40)
+NIGHT_INK = (120, 0, 0)
+NIGHT_LIT = (220, 0, 0)
+IRIS = (210, 0, 0)
+EMPTY = (230, 230, 230)
+NIGHT_EMPTY = (60, 0, 0)
+
+
+def eye(d, grade, night):
+    """The eye in the left 26 pixels: shut (a lid line with lashes) when the object is too
+    faint, else open with a red iris and a dark pupil."""
+    ink = NIGHT_INK if night else DAY_INK
+    cx, cy = 13, HEIGHT // 2
+    if grade == 0:
+        d.arc([2, cy - 7, 24, cy + 3], 20, 160, fill=ink, width=2)
+        for x in (6, 10, 13, 16, 20):
+            d.line([x, cy + 3, x + (x - cx) // 4, cy + 6], fill=ink)
+        return
+    # Upper and lower lids, then the iris and pupil between them.
+    d.chord([2, cy - 7, 24, cy + 7], 0, 360, fill=WHITE if not night else (255, 230, 230), outline=ink)
+    d.ellipse([cx - 5, cy - 5, cx + 5, cy + 5], fill=NIGHT_LIT if night else IRIS, outline=ink)
+    d.ellipse([cx - 2, cy - 2, cx + 2, cy + 2], fill=(0, 0, 0))
+
+
+def gauge(d, grade, night):
+    """Five bars from x 30, each taller than the one before; the first grade + 1 lit."""
+    ink = NIGHT_INK if night else DAY_INK
+    for i in range(5):
+        x0 = 30 + i * 6
+        top = HEIGHT - 3 - (2 * i + 3)
+        box = [x0, top, x0 + 4, HEIGHT - 3]
+        if i <= grade:
+            fill = NIGHT_LIT if night else DAY_BARS[grade]
+        else:
+            fill = NIGHT_EMPTY if night else EMPTY
+        d.rectangle(box, fill=fill, outline=ink)
 
 
 def grade_picture(pid, grade, night):
     img = Image.new("RGB", (WIDTH, HEIGHT), WHITE)
     d = ImageDraw.Draw(img)
-    ink = (120, 0, 0) if night else (40, 40, 40)
-    for i in range(5):
-        x0 = 1 + i * 7
-        box = [x0, 3, x0 + 5, HEIGHT - 4]
-        if i <= grade:
-            d.rectangle(box, fill=NIGHT_CELL if night else DAY_CELLS[grade], outline=ink)
-        else:
-            d.rectangle(box, outline=ink)
-    d.text((37, 1), "%d" % pid, fill=ink, font=ImageFont.load_default())
+    eye(d, grade, night)
+    gauge(d, grade, night)
     return img
 
 

@@ -252,18 +252,45 @@ protected:
 
 TEST_F(ChartTapInfoTest, AStarIsToldFromItsOwnPlaceAMessierRecordAsTheCurrentObject) {
     UseChart(kChartModeSkyMap, 2);
-    RecordsAt({{5, 300}});
-    BrightStarAt(100, 100);
-    BrightStars()[0].word[3] = 3 << 16;  // halfword 7: the colour class 3, magnitude 0
-    FindNearestChartObject(100, 100, 14);
-    ASSERT_EQ(Current().type, 30);
-    ASSERT_EQ(ChartSelectionPosition(), -1);
-    ShowChartTapInfo();
-    const std::string text = txtBuffer;
-    const std::string name = std::string(CatalogPrefix(28)) + "1";
-    EXPECT_EQ(text.rfind(name, 0), 0u) << text;
-    for (const char* line : {"\n\x95 Ra   ", "\n\x95 Dec  ", "\n\x95 Alt  ", "\n\x95 Az   ", "\n\x95 BV  0.3"})
-        EXPECT_NE(text.find(line), std::string::npos) << line << " in " << text;
+    // The star record's constellation (halfword 1) and B-V in tenths (halfword 7) reach the
+    // chart's object, the text and the information form, whatever the chart's place.
+    struct Case {
+        int constellation, bv;
+        const char* named;
+        const char* bvLine;
+    } cases[] = {
+        {60, 18, "\n\x95 Orion (Ori)\n", "\n\x95 BV  1.8"},
+        {13, 2, "\n\x95 Carina (Car)\n", "\n\x95 BV  0.2"},
+        {60, -3, "\n\x95 Orion (Ori)\n", "\n\x95 BV  -0.3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        RecordsAt({{5, 300}});
+        BrightStarAt(100, 100);
+        StarRecord& star = BrightStars()[0];
+        star.word[0] = static_cast<std::int32_t>((static_cast<std::uint32_t>(star.word[0]) & 0xFFFFu) |
+                                                 (static_cast<std::uint32_t>(c.constellation) << 16));
+        star.word[3] = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(c.bv)) << 16);
+        selectionList.currentPosition = -1;
+        FindNearestChartObject(100, 100, 14);
+        ASSERT_EQ(Current().type, 30);
+        EXPECT_EQ(Current().constellation, c.constellation);
+        EXPECT_EQ(Current().morphology, c.bv);
+        selectionList.currentPosition = -1;
+        ShowChartTapInfo();
+        const std::string text = txtBuffer;
+        const std::string name = std::string(CatalogPrefix(28)) + "1";
+        EXPECT_EQ(text.rfind(name, 0), 0u) << text;
+        for (const char* line : {c.named, "\n\x95 Ra   ", "\n\x95 Dec  ", "\n\x95 Alt  ", "\n\x95 Az   ", c.bvLine})
+            EXPECT_NE(text.find(line), std::string::npos) << line << " in " << text;
+        // The information form is handed the star with both.
+        ObjectRef selected;
+        std::uint32_t sub = 0;
+        ASSERT_TRUE(IsObjectSelected());
+        GetSelectedObject(&selected, &sub);
+        EXPECT_EQ(selected.constellation, c.constellation);
+        EXPECT_EQ(selected.morphology, c.bv);
+    }
 
     // A Messier record: the object of its list position becomes the current object.
     SelectionRecord& m = selectionList.records[0];

@@ -286,13 +286,23 @@ TEST_F(SkyViewTest, ChartTapFindsRecordObjectStarOrSky) {
     EXPECT_EQ(selectionList.recordCount, 2);
     le::PutI16(objectBuffer, 0, kObjectBufferEnd);
 
-    // A bright star (no bright-star name file: by its number).
-    const StarRecord& vega = Star(kVega);
+    // A bright star (no bright-star name file: by its number), with the constellation and
+    // B-V of its record; it becomes the chart's object through the list, where the popup
+    // names it, while it is still told about from its own place.
+    StarRecord& vega = BrightStars()[kVega];
     ASSERT_EQ(vega.word[starword::hidden], 0);
+    vega.word[0] = static_cast<std::int32_t>((static_cast<std::uint32_t>(vega.word[0]) & 0xFFFFu) | (52u << 16));  // Lyr
+    vega.word[3] = static_cast<std::int32_t>((static_cast<std::uint32_t>(vega.word[3]) & 0xFFFFu) | (2u << 16));
     IdentifyStellarTap(vega.word[starword::pixelX] + 2, vega.word[starword::pixelY] - 2);
     EXPECT_EQ(chartViews[0].view.type, 30);
     EXPECT_EQ(chartViews[0].view.number, static_cast<std::uint32_t>(vega.StarNumber()));
     EXPECT_NEAR(chartViews[0].view.ra, kVegaRa, 1e-3);
+    EXPECT_EQ(chartViews[0].view.constellation, 52);
+    EXPECT_EQ(chartViews[0].view.morphology, 2);
+    EXPECT_EQ(selectionList.currentPosition, -1);
+    ASSERT_EQ(selectionList.recordCount, 3);
+    ASSERT_GE(chartSelectionIndex, 0);
+    EXPECT_EQ(GetSelectionObject(chartSelectionIndex), 2);
 
     // Empty sky: the tap's own position; the distance mode writes how far it lies from Vega.
     chartTap.distanceMode = 1;

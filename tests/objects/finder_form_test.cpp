@@ -19,6 +19,7 @@
 #include "fixture_catalogs.h"
 #include "objects/object_form_links.h"
 #include "objects/object_pictures.h"
+#include "shell/controls.h"
 #include "shell/forms_fixture.h"
 #include "support/recorded_reports.h"
 
@@ -339,6 +340,50 @@ TEST_F(FinderCatalogs, TheEntrySurvivesClosingAndReopening) {
     Command(kEphemeris);
     EXPECT_EQ(askedForms, std::vector<int>{2530});
     EXPECT_EQ(objectSelection.object.catalog, static_cast<std::uint32_t>(kCatalogMessier));
+}
+
+// The finder chart under the data on screens taller than 240 units, the description
+// under it above 320; a landscape screen has room for neither.
+class FinderScreens : public FinderCatalogs, public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    FinderScreens() {
+        options.width = GetParam().first;
+        options.height = GetParam().second;
+    }
+};
+
+TEST_P(FinderScreens, ChartAndDescriptionByScreenHeight) {
+    const int height = GetParam().second;
+    // C2 stands for NGC 40, which has a description; Jupiter has none.
+    OpenOn(kCatalogCaldwell);
+    Command(kClear);
+    Type({2});
+    Command(kFind);
+    ASSERT_EQ(finderEntry.found, 1);
+    EXPECT_EQ(finderPanel.chart, height > 240 ? 1 : 0);
+    EXPECT_EQ(finderPanel.description, height > 320 ? 1 : 0);
+    OpenOn(kCatalogPlanet);
+    PickRow(5);
+    ASSERT_EQ(finderEntry.found, 1);
+    EXPECT_EQ(finderPanel.chart, height > 240 ? 1 : 0);
+    EXPECT_EQ(finderPanel.description, 0);
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, FinderScreens,
+                         ::testing::Values(std::pair{320, 240}, std::pair{240, 320}, std::pair{240, 400}));
+
+TEST_F(FinderForm, InfoDescriptionAndGradeButtonsHaveTheirPictures) {
+    OpenOn(kCatalogMessier);
+    for (const auto& [id, bitmap] : {std::pair{kInfo, 5076}, std::pair{kDescription, 5125}, std::pair{kGrade, 5002}}) {
+        SCOPED_TRACE(id);
+        int shown = 0;
+        Call([&, id = id] {
+            const auto* st = reinterpret_cast<const ButtonState*>(platform::GetUserData(Item(id)));
+            shown = st ? st->bitmapId : -999;
+        });
+        EXPECT_EQ(shown, bitmap);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "catalog/star_tables.h"
 #include "objects/comet_position.h"
 #include "platform/paths.h"
+#include "support/symbol_font.h"
 
 class FixtureCatalogs {
 public:
@@ -22,10 +23,7 @@ public:
         std::filesystem::create_directories(data);
         std::filesystem::create_directories(root / "home");
         // The symbol font the chart symbols need, as the program ships it.
-        std::filesystem::create_directories(root / "install" / "font");
-        std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                   root / "install" / "font" / "symbol.ttf",
-                                   std::filesystem::copy_options::overwrite_existing);
+        InstallSymbolFont(root / "install");
         platform::SetInstallRoot(root / "install");
         platform::SetHomeRoot(root / "home");
         fixture_set::WriteMoon(data);

@@ -24,6 +24,7 @@
 #include "catalog/databases.h"
 #include "catalog/object_selection.h"
 #include "catalog/object_types.h"
+#include "catalog/oculars.h"
 #include "catalog/selection_list.h"
 #include "core/observing_time.h"
 #include "core/report.h"
@@ -31,11 +32,15 @@
 #include "objects/comet_position.h"
 #include "objects/object_form_links.h"
 #include "objects/object_info_form.h"
+#include "objects/sky_brightness.h"
+#include "objects/visibility.h"
 #include "platform/paths.h"
 #include "shell/forms_fixture.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
+#include "shell/controls.h"
 #include "support/recorded_reports.h"
+#include "support/test_pictures.h"
 
 namespace fs = std::filesystem;
 using namespace object_info;
@@ -139,6 +144,24 @@ protected:
         int row = -1;
         Call([&] { row = GetListSelection(kCatalogList); });
         return row;
+    }
+    platform::Color Pixel(int x, int y) {
+        platform::Color c = 0;
+        Call([&] {
+            const platform::Surface* surface = platform::WindowSurface(formWindow);
+            const platform::Point o = platform::WindowOrigin(formWindow);
+            c = platform::PixelToColor(surface->Row(y + o.y)[x + o.x]);
+        });
+        return c;
+    }
+    static platform::Color Shown(platform::Color c) { return platform::PixelToColor(platform::ColorToPixel(c)); }
+    int ButtonBitmap(int id) {
+        int bitmap = 0;
+        Call([&] {
+            const auto* st = reinterpret_cast<const ButtonState*>(platform::GetUserData(Item(id)));
+            bitmap = st ? st->bitmapId : -999;
+        });
+        return bitmap;
     }
     void Key(int key) {
         Call([=] { platform::SendMessage(formWindow, platform::kMsgKeyDown, static_cast<platform::WParam>(key), 0); });
@@ -410,6 +433,120 @@ TEST_F(ObjectInfoForm, MeteorShowerDatesAndGradeFromTheActivityClass) {
     EXPECT_EQ(rec.formsAsked, std::vector<int>{2410});
 }
 
+TEST_F(ObjectInfoForm, TheDayBarShowsRiseTransitAndSet) {
+    OpenOn(3, 61);  // Orion, from its label place
+    ASSERT_EQ(Label(kObjectPopup).rfind("Ori", 0), 0u);
+    const ObjectRef& o = currentObject.object;
+    double rise = 0, transit = 0, set = 0;
+    ComputeRiseSet(2025, 1, 31, 50.0, -8.0, 60, 0, GetHorizonAltitude(), o.ra, o.dec, &rise, &transit, &set);
+    EXPECT_NEAR(objectInfoState.rise, rise, 1e-9);
+    EXPECT_NEAR(objectInfoState.transit, transit, 1e-9);
+    EXPECT_NEAR(objectInfoState.set, set, 1e-9);
+    ASSERT_GT(rise, 12.0);  // rises in the evening, sets in the morning
+    ASSERT_LT(set, 12.0);
+    // The bar at x 98 (4 pixels an hour and a gap), inside the screen: the object's hours
+    // filled, the others left pale; the time field tells the hours themselves.
+    const platform::Color up = Shown(platform::Rgb(249, 210, 20)), down = Shown(platform::Rgb(255, 255, 180));
+    const int y = 178 + 18 - 4;
+    // The middle of the hour's cell, between the ticks.
+    auto at = [](double hour) { return 98 + 5 * static_cast<int>(hour) + 2; };
+    EXPECT_EQ(Pixel(at(23.0), y), Pixel(at(0.0), y));
+    for (int x = 98 + 24 * 5 + 1; x < 240; ++x) EXPECT_NE(Pixel(x, y), down) << x;
+    EXPECT_EQ(Pixel(at(transit), y), up);
+    EXPECT_EQ(Pixel(at(rise + 1.0), y), up);
+    EXPECT_EQ(Pixel(at(set - 1.0), y), up);
+    EXPECT_EQ(Pixel(at(12.0), y), down);
+    EXPECT_EQ(Text(kRise), "Rise/Set");
+    ClearRecordedReports();
+    Command(kRise);
+    ASSERT_EQ(ReportTexts().size(), 1u);
+    char time[24];
+    EXPECT_NE(ReportTexts()[0].find(HMSToStr(time, sizeof time, transit)), std::string::npos) << ReportTexts()[0];
+}
+
+TEST_F(ObjectInfoForm, AStarFromTheChartKeepsItsConstellationAndColour) {
+    // Betelgeuse as the chart's tap hands it: the constellation and B-V of its record.
+    Call([] {
+        ObjectRef star;
+        star.catalog = kCatalogBrightStar;
+        star.type = 30;
+        star.ra = 5.919f;
+        star.dec = 7.407f;
+        star.magnitude = 0.5f;
+        star.constellation = 60;
+        star.morphology = 18;
+        SetObjectRefName(&star, "Betelgeuse");
+        SetObjectSelection(&star, 6);
+        GotoForm(kObjectInfoFormId);
+    });
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(CatalogRow(), kObjectInfoFinderPage);
+    EXPECT_EQ(Text(kConstellation), "Ori");
+    EXPECT_EQ(Text(kSizeLabel), "BV");
+    EXPECT_EQ(Text(kSize), "1.8");
+}
+
+TEST_F(ObjectInfoForm, BestEyepieceIsOneOfTheUsersAndAPlanetShowsItsOwnIcon) {
+    OpenOn(7, 5);  // Mars
+    EXPECT_EQ(Text(kEyepiece), "None");  // no eyepiece list
+    EXPECT_EQ(ButtonBitmap(kTypeIcon), 4004);
+
+    WriteTestRecordFile(root / "home" / "usercatalogs" / "data" / kEyepieceFile, 0, kCreatorEyepieces,
+                        kEyepieceRecordSize, 2, [](std::uint32_t i, std::uint8_t* r) {
+                            EyepieceRecord e;
+                            std::strcpy(e.brandCode, "MKR");
+                            std::strcpy(e.name, i == 0 ? "Long" : "Short");
+                            e.focalLength = i == 0 ? 25.0f : 9.0f;
+                            e.apparentField = 52.0f;
+                            EncodeEyepieceRecord(e, r);
+                        });
+    Key(platform::kKeyDown);
+    Key(platform::kKeyUp);
+    const ObjectRef& o = currentObject.object;
+    int magnification = 0;
+    double margin = 0;
+    Call([&] {
+        EstimateVisibility(GetApertureMm(), GetFocalLengthMm(), GetSiteSkyBrightness(), o.magnitude, o.sizeA, o.sizeB,
+                           &magnification, &margin);
+    });
+    const double focal = GetFocalLengthMm();
+    ASSERT_GT(magnification, 0);
+    const int nearest = std::abs(static_cast<long>(focal / 25.0 - magnification)) <
+                                std::abs(static_cast<long>(focal / 9.0 - magnification))
+                            ? 25
+                            : 9;
+    EXPECT_EQ(Text(kEyepiece), std::to_string(nearest) + "mm");
+    Call([] { CloseEyepieceDb(); });
+}
+
+TEST_F(ObjectInfoForm, AKeyStepDrawsTheBarsAndTheGradeAgain) {
+    OpenOn(7, 5);  // Mars
+    // The band of the grade word and of both bars, wiped: a step has to draw them again.
+    const int top = 150, bottom = 220;
+    Call([&] {
+        platform::Surface* surface = platform::WindowSurface(formWindow);
+        const platform::Point o = platform::WindowOrigin(formWindow);
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < 240; ++x) surface->Row(y + o.y)[x + o.x] = 0;
+    });
+    Key(platform::kKeyDown);  // Jupiter
+    EXPECT_EQ(Label(kObjectPopup), "Jupiter");
+    EXPECT_EQ(ButtonBitmap(kTypeIcon), 4005);
+    const platform::Color pale = Shown(platform::Rgb(255, 255, 180));
+    int dayBar = 0, bestPeriod = 0, word = 0;
+    for (int x = 98; x < 228; ++x) {
+        if (Pixel(x, 178 + 18 - 4) == pale || Pixel(x, 178 + 18 - 4) == Shown(platform::Rgb(249, 210, 20))) ++dayBar;
+        if (Pixel(x, 202 + 1) != Shown(platform::Rgb(0, 0, 0))) ++bestPeriod;
+    }
+    const platform::Color back = Shown(GetBackColor());
+    for (int y = 153; y < 165; ++y)
+        for (int x = 145; x < 215; ++x)
+            if (Pixel(x, y) == back) ++word;
+    EXPECT_GT(dayBar, 80);  // 120 pixels less the hour ticks
+    EXPECT_GT(bestPeriod, 100);
+    EXPECT_GT(word, 100);  // the word's band is filled with the form's colour again
+}
+
 TEST_F(ObjectInfoForm, AChartTapOnAnObjectOpensTheFormOnIt) {
     Call([] {
         ObjectRef mars;
@@ -586,6 +723,42 @@ TEST_F(ObjectInfoCatalogs, BrightStarFieldsAndIdentifiers) {
     Command(kDescription);
     expected = std::string("Identifiers:\nAlpheratz\n") + CatalogPrefix(kCatalogHr) + "15";
     EXPECT_EQ(ReportTexts(), std::vector<std::string>{expected});
+}
+
+TEST_F(ObjectInfoCatalogs, PicturesComeFromTheCatalogFoldersAndNoneIsNoMessage) {
+    struct Case {
+        int page, number;
+        const char* file;
+    } cases[] = {
+        {3, 61, "img/const/Ori.jpg"},
+        {5, 31, "img/messier/M31.jpg"},
+        {7, 5, "img/planet/Mars.jpg"},
+    };
+    auto pictureShown = [this] {
+        bool shown = false;
+        Call([&] { shown = platform::IsWindowVisible(Item(kPicture)); });
+        return shown;
+    };
+    // No picture folders (the default): no button and nothing said, when opened, stepped or
+    // painted again.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ClearRecordedReports();
+        OpenOn(c.page, c.number);
+        ASSERT_EQ(objectInfoState.present, 1);
+        Key(platform::kKeyDown);
+        Key(platform::kKeyUp);
+        EXPECT_EQ(ReportTexts(), std::vector<std::string>{});
+        EXPECT_FALSE(pictureShown());
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(WriteTestFile(root / "home" / c.file, SolidTestJpeg(8, 8, 10, 20, 30)));
+        ClearRecordedReports();
+        OpenOn(c.page, c.number);
+        EXPECT_TRUE(pictureShown());
+        EXPECT_EQ(ReportTexts(), std::vector<std::string>{});
+    }
 }
 
 TEST_F(ObjectInfoCatalogs, DeepSkyDescriptionFromTheDescriptionFile) {

@@ -23,6 +23,7 @@
 #include "support/http_test_server.h"
 #include "support/recorded_reports.h"
 #include "support/test_pictures.h"
+#include "support/symbol_font.h"
 
 namespace fs = std::filesystem;
 using namespace forms_test;
@@ -34,6 +35,7 @@ protected:
     void SetUp() override {
         FormsFixture::SetUp();
         if (HasFatalFailure()) return;
+        InstallSymbolFont(home);
         SetDownloadTimeouts(2, 1);
         SetNetworkAllowed(0);
         pictureState = PictureState{};

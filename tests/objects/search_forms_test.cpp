@@ -30,10 +30,12 @@
 #include "objects/selection_criteria_form.h"
 #include "platform/paths.h"
 #include "shell/forms_fixture.h"
+#include "shell/fonts.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
 #include "support/recorded_reports.h"
+#include "support/symbol_font.h"
 
 namespace fs = std::filesystem;
 using namespace criteria_form;
@@ -50,6 +52,7 @@ protected:
         fs::remove_all(root);
         fs::create_directories(root / "install" / "data");
         fs::create_directories(root / "home" / "usercatalogs" / "data");
+        InstallSymbolFont(root / "install");
         savedInstall = platform::InstallRoot();
         platform::SetInstallRoot(root / "install");
         platform::SetHomeRoot(root / "home");
@@ -257,6 +260,19 @@ TEST_F(SearchForms, SearchButtonsFillTheListAndAskForTheListForm) {
     EXPECT_EQ(IsObjectSelected(), 0);
 }
 
+TEST_F(SearchForms, LeavingTheCriteriaFormLeavesNoControlBehind) {
+    Open(kSelectionCriteriaFormId);
+    EXPECT_EQ(platform::GetWindowText(Item(kResetBoth)), "Reset");
+    // Reset both puts every choice back to "No Criteria".
+    Pick(kMagnitudePopup, kMagnitudeList, 3);
+    Pick(kCatalogPopup, kCatalogList, 6);
+    Command(kResetBoth);
+    EXPECT_EQ(Selected(kMagnitudeList), 0);
+    EXPECT_EQ(Selected(kCatalogList), 0);
+    Open(kEphemerisFormId);
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{});
+}
+
 TEST_F(SearchForms, CatalogChoiceAndClockFollowWhatIsThere) {
     // A user catalog that has gone: "No Criteria".
     selectionCriteria.searchKind = kCatalogUser;
@@ -411,6 +427,56 @@ TEST_F(EphemerisForm, PositionModeShowsABodyBelowTheHorizonWithANegativeAltitude
                   "\x95 Display the position ephemeris of an object.\n\x95 Change the date step to adjust the ephemeris upon your needs.",
                   "\x95 Display the rise and set ephemeris of an object.\n\x95 Change the date step to adjust the ephemeris upon your needs."}));
 }
+
+// The table at each screen scale: every column within the screen, none over its left
+// neighbour, and the values on the rows' own colour.
+class EphemerisScaled : public EphemerisForm, public ::testing::WithParamInterface<int> {
+protected:
+    EphemerisScaled() { options.scale = GetParam(); }
+    // The font set is made once, at the scale of the screen it was first needed on: this
+    // scale's fonts are made for the test, and the next test makes its own.
+    void SetUp() override {
+        ReleaseFonts();
+        EphemerisForm::SetUp();
+    }
+    void TearDown() override {
+        EphemerisForm::TearDown();
+        ReleaseFonts();
+    }
+};
+
+TEST_P(EphemerisScaled, EveryColumnShowsInsideTheScreenOnTheRowsColour) {
+    const int scale = GetParam();
+    const platform::Color white = platform::PixelToColor(platform::ColorToPixel(platform::Rgb(255, 255, 255)));
+    for (int mode : {kEphemerisRiseSet, kEphemerisPosition}) {
+        SCOPED_TRACE(mode);
+        OpenOn(kCatalogPlanet, 4, mode);  // Mars: signed declinations and altitudes
+        const std::vector<EphemerisRow> rows = Rows();
+        ASSERT_FALSE(rows.empty());
+        for (const EphemerisRow& row : rows) {
+            ASSERT_EQ(row.columns, 7);
+            for (int k = 0; k < 7; ++k) {
+                SCOPED_TRACE(k);
+                EXPECT_LE(row.right[k], 240 * scale);
+                EXPECT_GT(row.left[k], k ? row.right[k - 1] : 0) << row.text[k];
+            }
+        }
+        // The first row is blue: no white box behind its texts.
+        const platform::Surface* surface = platform::WindowSurface(formWindow);
+        const platform::Point origin = platform::WindowOrigin(formWindow);
+        int whitePixels = 0;
+        for (int y = ephemerisState.firstRowY; y < ephemerisState.firstRowY + ephemerisState.rowHeight; ++y)
+            for (int x = rows[0].left[0]; x < rows[0].right[6]; ++x)
+                if (platform::PixelToColor(surface->Row(y + origin.y)[x + origin.x]) == white) ++whitePixels;
+        EXPECT_EQ(whitePixels, 0);
+    }
+    // The info button has its picture.
+    const auto* info = reinterpret_cast<const ButtonState*>(platform::GetUserData(Item(ephemeris_form::kInfo)));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->bitmapId, 5076);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, EphemerisScaled, ::testing::Values(1, 2, 3));
 
 TEST_F(EphemerisForm, DraggingMovesTheStartADayPerTenPixels) {
     OpenOn(kCatalogPlanet, 4);

@@ -3,6 +3,7 @@
 
 #include "objects/visibility_drawing.h"
 #include "shell/forms_fixture.h"
+#include "support/symbol_font.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ class VisibilityDrawing : public FormsFixture {
 protected:
     void SetUp() override {
         FormsFixture::SetUp();
+        InstallSymbolFont(home);
         savedSite = observerLocation;
     }
     void TearDown() override {
@@ -61,6 +63,44 @@ TEST_F(VisibilityDrawing, GradeBitmapOnTheButtonAndItsWordCentredUnderIt) {
     EXPECT_NEAR((first + last) / 2.0, (left + right) / 2.0, 2.0);
     // Outside the band the form is untouched.
     EXPECT_EQ(PixelOf(formWindow, left - 2, top + 6), Shown(GetBackColor()));
+}
+
+TEST_F(VisibilityDrawing, GradePicturesShowAnEyeOpenOnceVisibleAndBarsByGrade) {
+    // The day pictures: the eye's red iris only once the object shows, and the bars lit in
+    // the grade's colour, more of them for an easier grade.
+    struct Case {
+        double margin;
+        int bitmap;
+        Color bar;
+        bool eyeOpen;
+    } cases[] = {
+        {0.3, 5000, Rgb(200, 40, 40), false},
+        {1.2, 5002, Rgb(230, 200, 30), true},
+        {2.5, 5004, Rgb(40, 160, 60), true},
+    };
+    int previousLit = 0;
+    forms_test::Scripts()[kFormA].draw = &DrawGrade;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bitmap);
+        drawnMargin = c.margin;
+        Open(kFormA);
+        RunUntilIdle();
+        const platform::Window go = Item(kGo);
+        const auto* st = reinterpret_cast<const ButtonState*>(platform::GetUserData(go));
+        ASSERT_NE(st, nullptr);
+        ASSERT_EQ(st->bitmapId, c.bitmap);
+        const platform::Rect r = platform::GetRectInParent(go);
+        int iris = 0, lit = 0;
+        for (int y = 0; y < r.Height(); ++y)
+            for (int x = 0; x < r.Width(); ++x) {
+                const Color p = PixelOf(go, x, y);
+                if (p == Shown(Rgb(210, 0, 0))) ++iris;
+                if (p == Shown(c.bar)) ++lit;
+            }
+        EXPECT_EQ(iris > 0, c.eyeOpen);
+        EXPECT_GT(lit, previousLit);
+        previousLit = lit;
+    }
 }
 
 TEST_F(VisibilityDrawing, BestPeriodBarFillsTheNightMonthsAndMarksTheDate) {

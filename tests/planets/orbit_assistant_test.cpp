@@ -558,4 +558,39 @@ TEST_F(OrbitWideFormTest, EphemerisAddsADayBarOnAWideScreen) {
     EXPECT_TRUE(cometEphemerisRows[0].dayBar);
 }
 
+// Every column of the comet's table inside the screen at each scale, the Earth distance
+// and the constellation included, and no text over its neighbour.
+class OrbitScaledFormTest : public OrbitFormTest, public ::testing::WithParamInterface<int> {
+protected:
+    OrbitScaledFormTest() { options.scale = GetParam(); }
+    // The fonts of this scale, made for the test (the font set is made once, at the scale
+    // of the screen it was first needed on).
+    void SetUp() override {
+        ReleaseFonts();
+        OrbitFormTest::SetUp();
+    }
+    void TearDown() override {
+        OrbitFormTest::TearDown();
+        ReleaseFonts();
+    }
+};
+
+TEST_P(OrbitScaledFormTest, EphemerisColumnsFitTheScreen) {
+    const int scale = GetParam();
+    WriteComets({EnckeLike()});
+    S().page = kEphemeris;
+    Open();
+    ASSERT_FALSE(cometEphemerisRows.empty());
+    const TableColumns& c = cometEphemerisColumns;
+    ASSERT_EQ(c.count, 7);
+    EXPECT_LE(c.edge[6], 240 * scale);
+    for (const CometEphemerisRow& row : cometEphemerisRows)
+        for (int k = 0; k < 7; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_GT(row.left[k], k ? c.edge[k - 1] : 0) << row.text[k];
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, OrbitScaledFormTest, ::testing::Values(1, 2, 3));
+
 }  // namespace

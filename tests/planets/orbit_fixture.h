@@ -23,6 +23,7 @@
 #include "shell/forms_fixture.h"
 #include "shell/popup_lists.h"
 #include "support/recorded_reports.h"
+#include "support/symbol_font.h"
 
 inline CometRecord MakeComet(const char* name, int year, int month, double day, double q, double e, double w,
                              double node, double incl, double g = 5.0, double k = 10.0, int kind = 13) {
@@ -58,6 +59,8 @@ protected:
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "install" / "data");
         std::filesystem::create_directories(root / "home" / "import");
+        // The ephemeris table selects its font, which makes the font set when no test has.
+        InstallSymbolFont(root / "install");
         savedInstall = platform::InstallRoot();
         platform::SetInstallRoot(root / "install");
         platform::SetHomeRoot(root / "home");
