@@ -250,13 +250,10 @@ std::string MoonFeatureInfoText(const MoonFeatureRecord& record, double jd, int 
 bool RefreshMoonImage() {
     MoonImageView& v = moonImageView;
     v.dragging = 0;
-    if (v.zoomMode == 1) {
-        Show(kZoomOut, false);
-        Show(kZoomIn, true);
-    } else if (static_cast<int>(screenScale.horizontal) != 2) {
-        Show(kZoomOut, true);
-        Show(kZoomIn, false);
-    }
+    // One button, the one that changes the picture: "+" on the small picture, "-" on the
+    // large one (at every scale, or a large picture would offer only a "+" that does nothing).
+    Show(kZoomOut, v.zoomMode != 1);
+    Show(kZoomIn, v.zoomMode == 1);
     const ObservingDateTime& t = observingDateTime;
     return RenderMoonImage(v.zoomMode, t.year, t.month, t.day, t.hour, t.minute, v.mirrorX, v.mirrorY) != nullptr;
 }

@@ -369,14 +369,21 @@ def make(textures, earth_path, night_path, maps_dir, bitmaps_dir):
     maps = {"sky": make_sky(), "venus ground": make_venus_ground()}
     maps["earth"] = limit_width(make_world_maps.read_earth(earth_path))
     maps["earth night"] = limit_width(make_world_maps.read_earth(night_path))
+    moon_source = None
     for name, file in TEXTURE_FILES.items():
-        maps[name] = limit_width(equirectangular(open_texture(textures, file), LEFT_EDGE_LONGITUDE.get(file, -180.0)))
+        source = equirectangular(open_texture(textures, file), LEFT_EDGE_LONGITUDE.get(file, -180.0))
+        if name == "moon":
+            moon_source = source
+        maps[name] = limit_width(source)
     for name, file in RING_FILES.items():
         maps[name] = ring_picture(open_texture(textures, file), *RING_RADII[name])
     for name in MAP_NAMES:
         save(maps[name], os.path.join(maps_dir, "%s_map.jpg" % name), quality=92)
 
-    moon_pictures(maps["moon"], bitmaps_dir)
+    # The large Moon picture needs some 8.4 texels a degree at the disc's centre: the
+    # globe texture's 1024 columns (2.8 a degree) would be magnified threefold into blocks,
+    # so the picture is projected from the source map at its own resolution.
+    moon_pictures(moon_source, bitmaps_dir)
     mars_pictures(maps["mars"], bitmaps_dir)
     jupiter_pictures(maps["jupiter"], bitmaps_dir)
     saturn_pictures(maps["saturn"], open_texture(textures, RING_FILES["saturn_ring"]), bitmaps_dir)

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -669,5 +671,95 @@ TEST_F(MoonFormsLarge, MapOpensLargeAndTapsStillFindFeatures) {
     EXPECT_EQ(moonAssistant.cellWidth, 480 / 7);
     EXPECT_EQ(moonAssistant.cellHeight, (640 - 118) / 6);
 }
+
+}  // namespace
+
+namespace {
+
+// The map at scales 1 to 3 as it opens there (the small picture at 1 and 3, the large one
+// at 2), driven through the screen as a user drives it.
+class MoonMapAtScale : public MoonForms, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        options.scale = GetParam();
+        MoonForms::SetUp();
+    }
+    bool Visible(int id) {
+        bool shown = false;
+        Call([&] { shown = platform::IsWindowVisible(Item(id)); });
+        return shown;
+    }
+};
+
+// Day first: "12/04/1992 19:26" as the instant it names, at the fixture's zone 0.
+double ParseEventJD(const std::string& text, const char* label) {
+    const std::size_t at = text.find(label);
+    int day = 0, month = 0, year = 0, hour = 0, minute = 0;
+    if (at == std::string::npos ||
+        std::sscanf(text.c_str() + at + std::strlen(label), "%d/%d/%d %d:%d", &day, &month, &year, &hour, &minute) != 5)
+        return 0;
+    return DateTimeToJD(year, month, day, hour, minute, 0, 0);
+}
+
+// A tap on the map (not the list) names the feature, and its information box then gives
+// the position, the size and the dates of best visibility.
+TEST_P(MoonMapAtScale, TapOnTheMapThenInformationGivesPositionSizeAndDates) {
+    // Manilius lies in the opening view at every scale.
+    std::vector<TestFeature> features = LunarFeatures();
+    features.push_back(Feature(2, "Manilius", 14.5f, 9.1f, 38.5f));
+    WriteFeatures(features);
+    Open(moon_map::kFormId);
+    const platform::Point p = MapPoint(features.back().column + 2, features.back().row - 1);
+    ASSERT_GE(p.y, static_cast<int>(24 * screenScale.vertical));
+    ASSERT_LT(p.x, moonImageView.view.x + moonImageView.view.width);
+    HeadlessFixture::Tap(p);
+    RunUntilIdle();
+    ASSERT_GE(moonMap.selected, 0);
+    EXPECT_EQ(Label(moon_map::kFeaturePopup), "Manilius, 38.5km");
+
+    TapWindow(Item(moon_map::kInfo));
+    RunUntilIdle();
+    const std::string box = LastBox();
+    EXPECT_EQ(box.rfind("Crater Manilius\n\x95 Lat:     14.5\xB0\n\x95 Lon:     9.1\xB0\n\x95 Diam: 38km\n\n"
+                        "Dates of best visibility\n",
+                        0),
+              0u)
+        << box;
+    const double rise = ParseEventJD(box, "\x95 Rise :");
+    const double set = ParseEventJD(box, "\x95 Set :");
+    ASSERT_GT(rise, 0) << box;
+    ASSERT_GT(set, rise) << box;
+    // The Sun stands on the feature's horizon at both instants (to the minute shown),
+    // rising at the first and setting at the second, about half a lunation apart.
+    const double beta = 14.5, eta = 9.1, minute = 1.0 / 1440;
+    EXPECT_NEAR(GetFeatureSunAltitude(rise, eta, beta), 0.0, 0.02);
+    EXPECT_NEAR(GetFeatureSunAltitude(set, eta, beta), 0.0, 0.02);
+    EXPECT_GT(GetFeatureSunAltitude(rise + 60 * minute, eta, beta), 0.3);
+    EXPECT_LT(GetFeatureSunAltitude(set + 60 * minute, eta, beta), -0.3);
+    EXPECT_NEAR(set - rise, 14.8, 0.5);
+}
+
+// The zoom button shown is always the one that changes the picture, and it does.
+TEST_P(MoonMapAtScale, TheShownZoomButtonChangesThePicture) {
+    WriteFeatures(LunarFeatures());
+    Open(moon_map::kFormId);
+    const int opening = GetParam() == 2 ? 2 : 1;
+    EXPECT_EQ(moonImageView.zoomMode, opening);
+    for (int step = 0; step < 2; ++step) {
+        const bool large = moonImageView.zoomMode == 2;
+        SCOPED_TRACE(large ? "large picture" : "small picture");
+        EXPECT_EQ(Visible(moon_map::kZoomIn), !large);
+        EXPECT_EQ(Visible(moon_map::kZoomOut), large);
+        TapWindow(Item(large ? moon_map::kZoomOut : moon_map::kZoomIn));
+        RunUntilIdle();
+        EXPECT_EQ(moonImageView.zoomMode, large ? 1 : 2);
+        EXPECT_EQ(moonImageView.imageSize, large ? 320 : 960);
+        ASSERT_NE(moonImage, nullptr);
+        EXPECT_EQ(moonImage->width, moonImageView.imageSize);
+    }
+    EXPECT_EQ(moonImageView.zoomMode, opening);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, MoonMapAtScale, ::testing::Values(1, 2, 3));
 
 }  // namespace

@@ -157,5 +157,38 @@ class GlobePictures(unittest.TestCase):
         self.assertIsNone(find(strip.crop((26 * 48, 0, 27 * 48, 44)), None, match=reddish), "far side")
 
 
+class LargeMoonSource(unittest.TestCase):
+    """A Moon map finer than the globe textures: the large Moon picture keeps its detail
+    instead of showing the globe texture's texels magnified into blocks."""
+
+    def test_the_picture_centre_is_not_made_of_repeated_texels(self):
+        folder = tempfile.mkdtemp(prefix="vk_moon_")
+        self.addCleanup(shutil.rmtree, folder)
+        textures = os.path.join(folder, "textures")
+        os.makedirs(textures)
+        for name in set(tool.TEXTURE_FILES.values()):
+            texture(64).save(os.path.join(textures, name))
+        Image.new("LA", (64, 2), (150, 255)).save(os.path.join(textures, "uranus_rings.png"))
+        Image.new("RGBA", (64, 2), (200, 190, 170, 255)).save(os.path.join(textures, "saturn_rings_radial.png"))
+        # Texel-sized grey noise on a map of 4096 columns, as the packaged Moon map has.
+        Image.effect_noise((4096, 2048), 60).convert("RGB").save(os.path.join(textures, "moon_4k.jpg"), quality=100)
+        texture(64).save(os.path.join(folder, "earth.jpg"))
+        bitmaps = os.path.join(folder, "generated")
+        tool.make(textures, os.path.join(folder, "earth.jpg"), os.path.join(folder, "earth.jpg"),
+                  os.path.join(folder, "maps"), bitmaps)
+        # The middle tile holds the disc's centre, where a degree spans 8.4 pixels.
+        centre = Image.open(os.path.join(bitmaps, "6029.png")).convert("L")
+        pixels = centre.load()
+        pairs = repeats = 0
+        for y in range(120, 200):
+            for x in range(120, 200):
+                pairs += 1
+                repeats += abs(pixels[x, y] - pixels[x + 1, y]) <= 2
+        # From the 1024-column globe texture about two in three neighbours repeat a texel.
+        self.assertLess(repeats / pairs, 0.2)
+        with Image.open(os.path.join(folder, "maps", "moon_map.jpg")) as globe:
+            self.assertEqual(globe.size[0], tool.MAX_MAP_WIDTH)
+
+
 if __name__ == "__main__":
     unittest.main()
