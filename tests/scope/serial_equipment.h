@@ -56,6 +56,7 @@ struct MountDoubleState {
     unsigned moves = 0;       // bits: 1 north, 2 south, 4 east, 8 west
     int rate = -1;            // last rate command, 0 "RS" to 3 "RG"
     bool highPrecision = true;
+    char degreeMark = '\xDF';  // LX200: byte 223 (Autostar) or '*'
     int azCount = 0;          // encoder counts
     int altCount = 0;
     int azResolution = 0;     // as the set-up gave them
