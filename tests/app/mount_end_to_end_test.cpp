@@ -163,6 +163,15 @@ TEST_F(MountEndToEnd, APortChosenOnThePreferencePageTakesTheChartsGotoAndShowsTh
         ChartView view{};
         Call([&] { GetChartView(&view); });
         ExpectSamePlace(view.ra, view.dec, at.ra, at.dec);
+
+        // "RorAdudo Control" follows the mount on the chart: its reads give the place.
+        Call([] { ChartScopePopupCommand(scope_popup::kFollowMount); });
+        ASSERT_EQ(ScopeTracking(), 1);
+        Advance(600);
+        EXPECT_FALSE(Shown("fail scope"));
+        EXPECT_EQ(ScopeTracking(), 1);
+        ExpectSamePlace(chartScope.ra, chartScope.dec, at.ra, at.dec);
+        Call([] { ChartScopePopupCommand(scope_popup::kFollowMount); });
         EXPECT_EQ(Stop(), 0);
         ClearSerialAuxFlag();
     }
