@@ -7,10 +7,8 @@
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
 #include "scope/chart_align_star.h"
-#include "scope/lx200.h"
 #include "scope/nstar_table.h"
 #include "scope/saved_alignment.h"
-#include "scope/serial_port.h"
 #include "serial_equipment.h"
 #include "shell/utilities_internal.h"
 
@@ -110,22 +108,13 @@ TEST_F(ChartAlignStarTest, WithAModelTheModelAxesComeFromSkyToMountInDegrees) {
 // A mount that gives no position adds no star at a place it never gave: its driver tells
 // the failure, and the table is left as it was.
 TEST_F(ChartAlignStarTest, AMountThatGivesNoPositionAddsNoStar) {
-    MountDouble mount(MountDialect::Lx200);
-    SerialBench bench({mount.SlavePath()});
-    const int emulation = telescopeEmulation;
-    telescopeEmulation = 0;
-    meadeState = MeadeState{};
-    preferences.word[pref::scopeDrive] = 5;
-    preferences.word[pref::scopePort] = 1;
+    Lx200OnDouble rig;
     preferences.word[pref::alignMethod] = 1;  // External: no model needed
-    mount.SetAnswer(":GR#", "12:34:56");       // no '#': cut short
+    rig.mount.SetAnswer(":GR#", "12:34:56");       // no '#': cut short
     const ObjectRef star = Object(6.0f, 10.0f, "Star");
     EXPECT_EQ(AddChartObjectAsAlignStar(&star), 0);
     EXPECT_EQ(nStarCount, 0);
     EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Failed to get Meade RA and Dec.\n"});
-    ClearSerialAuxFlag();
-    telescopeEmulation = emulation;
-    meadeState = MeadeState{};
 }
 
 TEST_F(ChartAlignStarTest, TableRefusesAMissingModelAHeldPositionAndA21stStar) {

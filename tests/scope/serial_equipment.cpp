@@ -20,6 +20,7 @@
 #include "platform/serial_backend.h"
 #include "platform/serial_devices.h"
 #include "platform/serial_fake.h"
+#include "scope/lx200.h"
 #include "scope/serial_port.h"
 
 namespace {
@@ -694,4 +695,24 @@ void SerialBench::UseFake(const std::string& path) {
     platform::SetSerialBackend(&platform::FakeSerialBackend());
     *StringArrayAt(serialPortNames, 0) = StrBuf("None");
     *StringArrayAt(serialPortNames, 1) = StrBuf(path.c_str());
+}
+
+Lx200OnDouble::Lx200OnDouble(MountDoubleState state)
+    : mount(MountDialect::Lx200, state),
+      bench_({mount.SlavePath()}),
+      emulation_(telescopeEmulation),
+      drive_(preferences.word[pref::scopeDrive]),
+      port_(preferences.word[pref::scopePort]) {
+    telescopeEmulation = 0;
+    meadeState = MeadeState{};
+    preferences.word[pref::scopeDrive] = 5;
+    preferences.word[pref::scopePort] = 1;
+}
+
+Lx200OnDouble::~Lx200OnDouble() {
+    ClearSerialAuxFlag();
+    telescopeEmulation = emulation_;
+    meadeState = MeadeState{};
+    preferences.word[pref::scopeDrive] = drive_;
+    preferences.word[pref::scopePort] = port_;
 }

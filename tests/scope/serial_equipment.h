@@ -156,3 +156,22 @@ private:
     std::string savedVariable_;
     bool hadVariable_ = false;
 };
+
+// The LX200 driver (drive 5) on a mount double at port list position 1 for one test: the
+// simulated mount off and a fresh driver; the port, the flag, the driver and the two
+// settings are put back afterwards.
+class Lx200OnDouble {
+public:
+    explicit Lx200OnDouble(MountDoubleState state = {});
+    ~Lx200OnDouble();
+    Lx200OnDouble(const Lx200OnDouble&) = delete;
+    Lx200OnDouble& operator=(const Lx200OnDouble&) = delete;
+
+    MountDouble mount;
+
+private:
+    SerialBench bench_;
+    int emulation_;
+    std::int32_t drive_;
+    std::int32_t port_;
+};
