@@ -20,6 +20,7 @@
 #include "shell/power_thread.h"
 #include "core/settings.h"
 #include "app/startup_data.h"
+#include "scope/mount_dispatcher.h"
 #include "shell/commands.h"
 
 namespace {
@@ -51,7 +52,6 @@ constexpr std::uint16_t kCmdNightMode = 1036;
 constexpr std::uint16_t kCmdSetDateTime = 1037;
 
 constexpr int kPlanetViewForm = 2460;
-constexpr int kScopeControlForm = 2400;
 
 // The menu commands that do nothing but open a form.
 struct MenuForm {
@@ -164,10 +164,10 @@ LResult MenuCommand(Window w, std::uint16_t command, WParam wParam, LParam lPara
         GotoForm(kPlanetViewForm);
         return 0;
     case kCmdScopeControl:
-        // Connecting first belongs to the scope layer's opener; until it exists the form
-        // is asked for directly.
+        // The opener connects first: a mount that does not answer leaves the user here
+        // with the failure, not in the form on the simulated mount.
         if (preferences.word[pref::scopeDrive] != 0) {
-            GotoForm(kScopeControlForm);
+            OpenScopeControl(1);
         } else {
             ShowMessage("Please chose a Telescope Drive in Preference 1/6.", "");
         }

@@ -23,6 +23,7 @@
 #include "objects/objects_services.h"
 #include "planets/planets_services.h"
 #include "platform/paths.h"
+#include "scope/mount_dispatcher.h"
 #include "scope/saved_alignment.h"
 #include "scope/serial_port.h"
 #include "shell/colour_scheme.h"
@@ -97,7 +98,9 @@ int AllocStartupData() {
     SetDefaultSettings();
     const bool savedSettings = ReadSavedSettings();
     SetSettingsStore(&StoreSettings);
-    telescopeEmulation = 1;
+    // A run with a mount and its port chosen drives that mount from its first operation;
+    // without them the simulated mount serves the forms.
+    EmulateUnlessMountChosen();
 
     if (!AllocScratchText()) return 0;
     if (!AllocBrightStarsList()) return 0;

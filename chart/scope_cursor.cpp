@@ -38,6 +38,10 @@ constexpr int kTwoStarForm = 1300;
 constexpr int kNStarForm = 2100;
 constexpr int kScopeSettingsForm = 1400;
 constexpr unsigned kFollowTimerMs = 250;
+// A mount read that failed: no position to show, and what the user can check.
+constexpr const char* kNoMountPosition = "No position from the mount";
+constexpr const char* kNoMountPositionHelp =
+    "Check that the mount is on and its cable plugged in, and its drive and port on Preference 1/7.";
 
 // The scope cursor's save-under: 50 x 15 (x dpi factor), its corner 8 x dpi factor up and
 // left of the cursor's point.
@@ -221,7 +225,7 @@ int FollowScopeOnChart(float raIn, float decIn) {
     double ra = raIn, dec = decIn;
     if (raIn == 0.0f && decIn == 0.0f) {
         if (!ChartScopeGetPosition(&ra, &dec)) {
-            ShowMessage("fail scope", "");
+            ShowMessage("fail scope", kNoMountPositionHelp);
             scopeTracking = 0;
             ChartScopeDisconnect();
             return 0;
@@ -284,9 +288,15 @@ void CentreChartOnScope() {
         return;
     }
     double ra = 0.0, dec = 0.0;
-    ChartScopeConnect();
-    ChartScopeGetPosition(&ra, &dec);
+    // The chart stays where it is unless the mount told where it points: a failed read is
+    // no position at RA 0, Dec 0. A failed connect was told by the mount's driver.
+    if (!ChartScopeConnect()) return;
+    const unsigned read = ChartScopeGetPosition(&ra, &dec);
     ChartScopeDisconnect();
+    if (!read) {
+        ShowMessage(kNoMountPosition, kNoMountPositionHelp);
+        return;
+    }
     ChartView view{};
     GetChartView(&view);
     view.ra = static_cast<float>(ra);
@@ -327,8 +337,9 @@ void ChartScopePopupCommand(int row) {
         return;
     case kFollowMount: ToggleFollowing(); return;
     case kImprovePointing: {
+        // The row the chart shows at start was nobody's choice, as for the GoTo.
         ChartView view{};
-        if (!HasCurrentObject(&view)) {
+        if (!chartForm.objectChosen || !HasCurrentObject(&view)) {
             ShowMessage("No Object or Star selected.", "");
             return;
         }

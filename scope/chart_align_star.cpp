@@ -12,7 +12,7 @@
 #include "scope/two_star_state.h"
 #include "shell/utilities.h"
 
-AlignStar ChartObjectAlignStar(const ObjectRef& object) {
+AlignStar ChartObjectAlignStar(const ObjectRef& object, bool* mountRead) {
     int y, mo, d, h, mi, s;
     GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
     double ra = 0, dec = 0, alt = 0, az = 0;
@@ -28,8 +28,10 @@ AlignStar ChartObjectAlignStar(const ObjectRef& object) {
     record.dec = dec;
 
     double first = 0, second = 0;
+    if (mountRead) *mountRead = true;
     if (preferences.word[pref::scopeDrive] != 0) {
-        ScopeReadPositionOnce(&first, &second);
+        const bool read = ScopeReadPositionOnce(&first, &second) != 0;
+        if (mountRead) *mountRead = read;
         if (!IsAltAzMount()) first *= 15.0;
     } else if (IsAltAzMount()) {
         first = az;
@@ -55,7 +57,10 @@ AlignStar ChartObjectAlignStar(const ObjectRef& object) {
 
 int AddChartObjectAsAlignStar(const ObjectRef* object) {
     if (!object) return ShowMessage("No Object or Star selected.", "");
-    const AlignStar record = ChartObjectAlignStar(*object);
+    bool read = false;
+    const AlignStar record = ChartObjectAlignStar(*object, &read);
+    // A failed read was told by the mount's driver: no star at a place the mount never gave.
+    if (!read) return 0;
     if (!SelectNStarFromChart(record, record.measuredAxis1, record.measuredAxis2)) return 0;
     AlignStar table[kNStarTableSize];
     const int count = LoadNStarTable(table);

@@ -8,9 +8,10 @@
 // place, its catalog code, number and name) at the device time: the apparent place with
 // refraction, the clock time in degrees, the mount reading (or the star's own position
 // without a drive) and, with the two-star method and a model, SkyToMount in degrees.
-AlignStar ChartObjectAlignStar(const ObjectRef& object);
+// `mountRead`, when given, tells whether the mount answered (true without a drive).
+AlignStar ChartObjectAlignStar(const ObjectRef& object, bool* mountRead = nullptr);
 
 // Builds the record, hands it to SelectNStarFromChart and refits the pointing correction.
 // Null (no current object): "No Object or Star selected.". Returns what the fit returns,
-// 0 when the star was refused.
+// 0 when the star was refused or the mount gave no position.
 int AddChartObjectAsAlignStar(const ObjectRef* object);

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "astro/angle_text.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "scope/mount_link.h"
@@ -22,21 +21,58 @@ bool IsMagellan(int drive) { return drive == 6 || drive == 7; }
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-// Whether `text` of `n` bytes has the form of `pattern`: '9' a digit, 's' a sign, 'd' the
-// degree mark (any byte that is neither a digit nor '#', as mounts differ), anything
-// else itself.
-bool HasForm(const char* text, int n, const char* pattern) {
-    if (n != static_cast<int>(std::strlen(pattern))) return false;
-    for (int i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        switch (pattern[i]) {
-            case '9': if (!IsDigit(c)) return false; break;
-            case 's': if (c != '+' && c != '-') return false; break;
-            case 'd': if (IsDigit(c) || c == '#') return false; break;
-            default: if (c != static_cast<unsigned char>(pattern[i])) return false; break;
+// Reads an answer to "#:GR#" or ":GD#" as mounts send it: an optional sign (Dec), two
+// digits, then minutes and either seconds or a '.' and tenths of a minute, the fields
+// apart by any run of bytes that are not digits ("12:34:56", "+12*34'56", "+12\xDF34",
+// "12:34.5"), and a decimal fraction of the seconds allowed; `text` is the answer without
+// its '#'. An answer cut short, with bytes after its last field, or with minutes or
+// seconds of 60 or more is refused.
+bool ReadMeadeAngle(const char* text, bool signedAngle, double* value) {
+    const auto* t = reinterpret_cast<const unsigned char*>(text);
+    double sign = 1.0;
+    if (signedAngle && (*t == '+' || *t == '-' || *t == ' ')) {
+        if (*t == '-') sign = -1.0;
+        ++t;
+    }
+    auto twoDigits = [&t](int* out) {
+        if (!IsDigit(t[0]) || !IsDigit(t[1]) || IsDigit(t[2])) return false;
+        *out = (t[0] - '0') * 10 + (t[1] - '0');
+        t += 2;
+        return true;
+    };
+    auto skipSeparator = [&t] {
+        const unsigned char* start = t;
+        while (*t != '\0' && !IsDigit(*t)) ++t;
+        return t != start;
+    };
+    int whole = 0, minutes = 0;
+    if (!twoDigits(&whole) || !skipSeparator() || !twoDigits(&minutes) || minutes >= 60) return false;
+    double seconds = 0.0;
+    if (t[0] == '.' && IsDigit(t[1]) && t[2] == '\0') {
+        seconds = (t[1] - '0') * 6.0;
+        t += 2;
+    } else if (*t != '\0') {
+        int s = 0;
+        if (!skipSeparator() || !twoDigits(&s) || s >= 60) return false;
+        seconds = s;
+        if (*t == '.') {
+            double scale = 0.1;
+            for (++t; IsDigit(*t); ++t, scale /= 10.0) seconds += (*t - '0') * scale;
         }
     }
+    if (*t != '\0') return false;
+    *value = sign * (whole + minutes / 60.0 + seconds / 3600.0);
     return true;
+}
+
+// Sends a position question and reads its answer up to the '#'.
+bool AskAngle(const char* command, bool signedAngle, double* value) {
+    char text[32] = {};
+    if (!WriteSerialText(command)) return false;
+    if (ReadSerialUntil('#', text, sizeof text) != 1) return false;
+    // A longer answer than any form fills the buffer: not one of the mount's.
+    if (std::strlen(text) + 1 >= sizeof text) return false;
+    return ReadMeadeAngle(text, signedAngle, value);
 }
 
 // Sends a command; on failure "Fail to send string" with the command.
@@ -169,21 +205,10 @@ std::uint32_t MeadeQueryEQ(double* raHours, double* decDeg) {
         EmulatedQuery(raHours, decDeg);
         return 1;
     }
-    const bool high = meadeState.highPrecision != 0;
-    char text[16] = {};
-    if (!WriteSerialText("#:GR#")) return 0;
-    int n = ReadSerial(text, high ? 9 : 8);
-    if (!HasForm(text, n, high ? "99:99:99#" : "99:99.9#")) return 0;
-    if (!BelowSixty(text + 3) || (high && !BelowSixty(text + 6))) return 0;
-    text[n] = '\0';
-    const double ra = HmsStrToHours(text);
-    if (!WriteSerialText(":GD#")) return 0;
-    std::memset(text, 0, sizeof text);
-    n = ReadSerial(text, high ? 10 : 7);
-    if (!HasForm(text, n, high ? "s99d99:99#" : "s99d99#")) return 0;
-    if (!BelowSixty(text + 4) || (high && !BelowSixty(text + 7))) return 0;
-    text[n] = '\0';
-    const double dec = DmsStrToDeg(text);
+    // Both precisions are taken whatever the probe found: the hand controller can switch
+    // them while the port stays open.
+    double ra = 0.0, dec = 0.0;
+    if (!AskAngle("#:GR#", false, &ra) || !AskAngle(":GD#", true, &dec)) return 0;
     if (!IsRealEquatorial(ra, dec)) return 0;
     *raHours = ra;
     *decDeg = dec;

@@ -13,6 +13,7 @@
 #include "scope/alignment_model.h"
 #include "scope/encoder_boxes.h"
 #include "scope/lx200.h"
+#include "scope/mount_link.h"
 #include "scope/mount_drivers.h"
 #include "scope/pointing_model.h"
 #include "scope/serial_port.h"
@@ -131,6 +132,10 @@ bool SelectedFamily(const char* noDrive, const char* unknown, MountFamily* famil
 }
 
 }  // namespace
+
+void EmulateUnlessMountChosen() {
+    telescopeEmulation = Drive() == 0 || ScopePortSetting() == 0 ? 1 : 0;
+}
 
 std::uint32_t ScopeConnect() {
     if (telescopeEmulation == 1) return 1;

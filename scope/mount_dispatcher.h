@@ -31,6 +31,12 @@ struct MountDispatchLinks {
 // Installs the links (a null member falls back to its default) and returns those replaced.
 MountDispatchLinks SetMountDispatchLinks(const MountDispatchLinks& links);
 
+// The simulated mount stands in only while no drive or no port is chosen: with both chosen
+// the mount itself is driven from the first operation of a run on. Called at the start
+// and whenever the scope settings are applied; a connect that fails later may still fall
+// back to the simulated mount where a form does so visibly.
+void EmulateUnlessMountChosen();
+
 // 1 connected, 0 not. 1 at once while emulating. Code 0: "Sorry, no scope drive is
 // selected"; a code outside 0..20: "Unknown scope drive".
 std::uint32_t ScopeConnect();

@@ -145,6 +145,27 @@ void ReleaseMoveButton(int buttonId) {
     platform::SendMessage(button, platform::kMsgPenUp, 0, platform::PointToParam(platform::Point{-1, -1}));
 }
 
+// Reads the mount into the last position; true when it answered. A failed read keeps the
+// last good position and, with `tell`, is said once until a read succeeds again.
+bool ReadMountPosition(bool tell) {
+    ScopeControlState& s = scopeControl;
+    double ra = 0.0, dec = 0.0;
+    if (ScopeGetPosition(&ra, &dec)) {
+        s.lastRa = ra;
+        s.lastDec = dec;
+        s.havePosition = 1;
+        s.readFailureShown = 0;
+        return true;
+    }
+    if (tell && !s.readFailureShown) {
+        // Set first: the timer goes on ticking while the message is up.
+        s.readFailureShown = 1;
+        ShowMessage("No position from the mount",
+                    "Check that the mount is on and its cable plugged in, and its drive and port on Preference 1/7.");
+    }
+    return false;
+}
+
 void MoveLoop(int direction, int bitmapId, int buttonId) {
     ScopeControlState& s = scopeControl;
     ScopeStartMove(direction);
@@ -162,10 +183,9 @@ void MoveLoop(int direction, int bitmapId, int buttonId) {
             } else {
                 s.pollDue = 0;
             }
-            if (s.pollDue) {
-                ScopeGetPosition(&s.lastRa, &s.lastDec);
+            // A failed read is told by the timer once the move ended, not over a moving mount.
+            if (s.pollDue && (ReadMountPosition(false) || s.havePosition))
                 DrawScopePosition(bitmapId, s.lastRa, s.lastDec);
-            }
             TakeInputDuringMove();
             bool leave = false;
             if (s.held == 0 && !PenStillDown()) leave = true;
@@ -205,9 +225,9 @@ void ScopeTimer(Window w) {
         DrawOnForm(w, [] { DrawEncoderInfo(); });
         return;
     }
-    double ra = 0.0, dec = 0.0;
-    ScopeGetPosition(&ra, &dec);
-    DrawOnForm(w, [&] { DrawScopePosition(0, ra, dec); });
+    // With no position yet the panel stays empty: a failed read is not a place at 0, 0.
+    if (!ReadMountPosition(true) && !scopeControl.havePosition) return;
+    DrawOnForm(w, [] { DrawScopePosition(0, scopeControl.lastRa, scopeControl.lastDec); });
 }
 
 void ShowMoveControls(Window w) {
@@ -372,6 +392,8 @@ void InitScopeControl() {
     PushFormHistory(kScopeControlFormId);
     SetScopeTracking(1);
     s.stopFailureShown = 0;
+    s.havePosition = 0;
+    s.readFailureShown = 0;
     ShowObject(w, kOk);
     ShowObject(w, kStop);
     if (!ScopeConnect()) {

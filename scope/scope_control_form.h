@@ -62,8 +62,10 @@ struct ScopeControlState {
     std::uint32_t pollInterval; // ms between mount reads during a move
     std::uint32_t nextPoll;
     std::uint8_t pollDue;
-    double lastRa;              // hours
+    double lastRa;              // hours: the last position the mount gave
     double lastDec;             // degrees
+    std::uint8_t havePosition;  // 1 once the mount gave one since the form opened
+    std::uint8_t readFailureShown; // 1 once a failed read was told; a good read clears it
     // 1 once a failed stop was told to the user during the current action (a button, a
     // key, leaving the form), so that leaving with Ok, which stops, then closes, which
     // stops again, tells it once.

@@ -121,8 +121,7 @@ std::uint32_t SiderealTechDisconnect() { return DisconnectMount(); }
 
 std::uint32_t SiderealTechQueryAltAz(double* first, double* second) {
     const SiderealTechState& s = siderealTechState;
-    *first = 0.0;
-    *second = 0.0;
+    // A failed read leaves the caller's position: it is no place at 0, 0.
     if (!UsableResolutions()) return 0;
     std::int32_t x = 0, y = 0;
     if (AskNumber("X\r", &x) != Answer::Number || AskNumber("Y\r", &y) != Answer::Number) return 0;
@@ -139,7 +138,7 @@ std::uint32_t SiderealTechQueryAltAz(double* first, double* second) {
 
 std::uint32_t SiderealTechQueryEQ(double* first, double* second) {
     const std::uint32_t ok = SiderealTechQueryAltAz(first, second);
-    *first /= 15.0;
+    if (ok) *first /= 15.0;
     return ok;
 }
 

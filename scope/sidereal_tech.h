@@ -26,7 +26,8 @@ inline constexpr double kSiderealTechSpeedFactor = 0.09321272116971041;
 std::uint32_t SiderealTechConnect();
 // Leaves the held port open (CloseSerialPort); 1.
 std::uint32_t SiderealTechDisconnect();
-// Azimuth (Y, 0..360) and altitude (X) in degrees: 1 read, 0 failed (both 0).
+// Azimuth (Y, 0..360) and altitude (X) in degrees: 1 read, 0 failed (both left as they
+// were).
 std::uint32_t SiderealTechQueryAltAz(double* first, double* second);
 // The same with the first in hours.
 std::uint32_t SiderealTechQueryEQ(double* first, double* second);

@@ -169,8 +169,7 @@ void TakahashiSendSiderealTime() {
 }
 
 std::uint32_t TakahashiQueryEQ(double* raHours, double* decDeg) {
-    *raHours = 0.0;
-    *decDeg = 0.0;
+    // A failed read leaves the caller's position: it is no place at 0, 0.
     if (!WriteSerialText("E\r\n")) return 0;
     char r[20] = {};
     const int n = ReadSerial(r, 17);

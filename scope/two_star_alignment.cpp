@@ -51,7 +51,8 @@ int TwoStarRead(int which, const char* axis1Text, const char* axis2Text) {
     star.time = (h + mi / 60.0 + s / 3600.0) * 15.0;
     if (preferences.word[pref::scopeDrive] != 0) {
         double first = 0, second = 0;
-        ScopeReadPositionOnce(&first, &second);
+        // A failed read was told by the mount's driver; the star keeps what it had.
+        if (!ScopeReadPositionOnce(&first, &second)) return 0;
         star.axis1 = altAz ? first : first * 15.0;
         star.axis2 = second;
     } else if (!Empty(axis1Text) && !Empty(axis2Text)) {

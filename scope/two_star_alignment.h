@@ -17,7 +17,8 @@ struct TwoStarFieldTexts {
 // without one the typed axes are parsed (the first in hours on equatorial mounts), or,
 // when they are null or empty, the star's own position (ra/dec, or azimuth/altitude at the
 // site) is taken. A mount type outside 0..2: "Please select scope output type (EQ, AZ,
-// Encoder)" and 0.
+// Encoder)" and 0; a failed mount read (told by its driver) leaves the star as it
+// was and gives 0.
 int TwoStarRead(int which, const char* axis1Text, const char* axis2Text);
 
 // Ok and Align read the typed values: the alignment time text, then, whenever that text is

@@ -18,6 +18,7 @@
 #include "core/settings.h"
 #include "platform/messages.h"
 #include "scope/encoder_boxes.h"
+#include "scope/mount_dispatcher.h"
 #include "scope/serial_port.h"
 #include "settings/preference_pages.h"
 #include "settings/preference_pages_internal.h"
@@ -326,11 +327,14 @@ int ApplyPreferencePage1() {
         valid &= ReadEncoderSteps(kStepsAz, pref::encoderStepsAz, "Az encoder steps");
         valid &= ReadEncoderSteps(kStepsAlt, pref::encoderStepsAlt, "Alt encoder steps");
     }
+    const auto mountBefore = std::make_pair(Word(pref::scopeDrive), Word(pref::scopePort));
     Word(pref::gpsPort) = ListRow(kGpsPortList);
     Word(pref::cameraPort) = ListRow(kCameraPortList);
     Word(pref::scopeDrive) = ListRow(kDriveList);
     Word(pref::connectionMode) = ListRow(kConnectionList);
     Word(pref::scopePort) = ListRow(kScopePortList);
+    // A mount newly chosen is driven from the next operation on, not the simulated one.
+    if (mountBefore != std::make_pair(Word(pref::scopeDrive), Word(pref::scopePort))) EmulateUnlessMountChosen();
     Word(pref::coordinateMode) = ListRow(kCorrectionList);
     Word(pref::alignMethod) = ListRow(kAlignList);
     Word(pref::horizonChoice) = ListRow(kHorizonList);

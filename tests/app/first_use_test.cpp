@@ -27,40 +27,14 @@
 #include "shell/form_dispatcher_internal.h"
 #include "shell/list_views.h"
 #include "shell/text_input.h"
-#include "support/headless_fixture.h"
+#include "whole_program_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class FirstUseTest : public HeadlessFixture {
+class FirstUseTest : public WholeProgramFixture {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vkfirst-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        runtime = pattern;
-        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-        options.start = platform::LocalTime{2026, 12, 10, 21, 0, 0, 0, 4};
-        options.scale = 1;
-        HeadlessFixture::SetUp();
-        ASSERT_TRUE(platform::LoadResources());
-        platform::ResetSystemColors();
-        platform::ClearShownBoxes();
-        preferences = {};
-        observerLocation = {};
-    }
-    void TearDown() override {
-        if (platform::headless::ProgramRunning()) Stop();
-        HeadlessFixture::TearDown();
-        platform::ResetSystemColors();
-        platform::ClearResources();
-        ::unsetenv("XDG_RUNTIME_DIR");
-        std::error_code ec;
-        fs::remove_all(runtime, ec);
-        preferences = {};
-        observerLocation = {};
-    }
-
     void StartVelkarion() {
         Start([] { return RunVelkarion(); });
         ASSERT_TRUE(RunUntilIdle());
@@ -79,11 +53,6 @@ protected:
         preferences = {};
         observerLocation = {};
     }
-    bool Shown(const std::string& text) const {
-        for (const platform::ShownBox& b : Boxes())
-            if (std::string(b.caption + "\n" + b.text).find(text) != std::string::npos) return true;
-        return false;
-    }
     static platform::Window Item(platform::Window w, int id) {
         return platform::GetDialogItem(w, static_cast<std::uint16_t>(id));
     }
@@ -91,8 +60,6 @@ protected:
         std::ifstream in(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-
-    fs::path runtime;
 };
 
 TEST_F(FirstUseTest, AStoredSiteAndMountLandOnTheHomeForm) {

@@ -326,6 +326,50 @@ TEST_F(ChartMountTest, AFailedReadStopsTheFollowing) {
     EXPECT_EQ(mount.calls, (std::vector<std::string>{"read", "disconnect"}));
 }
 
+// A failed read is no position: the chart stays where it was and says so once, with what
+// the user can check; "Improve Pointing" refuses the row the chart shows at start, as the
+// GoTo does.
+TEST_F(ChartMountTest, GetScopePositionWithoutAnAnswerAndImprovePointingWithoutAChoice) {
+    Open();
+    preferences.word[pref::scopeDrive] = 5;
+    ChartView before{};
+    GetChartView(&before);
+    mount.readResult = 0;
+    mount.ra = 0.0;
+    mount.dec = 0.0;
+    ClearShown();
+    Choose(kScopeList, scope_popup::kGetScopePosition);
+    ChartView after{};
+    GetChartView(&after);
+    EXPECT_EQ(after.ra, before.ra);
+    EXPECT_EQ(after.dec, before.dec);
+    ASSERT_EQ(RecordedReports().size(), 1u);
+    EXPECT_EQ(RecordedReports()[0].heading, "No position from the mount");
+    EXPECT_NE(RecordedReports()[0].detail.find("Preference 1/7"), std::string::npos);
+    EXPECT_EQ(mount.calls, (std::vector<std::string>{"connect", "read", "disconnect"}));
+
+    // A mount that does not connect was told by its driver: no read, no second message.
+    mount.calls.clear();
+    mount.connectResult = 0;
+    ClearShown();
+    Choose(kScopeList, scope_popup::kGetScopePosition);
+    EXPECT_EQ(mount.calls, std::vector<std::string>{"connect"});
+    EXPECT_TRUE(RecordedReports().empty());
+
+    static int added = 0;
+    ChartLinks links = SetChartLinks(ChartLinks{});
+    links.addChartObjectAsAlignStar = [] { ++added; };
+    SetChartLinks(links);
+    chartForm.objectChosen = 0;
+    ClearShown();
+    Choose(kScopeList, scope_popup::kImprovePointing);
+    EXPECT_EQ(added, 0);
+    EXPECT_TRUE(Shown("No Object or Star selected."));
+    chartForm.objectChosen = 1;
+    Choose(kScopeList, scope_popup::kImprovePointing);
+    EXPECT_EQ(added, 1);
+}
+
 TEST_F(ChartMountTest, ScopePopupRows) {
     Open();
     // "RorAdudo Control" on and off.
@@ -368,6 +412,7 @@ TEST_F(ChartMountTest, ScopePopupRows) {
 
     // "Get Scope RA&Dec": a mount below the horizon is refused.
     preferences.word[pref::scopeDrive] = 5;
+    mount.connectResult = 1;
     mount.ra = 0.0;
     mount.dec = -89.0;
     ClearShown();

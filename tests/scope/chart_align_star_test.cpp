@@ -9,6 +9,7 @@
 #include "scope/chart_align_star.h"
 #include "scope/nstar_table.h"
 #include "scope/saved_alignment.h"
+#include "serial_equipment.h"
 #include "shell/utilities_internal.h"
 
 namespace {
@@ -102,6 +103,18 @@ TEST_F(ChartAlignStarTest, WithAModelTheModelAxesComeFromSkyToMountInDegrees) {
     EXPECT_STREQ(held.name, "Arcturus");
     EXPECT_NEAR(held.axis1, r.modelAxis1, 1e-9);
     EXPECT_NEAR(held.measuredAxis1, r.measuredAxis1, 1e-12);
+}
+
+// A mount that gives no position adds no star at a place it never gave: its driver tells
+// the failure, and the table is left as it was.
+TEST_F(ChartAlignStarTest, AMountThatGivesNoPositionAddsNoStar) {
+    Lx200OnDouble rig;
+    preferences.word[pref::alignMethod] = 1;  // External: no model needed
+    rig.mount.SetAnswer(":GR#", "12:34:56");       // no '#': cut short
+    const ObjectRef star = Object(6.0f, 10.0f, "Star");
+    EXPECT_EQ(AddChartObjectAsAlignStar(&star), 0);
+    EXPECT_EQ(nStarCount, 0);
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Failed to get Meade RA and Dec.\n"});
 }
 
 TEST_F(ChartAlignStarTest, TableRefusesAMissingModelAHeldPositionAndA21stStar) {

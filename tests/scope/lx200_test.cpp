@@ -106,6 +106,8 @@ TEST_F(Lx200, TheHeldPortIsNotProbedAgainUntilItClosesOrTheDriveChanges) {
     EXPECT_DOUBLE_EQ(dec, -30.25);
 }
 
+// What the mount double says on its own: the published forms in both precisions, with
+// the degree sign the state asks for.
 TEST_F(Lx200, PositionQueriesInBothPrecisions) {
     struct Case {
         const char* what;
@@ -114,13 +116,15 @@ TEST_F(Lx200, PositionQueriesInBothPrecisions) {
         std::uint32_t ok;
         double ra, dec;
     };
+    MountDoubleState star = At(12.3456, -0.5);
+    star.degreeMark = '*';
     const Case cases[] = {
         {"high", At(12.3456, -0.5), [](MountDouble&) {}, 1, 12.0 + 20.0 / 60 + 44.0 / 3600, -0.5},
+        {"high with '*'", star, [](MountDouble&) {}, 1, 12.0 + 20.0 / 60 + 44.0 / 3600, -0.5},
         {"low", At(12.3456, 45.51, false), [](MountDouble&) {}, 1, 12.0 + 20.7 / 60, 45.5},
         {"garbled", At(1, 1), [](MountDouble& m) { m.Script(MountScript::Garbled); }, 0, 0, 0},
         {"short", At(1, 1), [](MountDouble& m) { m.Script(MountScript::Short, 8); }, 0, 0, 0},
         {"silent", At(1, 1), [](MountDouble& m) { m.Script(MountScript::Silent); }, 0, 0, 0},
-        {"no end", At(1, 1), [](MountDouble& m) { m.SetAnswer(":GD#", "+01\xDF" "00:00X"); }, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,6 +145,61 @@ TEST_F(Lx200, PositionQueriesInBothPrecisions) {
         }
         EXPECT_TRUE(RecordedReports().empty()) << "a failed read is the caller's to report";
     }
+}
+
+// Answers written out byte for byte in the forms mounts send: the separators differ by
+// controller and precision, and a mount switched to the other precision at its hand
+// controller answers in the other form while the port stays open.
+TEST_F(Lx200, PositionAnswersInEveryPublishedForm) {
+    struct Case {
+        const char* ra;
+        const char* dec;
+        std::uint32_t ok;
+        double raHours, decDeg;
+    };
+    const double h = 1.0 / 3600;
+    const Case cases[] = {
+        {"00:33:09#", "+00*49'47#", 1, 33 / 60.0 + 9 * h, 49 / 60.0 + 47 * h},
+        {"00:33:09#", "+00\xDF" "49'47#", 1, 33 / 60.0 + 9 * h, 49 / 60.0 + 47 * h},
+        {"23:59:59#", "-89\xDF" "59:59#", 1, 24 - h, -(90 - h)},
+        {"12:20.7#", "+45*30#", 1, 12 + 20.7 / 60, 45.5},
+        {"05:30.0#", "-30\xDF" "15#", 1, 5.5, -30.25},
+        {"05:30.0#", "-00*30'00#", 1, 5.5, -0.5},             // low RA, high Dec
+        {"05:30:00.5#", "+90*00'00.0#", 1, 5.5 + 0.5 * h, 90},  // tenths of a second
+        {"05 30 00#", "+10 20 30#", 1, 5.5, 10 + 20 / 60.0 + 30 * h},
+        {"05:30.0#", "+45* 30#", 1, 5.5, 45.5},                  // a run of separators
+        // Impossible values.
+        {"24:00:00#", "+10*00'00#", 0, 0, 0},
+        {"12:60:00#", "+10*00'00#", 0, 0, 0},
+        {"12:00:60#", "+10*00'00#", 0, 0, 0},
+        {"12:00.0#", "+91*00'00#", 0, 0, 0},
+        {"12:00.0#", "+90*00'01#", 0, 0, 0},
+        {"12:00.0#", "+10*60#", 0, 0, 0},
+        // Cut short, too long, or not ended.
+        {"12:00:0#", "+10*00'00#", 0, 0, 0},
+        {"12:00.0#", "+10*00'#", 0, 0, 0},
+        {"12:00.0#", "+1*00'00#", 0, 0, 0},
+        {"12:00.0#", "+10*00'00'00#", 0, 0, 0},
+        {"12:00:00", "+10*00'00#", 0, 0, 0},
+        {"12:00.0#", "+10*00'00", 0, 0, 0},
+        {"#", "+10*00'00#", 0, 0, 0},
+    };
+    Connect();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ra) + " " + c.dec);
+        mount.SetAnswer(":GR#", c.ra);
+        mount.SetAnswer(":GD#", c.dec);
+        double ra = -1, dec = -1;
+        EXPECT_EQ(MeadeQueryEQ(&ra, &dec), c.ok);
+        if (c.ok) {
+            EXPECT_NEAR(ra, c.raHours, 1e-9);
+            EXPECT_NEAR(dec, c.decDeg, 1e-9);
+        } else {
+            EXPECT_EQ(ra, -1) << "a refused answer leaves the caller's position";
+            EXPECT_EQ(dec, -1);
+        }
+    }
+    EXPECT_TRUE(RecordedReports().empty());
 }
 
 TEST(Lx200Format, TargetCommands) {

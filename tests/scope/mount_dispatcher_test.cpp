@@ -114,6 +114,9 @@ protected:
         observerLocation = MakeSite(48.0f, -11.0f, 120);
         telescopeEmulation = 0;
         scopeInUse = 0;
+        // The drive in force when a test solves its alignment decides the model's frame (an
+        // encoder box's turns with the sky): a box left by an earlier test must not.
+        preferences.word[pref::scopeDrive] = 5;
         preferences.word[pref::alignMethod] = 0;
         preferences.word[pref::mountType] = 0;
         preferences.word[pref::hourFormat] = 0;

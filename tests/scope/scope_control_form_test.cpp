@@ -41,6 +41,7 @@ struct FakeMount {
     std::uint32_t connectResult = 1;
     std::uint32_t stopMoveResult = 1;
     std::uint32_t stopAllResult = 1;
+    std::uint32_t queryResult = 1;    // 0: a failed read, which writes zeros as some drivers do
     bool stopsOnlyEmulated = false;   // a mount that is not there: only its emulation stops
     double ra = 5.5;
     double dec = 20.0;
@@ -57,9 +58,9 @@ std::uint32_t FakeDisconnect() { return fake.calls.push_back("disconnect"), 1u; 
 std::uint32_t FakeQuery(double* ra, double* dec) {
     fake.calls.push_back("query");
     fake.queryTicks.push_back(platform::TickCount());
-    *ra = fake.ra;
-    *dec = fake.dec;
-    return 1;
+    *ra = fake.queryResult ? fake.ra : 0.0;
+    *dec = fake.queryResult ? fake.dec : 0.0;
+    return fake.queryResult;
 }
 std::uint32_t FakeRate(int rate) { return fake.calls.push_back("rate " + std::to_string(rate)), 1u; }
 std::uint32_t FakeMove(int d) { return fake.calls.push_back("move " + std::to_string(d)), 1u; }
@@ -164,6 +165,43 @@ TEST_F(ScopeControlTest, TimerShowsWhereTheMountPointsEvery600ms) {
     Advance(1200);
     EXPECT_EQ(fake.Count("query"), 3);
     EXPECT_STREQ(scopeControl.raText, "");
+}
+
+// A failed read is no place at RA 0, Dec 0: the panel keeps the last place the mount gave
+// (none before the first), and the failure is told once until a read succeeds again.
+TEST_F(ScopeControlTest, AFailedReadKeepsTheLastPlaceAndIsToldOnce) {
+    OpenScopeControl();
+    auto headings = [] {
+        std::vector<std::string> out;
+        for (const ReportRecord& r : RecordedReports()) out.push_back(r.heading);
+        return out;
+    };
+    const std::vector<std::string> once = {"No position from the mount"};
+    fake.queryResult = 0;
+    Advance(1800);
+    EXPECT_EQ(fake.Count("query"), 3);
+    EXPECT_STREQ(scopeControl.raText, "") << "no place before the mount gave one";
+    EXPECT_EQ(headings(), once);
+
+    ClearRecordedReports();
+    fake.queryResult = 1;
+    fake.ra = 7.25;
+    fake.dec = -12.5;
+    Advance(600);
+    char ra[32], dec[32];
+    EXPECT_STREQ(scopeControl.raText, HMSToStr(ra, sizeof ra, 7.25));
+
+    fake.queryResult = 0;
+    Advance(1800);
+    EXPECT_STREQ(scopeControl.raText, ra);
+    EXPECT_STREQ(scopeControl.decText, DMSToStr(dec, sizeof dec, -12.5));
+    EXPECT_EQ(scopeControl.lastRa, 7.25);
+    EXPECT_EQ(headings(), once) << "told once for the run of failures";
+    fake.queryResult = 1;
+    Advance(600);
+    fake.queryResult = 0;
+    Advance(600);
+    EXPECT_EQ(headings(), (std::vector<std::string>{once[0], once[0]})) << "a new failure after a good read";
 }
 
 TEST_F(ScopeControlTest, MoveLoopsSendOneStartAndOneStop) {

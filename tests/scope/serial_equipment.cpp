@@ -20,6 +20,7 @@
 #include "platform/serial_backend.h"
 #include "platform/serial_devices.h"
 #include "platform/serial_fake.h"
+#include "scope/lx200.h"
 #include "scope/serial_port.h"
 
 namespace {
@@ -44,14 +45,15 @@ std::string RaText(double hours, bool high) {
     return text;
 }
 
-// "sDD\xDFMM:SS#" or "sDD\xDFMM#".
-std::string DecText(double degrees, bool high) {
+// "sDD*MM'SS#" or "sDD*MM#", as the published protocol shows them; the degree sign is
+// '*' or byte 223 by the controller.
+std::string DecText(double degrees, bool high, char degreeMark) {
     const char sign = degrees < 0 ? '-' : '+';
     const long seconds = std::lround(std::fabs(degrees) * 3600.0);
     const long d = seconds / 3600, m = seconds / 60 % 60, s = seconds % 60;
     char text[48];
-    if (high) std::snprintf(text, sizeof text, "%c%02ld\xDF%02ld:%02ld#", sign, d, m, s);
-    else std::snprintf(text, sizeof text, "%c%02ld\xDF%02ld#", sign, d, m);
+    if (high) std::snprintf(text, sizeof text, "%c%02ld%c%02ld'%02ld#", sign, d, degreeMark, m, s);
+    else std::snprintf(text, sizeof text, "%c%02ld%c%02ld#", sign, d, degreeMark, m);
     return text;
 }
 
@@ -419,7 +421,7 @@ std::string MountDouble::Respond(const std::string& c) {
                 if (s.moves & 1) s.dec += 0.1;
                 if (s.moves & 2) s.dec -= 0.1;
                 s.slewing = s.ra != s.targetRa || s.dec != s.targetDec;
-                return DecText(s.dec, s.highPrecision);
+                return DecText(s.dec, s.highPrecision, s.degreeMark);
             }
             if (c == ":GC#") return "03/15/24#";
             if (c.rfind(":Sr", 0) == 0) return ReadSexagesimal(c, &s.targetRa) ? "1" : "0";
@@ -693,4 +695,24 @@ void SerialBench::UseFake(const std::string& path) {
     platform::SetSerialBackend(&platform::FakeSerialBackend());
     *StringArrayAt(serialPortNames, 0) = StrBuf("None");
     *StringArrayAt(serialPortNames, 1) = StrBuf(path.c_str());
+}
+
+Lx200OnDouble::Lx200OnDouble(MountDoubleState state)
+    : mount(MountDialect::Lx200, state),
+      bench_({mount.SlavePath()}),
+      emulation_(telescopeEmulation),
+      drive_(preferences.word[pref::scopeDrive]),
+      port_(preferences.word[pref::scopePort]) {
+    telescopeEmulation = 0;
+    meadeState = MeadeState{};
+    preferences.word[pref::scopeDrive] = 5;
+    preferences.word[pref::scopePort] = 1;
+}
+
+Lx200OnDouble::~Lx200OnDouble() {
+    ClearSerialAuxFlag();
+    telescopeEmulation = emulation_;
+    meadeState = MeadeState{};
+    preferences.word[pref::scopeDrive] = drive_;
+    preferences.word[pref::scopePort] = port_;
 }

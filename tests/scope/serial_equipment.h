@@ -56,6 +56,7 @@ struct MountDoubleState {
     unsigned moves = 0;       // bits: 1 north, 2 south, 4 east, 8 west
     int rate = -1;            // last rate command, 0 "RS" to 3 "RG"
     bool highPrecision = true;
+    char degreeMark = '\xDF';  // LX200: byte 223 (Autostar) or '*'
     int azCount = 0;          // encoder counts
     int altCount = 0;
     int azResolution = 0;     // as the set-up gave them
@@ -154,4 +155,23 @@ public:
 private:
     std::string savedVariable_;
     bool hadVariable_ = false;
+};
+
+// The LX200 driver (drive 5) on a mount double at port list position 1 for one test: the
+// simulated mount off and a fresh driver; the port, the flag, the driver and the two
+// settings are put back afterwards.
+class Lx200OnDouble {
+public:
+    explicit Lx200OnDouble(MountDoubleState state = {});
+    ~Lx200OnDouble();
+    Lx200OnDouble(const Lx200OnDouble&) = delete;
+    Lx200OnDouble& operator=(const Lx200OnDouble&) = delete;
+
+    MountDouble mount;
+
+private:
+    SerialBench bench_;
+    int emulation_;
+    std::int32_t drive_;
+    std::int32_t port_;
 };

@@ -105,9 +105,9 @@ TEST_F(SiderealTech, PositionsFromTicks) {
     EXPECT_DOUBLE_EQ(alt, -36.0);
 
     mount.SetAnswer("Y\r", "Y\r");
-    EXPECT_EQ(SiderealTechQueryAltAz(&az, &alt), 0u) << "an answer without a number";
-    EXPECT_EQ(az, 0.0);
-    EXPECT_EQ(alt, 0.0);
+    EXPECT_EQ(SiderealTechQueryEQ(&az, &alt), 0u) << "an answer without a number";
+    EXPECT_DOUBLE_EQ(az, 6.0) << "a failed read leaves the caller's position";
+    EXPECT_DOUBLE_EQ(alt, -36.0);
 }
 
 TEST_F(SiderealTech, GotoInTicksAtTheFastSpeed) {

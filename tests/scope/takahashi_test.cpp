@@ -259,9 +259,10 @@ TEST_F(Takahashi, PositionAnswers) {
         {nullptr, 1, 5.5, -33.5, 'W'},
         {"E123456+45306E0\r\n", 1, 12.0 + 34.0 / 60 + 56.0 / 3600, 45.51, 'E'},
         {"E000000 00000F0\r\n", 1, 0.0, 0.0, 'F'},
-        {"E12345+45306E0\r\n", 0, 0, 0, 0},    // a digit short
-        {"E1234x6+45306E0\r\n", 0, 0, 0, 0},   // noise
-        {"", 0, 0, 0, 0},
+        // A failed read leaves the caller's position.
+        {"E12345+45306E0\r\n", 0, -1, -1, 0},    // a digit short
+        {"E1234x6+45306E0\r\n", 0, -1, -1, 0},   // noise
+        {"", 0, -1, -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer ? c.answer : "own");

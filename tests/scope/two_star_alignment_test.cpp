@@ -9,6 +9,7 @@
 #include "scope/two_star_alignment.h"
 #include "scope/two_star_state.h"
 #include "shell/utilities_internal.h"
+#include "serial_equipment.h"
 
 namespace {
 
@@ -55,6 +56,24 @@ TEST_F(TwoStarAlignmentTest, ReadWithoutADriveTakesTheStarsOwnPositionOrTheTyped
     preferences.word[pref::mountType] = 3;
     EXPECT_EQ(TwoStarRead(0, nullptr, nullptr), 0);
     EXPECT_EQ(ReportTexts().back(), "Please select scope output type (EQ, AZ, Encoder)\n");
+}
+
+// Read with a mount: its place becomes the star's axes; a read that brings none leaves the
+// star as it was (its driver told the failure) and gives 0.
+TEST_F(TwoStarAlignmentTest, ReadTakesTheMountsPlaceOrLeavesTheStar) {
+    MountDoubleState at;
+    at.ra = at.targetRa = 5.5;
+    at.dec = at.targetDec = -30.25;
+    Lx200OnDouble rig(at);
+    ASSERT_EQ(TwoStarRead(0, nullptr, nullptr), 1);
+    EXPECT_NEAR(twoStar.first.axis1, 5.5 * 15.0, 1e-9);
+    EXPECT_NEAR(twoStar.first.axis2, -30.25, 1e-9);
+
+    rig.mount.Script(MountScript::Garbled);
+    EXPECT_EQ(TwoStarRead(0, nullptr, nullptr), 0);
+    EXPECT_NEAR(twoStar.first.axis1, 5.5 * 15.0, 1e-9);
+    EXPECT_NEAR(twoStar.first.axis2, -30.25, 1e-9);
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Failed to get Meade RA and Dec.\n"});
 }
 
 TEST_F(TwoStarAlignmentTest, TypedStarsReachTheModelAndAGoodAlignIsSaved) {

@@ -48,6 +48,8 @@ protected:
         for (int i = 0; i < 7; ++i) SetFormDialogProc(kPages[i], kProcs[i]);
         SetFormDialogProc(kHomeFormId, &StandInFormProc<kHomeFormId>);
         announced = 0;
+        // Page 1/7 switches the simulated mount on or off when the mount's choice changes.
+        savedEmulation = telescopeEmulation;
         SetAfterSettingsListener(&CountAnnouncement);
         SetImageSyncLinks(ImageSyncLinks{&PreferenceCommand});
         StartWithMainWindow(&FormHostProc);
@@ -63,6 +65,7 @@ protected:
     }
     void TearDown() override {
         Stop();
+        telescopeEmulation = savedEmulation;
         SetAfterSettingsListener(nullptr);
         SetImageSyncLinks(ImageSyncLinks{});
         imageSyncState = {};
@@ -75,6 +78,7 @@ protected:
         bench.reset();
     }
 
+    int savedEmulation = 0;
     static std::int32_t& Word(int word) { return preferences.word[word]; }
     void Open(int id) {
         Call([id] { GotoForm(id); });
@@ -311,6 +315,27 @@ TEST_F(PreferencePagesTest, PortPopupsListNoneAndTheFixturePortsWithoutGrowing) 
     for (int visit = 0; visit < 10; ++visit) Command(kFirstTab);
     EXPECT_EQ(GetComPortCount(), count);
     EXPECT_EQ(Word(pref::scopePort), 1);
+}
+
+// A mount chosen on the page is driven from the next operation on; "None" for its port
+// brings the simulated mount back; applying the page unchanged leaves it as it is (a
+// ScopeControl form may have fallen back to the simulated mount).
+TEST_F(PreferencePagesTest, ChoosingTheMountsPortEndsOrStartsTheSimulatedMount) {
+    struct Step {
+        int port;
+        int before;
+        int after;
+    };
+    const Step steps[] = {{1, 1, 0}, {1, 1, 1}, {0, 0, 1}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.port);
+        telescopeEmulation = step.before;
+        Open(1400);
+        Choose(kScopePortList, step.port);
+        Command(kOk1);
+        EXPECT_EQ(Word(pref::scopePort), step.port);
+        EXPECT_EQ(telescopeEmulation, step.after);
+    }
 }
 
 // ---- Page 2/7 --------------------------------------------------------------------------------
