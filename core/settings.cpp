@@ -86,7 +86,7 @@ constexpr WordRule kWordRules[] = {
     {76, 76, kNoDefault, 0, 2},
     {115, 115, 4, INT32_MIN, INT32_MAX},
     {116, 116, 1, INT32_MIN, INT32_MAX},
-    {117, 117, 2, INT32_MIN, INT32_MAX},
+    {117, 117, 2, 0, 4},  // the chart mode
     {118, 118, 0, INT32_MIN, INT32_MAX},
     {119, 124, 1, INT32_MIN, INT32_MAX},
     {125, 126, 0, INT32_MIN, INT32_MAX},

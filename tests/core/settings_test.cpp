@@ -95,6 +95,20 @@ TEST_F(SettingsTest, ChoicesFromAnEarlierRunAreReplacedOrBroughtIntoRange) {
     }
 }
 
+// A saved file passes its check with any word: the range step brings the chart mode back
+// among the modes (a mode of 2147483647 once overflowed the chart's popup row).
+TEST_F(SettingsTest, TheSavedChartModeIsBroughtAmongTheModes) {
+    for (const std::int32_t stale : {2147483647, -1, 5}) {
+        Defaults();
+        Word(117) = stale;
+        BringSettingsIntoRange();
+        EXPECT_EQ(Word(117), 0) << stale;
+    }
+    Word(117) = 4;
+    BringSettingsIntoRange();
+    EXPECT_EQ(Word(117), 4);
+}
+
 TEST_F(SettingsTest, EncoderBoxKeepsItsDriveCode) {
     for (int code : {1, 3, 4, 11, 12, 16}) {
         SetUp();
