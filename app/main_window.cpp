@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "app/composition.h"
 #include "catalog/user_lists.h"
 #include "planets/planets_services.h"
+#include "platform/dialog.h"
 #include "platform/gfx_context.h"
 #include "platform/instance.h"
 #include "platform/messages.h"
@@ -102,6 +104,20 @@ const platform::AcceleratorTable kQuitOnly{kAcceleratorTable, {{true, false, fal
 // window. Forms are owned by the main window, so destroying it first would destroy the
 // form without its close function.
 void QuitProgram(Window w) {
+    // A pad, picker or box still open (the quit came through it) is closed before its
+    // form: the code waiting on it then runs with its form still there, and the window is
+    // closed once every one of them has returned.
+    const std::vector<Window> open = platform::ModalStack();
+    if (!open.empty() && !loopEnded) {
+        // Each is asked to close as its form's closing would ask it (one that lets go of
+        // its controls then does), and ended if it does not.
+        for (auto it = open.rbegin(); it != open.rend(); ++it) {
+            platform::SendMessage(*it, platform::kMsgClose, 0, 0);
+            platform::EndDialog(*it, platform::kIdCancel);
+        }
+        platform::PostMessage(w, platform::kMsgCommand, kCmdQuit, 0);
+        return;
+    }
     RestoreMainLayout();
     platform::DestroyWindow(w);
 }
