@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "catalog/data_service.h"
@@ -30,14 +31,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((verdict == TextBody::Unended) != (!holdsNul && unended)) std::abort();
     if (verdict != TextBody::Whole) return 0;
 
-    // A fresh, empty comet database for each body.
+    // A fresh, empty comet database for each body (the writable copy in the home too).
     CloseCatalogDatabases();
+    std::error_code ec;
+    std::filesystem::remove_all(scratch / "home", ec);
+    std::filesystem::create_directories(scratch / "home", ec);
     RecordFileImage empty;
     empty.creator = kCreatorComets;
     empty.recordSize = kCometRecordSize;
     if (!WriteRecordFileImage(scratch / "install" / "data" / kCometFile, empty)) std::abort();
     OpenDb(cometDb, kCreatorComets, kTypeCodeQvn1, 1, kDataFolder, kCometFile);
-    if (!cometDb) std::abort();
+    if (!cometDb || GetCometCount() != 0) std::abort();
 
     const std::string text(reinterpret_cast<const char*>(body), n);
     const CometImportCounts counts = ImportCometText(text);
