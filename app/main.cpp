@@ -468,6 +468,7 @@ int RunInWindow(const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::IgnoreFileSizeSignal();
     CommandLine line;
     if (const std::string wrong = ParseCommandLine(argc, argv, &line); !wrong.empty()) {
         std::fprintf(stderr, "velkarion: %s\n%s", wrong.c_str(), kUsage);

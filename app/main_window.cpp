@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "app/composition.h"
 #include "catalog/user_lists.h"
 #include "planets/planets_services.h"
+#include "platform/dialog.h"
 #include "platform/gfx_context.h"
 #include "platform/instance.h"
 #include "platform/messages.h"
@@ -93,6 +95,7 @@ bool instanceLockWanted = true;
 // Set while the loop of RunVelkarion is over: a destruction after that (the loop ended
 // for a quit posted from outside) must not leave a quit message for a later run.
 bool loopEnded = false;
+bool padsAskedToClose = false;
 
 // Ctrl+Q, for when the accelerator resource is missing: without it the desktop window's
 // close box could not end the program.
@@ -102,6 +105,24 @@ const platform::AcceleratorTable kQuitOnly{kAcceleratorTable, {{true, false, fal
 // window. Forms are owned by the main window, so destroying it first would destroy the
 // form without its close function.
 void QuitProgram(Window w) {
+    // A pad, picker or box still open (the quit came through it) is closed before its
+    // form: the code waiting on it then runs with its form still there, and the window is
+    // closed once every one of them has returned.
+    // Asked once: a loop that is no dialog (a popup list over a picker) would take the
+    // quit posted again and again without ever returning to the dialog; the second time
+    // the window closes as it is.
+    const std::vector<Window> open = platform::ModalStack();
+    if (!open.empty() && !loopEnded && !padsAskedToClose) {
+        padsAskedToClose = true;
+        // Each is asked to close as its form's closing would ask it (one that lets go of
+        // its controls then does), and ended if it does not.
+        for (auto it = open.rbegin(); it != open.rend(); ++it) {
+            platform::SendMessage(*it, platform::kMsgClose, 0, 0);
+            platform::EndDialog(*it, platform::kIdCancel);
+        }
+        platform::PostMessage(w, platform::kMsgCommand, kCmdQuit, 0);
+        return;
+    }
     RestoreMainLayout();
     platform::DestroyWindow(w);
 }
@@ -280,6 +301,7 @@ LResult MainWndProc(Window w, unsigned message, WParam wParam, LParam lParam) {
 
 int RunVelkarion(const RunOptions& options) {
     loopEnded = false;
+    padsAskedToClose = false;
     instanceLockWanted = options.instanceLock;
     int code = 0;
     if (InitInstance(options.show)) {

@@ -109,8 +109,15 @@ std::size_t Load(const char* url, std::uint8_t* dest, std::size_t limit, bool te
     const std::string detail = request.url + (r.error.empty() ? "" : "\n" + r.error);
     switch (r.status) {
     case platform::HttpStatus::Ok:
-        if (!text || !HoldsNul(dest, r.bytes)) return r.bytes;
-        TellNul(request.url);
+        if (!text) return r.bytes;
+        switch (CheckTextBody(dest, r.bytes, r.endTold)) {
+        case TextBody::Whole: return r.bytes;
+        case TextBody::HoldsNul: TellNul(request.url); break;
+        case TextBody::Unended:
+            ShowMessage("The download was cut short; nothing was changed",
+                        (request.url + "\nThe reply gave no length and ended inside a line.").c_str());
+            break;
+        }
         break;
     case platform::HttpStatus::SetupFailed:
         ShowMessage("Failed to initialize Internet connexion.", "");
@@ -148,8 +155,20 @@ std::size_t Load(const char* url, std::uint8_t* dest, std::size_t limit, bool te
 
 }  // namespace
 
+TextBody CheckTextBody(const std::uint8_t* body, std::size_t size, bool endTold) {
+    if (size > 0 && HoldsNul(body, size)) return TextBody::HoldsNul;
+    // Without a length or chunks only the closed connection ended the reply: a last line
+    // without its end is a line cut there, and the file is not whole.
+    if (!endTold && size > 0 && body[size - 1] != '\n' && body[size - 1] != '\r') return TextBody::Unended;
+    return TextBody::Whole;
+}
+
 std::size_t LoadFileFromUrl(const char* url, std::uint8_t* dest, std::size_t limit) {
     return Load(url, dest, limit, false);
+}
+
+std::size_t LoadTextFromUrl(const char* url, std::uint8_t* dest, std::size_t limit) {
+    return Load(url, dest, limit, true);
 }
 
 std::string DataServiceRequest(const char* fileName, DataRequestKind kind) {

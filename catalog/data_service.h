@@ -30,6 +30,17 @@ inline constexpr int kSourceDataService = 5;
 // failure dest holds nothing. A body too large for the buffer gives the beginning that
 // was kept (what fits in whole blocks below limit - 1), for the caller's own size check.
 std::size_t LoadFileFromUrl(const char* url, std::uint8_t* dest, std::size_t limit);
+// The same for a text that is taken whole or not at all: a body too large for the buffer
+// ("The file is larger than ... bytes; nothing was changed"), one holding a NUL byte, and
+// one that ended inside its last line with no length told ("The download was cut short;
+// nothing was changed") give 0 and nothing in dest.
+std::size_t LoadTextFromUrl(const char* url, std::uint8_t* dest, std::size_t limit);
+
+// Whether a body that came whole by the transfer's count is a whole text: not when it
+// holds a NUL byte, nor when the reply told no length (`endTold` false) and the body ends
+// inside a line.
+enum class TextBody { Whole, HoldsNul, Unended };
+TextBody CheckTextBody(const std::uint8_t* body, std::size_t size, bool endTold);
 
 // What a request asks the data service for (param5).
 enum DataRequestKind {

@@ -13,6 +13,19 @@ namespace {
 constexpr double kGaussK = 0.01720209895;
 constexpr double kRadToDeg = 57.29577951308232;
 
+// The bounds of what a line may hold: years the records and the calendar keep, distances
+// and angles the float fields hold with room to spare.
+constexpr double kMaxYear = 9999.0;
+constexpr double kMaxDistance = 1.0e5;     // AU
+constexpr double kMaxEccentricity = 100.0;
+constexpr double kMaxAngle = 360.0;
+constexpr double kMaxMeanAnomaly = 1.0e6;  // degrees, whole turns included
+constexpr double kMaxMagnitude = 100.0;
+// The last fixed column a whole line reaches: the first of the comet's name, the first of
+// the minor planet's readable designation. A shorter line was cut.
+constexpr std::size_t kCometLineLength = 103;
+constexpr std::size_t kMpcorbLineLength = 167;
+
 std::string_view Columns(std::string_view line, std::size_t first, std::size_t last) {
     if (line.size() < first) return {};
     return line.substr(first - 1, std::min(last, line.size()) - (first - 1));
@@ -36,13 +49,31 @@ bool Number(std::string_view line, std::size_t first, std::size_t last, double* 
     return true;
 }
 
+// A number within [low, high] filling its columns; false for anything else. Every field
+// read from a line is bounded before it is stored or converted, so a damaged line ("2e21"
+// as a year) is refused instead of overflowing a record's integer.
+bool Ranged(std::string_view line, std::size_t first, std::size_t last, double low, double high, double* out) {
+    double v = 0.0;
+    if (!Number(line, first, last, &v) || v < low || v > high) return false;
+    *out = v;
+    return true;
+}
+
+// A whole number within [low, high].
+bool Whole(std::string_view line, std::size_t first, std::size_t last, double low, double high, double* out) {
+    double v = 0.0;
+    if (!Ranged(line, first, last, low, high, &v) || v != std::floor(v)) return false;
+    *out = v;
+    return true;
+}
+
 // A number that may be blank (then `fallback`).
 bool OptionalNumber(std::string_view line, std::size_t first, std::size_t last, double fallback, double* out) {
     if (Trim(Columns(line, first, last)).empty()) {
         *out = fallback;
         return true;
     }
-    return Number(line, first, last, out);
+    return Ranged(line, first, last, -kMaxMagnitude, kMaxMagnitude, out);
 }
 
 void SetName(CometRecord* out, std::string_view name) {
@@ -73,14 +104,21 @@ double UnpackMpcDate(std::string_view packed) {
 }
 
 bool ParseCometLine(std::string_view line, CometRecord* out) {
-    if (line.size() < 91) return false;
+    if (line.size() < kCometLineLength) return false;
     double year = 0, month = 0, day = 0, q = 0, e = 0, w = 0, node = 0, incl = 0, h = 0, g = 0;
-    if (!Number(line, 15, 18, &year) || !Number(line, 20, 21, &month) || !Number(line, 23, 29, &day) ||
-        !Number(line, 31, 39, &q) || !Number(line, 42, 49, &e) || !Number(line, 52, 59, &w) ||
-        !Number(line, 62, 69, &node) || !Number(line, 72, 79, &incl) || !OptionalNumber(line, 92, 95, 0.0, &h) ||
-        !OptionalNumber(line, 97, 100, 0.0, &g))
+    if (!Whole(line, 15, 18, -kMaxYear, kMaxYear, &year) || !Whole(line, 20, 21, 1, 12, &month) ||
+        !Ranged(line, 23, 29, 0.0, 32.0, &day) || !Ranged(line, 31, 39, 0.0, kMaxDistance, &q) ||
+        !Ranged(line, 42, 49, 0.0, kMaxEccentricity, &e) || !Ranged(line, 52, 59, -kMaxAngle, kMaxAngle, &w) ||
+        !Ranged(line, 62, 69, -kMaxAngle, kMaxAngle, &node) || !Ranged(line, 72, 79, -kMaxAngle, kMaxAngle, &incl) ||
+        !OptionalNumber(line, 92, 95, 0.0, &h) || !OptionalNumber(line, 97, 100, 0.0, &g))
         return false;
-    if (year != std::floor(year) || month != std::floor(month) || month < 1 || month > 12) return false;
+    // The epoch is optional: columns that hold no number fall back to the perihelion date,
+    // a number out of its range refuses the line.
+    double epoch = 0, em = 0, ed = 0;
+    const bool epochNumbers = Number(line, 82, 85, &epoch) && Number(line, 86, 87, &em) && Number(line, 88, 89, &ed);
+    if (epochNumbers && (!Whole(line, 82, 85, -kMaxYear, kMaxYear, &epoch) || !Whole(line, 86, 87, 1, 12, &em) ||
+                         !Whole(line, 88, 89, 1, 31, &ed)))
+        return false;
     CometRecord r;
     r.kind = 13;
     const std::string_view name = Trim(Columns(line, 103, 158));
@@ -96,8 +134,7 @@ bool ParseCometLine(std::string_view line, CometRecord* out) {
     r.inclination = static_cast<float>(incl);
     r.magnitude1 = static_cast<float>(h);
     r.magnitude2 = static_cast<float>(2.5 * g);
-    double epoch = 0, em = 0, ed = 0;
-    if (Number(line, 82, 85, &epoch) && Number(line, 86, 87, &em) && Number(line, 88, 89, &ed))
+    if (epochNumbers)
         r.epochJd = static_cast<float>(DateTimeToJD(static_cast<int>(epoch), static_cast<int>(em), static_cast<int>(ed),
                                                     0, 0, 0, 0));
     else
@@ -107,14 +144,16 @@ bool ParseCometLine(std::string_view line, CometRecord* out) {
 }
 
 bool ParseMpcorbLine(std::string_view line, CometRecord* out) {
-    if (line.size() < 103) return false;
+    if (line.size() < kMpcorbLineLength) return false;
     const double epoch = UnpackMpcDate(Trim(Columns(line, 21, 25)));
     double h = 0, g = 0.15, m = 0, w = 0, node = 0, incl = 0, e = 0, a = 0;
     if (epoch == 0.0 || !OptionalNumber(line, 9, 13, 0.0, &h) || !OptionalNumber(line, 15, 19, 0.15, &g) ||
-        !Number(line, 27, 35, &m) || !Number(line, 38, 46, &w) || !Number(line, 49, 57, &node) ||
-        !Number(line, 60, 68, &incl) || !Number(line, 71, 79, &e) || !Number(line, 93, 103, &a))
+        !Ranged(line, 27, 35, -kMaxMeanAnomaly, kMaxMeanAnomaly, &m) ||
+        !Ranged(line, 38, 46, -kMaxAngle, kMaxAngle, &w) || !Ranged(line, 49, 57, -kMaxAngle, kMaxAngle, &node) ||
+        !Ranged(line, 60, 68, -kMaxAngle, kMaxAngle, &incl) || !Ranged(line, 71, 79, 0.0, 1.0, &e) ||
+        !Ranged(line, 93, 103, 0.0, kMaxDistance, &a))
         return false;
-    if (!(a > 0.0) || !(e >= 0.0 && e < 1.0)) return false;
+    if (!(a > 0.0) || !(e < 1.0)) return false;
     CometRecord r;
     r.kind = 18;
     const std::string_view name = Trim(Columns(line, 167, 194));
@@ -124,6 +163,11 @@ bool ParseMpcorbLine(std::string_view line, CometRecord* out) {
     const double n = kGaussK / (a * std::sqrt(a)) * kRadToDeg;
     const double mean = std::fmod(std::fmod(m, 360.0) + 360.0, 360.0);
     const double perihelion = mean <= 180.0 ? epoch - mean / n : epoch + (360.0 - mean) / n;
+    // A wide orbit puts its perihelion many thousand years away, beyond the years a record
+    // holds: such a line is refused.
+    if (!(perihelion >= DateTimeToJD(static_cast<int>(-kMaxYear), 1, 1, 0, 0, 0, 0) &&
+          perihelion < DateTimeToJD(static_cast<int>(kMaxYear) + 1, 1, 1, 0, 0, 0, 0)))
+        return false;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     JDToDate(perihelion, &year, &month, &day, &hour, &minute, &second);
     const double dayStart = DateTimeToJD(year, month, day, 0, 0, 0, 0);

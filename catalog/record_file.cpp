@@ -107,6 +107,8 @@ int OpenChecked(fs::path path, int mode, bool report, RecordFilePtr& out) {
     };
     std::error_code ec;
     if (fs::is_directory(path, ec)) return fault("it is a folder, not a file");
+    // A pipe or a device would block the start, or never end.
+    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) return fault("it is not a regular file");
     FileHandle file(std::fopen(path.c_str(), "rb"));
     if (!file) return errno == ENOENT ? 1 : fault(std::strerror(errno));
 

@@ -98,6 +98,9 @@ std::size_t BodySize() {
 
 std::filesystem::path SettingsFilePath() { return platform::HomeRoot() / "settings.dat"; }
 
+// Far more than any settings file: a larger one is not read at all.
+constexpr std::size_t kSettingsReadLimit = std::size_t{1} << 20;
+
 SettingsRead ReadSettingsFile(std::string* why) {
     const std::filesystem::path path = SettingsFilePath();
     std::error_code ec;
@@ -105,7 +108,7 @@ SettingsRead ReadSettingsFile(std::string* why) {
     std::string reason;
     std::vector<std::uint8_t> bytes;
     const std::size_t bodySize = BodySize();
-    if (!platform::ReadWholeFile(path, bytes, &reason)) {
+    if (!platform::ReadWholeFile(path, bytes, &reason, kSettingsReadLimit)) {
         if (reason.empty()) reason = "it can't be read";
     } else if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
         reason = "not a settings file";

@@ -130,6 +130,8 @@ int LoadListFile(const char* fileName) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) return 0;
     if (fs::is_directory(path, ec)) return Damaged(path, "Can't read header.", "it is a folder, not a file");
+    // A pipe or a device would block the start, or never end.
+    if (!fs::is_regular_file(path, ec)) return Damaged(path, "Can't read header.", "it is not a regular file");
     std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
     if (!f) return Damaged(path, "Can't read header.", std::strerror(errno));
 

@@ -1,6 +1,7 @@
 #include "chart/chart_state.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -172,6 +173,11 @@ void GetChartMetrics(std::int32_t* originX, std::int32_t* originY, std::int32_t*
     if (scaleY) *scaleY = scale * chartState.ySign;
 }
 
+float ChartMagnitudeLimit(float limit) {
+    if (std::isnan(limit)) return kBrightestLimit;
+    return std::clamp(limit, kBrightestLimit, kFaintestLimit);
+}
+
 void PrepareChartView() {
     UpdateCurrentTime(0);
 
@@ -181,6 +187,10 @@ void PrepareChartView() {
     chartState.ySign = 1;
     ApplyChartFlip(level, &chartState.xSign, &chartState.ySign);
     GetMagnitudeLimits(level, &chartState.starLimit, &chartState.objectLimit);
+    // A limit from an aperture of 0 is -inf, one from damaged settings may be anything:
+    // the chart draws with limits it can compare and convert.
+    chartState.starLimit = ChartMagnitudeLimit(chartState.starLimit);
+    chartState.objectLimit = ChartMagnitudeLimit(chartState.objectLimit);
     chartState.objectLimit10 = static_cast<int>(chartState.objectLimit * 10.0f);
 
     int width = 0, height = 0;
@@ -295,7 +305,7 @@ void SetSkyViewFlag(int value) { skyViewFlag = value; }
 int GetChartPopup1() { return lastDrawnRow < 0 ? 0 : lastDrawnRow; }
 int GetChartPopup2() { return chartFilterRow > 5 ? 0 : chartFilterRow; }
 int GetChartZoomSelection() { return chartZoom < 0 ? ChartSetting(chartpref::savedZoom) : chartZoom; }
-int GetChartPopup3() { return ChartMode() + 5; }
+int GetChartPopup3() { return std::clamp(ChartMode(), kChartModeSkyMap, kChartModeEquatorialSky) + 5; }
 int GetChartFovIndex() {
     return ChartSetting(chartpref::viewFirst + ChartTableLevel(chartZoom, chartpref::viewLast - chartpref::viewFirst));
 }

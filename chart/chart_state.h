@@ -178,6 +178,11 @@ void GetChartMetrics(std::int32_t* originX, std::int32_t* originY, std::int32_t*
 // zoom level of the current mode into chartZoom, the magnitude limits of the level, the
 // chart size and rectangles, and the colour set.
 void PrepareChartView();
+// The magnitude limits the chart draws with: -30 (nothing) to 100 (everything); a limit
+// that is not a number reads as -30.
+inline constexpr float kBrightestLimit = -30.0f;
+inline constexpr float kFaintestLimit = 100.0f;
+float ChartMagnitudeLimit(float limit);
 
 // The two text lines at the bottom left of the chart: the view's position (azimuth and
 // altitude with a Mount Type set, else right ascension and declination) with its

@@ -103,6 +103,8 @@ double DateTimeToJD(int year, int month, int day, int hour, int minute, int seco
 }
 
 int JDToDate(double jd, int* year, int* month, int* day, int* hour, int* minute, int* second) {
+    if (!(jd >= -kCalendarDayLimit)) jd = std::isnan(jd) ? 0.0 : -kCalendarDayLimit;
+    if (jd > kCalendarDayLimit) jd = kCalendarDayLimit;
     double z = std::floor(jd + 0.5);
     const double f = jd + 0.5 - z;
 

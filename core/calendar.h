@@ -30,6 +30,9 @@ double DateTimeToJD(int year, int month, int day, int hour, int minute, int seco
 
 // Calendar date and clock time of a Julian day, the time rounded to the whole second
 // (23:59:59.6 becomes 0:00:00 of the next day). Outputs may be null. Returns the second.
+// A day beyond +-kCalendarDayLimit reads as that limit's date (not a number as day 0): the
+// year then always fits an int; callers that store it smaller check it themselves.
+inline constexpr double kCalendarDayLimit = 1.0e9;
 int JDToDate(double jd, int* year, int* month, int* day, int* hour, int* minute, int* second);
 // The same conversion, under the name the planet, comet, Moon and event code call.
 int JDToDateTime(double jd, int* year, int* month, int* day, int* hour, int* minute, int* second);

@@ -63,9 +63,9 @@ constexpr WordRule kWordRules[] = {
     {14, 14, 6, INT32_MIN, INT32_MAX},
     {17, 17, 0, 0, 0},
     {18, 18, 9, INT32_MIN, INT32_MAX},
-    {19, 19, 1, INT32_MIN, INT32_MAX},
-    {20, 20, 2, INT32_MIN, INT32_MAX},
-    {21, 21, 8, INT32_MIN, INT32_MAX},
+    {19, 19, 1, 0, 2},    // observer experience
+    {20, 20, 2, 0, 8},    // observer age row
+    {21, 21, 8, 0, 10},   // observer vision row
     {22, 22, kNoDefault, 0, 6},
     {23, 23, 0, INT32_MIN, INT32_MAX},
     {24, 24, 0, 0, 3},
@@ -86,7 +86,7 @@ constexpr WordRule kWordRules[] = {
     {76, 76, kNoDefault, 0, 2},
     {115, 115, 4, INT32_MIN, INT32_MAX},
     {116, 116, 1, INT32_MIN, INT32_MAX},
-    {117, 117, 2, INT32_MIN, INT32_MAX},
+    {117, 117, 2, 0, 4},  // the chart mode
     {118, 118, 0, INT32_MIN, INT32_MAX},
     {119, 124, 1, INT32_MIN, INT32_MAX},
     {125, 126, 0, INT32_MIN, INT32_MAX},

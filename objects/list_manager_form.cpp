@@ -116,7 +116,7 @@ void Fill() {
     const KindInfo& kind = Kind();
     const fs::path folder = platform::ResolveInFolder(kind.folder, "");
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    platform::MakeFolders(folder);
     files.clear();
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();

@@ -221,22 +221,23 @@ int ShowObjectPicture(const char* name, int x, int y, int width, int height, int
         RestoreScreen(0);
     } else {
         FlushPenEvents();
-        DrawCurrentPicture(x, y, width, height, 1);
+        // A picture that did not draw (damaged, too large) has nothing to wait on.
+        return DrawCurrentPicture(x, y, width, height, 1);
     }
     return 1;
 }
 
-void DrawCurrentPicture(int x, int y, int width, int height, int framed) {
+int DrawCurrentPicture(int x, int y, int width, int height, int framed) {
     const char* folder = PictureFolder(pictureState.folderKind, pictureState.catalogCode);
     if (!folder) {
         const std::string detail = "folder kind " + std::to_string(pictureState.folderKind);
         ShowMessage("Unkown image folder", detail.c_str());
-        return;
+        return 0;
     }
     const std::string relative = std::string(folder) + "\\" + pictureState.fileName;
     if (framed) FillRectangle(Bounds{x, y, width, height});
-    DrawImageFileFit(relative.c_str(), x, y, width, height);
-    if (!framed) return;
+    if (!DrawImageFileFit(relative.c_str(), x, y, width, height)) return 0;
+    if (!framed) return 1;
     const bool night = preferences.word[pref::nightMode] != 0;
     const platform::Color text = SetTextColor(night ? platform::Rgb(255, 0, 0) : platform::Rgb(255, 255, 255));
     const int transparent = SetTextTransparent(1);
@@ -247,6 +248,7 @@ void DrawCurrentPicture(int x, int y, int width, int height, int framed) {
         DrawStringNoFont(pictureState.fileName, length, x, y);
     SetTextTransparent(transparent);
     SetTextColor(text);
+    return 1;
 }
 
 void ShowCurrentPicture() {

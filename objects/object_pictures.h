@@ -64,7 +64,8 @@ int ShowObjectPicture(const char* name, int x, int y, int width, int height, int
                       int catalogCode);
 
 // Draws the current picture shrunk to fit the rectangle. Framed: on the background colour,
-// with its file name at the top-left corner (white, red at night).
-void DrawCurrentPicture(int x, int y, int width, int height, int framed);
+// with its file name at the top-left corner (white, red at night). 0 when the picture
+// could not be drawn (missing, damaged, too large: the message says which).
+int DrawCurrentPicture(int x, int y, int width, int height, int framed);
 // The current picture over the whole screen (the picture view's paint).
 void ShowCurrentPicture();

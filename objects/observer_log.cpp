@@ -50,7 +50,7 @@ fs::path ObserverLogPath(const std::string& fileName) { return platform::Resolve
 std::vector<std::string> ListObserverLogs() {
     const fs::path folder = platform::ResolveInFolder(kObserverLogFolder, "");
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    platform::MakeFolders(folder);
     std::vector<std::string> names;
     const std::string_view extension = kObserverLogExtension;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -73,7 +73,8 @@ bool ReadObserverLogFile(const std::string& fileName, ObserverLogEntry& entry) {
     const fs::path path = ObserverLogPath(fileName);
     std::vector<std::uint8_t> bytes;
     std::string why;
-    if (!platform::ReadWholeFile(path, bytes, &why)) {
+    // An entry has one size: a far larger file (or a device) is not read at all.
+    if (!platform::ReadWholeFile(path, bytes, &why, std::size_t{1} << 20)) {
         ReadFailed(path, why);
         return false;
     }

@@ -46,10 +46,9 @@ bool SolveBarker(double W, double* s) {
 
 CometElements MakeCometElements(const CometRecord& record) {
     CometElements el;
-    const double day = record.perihelionDay;
-    const double wholeDay = std::floor(day);
-    el.perihelionJd = DateTimeToJD(record.year, record.month, static_cast<int>(wholeDay), 0, 0, 0, 0) +
-                      (day - wholeDay);
+    // The day is added as a number after day 0 of the month: the count of days is linear in
+    // it, and a damaged day (1e99, not a number) never passes through an integer.
+    el.perihelionJd = DateTimeToJD(record.year, record.month, 0, 0, 0, 0, 0) + record.perihelionDay;
     el.eccentricity = record.eccentricity;
     el.perihelionDistance = record.perihelionDistance;
     el.argPerihelion = record.argPerihelion;
@@ -60,7 +59,9 @@ CometElements MakeCometElements(const CometRecord& record) {
 
 void FillCometWorkElements(CometRecord& record) {
     const float wholeDay = std::floor(record.perihelionDay);
-    float t = static_cast<float>(DateTimeToJD(record.year, record.month, static_cast<int>(wholeDay), 0, 0, 0, 0));
+    // The whole day (as a number after day 0) first and its fraction after, as the float
+    // work element was always summed.
+    float t = static_cast<float>(DateTimeToJD(record.year, record.month, 0, 0, 0, 0, 0) + wholeDay);
     t += record.perihelionDay - wholeDay;
     const double q = record.perihelionDistance;
     const double oneMinusE = 1.0 - static_cast<double>(record.eccentricity);

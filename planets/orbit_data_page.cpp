@@ -190,7 +190,7 @@ void Import() {
     const auto path = platform::ResolveInFolder("import", name);
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!platform::ReadWholeFile(path, bytes, &error)) {
+    if (!platform::ReadWholeFile(path, bytes, &error, kSyncBufferSize)) {
         ShowMessage("Can't read the import file.", (path.string() + "\n" + error).c_str());
         return;
     }
@@ -202,7 +202,8 @@ void Import() {
 
 bool Download(const char* url, std::string* out) {
     std::vector<std::uint8_t> buffer(kSyncBufferSize, 0);
-    const std::size_t n = LoadFileFromUrl(url, buffer.data(), buffer.size());
+    // Taken whole or not at all: a body cut, too large or holding a NUL changes nothing.
+    const std::size_t n = LoadTextFromUrl(url, buffer.data(), buffer.size());
     if (n == 0) return false;
     if (n + 1024 >= buffer.size()) {
         ShowMessage("The file is too large to import.", url);

@@ -4,11 +4,13 @@
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "platform/shared_library.h"
 
@@ -66,6 +68,7 @@ struct Transfer {
     const std::function<void()>* progress = nullptr;
     const std::function<bool()>* cancelled = nullptr;
     bool cancel = false;  // the caller ended the transfer
+    bool endTold = false;  // the final reply's head gave a length or chunks
     std::chrono::steady_clock::time_point lastStep{};
 
     // False when the block does not fit and the transfer is to end.
@@ -93,6 +96,31 @@ struct Transfer {
         return !cancel;
     }
 };
+
+bool HeaderIs(std::string_view line, std::string_view name) {
+    if (line.size() <= name.size() || line[name.size()] != ':') return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(line[i])) != name[i]) return false;
+    return true;
+}
+
+// Notes whether the reply tells where its body ends. Every head (a redirect's too) starts
+// with its status line, which clears what an earlier head said.
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    const std::size_t n = size * count;
+    const std::string_view line(data, n);
+    if (line.rfind("HTTP/", 0) == 0) {
+        t.endTold = false;
+    } else if (HeaderIs(line, "content-length")) {
+        t.endTold = true;
+    } else if (HeaderIs(line, "transfer-encoding")) {
+        std::string value(line.substr(std::string_view("transfer-encoding:").size()));
+        for (char& ch : value) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (value.find("chunked") != std::string::npos) t.endTold = true;
+    }
+    return n;
+}
 
 std::size_t OnData(char* data, std::size_t size, std::size_t count, void* user) {
     auto& t = *static_cast<Transfer*>(user);
@@ -148,6 +176,8 @@ HttpResult HttpGet(const HttpRequest& request, std::uint8_t* dest) {
     if (request.totalSeconds > 0) curl.curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(request.totalSeconds));
     curl.curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnData);
     curl.curl_easy_setopt(c, CURLOPT_WRITEDATA, transfer.get());
+    curl.curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl.curl_easy_setopt(c, CURLOPT_HEADERDATA, transfer.get());
     curl.curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
     curl.curl_easy_setopt(c, CURLOPT_XFERINFODATA, transfer.get());
     curl.curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
@@ -203,6 +233,7 @@ HttpResult HttpGet(const HttpRequest& request, std::uint8_t* dest) {
         result.error = "the file does not fit the buffer";
     }
     result.bytes = transfer->total;
+    result.endTold = transfer->endTold;
     return result;
 }
 

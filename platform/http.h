@@ -45,6 +45,9 @@ struct HttpResult {
     std::size_t bytes = 0;   // stored in the buffer (also for a transfer that failed)
     long httpCode = 0;       // the server's status, 0 when none came
     std::string error;       // the library's words for a failure
+    // The reply said where its body ends (a length, or chunks). When it did not, only the
+    // closed connection ended it, and a body cut there cannot be told from a whole one.
+    bool endTold = false;
 };
 
 // dest must hold request.limit bytes; nothing is written past what `bytes` counts.

@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -100,7 +101,7 @@ bool ClaimSingleInstance(InstanceClaim& claim, std::string_view name, const fs::
     claim.problem.clear();
     claim.lockRefused = false;
     std::error_code ec;
-    fs::create_directories(userFolder, ec);
+    MakeFolders(userFolder);
     if (std::string refused = FolderRefusal(userFolder, false); !refused.empty()) {
         // A missing or unusable user folder is reported where the files are; only a folder
         // another user controls is worth a word here.

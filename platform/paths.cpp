@@ -34,6 +34,16 @@ fs::path PrivateFallbackHome() {
 
 std::string SystemReason(int err) { return std::strerror(err); }
 
+// Whether p lies in the private fallback home (then it is used as the home).
+bool InPrivateHome(const fs::path& p);
+
+// What the program makes in the user folder is the user's to change and others' to read
+// at most, whatever the umask lets through (under umask 000, 0777 folders and 0666 files
+// would let anyone change the user's files, and the instance lock declines such a
+// folder). In the private fallback home nobody else may even read.
+mode_t FolderMode(const fs::path& p) { return InPrivateHome(p) ? 0700 : 0755; }
+mode_t FileMode(const fs::path& p) { return InPrivateHome(p) ? 0600 : 0644; }
+
 // The private fallback must be a real folder of this user that no one else can enter;
 // another user could have made it first to read or plant the user's files.
 std::string CheckPrivateFolder(const fs::path& home) {
@@ -133,6 +143,17 @@ fs::path HomeRoot() {
     return PrivateFallbackHome();
 }
 
+namespace {
+
+bool InPrivateHome(const fs::path& p) {
+    const fs::path home = PrivateFallbackHome();
+    if (HomeRoot() != home) return false;
+    const fs::path normal = p.lexically_normal();
+    return std::mismatch(home.begin(), home.end(), normal.begin(), normal.end()).first == home.end();
+}
+
+}  // namespace
+
 fs::path InstallRoot() {
     std::lock_guard lock(rootsMutex);
     if (!installOverride.empty()) return installOverride;
@@ -157,8 +178,8 @@ std::string PrepareHomeFolder() {
     std::string reason;
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(home, ec))) {
-        fs::create_directories(home.parent_path(), ec);
-        if (::mkdir(home.c_str(), fallback ? 0700 : 0777) != 0 && errno != EEXIST)
+        MakeFolders(home.parent_path());
+        if (::mkdir(home.c_str(), fallback ? 0700 : 0755) != 0 && errno != EEXIST)
             reason = "it cannot be created: " + SystemReason(errno);
     }
     if (reason.empty() && fallback) reason = CheckPrivateFolder(home);
@@ -237,13 +258,22 @@ fs::path ResolveInstallPath(std::string_view programPath) {
     return AppendMatching(InstallRoot(), SplitProgramPath(programPath));
 }
 
-bool EnsureParentFolders(const fs::path& p) {
+bool MakeFolders(const fs::path& folder, std::string* error) {
     std::error_code ec;
-    fs::path parent = p.parent_path();
-    if (parent.empty()) return true;
-    fs::create_directories(parent, ec);
-    return fs::is_directory(parent, ec);
+    if (folder.empty() || fs::is_directory(folder, ec)) return true;
+    if (!MakeFolders(folder.parent_path(), error)) return false;
+    if (::mkdir(folder.c_str(), FolderMode(folder)) != 0 && errno != EEXIST) {
+        if (error) *error = SystemReason(errno);
+        return false;
+    }
+    if (!fs::is_directory(folder, ec)) {
+        if (error) *error = SystemReason(ENOTDIR);
+        return false;
+    }
+    return true;
 }
+
+bool EnsureParentFolders(const fs::path& p) { return MakeFolders(p.parent_path()); }
 
 bool WriteFileAtomically(const fs::path& p, const void* data, std::size_t size, std::string* error) {
     AtomicFile f(p);
@@ -252,40 +282,65 @@ bool WriteFileAtomically(const fs::path& p, const void* data, std::size_t size, 
     return ok;
 }
 
-bool ReadWholeFile(const fs::path& p, std::vector<std::uint8_t>& out, std::string* error) {
-    std::FILE* f = std::fopen(p.c_str(), "rb");
-    if (!f) {
-        if (error) *error = SystemReason(errno);
-        return false;
-    }
+void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
+
+bool ReadWholeFile(const fs::path& p, std::vector<std::uint8_t>& out, std::string* error, std::size_t limit) {
     out.clear();
-    // Read straight into a buffer of the file's size: copying through a growing vector
-    // touched every page two or three times.
+    const auto fail = [&](const std::string& why) {
+        out.clear();
+        if (error) *error = why;
+        return false;
+    };
+    // Opened without blocking: opening a FIFO would otherwise wait for a writer for ever.
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return fail(SystemReason(errno));
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
     struct stat st {};
-    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        out.resize(static_cast<std::size_t>(st.st_size));
-    out.resize(std::fread(out.data(), 1, out.size(), f));
-    // A file that grew since, or one whose size the system does not tell, is read on.
-    std::uint8_t buf[65536];
-    std::size_t n;
-    while (!std::ferror(f) && (n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-    // A folder opens as a stream, and the first read fails.
-    const int err = std::ferror(f) ? errno : 0;
-    std::fclose(f);
-    if (err && error) *error = SystemReason(err);
-    return err == 0;
+    if (::fstat(fd, &st) != 0) return fail(SystemReason(errno));
+    if (S_ISDIR(st.st_mode)) return fail(SystemReason(EISDIR));
+    if (!S_ISREG(st.st_mode)) return fail("it is not a regular file");
+    const auto tooLarge = [&] { return fail("it is larger than " + std::to_string(limit) + " bytes"); };
+    if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > limit) return tooLarge();
+    // Read straight into a buffer of the file's size: copying through a growing vector
+    // touched every page two or three times. A file that grew since is read on, up to the
+    // limit.
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    for (;;) {
+        if (got == out.size()) {
+            if (got > limit) return tooLarge();
+            out.resize(got + std::min<std::size_t>(65536, limit - got) + 1);
+        }
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(SystemReason(errno));
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got > limit) return tooLarge();
+    out.resize(got);
+    return true;
 }
 
 AtomicFile::AtomicFile(const fs::path& target) : target_(target) {
-    if (!EnsureParentFolders(target_)) {
-        std::error_code ec;
-        fs::create_directories(target_.parent_path(), ec);
-        error_ = ec ? ec.message() : "the folder cannot be made";
+    if (std::string why; !MakeFolders(target_.parent_path(), &why)) {
+        error_ = why.empty() ? "the folder cannot be made" : why;
         return;
     }
     temp_ = target_;
     temp_ += std::string(kTemporarySuffix) + std::to_string(::getpid());
-    const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    // A file replaced keeps the permissions it had (never writable by anyone); a new one
+    // gets the program's.
+    struct stat existing {};
+    const mode_t mode = ::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)
+                            ? (existing.st_mode & 0777 & ~S_IWOTH)
+                            : FileMode(target_);
+    const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
     if (fd < 0) {
         error_ = SystemReason(errno);
         return;

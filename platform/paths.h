@@ -67,17 +67,31 @@ std::string SearchedFolders(std::string_view folder);
 // shipped beside the program are looked for (a writable folder's shipped templates too).
 std::filesystem::path ResolveInstallPath(std::string_view programPath);
 
+// Creates a folder and the folders above it that are missing, 0755 (0700 in the private
+// fallback home) whatever the umask allows. On failure `error` (when given) says why.
+bool MakeFolders(const std::filesystem::path& folder, std::string* error = nullptr);
 // Creates the folders above a path (as mapped). Returns false on failure.
 bool EnsureParentFolders(const std::filesystem::path& p);
 
 // Writes a whole file so that a crash never leaves it half-written: the bytes go to a
 // temporary file in the same folder, which is synced and renamed over the target, and the
-// folder is synced. On failure the target is untouched and `error` (when given) says why,
-// in the system's words.
+// folder is synced. A new file is made 0644 (0600 in the private fallback home); a file
+// replaced keeps its permissions, less writing by others. On failure the target is
+// untouched and `error` (when given) says why, in the system's words.
 bool WriteFileAtomically(const std::filesystem::path& p, const void* data, std::size_t size,
                          std::string* error = nullptr);
-// Reads a regular file whole. On failure `error` (when given) says why.
-bool ReadWholeFile(const std::filesystem::path& p, std::vector<std::uint8_t>& out, std::string* error = nullptr);
+// A write beyond the process's file-size limit (ulimit -f) then fails with the system's
+// reason ("File too large"), which the save reports with the file's name, instead of
+// killing the program. Called once at start.
+void IgnoreFileSizeSignal();
+
+// The most any file is read whole: the program's largest databases fit many times over.
+inline constexpr std::size_t kReadWholeFileLimit = std::size_t{1} << 30;
+// Reads a regular file whole, of at most `limit` bytes. A pipe, a device or a socket is
+// refused without waiting on it (a settings file made a FIFO, or linked to /dev/zero),
+// and so is a longer file. On failure `error` (when given) says why.
+bool ReadWholeFile(const std::filesystem::path& p, std::vector<std::uint8_t>& out, std::string* error = nullptr,
+                   std::size_t limit = kReadWholeFileLimit);
 
 // A file being written through a temporary name ("<name>.vktmp-<pid>" beside it);
 // Commit() syncs it, renames it into place and syncs the folder; destruction without

@@ -93,7 +93,7 @@ void JpegFail(j_common_ptr info) {
 }
 
 // Warnings (a damaged stretch the decoder fills with grey, a file cut short) are not
-// shown, only counted: a picture file on the disk is shown as well as it can be.
+// shown, only counted: a picture that had any is refused.
 void JpegQuiet(j_common_ptr info, int level) {
     if (level < 0) ++info->err->num_warnings;
 }
@@ -106,9 +106,8 @@ struct JpegSource {
 };
 
 // The decoder writes only through the pointers it is given, so nothing local to it
-// changes between setjmp and a failure's longjmp. With `strict`, a warning fails the
-// decoding too.
-bool DecodeJpeg(const JpegSource& source, bool strict, std::vector<std::uint8_t>* rgb, int* width, int* height,
+// changes between setjmp and a failure's longjmp. A warning fails the decoding too.
+bool DecodeJpeg(const JpegSource& source, std::vector<std::uint8_t>* rgb, int* width, int* height,
                 std::string* problem) {
     jpeg_decompress_struct info;
     JpegError err;
@@ -133,6 +132,14 @@ bool DecodeJpeg(const JpegSource& source, bool strict, std::vector<std::uint8_t>
         return false;
     }
     info.out_color_space = JCS_RGB;
+    info.scale_num = 1;
+    info.scale_denom = 1;
+    const auto scaled = [&](unsigned denom) {
+        const unsigned long w = (info.image_width + denom - 1) / denom, h = (info.image_height + denom - 1) / denom;
+        return w * h;
+    };
+    while (info.scale_denom < 8 && scaled(info.scale_denom) > static_cast<unsigned long>(kMaxDecodedPixels))
+        info.scale_denom *= 2;
     jpeg_start_decompress(&info);
     *width = static_cast<int>(info.output_width);
     *height = static_cast<int>(info.output_height);
@@ -151,7 +158,7 @@ bool DecodeJpeg(const JpegSource& source, bool strict, std::vector<std::uint8_t>
     jpeg_finish_decompress(&info);
     const bool warned = err.mgr.num_warnings > 0;
     jpeg_destroy_decompress(&info);
-    if (strict && warned) {
+    if (warned) {
         *problem = "the JPEG picture is cut short or damaged";
         return false;
     }
@@ -166,7 +173,8 @@ bool LoadJpeg(const fs::path& path, Surface* out, std::string* problem) {
     }
     std::vector<std::uint8_t> rgb;
     int w = 0, h = 0;
-    if (!DecodeJpeg(JpegSource{file.get()}, false, &rgb, &w, &h, problem)) return false;
+    // A cut or damaged picture is refused rather than shown with a grey stretch.
+    if (!DecodeJpeg(JpegSource{file.get()}, &rgb, &w, &h, problem)) return false;
     FromRgb(*out, rgb.data(), w, h, static_cast<std::size_t>(w) * 3);
     return true;
 }
@@ -236,7 +244,7 @@ bool CheckPictureData(const std::uint8_t* data, std::size_t size, std::string* p
         JpegSource source;
         source.data = data;
         source.size = size;
-        return DecodeJpeg(source, true, &rgb, &w, &h, problem);
+        return DecodeJpeg(source, &rgb, &w, &h, problem);
     }
     *problem = "the data is not a PNG or JPEG picture";
     return false;

@@ -14,11 +14,15 @@ namespace platform {
 // arrive from the network, where a few bytes can declare gigapixels).
 inline constexpr int kMaxPictureSide = 4096;
 inline constexpr long kMaxPicturePixels = 16'000'000;
+// A JPEG within those limits is decoded at a half, a quarter or an eighth of its size
+// until it has at most this many pixels: several times what a screen shows, and a picture
+// of a few hundred bytes that declares millions of pixels no longer costs their memory.
+inline constexpr long kMaxDecodedPixels = 4'194'304;
 
 // PNG or JPEG (told by the file's first bytes) into a 5-5-5 surface. Transparent pixels
-// of a PNG are laid on black. False for a missing, damaged or unsupported file, and for a
-// picture above the limits, which is refused from its header before anything is decoded;
-// `problem` (when given) then says why.
+// of a PNG are laid on black. False for a missing, damaged, cut or unsupported file (a cut
+// JPEG is not shown half grey), and for a picture above the limits, which is refused from
+// its header before anything is decoded; `problem` (when given) then says why.
 bool LoadPicture(const std::filesystem::path& path, Surface* out, std::string* problem = nullptr);
 // Whether bytes held in memory (a download) are a whole PNG or JPEG picture within the
 // limits: decoded as LoadPicture would, except that anything the decoder only warns about

@@ -487,6 +487,18 @@ void IdleWait() {
     CurrentBackend().waitInput(wait);
 }
 
+void WaitForInput() {
+    PresentScreen();
+    if (C().idle && C().idle()) return;
+    CurrentBackend().waitInput(-1);
+}
+
+bool QuitPosted() {
+    Queue& q = Q();
+    std::lock_guard lock(q.mutex);
+    return q.quit;
+}
+
 // ---- Timers --------------------------------------------------------------------------
 
 bool SetTimer(Window w, unsigned id, unsigned periodMs) {

@@ -209,6 +209,11 @@ using IdleHook = bool (*)();
 void SetIdleHook(IdleHook hook);
 // For polling loops: calls the idle hook, or waits briefly on the backend without one.
 void IdleWait();
+// For loops that wait only for input (a tap or a key ends them): calls the idle hook, or
+// blocks on the backend until input comes or the loop is woken. Timers do not end it.
+void WaitForInput();
+// Whether the quit message is waiting (loops that take only some messages end on it).
+bool QuitPosted();
 
 // Runs a task on the interface thread from the loop (used by the headless driver). Any
 // thread.

@@ -36,6 +36,13 @@ double DeviceJulianDay() {
     return DateTimeToJD(y, mo, d, h, mi, s, observerLocation.zoneMinutes);
 }
 
+// Every number of a saved star is one the solver can use.
+bool FiniteStar(const AlignStar& s) {
+    for (double v : {s.time, s.ra, s.dec, s.axis1, s.axis2})
+        if (!std::isfinite(v) || std::fabs(v) > 1e6) return false;
+    return true;
+}
+
 }  // namespace
 
 int TwoStarRead(int which, const char* axis1Text, const char* axis2Text) {
@@ -106,7 +113,11 @@ void ClearTwoStarAlignment() {
 int RecomputeAlignMatrix() {
     LoadSavedAlignment(&twoStar.first, &twoStar.second);
     SetEncoderOffsets(preferences.word[pref::encoderOffsetAlt], preferences.word[pref::encoderOffsetAz]);
-    const double t = twoStar.first.time;
+    // The saved time is an angle of the day; a damaged one (not a number, out of any turn)
+    // reads as 0 rather than overflowing the clock text's integers.
+    double t = twoStar.first.time;
+    t = std::isfinite(t) ? std::fmod(t, 360.0) : 0.0;
+    if (t < 0.0) t += 360.0;
     std::snprintf(twoStar.timeText, sizeof twoStar.timeText, "%02d:%02d:%02d", static_cast<int>(t / 15.0) % 100,
                   static_cast<int>(std::fmod(t * 4.0, 60.0)), static_cast<int>(std::fmod(t * 240.0, 60.0)));
     const int solved = SolveTwoStarMatrix(twoStar.timeText, twoStar.first, twoStar.second);
@@ -121,7 +132,8 @@ int OfferLastAlignment() {
     if (offerMade || IsAligned()) return 0;
     AlignStar a, b;
     const double saved = LoadSavedAlignment(&a, &b);
-    if (saved <= 0.0 || DeviceJulianDay() - saved >= 0.5) return 0;
+    // Not a number, or a star of the saved pair that is not whole, is no alignment to offer.
+    if (!(saved > 0.0) || !(DeviceJulianDay() - saved < 0.5) || !FiniteStar(a) || !FiniteStar(b)) return 0;
     offerMade = true;
     if (AskYesNo("Would you want to restore your last alignment?", "") == 0) {
         RecomputeAlignMatrix();

@@ -134,7 +134,12 @@ void WaitPenOrKey() {
     for (;;) {
         const unsigned pen = TakePending(kFirstPen, kLastPen);
         if (pen == kPenUp) return;
+        if (pen != 0) continue;  // a pen move or a pen down: the pen-up may follow at once
         if (TakePending(kFirstKey, kLastKey) != 0) return;
+        if (pendingInputSource || platform::QuitPosted()) return;
+        // Nothing yet: sleep until input comes (or the headless driver takes its turn),
+        // rather than polling a core away while the picture is shown.
+        platform::WaitForInput();
     }
 }
 

@@ -19,10 +19,15 @@ import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
-# The program's own boxes for a missing control, list, window or buffer: never for a user.
+# The program's own boxes for a missing control, list, window, buffer or database handle,
+# and for a value outside the table that should hold it: never for a user. (The boxes a
+# form shows on purpose, "VK_PRIOR", "MonitorForm not done" and the like, are not here.)
 INTERNAL = re.compile(
     r"NULL Obj ptr|NULL List ptr|NULL popup Wnd|Bad id|Failed to allocate|WinHandled Null|WinDest Null|"
-    r"clipBounds Null")
+    r"clipBounds Null|Null buffer pointer|Unkown image folder|Unkown form call|Unkn?own hour format|"
+    r"ObsLog Unknown action|InitTitle Close Dialog|Can't allocated? |Not enough memory|Can't Create window|"
+    r"Can't create symbol|Camera database not open|Bad event|Too much errors parameters|"
+    r"Unkn?own scope drive|^\[null\]", re.MULTILINE)
 SCALE = 2
 WIDTH, HEIGHT, BAND = 240 * SCALE, 320 * SCALE, 30 * SCALE
 KEYS = ["escape", "return", "up", "down", "left", "right", "pageup", "pagedown", "back", "tab", "space",

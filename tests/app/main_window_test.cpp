@@ -419,7 +419,7 @@ TEST_F(MainWindowTest, QuittingWithTheNightModeDialogOpenEndsItWithItsForm) {
         ASSERT_EQ(platform::ModalStack().size(), 1u);
         const std::size_t boxes = Boxes().size();
         way.quit();
-        EXPECT_TRUE(BoxTextsFrom(boxes).empty());
+        EXPECT_TRUE(BoxTextsFrom(boxes).empty()) << testing::PrintToString(BoxTextsFrom(boxes));
         EXPECT_TRUE(atClose.closed);
         ExpectRunEndedCleanly();
     }

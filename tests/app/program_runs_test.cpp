@@ -255,6 +255,28 @@ TEST_F(ProgramRuns, NoInternalBoxOnTheMonkeyReproducers) {
     }
 }
 
+// A script that ends with a pad open (the eclipse year, the Day&Night date picker) closes
+// the pad before its form: the code after the pad finds its form's fields still there.
+// Each run ends within the test's minute.
+TEST_F(ProgramRuns, AScriptEndingWithAPadOpenClosesThePadBeforeItsForm) {
+    const std::vector<std::vector<std::string>> scripts = {
+        {"--tap", "20,297", "--wait", "500", "--tap", "188,311"},
+        {"--tap", "90,333", "--tap", "80,293", "--wait", "300", "--tap", "55,170", "--wait", "300"},
+        // Quit from the menu band over the picker: the popup list's own loop takes the
+        // quit, and the program still ends (once ended the quit kept coming back to it).
+        {"--tap", "90,333", "--tap", "80,293", "--wait", "300", "--tap", "55,170", "--wait", "300", "--tap", "25,333",
+         "--tap", "20,308"},
+    };
+    for (const auto& script : scripts) {
+        std::vector<std::string> args = {"--headless", "--scale", "1", "--site", "48.8,2.3,60"};
+        args.insert(args.end(), script.begin(), script.end());
+        SCOPED_TRACE(testing::PrintToString(script));
+        const Outcome o = Run(args);
+        EXPECT_EQ(o.status, 0) << o.err;
+        for (const char* internal : {"NULL Obj ptr", "Bad id"}) EXPECT_FALSE(Has(o.out, internal)) << o.out;
+    }
+}
+
 // NightMode opened from the menu band over the date picker: taps on the picker beneath are
 // the dialog's, and quitting with the dialog open leaves no box of control ids.
 TEST_F(ProgramRuns, TheNightModeDialogOverThePickerTakesTheTapsAndEndsCleanly) {

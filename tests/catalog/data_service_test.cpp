@@ -101,9 +101,10 @@ TEST_F(DataServiceTest, FailuresAreShownWithTheAddress) {
     EXPECT_EQ(Messages(), std::vector<std::string>{"Web is not reachable\nNo data service address is set (preference 7/7)"});
 }
 
-// What is not the whole text is no text: a body cut short, one too large for the buffer,
-// one with a NUL byte, one still trickling when the time is up, and one the user ended all
-// fail with their reason, and the buffer holds nothing of them.
+// What is not the whole text is no text: a body cut short (of its length, or inside its
+// last line when no length was told), one too large for the buffer, one with a NUL byte,
+// one still trickling when the time is up, and one the user ended all fail with their
+// reason, and the buffer holds nothing of them.
 TEST_F(DataServiceTest, APartialOrBrokenTextIsRefusedWhole) {
     HttpTestServer server([](const std::string& target) {
         const std::string name = target.substr(target.rfind('=') + 1);
@@ -111,6 +112,9 @@ TEST_F(DataServiceTest, APartialOrBrokenTextIsRefusedWhole) {
         if (name == "large") return HttpTestReply{200, std::string(70000, 'x')};
         if (name == "nul") return HttpTestReply{200, std::string("Wideview;WDU;") + '\0' + "Wide 13mm;13;82;\n"};
         if (name == "trickle") return HttpTestReply{200, std::string(200, 'x'), HttpTestReply::Trickle};
+        if (name == "unended") return HttpTestReply{200, "Wideview;WDU;Wide 13mm;13;82;\nPlossl;PL;Plossl 8", HttpTestReply::NoLength};
+        if (name == "ended") return HttpTestReply{200, "Wideview;WDU;Wide 13mm;13;82;\n", HttpTestReply::NoLength};
+        if (name == "told") return HttpTestReply{200, "Wideview;WDU;Wide 13mm;13;82;"};
         return HttpTestReply{200, std::string(65534, 'x')};
     });
     SetService(server.Url("/"));
@@ -123,6 +127,7 @@ TEST_F(DataServiceTest, APartialOrBrokenTextIsRefusedWhole) {
         {"large", "The file is larger than 65534 bytes; nothing was changed\n"},
         {"nul", "The file holds a NUL byte: it is not a text file; nothing was changed\n"},
         {"trickle", "The data service stopped answering\n"},
+        {"unended", "The download was cut short; nothing was changed\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,10 +140,14 @@ TEST_F(DataServiceTest, APartialOrBrokenTextIsRefusedWhole) {
         ASSERT_EQ(Messages().size(), 1u);
         EXPECT_EQ(Messages()[0].substr(0, c.message.size()), c.message);
     }
-    // The largest text that fits.
-    ClearRecordedReports();
-    EXPECT_EQ(FetchDataFile(kSourceDataService, "fits", buffer.data()), 1);
-    EXPECT_TRUE(Messages().empty());
+    // The largest text that fits; without a length, a body whose last line ended; with a
+    // length, one whose last line has no end of line.
+    for (const char* name : {"fits", "ended", "told"}) {
+        SCOPED_TRACE(name);
+        ClearRecordedReports();
+        EXPECT_EQ(FetchDataFile(kSourceDataService, name, buffer.data()), 1);
+        EXPECT_TRUE(Messages().empty());
+    }
     // A body that is no text (a picture) keeps what fits, for its caller's size check.
     EXPECT_EQ(LoadFileFromUrl(DataServiceRequest("large").c_str(), buffer.data(), buffer.size()), 15u * 4096u);
     EXPECT_TRUE(Messages().empty());

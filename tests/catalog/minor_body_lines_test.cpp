@@ -62,4 +62,39 @@ TEST(MinorBodyLines, RefusesLinesOfNeitherFormat) {
     EXPECT_EQ(UnpackMpcDate("K10D1"), 0.0);
 }
 
+// A number in exponent form, or any value out of its field's range, refuses the line rather
+// than overflowing the record's integers or the calendar (the sanitizer stops on those).
+TEST(MinorBodyLines, RefusesValuesOutOfTheirFieldsRange) {
+    const auto comet = [](std::size_t column, const std::string& text) {
+        std::string l = CometLine();
+        Put(l, column, text);
+        return l;
+    };
+    const auto asteroid = [](std::size_t column, const std::string& text) {
+        std::string l = AsteroidLine();
+        Put(l, column, text);
+        return l;
+    };
+    CometRecord r;
+    for (const std::string& line :
+         {comet(15, "2e21"), comet(15, "1e4 "), comet(20, "13"), comet(23, "   1e99"), comet(23, " 32.5  "),
+          comet(31, "     1e38"), comet(82, "5e66"), comet(86, "13"), comet(88, "32"),
+          comet(92, "1e99"), asteroid(93, "50000.0000"), asteroid(93, "  1.0e+99 "), asteroid(71, "1.0000000"),
+          asteroid(27, "1.0e+300 "), asteroid(60, "1.0e+40  "), asteroid(9, "1e300")})
+        EXPECT_EQ(ParseMinorBodyLine(line, &r), 0) << line;
+    // A wide orbit whose perihelion still falls within the years a record holds is kept.
+    EXPECT_EQ(ParseMinorBodyLine(asteroid(93, " 150.00000"), &r), 2);
+}
+
+// A line cut short (a download that ended in it) is not taken: its name or its readable
+// designation would be a cut, or a second record under the packed designation.
+TEST(MinorBodyLines, RefusesLinesCutBeforeTheirNames) {
+    CometRecord r;
+    const std::string comet = CometLine(), asteroid = AsteroidLine();
+    for (std::size_t n : {91u, 96u, 100u, 102u}) EXPECT_EQ(ParseMinorBodyLine(comet.substr(0, n), &r), 0) << n;
+    for (std::size_t n : {103u, 120u, 166u}) EXPECT_EQ(ParseMinorBodyLine(asteroid.substr(0, n), &r), 0) << n;
+    EXPECT_EQ(ParseMinorBodyLine(comet.substr(0, 103), &r), 1);
+    EXPECT_EQ(ParseMinorBodyLine(asteroid.substr(0, 167), &r), 2);
+}
+
 }  // namespace

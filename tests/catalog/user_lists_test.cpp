@@ -1,5 +1,6 @@
 // Observing-list files: what loads, what is refused, and what an automatic save may
 // replace.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -127,6 +128,12 @@ TEST_F(UserListsTest, DamagedListsLeaveTheListInMemoryAndTheFile) {
                                                    ": it is a folder, not a file.\nThe file was left as it is."});
     EXPECT_EQ(SaveUserList("dir", ListSave::Automatic), 0);
     EXPECT_TRUE(fs::is_directory(Lists() / "dir.lst" / "inside"));
+    // A pipe in its place is refused at once (reading it would wait for a writer for ever).
+    ASSERT_EQ(::mkfifo((Lists() / "pipe.lst").c_str(), 0600), 0);
+    ClearRecordedReports();
+    EXPECT_EQ(LoadUserList("pipe.lst", 0), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Can't read header.\n" + (Lists() / "pipe.lst").string() +
+                                                   ": it is not a regular file.\nThe file was left as it is."});
     // A missing list is no fault.
     ClearRecordedReports();
     EXPECT_EQ(LoadUserList("none.lst", 0), 0);

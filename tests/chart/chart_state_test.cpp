@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <limits>
 
 #include "astro/time_scales.h"
 #include "chart/chart_services.h"
@@ -224,6 +225,21 @@ TEST_F(ChartStateTest, PrepareChartViewTakesTheLimitsAndTheLayout) {
     Bounds rect;
     GetChartCentre(nullptr, nullptr, &rect);
     EXPECT_EQ(rect.height, 299);
+}
+
+// Limits the chart cannot compare or convert (from an aperture of 0, or damaged settings)
+// become ones it can; a chart mode beyond the modes gives a popup row, not an overflow.
+TEST_F(ChartStateTest, LimitsAndTheModeRowStayWithinTheirRanges) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float in, out;
+    } cases[] = {{12.5f, 12.5f}, {-inf, kBrightestLimit}, {inf, kFaintestLimit},
+                 {std::numeric_limits<float>::quiet_NaN(), kBrightestLimit}, {1e30f, kFaintestLimit}};
+    for (const auto& c : cases) EXPECT_EQ(ChartMagnitudeLimit(c.in), c.out) << c.in;
+    const int mode = preferences.word[chartpref::chartType];
+    preferences.word[chartpref::chartType] = 2147483647;
+    EXPECT_EQ(GetChartPopup3(), kChartModeEquatorialSky + 5);
+    preferences.word[chartpref::chartType] = mode;
 }
 
 struct ColourCase {

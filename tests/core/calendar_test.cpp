@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <ostream>
 
 namespace {
@@ -85,6 +86,36 @@ TEST(Calendar, AddDaysCarriesThroughTheCalendar) {
         EXPECT_EQ(y, c.ty) << c.y << "-" << c.m << "-" << c.d << " + " << c.days;
         EXPECT_EQ(m, c.tm);
         EXPECT_EQ(d, c.td);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A day far outside history (a perihelion of an orbit a hundred thousand AU wide, a typed
+// value) reads as the calendar's limit instead of overflowing the year.
+TEST(Calendar, DaysBeyondTheLimitReadAsTheLimit) {
+    int limitYear = 0;
+    JDToDate(kCalendarDayLimit, &limitYear, nullptr, nullptr, nullptr, nullptr, nullptr);
+    int earliestYear = 0;
+    JDToDate(-kCalendarDayLimit, &earliestYear, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_GT(limitYear, 2'000'000);
+    EXPECT_LT(earliestYear, -2'000'000);
+    const struct {
+        double jd;
+        int year;
+    } cases[] = {{1e99, limitYear},
+                 {5e12, limitYear},
+                 {std::numeric_limits<double>::infinity(), limitYear},
+                 {-1e99, earliestYear},
+                 {-std::numeric_limits<double>::infinity(), earliestYear},
+                 {std::numeric_limits<double>::quiet_NaN(), -4712}};
+    for (const auto& c : cases) {
+        int year = 0, month = 0, day = 0;
+        JDToDate(c.jd, &year, &month, &day, nullptr, nullptr, nullptr);
+        EXPECT_EQ(year, c.year) << c.jd;
+        EXPECT_TRUE(month >= 1 && month <= 12 && day >= 1 && day <= 31) << c.jd;
     }
 }
 

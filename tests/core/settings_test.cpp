@@ -95,6 +95,23 @@ TEST_F(SettingsTest, ChoicesFromAnEarlierRunAreReplacedOrBroughtIntoRange) {
     }
 }
 
+// A saved file passes its check with any word: the range step brings the chart mode and
+// the observer's rows back into range (a mode of 2147483647 once overflowed the chart's
+// popup row, a vision row of it the sky brightness's acuity).
+TEST_F(SettingsTest, SavedWordsAtTheirLimitsAreBroughtIntoRange) {
+    const struct {
+        int word;
+        std::int32_t stale, expected;
+    } cases[] = {{117, 2147483647, 0}, {117, -1, 0}, {117, 5, 0}, {117, 4, 4},
+                 {19, 3, 0},           {20, 9, 0},   {21, 2147483647, 0}, {21, 10, 10}};
+    for (const auto& c : cases) {
+        Defaults();
+        Word(c.word) = c.stale;
+        BringSettingsIntoRange();
+        EXPECT_EQ(Word(c.word), c.expected) << "word " << c.word << " from " << c.stale;
+    }
+}
+
 TEST_F(SettingsTest, EncoderBoxKeepsItsDriveCode) {
     for (int code : {1, 3, 4, 11, 12, 16}) {
         SetUp();

@@ -250,6 +250,15 @@ TEST_F(PictureTest, APictureIsDrawnIntoItsRectangleWithItsNameInTheDayOrNightCol
     OnForm([&] { shown = ShowObjectPicture("None", 0, 0, 160, 160, 0, 0, 42); });
     EXPECT_EQ(shown, 0);
     EXPECT_TRUE(ReportTexts().empty()) << "a missing picture is no error";
+    // A picture that is there but cut short is named and not shown: the chart does not wait
+    // for a tap over it.
+    std::vector<std::uint8_t> cut = NoiseTestJpeg(80, 80, 5);
+    cut.resize(cut.size() / 2);
+    Put("img/ngc/NGC2.jpg", cut);
+    OnForm([&] { shown = ShowObjectPicture("NGC2", 0, 0, 160, 160, 0, 0, 42); });
+    EXPECT_EQ(shown, 0);
+    ASSERT_EQ(ReportTexts().size(), 1u);
+    EXPECT_EQ(ReportTexts()[0].rfind("Can't load picture\n", 0), 0u) << ReportTexts()[0];
 }
 
 TEST_F(PictureTest, ThePictureViewOpensOverTheFormAndATapPutsTheScreenBack) {

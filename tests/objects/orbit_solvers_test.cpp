@@ -172,3 +172,20 @@ TEST(CometElementsFromRecord, PerihelionTimeInDoubleAndTheWorkBlockForTheLayout)
     FillCometWorkElements(rec);
     EXPECT_EQ(rec.work[2], 0.0f);  // a parabola has no semi-major axis
 }
+
+// A record's day that no calendar holds (read from a damaged file) leaves the elements
+// unusable, and the solvers refuse them, instead of passing through an integer.
+TEST(CometElementsFromRecord, ADayBeyondAnyCalendarGivesNoPerihelionTime) {
+    for (float day : {1e30f, -1e30f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        CometRecord rec;
+        rec.year = 2024;
+        rec.month = 4;
+        rec.perihelionDay = day;
+        rec.perihelionDistance = 0.75f;
+        rec.eccentricity = 0.5f;
+        const CometElements el = MakeCometElements(rec);
+        EXPECT_TRUE(std::isnan(el.perihelionJd) || std::fabs(el.perihelionJd) > 1e29) << day;
+        FillCometWorkElements(rec);
+        EXPECT_FALSE(std::isfinite(rec.work[0]) && std::fabs(rec.work[0]) < 1e29f) << day;
+    }
+}

@@ -177,4 +177,39 @@ TEST_F(OrbitDataPage, SyncImportsBothAddressesOrChangesNothing) {
     EXPECT_NE(LastReport().find("127.0.0.1"), std::string::npos) << LastReport();
 }
 
+// A bad server's comet file changes nothing and says why: too large for the buffer (the
+// import once took its first 8 MB), a NUL byte (the next line shifted a column), and a
+// body cut inside a line, with its length told or without one (a record "C/2026 T").
+TEST_F(OrbitDataPage, SyncRefusesACometFileThatIsNotWhole) {
+    OpenData();
+    const std::string line = CometLine("C/2026 T1 (Example)") + "\n";
+    std::string large;
+    while (large.size() <= (std::size_t{8} << 20)) large += line;
+    const struct {
+        const char* name;
+        HttpTestReply reply;
+        const char* message;
+    } cases[] = {
+        {"large", HttpTestReply{200, large}, "The file is larger than"},
+        {"nul", HttpTestReply{200, line + std::string(1, '\0') + line}, "The file holds a NUL byte"},
+        {"unended", HttpTestReply{200, line + line.substr(0, 110), HttpTestReply::NoLength},
+         "The download was cut short; nothing was changed"},
+        {"cut", HttpTestReply{200, line + line.substr(0, 110), HttpTestReply::Cut},
+         "The download was cut short; nothing was changed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpTestServer server([&](const std::string& target) {
+            return target.find("cmt") != std::string::npos ? c.reply : HttpTestReply{200, AsteroidLine() + "\n"};
+        });
+        std::snprintf(preferences.cometUrl, sizeof preferences.cometUrl, "%s", server.Url("/cmt.txt").c_str());
+        std::snprintf(preferences.asteroidUrl, sizeof preferences.asteroidUrl, "%s", server.Url("/ast.txt").c_str());
+        ClearRecordedReports();
+        Command(kSync);
+        EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "C"}));
+        ASSERT_EQ(RecordedReports().size(), 1u);
+        EXPECT_EQ(ReportText(0).rfind(c.message, 0), 0u) << ReportText(0);
+    }
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/instance.h"
+#include "platform/paths.h"
 #include "platform/window.h"
 #include "support/headless_fixture.h"
 
@@ -76,6 +77,28 @@ TEST_F(InstanceTest, ASecondStartExitsWithoutMakingAWindowAndBringsTheFirstToThe
     }
     EXPECT_EQ(GetForegroundWindow(), main);
     EXPECT_EQ(TopLevelWindows().back(), main);
+}
+
+// Under umask 000 the user folder the program makes is still its user's alone to write,
+// so the program keeps its instance lock (it once made the folder 0777 and declined it).
+TEST_F(InstanceTest, AUserFolderMadeUnderUmaskZeroStillTakesTheLock) {
+    const fs::path fresh = home / "fresh";
+    {
+        struct UmaskGuard {
+            mode_t previous = ::umask(0);
+            ~UmaskGuard() { ::umask(previous); }
+        } guard;
+        SetHomeRoot(fresh);
+        ASSERT_EQ(PrepareHomeFolder(), "");
+    }
+    InstanceClaim claim;
+    EXPECT_TRUE(ClaimSingleInstance(claim, name, fresh));
+    EXPECT_EQ(claim.problem, "");
+    EXPECT_TRUE(fs::exists(claim.lockPath));
+    InstanceClaim second;
+    EXPECT_FALSE(ClaimSingleInstance(second, name, fresh));
+    ReleaseInstance(claim);
+    SetHomeRoot(home);
 }
 
 TEST_F(InstanceTest, OneCopyPerUserFolderFreeAgainOnceReleased) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -216,4 +217,78 @@ TEST_F(PathsTest, FailedWritesSayWhyAndLeaveTheFile) {
     EXPECT_EQ(why, "Is a directory");
     EXPECT_FALSE(platform::ReadWholeFile(root / "none", bytes, &why));
     EXPECT_EQ(why, "No such file or directory");
+}
+
+// Files that are no regular file are refused at once (a FIFO would block the start for
+// ever, /dev/zero would read until memory runs out), and so is a file over the limit.
+TEST_F(PathsTest, WholeFileReadsTakeOnlyRegularFilesWithinTheLimit) {
+    const fs::path fifo = root / "home" / "settings.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path zero = root / "home" / "zero";
+    fs::create_symlink("/dev/zero", zero);
+    std::vector<std::uint8_t> bytes{1, 2};
+    std::string why;
+    for (const fs::path& p : {fifo, zero}) {
+        EXPECT_FALSE(platform::ReadWholeFile(p, bytes, &why)) << p;
+        EXPECT_EQ(why, "it is not a regular file");
+        EXPECT_TRUE(bytes.empty());
+    }
+    const fs::path text = root / "home" / "ten";
+    ASSERT_TRUE(platform::WriteFileAtomically(text, "0123456789", 10));
+    EXPECT_TRUE(platform::ReadWholeFile(text, bytes, &why, 10));
+    EXPECT_EQ(bytes.size(), 10u);
+    EXPECT_FALSE(platform::ReadWholeFile(text, bytes, &why, 9));
+    EXPECT_EQ(why, "it is larger than 9 bytes");
+}
+
+// A save past the file-size limit fails with the system's reason; the program lives on
+// (the signal would have killed it, exit 153).
+TEST_F(PathsTest, ASavePastTheFileSizeLimitFailsWithItsReason) {
+    const fs::path target = root / "home" / "big.lst";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::IgnoreFileSizeSignal();
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::vector<char> data(65536, 'x');
+        std::string why;
+        const bool saved = platform::WriteFileAtomically(target, data.data(), data.size(), &why);
+        ::_exit(!saved && why == "File too large" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(fs::exists(target));
+}
+
+// Under umask 000 the program still makes the user folder, its folders and its files
+// 0755 / 0644 (not 0777 / 0666, which would let anyone change them); a file it replaces
+// keeps its own permissions, less writing by others.
+TEST_F(PathsTest, FoldersAndFilesAreNeverOpenToOthersWhateverTheUmask) {
+    struct UmaskGuard {
+        mode_t previous = ::umask(0);
+        ~UmaskGuard() { ::umask(previous); }
+    } guard;
+    const auto mode = [](const fs::path& p) {
+        struct stat st {};
+        EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+        return st.st_mode & 07777;
+    };
+    const fs::path home = root / "fresh" / "velkarion";
+    platform::SetHomeRoot(home);
+    ASSERT_EQ(platform::PrepareHomeFolder(), "");
+    EXPECT_EQ(mode(root / "fresh"), 0755u);
+    EXPECT_EQ(mode(home), 0755u);
+    const fs::path list = home / "userlists" / "deep" / "a.lst";
+    ASSERT_TRUE(platform::WriteFileAtomically(list, "first", 5));
+    EXPECT_EQ(mode(home / "userlists"), 0755u);
+    EXPECT_EQ(mode(home / "userlists" / "deep"), 0755u);
+    EXPECT_EQ(mode(list), 0644u);
+    ASSERT_EQ(::chmod(list.c_str(), 0606), 0);
+    ASSERT_TRUE(platform::WriteFileAtomically(list, "second", 6));
+    EXPECT_EQ(mode(list), 0604u);
+    ASSERT_TRUE(platform::MakeFolders(home / "img" / "ngc"));
+    EXPECT_EQ(mode(home / "img" / "ngc"), 0755u);
 }

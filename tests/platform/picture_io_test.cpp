@@ -108,8 +108,8 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& file) {
     return b;
 }
 
-// Downloads are checked in memory before they are kept: a JPEG cut short decodes from a file
-// quietly (the decoder fills the rest with grey), but does not pass the check.
+// A JPEG cut short is refused, from a file as in memory (a download is checked before it
+// is kept): the decoder would fill the rest with grey.
 TEST(PictureIo, PicturesInMemoryPassOnlyWhenTheyDecodeWhole) {
     const std::vector<std::uint8_t> jpeg = NoiseTestJpeg(32, 32);
     std::string problem;
@@ -124,7 +124,8 @@ TEST(PictureIo, PicturesInMemoryPassOnlyWhenTheyDecodeWhole) {
         std::fclose(out);
     }
     Surface s;
-    EXPECT_TRUE(LoadPicture(file, &s));
+    EXPECT_FALSE(LoadPicture(file, &s, &problem));
+    EXPECT_EQ(problem, "the JPEG picture is cut short or damaged");
     fs::remove(file);
     EXPECT_FALSE(CheckPictureData(cut.data(), cut.size(), &problem));
     EXPECT_EQ(problem, "the JPEG picture is cut short or damaged");
@@ -211,6 +212,29 @@ TEST(PictureIo, OversizedPicturesAreRefusedBeforeDecoding) {
         EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << problem;
     }
     fs::remove(file);
+
+    // Within them, a JPEG of more pixels than the program decodes comes out at a half (or
+    // less) of its size; a few hundred bytes declaring 4096 x 3900 pixels are cut short.
+    {
+        const std::vector<std::uint8_t> large = EncodeTestJpeg(2100, 2100, [](int x, int y, std::uint8_t* p) {
+            p[0] = static_cast<std::uint8_t>(x);
+            p[1] = static_cast<std::uint8_t>(y);
+            p[2] = 0;
+        });
+        const fs::path path = Temp("large.jpg");
+        ASSERT_TRUE(WriteTestFile(path, large));
+        Surface s;
+        std::string problem;
+        ASSERT_TRUE(LoadPicture(path, &s, &problem)) << problem;
+        EXPECT_EQ(s.width, 1050);
+        EXPECT_EQ(s.height, 1050);
+        const std::vector<std::uint8_t> claim = jpegOfSize(4096, 3900);
+        ASSERT_LT(claim.size(), 2000u);
+        ASSERT_TRUE(WriteTestFile(path, claim));
+        EXPECT_FALSE(LoadPicture(path, &s, &problem));
+        EXPECT_EQ(problem, "the JPEG picture is cut short or damaged");
+        fs::remove(path);
+    }
 
     // At the limit a picture loads: 4096 pixels on a side.
     Surface wide = MakeSurface(4096, 1);

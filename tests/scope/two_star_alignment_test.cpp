@@ -1,6 +1,10 @@
 // The two-star alignment's steps: Read, the typed fields, Align, Clear and the offer to
 // restore the last alignment.
 #include "alignment_fixture.h"
+
+#include <cstring>
+#include <limits>
+
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
 #include "core/calendar.h"
@@ -153,6 +157,32 @@ TEST_F(TwoStarAlignmentTest, TheRestoreQuestionComesOnlyUnderHalfADayAndOncePerR
     EXPECT_EQ(IsAligned(), 0);
     EXPECT_EQ(PreferenceDouble(pref::savedAlignment), 0.0);
     EXPECT_EQ(preferences.word[pref::encoderOffsetAlt], 0);
+}
+
+// A settings file that passed its check may still hold numbers no alignment has: a saved
+// date or a star's time that is not a number, or beyond any turn. Nothing is offered, and
+// a recomputation from such a star still makes a clock text (from 0 for not a number).
+TEST_F(TwoStarAlignmentTest, ASavedAlignmentThatIsNotANumberIsNotOffered) {
+    MakeRotation(0.4, 0.1, -0.3, rotation);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double now = DateTimeToJD(2026, 3, 14, 20, 0, 0, observerLocation.zoneMinutes);
+    AlignStar bad = Star(37.5, 20.0, 300.0);
+    bad.time = nan;
+    const AlignStar b = Star(150.0, 50.0, 300.0);
+    StoreSavedAlignment(nan, Star(37.5, 20.0, 300.0), b);
+    EXPECT_EQ(OfferLastAlignment(), 0);
+    StoreSavedAlignment(now - 0.25, bad, b);
+    EXPECT_EQ(OfferLastAlignment(), 0);
+    for (double t : {nan, 1e300, -1e300}) {
+        bad.time = t;
+        StoreSavedAlignment(now - 0.25, bad, b);
+        RecomputeAlignMatrix();
+        EXPECT_EQ(std::strlen(twoStar.timeText), 8u) << t;
+    }
+    bad.time = nan;
+    StoreSavedAlignment(now - 0.25, bad, b);
+    RecomputeAlignMatrix();
+    EXPECT_STREQ(twoStar.timeText, "00:00:00");
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 
 #include "astro/time_scales.h"
 #include "platform/clock.h"
+#include "platform/headless.h"
+#include "platform/window.h"
+#include "support/draw_target_window.h"
+#include "support/headless_fixture.h"
 
 namespace {
 
@@ -140,6 +144,56 @@ TEST(DeviceTicks, SecondsFromTheTickCount) {
     EXPECT_EQ(GetTicksPerSecond(), 1000u);
     SetTickSource(nullptr);
     EXPECT_EQ(IsNetworkAllowed(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class WaitPenOrKeyTest : public HeadlessFixture {};
+
+// The wait sleeps until input comes: headless, every empty poll moves the virtual clock on
+// by a millisecond, so a waiting loop that polls would show as time passing with nothing
+// scripted; the program also has to come back to the driver (its idle hook) to be given
+// the tap at all.
+TEST_F(WaitPenOrKeyTest, SleepsUntilATapOrAKey) {
+    Start();
+    platform::Window window;
+    platform::Dc dc;
+    Call([&] { OpenDrawTargetWindow(platform::Rect{0, 0, 240, 320}, window, dc); });
+    for (const bool byKey : {false, true}) {
+        bool waiting = true;
+        Call([&] {
+            WaitPenOrKey();
+            waiting = false;
+        });
+        const std::uint32_t before = platform::headless::Tick();
+        for (int n = 0; n < 3; ++n) RunUntilIdle();
+        EXPECT_TRUE(waiting);
+        // Each turn the driver gives it: one look for the pen and one for a key, then sleep.
+        EXPECT_LE(platform::headless::Tick() - before, 6u) << "the wait polled";
+        if (byKey)
+            Key(platform::kKeyUp);
+        else
+            Tap(platform::Point{120, 160});
+        RunUntilIdle();
+        EXPECT_FALSE(waiting) << byKey;
+    }
+    Call([&] { CloseDrawTargetWindow(window, dc); });
+    EXPECT_EQ(Stop(), 0);
+}
+
+// A program ended while the wait runs (the window's close box) is not held by it.
+TEST_F(WaitPenOrKeyTest, EndsWhenTheProgramIsAskedToQuit) {
+    Start();
+    bool waiting = true;
+    Call([&] {
+        WaitPenOrKey();
+        waiting = false;
+    });
+    EXPECT_TRUE(waiting);
+    EXPECT_EQ(Stop(), 0);
+    EXPECT_FALSE(waiting);
 }
 
 }  // namespace

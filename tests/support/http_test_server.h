@@ -2,7 +2,8 @@
 // A small HTTP server inside the test program: a thread listening on 127.0.0.1 at a port
 // the system picks, answering each request with what the test's handler says (a body and
 // status, a reply that stalls, one cut short of its announced length, one that trickles a
-// byte every 100 ms, or a connection closed without a reply), and keeping every request's
+// byte every 100 ms, one without a length that the closed connection ends, or a connection
+// closed without a reply), and keeping every request's
 // head for the test to look at.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -19,7 +20,7 @@
 #include <vector>
 
 struct HttpTestReply {
-    enum Kind { Normal, Stall, Close, Cut, Trickle };
+    enum Kind { Normal, Stall, Close, Cut, Trickle, NoLength };
     int status = 200;
     std::string body;
     Kind kind = Normal;
@@ -108,6 +109,11 @@ private:
             // Promises more than it sends, then closes the connection.
             out += "Content-Length: " + std::to_string(reply.body.size() + 1000) + "\r\n\r\n" + reply.body;
             Send(c, out);
+            return;
+        }
+        if (reply.kind == HttpTestReply::NoLength) {
+            // No length told: closing the connection ends the body, wherever it stands.
+            Send(c, out + "Connection: close\r\n\r\n" + reply.body);
             return;
         }
         out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
