@@ -193,8 +193,9 @@ protected:
         HeadlessFixture::SetUp();
         ASSERT_TRUE(platform::LoadResources());
         platform::ResetSystemColors();
-        SetFormDialogProc(kHomeFormId, &HomeForm);
-        SetFormDialogProc(kDateTimeFormId, &DateTime);
+        // The program registers its forms once per process: what the test replaces goes back.
+        homeBefore = SetFormDialogProc(kHomeFormId, &HomeForm);
+        dateTimeBefore = SetFormDialogProc(kDateTimeFormId, &DateTime);
         homeAlignmentOffer = 1;
         ResetLastAlignmentOffer();
         platform::ClearShownBoxes();
@@ -203,8 +204,8 @@ protected:
     }
     void TearDown() override {
         HeadlessFixture::TearDown();
-        SetFormDialogProc(kHomeFormId, nullptr);
-        SetFormDialogProc(kDateTimeFormId, nullptr);
+        SetFormDialogProc(kHomeFormId, homeBefore);
+        SetFormDialogProc(kDateTimeFormId, dateTimeBefore);
         for (int form : standIns) SetFormDialogProc(form, nullptr);
         platform::ResetSystemColors();
         platform::ClearResources();
@@ -273,6 +274,7 @@ protected:
     }
 
     fs::path runtime;
+    platform::DialogProc homeBefore = nullptr, dateTimeBefore = nullptr;
 };
 
 TEST_F(HomeFormTest, EveryStartShowsTheInformationThenAsksForTheSite) {
