@@ -296,9 +296,7 @@ void DrawEclipticView() {
     const Bounds area = PlanetDrawingArea();
     const EclipticLayout layout = PlanetEclipticLayout();
     // The strip takes the sky chart's colours, so that the chart's star dots (drawn for its
-    // background) sit on the background they were made for; made for the night mode in
-    // force, not the one of the chart's last drawing.
-    SetChartColors();
+    // background) sit on the background they were made for.
     const Color background = RGBToColorRef(chartBackgroundColor);
     const Color textColour = RGBToColorRef(chartColors[0]);
     const Color grid = RGBToColorRef(chartColors[3]);
