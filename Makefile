@@ -45,11 +45,12 @@ test: build
 install: data
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The sanitizer run builds the test programs only (and the program test_app runs).
+# The sanitizer run builds the test programs only (and the program test_app runs); the
+# shuffled whole-program runs are left to `make test`.
 asan: deps
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVELKARION_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target velkarion_tests
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE whole
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DVELKARION_BENCH=ON

@@ -82,7 +82,7 @@ struct PopupMenu {
 constexpr PopupMenu kPopups[] = {
     {kToolsPopup, kToolsList, 6111, {"NightMode", "Twilight", "CompassChart", "Day/Night", "CheckList", "Quit"}, 6},
     {kScopePopup, kScopeList, 6112,
-     {"ScopeControl", "2 StarsAlignment", "N StarsAlignement", "PolarAlignement", "DSLRControl", "CCD"}, 6},
+     {"ScopeControl", "2-StarAlignment", "N-StarAlignment", "PolarAlignment", "CameraControl", "CCD"}, 6},
     {kSettingsPopup, kSettingsList, 6113, {"Preferences", "Location"}, 2},
 };
 
@@ -111,7 +111,7 @@ int Sv(double n) { return static_cast<int>(n * ScaleV()); }
 
 const char kInfoHeading[] =
     "\x95 The Information button will give you help on each page.\n"
-    "\x95 To go back from on page, press the title.\n"
+    "\x95 To go back from a page, press the title.\n"
     "\x95 To change the dates or hours, please click on the clock icon or on the fields that contain dates or hours.";
 const char kInfoDetail[] = "\x95 First set your location. Then try other Wizard icons.";
 
@@ -278,7 +278,7 @@ const char* HomeCategoryText(int type, int catalog) {
         case 40: return "visible Messiers.";
         case 49: return "visible best SAC Objects.";
         case 54: return "visible bright stars.";
-        case 63: return "visible personnal objects.";
+        case 63: return "visible personal objects.";
         default: return "all visible objects.";
         }
     case 1: return "visible Globular Clusters.";

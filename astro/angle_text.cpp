@@ -190,7 +190,7 @@ char* HMSToStr(char* buffer, std::size_t size, double hours) {
     // already reads 02h00.0.
     if (format == 3) f.seconds += 5;
     Carry(f, 24);
-    return PrintSexagesimal(buffer, size, kHourTexts, format, f, "HMSToStr Unkown hour format");
+    return PrintSexagesimal(buffer, size, kHourTexts, format, f, "HMSToStr Unknown hour format");
 }
 
 char* DMSToStr(char* buffer, std::size_t size, double degrees) {

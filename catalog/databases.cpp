@@ -84,7 +84,7 @@ CatalogEntry CatalogTable[kCatalogCount] = {
     {"SAO", "SAO Double Star", kCatalogAbsent, 0},
     {"Sh2", "Sharpless", kCatalogAbsent, 0},
     {"SL", "SL", kCatalogAbsent, 0},
-    {"      ", "Stars (Brighest)", kCatalogAbsent, 0},
+    {"      ", "Stars (Brightest)", kCatalogAbsent, 0},
     {"Steph", "Stephenson", kCatalogAbsent, 0},
     {"Stock", "Stock", kCatalogAbsent, 0},
     {"Ter", "Terzan", kCatalogAbsent, 0},

@@ -177,7 +177,7 @@ int GetMarsFeature(int n, MarsFeatureRecord* out);
 int FindMarsFeatureRun(int kind, int* first, int* count);
 
 // The selectable catalogs: "Caldwell" 9, "Comet&Asteroid" 12, "Constellation" 13,
-// "Herschel" 25, "Messier" 40, "Planet" 45, "110 Best of NGC" 49, "Stars (Brighest)" 54,
+// "Herschel" 25, "Messier" 40, "Planet" 45, "110 Best of NGC" 49, "Stars (Brightest)" 54,
 // and "User catalog" 63 when the user-object file holds a record. Writes as many as the
 // spans hold and returns the number of catalogs (8 or 9).
 inline constexpr int kMaxCatalogListEntries = 9;

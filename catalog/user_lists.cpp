@@ -152,8 +152,9 @@ int LoadListFile(const char* fileName) {
                        "its header counts " + std::to_string(claimed) + " objects but the file holds " +
                            std::to_string(held));
 
-    // One slot stays free for the end marker.
-    const int n = std::min(claimed, selectionList.capacity - 1);
+    // A full list loads whole: the search and the additions fill every slot, and a list that
+    // saved more than it loads back would be reported cut at every start.
+    const int n = std::min(claimed, selectionList.capacity);
     std::vector<SelectionRecord> records(static_cast<std::size_t>(n));
     if (::fseeko(f.get(), kUserListHeaderSize, SEEK_SET) != 0 ||
         std::fread(records.data(), sizeof(SelectionRecord), records.size(), f.get()) != records.size())
@@ -168,7 +169,7 @@ int LoadListFile(const char* fileName) {
     selectionCriteria.minute = static_cast<std::int16_t>(le::I32(header, 60));
     for (auto& r : records) r.label[sizeof r.label - 1] = '\0';  // a label read from a file ends in the record
     if (n > 0) std::memcpy(selectionList.records, records.data(), records.size() * sizeof(SelectionRecord));
-    selectionList.records[n].objectNumber = -1;
+    if (n < selectionList.capacity) selectionList.records[n].objectNumber = -1;
     selectionList.recordCount = n;
     selectionList.currentPosition = 0;
     RebuildIndex(n);

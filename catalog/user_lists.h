@@ -11,7 +11,7 @@ inline constexpr int kUserListHeaderSize = 68;
 // and the list's date into the search criteria. A missing file is ignored. A damaged file
 // (a short header, a negative count, fewer records than its header counts, a folder in its
 // place) shows "Can't read header." or "Can't read data." with the file and why, and
-// leaves the selection list as it was. A list longer than the selection list loads what
+// leaves the selection list as it was. A full list loads whole; a longer one loads what
 // fits and says "Only N of M objects of <list> were loaded". A damaged or cut list is kept
 // from automatic saves for the rest of the run.
 // Mode 1 makes "usercatalogs\<fileName>" the user-object database (the settings' user

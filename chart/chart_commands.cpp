@@ -250,7 +250,7 @@ void GotoChartObject() {
     ChartView view{};
     GetChartView(&view);
     if (IsSun(view)) {
-        ShowMessage("Sorry, GoTo to Sun is disable.", "");
+        ShowMessage("Sorry, GoTo to the Sun is disabled.", "");
         return;
     }
     const bool body = view.type == kTypePlanet || (view.type == kTypeComet && view.catalog == 0);

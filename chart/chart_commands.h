@@ -15,8 +15,8 @@ void SetChartDirection(int row);
 // altitude. A confirmed position becomes a new object of the user catalog (63), numbered
 // by the chart's running count, and the chart's current object.
 void ChartPositionInput(int controlId);
-// The chart's GoTo of its current object: refused for the Sun ("Sorry, GoTo to Sun is
-// disable."); planets go without the apparent-place corrections (mode -1), everything else
+// The chart's GoTo of its current object: refused for the Sun ("Sorry, GoTo to the Sun
+// is disabled."); planets go without the apparent-place corrections (mode -1), everything else
 // with the topocentric place and refraction (mode 3).
 void GotoChartObject();
 

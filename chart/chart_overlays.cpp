@@ -451,7 +451,9 @@ void DrawSelectionMarker(int x, int y, int index, int typeArgument) {
     // Without its icon (none for the record, none made yet, or a dpi factor of 1, where
     // icons are not drawn) a listed object is still marked: a small ring in the cursor's
     // colour.
-    const bool iconDrawn = icon && GetDpiFactor() != 1 && DrawBitmap(icon, x, y);
+    // The icon's key colour (its top-left pixel, black) is left out, or its square would hide
+    // the object's label and the stars behind it.
+    const bool iconDrawn = icon && GetDpiFactor() != 1 && DrawBitmapMasked(icon, x, y);
     if (!iconDrawn) DrawPlainMarker(x, y);
     if (chartFindObjectPicture && chartFindObjectPicture(name, 0, catalog)) DrawBitmapMasked(1941, x, y);
 }

@@ -31,7 +31,7 @@ const char* const kMenuRows[] = {"Wizard",          "NightMode",        "General
                                  "\x95 Visible Sky", "\x95 Equatorial Sky"};
 const char* const kZoomRows[] = {"180\xB0", "150\xB0", "120\xB0", "90\xB0", "60\xB0",  "45\xB0",  "30\xB0",
                                  "20\xB0",  "10\xB0",  "5\xB0",   "2.5\xB0", "1.5\xB0", "1\xB0", "0.5\xB0"};
-const char* const kScopeRows[] = {"2-StarAligment",   "N-StarAligment",   "Goto Object",
+const char* const kScopeRows[] = {"2-StarAlignment",   "N-StarAlignment",   "Goto Object",
                                   "Get Scope RA&Dec", "ScopeAssistant",   "RorAdudo Control",
                                   "Improve Pointing", "Change Scope",     "Sync Coord"};
 const char* const kFilterRows[] = {"All",    "Star",   "Cluster",    "Double Star",    "Galaxy",      "Nebula",

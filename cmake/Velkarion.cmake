@@ -38,7 +38,7 @@ endfunction()
 # tests/<folder>/*.cpp make one test program per folder (all of them are the target
 # velkarion_tests, which the sanitizer run builds), linked with that folder's library
 # and the support it needs; every TEST is its own CTest case, found when the tests run so
-# that building stays quick.
+# that building stays quick, and the whole program is one more case.
 function(velkarion_add_layer_tests layer)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE _tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${layer}/*.cpp)
@@ -55,4 +55,10 @@ function(velkarion_add_layer_tests layer)
     VELKARION_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
   gtest_discover_tests(test_${layer} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "VELKARION_RESOURCES=${CMAKE_SOURCE_DIR}/resources")
+  # The whole program once more, its tests in a random order (the seed is printed): a test
+  # that leans on what an earlier one left, or leaves a global changed, fails here though it
+  # passes alone. Started first, as it is the longest case of its folder.
+  add_test(NAME ${layer}.WholeProgramShuffled COMMAND test_${layer} --gtest_shuffle)
+  set_tests_properties(${layer}.WholeProgramShuffled PROPERTIES
+    ENVIRONMENT "VELKARION_RESOURCES=${CMAKE_SOURCE_DIR}/resources" LABELS whole COST 10000)
 endfunction()

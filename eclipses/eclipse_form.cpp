@@ -17,6 +17,7 @@
 #include "core/settings.h"
 #include "eclipses/central_line.h"
 #include "eclipses/eclipse_form_internal.h"
+#include "eclipses/eclipse_page_text.h"
 #include "eclipses/eclipse_limits_drawing.h"
 #include "eclipses/eclipse_map.h"
 #include "eclipses/eclipse_math.h"
@@ -77,10 +78,11 @@ int rowToSelect = -1;
 
 int Sx(double n) { return ToIntChecked(n * screenScale.horizontal, 0); }
 int Sy(double n) { return ToIntChecked(n * screenScale.vertical, 0); }
-void Text(const char* text, int x, int y) { DrawString(text, static_cast<int>(std::strlen(text)), x, y); }
+// The page's texts are recorded with where they stand (eclipse_page_text.h).
+void Text(const char* text, int x, int y) { PageString(text, x, y); }
 void TextRight(const char* text, int right, int y) {
     const int n = static_cast<int>(std::strlen(text));
-    DrawString(text, n, right - CharsWidth(text, n), y);
+    PageString(text, right - CharsWidth(text, n), y);
 }
 
 EclipseEntry* Selected() {
@@ -449,6 +451,8 @@ void RefreshEclipseForm() {
         if (RefusedForNoCentralLine()) return;
     }
     const EclipseEntry* e = Selected();
+    // Each page records the texts it draws from none.
+    ClearPageTexts();
     switch (s.page) {
     case kPageListPage: {
         char text[8];
@@ -518,7 +522,8 @@ void DrawEclipseDiagram() {
     SetTextColor(GetForeColor());
     char text[96], value[40];
     const double deltaT = GetDeltaT(e->year, e->month, e->day);
-    const int bandY = s.formHeight - Sy(22) - Sy(48);
+    // Four lines of 12 above the bottom bar, the last whole.
+    const int bandY = s.formHeight - Sy(22) - Sy(50);
     if (GetDpiFactor() > 1) {
         SetFont(5);
         Text("Sun", Sx(1), bandY);
@@ -548,7 +553,8 @@ void DrawEclipseDiagram() {
         TextRight(text, s.formWidth - Sx(1), lineY + Sy(12));
         const int hundredths = RoundChecked(deltaT * 100.0, 0);
         std::snprintf(text, sizeof text, "T=%d.%02ds", hundredths / 100, std::abs(hundredths % 100));
-        Text(text, s.formWidth / 2 - Sx(24), lineY + Sy(12));
+        // Between the two "(Geocentric)": on the declinations' line it ran into them.
+        Text(text, (s.formWidth - CharsWidth(text, static_cast<int>(std::strlen(text)))) / 2, bandY + Sy(12));
         SetFont(6);
         DrawSymbolChar(68, s.formWidth - Sx(14), Sy(26));
     }

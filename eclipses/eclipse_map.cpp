@@ -1,5 +1,6 @@
 #include "eclipses/eclipse_map.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -445,31 +446,39 @@ void DrawEclipseAtPlace() {
         std::snprintf(text, sizeof text, "%02dm%02ds on center %dkm/h", central / 60, central % 60, ground.speed);
         PageString(text, Sx(1), y);
         y += p;
-        const int perRow = s.formWidth > Sx(240) ? 4 : 3;
+        // The level columns as wide as their widest text, as many as the width takes.
+        int step = Sx(76);
+        for (int i = 0; i < kUmbraLevelCount && ground.levelDuration[i] > 0; ++i) {
+            std::snprintf(text, sizeof text, " %ds (%dkm, %ds)", ground.levelDuration[i], ground.levelOffset[i],
+                          ground.levelHalfLength[i]);
+            step = std::max(step, CharsWidth(text, static_cast<int>(std::strlen(text))) + Sx(2));
+        }
+        const int perRow = std::max(1, (s.formWidth - Sx(1)) / step);
         int column = 0;
         for (int i = 0; i < kUmbraLevelCount && ground.levelDuration[i] > 0; ++i) {
             std::snprintf(text, sizeof text, " %ds (%dkm, %ds)", ground.levelDuration[i], ground.levelOffset[i],
                           ground.levelHalfLength[i]);
-            PageString(text, Sx(1) + column * Sx(76), y);
+            PageString(text, Sx(1) + column * step, y);
             if (++column == perRow) {
                 column = 0;
                 y += p;
             }
         }
         if (column) y += p;
+        // The heading on its own line, then two columns under it: the direction of motion
+        // and the axes, then the length and the half width of the path.
         PageString("Ellipse umbra", Sx(1), y);
-        // Two columns: the direction of motion and the axes, then the length and the half
-        // width of the path.
+        y += p;
         std::snprintf(text, sizeof text, "  %c: %d\xB0", '\xDF', ground.direction);
-        PageString(text, Sx(51), y);
+        PageString(text, Sx(1), y);
         std::snprintf(text, sizeof text, "  a: %dkm (%d\xB0)", ground.ellipseMajor, ground.azimuthMod180);
-        PageString(text, Sx(51), y + p);
+        PageString(text, Sx(1), y + p);
         std::snprintf(text, sizeof text, "  b: %dkm", ground.ellipseMinor);
-        PageString(text, Sx(51), y + 2 * p);
+        PageString(text, Sx(1), y + 2 * p);
         std::snprintf(text, sizeof text, "  L: %dkm", ground.directionWidth);
-        PageString(text, Sx(141), y);
+        PageString(text, Sx(121), y);
         std::snprintf(text, sizeof text, "  half Diam: %dkm", ground.halfWidth);
-        PageString(text, Sx(141), y + p);
+        PageString(text, Sx(121), y + p);
         y += 3 * p;
     }
     PageString("Umbra transit", Sx(1), y);
@@ -491,12 +500,15 @@ void DrawEclipseAtPlace() {
         PageString(e->type == 4.0 ? "  Total from" : "  Annular from ", Sx(1), y);
         PageString(HMSToStr(a, sizeof a, s.centralStartHours), Sx(86), y);
         PageString(HMSToStr(b, sizeof b, s.centralEndHours), Sx(146), y);
+        y += p;
     }
     SetFont(previousFont);
     s.mapCentreFlag = -1;
-    const int top = Sx(224);
+    // The small map takes what the lines leave, never less than their last one: on a short
+    // screen it would otherwise hide the place's contacts.
+    const int top = std::max(Sx(224), y + Sy(2));
     const int small[4] = {0, top, s.formWidth, s.formHeight - Sy(22) - top};
-    if (small[3] > 0) DrawEclipseMap(0, small);
+    if (small[3] >= Sy(40)) DrawEclipseMap(0, small);
     s.mapCentreFlag = -1;
 }
 

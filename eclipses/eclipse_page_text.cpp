@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/gfx_context.h"
+#include "shell/draw_targets.h"
 #include "shell/fonts.h"
 
 PageTexts eclipsePageTexts;
@@ -11,25 +13,33 @@ void ClearPageTexts() { eclipsePageTexts.count = 0; }
 
 namespace {
 
-void Record(const char* text, int x, int y) {
+void Record(const char* text, int x, int y, int width, int height) {
     PageTexts& t = eclipsePageTexts;
     if (t.count >= kPageTextCapacity) return;
     PageText& item = t.items[t.count++];
     item.x = x;
     item.y = y;
+    item.width = width;
+    item.height = height;
     std::snprintf(item.text, sizeof item.text, "%s", text);
 }
 
 }  // namespace
 
 void PageString(const char* text, int x, int y) {
-    DrawString(text, static_cast<int>(std::strlen(text)), x, y);
-    Record(text, x, y);
+    const int length = static_cast<int>(std::strlen(text));
+    DrawString(text, length, x, y);
+    // Measured in the font DrawString uses (font 2 for id 0).
+    const int entry = GetFont();
+    if (entry == 0) SetFont(2);
+    const platform::Extent size = platform::TextExtent(drawState.dc, text);
+    SetFont(entry);
+    Record(text, x, y, size.width, size.height);
 }
 
 void PageTextBox(const char* text, int x, int y, int width, int height) {
-    DrawTextInBox(text, x, y, width, height);
-    Record(text, x, y);
+    const int used = DrawTextInBox(text, x, y, width, height);
+    Record(text, x, y, width, used);
 }
 
 int FindPageText(const char* prefix, int from) {

@@ -8,6 +8,7 @@ inline constexpr int kPageTextLength = 112;
 
 struct PageText {
     int x = 0, y = 0;
+    int width = 0, height = 0;  // the box the text covers on screen
     char text[kPageTextLength] = {};
 };
 struct PageTexts {

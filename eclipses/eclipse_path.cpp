@@ -1,5 +1,7 @@
 #include "eclipses/eclipse_path.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "core/settings.h"
 #include "eclipses/central_line.h"
 #include "eclipses/eclipse_form.h"
+#include "eclipses/eclipse_page_text.h"
 #include "eclipses/eclipse_math.h"
 #include "eclipses/eclipse_state.h"
 #include "platform/dialog.h"
@@ -31,7 +34,7 @@ int Sy(double n) { return ToIntChecked(n * screenScale.vertical, 0); }
 // The night modes are 1 to 3 (the night red, GetNightLevel, is 255 by day too).
 bool NightShown() { return preferences.word[pref::nightMode] > 0; }
 
-void Text(const char* text, int x, int y) { DrawString(text, static_cast<int>(std::strlen(text)), x, y); }
+void Text(const char* text, int x, int y) { PageString(text, x, y); }
 
 // Path lines white by day, red at night; the text in the scheme's colour.
 void SetPathColours() {
@@ -62,7 +65,8 @@ void DrawPathLine(const char* word, double hours, int x0, int y, int instantX, d
     Text(word, x0 + Sx(1), y);
     char text[40];
     InstantText(text, sizeof text, hours);
-    Text(text, x0 + Sx(instantX), y);
+    // Past the longest word ("Greatest"), which the instant ran into.
+    Text(text, x0 + std::max(Sx(instantX), Sx(1) + CharsWidth("Greatest", 8) + Sx(2)), y);
     double latitude, longitude, duration, width;
     if (!GetCentralLinePoint(eclipseState.elements, hours, deltaT, &latitude, &longitude, &duration, &width)) return;
     DrawAngleLetter(longitude, 'W', 'E', x0 + Sx(120), y);
@@ -141,6 +145,11 @@ int ComputeEclipsePath(const BesselElements& elements, double deltaTSeconds, dou
     auto add = [lines](int x0, int y0, int x1, int y1) {
         if (lines->count < kMaxPathSegments) lines->segments[lines->count++] = EclipsePathSegment{x0, y0, x1, y1};
     };
+    // A limit that does not reach a meridian comes back at a pole, on the map's top or
+    // bottom edge: such a point is no place of the curve. Joining it, or closing the band
+    // with a stroke between the two outer limits at its ends, drew vertical lines down the
+    // map that belong to no limit.
+    const auto onMap = [height](int y) { return y > 0 && y < height; };
     int px = 0, py[3] = {0, 0, 0};
     for (int l = la; l >= lb; l -= 4) {
         int x = ToIntChecked((180.0 - l) / 360.0 * width, 0) % width;
@@ -150,16 +159,14 @@ int ComputeEclipsePath(const BesselElements& elements, double deltaTSeconds, dou
         const int side[3] = {-1, -1, 1};
         for (int k = 0; k < 3; ++k)
             y[k] = MapY(GetLimitLatitude(elements, l, magnitude[k], deltaTSeconds, side[k]), height);
-        if (lines->columns == 0) {
-            add(x, y[0], x, y[2]);
-        } else if (std::abs(x - px) < 100) {
-            for (int k = 0; k < 3; ++k) add(px, py[k], x, y[k]);
+        if (lines->columns > 0 && std::abs(x - px) < 100) {
+            for (int k = 0; k < 3; ++k)
+                if (onMap(py[k]) && onMap(y[k])) add(px, py[k], x, y[k]);
         }
         px = x;
         for (int k = 0; k < 3; ++k) py[k] = y[k];
         ++lines->columns;
     }
-    if (lines->columns > 0) add(px, py[0], px, py[2]);
     return lines->count;
 }
 

@@ -1,7 +1,9 @@
 #include "eclipses/lunar_eclipse_pages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -44,6 +46,17 @@ constexpr Contact kContacts[6] = {{kLunarP1, "P1"}, {kLunarU1, "U1"}, {kLunarU2,
 
 int Sx(double n) { return ToIntChecked(n * screenScale.horizontal, 0); }
 int Sy(double n) { return ToIntChecked(n * screenScale.vertical, 0); }
+
+// Where a parenthetical goes on a heading's line: at x, or past the heading (the text drawn
+// last) when that runs further, pulled back from the page's right edge when it would pass it.
+int AfterHeading(const char* text, int x, int pageWidth) {
+    const PageTexts& t = eclipsePageTexts;
+    const int headingEnd = t.count > 0 ? t.items[t.count - 1].x + t.items[t.count - 1].width : 0;
+    const int width = CharsWidth(text, static_cast<int>(std::strlen(text)));
+    const int at = std::max(x, headingEnd + Sx(6));
+    return std::max(headingEnd + Sx(2), std::min(at, pageWidth - Sx(1) - width));
+}
+
 bool HighResolution() { return GetDpiFactor() >= 2; }
 bool Night() { return preferences.word[pref::nightMode] > 0; }
 
@@ -194,8 +207,9 @@ int DrawLunarEclipseDiagram(const EclipseEntry* list, const double* quantities, 
     const int y = ToIntChecked(mapY + mapHeight / 2.0 - (mapHeight / 2.0) * latitude / 90.0 - 2.0, middle);
     DrawBitmapMasked(kLunarIconBase + ToIntChecked(e->type, 0), x, y);
     SetTextColor(Night() ? platform::Rgb(GetNightLevel(), 0, 0) : GetForeColor());
-    PageString("All Eclipse", x - Sx(10), y + Sy(8));
-    PageString("Visible", x - Sx(5), y + Sy(16));
+    // Under the mark, a line apart, and never past the map's left edge.
+    PageString("All Eclipse", std::max(mapX, x - Sx(10)), y + Sy(8));
+    PageString("Visible", std::max(mapX, x - Sx(5)), y + Sy(8) + Sy(13));
     return drawn;
 }
 
@@ -226,6 +240,14 @@ void DrawLunarContacts(const EclipseEntry* list, int row, int width, int height)
     const Line lines[3] = {{"Penumbra", {": P1=", "P4="}, {kLunarP1, kLunarP4}},
                            {"Umbra", {": U1=", "U4="}, {kLunarU1, kLunarU4}},
                            {"Total Phase", {": U2=", "U3="}, {kLunarU2, kLunarU3}}};
+    // The second column starts past the widest first one ("Total Phase: U2=..." ran into it).
+    int secondX = mapX + Sy(148);
+    for (const Line& line : lines) {
+        if (!LunarContactOccurs(q, line.slots[0]) || !LunarContactOccurs(q, line.slots[1])) continue;
+        ContactTime(first, sizeof first, q[line.slots[0]]);
+        std::snprintf(text, sizeof text, "%s%s%s", line.label, line.names[0], first);
+        secondX = std::max(secondX, mapX + Sx(5) + CharsWidth(text, static_cast<int>(std::strlen(text))) + Sx(6));
+    }
     for (const Line& line : lines) {
         if (!LunarContactOccurs(q, line.slots[0]) || !LunarContactOccurs(q, line.slots[1])) continue;
         y += L;
@@ -234,7 +256,7 @@ void DrawLunarContacts(const EclipseEntry* list, int row, int width, int height)
         std::snprintf(text, sizeof text, "%s%s%s", line.label, line.names[0], first);
         PageString(text, mapX + Sx(5), y);
         std::snprintf(text, sizeof text, "%s%s", line.names[1], second);
-        PageString(text, mapX + Sy(148), y);
+        PageString(text, secondX, y);
     }
     SetFont(HighResolution() ? 4 : 0);
     DrawLunarEclipseDiagram(list, q, row, mapX, mapY, Sy(240), Sy(120));
@@ -244,7 +266,6 @@ void DrawLunarContacts(const EclipseEntry* list, int row, int width, int height)
 void DrawLunarEclipseTimes(const EclipseEntry* list, int row, double, double, int width, int height) {
     const EclipseEntry* e = EntryOf(list, row);
     if (!e) return;
-    ClearPageTexts();
     SetTextColor(Night() ? platform::Rgb(GetNightLevel(), 0, 0) : GetForeColor());
     double q[kLunarCircumstanceCount];
     LunarEclipseQuantities(*e, q);
@@ -256,8 +277,10 @@ void DrawLunarEclipseTimes(const EclipseEntry* list, int row, double, double, in
     SetFont(HighResolution() ? 4 : 0);
     FormatDate(text, e->day, e->month, e->year);
     PageString(text, 0, Sy(13) + Sy(24));
-    std::snprintf(text, sizeof text, "(Greatest at %02dh%02d:%02dmUT", e->hour, e->minute, e->second);
-    PageString(text, 2 * left + Sx(112), Sy(24));
+    // Beside the date, under the page's title, which it ran into on the title's line.
+    const int dateEnd = CharsWidth(text, static_cast<int>(std::strlen(text)));
+    std::snprintf(text, sizeof text, "(Greatest at %02dh%02dm%02ds UT)", e->hour, e->minute, e->second);
+    PageString(text, std::max(2 * left + Sx(70), dateEnd + Sx(8)), Sy(13) + Sy(24));
 
     const ObserverLocation ut = UtSite();
     const double deltaT = GetDeltaT(e->year, e->month, e->day);
@@ -356,7 +379,8 @@ void DrawLunarEclipseInfo(const EclipseEntry* list, int row, int width, int heig
     ClearPageTexts();
     ClearArea(width, height);
     const bool high = HighResolution();
-    const int L = Sy(13) + (GetDpiFactor() == 1 ? 1 : 0);
+    // Lines 12 pixels apart on a dense screen, so that every one fits above the bottom bar.
+    const int L = GetDpiFactor() == 1 ? Sy(13) + 1 : Sy(12);
     // The small font keeps the page's columns apart on a 240-pixel-wide screen.
     const int bodyFont = 2, headingFont = high ? 5 : 0;
     char text[112], a[40], b[40], c[40];
@@ -381,11 +405,6 @@ void DrawLunarEclipseInfo(const EclipseEntry* list, int row, int width, int heig
         ComputePlanet(&shadow, kBodyEarthShadow, e->year, e->month, e->day, hour, minute, second);
         SetFont(headingFont);
         PageString("Current Positions", 2, y);
-        SetFont(4);
-        DMSToStr(a, sizeof a,
-                 AngularSeparation(moon.rightAscension, moon.declination, shadow.rightAscension, shadow.declination));
-        std::snprintf(text, sizeof text, "(Visual separation %s)", a);
-        PageString(text, 2 + Sx(100), y);
         SetFont(bodyFont);
         const int x0 = 2 + Sx(5);
         const struct {
@@ -398,6 +417,12 @@ void DrawLunarEclipseInfo(const EclipseEntry* list, int row, int width, int heig
             PageString(HMSToStr(a, sizeof a, r.body->rightAscension), x0 + Sx(110), y);
             PageString(DMSToStr(a, sizeof a, r.body->declination), x0 + Sx(170), y);
         }
+        // The separation as a row of its own: beside the heading it ran off the page.
+        y += L;
+        PageString("Visual separation", x0, y);
+        DMSToStr(a, sizeof a,
+                 AngularSeparation(moon.rightAscension, moon.declination, shadow.rightAscension, shadow.declination));
+        PageString(a, x0 + Sx(110), y);
         y += L;
     }
 
@@ -405,7 +430,7 @@ void DrawLunarEclipseInfo(const EclipseEntry* list, int row, int width, int heig
     const int x1 = x + Sx(5);
     const int pad = high ? 4 : 5;
     SetFont(headingFont);
-    PageString("Eclipse Informations", x, y);
+    PageString("Eclipse Information", x, y);
     SetFont(bodyFont);
     // The formatter rounds, so the values go in as they are.
     FormatFixed(b, e->refined / 3600.0, 3);
@@ -415,7 +440,14 @@ void DrawLunarEclipseInfo(const EclipseEntry* list, int row, int width, int heig
     } else {
         std::snprintf(text, sizeof text, "(Axis %s\xB0)", b);
     }
-    PageString(text, x + Sx(100), y);
+    // Beside the heading when it fits there, else on a line of its own under it.
+    const int besideX = AfterHeading(text, x + Sx(100), width);
+    if (besideX + CharsWidth(text, static_cast<int>(std::strlen(text))) > width - Sx(1)) {
+        y += L;
+        PageString(text, x1, y);
+    } else {
+        PageString(text, besideX, y);
+    }
     struct Magnitude {
         const char* label;
         int magnitude, radius;
@@ -463,10 +495,8 @@ void DrawLunarEclipseInfo(const EclipseEntry* list, int row, int width, int heig
     } else {
         y += L;
         PageString("Alt", x + Sx(165), y);
-        if (high) {
-            PageString("Azt", x + Sx(195), y);
-            PageString("Axis", x + Sx(215), y);
-        }
+        // Two columns of values: altitude and azimuth.
+        if (high) PageString("Azt", x + Sx(195), y);
         struct Full {
             const char* label;
             const char* name;

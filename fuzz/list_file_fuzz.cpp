@@ -17,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int before = selectionList.recordCount;
     if (LoadUserList("f.lst", 0)) {
         const int n = selectionList.recordCount;
-        if (n < 0 || n >= selectionList.capacity || selectionList.records[n].objectNumber != -1) std::abort();
+        if (n < 0 || n > selectionList.capacity ||
+            (n < selectionList.capacity && selectionList.records[n].objectNumber != -1))
+            std::abort();
         for (int i = 0; i < n; ++i)
             if (std::memchr(selectionList.records[i].label, 0, sizeof selectionList.records[i].label) == nullptr)
                 std::abort();

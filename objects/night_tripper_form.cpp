@@ -66,9 +66,12 @@ namespace {
 
 constexpr const char* kFilterRows[7] = {"All", "Star", "Cluster", "Double Star", "Galaxy", "Nebula", "Planet"};
 constexpr const char* kSortRows[6] = {"Name", "Mag.", "Size", "Transit", "RA", "Alt"};
-constexpr const char* kMonths[12] = {"Jan", "Fev", "Mar", "Apr", "May", "Jun",
+constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr int kChartFormId = 1900;
+// The form looks at the clock twice a minute and redraws when the minute changed.
+constexpr unsigned kClockTimerId = 1801;
+constexpr unsigned kClockTimerPeriodMs = 30000;
 constexpr int kTypeMeteors = 29;
 constexpr int kTypeStar = 30;
 constexpr int kTypePlanet = 27;
@@ -315,14 +318,24 @@ void ShowPositionAndEvents(const SelectionRecord& r) {
     DrawBestPeriodBar(Sx(100), Sy(277), Sx(140), Sy(15), t.year, o.ra, o.dec, t.month, t.day);
 }
 
-// The criteria's instant becomes the observing time (the device's when none was set).
-void TakeCriteriaInstant() {
-    const SelectionCriteria& c = selectionCriteria;
+// The plan is for the program's observing time: the device clock unless the user set a
+// time. The list's own date (the search's, or the one a list file was saved with) would
+// leave the places of an evening's list frozen at the hour it was made.
+bool FollowsDeviceClock() { return preferences.word[pref::timeUpdateMode] == 0 || observingDateTime.year == 0; }
+
+void TakeObservingTime() {
     ObservingDateTime& t = observingDateTime;
-    if (c.year == 0)
-        GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
-    else
-        t = ObservingDateTime{c.year, c.month, c.day, c.hour, c.minute, 0};
+    if (FollowsDeviceClock()) GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
+}
+
+// Whether the device clock has moved to another minute since the details were shown.
+bool ClockMovedOn() {
+    if (!FollowsDeviceClock()) return false;
+    ObservingDateTime now{};
+    GetLocalDateTime(&now.year, &now.month, &now.day, &now.hour, &now.minute, &now.second);
+    const ObservingDateTime& t = observingDateTime;
+    return now.year != t.year || now.month != t.month || now.day != t.day || now.hour != t.hour ||
+           now.minute != t.minute;
 }
 
 void EraseDetailArea() {
@@ -518,6 +531,7 @@ void RefreshNightTripperList() {
     const int count = ListCount();
     if (l.currentPosition >= count || l.currentPosition < 0) l.currentPosition = 0;
     if (!FormShown()) return;
+    TakeObservingTime();
     const bool bars = S().barView != 0;
     const int position = count > 0 ? l.currentPosition : -1;
     FillList(platform::GetDialogItem(tripperWindow, kNameList), nullptr, count);
@@ -553,7 +567,7 @@ void ShowNightTripperDetails() {
     SetField(kMagnitudeLabel, meteors ? "Start" : "Mag");
     SetField(kEyepieceLabel, meteors ? "Max" : "Eyep");
     SetField(kSizeLabel, meteors ? "End" : "Size");
-    TakeCriteriaInstant();
+    TakeObservingTime();
     RebuildCurrentObject(*r);
     SetField(kName, s.name.substr(0, 20).c_str());
     if (!s.barView && s.typeBitmap > 0) DrawBitmap(s.typeBitmap, Sx(198), Sy(26));
@@ -652,8 +666,18 @@ LResult NightTripper(Window w, unsigned message, WParam wParam, LParam lParam) {
     switch (message) {
         case platform::kMsgInitDialog: {
             OpenSelfLaidOutForm(w, nullptr, Redraw(), &MakeControls, &LayoutNightTripper);
+            platform::SetTimer(w, kClockTimerId, kClockTimerPeriodMs);
             return 1;
         }
+        case platform::kMsgTimer:
+            if (wParam != kClockTimerId || w != tripperWindow || !ClockMovedOn()) return 0;
+            // The places, the bars and the day bar move on with the clock.
+            DrawOnForm(w, [] {
+                TakeObservingTime();
+                if (S().barView) RedrawList(platform::GetDialogItem(tripperWindow, kBarList));
+                ShowNightTripperDetails();
+            });
+            return 1;
         case platform::kMsgPaint: PaintForm(w, &InitNightTripper, Redraw(), 0, 1); return 1;
         case platform::kMsgDrawItem: {
             const auto* item = reinterpret_cast<const platform::DrawItemInfo*>(lParam);
@@ -662,11 +686,15 @@ LResult NightTripper(Window w, unsigned message, WParam wParam, LParam lParam) {
             if (list == kNameList) DrawOwnerListItem(w, item, &DrawNameRow);
             return 1;
         }
-        case platform::kMsgClose: ReleaseNightTripperForm(w); return 0;
+        case platform::kMsgClose:
+            platform::KillTimer(w, kClockTimerId);
+            ReleaseNightTripperForm(w);
+            return 0;
         case platform::kMsgCommand: {
             const int id = platform::LowWord(wParam);
             switch (id) {
                 case kCmdCloseForm:
+                    platform::KillTimer(w, kClockTimerId);
                     ReleaseNightTripperForm(w);
                     CloseForm(kNightTripperFormId);
                     return 1;

@@ -726,7 +726,7 @@ int SendScopeToObject(const ObjectRef& o, int present, int isSun) {
         return 0;
     }
     if (isSun) {
-        ShowMessage("Sorry, GoTo to Sun is disable.", "");
+        ShowMessage("Sorry, GoTo to the Sun is disabled.", "");
         return 0;
     }
     if (!objectFormLinks.scopeGoto) return 0;

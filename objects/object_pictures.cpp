@@ -195,7 +195,7 @@ int FindObjectPicture(const char* name, int folderKind, int catalogCode) {
     const char* folder = PictureFolder(folderKind, catalogCode);
     if (!folder) {
         const std::string detail = "folder kind " + std::to_string(folderKind);
-        ShowMessage("Unkown image folder", detail.c_str());
+        ShowMessage("Unknown image folder", detail.c_str());
         return 0;
     }
     const std::string stem = PictureStem(name, folderKind, catalogCode);
@@ -231,7 +231,7 @@ int DrawCurrentPicture(int x, int y, int width, int height, int framed) {
     const char* folder = PictureFolder(pictureState.folderKind, pictureState.catalogCode);
     if (!folder) {
         const std::string detail = "folder kind " + std::to_string(pictureState.folderKind);
-        ShowMessage("Unkown image folder", detail.c_str());
+        ShowMessage("Unknown image folder", detail.c_str());
         return 0;
     }
     const std::string relative = std::string(folder) + "\\" + pictureState.fileName;

@@ -7,7 +7,7 @@
 // Folder kinds: 0 the catalog pictures, in a sub-folder of img\ chosen by catalog code
 // (abell, const, ic, messier, ngc, planet, else misc); 1 shots\ (camera shots of observer
 // log entries, "%04d%02d%02d<name>"); 3 mars\; 4 moon\; 5 small_moon\; 6 maps\ (installed).
-// Kinds 2 and 7 or more name no folder: "Unkown image folder".
+// Kinds 2 and 7 or more name no folder: "Unknown image folder".
 #include <cstddef>
 #include <string>
 

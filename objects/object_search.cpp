@@ -237,7 +237,7 @@ int GroupOfType(int type) { return GetTypeCategory(type); }
 void SearchUserObjects(SearchRun& run) {
     const int count = GetUserObjectCount();
     if (count <= 0) {
-        if (run.criteria.searchKind == kCatalogUser) ShowMessage("No personnal object found.", "");
+        if (run.criteria.searchKind == kCatalogUser) ShowMessage("No personal object found.", "");
         return;
     }
     run.box.Title("Checking your Objects", 10, "Press any key to stop.");

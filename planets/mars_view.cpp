@@ -151,7 +151,7 @@ void DrawMarsView(int x, int y, int width, int height, int year, int month, int 
     // over the panel's left edge on a narrow page, so it is laid over the panel after it.
     const int half = x + width / 2;
     SetTextColor(text);
-    DrawText("Satelites positions:", half, top);
+    DrawText("Satellite positions:", half, top);
     double mx[kMarsMoonCount], my[kMarsMoonCount];
     int visible[kMarsMoonCount];
     DrawMarsMoons(year, month, day, hour, minute, half, top + 14 * v, width / 2, 120, mx, my, visible, 1, colours,

@@ -312,9 +312,3 @@ int IsInEarthShadow(const SatVector& satellite, const SatVector& sun, double* de
     return d >= 0.0 ? 1 : 0;
 }
 
-void ScaleVector(double k, const SatVector& v, SatVector* out) {
-    out->x = k * v.x;
-    out->y = k * v.y;
-    out->z = k * v.z;
-    out->magnitude = std::fabs(k) * v.magnitude;
-}

@@ -105,7 +105,5 @@ void ComputeSunVector(double jd, SatVector* sun);
 // 1 when the satellite (km, magnitude set) is in the Earth's umbra; depth (radians, the
 // Earth's semi-diameter less the Sun's less their separation) goes to *depth when given.
 int IsInEarthShadow(const SatVector& satellite, const SatVector& sun, double* depth);
-// x, y, z times k; magnitude times |k|.
-void ScaleVector(double k, const SatVector& v, SatVector* out);
 // Greenwich mean sidereal angle (radians) at a UT Julian day.
 double GreenwichSiderealAngle(double jd);

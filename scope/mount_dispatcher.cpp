@@ -155,7 +155,7 @@ std::uint32_t ScopeGetPosition(double* first, double* second) {
     const int drive = Drive();
     MountFamily family = MountFamily::Encoder;  // code 0: the emulated box
     if (drive != 0 && !MountFamilyOfDrive(drive, &family)) {
-        ShowMessage("Unkown scope drive", "");
+        ShowMessage("Unknown scope drive", "");
         return 0;
     }
     bool altAz = false;
@@ -237,7 +237,7 @@ void ScopeGoto(double raHours, double decDeg, int mode) {
     if (!TwoStarMethod()) {
         CorrectByPointingModel(now, azimuth, altitude, &targetRa, &targetDec);
     } else if (!IsAligned()) {
-        ShowMessage("Please first perfom the 2 star aligment", "");
+        ShowMessage("Please first perform the 2-star alignment", "");
     } else if (encoder) {
         SetEncoderTarget(targetRa, targetDec);
     } else {
@@ -296,9 +296,9 @@ void ScopeGoto(double raHours, double decDeg, int mode) {
         }
         case 1: case 3: case 4: case 11: case 12: case 16:
             if (!TwoStarMethod())
-                ShowMessage("Please select Velkarion 2 Stars aligment method into Pref1/7 panel.", "");
+                ShowMessage("Please select the Velkarion 2-star alignment method on Preference 1/7.", "");
             else if (!IsAligned())
-                ShowMessage("Please do the 2 Stars aligment first.", "");
+                ShowMessage("Please do the 2-star alignment first.", "");
             else
                 DriverOf(MountFamily::Encoder).gotoEQ(targetRa, targetDec);
             return;

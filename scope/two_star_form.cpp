@@ -245,7 +245,7 @@ void LayoutTwoStarForm(Window w, int width, int height) {
 
 void InitTwoStarForm(Window w) {
     twoStarWindow = w;
-    InitTitle(w, kTitle, "2-StarAligment");
+    InitTitle(w, kTitle, "2-StarAlignment");
     InitHelpAndBackButtons(w, kInfo, kOk);
     for (int id : kEdits) InitField(w, id, 0);
     for (int id : kButtons) InitButton(w, id, -1, 0, 0);

@@ -1,5 +1,5 @@
 #pragma once
-// Form 1300, "2-StarAligment": two stars picked on the chart or typed in, the mount read
+// Form 1300, "2-StarAlignment": two stars picked on the chart or typed in, the mount read
 // for each, and Align solving the two-star model (two_star_alignment.h).
 #include "platform/types.h"
 #include "platform/window.h"

@@ -248,7 +248,12 @@ void DrawAltitudePath(const Bounds& rect, int year, int month, int day, int hour
         return plot.x + ToIntChecked(along * plot.width / 360.0, 0);
     };
     char label[16];
-    for (int k = 0; k < 36; k += 3) {
+    // Every 30 degrees, or every 60 or 90 when the plot is too narrow for the labels to
+    // stand apart ("250\xB0280\xB0310\xB0" ran together).
+    const int widest = CharsWidth("350\xB0", 4) + 3 * f;
+    int every = 3;
+    while (every < 9 && 10.0 * every * plot.width / 360.0 < widest) every += 3;
+    for (int k = 0; k < 36; k += every) {
         const int a = (start + 10 * k) % 360;
         const int x = plot.x + ToIntChecked(10.0 * k * plot.width / 360.0, 0);
         if (a % 90 == 0) std::snprintf(label, sizeof label, "%c", "NESW"[a / 90]);
@@ -257,6 +262,8 @@ void DrawAltitudePath(const Bounds& rect, int year, int month, int day, int hour
     }
     bool had = false;
     int lastX = 0, lastY = 0;
+    // Where the last hour was written: an hour that would run into it is left out.
+    int hourStart = -1000, hourEnd = -1000;
     s.pathDrawn = 1;
     for (int h = -2; h <= 22; ++h) {
         place(h, &altitude, &azimuth);
@@ -266,7 +273,12 @@ void DrawAltitudePath(const Bounds& rect, int year, int month, int day, int hour
             SetForeColor(c.black);
             DrawLine(x, plot.y + plot.height - 3 * f, x, plot.y + plot.height);
             std::snprintf(label, sizeof label, "%02d", ((hour + h) % 24 + 24) % 24);
-            Text(label, x - 3 * f, plot.y + plot.height - 9 * f);
+            const int left = x - 3 * f, width = CharsWidth(label, 2);
+            if (left >= hourEnd + f || left + width + f <= hourStart) {
+                Text(label, left, plot.y + plot.height - 9 * f);
+                hourStart = left;
+                hourEnd = left + width;
+            }
         }
         if (altitude < -45.0) {
             had = false;

@@ -1,5 +1,6 @@
 #include "settings/location_list_form.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -105,14 +106,30 @@ int LocationListKeyDown(int key) {
     if (DefaultKeyHook(key)) return 1;
     if (key != platform::kKeyPageUp && key != platform::kKeyPageDown) return 0;
     if (locationCount <= 0) return 1;
+    const int last = locationCount - 1;
     const int row = GetListSelection(kList);
+    const Window list = platform::GetDialogItem(formWindow, kList);
+    const int page = std::max(1, static_cast<int>(platform::SendMessage(list, platform::kMsgListGetCountPerPage, 0, 0)));
+    // A page at a time through thousands of towns; only a press at an end goes round.
     int next;
-    if (key == platform::kKeyPageUp) next = row + 1 >= locationCount ? 0 : row + 1;
-    else next = row <= 0 ? locationCount - 1 : row - 1;
+    if (key == platform::kKeyPageDown) next = row < 0 ? 0 : row >= last ? 0 : std::min(row + page, last);
+    else next = row < 0 ? last : row == 0 ? last : std::max(row - page, 0);
     SetListSelection(kList, next);
     TakeSelectedRow();
     return 1;
 }
+
+namespace {
+
+platform::WindowProc listProcBefore = nullptr;
+
+platform::LResult PageKeysToForm(Window list, unsigned message, platform::WParam wParam, platform::LParam lParam) {
+    if (message == platform::kMsgKeyDown && (wParam == platform::kKeyPageUp || wParam == platform::kKeyPageDown))
+        return platform::SendMessage(platform::GetParent(list), message, wParam, lParam);
+    return platform::CallWindowProc(listProcBefore, list, message, wParam, lParam);
+}
+
+}  // namespace
 
 void DrawLocationRow(int row, Bounds rect, int, int) {
     LocationRecord town;
@@ -144,6 +161,8 @@ LResult LocationList(Window w, unsigned message, WParam wParam, LParam lParam) {
         InitField(w, kLatitude, 0);
         InitField(w, kLongitude, 0);
         InitList(w, kList, 0, -1, 1);
+        // The page keys page the towns also while the list has the focus (after a tap).
+        listProcBefore = platform::SetWindowProc(platform::GetDialogItem(w, kList), &PageKeysToForm);
         *Redraw() = 1;
         const platform::Rect client = platform::GetClientRect(w);
         LayoutLocationList(w, client.Width(), client.Height());

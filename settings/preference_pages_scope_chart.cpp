@@ -49,7 +49,7 @@ constexpr const char* kDrives[] = {"None",          "AAM Skyvector", "AutoStar",
                                    "Ouranos",       "ServoCat",      "Takahashi",         "Ultima2000",
                                    "Intelliscope",  "Losmandy",      "SiderealTech",      "SkyCommander",
                                    "SkyScan EQ6"};
-constexpr const char* kConnections[] = {"Upon need", "Persistant"};
+constexpr const char* kConnections[] = {"Upon need", "Persistent"};
 constexpr const char* kCorrections[] = {"Geocentric", "Geoc. + Refract", "Topocentric", "Topo + Refract"};
 constexpr const char* kAlignMethods[] = {"Velkarion 2 Stars", "External"};
 constexpr const char* kHorizons[] = {"0\xB0", "2\xB0", "4\xB0", "5\xB0", "6\xB0", "8\xB0", "10\xB0"};

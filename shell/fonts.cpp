@@ -211,16 +211,6 @@ void DrawSymbolChar(char ch, int x, int y) {
     SetFont(previous);
 }
 
-void DrawCenteredLabel(const char* text, int x, int y, int limit) {
-    if (!text) return;
-    const int len = static_cast<int>(std::strlen(text));
-    const int dy = y - static_cast<int>(3 * screenScale.vertical);
-    if (x >= limit)
-        DrawString(text, len, x + static_cast<int>(5 * screenScale.horizontal), dy);
-    else
-        DrawString(text, len, x - static_cast<int>(20 * screenScale.horizontal), dy);
-}
-
 void DrawLabelRight(const char* text, int x, int y) {
     if (!text) return;
     const bool night = NightMode() != 0;

@@ -55,8 +55,6 @@ void DrawStringNoFont(const char* text, int length, int x, int y);
 // Word-wrapped into the box on a transparent background; returns the text's height.
 int DrawTextInBox(const char* text, int x, int y, int width, int height);
 void DrawSymbolChar(char ch, int x, int y);
-// Beside a point: to its right when x >= limit, else to its left.
-void DrawCenteredLabel(const char* text, int x, int y, int limit);
 // In font 3 on the label colours, ending half its width (at 96 dpi) left of x.
 void DrawLabelRight(const char* text, int x, int y);
 // Logical pixels per inch / 48: 2 at 96 dpi, 4 at 192 dpi.

@@ -60,7 +60,7 @@ FormEntry formTable[] = {
     {112, "ObjectInfo", nullptr, "ObjectInfo", 1},
     {1050, "ListManager", nullptr, "ListManager", 1},
     {1200, "Location", nullptr, "Location", 1},
-    {1300, "TwoStarAlignment", nullptr, "2-StarAligment", 1},
+    {1300, "TwoStarAlignment", nullptr, "2-StarAlignment", 1},
     {1337, "PreferencePage6", nullptr, "Preference 6/7", 1},
     {1357, "PreferencePage7", nullptr, "Preference 7/7", 1},
     {1400, "PreferencePage1", nullptr, "Preference 1/7", 1},
@@ -183,7 +183,7 @@ void ClearShellCalls() { shellLog.clear(); }
 
 namespace {
 
-// A form ShowForm would answer "Unkown form call" for (not built yet).
+// A form ShowForm would answer "Unknown form call" for (not built yet).
 bool FormMissing(int formId) {
     if (formId == 2300 || (formId == 2400 && preferences.word[pref::scopeDrive] == 0)) return false;
     return GetFormDialogProc(formId) == nullptr;
@@ -214,7 +214,7 @@ void ShowForm(std::uint16_t formId) {
     }
     const platform::DialogProc proc = GetFormDialogProc(formId);
     if (!proc) {
-        ShowMessage("Unkown form call", "");
+        ShowMessage("Unknown form call", "");
         return;
     }
     platform::InstallStandardControls();

@@ -171,6 +171,15 @@ void PutBackShownChoice(PopupControl* st, const ShownChoice& c) {
     }
 }
 
+// The closed list's place is painted again at once, the dialog first and then the controls
+// beneath it: a form that keeps its screen when the command draws would otherwise keep the
+// list's rows and put them back at every later paint.
+void RepaintUncovered(Window dialog) {
+    if (!platform::IsWindow(dialog)) return;
+    PaintControlNow(dialog);
+    for (Window child : platform::ChildWindows(dialog)) PaintControlNow(child);
+}
+
 bool IsPen(unsigned m) { return m >= platform::kMsgPenFirst && m <= platform::kMsgPenLast; }
 bool IsKey(unsigned m) { return m >= platform::kMsgKeyFirst && m <= platform::kMsgKeyLast; }
 
@@ -205,6 +214,7 @@ void RunPopup(Window trigger, PopupControl* st, Point at) {
         platform::ShowWindow(list, false);
         platform::InvalidateRect(trigger, nullptr, false);
         platform::InvalidateRect(list, nullptr, false);
+        RepaintUncovered(dialog);
         FlushPenEvents();
         platform::SetFocus(dialog);
     };
@@ -215,6 +225,7 @@ void RunPopup(Window trigger, PopupControl* st, Point at) {
         st->label[0] = 0;
         platform::ShowWindow(list, false);
         PaintControlNow(trigger);
+        RepaintUncovered(dialog);
         platform::PostMessage(dialog, platform::kMsgCommand, command, 0);
         FlushPenEvents();
         platform::SetFocus(dialog);

@@ -13,7 +13,7 @@ Run with Debian's python3 (python3-pil):  /usr/bin/python3 tools/make_object_ico
              Jupiter, Saturn, Uranus, Neptune, Pluto, Earth), 16 x 16, key black
   4038       the 3 x 3 satellite dot (key black); 6006 the 5 x 5 shadow (key white: the
              transparent colour is its top-left pixel)
-  5074 back, 5076 "Inf", 5094 chart, 1975 trash, 5150 row picture, 2252 view toggle,
+  5074 back, 5076 information, 5094 chart, 1975 trash, 5150 row picture, 2252 view toggle,
   2249 +, 2250 -, 2251 N: 16 x 16 buttons, dark on white, key white
   5138       the chart button in night colours, red on black, key black
 """
@@ -188,7 +188,10 @@ def back(c, ink):
 
 
 def info(c, ink):
-    c.d.text((c.p(0.5), c.p(2.5)), "Inf", fill=ink, font=font(8))
+    """A ring with an "i": the help of the page shown (text would not fit in 16 pixels)."""
+    c.d.ellipse(c.box(8, 8, 6.5), outline=ink, width=int(1.2 * make_form_bitmaps.SS))
+    c.disc(8, 4.9, 1.0, ink)
+    c.rect(7.2, 6.8, 8.8, 11.8, fill=ink)
 
 
 def chart(c, ink):

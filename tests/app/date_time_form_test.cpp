@@ -121,8 +121,9 @@ protected:
         HeadlessFixture::SetUp();
         ASSERT_TRUE(platform::LoadResources());
         platform::ResetSystemColors();
-        SetFormDialogProc(kHomeFormId, &HomeForm);
-        SetFormDialogProc(kDateTimeFormId, &DateTime);
+        // The program registers its forms once per process: what the test replaces goes back.
+        homeBefore = SetFormDialogProc(kHomeFormId, &HomeForm);
+        dateTimeBefore = SetFormDialogProc(kDateTimeFormId, &DateTime);
         ShowDateInLocalTime();
         Start([] { return RunVelkarion(); });
         ASSERT_TRUE(RunUntilIdle());
@@ -131,8 +132,8 @@ protected:
     void TearDown() override {
         HeadlessFixture::TearDown();
         ShowDateInLocalTime();
-        SetFormDialogProc(kHomeFormId, nullptr);
-        SetFormDialogProc(kDateTimeFormId, nullptr);
+        SetFormDialogProc(kHomeFormId, homeBefore);
+        SetFormDialogProc(kDateTimeFormId, dateTimeBefore);
         platform::ResetSystemColors();
         platform::ClearResources();
         ::unsetenv("XDG_RUNTIME_DIR");
@@ -200,6 +201,7 @@ protected:
     }
 
     fs::path runtime;
+    platform::DialogProc homeBefore = nullptr, dateTimeBefore = nullptr;
 };
 
 TEST_F(DateFormTest, PickerShowsUtAndWritesNothingWithoutAChange) {

@@ -23,6 +23,7 @@
 #include "platform/system_colors.h"
 #include "settings/site_form.h"
 #include "shell/colour_scheme.h"
+#include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
 #include "shell/form_dispatcher_internal.h"
 #include "shell/list_views.h"
@@ -179,8 +180,10 @@ TEST_F(FirstUseTest, EveryFormKeepsToTheNightPaletteInNightMode) {
     int forms = 0;
     for (const int level : {1, 3}) {
         Call([level] {
+            // As the night-mode choice does: the symbol strips are made again in red.
             preferences.word[pref::nightMode] = level;
             SetNightColours(level);
+            FreeSymbolStrips();
         });
         for (int id = 1; id < 10000; ++id) {
             if (!GetFormDialogProc(id)) continue;

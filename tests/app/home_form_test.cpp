@@ -167,7 +167,7 @@ TEST(HomeStatusRows, PhaseCountsUpToTheNextPercent) {
 
 TEST(HomeStatusRows, CategoryTexts) {
     EXPECT_STREQ(HomeCategoryText(3, 0), "visible Galaxies.");
-    EXPECT_STREQ(HomeCategoryText(0, 63), "visible personnal objects.");
+    EXPECT_STREQ(HomeCategoryText(0, 63), "visible personal objects.");
     EXPECT_STREQ(HomeCategoryText(0, 0), "all visible objects.");
     EXPECT_STREQ(HomeCategoryText(7, 45), "visible Planets.");
     EXPECT_STREQ(HomeCategoryText(5, 0), "");
@@ -177,7 +177,7 @@ TEST(HomeStatusRows, CategoryTexts) {
 
 const char kInfoHeading[] =
     "\x95 The Information button will give you help on each page.\n"
-    "\x95 To go back from on page, press the title.\n"
+    "\x95 To go back from a page, press the title.\n"
     "\x95 To change the dates or hours, please click on the clock icon or on the fields that contain dates or hours.";
 const char kInfoDetail[] = "\x95 First set your location. Then try other Wizard icons.";
 
@@ -193,8 +193,9 @@ protected:
         HeadlessFixture::SetUp();
         ASSERT_TRUE(platform::LoadResources());
         platform::ResetSystemColors();
-        SetFormDialogProc(kHomeFormId, &HomeForm);
-        SetFormDialogProc(kDateTimeFormId, &DateTime);
+        // The program registers its forms once per process: what the test replaces goes back.
+        homeBefore = SetFormDialogProc(kHomeFormId, &HomeForm);
+        dateTimeBefore = SetFormDialogProc(kDateTimeFormId, &DateTime);
         homeAlignmentOffer = 1;
         ResetLastAlignmentOffer();
         platform::ClearShownBoxes();
@@ -203,8 +204,8 @@ protected:
     }
     void TearDown() override {
         HeadlessFixture::TearDown();
-        SetFormDialogProc(kHomeFormId, nullptr);
-        SetFormDialogProc(kDateTimeFormId, nullptr);
+        SetFormDialogProc(kHomeFormId, homeBefore);
+        SetFormDialogProc(kDateTimeFormId, dateTimeBefore);
         for (int form : standIns) SetFormDialogProc(form, nullptr);
         platform::ResetSystemColors();
         platform::ClearResources();
@@ -273,6 +274,7 @@ protected:
     }
 
     fs::path runtime;
+    platform::DialogProc homeBefore = nullptr, dateTimeBefore = nullptr;
 };
 
 TEST_F(HomeFormTest, EveryStartShowsTheInformationThenAsksForTheSite) {
@@ -281,7 +283,7 @@ TEST_F(HomeFormTest, EveryStartShowsTheInformationThenAsksForTheSite) {
     const std::string info = std::string(kInfoHeading) + "\n" + kInfoDetail;
     ASSERT_EQ(CountText(texts, info), 1);
     // The site form comes after the information, and the home form gave way to it.
-    EXPECT_EQ(CountText(texts, "Unkown form call\n"), 0);
+    EXPECT_EQ(CountText(texts, "Unknown form call\n"), 0);
     EXPECT_EQ(GetCurrentFormId(), 1200);
     EXPECT_TRUE(platform::IsWindow(formWindow));
     EXPECT_EQ(noSiteFlag, 0);

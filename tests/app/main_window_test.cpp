@@ -358,7 +358,7 @@ TEST_F(MainWindowTest, AFormNotBuiltYetLeavesTheAskingFormShown) {
 
     PostCommand(1017);  // Planets, from the menu
     SetFormDialogProc(2450, planetAssistant);
-    EXPECT_EQ(BoxTextsFrom(boxes), std::vector<std::string>{"Unkown form call\n"});
+    EXPECT_EQ(BoxTextsFrom(boxes), std::vector<std::string>{"Unknown form call\n"});
     EXPECT_EQ(formWindow, form);
     EXPECT_TRUE(platform::IsWindowVisible(form));
     EXPECT_FALSE(atClose.closed);

@@ -318,7 +318,7 @@ TEST_F(StartupDataTest, LongLastListIsNotCutAtExit) {
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     AllocStartupData();
-    const int fits = GetSelectionListCapacity() - 1;
+    const int fits = GetSelectionListCapacity();
     EXPECT_EQ(selectionList.recordCount, fits);
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].rfind("Only " + std::to_string(fits) + " of " + std::to_string(claimed) +

@@ -218,7 +218,7 @@ TEST_F(AngleText, UnknownFormatsFallBack) {
     Formats(7, 9);
     EXPECT_STREQ(HMSToStr(buffer, sizeof buffer, 5.5), "05h30m00");
     ASSERT_EQ(RecordedReports().size(), 1u);
-    EXPECT_EQ(ReportText(0), "HMSToStr Unkown hour format\n");
+    EXPECT_EQ(ReportText(0), "HMSToStr Unknown hour format\n");
     EXPECT_STREQ(HmsFixToStr(buffer, sizeof buffer, 5 * kFixUnitsPerDegree), "05h00m00");
     ASSERT_EQ(RecordedReports().size(), 2u);
     EXPECT_EQ(ReportText(1), "HmsFixToStr Unknown hour format.\n");

@@ -211,7 +211,7 @@ TEST_F(DatabasesTest, UserObjectsReadBackWithTheirNames) {
     std::array<int, kMaxCatalogListEntries> codes{};
     EXPECT_EQ(GetCatalogList(names, codes), 8) << "the user-object file is closed after start-up";
     EXPECT_STREQ(names[0], "Caldwell");
-    EXPECT_STREQ(names[7], "Stars (Brighest)");
+    EXPECT_STREQ(names[7], "Stars (Brightest)");
     EXPECT_EQ(codes[6], 49);
     ObjectRef o;
     EXPECT_EQ(GetUserObject(0, &o), 0);

@@ -193,6 +193,8 @@ protected:
     }
     void TearDown() override {
         FreeSelectionList();
+        // The list's category filter outlives its arrays: a test that filters gives it back.
+        selectionList.categoryFilter = 0;
         SetSelectionHooks(SelectionHooks{});
         preferences = savedPreferences;
         observerLocation = savedSite;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -63,10 +64,30 @@ protected:
 
 }  // namespace
 
+// A list the program filled to the last slot saves and loads back whole, without a word:
+// it used to save one object more than it loaded and warn at every start.
+TEST_F(UserListsTest, FullListSavesAndLoadsWhole) {
+    const int full = selectionList.capacity;
+    for (int i = 0; i < full; ++i) {
+        std::snprintf(selectionList.records[i].label, sizeof selectionList.records[i].label, "N%d", i);
+        selectionList.records[i].objectNumber = i + 1;
+    }
+    selectionList.recordCount = selectionList.indexCount = full;
+    ASSERT_EQ(SaveUserList("last_list", ListSave::Automatic), 1);
+    PreviousList();
+
+    ASSERT_EQ(LoadUserList("last_list.lst", 0), 1);
+    EXPECT_EQ(selectionList.recordCount, full);
+    EXPECT_EQ(selectionList.indexCount, full);
+    EXPECT_STREQ(selectionList.records[full - 1].label, ("N" + std::to_string(full - 1)).c_str());
+    EXPECT_TRUE(Messages().empty()) << Messages()[0];
+    EXPECT_EQ(SaveUserList("last_list", ListSave::Automatic), 1) << "a list loaded whole is saved again";
+}
+
 // A list longer than the selection list loads what fits, says so, and the longer file is
 // kept: the program never writes it back cut unless the user saves the list.
 TEST_F(UserListsTest, LongListLoadsWhatFitsAndKeepsTheFile) {
-    const int fits = selectionList.capacity - 1;
+    const int fits = selectionList.capacity;
     const int claimed = fits + 400;
     const auto bytes = ListBytes(claimed, static_cast<std::size_t>(claimed) * sizeof(SelectionRecord));
     Write("big.lst", bytes);
@@ -75,7 +96,6 @@ TEST_F(UserListsTest, LongListLoadsWhatFitsAndKeepsTheFile) {
     EXPECT_EQ(selectionList.recordCount, fits);
     EXPECT_EQ(selectionList.indexCount, fits);
     EXPECT_STREQ(selectionList.records[fits - 1].label, ("N" + std::to_string(fits - 1)).c_str());
-    EXPECT_EQ(selectionList.records[fits].objectNumber, -1);
     EXPECT_EQ(Messages(), std::vector<std::string>{"Only " + std::to_string(fits) + " of " + std::to_string(claimed) +
                                                    " objects of big were loaded\n" + (Lists() / "big.lst").string() +
                                                    " keeps all " + std::to_string(claimed) +

@@ -93,6 +93,8 @@ protected:
 
         savedSite = observerLocation;
         savedTime = observingDateTime;
+        std::memcpy(savedColours, chartColors, sizeof savedColours);
+        savedBackground = chartBackgroundColor;
         SetLatitude(observerLocation, 48.2f);
         observerLocation.longitude = -16.4f;
         observerLocation.zoneMinutes = 60;
@@ -114,7 +116,8 @@ protected:
         links.initSelectionCriteria = [](int, int, int) {};
         previousLinks = SetChartLinks(links);
 
-        SetFormDialogProc(kChartFormId, &ScopeAssistant);
+        // The program registers its forms once per process: the chart's goes back after.
+        parked.emplace_back(kChartFormId, SetFormDialogProc(kChartFormId, &ScopeAssistant));
         for (int id : {112, 2830, 1950}) parked.emplace_back(id, SetFormDialogProc(id, nullptr));
         messageHeadingTexts.count = messageDetailTexts.count = 0;
         messageQueue.busy = 0;
@@ -125,7 +128,6 @@ protected:
     void TearDown() override {
         Stop();
         CloseChartForm();
-        SetFormDialogProc(kChartFormId, nullptr);
         for (auto [id, proc] : parked) SetFormDialogProc(id, proc);
         SetChartLinks(previousLinks);
         FreeSelectionList();
@@ -135,6 +137,9 @@ protected:
         std::filesystem::remove_all(root);
         observerLocation = savedSite;
         observingDateTime = savedTime;
+        // The chart's colours of its settings: other forms draw with them too.
+        std::memcpy(chartColors, savedColours, sizeof savedColours);
+        chartBackgroundColor = savedBackground;
         ResetChartForm();
         FormScreenFixture::TearDown();
     }
@@ -206,6 +211,8 @@ protected:
     std::filesystem::path root;
     ObserverLocation savedSite;
     ObservingDateTime savedTime;
+    ColourRecord savedColours[kChartColorCount];
+    ColourRecord savedBackground{};
     ChartLinks previousLinks;
     std::vector<std::pair<int, platform::DialogProc>> parked;
 };

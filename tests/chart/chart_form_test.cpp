@@ -166,7 +166,7 @@ TEST_F(ChartFormTest, PictureSquareAndCompassSquare) {
     EXPECT_EQ(chartForm.lastCommand, chartctl::kShowPicture);
 
     PenAt(20, 300);
-    EXPECT_TRUE(Shown("Unkown form call")) << "the compass chart is asked for";
+    EXPECT_TRUE(Shown("Unknown form call")) << "the compass chart is asked for";
     platform::ClearShownBoxes();
     ClearRecordedReports();
     askedForms.clear();
@@ -181,7 +181,7 @@ TEST_F(ChartFormTest, TapActionZeroAsksForTheObjectInformation) {
     askedForms.clear();
     PenAt(120, 170);
     EXPECT_EQ(askedForms, std::vector<int>{112});
-    EXPECT_TRUE(Shown("Unkown form call"));
+    EXPECT_TRUE(Shown("Unknown form call"));
 }
 
 // A tap on another object rewrites the info lines for it at once: the lines under them are

@@ -301,7 +301,7 @@ TEST_F(ChartMountTest, GotoSendsTheChosenObjectOnly) {
         // A body's place is of date: the middle is the catalog place that shows there.
         EXPECT_LT(AngularSeparation(ra, dec, r.rightAscension, r.declination), 0.5);
         Command(kGoto);
-        EXPECT_EQ(Shown("Sorry, GoTo to Sun is disable."), c.refused);
+        EXPECT_EQ(Shown("Sorry, GoTo to the Sun is disabled."), c.refused);
         EXPECT_EQ(mount.gotoMode, c.mode);
         if (!c.refused) {
             // The body goes at its own topocentric place now, not at the list's row.
@@ -407,7 +407,7 @@ TEST_F(ChartMountTest, ScopePopupRows) {
         chartViews[0].view.number = c.number;
         Choose(kScopeList, scope_popup::kGotoObject);
         EXPECT_EQ(mount.gotoMode, c.mode) << c.type << " " << c.number;
-        EXPECT_EQ(Shown("Sorry, GoTo to Sun is disable."), c.mode == -99);
+        EXPECT_EQ(Shown("Sorry, GoTo to the Sun is disabled."), c.mode == -99);
     }
 
     // "Get Scope RA&Dec": a mount below the horizon is refused.

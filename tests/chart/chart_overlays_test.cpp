@@ -4,6 +4,8 @@
 #include <string>
 
 #include "catalog/oculars.h"
+#include "catalog/selection_list.h"
+#include "core/settings.h"
 #include "chart/chart_overlays.h"
 #include "chart_layers_fixture.h"
 
@@ -185,6 +187,42 @@ TEST_F(OverlayTest, SelectionMarkerWithoutItsIconIsAPlainRing) {
     Clear();
     DrawSelectionMarker(120, 160, 1, 5);
     EXPECT_EQ(CountLit(0, 0, 240, 320), 0);
+}
+
+// A listed Messier object's icon leaves its black key colour out, by day and at night, on
+// any background: its square would hide the label beside the object ("M81" read "31").
+TEST_F(OverlayTest, SelectionIconLeavesItsKeyColourOut) {
+    FillSelection({{9.93f, 69.07f}});
+    selectionList.records[0].group = kGroupMessier;
+    selectionList.records[0].objectIndex = 81;
+    // The icon: 16 pixels a side at the screen's scale, most of it the black key.
+    const int x = 100, y = 150, side = 16 * static_cast<int>(screenScale.horizontal);
+    for (int night : {0, 3}) {
+        preferences.word[pref::nightMode] = night;
+        // The background as the canvas holds it, read back from a corner.
+        platform::Color shownWhite = 0, shownGrey = 0;
+        const auto drawnOn = [&](platform::Color background, platform::Color* shown) {
+            const platform::Color colour = SetForeColor(background);
+            DrawRectangle(Bounds{0, 0, 240, 320}, 0);
+            SetForeColor(colour);
+            *shown = Pixel(2, 2);
+            DrawSelectionMarker(x, y, 0, 5);
+            std::vector<platform::Color> square;
+            for (int j = 0; j < side; ++j)
+                for (int i = 0; i < side; ++i) square.push_back(Pixel(x + i, y + j));
+            return square;
+        };
+        const std::vector<platform::Color> onWhite = drawnOn(white, &shownWhite),
+                                           onGrey = drawnOn(platform::Rgb(128, 128, 128), &shownGrey);
+        int background = 0, black = 0;
+        for (std::size_t i = 0; i < onWhite.size(); ++i) {
+            background += onWhite[i] == shownWhite && onGrey[i] == shownGrey;
+            black += (onWhite[i] & 0xF8F8F8) == 0;
+        }
+        EXPECT_GT(background, side * side / 2) << "night mode " << night;
+        EXPECT_LT(black, side * side / 16) << "night mode " << night;
+    }
+    preferences.word[pref::nightMode] = 0;
 }
 
 TEST_F(OverlayTest, MoonImageAndBodyPhaseDisc) {

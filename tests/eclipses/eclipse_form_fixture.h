@@ -126,6 +126,15 @@ protected:
         Call([=] { SetListSelection(kList, row); });
         Command(kList);
     }
+    // Opens the form on the year of an eclipse and selects its row; the row, or -1 when it
+    // is not listed.
+    int OpenAtDate(int year, int month, int day) {
+        Open();
+        TypeIntoField(kYear, std::to_string(year));
+        const int row = RowOf(year, month, day);
+        if (row >= 0) Select(row);
+        return row;
+    }
     // The first rows as "yyyy-mm-dd kind type".
     static std::vector<std::string> Rows(int n) {
         std::vector<std::string> out;

@@ -265,17 +265,20 @@ EclipsePathLines PathOf(const PathCase& c, double* latitude, double* longitude) 
     return lines;
 }
 
-TEST(EclipsePath, BandIsClosedAndNeverJumpsAcrossTheMap) {
+// The limits are drawn where they are on the map: no stroke to a pole standing for a limit
+// that does not reach a meridian, none down the map closing the band, none across it.
+TEST(EclipsePath, LimitsStayOnTheMapAndNeverJumpAcrossIt) {
     for (const PathCase& c : {PathCase{2024, 4, 8, 18}, PathCase{2012, 5, 20, 24}, PathCase{2021, 12, 4, 8}}) {
         SCOPED_TRACE(c.year);
         double latitude, longitude;
         const EclipsePathLines lines = PathOf(c, &latitude, &longitude);
         ASSERT_GT(lines.count, 4);
-        const EclipsePathSegment& first = lines.segments[0];
-        const EclipsePathSegment& last = lines.segments[lines.count - 1];
-        EXPECT_EQ(first.x0, first.x1);  // closed at both ends
-        EXPECT_EQ(last.x0, last.x1);
-        for (int i = 1; i + 1 < lines.count; ++i) EXPECT_LT(std::abs(lines.segments[i].x1 - lines.segments[i].x0), 100);
+        for (int i = 0; i < lines.count; ++i) {
+            const EclipsePathSegment& s = lines.segments[i];
+            EXPECT_LT(std::abs(s.x1 - s.x0), 100) << i;
+            EXPECT_TRUE(s.y0 > 0 && s.y0 < 120 && s.y1 > 0 && s.y1 < 120) << i << ": " << s.y0 << " " << s.y1;
+            EXPECT_FALSE(s.x0 == s.x1 && std::abs(s.y1 - s.y0) > 20) << i << ": a vertical stroke";
+        }
         if (c.year == 2021) {
             EXPECT_EQ(lines.columns, 91);  // south of -60: the whole map
         }

@@ -32,11 +32,8 @@ protected:
         EclipseFormTest::SetUp();
     }
     void OpenAt(int year, int month, int day) {
-        Open();
-        TypeIntoField(kYear, std::to_string(year));
-        row = RowOf(year, month, day);
+        row = OpenAtDate(year, month, day);
         ASSERT_GE(row, 0);
-        Select(row);
     }
     void PenDown(int x, int y) {
         platform::headless::PenDown(platform::ClientToScreen(formWindow, {x, y}));

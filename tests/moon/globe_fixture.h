@@ -55,6 +55,9 @@ protected:
         if (const char* r = std::getenv("VELKARION_RESOURCES")) savedResources = r;
         ::setenv("VELKARION_RESOURCES", (root / "resources").c_str(), 1);
         preferences.word[pref::nightMode] = 0;
+        // The globes are drawn at scale 1, whatever a test before left.
+        savedScale = screenScale;
+        screenScale.horizontal = screenScale.vertical = 1.0;
         ClearPictureCache();
         FreeMapImages();
         ForgetFailedMapImages();
@@ -77,6 +80,7 @@ protected:
         ClearPictureCache();
         FreeSymbolStrips();
         preferences.word[pref::nightMode] = 0;
+        screenScale = savedScale;
         if (savedResources.empty()) ::unsetenv("VELKARION_RESOURCES");
         else ::setenv("VELKARION_RESOURCES", savedResources.c_str(), 1);
         platform::SetInstallRoot(savedInstall);
@@ -128,6 +132,7 @@ protected:
     }
 
     std::filesystem::path root;
+    ScaleFactors savedScale{};
     std::string savedResources;
     std::filesystem::path savedInstall;
     DrawWindow* target = nullptr;

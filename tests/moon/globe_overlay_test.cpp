@@ -9,6 +9,7 @@
 #include "moon/globe_overlay.h"
 #include "platform/surface.h"
 #include "shell/colour_scheme.h"
+#include "shell/draw_targets.h"
 
 namespace {
 
@@ -24,6 +25,13 @@ bool Has(const std::vector<std::string>& texts, const std::string& text) {
 }
 
 TEST(GlobeGrid, LabelsFollowTheDrawnSegments) {
+    // The labels' offsets follow the screen scale: at 1 here, whatever a test before left,
+    // and given back however the test ends.
+    struct ScaleOne {
+        ScaleFactors saved = screenScale;
+        ScaleOne() { screenScale.horizontal = screenScale.vertical = 1.0; }
+        ~ScaleOne() { screenScale = saved; }
+    } scaleOne;
     GlobeGrid grid;
     ComputeGlobeGrid(MakeGlobeView(0, 0, 0), 100, 100, 80, 1, &grid);
     // The near hemisphere: longitudes -90 to 90 on the -15 parallel (its ends at the limb

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "astro/angle_text.h"
+#include "astro/horizontal.h"
 #include "catalog/constellations.h"
 #include "catalog/databases.h"
 #include "catalog/object_lookup.h"
@@ -240,7 +242,7 @@ TEST_F(NightTripperTest, AMeteorShowerShowsItsDatesAndAVariableMaximum) {
     EXPECT_EQ(Text(kEyepieceLabel), "Max");
     EXPECT_EQ(Text(kSizeLabel), "End");
     EXPECT_EQ(Text(kEyepiece), "Var.");
-    static constexpr const char* kMonths[12] = {"Jan", "Fev", "Mar", "Apr", "May", "Jun",
+    static constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     char start[16];
     std::snprintf(start, sizeof start, "%02d-%s", m.startDay, kMonths[m.startMonth - 1]);
@@ -300,6 +302,39 @@ TEST_F(NightTripperTest, BothViewsKeepToTheNightPalette) {
     EXPECT_EQ(outsideThePalette(), 0);
     Command(kToggleView);
     EXPECT_EQ(outsideThePalette(), 0);
+}
+
+// A list made at 21:00 and opened at 23:30 shows where its objects stand at 23:30, not at
+// the list's own date, and moves on with the clock while the form stays open; a time the
+// user set stays as it was set.
+TEST_F(NightTripperTest, PlacesFollowTheObservingTimeNotTheListsDate) {
+    const auto placeAt = [](int day, int hour, int minute) {
+        double ra = 0, dec = 0, alt = 0, az = 0;
+        ComputeApparentPosition(5.588, -5.39, &ra, &dec, &alt, &az, preferences.word[pref::coordinateMode], 2025, 3,
+                                day, hour, minute, 0);
+        char a[48], b[48];
+        return std::string(DMSToStr(a, sizeof a, az)) + " " + DMSToStr(b, sizeof b, alt);
+    };
+    const auto shown = [&] { return Text(kAzimuth) + " " + Text(kAltitude); };
+    selectionCriteria.hour = 21, selectionCriteria.minute = 0;  // the list's date
+    preferences.word[pref::timeUpdateMode] = 0;
+    Call([] { platform::headless::SetLocalTime({2025, 3, 20, 23, 30, 0, 0, 4}); });
+    Fill({{"M42", 6, kCatalogNgc, 1976, 19, 40, 5.588f, -5.39f}});
+    Open();
+    ASSERT_NE(placeAt(20, 21, 0), placeAt(20, 23, 30));
+    EXPECT_EQ(shown(), placeAt(20, 23, 30));
+    EXPECT_EQ(observingDateTime.hour, 23);
+    Advance(60 * 60 * 1000);
+    EXPECT_EQ(shown(), placeAt(21, 0, 30)) << "the open form follows the clock";
+    Highlight(0);
+    EXPECT_EQ(shown(), placeAt(21, 0, 30));
+
+    preferences.word[pref::timeUpdateMode] = 1;
+    SetObservingDateTime(2025, 3, 20, 23, 30, 0);
+    Highlight(0);
+    Advance(10 * 60 * 1000);
+    Highlight(0);
+    EXPECT_EQ(shown(), placeAt(20, 23, 30)) << "a time the user set is kept";
 }
 
 TEST(NightTripperPictures, EachCatalogHasItsPictureName) {

@@ -254,7 +254,7 @@ TEST_F(ObjectInfoForm, GotoRulesAsACaseTable) {
         {"at 2.0", 7, 6, kAtLimit, 21, "This object is below the horizon\n", -99},
         {"at 2.01", 7, 6, -37.99f, 21, "", kModeNone},
         {"sun below", 7, 1, NAN, 21, "This object is below the horizon\n", -99},
-        {"sun above", 7, 1, NAN, 12, "Sorry, GoTo to Sun is disable.\n", -99},
+        {"sun above", 7, 1, NAN, 12, "Sorry, GoTo to the Sun is disabled.\n", -99},
         {"orion", 3, 61, NAN, 21, "", kModeTopocentricRefracted},
     };
     for (const Case& c : cases) {

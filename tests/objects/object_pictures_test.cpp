@@ -140,7 +140,7 @@ TEST_F(PictureTest, EachRequestLooksInTheFolderOfItsKindAndCatalog) {
     for (int kind : {2, 7}) {
         ClearRecordedReports();
         EXPECT_EQ(Find("M31", kind, 40), 0);
-        EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Unkown image folder\nfolder kind " + std::to_string(kind)});
+        EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Unknown image folder\nfolder kind " + std::to_string(kind)});
     }
     // A picture the user adds while the program runs is found at the next request.
     EXPECT_EQ(Find("NGC7000", 0, 42), 0);

@@ -438,7 +438,7 @@ TEST_F(ObjectSearch, MissingUserObjectsAndBrightStarsAreReported) {
     FreshList();
     Prepare(0, kCatalogUser, 0);
     SearchAllCategories();
-    EXPECT_EQ(Messages(), std::vector<std::string>{"No personnal object found.\n"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"No personal object found.\n"});
     // The search went on to its end.
     EXPECT_EQ(selectionList.currentPosition, 0);
 

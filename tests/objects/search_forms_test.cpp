@@ -244,14 +244,14 @@ TEST_F(SearchForms, SearchButtonsFillTheListAndAskForTheListForm) {
     EXPECT_EQ(selectionList.recordCount, 10);
     EXPECT_EQ(IsObjectSelected(), 1);
     // The list form is asked for; until it is built the switch says so and keeps this one.
-    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Unkown form call\n"});
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Unknown form call\n"});
     EXPECT_EQ(GetCurrentFormId(), kSelectionCriteriaFormId);
 
     // Minus removes the matches: the planets.
     ClearRecordedReports();
     Command(kRemoveMatching);
     EXPECT_EQ(selectionList.recordCount, 0);
-    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Unkown form call\n"});
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Unknown form call\n"});
 
     // N clears the selected object.
     ClearRecordedReports();

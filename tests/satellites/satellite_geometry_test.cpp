@@ -177,12 +177,6 @@ TEST(SatelliteGeometry, EarthShadow) {
     // Inside the Earth and at its centre: clamped, no NaN result.
     EXPECT_EQ(IsInEarthShadow({u[0] * 100.0, u[1] * 100.0, u[2] * 100.0, 0.0}, sun, &depth), 1);
     EXPECT_EQ(IsInEarthShadow({}, sun, nullptr), 0);
-
-    SatVector scaled;
-    ScaleVector(-2.0, {1.0, 2.0, 3.0, 4.0}, &scaled);
-    EXPECT_EQ(scaled.x, -2.0);
-    EXPECT_EQ(scaled.z, -6.0);
-    EXPECT_EQ(scaled.magnitude, 8.0);
 }
 
 TEST(SatelliteGeometry, SiteHeightChangesOnlyTheQuickLookAngles) {

@@ -243,7 +243,7 @@ TEST_F(Dispatcher, RateMoveAndStopGoToTheFamilyOrTheEmulatedMountWhileEmulating)
 TEST_F(Dispatcher, GotoWithoutAnAlignmentStillDrivesAnLx200ToTheApparentPlace) {
     UseDrive(5);
     ScopeGoto(5.5, 20.0, -1);
-    EXPECT_EQ(ReportTexts(), Texts{"Please first perfom the 2 star aligment\n"});
+    EXPECT_EQ(ReportTexts(), Texts{"Please first perform the 2-star alignment\n"});
     EXPECT_EQ(calls, (Calls{"LX200.connect", "LX200.goto"}));
     EXPECT_DOUBLE_EQ(fakes[1].gotoRa, 5.5);
     EXPECT_DOUBLE_EQ(fakes[1].gotoDec, 20.0);
@@ -338,13 +338,13 @@ TEST_F(Dispatcher, EncoderBoxesOnlyTakeATargetAfterATwoStarAlignment) {
     UseDrive(3);
     ScopeGoto(5.5, 20.0, -1);
     EXPECT_EQ(ReportTexts(),
-              (Texts{"Please first perfom the 2 star aligment\n", "Please do the 2 Stars aligment first.\n"}));
+              (Texts{"Please first perform the 2-star alignment\n", "Please do the 2-star alignment first.\n"}));
     EXPECT_EQ(calls, Calls{});
 
     UseDrive(3);
     preferences.word[pref::alignMethod] = 1;
     ScopeGoto(5.5, 20.0, -1);
-    EXPECT_EQ(ReportTexts(), Texts{"Please select Velkarion 2 Stars aligment method into Pref1/7 panel.\n"});
+    EXPECT_EQ(ReportTexts(), Texts{"Please select the Velkarion 2-star alignment method on Preference 1/7.\n"});
 
     preferences.word[pref::alignMethod] = 0;
     AlignTurnedBy10Degrees();

@@ -294,7 +294,7 @@ TEST_F(PolarFormTest, AssistantOneSearchesCandidateStarsAndOpensTheChart) {
     ASSERT_FALSE(RecordedReports().empty());
     EXPECT_EQ(ReportText(0), "Point to a star which is\nin the vicinity of the celestial equator (Dec=0\xB0 +/- 10\xB0).");
     // The chart is asked for; in this test no chart is built.
-    EXPECT_EQ(Headings().back(), "Unkown form call");
+    EXPECT_EQ(Headings().back(), "Unknown form call");
     // With a star chosen the resolution can be measured.
     ClearRecordedReports();
     Command(kAssistant2);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -135,6 +136,36 @@ TEST_F(ShortChecklistTest, AShortScreenEndsTheListsEarlier) {
     EXPECT_TRUE(Visible(2244));
     EXPECT_FALSE(Visible(2245));
     EXPECT_FALSE(Visible(2246));
+}
+
+}  // namespace
+
+namespace {
+
+// A static label draws "&&" as an ampersand and takes a lone "&" as a prefix it hides: the
+// checklists' "Eyepieces & Filters" read "Eyepieces  Filters". No label of any form loses one.
+TEST_F(ChecklistTest, EveryAmpersandOfAFormsLabelIsShown) {
+    int labels = 0;
+    for (int id = 1; id < 10000; ++id) {
+        const platform::DialogLayout* layout = platform::FindDialogLayout(id);
+        if (!layout) continue;
+        for (const platform::ControlLayout& c : layout->controls) {
+            if (c.kind != platform::WindowKind::Static) continue;
+            ++labels;
+            for (std::size_t i = 0; i < c.text.size(); ++i) {
+                if (c.text[i] != '&') continue;
+                EXPECT_TRUE(i + 1 < c.text.size() && c.text[i + 1] == '&') << "form " << id << ": " << c.text;
+                ++i;
+            }
+        }
+    }
+    EXPECT_GT(labels, 100);
+    Go(kPage1);
+    std::vector<std::string> shown;
+    Call([&] {
+        for (platform::Window w : platform::ChildWindows(formWindow)) shown.push_back(platform::GetWindowText(w));
+    });
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Eyepieces && Filters"), shown.end());
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ protected:
         FormScreenFixture::TearDown();
         std::filesystem::remove(platform::ResolvePath("usercatalogs\\data\\velkarion_location.ppc"));
     }
-    void WriteTowns() {
+    // The three towns, then `count` - 3 more named by their row.
+    void WriteTowns(int count = 3) {
         RecordFileImage image;
         image.creator = kCreatorLocations;
         image.recordSize = kLocationRecordSize;
@@ -62,6 +63,13 @@ protected:
             std::snprintf(l.town, sizeof l.town, "%s", t.town);
             l.latitude = t.lat;
             l.longitude = t.lon;
+            EncodeLocationRecord(l, image.Append());
+        }
+        for (int i = 3; i < count; ++i) {
+            LocationRecord l;
+            std::snprintf(l.country, sizeof l.country, "Zland");
+            std::snprintf(l.town, sizeof l.town, "Town%d", i);
+            l.latitude = static_cast<float>(i);
             EncodeLocationRecord(l, image.Append());
         }
         const auto path = platform::ResolvePath("usercatalogs\\data\\velkarion_location.ppc");
@@ -113,18 +121,38 @@ TEST_F(LocationListTest, ChoosingARowShowsItsCoordinatesAndKeepsIt) {
     EXPECT_EQ(locationChoice, 1);
 }
 
-TEST_F(LocationListTest, PageKeysWrapAroundTheList) {
-    WriteTowns();
+// Page keys step a page of towns at a time, down for Page Down, and go round only from an
+// end; they page the same when the list has the focus after a tap on a row.
+TEST_F(LocationListTest, PageKeysStepAPageAndWrapOnlyAtTheEnds) {
+    WriteTowns(40);
     Open();
-    Choose(0);
-    PageKey(platform::kKeyPageDown);
-    EXPECT_EQ(Selected(), 2);
-    EXPECT_EQ(locationChoice, 2);
-    PageKey(platform::kKeyPageUp);
+    int page = 0;
+    Call([&] {
+        page = static_cast<int>(platform::SendMessage(Item(kList), platform::kMsgListGetCountPerPage, 0, 0));
+    });
+    ASSERT_GT(page, 2);
+    ASSERT_LT(2 * page, 39);
+    PageKey(platform::kKeyPageDown);  // nothing chosen yet: the first page
     EXPECT_EQ(Selected(), 0);
-    EXPECT_EQ(locationChoice, 0);
+    Choose(1);  // a tap: the list has the focus
+    const auto listKey = [&](int key) {
+        Call([=] { platform::SendMessage(Item(kList), platform::kMsgKeyDown, static_cast<platform::WParam>(key), 0); });
+        RunUntilIdle();
+    };
+    listKey(platform::kKeyPageDown);
+    EXPECT_EQ(Selected(), 1 + page);
+    EXPECT_EQ(locationChoice, 1 + page);
+    PageKey(platform::kKeyPageDown);
+    EXPECT_EQ(Selected(), 1 + 2 * page);
+    for (int i = 0; i < 40 && Selected() != 39; ++i) PageKey(platform::kKeyPageDown);
+    EXPECT_EQ(Selected(), 39) << "the last page stops at the last town";
+    listKey(platform::kKeyPageDown);
+    EXPECT_EQ(Selected(), 0) << "from the last town, round to the first";
+    listKey(platform::kKeyPageUp);
+    EXPECT_EQ(Selected(), 39) << "from the first town, round to the last";
     PageKey(platform::kKeyPageUp);
-    EXPECT_EQ(locationChoice, 1);
+    EXPECT_EQ(Selected(), 39 - page);
+    EXPECT_EQ(locationChoice, 39 - page);
 }
 
 TEST_F(LocationListTest, CancelLeavesNoChoice) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -336,6 +337,55 @@ TEST_F(PreferencePagesTest, ChoosingTheMountsPortEndsOrStartsTheSimulatedMount) 
         EXPECT_EQ(Word(pref::scopePort), step.port);
         EXPECT_EQ(telescopeEmulation, step.after);
     }
+}
+
+// Choosing a drive and then ports with the stylus: when the lists close, nothing of their
+// rows is left over the rows below (GPS Port, Camera Port, Computation); only the triggers
+// chosen show something new.
+TEST_F(PreferencePagesTest, ClosedPopupsLeaveNoRowsOnThePage) {
+    Open(1400);
+    const auto tapRow = [&](int trigger, int list, int row) {
+        TapWindow(Item(trigger));
+        ASSERT_TRUE(Visible(list));
+        platform::Point at{};
+        Call([&] {
+            platform::Rect r{};
+            platform::SendMessage(Item(list), platform::kMsgListGetItemRect, static_cast<platform::WParam>(row),
+                                  reinterpret_cast<platform::LParam>(&r));
+            const platform::Rect screen = platform::GetWindowRect(Item(list));
+            at = platform::Point{screen.left + r.left + 5, screen.top + (r.top + r.bottom) / 2};
+        });
+        Tap(at);
+        RunUntilIdle();
+        ASSERT_FALSE(Visible(list));
+    };
+    const auto frame = [&] {
+        RunUntilIdle();
+        const platform::Surface& f = platform::headless::Frame();
+        std::vector<std::uint16_t> out;
+        for (int y = 0; y < f.height; ++y) out.insert(out.end(), f.Row(y), f.Row(y) + f.width);
+        return out;
+    };
+    const std::vector<std::uint16_t> before = frame();
+    const int width = platform::headless::Frame().width;
+    std::vector<platform::Rect> chosen;
+    for (int trigger : {kDriveTrigger, kScopePortTrigger, kGpsPortTrigger})
+        chosen.push_back(platform::GetWindowRect(Item(trigger)));
+    tapRow(kDriveTrigger, kDriveList, 5);  // the drive the page shows: its rows stay as they are
+    tapRow(kScopePortTrigger, kScopePortList, 1);
+    tapRow(kGpsPortTrigger, kGpsPortList, 2);
+    EXPECT_EQ(Row(kDriveList), 5);
+    EXPECT_EQ(Row(kGpsPortList), 2);
+    const std::vector<std::uint16_t> after = frame();
+    int leftOver = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        const platform::Point p{static_cast<int>(i) % width, static_cast<int>(i) / width};
+        // The title's underline is drawn again with the drive; the lists open below it.
+        const bool exempt = p.y < 24 || std::any_of(chosen.begin(), chosen.end(),
+                                                       [&](const platform::Rect& r) { return r.Contains(p); });
+        leftOver += !exempt && after[i] != before[i];
+    }
+    EXPECT_EQ(leftOver, 0) << "rows of a closed list stay on the page";
 }
 
 // ---- Page 2/7 --------------------------------------------------------------------------------

@@ -33,6 +33,8 @@ protected:
         CloseDrawTargetWindow(window, dc);
         platform::ResetWindows();
         DeleteSchemeBrushes();
+        // The fonts the block's text made, without the symbol font the later tests ask for.
+        ReleaseFonts();
         SelectionFixture::TearDown();
     }
     // Pixels of the rectangle that differ from the back colour.

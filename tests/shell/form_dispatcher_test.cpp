@@ -47,7 +47,7 @@ TEST_F(FormDispatcher, RefusedFormsCreateNothing) {
     // when they are refused. 1200 is a form whose procedure is not built yet and 4242 no
     // form at all: the form that asked for them stays on the screen, and stays current.
     for (const Case& c : {Case{2400, "No Scope Drive Selected\n", false}, Case{2300, "MonitorForm not done\n", false},
-                          Case{1200, "Unkown form call\n", true}, Case{4242, "Unkown form call\n", true}}) {
+                          Case{1200, "Unknown form call\n", true}, Case{4242, "Unknown form call\n", true}}) {
         SCOPED_TRACE(c.id);
         Open(kFormA);
         const Window asking = formWindow;
@@ -76,7 +76,7 @@ TEST_F(FormDispatcher, AScopeDriveLetsTheScopeFormThrough) {
     preferences.word[pref::scopeDrive] = 5;
     Open(2400);
     // Its procedure is not built yet: the table answers for it.
-    EXPECT_EQ(Texts(), std::vector<std::string>{"Unkown form call\n"});
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Unknown form call\n"});
 }
 
 TEST_F(FormDispatcher, LeftoverControlsAreReportedOnceAndForgotten) {

@@ -8,6 +8,9 @@
 #include "platform/gfx_context.h"
 #include "platform/list_view.h"
 #include "platform/system_colors.h"
+#include "shell/draw_primitives.h"
+#include "shell/draw_targets.h"
+#include "shell/form_paint_step.h"
 #include "shell/list_views.h"
 #include "shell/forms_fixture.h"
 #include "shell/utilities.h"
@@ -69,7 +72,21 @@ void RecordRow(int row, Bounds rect, int flag, int width) {
     seen.rows.push_back(OwnerRow{row, rect, flag, width, drawState.window});
 }
 
+// When set, the dialog is a form as the program's are: its paint puts back the screen it
+// last kept, and a command draws on the form and keeps what is then on screen.
+bool keepsScreen = false;
+std::int32_t keptRedraw = 1;
+
 LResult DialogProc(Window d, unsigned m, WParam wp, LParam lp) {
+    if (keepsScreen && m == platform::kMsgPaint) {
+        PaintForm(d, [] { FillRectangle(Bounds{150, 150, 20, 20}); }, &keptRedraw, 0, 0);
+        return 1;
+    }
+    if (keepsScreen && m == platform::kMsgCommand) {
+        seen.commands.push_back(wp);
+        DrawOnForm(d, [] {});
+        return 1;
+    }
     switch (m) {
         case platform::kMsgCommand: seen.commands.push_back(wp); return 1;
         case platform::kMsgDrawItem:
@@ -108,6 +125,7 @@ protected:
         FormsFixture::SetUp();
         seen = DialogLog{};
         mainCommands = 0;
+        keepsScreen = false;
         platform::DialogLayout layout;
         std::string error;
         ASSERT_TRUE(platform::ParseDialogLayout(kLayout, &layout, &error)) << error;
@@ -168,6 +186,16 @@ protected:
         return Point{r.left + 10, r.top + kPopupListFrame + row * RowHeight() + RowHeight() / 2};
     }
     int Mark(int list) const { return ListSelectionMark(Control(list)); }
+    // The screen's pixels where the popup's list opens, once the program is idle.
+    std::vector<std::uint16_t> ListArea() {
+        const Rect area = platform::GetWindowRect(Control(kList));
+        RunUntilIdle();
+        std::vector<std::uint16_t> out;
+        const platform::Surface& screen = platform::headless::Frame();
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) out.push_back(screen.Row(y)[x]);
+        return out;
+    }
     bool Open() const { return platform::IsWindowVisible(Control(kList)); }
     int CommandsOf(WParam wp) const {
         int n = 0;
@@ -369,25 +397,42 @@ TEST_F(PopupListTest, TheOpenListIsFramedAndShowsWholeRows) {
 
 TEST_F(PopupListTest, ClosingPutsBackExactlyWhatTheListCovered) {
     MakePopup();
-    const Rect area = platform::GetWindowRect(Control(kList));
-    auto pixels = [&] {
-        RunUntilIdle();
-        std::vector<std::uint16_t> out;
-        const platform::Surface& screen = platform::headless::Frame();
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x) out.push_back(screen.Row(y)[x]);
-        return out;
-    };
-    const std::vector<std::uint16_t> before = pixels();
+    const std::vector<std::uint16_t> before = ListArea();
     TapWindow(Control(kTrigger));
     ASSERT_TRUE(Open());
-    EXPECT_NE(pixels(), before);
+    EXPECT_NE(ListArea(), before);
     TapWindow(Control(kOther));  // closed without a choice
-    EXPECT_EQ(pixels(), before);
+    EXPECT_EQ(ListArea(), before);
     TapWindow(Control(kTrigger));
     Tap(RowPoint(kList, 4));  // closed by a choice
     EXPECT_EQ(seen.commands, std::vector<WParam>{kPicked});
-    EXPECT_EQ(pixels(), before);
+    EXPECT_EQ(ListArea(), before);
+}
+
+// A form that keeps its screen when a command draws: the list is gone from the screen
+// before the form's command runs, so what the form keeps never holds the list's rows.
+TEST_F(PopupListTest, AFormThatKeepsItsScreenKeepsNoRowsOfAClosedList) {
+    Call([&] {
+        keepsScreen = true;
+        keptRedraw = 1;
+        platform::InvalidateRect(dialog, nullptr, true);
+    });
+    MakePopup();
+    const std::vector<std::uint16_t> before = ListArea();
+    for (int pass = 0; pass < 2; ++pass) {
+        TapWindow(Control(kTrigger));
+        ASSERT_TRUE(Open());
+        Tap(RowPoint(kList, 2 + pass));
+        ASSERT_EQ(seen.commands.size(), static_cast<std::size_t>(pass + 1));
+        EXPECT_EQ(ListArea(), before) << "after choice " << pass + 1;
+        // The form paints again from what it kept.
+        Call([&] { platform::InvalidateRect(dialog, nullptr, true); });
+        EXPECT_EQ(ListArea(), before) << "repainted after choice " << pass + 1;
+    }
+    Call([&] {
+        keepsScreen = false;
+        FreeSavedScreen();
+    });
 }
 
 TEST_F(PopupListTest, CtrlQWhileOpenQuitsTheProgram) {
