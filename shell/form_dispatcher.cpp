@@ -54,7 +54,7 @@ struct FormEntry {
 };
 
 // The forms of every subsystem with their titles. The procedures are registered at start
-// by the program (RegisterForm); a row whose procedure is still null answers "Unkown form
+// by the program (RegisterForm); a row whose procedure is still null answers "Unknown form
 // call".
 FormEntry formTable[] = {
     {112, "ObjectInfo", nullptr, "ObjectInfo", 1},

@@ -24,7 +24,7 @@ from concurrent.futures import ThreadPoolExecutor
 # form shows on purpose, "VK_PRIOR", "MonitorForm not done" and the like, are not here.)
 INTERNAL = re.compile(
     r"NULL Obj ptr|NULL List ptr|NULL popup Wnd|Bad id|Failed to allocate|WinHandled Null|WinDest Null|"
-    r"clipBounds Null|Null buffer pointer|Unkown image folder|Unkown form call|Unkn?own hour format|"
+    r"clipBounds Null|Null buffer pointer|Unkn?own image folder|Unkn?own form call|Unkn?own hour format|"
     r"ObsLog Unknown action|InitTitle Close Dialog|Can't allocated? |Not enough memory|Can't Create window|"
     r"Can't create symbol|Camera database not open|Bad event|Too much errors parameters|"
     r"Unkn?own scope drive|^\[null\]", re.MULTILINE)
