@@ -55,10 +55,13 @@ function(velkarion_add_layer_tests layer)
     VELKARION_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
   gtest_discover_tests(test_${layer} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "VELKARION_RESOURCES=${CMAKE_SOURCE_DIR}/resources")
-  # The whole program once more, its tests in a random order (the seed is printed): a test
-  # that leans on what an earlier one left, or leaves a global changed, fails here though it
-  # passes alone. Started first, as it is the longest case of its folder.
+  # The whole program once more, its tests shuffled: a test that leans on what an earlier
+  # one left, or leaves a global changed, fails here though it passes alone. The order comes
+  # from VELKARION_SHUFFLE_SEED, so that a failure is the same at every run and can be
+  # replayed (0 takes a new order each run; the seed is printed). Started first, as it is
+  # the longest case of its folder.
   add_test(NAME ${layer}.WholeProgramShuffled COMMAND test_${layer} --gtest_shuffle)
   set_tests_properties(${layer}.WholeProgramShuffled PROPERTIES
-    ENVIRONMENT "VELKARION_RESOURCES=${CMAKE_SOURCE_DIR}/resources" LABELS whole COST 10000)
+    ENVIRONMENT "VELKARION_RESOURCES=${CMAKE_SOURCE_DIR}/resources;GTEST_RANDOM_SEED=${VELKARION_SHUFFLE_SEED}"
+    LABELS whole COST 10000)
 endfunction()
