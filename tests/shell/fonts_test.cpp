@@ -10,6 +10,7 @@
 #include "platform/gfx_context.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
+#include "platform/resources.h"
 #include "platform/text_fonts.h"
 #include "platform/window.h"
 #include "shell/colour_scheme.h"
@@ -33,11 +34,18 @@ protected:
         // Tests run in parallel processes: the folder is the process's own.
         install = fs::temp_directory_path() / ("velkarion_fonts_" + std::to_string(::getpid()));
         fs::create_directories(install / "font");
+        // The icon strips are bitmap resources: the moved install root still reaches the
+        // program's own, wherever they were found before.
+        std::error_code ec;
+        fs::remove(install / "resources", ec);
+        fs::create_directory_symlink(fs::absolute(platform::ResourcesFolder()), install / "resources");
         platform::SetInstallRoot(install);
+        savedBackground = preferences.word[pref::chartBackground];
         Start(1, true);
     }
     void TearDown() override {
         Stop();
+        preferences.word[pref::chartBackground] = savedBackground;
         platform::SetInstallRoot({});
         std::error_code ec;
         fs::remove_all(install, ec);
@@ -79,6 +87,7 @@ protected:
     }
 
     fs::path install;
+    int savedBackground = 0;
 };
 
 TEST_F(Fonts, HeightsFollowTheSystemFontAndTheScale) {
