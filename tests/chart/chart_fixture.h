@@ -25,6 +25,8 @@
 #include "chart/sky_matrix.h"
 #include "core/observing_time.h"
 #include "core/settings.h"
+#include "shell/draw_targets.h"
+#include "shell/fonts.h"
 #include "shell/utilities_internal.h"
 
 // What the fakes of the chart's links saw.
@@ -70,6 +72,10 @@ protected:
         savedTime = observingDateTime;
         SetDefaultSettings();
         ResetChart();
+        // Pictures and symbol strips are kept once asked for, a miss too: a test without the
+        // program's resources would leave later ones drawing no stars or symbols.
+        ClearPictureCache();
+        FreeSymbolStrips();
 
         SetLatitude(observerLocation, 48.2f);
         observerLocation.longitude = -16.4f;  // west positive: 16.4 degrees east
@@ -99,6 +105,8 @@ protected:
         std::free(objectBuffer);
         objectBuffer = nullptr;
         ResetChart();
+        ClearPictureCache();
+        FreeSymbolStrips();
         preferences = savedPreferences;
         observerLocation = savedSite;
         observingDateTime = savedTime;

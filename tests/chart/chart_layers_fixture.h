@@ -52,6 +52,7 @@ protected:
         CloseDrawTargetWindow(window, dc);
         platform::ResetWindows();
         ChartTest::TearDown();
+        platform::ClearResources();
     }
 
     // Black everywhere; the drawing colour stays as it was.

@@ -20,6 +20,7 @@
 #include "chart/sky_view_internal.h"
 #include "platform/gfx_context.h"
 #include "platform/headless.h"
+#include "platform/resources.h"
 #include "platform/window.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
@@ -462,10 +463,13 @@ protected:
     void SetUp() override {
         platform::headless::Options options;
         platform::headless::Install(options);
+        // The stars and markers are drawn from the program's pictures.
+        ASSERT_TRUE(platform::LoadResources());
         SkyViewTest::SetUp();
     }
     void TearDown() override {
         SkyViewTest::TearDown();
+        platform::ClearResources();
         platform::headless::Uninstall();
     }
     std::vector<std::pair<float, float>> Stars() const override {
