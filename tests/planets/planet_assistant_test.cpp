@@ -30,6 +30,7 @@
 #include "support/held_keys.h"
 #include "support/observing_state.h"
 #include "support/recorded_reports.h"
+#include "support/symbol_font.h"
 
 using namespace planet_assistant;
 
@@ -41,6 +42,10 @@ protected:
         options.start = platform::LocalTime{2025, 1, 16, 21, 30, 0, 0, 4};
         FormScreenFixture::SetUp();
         if (HasFatalFailure()) return;
+        // The views' text and symbols in fonts made for this test from the shipped file,
+        // whatever set an earlier test made (at another scale, or without the file).
+        ReleaseFonts();
+        InstallSymbolFont(home);
         savedState_ = planetFormState;
         savedSettings_ = planetFormSettings;
         savedView_ = planetView;
@@ -61,6 +66,7 @@ protected:
         SetFormDialogProc(kHomeFormId, nullptr);
         FreeEventList();
         FreeTimeBarBitmap();
+        ReleaseFonts();
         FormScreenFixture::TearDown();
         ClosePlanetAssistant();
         planetFormState = savedState_;

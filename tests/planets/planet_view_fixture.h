@@ -8,9 +8,11 @@
 #include "planets/planet_view_form.h"
 #include "planets/planet_view_state.h"
 #include "planets/planets_services.h"
+#include "shell/fonts.h"
 #include "shell/forms_fixture.h"
 #include "support/observing_state.h"
 #include "support/recorded_reports.h"
+#include "support/symbol_font.h"
 
 class PlanetViewFormFixture : public FormScreenFixture {
 protected:
@@ -18,6 +20,10 @@ protected:
         options.start = platform::LocalTime{2025, 1, 16, 21, 30, 0, 0, 4};
         FormScreenFixture::SetUp();
         if (HasFatalFailure()) return;
+        // The form's text and symbols in fonts made for this test from the shipped file,
+        // whatever set an earlier test made (at another scale, or without the file).
+        ReleaseFonts();
+        InstallSymbolFont(home);
         savedView_ = planetView;
         planetView = PlanetViewState{};
         UseTestSite(48.85, -2.35, 60);
@@ -34,6 +40,7 @@ protected:
         SetFormDialogProc(planet_view_form::kFormId, nullptr);
         SetFormDialogProc(kHomeFormId, nullptr);
         FreeSatelliteSprites();
+        ReleaseFonts();
         FormScreenFixture::TearDown();
         planetView = savedView_;
     }

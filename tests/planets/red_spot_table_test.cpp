@@ -10,6 +10,7 @@
 #include "platform/surface.h"
 #include "platform/window.h"
 #include "shell/draw_targets.h"
+#include "shell/fonts.h"
 #include "shell/utilities_internal.h"
 #include "support/observing_state.h"
 
@@ -19,7 +20,10 @@ using platform::Rgb;
 
 class RedSpotTableTest : public ::testing::TestWithParam<int> {
 protected:
+    // The table's fonts are made at the scale of the test's screen, and let go after it for
+    // the tests that follow.
     void SetUp() override {
+        ReleaseFonts();
         savedView_ = planetView;
         grs_ = PreferenceFloat(pref::grsLongitude);
         night_ = preferences.word[pref::nightMode];
@@ -33,6 +37,7 @@ protected:
         SetPreferenceFloat(pref::grsLongitude, grs_);
         preferences.word[pref::nightMode] = night_;
         planetView = savedView_;
+        ReleaseFonts();
     }
     SavedObservingState saved_;
     PlanetViewState savedView_;
