@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 #include "core/observing_time.h"
@@ -52,56 +53,63 @@ struct WordRule {
 
 constexpr WordRule kWordRules[] = {
     {1, 3, kNoDefault, 0, 9},
-    {4, 4, 2, INT32_MIN, INT32_MAX},
-    {5, 6, 2, INT32_MIN, INT32_MAX},
+    {4, 4, 2, INT32_MIN, INT32_MAX},  // no reader: its valid set is unknown
+    {5, 6, 2, 0, 3},      // hour and degree display formats
     {7, 7, kNoDefault, 0, 1},
-    {8, 8, 1, INT32_MIN, INT32_MAX},
+    {8, 8, 1, 0, 1},      // alignment method
     {9, 9, kNoDefault, 0, 2},
     {10, 10, kNoDefault, 0, 3},
     {11, 12, kNoDefault, -32127, 32127},
-    {13, 13, 8, INT32_MIN, INT32_MAX},
-    {14, 14, 6, INT32_MIN, INT32_MAX},
+    {13, 13, 8, 0, 10000},  // aperture row, or a typed diameter from 20 mm
+    {14, 14, 6, 0, 999},    // focal ratio row, or ten times a typed ratio
     {17, 17, 0, 0, 0},
-    {18, 18, 9, INT32_MIN, INT32_MAX},
+    {18, 18, 9, 0, 17},   // time step row
     {19, 19, 1, 0, 2},    // observer experience
     {20, 20, 2, 0, 8},    // observer age row
     {21, 21, 8, 0, 10},   // observer vision row
     {22, 22, kNoDefault, 0, 6},
-    {23, 23, 0, INT32_MIN, INT32_MAX},
+    {23, 23, 0, 0, 1},
     {24, 24, 0, 0, 3},
-    {25, 25, 0, INT32_MIN, INT32_MAX},
-    {26, 27, 2, INT32_MIN, INT32_MAX},
+    {25, 25, 0, 0, 1},
+    {26, 26, 2, 0, 2},    // chart background
+    {27, 27, 2, 0, 3},    // chart line colour
     {28, 28, kNoDefault, 0, 3},
     {29, 29, kNoDefault, 0, 17},
     {35, 35, kNoDefault, 0, 1},
-    {40, 40, 1, INT32_MIN, INT32_MAX},
-    {41, 42, 0, INT32_MIN, INT32_MAX},
-    {43, 43, kNoDefault, 0, 1},
+    {40, 40, 1, 0, 2},    // chart tap action
+    {41, 42, 0, 0, 1},
+    {43, 45, kNoDefault, 0, 1},
     {46, 46, kNoDefault, 0, 400},
     {47, 47, kNoDefault, 0, 1},
-    {48, 48, 1, INT32_MIN, INT32_MAX},
+    {48, 48, 1, 0, 14},   // camera preset row (15 presets)
     {49, 50, kNoDefault, 0, 20000},
     {51, 52, kNoDefault, 0, 10000},
-    {53, 53, 1000, INT32_MIN, INT32_MAX},
+    {53, 53, 1000, INT32_MIN, INT32_MAX},  // typed freely; the frame is drawn only above 0
     {76, 76, kNoDefault, 0, 2},
-    {115, 115, 4, INT32_MIN, INT32_MAX},
-    {116, 116, 1, INT32_MIN, INT32_MAX},
+    {115, 115, 4, 0, 6},  // star catalog level
+    {116, 116, 1, 0, 2},  // chart font size
     {117, 117, 2, 0, 4},  // the chart mode
-    {118, 118, 0, INT32_MIN, INT32_MAX},
-    {119, 124, 1, INT32_MIN, INT32_MAX},
-    {125, 126, 0, INT32_MIN, INT32_MAX},
-    {127, 127, 1, INT32_MIN, INT32_MAX},
-    {131, 131, 1, INT32_MIN, INT32_MAX},
-    {132, 132, 0, INT32_MIN, INT32_MAX},
+    {118, 118, 0, 0, 15},  // serial slowdown, tenths of a second
+    {119, 124, 1, 0, 1},
+    {125, 126, 0, 0, 1},
+    {127, 127, 1, 0, 1},
+    {128, 130, kNoDefault, 0, 999},  // telrad radii, tenths of a degree
+    {131, 131, 1, 0, 1},
+    {132, 132, 0, 0, 1},
     {133, 133, kNoDefault, 0, 9},
-    {134, 138, 0, INT32_MIN, INT32_MAX},
-    {153, 153, 2, INT32_MIN, INT32_MAX},
-    {220, 221, 0, INT32_MIN, INT32_MAX},
-    {235, 236, 0, INT32_MIN, INT32_MAX},
-    {237, 237, 1, INT32_MIN, INT32_MAX},
+    {134, 134, 0, INT32_MIN, INT32_MAX},  // saved year: the start clears the saved date
+    {135, 135, 0, 0, 12},
+    {136, 136, 0, 0, 31},
+    {137, 137, 0, 0, 23},
+    {138, 138, 0, 0, 59},
+    {153, 153, 2, 0, 13},  // saved chart zoom level
+    {220, 221, 0, INT32_MIN, INT32_MAX},  // encoder offsets: see BringSettingsIntoRange
+    {235, 236, 0, 0, 1},
+    {237, 237, 1, 0, 1},
     {238, 238, kNoDefault, 0, 2},
-    {240, 241, 0, INT32_MIN, INT32_MAX},
+    {240, 241, 0, 0, 1},
     {242, 243, kNoDefault, 0, 1},
+    {244, 244, kNoDefault, 0, 999},  // the copy of the focal ratio word
     {245, 245, kNoDefault, 0, 10},  // "Max Selected items" row
     {246, 246, kNoDefault, 0, 1},   // Delta T formula row
 };
@@ -284,7 +292,27 @@ void BringSettingsIntoRange() {
     ClampToLow(w[pref::scopeDrive], 0, 20);
     for (const WordRule& rule : kWordRules)
         for (int i = rule.first; i <= rule.last; ++i) ClampToLow(w[i], rule.low, rule.high);
-    for (int level = 0; level < kZoomLevels; ++level) ClampToLow(w[pref::chartFlip + level], 0, 3);
+    // The pages offer at most eight limit rows; a choice is also read clamped to its list.
+    for (int level = 0; level < kZoomLevels; ++level) {
+        ClampToLow(w[pref::starLimitChoice + level], 0, 7);
+        ClampToLow(w[pref::objectLimitChoice + level], 0, 7);
+        ClampToLow(w[pref::chartFlip + level], 0, 3);
+    }
+    // An offset is a difference of two encoder readings, so within one turn of the finest
+    // encoder; a stale one is dropped rather than moved to the end of that range.
+    for (int i : {pref::encoderOffsetAlt, pref::encoderOffsetAz}) ClampToDefault(w[i], -32127, 32127, 0);
+    // The floats: a value that is not finite, or outside what its page accepts, takes its
+    // default (a resolution and a file time only need to be finite and not negative).
+    const float grs = PreferenceFloat(pref::grsLongitude);
+    if (!InRange(grs, 0.0, 360.0)) SetPreferenceFloat(pref::grsLongitude, 157.0f);
+    const float reticle = PreferenceFloat(pref::reticleResolution);
+    if (!InRange(reticle, 0.0, std::numeric_limits<float>::max())) SetPreferenceFloat(pref::reticleResolution, 0.0f);
+    // A saved alignment's day that is not a number is no alignment; the alignment code
+    // checks the rest of the saved blocks itself.
+    if (!InRange(PreferenceDouble(pref::savedAlignment), 0.0, 1e9)) SetPreferenceDouble(pref::savedAlignment, 0.0);
+    const double fileDate = PreferenceDouble(pref::elementFileDate);
+    if (!InRange(fileDate, 0.0, std::numeric_limits<double>::max())) SetPreferenceDouble(pref::elementFileDate, 0.0);
+    ClampToDefault<std::int16_t>(preferences.eqPlatformDelay, -999, 9999, 0);
     const float deltaT = PreferenceFloat(pref::deltaTUser);
     if (!(deltaT > 40.0f && deltaT <= 200.0f)) SetPreferenceFloat(pref::deltaTUser, 66.184f);
     preferences.userCatalogFile[sizeof preferences.userCatalogFile - 1] = '\0';

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "astro/angle_text.h"
+#include "astro/fixed_trig.h"
 #include "catalog/catalog_fixture.h"
+#include "catalog/settings_file.h"
 #include "catalog/oculars.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
@@ -694,6 +697,32 @@ TEST_F(PreferencePagesTest, UntouchedConstantsSurviveAVisitAndEditedOnesAreCheck
 }
 
 // ---- Page 7/7 --------------------------------------------------------------------------------
+
+// Display formats saved at an integer's limits come back as rows of their popups: the
+// page shows them and every angle is written without the formatter's internal box.
+TEST_F(PreferencePagesTest, FormatsSavedAtTheirLimitsShowNoInternalBox) {
+    for (const std::int32_t extreme : {INT32_MIN, INT32_MAX}) {
+        Word(pref::hourFormat) = Word(pref::degreeFormat) = extreme;
+        ASSERT_TRUE(WriteSettingsFile());
+        SetDefaultSettings();
+        ASSERT_EQ(ReadSettingsFile(), SettingsRead::Read);
+        Open(kPreferencePage6Form);
+        EXPECT_EQ(Row(kRaFormatList), Word(pref::hourFormat)) << extreme;
+        EXPECT_EQ(Row(kDecFormatList), Word(pref::degreeFormat)) << extreme;
+        std::string texts[4];
+        Call([&] {
+            char b[24];
+            texts[0] = HMSToStr(b, sizeof b, 5.5);
+            texts[1] = DMSToStr(b, sizeof b, -5.5);
+            texts[2] = HmsFixToStr(b, sizeof b, 5 * kFixUnitsPerDegree);
+            texts[3] = DmsFixToStr(b, sizeof b, -5 * kFixUnitsPerDegree);
+        });
+        Command(kOk6);
+        EXPECT_TRUE(RecordedReports().empty()) << extreme << ": " << ReportText(0);
+        for (const std::string& t : texts) EXPECT_FALSE(t.empty()) << extreme;
+        EXPECT_TRUE(Word(pref::hourFormat) >= 0 && Word(pref::hourFormat) <= 3) << extreme;
+    }
+}
 
 TEST_F(PreferencePagesTest, AddressesAreCutTo127Characters) {
     Open(1357);
