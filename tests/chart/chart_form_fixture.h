@@ -26,6 +26,7 @@
 #include "chart/chart_tap.h"
 #include "chart/chart_zoom.h"
 #include "core/observing_time.h"
+#include "shell/fonts.h"
 #include "shell/forms_fixture.h"
 #include "support/golden_screen.h"
 
@@ -130,6 +131,10 @@ protected:
         CloseChartForm();
         for (auto [id, proc] : parked) SetFormDialogProc(id, proc);
         SetChartLinks(previousLinks);
+        // The fonts and symbol strips the chart made, while the install still holds the
+        // symbol font: a later program would let go of a font set from a folder now gone.
+        ReleaseFonts();
+        FreeSymbolStrips();
         FreeSelectionList();
         std::free(objectBuffer);
         objectBuffer = nullptr;
