@@ -303,6 +303,8 @@ void StartListAt(int year) {
 void EditYear(Window w) {
     SaveScreen();
     EditTextDialog(w, kYear, "Year:", 5);
+    // The program may have quit under the pad: the form is gone with its fields.
+    if (!platform::IsWindow(w)) return;
     char text[16] = {};
     GetField(kYear, text, sizeof text);
     char* end = nullptr;

@@ -444,7 +444,9 @@ int HandleDayNightCommand(int id) {
             SetObservingDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second);
             ObservingTimeChanged();
         }
-        RefreshDayNightForm();
+        // The program may have quit under the picker (a popup list of the picker took the
+        // quit): the form is gone with its fields.
+        if (platform::IsWindow(GetActiveForm())) RefreshDayNightForm();
         return 1;
     }
     case kNow: {

@@ -112,8 +112,12 @@ void NightModeSettings() {
     const Window form = platform::IsWindow(formWindow) ? formWindow : GetActiveForm();
     platform::InstallStandardControls();
     platform::InstallListView();
-    // Any other end (the program quitting, no layout) leaves the form as it is.
-    if (platform::DialogBox(kNightModeDialog, form, &NightModeDlgProc, 0) != platform::kIdOk) return;
+    // Any other end (the program quitting, no layout, a pad closed for a menu command)
+    // leaves the form as it is, active again: the dialog made itself the active form.
+    if (platform::DialogBox(kNightModeDialog, form, &NightModeDlgProc, 0) != platform::kIdOk) {
+        if (platform::IsWindow(form)) SetActiveFormHandle(form);
+        return;
+    }
     // The strips are remade in the new colours when next drawn.
     FreeSymbolStrips();
     SetActiveFormHandle(form);

@@ -425,6 +425,26 @@ TEST_F(MainWindowTest, QuittingWithTheNightModeDialogOpenEndsItWithItsForm) {
     }
 }
 
+// The night-mode dialog made itself the active form; ended other than with OK (a quit or
+// a pad closed under it) it gives the form back, so that fields and lists are found there.
+TEST_F(MainWindowTest, TheNightModeDialogEndedWithoutOkGivesTheFormBack) {
+    StartVelkarion();
+    Call([] { GotoForm(kTestForm); });
+    Window form{};
+    Call([&] { form = formWindow; });
+    ASSERT_TRUE(platform::IsWindow(form));
+    PostCommand(1036);  // NightMode
+    ASSERT_EQ(platform::ModalStack().size(), 1u);
+    Call([] { platform::EndDialog(platform::ModalStack().front(), platform::kIdCancel); });
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_TRUE(platform::ModalStack().empty());
+    Window active{};
+    Call([&] { active = GetActiveForm(); });
+    EXPECT_EQ(active, form);
+    platform::headless::RequestClose();
+    ExpectRunEndedCleanly();
+}
+
 TEST_F(MainWindowTest, AStrokeOnTheBareWindowOpensTheHomeFormOnce) {
     StandInForHome();
     StartVelkarion();

@@ -266,6 +266,9 @@ TEST_F(ProgramRuns, AScriptEndingWithAPadOpenClosesThePadBeforeItsForm) {
         // quit, and the program still ends (once ended the quit kept coming back to it).
         {"--tap", "90,333", "--tap", "80,293", "--wait", "300", "--tap", "55,170", "--wait", "300", "--tap", "25,333",
          "--tap", "20,308"},
+        // The date picker of Day&Night with its time-system list open: the list takes the
+        // quit, and the form under the picker is gone when the picker returns.
+        {"--tap", "80,333", "--tap", "64,292", "--wait", "500", "--tap", "52,162", "--wait", "300", "--tap", "225,42"},
     };
     for (const auto& script : scripts) {
         std::vector<std::string> args = {"--headless", "--scale", "1", "--site", "48.8,2.3,60"};
