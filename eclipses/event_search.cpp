@@ -8,6 +8,7 @@
 #include "astro/numerical_tools.h"
 #include "astro/planet_positions.h"
 #include "astro/planetary_theory.h"
+#include "astro/separation.h"
 #include "astro/time_scales.h"
 #include "core/angle_units.h"
 #include "core/calendar.h"
@@ -84,20 +85,11 @@ bool GeocentricPlace(int body, double jdUt, int zoneMinutes, BodyRecord* record)
     return ComputePlanetAt(observerLocation, GetDeltaT(y, m, d), 0, record, body, y, m, d, h, mi, s) != 0;
 }
 
-// Angle between two places (right ascensions in hours, declinations in degrees), by the
-// haversine, which keeps its accuracy for close pairs.
-double SeparationDegrees(double ra1, double dec1, double ra2, double dec2) {
-    const double dra = (ra1 - ra2) * 15.0 * kDegToRad, d1 = dec1 * kDegToRad, d2 = dec2 * kDegToRad;
-    const double a = std::sin((d1 - d2) / 2), b = std::sin(dra / 2);
-    const double h = a * a + std::cos(d1) * std::cos(d2) * b * b;
-    return 2.0 * std::asin(std::sqrt(std::fmin(1.0, h))) * kRadToDeg;
-}
-
 double PairSeparation(int b1, int b2, double jdUt, int zoneMinutes) {
     BodyRecord first{}, second{};
     if (!GeocentricPlace(b1, jdUt, zoneMinutes, &first) || !GeocentricPlace(b2, jdUt, zoneMinutes, &second))
         return std::numeric_limits<double>::quiet_NaN();
-    return SeparationDegrees(first.rightAscension, first.declination, second.rightAscension, second.declination);
+    return AngularSeparation(first.rightAscension, first.declination, second.rightAscension, second.declination);
 }
 
 // Searches on a callback take their abscissae in days from ten days before the instant
@@ -145,14 +137,11 @@ double SunApparentLongitude(double jdUt) {
 }
 
 // Geocentric ecliptic longitude of the planet less the Sun's, less the target angle, in
-// (-180, 180].
+// [-180, 180).
 double LongitudeOffset(int body, double target, double jdUt, int zoneMinutes) {
     BodyRecord planet{};
     if (!GeocentricPlace(body, jdUt, zoneMinutes, &planet)) return std::numeric_limits<double>::quiet_NaN();
-    double d = std::fmod(planet.eclipticLongitude - SunApparentLongitude(jdUt) - target, 360.0);
-    if (d > 180.0) d -= 360.0;
-    if (d <= -180.0) d += 360.0;
-    return d;
+    return ReduceDegrees180(planet.eclipticLongitude - SunApparentLongitude(jdUt) - target);
 }
 
 // The heliocentric direction of the planet against the Earth's.

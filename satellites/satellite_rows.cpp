@@ -69,11 +69,6 @@ std::string ClockText(double jd) {
     return text;
 }
 
-// The pass's highest point; the middle of the pass for a row made without one.
-double CulminationOf(const SatellitePass& pass) {
-    return pass.maxJD != 0.0 ? pass.maxJD : (pass.startJD + pass.endJD) / 2.0;
-}
-
 // The text cut (from its end) to `width` pixels.
 std::string Fitted(std::string text, int width) {
     while (!text.empty() && SatelliteTextWidth(text.c_str()) > width) text.pop_back();
@@ -81,6 +76,10 @@ std::string Fitted(std::string text, int width) {
 }
 
 }  // namespace
+
+double CulminationOf(const SatellitePass& pass) {
+    return pass.maxJD != 0.0 ? pass.maxJD : (pass.startJD + pass.endJD) / 2.0;
+}
 
 int SatelliteTextWidth(const char* text) {
     const int entry = GetFont();

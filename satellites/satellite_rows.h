@@ -21,6 +21,9 @@ struct SatellitePass {
     char name[72] = {};
 };
 
+// The pass's highest point; the middle of the pass for a row made without one.
+double CulminationOf(const SatellitePass& pass);
+
 // Row drawer of the satellite popup: the record's name, read into a scratch record so the
 // form's current record stays as it is.
 void DrawSatelliteNameRow(int row, Bounds rect, int flag, int rowWidth);

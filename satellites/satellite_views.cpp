@@ -228,8 +228,7 @@ int SatelliteEventDetailLines(int row, std::string lines[3]) {
         lines[2] = "Azt: " + Degrees(Rounded(elements.azimuth)) + " " + CompassPoint(elements.azimuth);
         return 3;
     }
-    const double highest = pass.maxJD != 0.0 ? pass.maxJD : (pass.startJD + pass.endJD) / 2.0;
-    const double instants[3] = {pass.startJD, highest, pass.endJD};
+    const double instants[3] = {pass.startJD, CulminationOf(pass), pass.endJD};
     const char* const labels[3] = {"AOS", "Max", "LOS"};
     for (int i = 0; i < 3; ++i) {
         ComputeSatelliteLookAngles(instants[i] - zone, &elements);
