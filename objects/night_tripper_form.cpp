@@ -265,8 +265,7 @@ void ShowVisibility() {
     double margin = 0;
     EstimateVisibility(GetApertureMm(), GetFocalLengthMm(), GetSiteSkyBrightness(), o.magnitude, o.sizeA, o.sizeB,
                        &magnification, &margin);
-    float field = 0, focal = 0;
-    s.eyepieceFocal = FindEyepiece(magnification, &field, &focal, nullptr, 0) ? static_cast<int>(focal) : 0;
+    s.eyepieceFocal = BestEyepieceFocal(magnification);
     const double limit = TelescopeLimitingMagnitude(GetApertureMm());
     char text[32];
     if (!(o.magnitude < limit) || !(margin > 0)) {
