@@ -388,7 +388,7 @@ void MakeControls(Window w) {
     InitButton(w, kDescription, 5125, 0, 0);
     InitButton(w, kEphemeris, 5125, 0, 0);
     const bool night = preferences.word[pref::nightMode] > 0;
-    InitButton(w, kGrade, night ? 5007 : 5002, 1, 0xFFFFFF);
+    InitButton(w, kGrade, VisibilityGradeBitmap(2, night), 1, 0xFFFFFF);
 }
 
 void ReleaseFinderControls(Window w) {

@@ -265,8 +265,7 @@ void ShowVisibility() {
     double margin = 0;
     EstimateVisibility(GetApertureMm(), GetFocalLengthMm(), GetSiteSkyBrightness(), o.magnitude, o.sizeA, o.sizeB,
                        &magnification, &margin);
-    float field = 0, focal = 0;
-    s.eyepieceFocal = FindEyepiece(magnification, &field, &focal, nullptr, 0) ? static_cast<int>(focal) : 0;
+    s.eyepieceFocal = BestEyepieceFocal(magnification);
     const double limit = TelescopeLimitingMagnitude(GetApertureMm());
     char text[32];
     if (!(o.magnitude < limit) || !(margin > 0)) {
@@ -486,6 +485,7 @@ void MakeControls(Window w) {
 
 void ReleaseNightTripperForm(Window w) {
     *Redraw() = 1;
+    platform::KillTimer(w, kClockTimerId);
     for (int id : {kTitle, kHelp, kBack, kChart, kObserverLog, kVisibility, kPicture, kClear, kCriteria, kRowPicture,
                    kToggleView, kAdd, kDelete, kName, kRa, kDec, kAzimuth, kAltitude, kTransitAltitude, kMagnitude,
                    kConstellation, kType, kEyepiece, kSize, kDistance, kFilterPopup, kSortPopup, kPositionGroup,
@@ -686,15 +686,11 @@ LResult NightTripper(Window w, unsigned message, WParam wParam, LParam lParam) {
             if (list == kNameList) DrawOwnerListItem(w, item, &DrawNameRow);
             return 1;
         }
-        case platform::kMsgClose:
-            platform::KillTimer(w, kClockTimerId);
-            ReleaseNightTripperForm(w);
-            return 0;
+        case platform::kMsgClose: ReleaseNightTripperForm(w); return 0;
         case platform::kMsgCommand: {
             const int id = platform::LowWord(wParam);
             switch (id) {
                 case kCmdCloseForm:
-                    platform::KillTimer(w, kClockTimerId);
                     ReleaseNightTripperForm(w);
                     CloseForm(kNightTripperFormId);
                     return 1;

@@ -488,7 +488,7 @@ void MakeControls(Window w) {
     InitButton(w, kFind, night ? 5134 : 5124, 1, 0xFFFFFF);
     InitButton(w, kSky, night ? 5138 : 5094, 1, 0xFFFFFF);
     InitButton(w, kGoto, night ? 5136 : 5070, 1, 0xFFFFFF);
-    InitButton(w, kDifficulty, night ? 5007 : 5002, 1, 0xFFFFFF);
+    InitButton(w, kDifficulty, VisibilityGradeBitmap(2, night), 1, 0xFFFFFF);
     InitButton(w, kClock, 120, 0, 0);
     InitButton(w, kTypeIcon, 3030, 0, 0);
     InitButton(w, kPicture, 1941, 0, 0);
