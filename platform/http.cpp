@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/paths.h"
 #include "platform/shared_library.h"
 
 namespace platform {
@@ -98,10 +99,7 @@ struct Transfer {
 };
 
 bool HeaderIs(std::string_view line, std::string_view name) {
-    if (line.size() <= name.size() || line[name.size()] != ':') return false;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(line[i])) != name[i]) return false;
-    return true;
+    return line.size() > name.size() && line[name.size()] == ':' && EqualNoCase(line.substr(0, name.size()), name);
 }
 
 // Notes whether the reply tells where its body ends. Every head (a redirect's too) starts

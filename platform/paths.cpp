@@ -35,7 +35,12 @@ fs::path PrivateFallbackHome() {
 std::string SystemReason(int err) { return std::strerror(err); }
 
 // Whether p lies in the private fallback home (then it is used as the home).
-bool InPrivateHome(const fs::path& p);
+bool InPrivateHome(const fs::path& p) {
+    const fs::path home = PrivateFallbackHome();
+    if (HomeRoot() != home) return false;
+    const fs::path normal = p.lexically_normal();
+    return std::mismatch(home.begin(), home.end(), normal.begin(), normal.end()).first == home.end();
+}
 
 // What the program makes in the user folder is the user's to change and others' to read
 // at most, whatever the umask lets through (under umask 000, 0777 folders and 0666 files
@@ -142,17 +147,6 @@ fs::path HomeRoot() {
     if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local/share/velkarion";
     return PrivateFallbackHome();
 }
-
-namespace {
-
-bool InPrivateHome(const fs::path& p) {
-    const fs::path home = PrivateFallbackHome();
-    if (HomeRoot() != home) return false;
-    const fs::path normal = p.lexically_normal();
-    return std::mismatch(home.begin(), home.end(), normal.begin(), normal.end()).first == home.end();
-}
-
-}  // namespace
 
 fs::path InstallRoot() {
     std::lock_guard lock(rootsMutex);
