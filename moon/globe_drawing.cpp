@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalog/databases.h"
+#include "core/angle_units.h"
 #include "core/settings.h"
 #include "moon/map_textures.h"
 #include "platform/gfx_context.h"
@@ -108,13 +109,13 @@ void MapTexels(const DrawWindow& map, const std::int16_t* sinTable, const std::i
 void FillFromMap(const DrawWindow& map, int firstColumn, int turnColumns, const GlobeView& view,
                  std::int32_t flattening, int centre, int scale, int limit, int key, std::uint16_t empty,
                  const DiscPixels& disc) {
-    constexpr double kPi = 3.141592653589793;
     const int w = map.width, h = map.height;
     if (scale < 2 || w < 1 || h < 1 || turnColumns < 1 || flattening <= 0) return;
     const double k = flattening / static_cast<double>(kGlobeOne);
-    const double p[3] = {view.p[0] / 2048.0, view.p[1] / 2048.0, view.p[2] / 2048.0};
-    const double q[3] = {view.q[0] / 2048.0, view.q[1] / 2048.0, view.q[2] / 2048.0};
-    const double r[3] = {view.r[0] / 2048.0, view.r[1] / 2048.0, view.r[2] / 2048.0};
+    const double one = kGlobeOne;
+    const double p[3] = {view.p[0] / one, view.p[1] / one, view.p[2] / one};
+    const double q[3] = {view.q[0] / one, view.q[1] / one, view.q[2] / one};
+    const double r[3] = {view.r[0] / one, view.r[1] / one, view.r[2] / one};
     // The surface: x^2 + (y / k)^2 + z^2 = 1, the polar axis shortened by the flattening.
     const double weight[3] = {1.0, 1.0 / (k * k), 1.0};
     auto dot = [&](const double* a, const double* b) {
@@ -139,7 +140,7 @@ void FillFromMap(const DrawWindow& map, int firstColumn, int turnColumns, const 
             const double latitude = std::asin(std::clamp(-y / k, -1.0, 1.0));
             const double longitude = std::atan2(x, z);
             const int texelRow = std::clamp(static_cast<int>(std::lround((latitude + kPi / 2) * h / kPi)), 0, h - 1);
-            int column = static_cast<int>(std::lround((longitude + kPi) * turnColumns / (2 * kPi))) % turnColumns;
+            int column = static_cast<int>(std::lround((longitude + kPi) * turnColumns / kTwoPi)) % turnColumns;
             if (column < 0) column += turnColumns;
             column -= firstColumn;
             if (column < 0 || column >= w) continue;

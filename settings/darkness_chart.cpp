@@ -131,17 +131,34 @@ void DrawLegend(const char* name, bool withObject, const Colours& c, const Darkn
 
 }  // namespace
 
-SunBandEvents GetSunBandEvents(int year, int month, int day, double altitude, int offsetMinutes) {
-    ObserverLocation site = observerLocation;
-    site.zoneMinutes = static_cast<std::int16_t>(offsetMinutes);
-    const double deltaT = GetDeltaT(year, month, day);
-    // The Sun at the clock's midnights from the day before to two days after.
-    double ra[4], dec[4];
+namespace {
+
+// The Sun at the clock's midnights from the day before a date to two days after, at the
+// current site on a clock offsetMinutes ahead of UT: what every band of the date reads.
+struct SunNightPlaces {
+    ObserverLocation site;
+    double deltaT = 0.0;
+    double ra[4] = {}, dec[4] = {};
+};
+
+SunNightPlaces GetSunNightPlaces(int year, int month, int day, int offsetMinutes) {
+    SunNightPlaces places;
+    places.site = observerLocation;
+    places.site.zoneMinutes = static_cast<std::int16_t>(offsetMinutes);
+    places.deltaT = GetDeltaT(year, month, day);
     for (int i = 0; i < 4; ++i) {
         int y = year, m = month, d = day;
         AddDays(&y, &m, &d, i - 1);
-        SunPositionAt(site, deltaT, &ra[i], &dec[i], y, m, d, 0, 0, 0);
+        SunPositionAt(places.site, places.deltaT, &places.ra[i], &places.dec[i], y, m, d, 0, 0, 0);
     }
+    return places;
+}
+
+SunBandEvents SunBandEventsFrom(const SunNightPlaces& places, int year, int month, int day, double altitude) {
+    const ObserverLocation& site = places.site;
+    const double deltaT = places.deltaT;
+    const double* ra = places.ra;
+    const double* dec = places.dec;
     struct Day {
         int result;
         double rise = 0, transit = 0, set = 0;
@@ -173,6 +190,12 @@ SunBandEvents GetSunBandEvents(int year, int month, int day, double altitude, in
     e.set = evening;
     e.rise = morning == 0.0 ? 0.0 : morning - 24.0;
     return e;
+}
+
+}  // namespace
+
+SunBandEvents GetSunBandEvents(int year, int month, int day, double altitude, int offsetMinutes) {
+    return SunBandEventsFrom(GetSunNightPlaces(year, month, day, offsetMinutes), year, month, day, altitude);
 }
 
 int DarknessChartDays() {
@@ -227,10 +250,11 @@ void DrawYearDarknessChart(const char* name, int catalog, int number, double ra,
             const int count = (month * 30 + d) % 365;
             if (count > 110 && count <= 320) dayOffset += 60;
         }
+        // The Sun's own places through the night, taken once for the three bands, and each
+        // band's own altitude: a band labelled -18 degrees is the Sun 18 degrees down, not 18.6.
+        const SunNightPlaces sunPlaces = GetSunNightPlaces(y, m, day, dayOffset);
         for (int b = 0; b < 3; ++b) {
-            // The Sun's own places through the night and the band's own altitude: a band
-            // labelled -18 degrees is the Sun 18 degrees down, not 18.6.
-            const SunBandEvents sun = GetSunBandEvents(y, m, day, kBandAltitudes[b], dayOffset);
+            const SunBandEvents sun = SunBandEventsFrom(sunPlaces, y, m, day, kBandAltitudes[b]);
             const double rise = sun.neverBelow ? 0.0 : sun.rise;
             const double set = sun.neverBelow ? kNeverSetsHour : sun.set;
             // Never below the altitude: no band that day.
