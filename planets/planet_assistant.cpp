@@ -140,6 +140,9 @@ double NormalizeDegrees360(double v) {
 
 }  // namespace
 
+void SelectUniversalTime() { ShowDateInUT(); }
+void SelectLocalTime() { ShowDateInLocalTime(); }
+
 void PlanetFormDisplayedInstant(int* year, int* month, int* day, int* hour, int* minute) {
     const PlanetFormState& s = S();
     *year = s.year, *month = s.month, *day = s.day, *hour = s.hour, *minute = s.minute;
@@ -200,8 +203,8 @@ void RedrawPlanetAssistant() {
     PlanetFormSettings& f = F();
     FreeTimeBarBitmap();
     // The time system first: the date and time fields below are written in it.
-    if (s.view == kEvents) ShowDateInLocalTime();
-    else ShowDateInUT();
+    if (s.view == kEvents) SelectLocalTime();
+    else SelectUniversalTime();
     SetPopupList(kViewPopup, kViewList, s.view);
     ShowDate();
     const bool sky = s.view == kSkyView;

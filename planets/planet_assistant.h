@@ -84,10 +84,12 @@ int LayoutPlanetAssistant(platform::Window dialog, int width, int height);
 // Gives back the borrowed chart settings, remembers the date and frees the buffers; safe to
 // call twice.
 void ClosePlanetAssistant();
-// The form's date and time as the fields 2455 and 2456 show them, and the fields written
-// with them: in universal time in every view but Events, local time there
-// (ShowDateInUT / ShowDateInLocalTime). The form's own date and time stay local; the date
-// and time form opened from the fields edits them in the system selected.
+// The time system of the date and time fields 2455 and 2456: universal time in every view
+// but Events, local time there. The form's own date and time stay local; the date and time
+// form opened from the fields edits them in the system selected.
+void SelectUniversalTime();
+void SelectLocalTime();
+// The form's date and time as the fields show them, and the fields written with them.
 void PlanetFormDisplayedInstant(int* year, int* month, int* day, int* hour, int* minute);
 void ShowPlanetFormDate();
 void ShowPlanetFormTime();
