@@ -49,7 +49,9 @@
 #include "shell/form_dispatcher.h"
 #include "shell/message_box.h"
 #include "shell/utilities.h"
+#include "sky/chart_clock.h"
 #include "sky/chart_links.h"
+#include "sky/chart_object_index.h"
 #include "sky/chart_overlays.h"
 #include "sky/chart_services.h"
 #include "sky/chart_state.h"
@@ -108,9 +110,11 @@ void ComposeProgram() {
     chart.openObserverLogNew = &OpenObserverLogNew;
     SetChartLinks(chart);
     // The chart's sky-view modes 2 to 4 are drawn, dragged and tapped by the sky views.
-    chartSkyModes.draw = &DrawChartSkyView;
-    chartSkyModes.drag = &DragChartSkyView;
-    chartSkyModes.tap = &TapChartSkyView;
+    ChartSkyModes skyModes;
+    skyModes.draw = &DrawChartSkyView;
+    skyModes.drag = &DragChartSkyView;
+    skyModes.tap = &TapChartSkyView;
+    SetChartSkyModes(skyModes);
     // The mount opens the ScopeControl form, unless the chart is following it.
     MountDispatchLinks mount;
     mount.chartFollowsMount = [] { return GetCurrentFormId() == 1900 && scopeTracking != 0; };
@@ -119,7 +123,12 @@ void ComposeProgram() {
     // The hand paddle shares the chart's following flag.
     ScopeControlLinks paddle;
     paddle.tracking = [] { return scopeTracking; };
-    paddle.setTracking = [](int on) { scopeTracking = on; };
+    paddle.setTracking = [](int on) {
+        if (on)
+            StartScopeTracking();
+        else
+            StopScopeTracking();
+    };
     paddle.showOnChart = &ShowScopeMoveOnChart;
     // The paddle's and the N-star form's views: a plain horizon view, no info bar, the
     // compass by the caller's choice.

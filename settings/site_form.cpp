@@ -27,7 +27,9 @@
 #include "shell/place_text.h"
 #include "shell/popup_lists.h"
 #include "shell/text_input.h"
+#include "sky/chart_clock.h"
 #include "sky/chart_services.h"
+#include "sky/chart_state.h"
 #include "sky/sky_matrix.h"
 
 using platform::LParam;
