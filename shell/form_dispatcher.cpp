@@ -249,6 +249,8 @@ platform::DialogProc GetFormDialogProc(int formId) {
 
 platform::DialogProc GetFormDialogProc(FormId formId) { return GetFormDialogProc(FormNumber(formId)); }
 
+void ForgetForm(int formId) { forms.erase(formId); }
+
 const char* GetFormTitle(int formId) {
     const FormEntry* e = FindForm(formId);
     return e ? e->title : "";

@@ -36,6 +36,9 @@ platform::DialogProc SetFormDialogProc(FormId formId, platform::DialogProc proc)
 // The dialog procedure ShowForm would use (null: none built).
 platform::DialogProc GetFormDialogProc(int formId);
 platform::DialogProc GetFormDialogProc(FormId formId);
+// Takes an id out of the forms, procedure, title and redraw flag (tests that declare forms
+// of their own).
+void ForgetForm(int formId);
 
 // All history slots Home, as at the start of a run.
 void ResetFormHistory();
