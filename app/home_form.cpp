@@ -48,8 +48,6 @@ namespace {
 
 constexpr std::uint16_t kCmdQuit = 1035;
 
-// Forms opened from the home form.
-
 // The status panel, in design pixels from its anchor.
 constexpr int kRowHeight = 13;
 constexpr int kLabelOffset = 20;

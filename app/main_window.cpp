@@ -53,7 +53,6 @@ constexpr std::uint16_t kCmdQuit = 1035;
 constexpr std::uint16_t kCmdNightMode = 1036;
 constexpr std::uint16_t kCmdSetDateTime = 1037;
 
-
 // The menu commands that do nothing but open a form.
 struct MenuForm {
     std::uint16_t command;

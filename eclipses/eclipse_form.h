@@ -8,7 +8,6 @@
 #include "platform/window.h"
 #include "shell/draw_targets.h"
 
-
 namespace eclipse_form {
 constexpr int kTitle = 8028;
 constexpr int kHelp = 2701;

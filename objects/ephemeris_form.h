@@ -9,7 +9,6 @@
 #include "platform/types.h"
 #include "platform/window.h"
 
-
 namespace ephemeris_form {
 constexpr int kTitle = 2540;
 constexpr int kBack = 2531;

@@ -8,7 +8,6 @@
 #include "platform/types.h"
 #include "platform/window.h"
 
-
 namespace finder_form {
 constexpr int kTitle = 8018;
 constexpr int kCatalogPopup = 2351;

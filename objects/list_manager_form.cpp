@@ -42,32 +42,31 @@ struct KindInfo {
     const char* folder;
     const char* extension;
     const char* defaultName;
-    int loadForm;
+    FormId loadForm;
     const char* help;
     const char* helpDetail;
 };
 
-
 const KindInfo kKinds[5] = {
-    {"Lists", "userlists", ".lst", "<New list name>", FormNumber(FormId::NightTripper),
+    {"Lists", "userlists", ".lst", "<New list name>", FormId::NightTripper,
      "\x95 ill the name of your current list then press Save button to keep it.\n\x95 To remove an old list use Del "
      "button.",
      "\x95 To Reuse a previous one, select it then press Load button."},
-    {"User Catalogs", "usercatalogs", ".ppc", "user_object", FormNumber(FormId::NightTripper),
+    {"User Catalogs", "usercatalogs", ".ppc", "user_object", FormId::NightTripper,
      "\x95 To import your own custom text based catalog:\n- Upload the catalog (objects.txt for example) at the url "
      "indicated in preference 7/7 download data,\n- Type the catalog Name without .txt (i.e objects),\n- Then press the "
      "@ button.",
      ""},
-    {"User Locations", "usercatalogs", ".loc", "location_list", FormNumber(FormId::LocationList),
+    {"User Locations", "usercatalogs", ".loc", "location_list", FormId::LocationList,
      "\x95 To import your own text based location list:\n- Upload the file (locations.txt for example) at the url "
      "indicated in preference 7/7 download data,\n- Type the file Name without .txt (i.e locations),\n- Then press the "
      "@ button.",
      ""},
-    {"User Eyepieces", "usercatalogs", ".eyp", "eyepiece_list", FormNumber(FormId::PreferencePage3),
+    {"User Eyepieces", "usercatalogs", ".eyp", "eyepiece_list", FormId::PreferencePage3,
      "\x95 To import your own eyepieces list:\n- Upload the file (eyepieces.txt for example) at the url indicated in "
      "preference 7/7 download data,\n- Type the file Name without .txt (i.e eyepieces),\n- Then press the @ button.",
      ""},
-    {"User Logs", "usercatalogs", ".txt", "log_list", FormNumber(FormId::ObserverLog),
+    {"User Logs", "usercatalogs", ".txt", "log_list", FormId::ObserverLog,
      "\x95 To import your own logs:\n- Upload the file (logs.txt for example) at the url indicated in preference 7/7 "
      "download data,\n- Type the file Name without .txt (i.e logs),\n- Then press the @ button.",
      ""},

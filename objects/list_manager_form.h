@@ -10,7 +10,6 @@
 #include "platform/types.h"
 #include "platform/window.h"
 
-
 namespace list_manager {
 constexpr int kTitle = 8012;
 constexpr int kFiles = 1051;

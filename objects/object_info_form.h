@@ -11,7 +11,6 @@
 #include "platform/types.h"
 #include "platform/window.h"
 
-
 namespace object_info {
 constexpr int kTitle = 1040;
 constexpr int kCatalogPopup = 1045;

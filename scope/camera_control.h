@@ -16,7 +16,6 @@
 #include "platform/types.h"
 #include "platform/window.h"
 
-
 namespace camera_form {
 constexpr int kTitle = 8000;
 constexpr int kStart = 5301;

@@ -13,7 +13,6 @@
 #include "platform/window.h"
 #include "shell/draw_targets.h"
 
-
 namespace prefpage {
 // The tabs, "1" to "7".
 constexpr int kFirstTab = 1359;

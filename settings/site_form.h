@@ -17,7 +17,6 @@
 #include "shell/place_text.h"
 #include "shell/world_map.h"
 
-
 // Controls of dialog 1200.
 inline constexpr int kSiteLatitudeField = 1201;
 inline constexpr int kSiteLongitudeField = 1202;

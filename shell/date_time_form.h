@@ -15,7 +15,6 @@
 #include "platform/window.h"
 #include "shell/draw_targets.h"
 
-
 // Control ids.
 namespace date_form {
 constexpr int kTitle = 8026;
