@@ -411,10 +411,10 @@ void BM_ObjectInfoFullRedraw(benchmark::State& state) {
             GotoForm(FormId::ObjectInfo);
         });
         hl::RunUntilIdle();
-        if (GetCurrentFormId() != FormId::ObjectInfo || !objectInfoState.present) {
+        if (GetCurrentFormId() != FormNumber(FormId::ObjectInfo) || !objectInfoState.present) {
             state.SkipWithError("the object information form did not come up on M31");
         } else {
-            for (auto _ : state) state.SetIterationTime(program.Repaint(FormId::ObjectInfo, true));
+            for (auto _ : state) state.SetIterationTime(program.Repaint(FormNumber(FormId::ObjectInfo), true));
             state.SetLabel("built catalogs, target 20 ms");
         }
     }

@@ -369,7 +369,7 @@ void BM_InfoRefreshScale2(benchmark::State& state) {
             GotoForm(FormId::Satellites);
         });
         bool shown = false;
-        hl::Call([&] { shown = GetCurrentFormId() == FormId::Satellites && satellitesAssistant.recordLoaded; });
+        hl::Call([&] { shown = GetCurrentFormId() == FormNumber(FormId::Satellites) && satellitesAssistant.recordLoaded; });
         if (!shown) state.SkipWithError("the satellite form did not come up");
         for (auto _ : state) {
             double seconds = 0.0;

@@ -28,7 +28,7 @@ public:
             GotoForm(FormId::Home);
         });
     }
-    bool Ready() const { return platform::headless::ProgramRunning() && GetCurrentFormId() == FormId::Home; }
+    bool Ready() const { return platform::headless::ProgramRunning() && GetCurrentFormId() == FormNumber(FormId::Home); }
 };
 
 void HomeRepaint(benchmark::State& state, bool full, const char* target) {
@@ -37,7 +37,7 @@ void HomeRepaint(benchmark::State& state, bool full, const char* target) {
         state.SkipWithError("the home form did not come up");
         return;
     }
-    for (auto _ : state) state.SetIterationTime(screen.Repaint(FormId::Home, full));
+    for (auto _ : state) state.SetIterationTime(screen.Repaint(FormNumber(FormId::Home), full));
     state.SetLabel(target);
 }
 
