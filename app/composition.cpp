@@ -2,9 +2,7 @@
 
 #include "app/app_forms.h"
 #include "catalog/selection_hooks.h"
-#include "chart/chart_form.h"
 #include "chart/chart_forms.h"
-#include "chart/chart_sky_taps.h"
 #include "chart/scope_cursor.h"
 #include "core/observing_time.h"
 #include "core/settings.h"
@@ -93,10 +91,6 @@ void ComposeProgram() {
     chartFindObjectPicture = &FindObjectPicture;
     chart.openObserverLogNew = &OpenObserverLogNew;
     SetChartLinks(chart);
-    // The chart's sky-view modes 2 to 4 are drawn, dragged and tapped by the sky views.
-    chartSkyModes.draw = &DrawChartSkyView;
-    chartSkyModes.drag = &DragChartSkyView;
-    chartSkyModes.tap = &TapChartSkyView;
     // The mount opens the ScopeControl form, unless the chart is following it.
     MountDispatchLinks mount;
     mount.chartFollowsMount = [] { return GetCurrentFormId() == FormNumber(FormId::Chart) && scopeTracking != 0; };
