@@ -8,7 +8,6 @@
 #include "platform/types.h"
 #include "platform/window.h"
 
-inline constexpr int kChartFormId = 1900;
 inline constexpr int kChartTimerId = 1;
 
 struct ChartFormState {
@@ -36,8 +35,6 @@ struct ChartSkyModes {
     void (*drag)(int dx, int dy) = nullptr;   // the view centre following the pen
 };
 extern ChartSkyModes chartSkyModes;
-// Installs the sky views' passes for modes 2..4.
-void SetChartSkyModes(const ChartSkyModes& modes);
 
 platform::LResult ScopeAssistant(platform::Window w, unsigned message, platform::WParam wParam, platform::LParam lParam);
 

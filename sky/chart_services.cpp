@@ -47,7 +47,7 @@ void RequestChartCentre(int returnFormId, int index) {
     chartCentreRequest.selectionFlags = 0;
     chartCentreRequest.returnFormId = returnFormId;
     if (index >= 0) chartCentreRequest.index = index;
-    GotoForm(2350);
+    GotoForm(FormId::Finder);
 }
 
 int TakeRequestedFinderCatalog() {
@@ -60,5 +60,5 @@ void OpenFinderForm(int entryMode, int catalog) {
     ClearObjectSelection();
     finderEntry.entryMode = entryMode;
     if (catalog >= 0) finderEntry.catalog = catalog;
-    GotoForm(2350);
+    GotoForm(FormId::Finder);
 }
