@@ -159,7 +159,7 @@ void BM_SearchEventYear(benchmark::State& state) {
     observerLocation.zoneMinutes = -300;
     for (auto _ : state) {
         FreeEventList();
-        benchmark::DoNotOptimize(SearchEventPeriod(2024, 1, 1, 370));
+        benchmark::DoNotOptimize(SearchEventPeriod(CurrentObserver(), 2024, 1, 1, 370));
     }
     FreeEventList();
     observerLocation = site;

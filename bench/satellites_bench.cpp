@@ -179,6 +179,7 @@ void RunRefinement(benchmark::State& state, int flareMode) {
     observerLocation.height = 58;
     observerLocation.zoneMinutes = 0;
     SatelliteEventContext context;
+    context.observer = CurrentObserver();
     context.flareMode = flareMode;
     double time = 0.0, angle = 0.0;
     for (auto _ : state) {

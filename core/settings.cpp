@@ -341,9 +341,11 @@ int GetHorizonAltitude() {
     return TableRow(kAltitudes, preferences.word[pref::horizonChoice]);
 }
 
-int GetChartFontSize() {
+int GetChartFontSize() { return ChartFontSizeOf(observerLocation); }
+
+int ChartFontSizeOf(const ObserverLocation& site) {
     static constexpr int kSizes[] = {14, 19, 22, 24, 29};
-    return TableRow(kSizes, observerLocation.siteClass);
+    return TableRow(kSizes, site.siteClass);
 }
 
 int GetApertureMm() {

@@ -199,8 +199,10 @@ void SetAfterSettingsListener(void (*listener)());
 
 // Horizon altitude in degrees for the horizon choice: 0, 2, 4, 5, 6, 8, 10.
 int GetHorizonAltitude();
-// Chart font height for the site's class: 14, 19, 22, 24, 29.
+// Chart font height for the site's class: 14, 19, 22, 24, 29; of the current site, or of
+// a given one.
 int GetChartFontSize();
+int ChartFontSizeOf(const ObserverLocation& site);
 // Aperture in millimetres: the table row for choices 0..19, the stored value from 20 on.
 int GetApertureMm();
 // Focal length in millimetres: aperture times the table ratio for choices below 12, else

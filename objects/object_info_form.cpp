@@ -167,9 +167,9 @@ void ComputeEvents(const ObjectRef& o) {
     const ObserverLocation& site = observerLocation;
     s.rise = s.transit = s.set = 0;
     if (o.type == kTypePlanet && o.catalog == kCatalogPlanet && o.number == 0) {
-        ComputeSunRiseSet(t.year, t.month, t.day, &s.rise, &s.transit, &s.set, nullptr);
+        ComputeSunRiseSet(CurrentObserver(), t.year, t.month, t.day, &s.rise, &s.transit, &s.set, nullptr);
     } else if (o.type == kTypePlanet && o.catalog == kCatalogPlanet && o.number == 1) {
-        ComputeMoonRiseSet(t.year, t.month, t.day, &s.rise, &s.transit, &s.set, nullptr);
+        ComputeMoonRiseSet(CurrentObserver(), t.year, t.month, t.day, &s.rise, &s.transit, &s.set, nullptr);
         s.rise = WithinDay(s.rise), s.transit = WithinDay(s.transit), s.set = WithinDay(s.set);
     } else {
         ComputeRiseSet(t.year, t.month, t.day, site.latitude, site.longitude, site.zoneMinutes, site.height,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "astro/angle_text.h"
+#include "astro/horizontal.h"
 #include "astro/planet_positions.h"
 #include "catalog/databases.h"
 #include "catalog/star_tables.h"
@@ -210,6 +211,7 @@ int SatelliteEventDetailLines(int row, std::string lines[3]) {
     if (s.viewMode == kFlare || s.viewMode == kTransit) {
         const double event = pass.eventJD - zone;
         SatelliteEventContext context;
+        context.observer = CurrentObserver();
         context.flareMode = s.viewMode == kFlare ? 1 : 0;
         context.transitBody = s.transitBody;
         context.elements = &elements;
@@ -284,10 +286,14 @@ int BuildSatelliteSkyRecords(int satellite, int spanMinutes) {
     const int span = SkyTrackSpan(StepChoice(), spanMinutes, s.elements.period);
     const double step = span / 1440.0 / 39.0;
     {
-        HeldWord topocentric(pref::coordinateMode, 2);
+        // The Sun and the Moon as seen from the site, whatever the user's coordinate mode.
         ::BodyRecord sun{}, moon{};
-        ComputePlanet(&sun, kBodySun, s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute, s.formSecond);
-        ComputePlanet(&moon, kBodyMoon, s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute, s.formSecond);
+        const Observer observer = CurrentObserver();
+        const double deltaT = ObserverDeltaT(observer, s.formYear, s.formMonth, s.formDay);
+        ComputePlanetAt(observer.site, deltaT, kModeTopocentric, &sun, kBodySun, s.formYear, s.formMonth, s.formDay,
+                        s.formHour, s.formMinute, s.formSecond);
+        ComputePlanetAt(observer.site, deltaT, kModeTopocentric, &moon, kBodyMoon, s.formYear, s.formMonth, s.formDay,
+                        s.formHour, s.formMinute, s.formSecond);
         s.tapItems[0] = BodySkyRecord(0, "Sun", sun);
         s.tapItems[1] = BodySkyRecord(1, "Moon", moon);
     }

@@ -11,7 +11,6 @@
 #include "catalog/databases.h"
 #include "catalog/location_choice.h"
 #include "chart/chart_services.h"
-#include "chart/sky_matrix.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "platform/dialog.h"
@@ -363,10 +362,9 @@ int ApplySiteFields() {
     slot.daylight = site.daylight;
     slot.height = site.height;
     slot.siteClass = site.siteClass;
+    // The clock steps at once to the new site's sidereal time, which leaves the chart's places
+    // to be projected again; the sky views' matrix keys on the site and notices it moved.
     UpdateCurrentTime(1);
-    InvalidateSelectionProjection();
-    // The sky views of other forms keep their matrix within a minute: it holds the old horizon.
-    InvalidateSkyProjection();
     return 1;
 }
 
