@@ -245,13 +245,8 @@ void PlaceStep() {
     formState.placeLatitude = computed.centralLatitude = formState.typedLatitude;
     formState.placeLongitude = computed.centralLongitude = formState.typedLongitude;
     if (EclipseEntry* e = Selected(); e && e->kind == 1) {
-        FindLocalContacts(&computed.local, e->year, e->month, e->day, e->hour, e->minute, formState.typedLatitude,
-                          formState.typedLongitude);
+        FindEclipseContacts(&computed, *e, formState.typedLatitude, formState.typedLongitude);
         computed.localMaximumHours = computed.local.maxTime;
-        computed.partialStartHours = computed.local.outerStart;
-        computed.partialEndHours = computed.local.outerEnd;
-        computed.centralStartHours = computed.local.innerStart;
-        computed.centralEndHours = computed.local.innerEnd;
         const double h = computed.localMaximumHours;
         formState.timeHour = ToIntChecked(h, 0);
         formState.timeMinute = ToIntChecked(std::fmod(h * 60.0, 60.0) + 0.5, 0);

@@ -429,12 +429,7 @@ void DrawEclipseAtPlace() {
     SetField(eclipse_form::kTime, text);
     ShowPlaceFields(formState.placeLongitude, formState.placeLatitude);
     if (computed.partialStartHours == -1.0) {
-        FindLocalContacts(&computed.local, e->year, e->month, e->day, e->hour, e->minute, formState.placeLatitude,
-                          formState.placeLongitude);
-        computed.partialStartHours = computed.local.outerStart;
-        computed.partialEndHours = computed.local.outerEnd;
-        computed.centralStartHours = computed.local.innerStart;
-        computed.centralEndHours = computed.local.innerEnd;
+        FindEclipseContacts(&computed, *e, formState.placeLatitude, formState.placeLongitude);
     }
     int y = Sy(24) + 4 * p;
     auto angle = [](double degrees, int* whole, int* minutes) {
