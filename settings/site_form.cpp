@@ -10,7 +10,6 @@
 #include "astro/angle_text.h"
 #include "catalog/databases.h"
 #include "catalog/location_choice.h"
-#include "chart/chart_services.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "platform/dialog.h"
@@ -28,6 +27,7 @@
 #include "shell/place_text.h"
 #include "shell/popup_lists.h"
 #include "shell/text_input.h"
+#include "sky/chart_services.h"
 
 using platform::LParam;
 using platform::LResult;

@@ -19,7 +19,6 @@
 #include "eclipses/eclipse_form_state.h"
 #include "eclipses/eclipse_list.h"
 #include "eclipses/eclipse_state.h"
-#include "moon/map_textures.h"
 #include "platform/dialog.h"
 #include "platform/paths.h"
 #include "platform/picture.h"
@@ -30,6 +29,7 @@
 #include "shell/forms_fixture.h"
 #include "shell/list_views.h"
 #include "shell/text_input.h"
+#include "sky/map_textures.h"
 #include "support/generated_maps.h"
 #include "support/recorded_reports.h"
 
