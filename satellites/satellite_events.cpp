@@ -116,17 +116,15 @@ double SatelliteEventAngle(SatelliteEventContext& context, double jd) {
         return kNaN;
     }
     ScaleSatelliteState(&position, &velocity);
-    satPosition = position;
-    satVelocity = velocity;
-    observerGeodetic = SiteGeodetic(context.observer.site, true);
+    GeodeticPoint site = SiteGeodetic(context.observer.site, true);
 
     LookAngles look;
     if (context.flareMode) {
-        ComputeLineOfSight(jd, position, velocity, &observerGeodetic, &look);
+        ComputeLineOfSight(jd, position, velocity, &site, &look);
         const SatVector sight{look.azimuth, look.elevation, look.range, 1.0};
         return FlareAngle(position, velocity, sight, context.bodyRightAscension, context.bodyDeclination);
     }
-    ComputeTopocentricRaDec(jd, position, velocity, &observerGeodetic, &look);
+    ComputeTopocentricRaDec(jd, position, velocity, &site, &look);
     return SatAngularSeparation(look.azimuth, look.elevation, context.bodyRightAscension, context.bodyDeclination);
 }
 

@@ -136,8 +136,8 @@ void FinishSearch() {
     HideBusy();
     if (s.recordLoaded) {
         currentSatelliteRecord = s.elementRecord;
-        ComputeSatellitePosition(s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute, s.formSecond,
-                                 &s.elements);
+        ComputeSatellitePosition(observerLocation, s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute,
+                                 s.formSecond, &s.elements);
     }
     ClearSatelliteViewArea();
     DrawSatelliteListHeader();
@@ -260,7 +260,8 @@ void SearchSatellitePasses(int satellite) {
             }
             if (!found) continue;
             s.transitBody = context.transitBody;
-            if (ComputeSatelliteLookAngles(event, &elements) != kSatelliteComputed || elements.elevation < minimum)
+            if (ComputeSatelliteLookAngles(observerLocation, event, &elements) != kSatelliteComputed ||
+                elements.elevation < minimum)
                 continue;
             row.eventJD = event + ZoneDays();
             row.eventAngle = angle;
@@ -325,7 +326,7 @@ void SearchAllSatellitePasses() {
                 double event = 0.0, angle = 0.0;
                 if (!daylight && RefineSatelliteEvent(context, aos, &elements, &event, &angle)) {
                     if (!InDaylight(event, days) && !IsSatelliteEclipsed(event, &elements) &&
-                        ComputeSatelliteLookAngles(event, &elements) == kSatelliteComputed) {
+                        ComputeSatelliteLookAngles(observerLocation, event, &elements) == kSatelliteComputed) {
                         const double altitude = elements.elevation + 0.5;
                         if (altitude >= minimum) {
                             keep = true;

@@ -93,8 +93,8 @@ int ComputeFormPosition() {
     SatellitesAssistantState& s = S();
     if (!s.recordLoaded) return kSatelliteInvalid;
     currentSatelliteRecord = s.elementRecord;
-    return ComputeSatellitePosition(s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute, s.formSecond,
-                                    &s.elements);
+    return ComputeSatellitePosition(observerLocation, s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute,
+                                    s.formSecond, &s.elements);
 }
 
 void DrawStatusInView(int status) {
@@ -216,7 +216,9 @@ int SatelliteEventDetailLines(int row, std::string lines[3]) {
         context.transitBody = s.transitBody;
         context.elements = &elements;
         const double angle = SatelliteEventAngle(context, event) * kRadToDeg;
-        if (!std::isfinite(angle) || ComputeSatelliteLookAngles(event, &elements) != kSatelliteComputed) return 0;
+        if (!std::isfinite(angle) ||
+            ComputeSatelliteLookAngles(observerLocation, event, &elements) != kSatelliteComputed)
+            return 0;
         char text[80], number[32];
         if (s.viewMode == kFlare) {
             FormatFixed(number, angle, 3);
@@ -233,7 +235,7 @@ int SatelliteEventDetailLines(int row, std::string lines[3]) {
     const double instants[3] = {pass.startJD, CulminationOf(pass), pass.endJD};
     const char* const labels[3] = {"AOS", "Max", "LOS"};
     for (int i = 0; i < 3; ++i) {
-        ComputeSatelliteLookAngles(instants[i] - zone, &elements);
+        ComputeSatelliteLookAngles(observerLocation, instants[i] - zone, &elements);
         int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
         JDToDate(instants[i], &year, &month, &day, &hour, &minute, &second);
         char text[96];
@@ -312,7 +314,8 @@ int BuildSatelliteSkyRecords(int satellite, int spanMinutes) {
         std::snprintf(label, sizeof label, "%d %02d:%02d:%02d", day, hour, minute, second);
         std::snprintf(r.label, sizeof r.label, "%.14s", label);
         currentSatelliteRecord = s.elementRecord;
-        if (ComputeSatellitePosition(year, month, day, hour, minute, second, &track) != kSatelliteComputed) {
+        if (ComputeSatellitePosition(observerLocation, year, month, day, hour, minute, second, &track) !=
+            kSatelliteComputed) {
             r.offChart = 1;
             continue;
         }
