@@ -155,6 +155,10 @@ void SetSiteCoordinates(double longitude, double latitude, std::int16_t zoneMinu
     observerLocation.zoneMinutes = zoneMinutes;
 }
 
+void SetSiteZone(std::int16_t zoneMinutes) { observerLocation.zoneMinutes = zoneMinutes; }
+
+void RestoreSite(const ObserverLocation& site) { observerLocation = site; }
+
 ObserverLocation MakeSite(float latitude, float longitudeWest, int zoneMinutes, int height) {
     ObserverLocation site{};
     SetLatitude(site, latitude);

@@ -168,6 +168,10 @@ void SetSiteLatitude(float latitude);
 // Moves the current site (longitude west positive, degrees) and its zone offset, nothing
 // else.
 void SetSiteCoordinates(double longitude, double latitude, std::int16_t zoneMinutes);
+// Moves the current site's zone offset alone.
+void SetSiteZone(std::int16_t zoneMinutes);
+// Puts a whole site record back as the current site (a form undoing its edits).
+void RestoreSite(const ObserverLocation& site);
 // A site record for a computation or a test: latitude north, longitude WEST, zone offset in
 // minutes, height in metres, 10 degrees C and 1013 mbar; everything else zero.
 ObserverLocation MakeSite(float latitude, float longitudeWest, int zoneMinutes, int height = 0);

@@ -565,8 +565,7 @@ void DrawPlanetCharts(int year, int month, int quantity) {
 
 void SearchEvents() {
     const PlanetFormState& s = S();
-    eventList.filter = s.filter;
-    eventList.viewWidth = PlanetDrawingArea().width;
+    SetEventListView(s.filter, PlanetDrawingArea().width);
     if (eventList.count == 0)
         SearchEventPeriod(CurrentObserver(), s.year, s.month, s.day, kEventPeriodDays[std::clamp(s.period, 0, 3)]);
     SortEvents();

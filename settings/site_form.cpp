@@ -159,7 +159,7 @@ void TakeSnapshot() {
 
 void PutSnapshotBack() {
     if (!openedWith.taken) return;
-    observerLocation = openedWith.site;
+    RestoreSite(openedWith.site);
     siteChoice = openedWith.choice;
 }
 
