@@ -712,7 +712,7 @@ void InitEclipseForm() {
     EclipseFormState& formState = eclipseForm;
     formState.mapRect[1] = Sy(24);
     formState.page = kPageListPage;
-    PushFormHistory(kEclipseFormId);
+    PushFormHistory(FormId::Eclipse);
     if (formState.listYear == -1) {
         formState.listYear = 2006;
         formState.listMonth = 1;
@@ -750,7 +750,7 @@ void CloseEclipseForm(Window dialog) {
 }
 
 LResult EclipseAssistant(Window w, unsigned message, WParam wParam, LParam lParam) {
-    std::int32_t* const redraw = FormRedrawFlag(kEclipseFormId);
+    std::int32_t* const redraw = FormRedrawFlag(FormId::Eclipse);
     if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, redraw, &result)) return result;
     switch (message) {
     case platform::kMsgInitDialog: {
@@ -830,7 +830,7 @@ LResult EclipseAssistant(Window w, unsigned message, WParam wParam, LParam lPara
         case kCmdCloseForm:
             FreeEclipseData();
             CloseEclipseForm(w);
-            CloseForm(kEclipseFormId);
+            CloseForm(FormId::Eclipse);
             return 1;
         case 1:
             HandleEclipseCommand(kBack);

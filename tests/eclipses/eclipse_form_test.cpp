@@ -219,7 +219,7 @@ TEST_F(EclipseFormTest, YearFieldStartsANewListAndClosingFreesIt) {
     EXPECT_EQ(eclipseForm.listYear, 2017);
 
     Select(3);
-    Call([] { GotoForm(kHomeFormId); });
+    Call([] { GotoForm(FormId::Home); });
     RunUntilIdle();
     EXPECT_EQ(eclipseForm.eclipseList, nullptr);
     Open();
