@@ -27,8 +27,9 @@ platform::Color NightShade(int level, int add) { return platform::Rgb(static_cas
 
 }  // namespace
 
-void SetChartColors() {
-    const int background = ChartSetting(chartpref::background);
+void SetChartColors() { SetChartColorsFor(ChartSetting(chartpref::background)); }
+
+void SetChartColorsFor(int background) {
     const bool night = InNightMode();
 
     Set(chartColors[0], 255, 255, 255);

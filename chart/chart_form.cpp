@@ -84,19 +84,6 @@ void ShowChartOffscreen(DrawWindow* screen) {
 
 bool IsChartFormShownHere() { return GetCurrentFormId() == kChartFormId && platform::IsWindow(GetActiveForm()); }
 
-// A settings word forced for one drawing and put back after it.
-class ForcedSetting {
-public:
-    ForcedSetting(int word, int value) : word_(word), saved_(ChartSetting(word)) { SetChartSetting(word, value); }
-    ~ForcedSetting() { SetChartSetting(word_, saved_); }
-    ForcedSetting(const ForcedSetting&) = delete;
-    ForcedSetting& operator=(const ForcedSetting&) = delete;
-
-private:
-    int word_;
-    int saved_;
-};
-
 void StartTimer(Window form) {
     if (!platform::IsWindow(form)) return;
     chartForm.timerPeriod = ChartTimerPeriod();
@@ -354,7 +341,7 @@ void DrawCurrentObject(int record, int cx, int cy) {
     SetFont(previous);
 }
 
-void DrawChartModes01(DrawWindow* screen) {
+void DrawChartModes01(DrawWindow* screen, bool gauge) {
     DrawWindow* off = chartState.offscreen;
     SetDrawWindow(off);
     const float lst = chartClock.siderealTime;
@@ -386,7 +373,7 @@ void DrawChartModes01(DrawWindow* screen) {
     chartTap.cursorX = cx;
     chartTap.cursorY = cy;
 
-    DrawChartDirectionGauge(cx, cy);
+    if (gauge) DrawChartDirectionGauge(cx, cy);
     DrawTargetCursor(cx, cy);
     DrawChartInfoLines(lst, &chartViews[0].view);
 
@@ -407,15 +394,19 @@ unsigned ChartTimerPeriod() {
     return 10000;
 }
 
-void DrawChart() {
+namespace {
+
+// The chart drawn with the options of its views; a view's gauge is left out with the
+// options' hideCompass.
+void DrawChartWith(const SkyViewOptions& options) {
     ++chartForm.drawRuns;
     DrawWindow* screen = GetCurrentDrawWindow();
     PrepareChartView();
     SetChartFontSizes(chartZoom);
     if (ChartMode() >= kChartModeWholeSky) {
-        if (chartSkyModes.draw) chartSkyModes.draw();
+        if (chartSkyModes.draw) chartSkyModes.draw(options);
     } else if (chartState.offscreen) {
-        DrawChartModes01(screen);
+        DrawChartModes01(screen, options.hideCompass == 0);
     }
     if (!scopeTracking) FlushPenEvents();
     if (ChartSetting(chartpref::hideToolBar) != 0)
@@ -424,6 +415,10 @@ void DrawChart() {
         ShowChartToolbar();
     chartState.redraw = 0;
 }
+
+}  // namespace
+
+void DrawChart() { DrawChartWith(ChartSkyViewOptions()); }
 
 void InitChartForm() {
     ++chartForm.initRuns;
@@ -486,12 +481,12 @@ void InitChartForm() {
 
     ApplyChartTypeFilterRow(chartFilterRow);
     SetChartFontSizes(chartZoom);
-    {
-        const ForcedSetting noCompass(chartpref::hideCompass, 1);
-        DrawChart();
-        // Clear of the info lines at the bottom left.
-        DrawFieldLabel(Sh(135), height - Sv(23), chartZoom);
-    }
+    // The first picture without the gauge.
+    SkyViewOptions options = ChartSkyViewOptions();
+    options.hideCompass = 1;
+    DrawChartWith(options);
+    // Clear of the info lines at the bottom left.
+    DrawFieldLabel(Sh(135), height - Sv(23), chartZoom);
 }
 
 // ---- Pen --------------------------------------------------------------------------------

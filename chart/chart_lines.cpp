@@ -369,7 +369,11 @@ void DrawSkyViewEcliptic(const SkyView& view, int wholeSphere) {
 }
 
 void DrawSkyViewGrid(const SkyView& view, int horizonFlag, int visibleSkyOnly) {
-    if (ChartSetting(chartpref::skyViewPlain)) return;
+    DrawSkyViewGrid(view, horizonFlag, visibleSkyOnly, ChartSetting(chartpref::skyViewPlain) != 0);
+}
+
+void DrawSkyViewGrid(const SkyView& view, int horizonFlag, int visibleSkyOnly, bool plain) {
+    if (plain) return;
     const int ringWanted = skyCacheKey.horizonFlag;
     SelectHorizonOnlyMatrix();
     skyCacheKey.horizonFlag = horizonFlag;

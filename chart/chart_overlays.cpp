@@ -367,6 +367,10 @@ Bounds DirectionGaugeBox(const Bounds& area) {
 
 void DrawDirectionGauge(int x, int y, std::int32_t angleA, std::int32_t angleB) {
     if (ChartSetting(chartpref::hideCompass)) return;
+    DrawDirectionGaugeOn(ChartSetting(chartpref::background), x, y, angleA, angleB);
+}
+
+void DrawDirectionGaugeOn(int background, int x, int y, std::int32_t angleA, std::int32_t angleB) {
     static DrawWindow* gauge = nullptr;
     const int sh = Sh(), sv = Sv();
     const int r = GaugeRadius();
@@ -380,7 +384,7 @@ void DrawDirectionGauge(int x, int y, std::int32_t angleA, std::int32_t angleB) 
     DrawWindow* target = GetCurrentDrawWindow();
     DrawWindow* previous = SetDrawWindow(gauge);
     const bool night = NightOn();
-    const bool white = ChartSetting(chartpref::background) == kBackgroundWhite && !night;
+    const bool white = background == kBackgroundWhite && !night;
     const platform::Color back = white ? platform::Rgb(255, 255, 255) : platform::Rgb(0, 0, 0);
     const platform::Color frame = night ? platform::Rgb(160, 0, 0) : white ? platform::Rgb(0, 0, 0) : platform::Rgb(200, 200, 200);
     const platform::Color needle = night ? platform::Rgb(255, 0, 0) : platform::Rgb(255, 64, 64);

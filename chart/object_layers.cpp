@@ -107,6 +107,11 @@ void LabelObjects(int count) {
 
 void DrawDeepSkyObjects(const SelectionRecord* records, int count, const Bounds& viewRect, int zoom,
                         const SkyView* view, int visibleSkyOnly) {
+    DrawDeepSkyObjects(records, count, viewRect, zoom, view, visibleSkyOnly, ChartSetting(chartpref::objectNames) != 0);
+}
+
+void DrawDeepSkyObjects(const SelectionRecord* records, int count, const Bounds& viewRect, int zoom,
+                        const SkyView* view, int visibleSkyOnly, bool labelled) {
     if (!objectIndexDb || !objectBuffer) return;
     PutObjectEnd(0);
     float limit = 0.0f;
@@ -164,7 +169,7 @@ void DrawDeepSkyObjects(const SelectionRecord* records, int count, const Bounds&
     HideBusy(1);
     if (buffered >= kObjectBufferEntries) buffered = kObjectBufferEntries - 1;
     PutObjectEnd(buffered);
-    if (ChartSetting(chartpref::objectNames)) LabelObjects(buffered);
+    if (labelled) LabelObjects(buffered);
 }
 
 void DrawObjectSymbol(int typeCode, int variant, int x, int y) {

@@ -171,7 +171,7 @@ void FollowOnSkyView(double ra, double dec) {
     const std::int32_t savedGrid = grid;
     grid = altAz ? 1 : 0;
     const int transparent = SetTextTransparent(0);
-    DrawSkyViewStatus(st.rect, nullptr, first, second);
+    DrawSkyViewStatus(st.rect, nullptr, first, second, ChartSkyViewOptions());
     SetTextTransparent(transparent);
     grid = savedGrid;
 }

@@ -89,16 +89,16 @@ constexpr int kLabelColour = 4;
 constexpr int kTrackColour = 6;
 
 // The pixels per unit of the unit sphere for a zoom level: 80 x dpi factor over the tangent
-// of half the field, computed in integers as the views always have been, then the chart
-// flip of the level.
-void ViewScales(int zoom, std::int32_t* sx, std::int32_t* sy) {
+// of half the field, computed in integers as the views always have been, then the flip of
+// the level.
+void ViewScales(int zoom, const SkyViewOptions& options, std::int32_t* sx, std::int32_t* sy) {
     const std::int32_t half = ToFixedDegrees(zoomFieldWidths[zoom]) / 2;
     std::int32_t t = FixTanSeries(half);
     if (t < 1) t = 1;
     const std::int64_t base = 2621440 / (32 / Dpi());
     const std::int64_t k = ((base << 24) / t) >> 10;
     int x = static_cast<int>(k), y = static_cast<int>(k);
-    ApplyChartFlip(zoom, &x, &y);
+    ApplyFlip(options.flips[std::min(zoom, 9)], &x, &y);
     *sx = x;
     *sy = y;
 }
@@ -205,7 +205,7 @@ void ProjectStars(const Pass& p) {
     const int n = stars ? GetStarTableCount() : 0;
     std::vector<std::uint8_t>& states = StarStates();
     states.assign(static_cast<std::size_t>(n), 2);
-    const bool plain = ChartSetting(chartpref::skyViewPlain) != 0;
+    const bool plain = p.options.plain != 0;
     for (int i = 0; i < n; ++i) {
         StarRecord& s = stars[i];
         if (plain || s.word[starword::hidden] < 0) continue;
@@ -322,7 +322,7 @@ double NorthAngle(const Pass& p, const SelectionRecord& r, int x, int y) {
 int DrawRecords(const Pass& p, SelectionRecord* records, int count) {
     const int g = Dpi();
     const double sx = screenScale.horizontal;
-    const bool labelAll = ChartSetting(chartpref::objectNames) != 0 && p.detail;
+    const bool labelAll = p.options.objectNames != 0 && p.detail;
     const int near = static_cast<int>(12 * sx);
     const int cx = p.frame.view.centreX, cy = p.frame.view.centreY;
     const double sizeScale = GetZoomScale(p.zoom) * sx;
@@ -393,8 +393,34 @@ int DrawRecords(const Pass& p, SelectionRecord* records, int count) {
 
 }  // namespace
 
+SkyViewOptions ChartSkyViewOptions() {
+    SkyViewOptions o{};
+    o.chartMode = ChartMode();
+    o.objectNames = ChartSetting(chartpref::objectNames);
+    o.starsLegend = ChartSetting(chartpref::starsLegend);
+    o.objDrilldown = ChartSetting(chartpref::objDrilldown);
+    o.plain = ChartSetting(chartpref::skyViewPlain);
+    o.hideInfoBar = ChartSetting(chartpref::hideInfoBar);
+    o.hideCompass = ChartSetting(chartpref::hideCompass);
+    for (int level = 0; level < 10; ++level) o.flips[level] = ChartFlipOfView(level);
+    return o;
+}
+
+SkyViewOptions EmbeddedSkyViewOptions() {
+    SkyViewOptions options = ChartSkyViewOptions();
+    options.chartMode = kChartModeWholeSky;
+    options.flips[2] = 0;
+    options.hideInfoBar = 1;
+    return options;
+}
+
 int DrawSkyView(SelectionRecord* records, int count, const Bounds& rect, DrawWindow* window, int zoom, float first,
                 float second, int detail) {
+    return DrawSkyView(records, count, rect, window, zoom, first, second, detail, ChartSkyViewOptions());
+}
+
+int DrawSkyView(SelectionRecord* records, int count, const Bounds& rect, DrawWindow* window, int zoom, float first,
+                float second, int detail, const SkyViewOptions& options) {
     DrawWindow* screen = GetDrawWindow();
     if (!window && !screen) return -1;
     zoom = std::clamp(zoom, 0, kLastZoomLevel);
@@ -403,10 +429,10 @@ int DrawSkyView(SelectionRecord* records, int count, const Bounds& rect, DrawWin
     SkyViewState& st = skyViewState;
     st.rect = rect;
     st.zoom = zoom;
-    st.visibleOnly = ChartMode() == kChartModeVisibleSky;
+    st.visibleOnly = options.chartMode == kChartModeVisibleSky;
     st.horizontalGrid = ChartSetting(chartpref::altAzGrid);
     SkyView& v = st.view;
-    ViewScales(zoom, &v.scaleX, &v.scaleY);
+    ViewScales(zoom, options, &v.scaleX, &v.scaleY);
     v.turn = ToFixedDegrees(first);
     v.tilt = ToFixedDegrees(second);
     Bounds area = rect;
@@ -429,7 +455,7 @@ int DrawSkyView(SelectionRecord* records, int count, const Bounds& rect, DrawWin
     SetBackColor(BackgroundColour());
     const int previousFont = SetFont(0);
 
-    Pass p{MakeFrame(v), area, 30, st.visibleOnly != 0, detail != 0, zoom};
+    Pass p{MakeFrame(v), area, 30, st.visibleOnly != 0, detail != 0, zoom, options};
     ProjectRecords(p, records, count);
     ProjectStars(p);
     if (ChartSetting(chartpref::constLines) != 0 && LoadConstellationLines(ChartSetting(chartpref::constLineSet) != 0 ? 1 : 0))
@@ -443,7 +469,7 @@ int DrawSkyView(SelectionRecord* records, int count, const Bounds& rect, DrawWin
         int horizon = 1;
         if (ChartSetting(chartpref::hideGrid) != 0 || (!detail && ChartSetting(chartpref::showGrid) == 0))
             horizon = -1;
-        else if (ChartMode() == kChartModeEquatorialSky || ChartSetting(chartpref::altAzGrid) != 0)
+        else if (options.chartMode == kChartModeEquatorialSky || ChartSetting(chartpref::altAzGrid) != 0)
             horizon = 0;
         PaintGrid(p, horizon);
     }
@@ -451,13 +477,13 @@ int DrawSkyView(SelectionRecord* records, int count, const Bounds& rect, DrawWin
     if (detail && ChartSetting(chartpref::constNames) != 0) DrawConstellationNames(p);
     if (detail && ChartSetting(chartpref::ecliptic) != 0) PaintEcliptic(p);
     if (detail && skyViewOwner != 0) DrawTracks(p, records, count);
-    if (ChartSetting(chartpref::starsLegend) != 0) PaintMagnitudeLegend(p);
+    if (options.starsLegend != 0) PaintMagnitudeLegend(p);
     const int labelled = DrawRecords(p, records, count);
     if (zoom > 4) PaintOverlays(p);
 
     std::int32_t a = 0, b = 0;
     PointPosition(v.centreX, v.centreY, &a, &b);
-    DrawSkyViewStatus(area, labelled >= 0 ? &records[labelled] : nullptr, a, b);
+    DrawSkyViewStatus(area, labelled >= 0 ? &records[labelled] : nullptr, a, b, options);
     if (ChartSetting(chartpref::cursor) != 2) {
         const int g = Dpi();
         SaveViewArea(2, Bounds{v.centreX - 8 * g, v.centreY - 8 * g, 16 * g, 16 * g});
@@ -504,13 +530,14 @@ void ComposeSkyViewStatus(const SelectionRecord* record, std::int32_t first, std
 
 }  // namespace skyview
 
-void DrawSkyViewStatus(const Bounds& rect, const SelectionRecord* record, std::int32_t first, std::int32_t second) {
+void DrawSkyViewStatus(const Bounds& rect, const SelectionRecord* record, std::int32_t first, std::int32_t second,
+                       const SkyViewOptions& options) {
     SetBackColor(BackgroundColour());
     SetTextColor(ChartColour(kLabelColour));
     first %= kFixTurn;
     if (first < 0) first += kFixTurn;
     const int g = Dpi();
-    if (ChartSetting(chartpref::hideCompass) == 0) {
+    if (options.hideCompass == 0) {
         std::int32_t a = 0, b = 0;
         if (skyViewState.finderKeyValid) {
             a = kFixTurn - first;
@@ -522,7 +549,7 @@ void DrawSkyViewStatus(const Bounds& rect, const SelectionRecord* record, std::i
         const Bounds box = DirectionGaugeBox(rect);
         PaintDirectionGauge(box.x, box.y, a, b);
     }
-    if (ChartSetting(chartpref::hideInfoBar) != 0) return;
+    if (options.hideInfoBar != 0) return;
 
     char line1[kStatusLineSize], line2[kStatusLineSize];
     ComposeSkyViewStatus(record, first, second, line1, line2);
@@ -539,11 +566,8 @@ void DrawFinderChart(const ObjectRef& object, const char* name, const Bounds& re
     std::snprintf(r.label, sizeof r.label, "%.14s", name ? name : object.name);
     SetSelectionFromObject(r, object);
 
-    Preferences& prefs = preferences;
-    const Preferences saved = prefs;
-    SetChartSetting(chartpref::chartType, kChartModeWholeSky);
-    SetChartSetting(76, 0);
-    SetChartSetting(142, 0);
+    SkyViewOptions options = EmbeddedSkyViewOptions();
+    options.hideCompass = 1;
     SetChartColors();
 
     SkyViewState& st = skyViewState;
@@ -575,10 +599,7 @@ void DrawFinderChart(const ObjectRef& object, const char* name, const Bounds& re
     r.chartY = y;
     const double azimuth = chartmath::WrapDegrees(std::atan2(static_cast<double>(x), static_cast<double>(y)) * chartmath::kRadToDeg);
     const double altitude = std::asin(std::clamp(z * kUnitPerFixed, -1.0, 1.0)) * chartmath::kRadToDeg;
-    SetChartSetting(chartpref::hideInfoBar, 1);
-    SetChartSetting(chartpref::hideCompass, 1);
-    DrawSkyView(&r, 1, rect, nullptr, zoom, static_cast<float>(azimuth), static_cast<float>(altitude), 1);
-    prefs = saved;
+    DrawSkyView(&r, 1, rect, nullptr, zoom, static_cast<float>(azimuth), static_cast<float>(altitude), 1, options);
     SetChartColors();
     SetNightMode(1);
 }

@@ -38,7 +38,8 @@ void PaintStar(int zoom, const StarRecord& star, int x, int y) {
 
 void PaintBrightStars(const Pass& p) {
     const Bounds& a = p.area;
-    DrawBrightStars(p.zoom, 99, a.x, a.x + a.width - 1, a.y, a.y + a.height - 1);
+    DrawBrightStars(p.zoom, 99, a.x, a.x + a.width - 1, a.y, a.y + a.height - 1,
+                    p.options.chartMode == kChartModeHorizon);
 }
 
 void PaintRecordSymbol(int zoom, const SelectionRecord& r, int x, int y) {
@@ -61,7 +62,7 @@ void PaintGrid(const Pass& p, int horizonFlag) {
     // rows and the key (which the chart's cache and the finder chart read) come back after.
     const int keyFlag = skyCacheKey.horizonFlag;
     SetForeColor(ChartColour(3));
-    DrawSkyViewGrid(p.frame.view, horizonFlag, p.visibleOnly ? 1 : 0);
+    DrawSkyViewGrid(p.frame.view, horizonFlag, p.visibleOnly ? 1 : 0, p.options.plain != 0);
     skyCacheKey.horizonFlag = keyFlag;
     SelectFullSkyMatrix();
 }
@@ -84,7 +85,9 @@ void PaintOverlays(const Pass& p) {
 
 void PaintTargetCursor(int x, int y) { DrawTargetCursor(x, y); }
 
-void PaintDirectionGauge(int x, int y, std::int32_t a, std::int32_t b) { DrawDirectionGauge(x, y, a, b); }
+void PaintDirectionGauge(int x, int y, std::int32_t a, std::int32_t b) {
+    DrawDirectionGaugeOn(ChartSetting(chartpref::background), x, y, a, b);
+}
 
 void DrawFaintLayers(const Pass& p, SelectionRecord* records, int count) {
     const SkyView& v = p.frame.view;
@@ -110,8 +113,9 @@ void DrawFaintLayers(const Pass& p, SelectionRecord* records, int count) {
     }
     if (allStars && p.zoom > 2 && SelectStarCatalogLevel(kStarLookupChart))
         DrawStellarStarsHorizon(v, 0, 0, p.zoom, visible);
-    if (ChartSetting(chartpref::objDrilldown) != 0) {
-        if (objectIndexDb || OpenObjectIndex()) DrawDeepSkyObjects(records, count, p.area, p.zoom, &v, visible);
+    if (p.options.objDrilldown != 0) {
+        if (objectIndexDb || OpenObjectIndex())
+            DrawDeepSkyObjects(records, count, p.area, p.zoom, &v, visible, p.options.objectNames != 0);
     } else if (objectBuffer) {
         std::memcpy(objectBuffer, &kObjectBufferEnd, sizeof kObjectBufferEnd);
     }

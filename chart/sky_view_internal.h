@@ -6,6 +6,7 @@
 #include "catalog/records.h"
 #include "catalog/selection_list.h"
 #include "chart/sky_matrix.h"
+#include "chart/sky_view.h"
 #include "platform/types.h"
 #include "shell/draw_targets.h"
 
@@ -36,6 +37,7 @@ struct Pass {
     bool visibleOnly;
     bool detail;
     int zoom;
+    SkyViewOptions options;
 };
 
 // A record's label with its leader line from (x, y) out to (x + dx, y + dy).

@@ -192,6 +192,11 @@ Bounds LabelArea(int x, int y) {
 }  // namespace
 
 int ShowTapInfo(SelectionRecord* records, int count, const Bounds& rect, int zoom, int x, int y) {
+    return ShowTapInfo(records, count, rect, zoom, x, y, ChartSkyViewOptions());
+}
+
+int ShowTapInfo(SelectionRecord* records, int count, const Bounds& rect, int zoom, int x, int y,
+                const SkyViewOptions& options) {
     if (!records) count = 0;
     const int g = Dpi();
     const int base = zoom < 10 ? 7 : 3;
@@ -199,7 +204,7 @@ int ShowTapInfo(SelectionRecord* records, int count, const Bounds& rect, int zoo
     const int tx = x - v.originX, ty = y - v.originY;
     RestoreViewArea(1);
     skyViewState.saved[1] = Bounds{};
-    const bool objects = ChartSetting(chartpref::objDrilldown) != 0;
+    const bool objects = options.objDrilldown != 0;
     Hit h;
     for (int m = 1; m <= 5 && h.kind == 0; m += 2) h = Search(records, count, tx, ty, m * base * g, m * base * g, objects);
     if (h.kind == 0) return -1;
@@ -225,7 +230,7 @@ int ShowTapInfo(SelectionRecord* records, int count, const Bounds& rect, int zoo
     PaintTargetCursor(px, py);
     std::int32_t first = 0, second = 0;
     PointPosition(h.x, h.y, &first, &second);
-    DrawSkyViewStatus(rect, h.kind == 1 ? &records[h.record] : nullptr, first, second);
+    DrawSkyViewStatus(rect, h.kind == 1 ? &records[h.record] : nullptr, first, second, options);
     ResetClip();
     return h.kind == 1 ? h.record : -1;
 }
@@ -314,7 +319,7 @@ int IdentifyStellarTap(int x, int y) {
     PointPosition(h.x, h.y, &first, &second);
     // Over the lines already on the screen: on the background, so they are replaced, not mixed.
     const int transparent = SetTextTransparent(0);
-    DrawSkyViewStatus(rect, h.kind == 1 ? &records[h.record] : nullptr, first, second);
+    DrawSkyViewStatus(rect, h.kind == 1 ? &records[h.record] : nullptr, first, second, ChartSkyViewOptions());
     SetTextTransparent(transparent);
     return 0;
 }

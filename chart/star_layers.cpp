@@ -81,9 +81,9 @@ int AzimuthTurnPixels(std::int32_t scaleX) {
 
 // In the horizon view an x past either side is tried one turn of azimuth towards the
 // inside. False when it is still outside.
-bool WrapIntoView(int* x, int xMin, int xMax, int turn) {
+bool WrapIntoView(int* x, int xMin, int xMax, int turn, bool horizon) {
     if (*x >= xMin && *x <= xMax) return true;
-    if (!IsHorizonView()) return false;
+    if (!horizon) return false;
     *x += *x < xMin ? turn : -turn;
     return *x >= xMin && *x <= xMax;
 }
@@ -338,6 +338,10 @@ void DrawStar(DrawWindow* window, int zoom, int sizeClass, int colourClass, int 
 // ---- Bright stars ------------------------------------------------------------------------------
 
 void DrawBrightStars(int zoom, int magnitudeLimit, int xMin, int xMax, int yMin, int yMax) {
+    DrawBrightStars(zoom, magnitudeLimit, xMin, xMax, yMin, yMax, IsHorizonView());
+}
+
+void DrawBrightStars(int zoom, int magnitudeLimit, int xMin, int xMax, int yMin, int yMax, bool horizon) {
     StarRecord* stars = BrightStars();
     if (!stars) return;
     const int f = GetDpiFactor();
@@ -354,7 +358,7 @@ void DrawBrightStars(int zoom, int magnitudeLimit, int xMin, int xMax, int yMin,
         if (s.word[starword::hidden]) continue;
         int x = s.word[starword::pixelX];
         const int y = s.word[starword::pixelY];
-        if (!WrapIntoView(&x, xMin, xMax, turn) || y < yMin || y > yMax) continue;
+        if (!WrapIntoView(&x, xMin, xMax, turn, horizon) || y < yMin || y > yMax) continue;
         DrawStar(nullptr, zoom, sizeClass + plus, s.Half(7), x, y);
         const int letter = s.Byte(17);
         const bool letterWanted = (letter != 0 && f != 1 && symbols && zoom > 2) || zoom >= 7;
@@ -436,7 +440,7 @@ void DrawStellarStars(int centreX, int centreY, int precise, int dpiFactor, floa
         const int y = centreY - PixelTerm(p, sy);
         if (y < 0 || y >= height) return;
         int x = centreX - PixelTerm(q, sx);
-        if (!WrapIntoView(&x, 0, width - 1, turn)) return;
+        if (!WrapIntoView(&x, 0, width - 1, turn, IsHorizonView())) return;
         DrawStar(nullptr, zoom, (e.magnitude >> 4) + plus, e.colour, x, y);
         collector.Add(index, x, y);
     });

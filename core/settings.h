@@ -225,6 +225,9 @@ int StarLimitRows(int zoomLevel, float* rows);
 // Negates the offsets by the chart flip of the view (views above 9 use 9): 1 negates y,
 // 2 x and y, 3 x. Null offsets are skipped.
 void ApplyChartFlip(int view, int* x, int* y);
+// The chart flip word of a view (views above 9 use 9), and the negation a flip value makes.
+int ChartFlipOfView(int view);
+void ApplyFlip(int flip, int* x, int* y);
 
 // True for the drive codes of push-to encoder boxes (1, 3, 4, 11, 12, 16, 22).
 bool IsEncoderDriveCode(int drive);

@@ -577,7 +577,7 @@ void OrbitFormPenMove(int x, int y) {
         if (!DragCometSkyView(dx, dy)) return;
         s.penX = x, s.penY = y, s.penMoved = 1;
         DrawSkyView(cometTrackPoints, kCometTrackPoints, s.viewRect, nullptr, s.skyFieldIndex, s.skyCentre[0],
-                    s.skyCentre[1], 0);
+                    s.skyCentre[1], 0, OrbitSkyViewOptions());
         break;
     case kEphemeris:
         if (dy == 0) return;

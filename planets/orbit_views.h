@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalog/selection_list.h"
+#include "chart/sky_view.h"
 #include "objects/table_columns.h"
 #include "shell/draw_targets.h"
 
@@ -74,3 +75,7 @@ extern std::vector<CometEphemerisRow> cometEphemerisRows;
 extern TableColumns cometEphemerisColumns;
 // Draws the table of the current comet from the form's date at the form's step.
 void DrawCometEphemeris();
+
+// The options of the orbit form's sky view: a whole-sky view with its grid and bright
+// stars, without the object index.
+SkyViewOptions OrbitSkyViewOptions();

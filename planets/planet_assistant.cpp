@@ -468,12 +468,14 @@ int PlanetAssistantKey(int key) {
         s.skyAltitude = static_cast<float>(std::clamp(s.skyAltitude + direction * step, -90.0, 90.0));
         int count = 0;
         SelectionRecord* records = PlanetSkyRecords(&count);
-        DrawSkyView(records, count, PlanetDrawingArea(), nullptr, f.zoomIndex, s.skyAzimuth, s.skyAltitude, 0);
+        DrawSkyView(records, count, PlanetDrawingArea(), nullptr, f.zoomIndex, s.skyAzimuth, s.skyAltitude, 0,
+                    PlanetSkyViewOptions());
         if (!IsNavKeyDown()) break;
     }
     int count = 0;
     SelectionRecord* records = PlanetSkyRecords(&count);
-    DrawSkyView(records, count, PlanetDrawingArea(), nullptr, f.zoomIndex, s.skyAzimuth, s.skyAltitude, 1);
+    DrawSkyView(records, count, PlanetDrawingArea(), nullptr, f.zoomIndex, s.skyAzimuth, s.skyAltitude, 1,
+                    PlanetSkyViewOptions());
     FlushKeyEvents();
     return 1;
 }
@@ -510,7 +512,8 @@ int PlanetAssistantPenMove(int x, int y) {
         s.penX = x, s.penY = y;
         int count = 0;
         SelectionRecord* records = PlanetSkyRecords(&count);
-        DrawSkyView(records, count, PlanetDrawingArea(), nullptr, f.zoomIndex, s.skyAzimuth, s.skyAltitude, 0);
+        DrawSkyView(records, count, PlanetDrawingArea(), nullptr, f.zoomIndex, s.skyAzimuth, s.skyAltitude, 0,
+                    PlanetSkyViewOptions());
         return 1;
     }
     case kEcliptic:
@@ -542,11 +545,12 @@ int PlanetAssistantPenUp(int x, int y) {
         int count = 0;
         SelectionRecord* records = PlanetSkyRecords(&count);
         if (s.dragStarted) {
-            DrawSkyView(records, count, PlanetDrawingArea(), nullptr, F().zoomIndex, s.skyAzimuth, s.skyAltitude, 1);
+            DrawSkyView(records, count, PlanetDrawingArea(), nullptr, F().zoomIndex, s.skyAzimuth, s.skyAltitude, 1,
+                    PlanetSkyViewOptions());
             s.dragStarted = 0;
             return 1;
         }
-        const int hit = ShowTapInfo(records, count, PlanetDrawingArea(), F().zoomIndex, x, y);
+        const int hit = ShowTapInfo(records, count, PlanetDrawingArea(), F().zoomIndex, x, y, PlanetSkyViewOptions());
         if (hit >= 0) s.tappedRecord = hit;
         s.penX = x, s.penY = y;
         return 1;

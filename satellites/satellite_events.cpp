@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "astro/horizontal.h"
 #include "astro/numerical_tools.h"
 #include "astro/planet_positions.h"
+#include "astro/time_scales.h"
 #include "core/calendar.h"
 #include "core/checked_math.h"
 #include "core/settings.h"
@@ -24,19 +26,6 @@ constexpr double kSecond = 1.0 / 86400.0;
 // The panels' (pitch, yaw) in degrees, in the order they are tried.
 constexpr double kPanels[3][2] = {{-40.0, 0.0}, {-40.0, 120.0}, {-40.0, -120.0}};
 
-// Holds a preference word at a value while it lives; restores it on every way out.
-class PreferenceWordHold {
-public:
-    PreferenceWordHold(int word, std::int32_t value) : slot_(preferences.word[word]), saved_(slot_) { slot_ = value; }
-    ~PreferenceWordHold() { slot_ = saved_; }
-    PreferenceWordHold(const PreferenceWordHold&) = delete;
-    PreferenceWordHold& operator=(const PreferenceWordHold&) = delete;
-
-private:
-    std::int32_t& slot_;
-    std::int32_t saved_;
-};
-
 SatVector Scaled(const SatVector& v, double k) { return {v.x * k, v.y * k, v.z * k, 0.0}; }
 SatVector Sum(const SatVector& a, const SatVector& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, 0.0}; }
 SatVector Cross(const SatVector& a, const SatVector& b) {
@@ -51,11 +40,10 @@ bool PlaceBody(SatelliteEventContext& context, double jd) {
     const int body = context.flareMode || context.transitBody == 1 ? kBodySun : kBodyMoon;
     BodyRecord record{};
     int placed = 0;
-    {
-        const PreferenceWordHold topocentric(pref::coordinateMode, 2);
-        // The routine takes local civil time: the minutes carry the zone offset.
-        placed = ComputePlanet(&record, body, year, month, day, hour, minute + observerLocation.zoneMinutes, second);
-    }
+    // Topocentric whatever the chart's correction; the routine takes local civil time: the
+    // minutes carry the zone offset.
+    placed = ComputePlanetAt(observerLocation, GetDeltaT(year, month, day), kModeTopocentric, &record, body, year,
+                             month, day, hour, minute + observerLocation.zoneMinutes, second);
     ++context.bodyComputations;
     if (!placed) return false;
     context.bodyRightAscension = DegToRad(record.rightAscension * 15.0);

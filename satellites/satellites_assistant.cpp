@@ -504,7 +504,7 @@ int SatellitesAssistantPenMove(int x, int y) {
         s.skyAzimuth = azimuth;
         s.skyAltitude = std::clamp(s.skyAltitude + dy * field / pixelsY, -90.0f, 90.0f);
         DrawSkyView(s.tapItems.data(), s.tapCount, s.viewRect, s.offscreen, s.fovChoice, s.skyAzimuth, s.skyAltitude,
-                    0);
+                    0, SatelliteSkyViewOptions());
         s.penX = x, s.penY = y;
         s.penMoved = 1;
         return 1;
@@ -530,13 +530,13 @@ int SatellitesAssistantPenUp(int x, int y) {
     if (s.viewMode == kSkyView) {
         if (s.tapCount <= 0) return 0;
         if (s.penMoved == 0) {
-            ShowTapInfo(s.tapItems.data(), s.tapCount, s.viewRect, s.fovChoice, x, y);
+            ShowTapInfo(s.tapItems.data(), s.tapCount, s.viewRect, s.fovChoice, x, y, SatelliteSkyViewOptions());
             s.cursorX = x, s.cursorY = y;
             return 1;
         }
         // The quick drawings of the drag end in a full one.
         DrawSkyView(s.tapItems.data(), s.tapCount, s.viewRect, s.offscreen, s.fovChoice, s.skyAzimuth, s.skyAltitude,
-                    1);
+                    1, SatelliteSkyViewOptions());
         return 1;
     }
     if (s.viewMode == kGlobe) {
