@@ -5,13 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/date_time_form.h"
+#include "app/home_form_internal.h"
+#include "app/main_window.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
 #include "catalog/databases.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
-#include "chart/chart_services.h"
+#include "core/settings.h"
 #include "objects/objects_services.h"
 #include "planets/planets_services.h"
 #include "platform/gfx_context.h"
@@ -19,22 +20,21 @@
 #include "scope/saved_alignment.h"
 #include "scope/two_star_alignment.h"
 #include "shell/colour_scheme.h"
+#include "shell/commands.h"
 #include "shell/controls.h"
+#include "shell/date_time_form.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_targets.h"
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
-#include "app/home_form_internal.h"
-#include "app/main_window.h"
+#include "shell/list_views.h"
 #include "shell/message_box.h"
 #include "shell/night_mode_dialog.h"
-#include "shell/list_views.h"
 #include "shell/popup_lists.h"
-#include "core/settings.h"
 #include "shell/utilities.h"
+#include "sky/chart_services.h"
 #include "theories/moon_illumination.h"
-#include "shell/commands.h"
 
 using platform::LParam;
 using platform::LResult;

@@ -5,9 +5,9 @@
 // pen-up is a tap on the chart.
 #include <cstdint>
 
-#include "chart/sky_view.h"
 #include "platform/types.h"
 #include "platform/window.h"
+#include "sky/sky_view.h"
 
 inline constexpr int kChartFormId = 1900;
 inline constexpr int kChartTimerId = 1;
@@ -26,8 +26,6 @@ struct ChartFormState {
     int initRuns = 0;                 // times InitChartForm ran
     int drawRuns = 0;                 // full redraws
     int lastCommand = 0;              // the last command asked of the chart's handlers
-    int objectChosen = 0;             // 1 once the user chose the current object (a tap, a
-                                      // list row, the finder); the row shown at start is none
 };
 extern ChartFormState chartForm;
 

@@ -2,8 +2,8 @@
 // The drawing of the PlanetAssistant's views (form 2450) into its drawing area, for the
 // form's date and time.
 #include "catalog/selection_list.h"
-#include "chart/sky_view.h"
 #include "shell/draw_targets.h"
+#include "sky/sky_view.h"
 
 // The drawing area: from 24 x the vertical scale below the top to 22 x it above the bottom.
 Bounds PlanetDrawingArea();

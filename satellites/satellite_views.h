@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "chart/sky_view.h"
 #include "shell/draw_targets.h"
+#include "sky/sky_view.h"
 
 // Row drawer of the result list: the Pass and Transit row here, the Next and Flare row
 // (DrawSatellitePassRow) in the other views.
