@@ -85,7 +85,7 @@ void Recentre() {
     if (ChartMode() == kChartModeSkyMap) {
         lastDrawnRow = -3;
         chartState.redraw = 1;
-        std::int32_t& tapAction = preferences.word[chartpref::tapAction];
+        std::int32_t& tapAction = preferences.word[pref::chartTapAction];
         const std::int32_t saved = tapAction;
         tapAction = 2;
         DrawChart();
@@ -391,7 +391,7 @@ void ShowChartObjectPicture() {
     const int catalog = SelectionPictureName(selectionList.records[record], name, sizeof name);
     // Below the title band, and beside the toolbar while it is shown.
     const int top = static_cast<int>(21 * screenScale.vertical);
-    const int toolbar = ChartSetting(chartpref::hideToolBar) == 0 ? static_cast<int>(20 * screenScale.horizontal) : 0;
+    const int toolbar = ChartSetting(pref::hideToolBar) == 0 ? static_cast<int>(20 * screenScale.horizontal) : 0;
     if (!ChartShowObjectPicture(name, 0, top, chartState.width - toolbar, chartState.height - top, 0, 0, catalog))
         return;
     WaitPenOrKey();

@@ -93,7 +93,7 @@ int IdentifyStellarTap(int x, int y) {
             SetPopupLabel(kObjectPopupTrigger, ref.name);
     }
 
-    if (ChartSetting(chartpref::tapAction) != 1) return 0;
+    if (ChartSetting(pref::chartTapAction) != 1) return 0;
     if (h.kind == 1) records[h.record].cleared = 1;
     DrawWindow* target = GetDrawWindow();
     if (!target) {

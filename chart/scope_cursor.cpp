@@ -110,7 +110,7 @@ void RecentreOnScope(double ra, double dec) {
     if (ChartMode() >= kChartModeWholeSky) CentreChartSkyViewOn(ra, dec);
     chartSelectionIndex = -1;
     lastDrawnRow = -3;
-    std::int32_t& tapAction = preferences.word[chartpref::tapAction];
+    std::int32_t& tapAction = preferences.word[pref::chartTapAction];
     const std::int32_t saved = tapAction;
     tapAction = 2;
     DrawChart();
@@ -140,7 +140,7 @@ void FollowOnSkyView(double ra, double dec) {
     const int g = Dpi();
     Bounds usable = st.rect;
     usable.height -= 20 * g;
-    if (ChartSetting(chartpref::hideToolBar) == 0) usable.width -= 11 * g;
+    if (ChartSetting(pref::hideToolBar) == 0) usable.width -= 11 * g;
     const int flag = ChartMode() == kChartModeEquatorialSky ? 0 : 1;
     std::int32_t x = 0, y = 0;
     const bool seen = skyCacheKey.horizonFlag == flag && st.view.scaleX != 0 &&
@@ -159,16 +159,16 @@ void FollowOnSkyView(double ra, double dec) {
     ClipRectangle(st.rect);
     DrawScopeMark(x, y);
     ResetClip();
-    if (ChartSetting(chartpref::hideInfoBar) != 0) return;
+    if (ChartSetting(pref::hideInfoBar) != 0) return;
     // The status line says where the mount points, in the mount's own axes.
-    const bool altAz = ChartSetting(chartpref::mountType) != 0;
+    const bool altAz = ChartSetting(pref::mountType) != 0;
     std::int32_t first = HoursToFixedAngle(ra) / 15, second = DegreesToFixedAngle(dec);
     if (altAz) {
         const double lst = chartClock.siderealTime, latitude = observerLocation.latitude;
         first = DegreesToFixedAngle(ComputeAzimuth(lst, ra, dec, latitude));
         second = DegreesToFixedAngle(ComputeAltitude(lst, ra, dec, latitude));
     }
-    std::int32_t& grid = preferences.word[chartpref::altAzGrid];
+    std::int32_t& grid = preferences.word[pref::showAltAzGrid];
     const std::int32_t savedGrid = grid;
     grid = altAz ? 1 : 0;
     const int transparent = SetTextTransparent(0);

@@ -84,18 +84,18 @@ struct BorrowedChartSettings {
     void Take() {
         if (held) return;
         chartMode = preferences.word[pref::chartMode];
-        drilldown = preferences.word[chartpref::objDrilldown];
-        plain = preferences.word[chartpref::skyViewPlain];
+        drilldown = preferences.word[pref::objDrilldown];
+        plain = preferences.word[pref::skyViewPlain];
         held = true;
         preferences.word[pref::chartMode] = kChartModeWholeSky;
-        preferences.word[chartpref::objDrilldown] = 0;
-        preferences.word[chartpref::skyViewPlain] = 0;
+        preferences.word[pref::objDrilldown] = 0;
+        preferences.word[pref::skyViewPlain] = 0;
     }
     void Give() {
         if (!held) return;
         preferences.word[pref::chartMode] = chartMode;
-        preferences.word[chartpref::objDrilldown] = drilldown;
-        preferences.word[chartpref::skyViewPlain] = plain;
+        preferences.word[pref::objDrilldown] = drilldown;
+        preferences.word[pref::skyViewPlain] = plain;
         held = false;
     }
     ~BorrowedChartSettings() { Give(); }

@@ -267,13 +267,13 @@ void InitPlanetAssistant() {
     SetSkyViewOwner(1);
     if (!s.open) {
         s.savedChartMode = preferences.word[pref::chartMode];
-        s.savedObjectNames = preferences.word[chartpref::objectNames];
-        s.savedLegend = preferences.word[chartpref::starsLegend];
+        s.savedObjectNames = preferences.word[pref::showObjNames];
+        s.savedLegend = preferences.word[pref::showStarsLegend];
         s.open = true;
     }
     preferences.word[pref::chartMode] = 2;
-    preferences.word[chartpref::objectNames] = 0;
-    preferences.word[chartpref::starsLegend] = 0;
+    preferences.word[pref::showObjNames] = 0;
+    preferences.word[pref::showStarsLegend] = 0;
     PushFormHistory(kFormId);
     const PlanetFormSettings& f = F();
     SetChartFontSizes(f.zoomIndex);
@@ -305,8 +305,8 @@ void ClosePlanetAssistant() {
     Remember();
     SetSkyViewOwner(0);
     preferences.word[pref::chartMode] = s.savedChartMode;
-    preferences.word[chartpref::objectNames] = s.savedObjectNames;
-    preferences.word[chartpref::starsLegend] = s.savedLegend;
+    preferences.word[pref::showObjNames] = s.savedObjectNames;
+    preferences.word[pref::showStarsLegend] = s.savedLegend;
     FreeMapImages();
     // The star dots of the ecliptic strip come from the chart's saved star strip.
     FreeSavedBitmap();

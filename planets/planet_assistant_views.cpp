@@ -344,7 +344,7 @@ void DrawEclipticView() {
     // whose ends lie either side of 0 h would cross the whole strip and is left out.
     if (!s.eclipticStarsLoaded) {
         LoadStarTable(0);
-        LoadConstellationLines(ChartSetting(chartpref::constLineSet) != 0 ? 1 : 0);
+        LoadConstellationLines(ChartSetting(pref::constellationLineSet) != 0 ? 1 : 0);
         s.eclipticStarsLoaded = true;
     }
     const StarRecord* stars = BrightStars();
@@ -467,7 +467,7 @@ int DrawPlanetSkyView() {
     // As the chart does for its zoom: the label fonts of the zoom, and the faint-star level
     // of the "Card Catalog" setting (the zoom decides only the faintest magnitude drawn).
     SetChartFontSizes(f.zoomIndex);
-    if (ChartSetting(chartpref::cardCatalog) != 0) SelectStarCatalogLevel(kStarLookupChart);
+    if (ChartSetting(pref::stellarCatalogChoice) != 0) SelectStarCatalogLevel(kStarLookupChart);
     DrawSkyView(skyRecords, count, PlanetDrawingArea(), nullptr, f.zoomIndex, s.skyAzimuth, s.skyAltitude, 1,
                 PlanetSkyViewOptions());
     return count;

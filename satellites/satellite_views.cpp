@@ -560,7 +560,7 @@ void DrawGlobeSymbolAndTexts(int x, int y) {
     SetBackColor(backColour);
     // The gauge in the white background's look.
     SetChartColorsFor(kBackgroundWhite);
-    if (ChartSetting(chartpref::hideCompass) == 0)
+    if (ChartSetting(pref::hideCompass) == 0)
         DrawDirectionGaugeOn(kBackgroundWhite, ClientWidth() - Sx(60), ty, DegreesToFixedAngle(e.azimuth),
                              DegreesToFixedAngle(e.elevation));
     SetChartColors();

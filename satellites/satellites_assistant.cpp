@@ -576,7 +576,7 @@ void CloseSatellitesAssistant() {
     preferences.word[pref::chartMode] = s.savedChartMode;
     SetSkyViewOwner(0);
     SetSkyViewFlag(1);
-    preferences.word[chartpref::objectNames] = s.savedObjectLabels;
+    preferences.word[pref::showObjNames] = s.savedObjectLabels;
     if (preferences.word[pref::lastSatellite] != s.currentSatellite) {
         preferences.word[pref::lastSatellite] = s.currentSatellite;
         AfterSettingsHook();
@@ -603,7 +603,7 @@ void InitSatellitesAssistant() {
     s.penMoved = 1;
     if (!s.open) {
         s.savedChartMode = preferences.word[pref::chartMode];
-        s.savedObjectLabels = preferences.word[chartpref::objectNames];
+        s.savedObjectLabels = preferences.word[pref::showObjNames];
         s.open = true;
     }
     preferences.word[pref::chartMode] = 2;
@@ -623,7 +623,7 @@ void InitSatellitesAssistant() {
     s.passTable.assign(30, SatellitePass{});
     s.screenWidth = platform::ScreenWidth();
     s.screenHeight = platform::ScreenHeight();
-    preferences.word[chartpref::objectNames] = 0;
+    preferences.word[pref::showObjNames] = 0;
     LoadCurrentSatellite();
     if (s.formYear == -1) {
         const ObservingDateTime& t = observingDateTime;

@@ -108,7 +108,7 @@ int UpdateCurrentTime(int force) {
     if (elapsed < kClockStepSeconds && force != 1) return 0;
 
     ObservingDateTime& t = observingDateTime;
-    if (ChartSetting(chartpref::timeUpdate) == 0 || chartClock.siderealTime == 0.0f) {
+    if (ChartSetting(pref::timeUpdateMode) == 0 || chartClock.siderealTime == 0.0f) {
         GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
     } else {
         AddMinutes(&t.year, &t.month, &t.day, &t.hour, &t.minute, static_cast<int>(elapsed / 60));
@@ -247,7 +247,7 @@ void FreeChartInfoLinesArea() {
 }
 
 void DrawChartInfoLines(double lst, ChartView* view) {
-    if (ChartSetting(chartpref::hideInfoBar) != 0 || !view) return;
+    if (ChartSetting(pref::hideInfoBar) != 0 || !view) return;
     SaveInfoLinesArea();
     CheckViewIndexes(*view);
     const ObservingDateTime& t = observingDateTime;
@@ -256,7 +256,7 @@ void DrawChartInfoLines(double lst, ChartView* view) {
                             preferences.word[pref::coordinateMode], t.year, t.month, t.day, t.hour, t.minute, t.second);
 
     char first[32], second[32], line[128];
-    if (ChartSetting(chartpref::mountType) != 0) {
+    if (ChartSetting(pref::mountType) != 0) {
         DMSToStr(first, sizeof first, azimuth);
         DMSToStr(second, sizeof second, altitude);
     } else {
@@ -304,8 +304,8 @@ void SetSkyViewFlag(int value) { skyViewFlag = value; }
 
 int GetChartPopup1() { return lastDrawnRow < 0 ? 0 : lastDrawnRow; }
 int GetChartPopup2() { return chartFilterRow > 5 ? 0 : chartFilterRow; }
-int GetChartZoomSelection() { return chartZoom < 0 ? ChartSetting(chartpref::savedZoom) : chartZoom; }
+int GetChartZoomSelection() { return chartZoom < 0 ? ChartSetting(pref::chartZoom) : chartZoom; }
 int GetChartPopup3() { return std::clamp(ChartMode(), kChartModeSkyMap, kChartModeEquatorialSky) + 5; }
 int GetChartFovIndex() {
-    return ChartSetting(chartpref::viewFirst + ChartTableLevel(chartZoom, chartpref::viewLast - chartpref::viewFirst));
+    return ChartSetting(pref::chartFlip + ChartTableLevel(chartZoom, pref::chartFlipLast - pref::chartFlip));
 }

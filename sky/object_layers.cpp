@@ -107,7 +107,7 @@ void LabelObjects(int count) {
 
 void DrawDeepSkyObjects(const SelectionRecord* records, int count, const Bounds& viewRect, int zoom,
                         const SkyView* view, int visibleSkyOnly) {
-    DrawDeepSkyObjects(records, count, viewRect, zoom, view, visibleSkyOnly, ChartSetting(chartpref::objectNames) != 0);
+    DrawDeepSkyObjects(records, count, viewRect, zoom, view, visibleSkyOnly, ChartSetting(pref::showObjNames) != 0);
 }
 
 void DrawDeepSkyObjects(const SelectionRecord* records, int count, const Bounds& viewRect, int zoom,
@@ -175,7 +175,7 @@ void DrawDeepSkyObjects(const SelectionRecord* records, int count, const Bounds&
 void DrawObjectSymbol(int typeCode, int variant, int x, int y) {
     const int sh = static_cast<int>(screenScale.horizontal);
     const int sv = static_cast<int>(screenScale.vertical);
-    const int background = ChartSetting(chartpref::background);
+    const int background = ChartSetting(pref::chartBackground);
     switch (typeCode) {
     case 2: DrawToolIcon(3, x, y); return;
     case 6: DrawToolIcon(2, x, y); return;

@@ -165,7 +165,7 @@ void PointPosition(int x, int y, std::int32_t* first, std::int32_t* second) {
     *first = 0;
     *second = 0;
     const SkyView& v = skyViewState.view;
-    if (ChartSetting(chartpref::altAzGrid) != 0) {
+    if (ChartSetting(pref::showAltAzGrid) != 0) {
         SkyViewPixelToAltAz(v, x + v.originX, y + v.originY, first, second);
         return;
     }
@@ -222,7 +222,7 @@ void DrawConstellationLines(const Pass& p) {
     StarRecord* stars = BrightStars();
     const std::vector<std::uint8_t>& states = StarStates();
     const int n = static_cast<int>(states.size());
-    const bool drawEnds = ChartSetting(chartpref::starsShown) == 1;
+    const bool drawEnds = ChartSetting(pref::starsShown) == 1;
     SetForeColor(ChartColour(kLineColour));
     for (const ConstellationLine& line : constellationLines) {
         const int a = line.value[1], b = line.value[2];
@@ -241,8 +241,8 @@ void DrawConstellationLines(const Pass& p) {
 }
 
 void DrawBrightStarLayer(const Pass& p) {
-    if (ChartSetting(chartpref::starsShown) == 1) return;
-    if (ChartSetting(chartpref::starsAsPixel) == 0 || p.detail || p.zoom >= 6) {
+    if (ChartSetting(pref::starsShown) == 1) return;
+    if (ChartSetting(pref::starsAsPixel) == 0 || p.detail || p.zoom >= 6) {
         PaintBrightStars(p);
         return;
     }
@@ -396,12 +396,12 @@ int DrawRecords(const Pass& p, SelectionRecord* records, int count) {
 SkyViewOptions ChartSkyViewOptions() {
     SkyViewOptions o{};
     o.chartMode = ChartMode();
-    o.objectNames = ChartSetting(chartpref::objectNames);
-    o.starsLegend = ChartSetting(chartpref::starsLegend);
-    o.objDrilldown = ChartSetting(chartpref::objDrilldown);
-    o.plain = ChartSetting(chartpref::skyViewPlain);
-    o.hideInfoBar = ChartSetting(chartpref::hideInfoBar);
-    o.hideCompass = ChartSetting(chartpref::hideCompass);
+    o.objectNames = ChartSetting(pref::showObjNames);
+    o.starsLegend = ChartSetting(pref::showStarsLegend);
+    o.objDrilldown = ChartSetting(pref::objDrilldown);
+    o.plain = ChartSetting(pref::skyViewPlain);
+    o.hideInfoBar = ChartSetting(pref::hideInfoBar);
+    o.hideCompass = ChartSetting(pref::hideCompass);
     for (int level = 0; level < 10; ++level) o.flips[level] = ChartFlipOfView(level);
     return o;
 }
@@ -430,7 +430,7 @@ int DrawSkyView(SelectionRecord* records, int count, const Bounds& rect, DrawWin
     st.rect = rect;
     st.zoom = zoom;
     st.visibleOnly = options.chartMode == kChartModeVisibleSky;
-    st.horizontalGrid = ChartSetting(chartpref::altAzGrid);
+    st.horizontalGrid = ChartSetting(pref::showAltAzGrid);
     SkyView& v = st.view;
     ViewScales(zoom, options, &v.scaleX, &v.scaleY);
     v.turn = ToFixedDegrees(first);
@@ -458,7 +458,7 @@ int DrawSkyView(SelectionRecord* records, int count, const Bounds& rect, DrawWin
     Pass p{MakeFrame(v), area, 30, st.visibleOnly != 0, detail != 0, zoom, options};
     ProjectRecords(p, records, count);
     ProjectStars(p);
-    if (ChartSetting(chartpref::constLines) != 0 && LoadConstellationLines(ChartSetting(chartpref::constLineSet) != 0 ? 1 : 0))
+    if (ChartSetting(pref::showConstLines) != 0 && LoadConstellationLines(ChartSetting(pref::constellationLineSet) != 0 ? 1 : 0))
         DrawConstellationLines(p);
     DrawFaintLayers(p, records, count);
     if (zoom < 12) {
@@ -467,15 +467,15 @@ int DrawSkyView(SelectionRecord* records, int count, const Bounds& rect, DrawWin
         // view, the horizon's, an alt/az grid, in the others); 1 the equatorial grid through
         // the sky matrix.
         int horizon = 1;
-        if (ChartSetting(chartpref::hideGrid) != 0 || (!detail && ChartSetting(chartpref::showGrid) == 0))
+        if (ChartSetting(pref::hideGrid) != 0 || (!detail && ChartSetting(pref::showGrid) == 0))
             horizon = -1;
-        else if (options.chartMode == kChartModeEquatorialSky || ChartSetting(chartpref::altAzGrid) != 0)
+        else if (options.chartMode == kChartModeEquatorialSky || ChartSetting(pref::showAltAzGrid) != 0)
             horizon = 0;
         PaintGrid(p, horizon);
     }
     DrawBrightStarLayer(p);
-    if (detail && ChartSetting(chartpref::constNames) != 0) DrawConstellationNames(p);
-    if (detail && ChartSetting(chartpref::ecliptic) != 0) PaintEcliptic(p);
+    if (detail && ChartSetting(pref::showConstNames) != 0) DrawConstellationNames(p);
+    if (detail && ChartSetting(pref::showEcliptic) != 0) PaintEcliptic(p);
     if (detail && skyViewOwner != 0) DrawTracks(p, records, count);
     if (options.starsLegend != 0) PaintMagnitudeLegend(p);
     const int labelled = DrawRecords(p, records, count);
@@ -484,7 +484,7 @@ int DrawSkyView(SelectionRecord* records, int count, const Bounds& rect, DrawWin
     std::int32_t a = 0, b = 0;
     PointPosition(v.centreX, v.centreY, &a, &b);
     DrawSkyViewStatus(area, labelled >= 0 ? &records[labelled] : nullptr, a, b, options);
-    if (ChartSetting(chartpref::cursor) != 2) {
+    if (ChartSetting(pref::cursorMode) != 2) {
         const int g = Dpi();
         SaveViewArea(2, Bounds{v.centreX - 8 * g, v.centreY - 8 * g, 16 * g, 16 * g});
         PaintTargetCursor(v.centreX, v.centreY);
@@ -517,7 +517,7 @@ void ComposeSkyViewStatus(const SelectionRecord* record, std::int32_t first, std
 
     char a[24] = "", b[24] = "", mag[16] = "";
     if (record) std::snprintf(mag, sizeof mag, "%0.1f", record->magnitude10 * 0.1);
-    if (ChartSetting(chartpref::altAzGrid) == 0) {
+    if (ChartSetting(pref::showAltAzGrid) == 0) {
         HmsFixToStr(a, sizeof a, first);
         DmsFixToStr(b, sizeof b, second);
         std::snprintf(line2, kStatusLineSize, "%s  %s  %s   ", a, b, mag);

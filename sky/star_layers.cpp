@@ -39,8 +39,8 @@ constexpr int kSizeScale2[14] = {6, 6, 6, 5, 5, 4, 4, 3, 2, 1, 0, -1, -2, -2};
 constexpr platform::Color kWhiteKey = 0xFFFFFF;
 constexpr platform::Color kBlackKey = 0x000000;
 
-bool NightOn() { return ChartSetting(chartpref::nightMode) != 0; }
-bool WhiteStrip() { return ChartSetting(chartpref::background) == kBackgroundWhite && !NightOn(); }
+bool NightOn() { return ChartSetting(pref::nightMode) != 0; }
+bool WhiteStrip() { return ChartSetting(pref::chartBackground) == kBackgroundWhite && !NightOn(); }
 
 int ZoomIndex(int zoom) { return std::clamp(zoom, 0, 13); }
 
@@ -303,7 +303,7 @@ DrawWindow* StarStrip() {
 // ---- The star dot ------------------------------------------------------------------------------
 
 int StarStripId() {
-    const bool mono = ChartSetting(chartpref::starColor) == 1;
+    const bool mono = ChartSetting(pref::starColorMode) == 1;
     if (WhiteStrip()) return mono ? kStarStripWhiteMono : kStarStripWhiteColour;
     return (NightOn() || mono) ? kStarStripBlackMono : kStarStripBlackColour;
 }
@@ -346,7 +346,7 @@ void DrawBrightStars(int zoom, int magnitudeLimit, int xMin, int xMax, int yMin,
     if (!stars) return;
     const int f = GetDpiFactor();
     const int plus = f == 1 ? 1 : 0;
-    const bool symbols = ChartSetting(chartpref::starSymbols) != 0;
+    const bool symbols = ChartSetting(pref::showStarSymbols) != 0;
     std::int32_t sx = 0;
     GetChartMetrics(nullptr, nullptr, &sx, nullptr);
     const int turn = AzimuthTurnPixels(sx);
@@ -550,7 +550,7 @@ void DrawStarName(int flamsteed, int bayerLetter, int letterIndex, int constella
 }
 
 void SetChartFontSizes(int zoom) {
-    const int b = ChartSetting(chartpref::starColor) == 1 ? 2 : 0;
+    const int b = ChartSetting(pref::starColorMode) == 1 ? 2 : 0;
     int first;
     if (GetDpiFactor() == 1) {
         if (zoom <= 1) first = b - 1;
