@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "astro/constellation_boundaries.h"
+#include "astro/horizontal.h"
 #include "astro/planet_positions.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
@@ -466,11 +467,9 @@ void UpdateObjectEphemeris(int year, int month, int day, int hour, int minute, i
         SelectionRecord& r = selectionList.records[i];
         if (r.catalogCode == kCatalogPlanet) {
             BodyRecord body{};
-            std::int32_t& mode = preferences.word[pref::coordinateMode];
-            const std::int32_t saved = mode;
-            mode = 2;
-            const int placed = ComputePlanet(&body, r.objectIndex, year, month, day, hour, minute, second);
-            mode = saved;
+            // Topocentric whatever the chart's correction.
+            const int placed = ComputePlanetAt(observerLocation, GetDeltaT(year, month, day), kModeTopocentric, &body,
+                                               r.objectIndex, year, month, day, hour, minute, second);
             if (!placed) continue;
             r.rightAscension = static_cast<float>(body.rightAscension);
             r.declination = static_cast<float>(body.declination);

@@ -56,10 +56,7 @@ constexpr int kUserCatalog = 63;
 constexpr int kTypePlanet = 27;
 constexpr int kTypeComet = 19;
 
-void Toggle(int word) {
-    std::int32_t& w = preferences.word[word];
-    w = w ? 0 : 1;
-}
+void Toggle(int word) { SetPreferenceWord(word, ChartSetting(word) ? 0 : 1); }
 
 void OpenPushed(int formId) {
     PushFormHistory(formId);
@@ -165,7 +162,7 @@ void ChooseOrientation() {
     if (row < 0) return;
     SetPopupIcon(GetActiveForm(), kViewTrigger, OrientationIcon(row), 1, 0);
     chartState.redraw = 1;
-    preferences.word[OrientationWord(chartZoom)] = row;
+    SetPreferenceWord(OrientationWord(chartZoom), row);
     DrawChart();
 }
 
@@ -176,14 +173,10 @@ void ChooseZoom() {
     chartForm.panX = chartForm.panY = 0;
     if (row != chartZoom) chartState.redraw = 1;
     SetChartZoom(row);
-    std::int32_t& compass = preferences.word[pref::hideCompass];
-    const std::int32_t saved = compass;
-    compass = 1;
-    DrawChart();
+    DrawChartWithoutGauge();
     SetPopupIcon(GetActiveForm(), kViewTrigger,
                  OrientationIcon(preferences.word[pref::chartFlip + (chartZoom < 9 ? chartZoom : 9)]), 1, 0);
-    compass = saved;
-    preferences.word[pref::chartZoom] = chartZoom;
+    SetPreferenceWord(pref::chartZoom, chartZoom);
 }
 
 void ChooseFilter() {
@@ -331,7 +324,7 @@ void SetChartMenuChoice() {
         ra = chartViews[0].view.ra;
         dec = chartViews[0].view.dec;
     }
-    preferences.word[pref::chartMode] = mode;
+    SetPreferenceWord(pref::chartMode, mode);
     UpdateCurrentTime(1);
     FreeChartBitmaps();
     if (mode >= kChartModeWholeSky) {

@@ -420,6 +420,12 @@ void DrawChartWith(const SkyViewOptions& options) {
 
 void DrawChart() { DrawChartWith(ChartSkyViewOptions()); }
 
+void DrawChartWithoutGauge() {
+    SkyViewOptions options = ChartSkyViewOptions();
+    options.hideCompass = 1;
+    DrawChartWith(options);
+}
+
 void InitChartForm() {
     ++chartForm.initRuns;
     int width = 0, height = 0;
@@ -482,9 +488,7 @@ void InitChartForm() {
     ApplyChartTypeFilterRow(chartFilterRow);
     SetChartFontSizes(chartZoom);
     // The first picture without the gauge.
-    SkyViewOptions options = ChartSkyViewOptions();
-    options.hideCompass = 1;
-    DrawChartWith(options);
+    DrawChartWithoutGauge();
     // Clear of the info lines at the bottom left.
     DrawFieldLabel(Sh(135), height - Sv(23), chartZoom);
 }

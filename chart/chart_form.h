@@ -44,6 +44,8 @@ platform::LResult ScopeAssistant(platform::Window w, unsigned message, platform:
 void InitChartForm();
 // The full redraw of the chart into its offscreen bitmap, shown on the current target.
 void DrawChart();
+// The same with the views' direction gauge left out, whatever "Hide Compass" says.
+void DrawChartWithoutGauge();
 
 // The pen: 1 when the pen-down is taken by the chart; the move and up return nonzero when
 // they drew (the screen is then saved).

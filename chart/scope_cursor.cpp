@@ -168,13 +168,11 @@ void FollowOnSkyView(double ra, double dec) {
         first = DegreesToFixedAngle(ComputeAzimuth(lst, ra, dec, latitude));
         second = DegreesToFixedAngle(ComputeAltitude(lst, ra, dec, latitude));
     }
-    std::int32_t& grid = preferences.word[pref::showAltAzGrid];
-    const std::int32_t savedGrid = grid;
-    grid = altAz ? 1 : 0;
+    SkyViewOptions options = ChartSkyViewOptions();
+    options.altAzGrid = altAz ? 1 : 0;
     const int transparent = SetTextTransparent(0);
-    DrawSkyViewStatus(st.rect, nullptr, first, second, ChartSkyViewOptions());
+    DrawSkyViewStatus(st.rect, nullptr, first, second, options);
     SetTextTransparent(transparent);
-    grid = savedGrid;
 }
 
 // The chart's current object, or null when it has none.
@@ -193,19 +191,18 @@ void ToggleFollowing() {
     const platform::Window form = chartForm.window;
     if (scopeTracking && platform::IsWindow(form)) platform::KillTimer(form, kChartTimerId);
     scopeTracking = scopeTracking ? 0 : 1;
-    std::int32_t& stars = preferences.word[pref::starsShown];
     if (scopeTracking) {
         if (!ChartScopeConnect()) {
             scopeTracking = 0;
             return;
         }
         if (platform::IsWindow(form)) platform::SetTimer(form, kChartTimerId, kFollowTimerMs);
-        chartScope.savedStars = stars;
+        chartScope.savedStars = ChartSetting(pref::starsShown);
         chartScope.previousRa = chartScope.previousDec = 0.0;
         DrawChart();
         return;
     }
-    stars = chartScope.savedStars;
+    SetPreferenceWord(pref::starsShown, chartScope.savedStars);
     ChartScopeDisconnect();
     RemoveScopeCursor();
     // The clock of the chart goes on at its usual pace.

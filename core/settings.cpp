@@ -19,6 +19,8 @@ float PreferenceFloat(int word) {
     return value;
 }
 
+void SetPreferenceWord(int word, std::int32_t value) { preferences.word[word] = value; }
+
 void SetPreferenceFloat(int word, float value) {
     if (word < 0 || word >= kPreferenceWords) return;
     std::memcpy(&preferences.word[word], &value, sizeof value);

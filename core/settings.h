@@ -123,6 +123,9 @@ inline constexpr int maxSelectedChoice = 245;  // "Max Selected items" row, 0 "2
 inline constexpr int deltaTFormula = 246;   // 0 "Chapront&Touze 1997", 1 "JPL Horizon"; shown only
 }  // namespace pref
 
+// Writes a word. Outside the preference pages every writer of the record goes through
+// here or the float and double writers below.
+void SetPreferenceWord(int word, std::int32_t value);
 // Float and double words, read and written bit for bit.
 float PreferenceFloat(int word);
 void SetPreferenceFloat(int word, float value);

@@ -87,15 +87,15 @@ struct BorrowedChartSettings {
         drilldown = preferences.word[pref::objDrilldown];
         plain = preferences.word[pref::skyViewPlain];
         held = true;
-        preferences.word[pref::chartMode] = kChartModeWholeSky;
-        preferences.word[pref::objDrilldown] = 0;
-        preferences.word[pref::skyViewPlain] = 0;
+        SetPreferenceWord(pref::chartMode, kChartModeWholeSky);
+        SetPreferenceWord(pref::objDrilldown, 0);
+        SetPreferenceWord(pref::skyViewPlain, 0);
     }
     void Give() {
         if (!held) return;
-        preferences.word[pref::chartMode] = chartMode;
-        preferences.word[pref::objDrilldown] = drilldown;
-        preferences.word[pref::skyViewPlain] = plain;
+        SetPreferenceWord(pref::chartMode, chartMode);
+        SetPreferenceWord(pref::objDrilldown, drilldown);
+        SetPreferenceWord(pref::skyViewPlain, plain);
         held = false;
     }
     ~BorrowedChartSettings() { Give(); }

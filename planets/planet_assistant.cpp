@@ -271,9 +271,9 @@ void InitPlanetAssistant() {
         s.savedLegend = preferences.word[pref::showStarsLegend];
         s.open = true;
     }
-    preferences.word[pref::chartMode] = 2;
-    preferences.word[pref::showObjNames] = 0;
-    preferences.word[pref::showStarsLegend] = 0;
+    SetPreferenceWord(pref::chartMode, 2);
+    SetPreferenceWord(pref::showObjNames, 0);
+    SetPreferenceWord(pref::showStarsLegend, 0);
     PushFormHistory(kFormId);
     const PlanetFormSettings& f = F();
     SetChartFontSizes(f.zoomIndex);
@@ -304,9 +304,9 @@ void ClosePlanetAssistant() {
     s.open = false;
     Remember();
     SetSkyViewOwner(0);
-    preferences.word[pref::chartMode] = s.savedChartMode;
-    preferences.word[pref::showObjNames] = s.savedObjectNames;
-    preferences.word[pref::showStarsLegend] = s.savedLegend;
+    SetPreferenceWord(pref::chartMode, s.savedChartMode);
+    SetPreferenceWord(pref::showObjNames, s.savedObjectNames);
+    SetPreferenceWord(pref::showStarsLegend, s.savedLegend);
     FreeMapImages();
     // The star dots of the ecliptic strip come from the chart's saved star strip.
     FreeSavedBitmap();

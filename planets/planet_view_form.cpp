@@ -322,7 +322,7 @@ void InitPlanetView() {
     SetPlanetColors();
     FreeSavedBitmap();
     v.savedStarStyle = preferences.word[pref::chartBackground];
-    preferences.word[pref::chartBackground] = 0;
+    SetPreferenceWord(pref::chartBackground, 0);
     if (Shown()) {
         for (int id : {kBack, kTime, kClock, kDate}) ShowObject(formWindow_, id);
     }

@@ -573,12 +573,12 @@ void CloseSatellitesAssistant() {
     if (!s.open) return;
     s.open = false;
     FreeMapImages();
-    preferences.word[pref::chartMode] = s.savedChartMode;
+    SetPreferenceWord(pref::chartMode, s.savedChartMode);
     SetSkyViewOwner(0);
     SetSkyViewFlag(1);
-    preferences.word[pref::showObjNames] = s.savedObjectLabels;
+    SetPreferenceWord(pref::showObjNames, s.savedObjectLabels);
     if (preferences.word[pref::lastSatellite] != s.currentSatellite) {
-        preferences.word[pref::lastSatellite] = s.currentSatellite;
+        SetPreferenceWord(pref::lastSatellite, s.currentSatellite);
         AfterSettingsHook();
     }
     s.tapCount = 0;
@@ -606,7 +606,7 @@ void InitSatellitesAssistant() {
         s.savedObjectLabels = preferences.word[pref::showObjNames];
         s.open = true;
     }
-    preferences.word[pref::chartMode] = 2;
+    SetPreferenceWord(pref::chartMode, 2);
     SetSkyViewOwner(1);
     SetSkyViewFlag(0);
     PushFormHistory(kFormId);
@@ -623,7 +623,7 @@ void InitSatellitesAssistant() {
     s.passTable.assign(30, SatellitePass{});
     s.screenWidth = platform::ScreenWidth();
     s.screenHeight = platform::ScreenHeight();
-    preferences.word[pref::showObjNames] = 0;
+    SetPreferenceWord(pref::showObjNames, 0);
     LoadCurrentSatellite();
     if (s.formYear == -1) {
         const ObservingDateTime& t = observingDateTime;

@@ -422,7 +422,7 @@ int GetObjectIndex(Window, int controlId) { return controlId; }
 // ---- History ----------------------------------------------------------------------------------
 
 void PushFormHistory(int formId) {
-    preferences.word[pref::lastPushedForm] = formId;
+    SetPreferenceWord(pref::lastPushedForm, formId);
     if (formId == kHomeFormId) {
         ResetFormHistory();
         return;

@@ -23,7 +23,7 @@ inline constexpr int kLineGray = 2;
 inline constexpr int kLineBlack = 3;
 
 inline int ChartSetting(int word) { return preferences.word[word]; }
-inline void SetChartSetting(int word, int value) { preferences.word[word] = value; }
+inline void SetChartSetting(int word, int value) { SetPreferenceWord(word, value); }
 inline int ChartMode() { return preferences.word[pref::chartMode]; }
 // The horizon view draws the plane as azimuth and altitude; the sky map stereographically.
 inline bool IsHorizonView() { return ChartMode() == kChartModeHorizon; }

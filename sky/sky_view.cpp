@@ -402,6 +402,7 @@ SkyViewOptions ChartSkyViewOptions() {
     o.plain = ChartSetting(pref::skyViewPlain);
     o.hideInfoBar = ChartSetting(pref::hideInfoBar);
     o.hideCompass = ChartSetting(pref::hideCompass);
+    o.altAzGrid = ChartSetting(pref::showAltAzGrid);
     for (int level = 0; level < 10; ++level) o.flips[level] = ChartFlipOfView(level);
     return o;
 }
@@ -505,6 +506,11 @@ namespace skyview {
 
 void ComposeSkyViewStatus(const SelectionRecord* record, std::int32_t first, std::int32_t second, char* line1,
                           char* line2) {
+    ComposeSkyViewStatus(record, first, second, line1, line2, ChartSetting(pref::showAltAzGrid) != 0);
+}
+
+void ComposeSkyViewStatus(const SelectionRecord* record, std::int32_t first, std::int32_t second, char* line1,
+                          char* line2, bool altAzGrid) {
     const SkyCacheKey& key = skyCacheKey;
     char date[24] = "";
     FormatDateShort(date, key.day, key.month, key.year);
@@ -517,7 +523,7 @@ void ComposeSkyViewStatus(const SelectionRecord* record, std::int32_t first, std
 
     char a[24] = "", b[24] = "", mag[16] = "";
     if (record) std::snprintf(mag, sizeof mag, "%0.1f", record->magnitude10 * 0.1);
-    if (ChartSetting(pref::showAltAzGrid) == 0) {
+    if (!altAzGrid) {
         HmsFixToStr(a, sizeof a, first);
         DmsFixToStr(b, sizeof b, second);
         std::snprintf(line2, kStatusLineSize, "%s  %s  %s   ", a, b, mag);
@@ -552,7 +558,7 @@ void DrawSkyViewStatus(const Bounds& rect, const SelectionRecord* record, std::i
     if (options.hideInfoBar != 0) return;
 
     char line1[kStatusLineSize], line2[kStatusLineSize];
-    ComposeSkyViewStatus(record, first, second, line1, line2);
+    ComposeSkyViewStatus(record, first, second, line1, line2, options.altAzGrid != 0);
     const int lineHeight = 6 * g;
     Text(line1, rect.x + 2, rect.y + rect.height - 2 * lineHeight - 2);
     Text(line2, rect.x + 2, rect.y + rect.height - lineHeight - 2);

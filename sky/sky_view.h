@@ -30,6 +30,7 @@ struct SkyViewOptions {
     int plain;          // no grid and no bright stars
     int hideInfoBar;    // no status lines
     int hideCompass;    // no direction gauge
+    int altAzGrid;      // the grid and the status line's position in azimuth and altitude
     int flips[10];      // the flip (0..3, as ApplyFlip takes it) of zoom levels 0..9; higher levels use 9
 };
 SkyViewOptions ChartSkyViewOptions();
