@@ -82,11 +82,7 @@ void Recentre() {
     if (ChartMode() == kChartModeSkyMap) {
         lastDrawnRow = -3;
         chartState.redraw = 1;
-        std::int32_t& tapAction = preferences.word[pref::chartTapAction];
-        const std::int32_t saved = tapAction;
-        tapAction = 2;
-        DrawChart();
-        tapAction = saved;
+        DrawChartTurnedToCentre();
         return;
     }
     DrawChart();

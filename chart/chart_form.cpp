@@ -341,7 +341,7 @@ void DrawCurrentObject(int record, int cx, int cy) {
     SetFont(previous);
 }
 
-void DrawChartModes01(DrawWindow* screen, bool gauge) {
+void DrawChartModes01(DrawWindow* screen, bool gauge, bool turnToCentre) {
     DrawWindow* off = chartState.offscreen;
     SetDrawWindow(off);
     const float lst = chartClock.siderealTime;
@@ -351,7 +351,7 @@ void DrawChartModes01(DrawWindow* screen, bool gauge) {
     ScaleChartScalesForDpi();
     ProjectChartTables(lst, &chartState.selectionProjected, &chartState.starsProjected, &chartState.redraw);
 
-    if (ChartMode() == kChartModeSkyMap && ChartSetting(pref::chartTapAction) != 1) {
+    if (ChartMode() == kChartModeSkyMap && turnToCentre) {
         AlignChartToCentreAzimuth(&chartState.rotation, lst);
     }
     const int record = CentreOnCurrentObject();
@@ -396,9 +396,12 @@ unsigned ChartTimerPeriod() {
 
 namespace {
 
+// The sky map keeps its turn while a tap re-centres near the edge.
+bool TurnsToCentre() { return ChartSetting(pref::chartTapAction) != 1; }
+
 // The chart drawn with the options of its views; a view's gauge is left out with the
-// options' hideCompass.
-void DrawChartWith(const SkyViewOptions& options) {
+// options' hideCompass. The sky map turns to the centre's azimuth with `turnToCentre`.
+void DrawChartWith(const SkyViewOptions& options, bool turnToCentre) {
     ++chartForm.drawRuns;
     DrawWindow* screen = GetCurrentDrawWindow();
     PrepareChartView();
@@ -406,7 +409,7 @@ void DrawChartWith(const SkyViewOptions& options) {
     if (ChartMode() >= kChartModeWholeSky) {
         if (chartSkyModes.draw) chartSkyModes.draw(options);
     } else if (chartState.offscreen) {
-        DrawChartModes01(screen, options.hideCompass == 0);
+        DrawChartModes01(screen, options.hideCompass == 0, turnToCentre);
     }
     if (!scopeTracking) FlushPenEvents();
     if (ChartSetting(pref::hideToolBar) != 0)
@@ -418,13 +421,15 @@ void DrawChartWith(const SkyViewOptions& options) {
 
 }  // namespace
 
-void DrawChart() { DrawChartWith(ChartSkyViewOptions()); }
+void DrawChart() { DrawChartWith(ChartSkyViewOptions(), TurnsToCentre()); }
 
 void DrawChartWithoutGauge() {
     SkyViewOptions options = ChartSkyViewOptions();
     options.hideCompass = 1;
-    DrawChartWith(options);
+    DrawChartWith(options, TurnsToCentre());
 }
+
+void DrawChartTurnedToCentre() { DrawChartWith(ChartSkyViewOptions(), true); }
 
 void InitChartForm() {
     ++chartForm.initRuns;

@@ -46,6 +46,8 @@ void InitChartForm();
 void DrawChart();
 // The same with the views' direction gauge left out, whatever "Hide Compass" says.
 void DrawChartWithoutGauge();
+// The same with the sky map turned to the centre's azimuth, whatever the tap action.
+void DrawChartTurnedToCentre();
 
 // The pen: 1 when the pen-down is taken by the chart; the move and up return nonzero when
 // they drew (the screen is then saved).

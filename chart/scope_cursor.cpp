@@ -110,11 +110,7 @@ void RecentreOnScope(double ra, double dec) {
     if (ChartMode() >= kChartModeWholeSky) CentreChartSkyViewOn(ra, dec);
     chartSelectionIndex = -1;
     lastDrawnRow = -3;
-    std::int32_t& tapAction = preferences.word[pref::chartTapAction];
-    const std::int32_t saved = tapAction;
-    tapAction = 2;
-    DrawChart();
-    tapAction = saved;
+    DrawChartTurnedToCentre();
     chartScope.cursorShown = 0;
     ++chartScope.recentres;
     // The next read draws the cursor in the new picture, even a read of the same place.
