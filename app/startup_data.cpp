@@ -84,7 +84,7 @@ bool ReadSavedSettings() {
     // home form follows it.
     for (int i = pref::savedYear; i <= pref::savedMinute; ++i) SetPreferenceWord(i, 0);
     SetPreferenceWord(pref::timeUpdateMode, 0);
-    SetPreferenceWord(pref::lastPushedForm, 1950);
+    SetPreferenceWord(pref::lastPushedForm, FormNumber(FormId::Home));
     // The site form opens by itself only when no site has been set.
     noSiteFlag = observerLocation.latitude == 0.0f && observerLocation.longitude == 0.0f ? 1 : 0;
     return true;
@@ -134,13 +134,13 @@ int AllocStartupData() {
 
     if (observerLocation.latitude == 0.0f && observerLocation.longitude == 0.0f) {
         // No site yet: the home form asks for one and the site form comes next.
-        SetPreferenceWord(pref::lastPushedForm, 1950);
+        SetPreferenceWord(pref::lastPushedForm, FormNumber(FormId::Home));
         noSiteFlag = 1;
-        PushFormHistory(1200);
-        PushFormHistory(1200);
+        PushFormHistory(FormId::Site);
+        PushFormHistory(FormId::Site);
         return 0;
     }
-    if (w[pref::lastPushedForm] == 0) SetPreferenceWord(pref::lastPushedForm, 1950);
+    if (w[pref::lastPushedForm] == 0) SetPreferenceWord(pref::lastPushedForm, FormNumber(FormId::Home));
     LoadUserList("last_list.lst", 0);
     return 0;
 }

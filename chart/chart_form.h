@@ -9,7 +9,6 @@
 #include "platform/window.h"
 #include "sky/sky_view.h"
 
-inline constexpr int kChartFormId = 1900;
 inline constexpr int kChartTimerId = 1;
 
 struct ChartFormState {
