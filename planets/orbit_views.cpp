@@ -363,7 +363,7 @@ int DrawCometSkyView(int index) {
     }
     const SkyViewOptions options = OrbitSkyViewOptions();
     ProjectObjects(cometTrackPoints, kCometTrackPoints, options.chartMode);
-    ComputeLimitingMagnitude();
+    ComputeLimitingMagnitude(CurrentObserver());
     s.skyCentrePoint = DrawSkyView(cometTrackPoints, kCometTrackPoints, s.viewRect, nullptr, s.skyFieldIndex,
                                    s.skyCentre[0], s.skyCentre[1], 1, options);
     return 1;

@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "astro/horizontal.h"
 #include "astro/numerical_tools.h"
+#include "astro/horizontal.h"
 #include "astro/planet_positions.h"
-#include "astro/time_scales.h"
 #include "core/calendar.h"
 #include "core/checked_math.h"
 #include "core/settings.h"
@@ -39,11 +38,12 @@ bool PlaceBody(SatelliteEventContext& context, double jd) {
     JDToDate(jd, &year, &month, &day, &hour, &minute, &second);
     const int body = context.flareMode || context.transitBody == 1 ? kBodySun : kBodyMoon;
     BodyRecord record{};
-    int placed = 0;
-    // Topocentric whatever the chart's correction; the routine takes local civil time: the
-    // minutes carry the zone offset.
-    placed = ComputePlanetAt(observerLocation, GetDeltaT(year, month, day), kModeTopocentric, &record, body, year,
-                             month, day, hour, minute + observerLocation.zoneMinutes, second);
+    // The body as seen from the site, whatever the user's coordinate mode. The routine
+    // takes local civil time: the minutes carry the zone offset.
+    const Observer& observer = context.observer;
+    const int placed =
+        ComputePlanetAt(observer.site, ObserverDeltaT(observer, year, month, day), kModeTopocentric, &record, body,
+                        year, month, day, hour, minute + observer.site.zoneMinutes, second);
     ++context.bodyComputations;
     if (!placed) return false;
     context.bodyRightAscension = DegToRad(record.rightAscension * 15.0);
@@ -116,17 +116,15 @@ double SatelliteEventAngle(SatelliteEventContext& context, double jd) {
         return kNaN;
     }
     ScaleSatelliteState(&position, &velocity);
-    satPosition = position;
-    satVelocity = velocity;
-    observerGeodetic = SiteGeodetic(observerLocation, true);
+    GeodeticPoint site = SiteGeodetic(context.observer.site, true);
 
     LookAngles look;
     if (context.flareMode) {
-        ComputeLineOfSight(jd, position, velocity, &observerGeodetic, &look);
+        ComputeLineOfSight(jd, position, velocity, &site, &look);
         const SatVector sight{look.azimuth, look.elevation, look.range, 1.0};
         return FlareAngle(position, velocity, sight, context.bodyRightAscension, context.bodyDeclination);
     }
-    ComputeTopocentricRaDec(jd, position, velocity, &observerGeodetic, &look);
+    ComputeTopocentricRaDec(jd, position, velocity, &site, &look);
     return SatAngularSeparation(look.azimuth, look.elevation, context.bodyRightAscension, context.bodyDeclination);
 }
 
