@@ -87,7 +87,7 @@ bool ReadSavedSettings() {
     w[pref::timeUpdateMode] = 0;
     w[pref::lastPushedForm] = 1950;
     // The site form opens by itself only when no site has been set.
-    noSiteFlag = observerLocation.latitude == 0.0f && observerLocation.longitude == 0.0f ? 1 : 0;
+    SetSiteWanted(observerLocation.latitude == 0.0f && observerLocation.longitude == 0.0f);
     return true;
 }
 
@@ -125,7 +125,7 @@ int AllocStartupData() {
     if (!savedSettings || std::strcmp(observerLocation.name, "None") == 0) observerLocation.zoneMinutes = static_cast<std::int16_t>(MachineZoneMinutes(t));
 
     const int order = GetDateOrder(0);
-    dateOrderMonthFirst = order >= 1 && order <= 3 ? 1 : 0;
+    SetDateOrderMonthFirst(order >= 1 && order <= 3);
 
     SetNightColours(w[pref::nightMode]);
     SetNightMode(1);
@@ -136,7 +136,7 @@ int AllocStartupData() {
     if (observerLocation.latitude == 0.0f && observerLocation.longitude == 0.0f) {
         // No site yet: the home form asks for one and the site form comes next.
         w[pref::lastPushedForm] = 1950;
-        noSiteFlag = 1;
+        SetSiteWanted(true);
         PushFormHistory(1200);
         PushFormHistory(1200);
         return 0;
