@@ -19,6 +19,11 @@
 
 EventListState eventList{};
 
+void SetEventListView(int filter, int viewWidth) {
+    eventList.filter = filter;
+    eventList.viewWidth = viewWidth;
+}
+
 namespace {
 
 // The first picture of the eclipse icons by kind; the eclipse type is added to it (solar

@@ -48,6 +48,8 @@ struct EventListState {
     bool allocationReported;  // the failure to make the block was told once
 };
 extern EventListState eventList;
+// The events the view shows (its filter) and its drawing width, as the view lays out.
+void SetEventListView(int filter, int viewWidth);
 
 // Appends a record, or merges it into a matching one of the same event (same keys, bodies
 // and type, first body not 0, instants less than two days apart, anywhere in the list):
