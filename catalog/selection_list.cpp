@@ -140,6 +140,31 @@ int AllocSelectionList() {
     return 1;
 }
 
+void SetSelectionPosition(int position) { selectionList.currentPosition = position; }
+
+void SetSelectionIndexCount(int count) { selectionList.indexCount = count; }
+
+void StartSelectionIndex() {
+    if (selectionList.indexCount < 0) selectionList.indexCount = 0;
+}
+
+void SetSelectionRecordCount(int count) { selectionList.recordCount = count; }
+
+void SetSelectionCategoryFilter(int category) { selectionList.categoryFilter = category; }
+
+void EmptySelectionList() {
+    if (!selectionList.records) return;
+    for (int i = 0; i < selectionList.capacity; ++i) selectionList.records[i].objectNumber = -1;
+    selectionList.indexCount = 0;
+}
+
+void MarkSelectionRecordCleared(int record) { selectionList.records[record].cleared = 1; }
+
+void SetSelectionIndexEntry(int slot, int record) {
+    selectionList.index[slot] = record;
+    selectionListPtr[slot] = &selectionList.records[record];
+}
+
 int GetSelectionListCapacity() {
     return std::max(GetBrightStarCount(), kDefaultStarCount) + kSelectionListReserve + 5;
 }

@@ -90,9 +90,9 @@ std::int32_t* Redraw() { return FormRedrawFlag(kObjectInfoFormId); }
 int Sx(double n) { return static_cast<int>(n * screenScale.horizontal); }
 int Sy(double n) { return static_cast<int>(n * screenScale.vertical); }
 
-int& Page() { return currentObject.listPosition; }
+int Page() { return currentObject.listPosition; }
 int Number() { return static_cast<std::int32_t>(currentObject.number); }
-void SetNumber(int n) { currentObject.number = static_cast<std::uint32_t>(n); }
+void SetNumber(int n) { SetCurrentObjectNumber(static_cast<std::uint32_t>(n)); }
 
 bool PageValid(int page) { return page >= 0 && page < kObjectInfoPageCount; }
 int PageCatalog(int page) {
@@ -392,7 +392,7 @@ void DrawObjectInfo() {
     // A caller that set a new current object (the chart, the lists) is shown that object.
     if (currentObject.changed) {
         s.listNumber = Number();
-        currentObject.changed = 0;
+        MarkCurrentObjectShown();
     }
     const Window w = GetActiveForm();
     for (int id : {kBack, kFind, kSky, kGoto, kDate, kTime, kClock, kRiseSet, kBestPeriod}) ShowObject(w, id);
@@ -413,7 +413,7 @@ void PickObjectInfoPage(int page) {
         const int n = s.listNumber > 0 ? s.listNumber : Number();
         if (n >= 1 && n <= rows) SetListSelection(kObjectList, n - 1);
     } else {
-        Page() = page;
+        SetCurrentObjectListPosition(page);
         s.listNumber = 0;
         SetNumber(0);
         s.name[0] = '\0';
@@ -455,7 +455,7 @@ void Step(int step) {
         return;
     }
     ClearObjectSelection();
-    selectionList.currentPosition = -1;
+    SetSelectionPosition(-1);
     const int current = s.listNumber > 0 ? s.listNumber : Number();
     s.listNumber = StepObjectInfoNumber(page, current, step);
     char text[16];
@@ -544,8 +544,7 @@ void ShowObjectInfo() {
     // stepped to.
     const int page = Page();
     if (IsObjectSelected() && page != kObjectInfoFinderPage) {
-        std::uint32_t sub = 0;
-        GetSelectedObject(&currentObject.object, &sub);
+        const std::uint32_t sub = MakeSelectionCurrentObject();
         if (sub != 10) s.listNumber = static_cast<int>(sub);
     }
     const int position = selectionList.currentPosition;
@@ -567,8 +566,7 @@ void ShowObjectInfo() {
             s.present = 1;
         }
     } else if (IsObjectSelected()) {
-        std::uint32_t sub = 0;
-        GetSelectedObject(&currentObject.object, &sub);
+        MakeSelectionCurrentObject();
         s.present = 1;
         s.listNumber = static_cast<int>(currentObject.object.number) + 1;
     } else {
@@ -592,7 +590,7 @@ void ShowObjectInfo() {
                 return;
             }
             loaded = BuildObjectDescription(PageCatalog(page), s.listNumber - 1, &o, label, second, 1, nullptr);
-            if (loaded) currentObject.object = o;
+            if (loaded) SetCurrentObject(o);
         } else {
             GetSelectedName(label);
         }
@@ -772,10 +770,10 @@ void ShowObjectOnChart() {
     if (page == kObjectInfoFinderPage) category = selected ? GetTypeCategory(o.type) : 0, type = 0;
     const ObjectRef object = o;
     InitSelectionCriteria(category, static_cast<int>(object.catalog), type);
-    if (selectionList.indexCount < 0) selectionList.indexCount = 0;
+    StartSelectionIndex();
     SetSkyDateTime(&o, t.year, t.month, t.day, t.hour, t.minute);
     const int row = SelectChartObject(object, category);
-    selectionList.currentPosition = row;
+    SetSelectionPosition(row);
     if (!ConfirmChartShowsObject(ComputeAltitude(lst, object.ra, object.dec, site.latitude))) return;
     GotoForm(1900);
 }
@@ -880,13 +878,13 @@ int ObjectInfoCommand(int id) {
             if (GetListSelection(kCatalogList) != 2) ClearObjectSelection();
             const int row = GetListSelection(kObjectList);
             if (row >= 0 && row + 1 != s.listNumber && !IsObjectSelected()) s.listNumber = row + 1;
-            selectionList.currentPosition = -1;
+            SetSelectionPosition(-1);
             ShowObjectInfo();
             return 1;
         }
         case kCatalogList: {
             const int row = GetListSelection(kCatalogList);
-            if (txtBuffer) txtBuffer[0] = '\0';
+            ClearScratchText();
             ClearObjectSelection();
             PickObjectInfoPage(row);
             return 1;

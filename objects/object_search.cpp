@@ -123,7 +123,7 @@ struct SearchRun {
             std::snprintf(selectionList.records[p].label, kSelectionLabelLength + 1, "%.*s", kSelectionLabelLength,
                           label);
         }
-        selectionList.indexCount = p + 1;
+        SetSelectionIndexCount(p + 1);
         return true;
     }
     int Constellation(double ra, double dec) const { return FindConstellation(ra, dec, jd); }
@@ -312,13 +312,13 @@ struct NamedStar {
 // telescope), each name once (the brighter component of a pair that shares it). When the
 // list cannot take them all, the brightest are kept; they go in in the file's order.
 void SearchBrightStars(SearchRun& run) {
-    SelectionCriteria& c = selectionCriteria;
+    const SelectionCriteria& c = selectionCriteria;
     const std::int16_t savedType = c.objectType;
-    c.objectType = kTypeStar;
+    SetCriteriaObjectType(kTypeStar);
     run.box.Title("Checking Bright Stars");
     const int named = GetBrightStarCount();
     if (named <= 0) {
-        c.objectType = savedType;
+        SetCriteriaObjectType(savedType);
         ShowMessage("Could not find velkarion_brightstar.ppc catalog.", "");
         return;
     }
@@ -352,7 +352,7 @@ void SearchBrightStars(SearchRun& run) {
         else if (candidate.magnitude < same->star.magnitude)
             *same = NamedStar{n, candidate};
     }
-    c.objectType = savedType;
+    SetCriteriaObjectType(savedType);
     const int room = std::max(selectionList.capacity - run.Position(), 0);
     if (static_cast<int>(matches.size()) > room) {
         run.full = true;
@@ -364,7 +364,7 @@ void SearchBrightStars(SearchRun& run) {
     for (const NamedStar& m : matches) {
         const int p = run.Position();
         if (p >= selectionList.capacity) break;
-        if (AddObjectToSelection(m.record, kGroupStars, selectionList.records, m.star)) selectionList.indexCount = p + 1;
+        if (AddObjectToSelection(m.record, kGroupStars, selectionList.records, m.star)) SetSelectionIndexCount(p + 1);
     }
 }
 
@@ -457,7 +457,7 @@ bool SearchAllCategories() {
     SearchRun run;
     const SelectionCriteria& c = run.criteria;
     if (!selectionList.records || !selectionList.index) return false;
-    if (selectionList.indexCount < 0) selectionList.indexCount = 0;
+    StartSelectionIndex();
     run.jd = DateTimeToJD(c.year, c.month, c.day, c.hour, c.minute, 0, observerLocation.zoneMinutes);
     run.box.Open();
     const int type = c.objectType, kind = c.searchKind, typeClass = c.typeClass;
@@ -488,10 +488,10 @@ bool SearchAllCategories() {
     InvalidateSelectionProjectionHook();
     HideBusy();
     SelectionList& list = selectionList;
-    list.recordCount = list.indexCount;
+    SetSelectionRecordCount(list.indexCount);
     if (list.recordCount < list.capacity) list.records[list.recordCount].objectNumber = -1;
-    list.indexCount = FilterSelectionByType(list.categoryFilter, list.records, list.recordCount);
-    list.currentPosition = 0;
+    SetSelectionIndexCount(FilterSelectionByType(list.categoryFilter, list.records, list.recordCount));
+    SetSelectionPosition(0);
     return run.full;
 }
 
@@ -521,11 +521,11 @@ int RemoveMatchingRecords() {
         list.records[count].objectNumber = -1;
     }
     if (count < list.capacity) list.records[count].objectNumber = -1;
-    list.recordCount = count;
+    SetSelectionRecordCount(count);
     // The index follows the records that remain, or the list would show removed ones.
-    list.indexCount = FilterSelectionByType(list.categoryFilter, list.records, count);
+    SetSelectionIndexCount(FilterSelectionByType(list.categoryFilter, list.records, count));
     InvalidateSelectionProjectionHook();
-    list.currentPosition = -1;
+    SetSelectionPosition(-1);
     HideBusy();
     return count;
 }

@@ -52,7 +52,6 @@ void RequestChartCentre(int returnFormId, int index) {
 
 void OpenFinderForm(int entryMode, int catalog) {
     ClearObjectSelection();
-    finderEntry.entryMode = entryMode;
-    if (catalog >= 0) finderEntry.catalog = catalog;
+    PrepareFinderEntry(entryMode, catalog);
     GotoForm(2350);
 }
