@@ -165,6 +165,20 @@ void SetSelectionIndexEntry(int slot, int record) {
     selectionListPtr[slot] = &selectionList.records[record];
 }
 
+void ClearSelectionIndex() {
+    if (!selectionList.index) return;
+    for (int j = 0; j < selectionList.capacity; ++j) selectionList.index[j] = -1;
+}
+
+void MarkSelectionSlotEmpty(int slot) { selectionList.records[slot].objectNumber = -1; }
+
+void DropSelectionRecord(int record, int count) {
+    if (count > record + 1)
+        std::memmove(&selectionList.records[record], &selectionList.records[record + 1],
+                     sizeof(SelectionRecord) * static_cast<std::size_t>(count - record - 1));
+    selectionList.records[count - 1].objectNumber = -1;
+}
+
 int GetSelectionListCapacity() {
     return std::max(GetBrightStarCount(), kDefaultStarCount) + kSelectionListReserve + 5;
 }

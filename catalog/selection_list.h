@@ -87,6 +87,14 @@ void EmptySelectionList();
 void MarkSelectionRecordCleared(int record);
 // Points index entry `slot` and its pointer at record `record` (both below the capacity).
 void SetSelectionIndexEntry(int slot, int record);
+// Every index entry -1; nothing before allocation.
+void ClearSelectionIndex();
+// Marks the record slot (0 <= slot < capacity) empty: object number -1.
+void MarkSelectionSlotEmpty(int slot);
+// Takes out record `record` of the first `count` (0 <= record < count <= capacity): later
+// records move down one and the slot freed at count - 1 is marked empty. The counts are
+// the caller's.
+void DropSelectionRecord(int record, int count);
 
 // Entries to allocate for the selection list: the bright stars, a reserve for search
 // results and imports, and 5. The bright stars count as at least the default star table,

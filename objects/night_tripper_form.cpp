@@ -401,12 +401,12 @@ void DeleteHighlighted() {
 }
 
 void ClearTheList() {
-    SelectionList& l = selectionList;
+    const SelectionList& l = selectionList;
     ClearObjectSelection();
     SetSelectionCategoryFilter(0);
     SetSelectionIndexCount(0);
     SetSelectionRecordCount(0);
-    if (l.records && l.capacity > 0) l.records[0].objectNumber = -1;
+    if (l.records && l.capacity > 0) MarkSelectionSlotEmpty(0);
     DropFormHistory();
     GotoForm(kNightTripperFormId);
 }
@@ -519,7 +519,7 @@ std::string NightTripperPictureName(const SelectionRecord& r, int* catalogCode) 
 }
 
 void RefreshNightTripperList() {
-    SelectionList& l = selectionList;
+    const SelectionList& l = selectionList;
     if (IsObjectSelected()) {
         LocateSelectionInList();
         ClearObjectSelection();

@@ -487,16 +487,16 @@ bool SearchAllCategories() {
 
     InvalidateSelectionProjectionHook();
     HideBusy();
-    SelectionList& list = selectionList;
+    const SelectionList& list = selectionList;
     SetSelectionRecordCount(list.indexCount);
-    if (list.recordCount < list.capacity) list.records[list.recordCount].objectNumber = -1;
+    if (list.recordCount < list.capacity) MarkSelectionSlotEmpty(list.recordCount);
     SetSelectionIndexCount(FilterSelectionByType(list.categoryFilter, list.records, list.recordCount));
     SetSelectionPosition(0);
     return run.full;
 }
 
 int RemoveMatchingRecords() {
-    SelectionList& list = selectionList;
+    const SelectionList& list = selectionList;
     if (!list.records) return 0;
     const SelectionCriteria& c = selectionCriteria;
     int count = std::clamp(list.recordCount, 0, list.capacity);
@@ -514,13 +514,10 @@ int RemoveMatchingRecords() {
         SelectionRecordToInfo(&candidate, &list.records[k]);
         if (!MatchSelectionCriteria(c, &candidate)) continue;
         if (ownGroup >= 0 && list.records[k].group != ownGroup) continue;
-        if (count > k + 1)
-            std::memmove(&list.records[k], &list.records[k + 1],
-                         sizeof(SelectionRecord) * static_cast<std::size_t>(count - k - 1));
+        DropSelectionRecord(k, count);
         --count;
-        list.records[count].objectNumber = -1;
     }
-    if (count < list.capacity) list.records[count].objectNumber = -1;
+    if (count < list.capacity) MarkSelectionSlotEmpty(count);
     SetSelectionRecordCount(count);
     // The index follows the records that remain, or the list would show removed ones.
     SetSelectionIndexCount(FilterSelectionByType(list.categoryFilter, list.records, count));

@@ -90,9 +90,9 @@ int SelectChartObject(const ObjectRef& block, int position) {
 }
 
 int BuildObjectPopupIndex(int keep) {
-    SelectionList& list = selectionList;
+    const SelectionList& list = selectionList;
     if (!list.index || !list.records || !selectionListPtr) return -1;
-    for (int j = 0; j < list.capacity; ++j) list.index[j] = -1;
+    ClearSelectionIndex();
 
     const bool filtered = IsCategoryRow(chartFilterRow);
     const int mode = ChartMode();
@@ -117,13 +117,12 @@ int BuildObjectPopupIndex(int keep) {
 }
 
 void RebuildObjectPopup() {
-    SelectionList& list = selectionList;
+    const SelectionList& list = selectionList;
     if (chartFilterRow == kFilterRowClearList) {
         // The command runs once: left at "Clear List", the next rebuild (after any list
         // change) would empty the user's list again.
         ClearObjectSelection();
-        if (list.index)
-            for (int j = 0; j < list.capacity; ++j) list.index[j] = -1;
+        ClearSelectionIndex();
         if (list.records) {
             SetSelectionIndexCount(0);
             SetSelectionRecordCount(0);
