@@ -104,6 +104,10 @@ struct SearchRun {
     ProgressBox box;
     bool full = false;
     double jd = 0;
+    // The working candidate of the passes. The last one tried is left as the current object,
+    // as the search always has: KeepCandidate hands it over before a report and at the end.
+    ObjectRef candidate = currentObject.object;
+    void KeepCandidate() const { SetCurrentObject(candidate); }
 
     SelectionList& List() { return selectionList; }
     int Position() { return std::max(selectionList.indexCount, 0); }
@@ -111,7 +115,6 @@ struct SearchRun {
     // Tests the working candidate and appends it. False when the list is full and the
     // pass should end.
     bool Offer(int objectIndex, int group, const char* label = nullptr) {
-        ObjectRef& candidate = currentObject.object;
         if (!MatchSelectionCriteria(criteria, &candidate)) return true;
         const int p = Position();
         if (p >= selectionList.capacity) {
@@ -134,7 +137,7 @@ void ResetCandidate(ObjectRef& candidate) { candidate = ObjectRef{}; }
 void SearchPlanets(SearchRun& run) {
     const SelectionCriteria& c = run.criteria;
     run.box.Title("Checking Planets");
-    ObjectRef& candidate = currentObject.object;
+    ObjectRef& candidate = run.candidate;
     const double deltaT = GetDeltaT(c.year, c.month, c.day);
     for (int body = 0; body < kSearchedBodies; ++body) {
         BodyRecord rec{};
@@ -156,7 +159,7 @@ void SearchPlanets(SearchRun& run) {
 
 void SearchConstellations(SearchRun& run) {
     run.box.Title("Checking Constellation");
-    ObjectRef& candidate = currentObject.object;
+    ObjectRef& candidate = run.candidate;
     for (int n = 0; n < kConstellationCount; ++n) {
         const ConstellationEntry& e = ConstellationTable[n];
         ResetCandidate(candidate);
@@ -173,7 +176,7 @@ void SearchConstellations(SearchRun& run) {
 
 void SearchMeteorShowers(SearchRun& run) {
     run.box.Title("Checking Meteor Showers", 5);
-    ObjectRef& candidate = currentObject.object;
+    ObjectRef& candidate = run.candidate;
     for (int n = 0; n < kMeteorShowerCount; ++n) {
         const MeteorShower& s = meteorShowerTable[n];
         ResetCandidate(candidate);
@@ -191,7 +194,7 @@ void SearchMeteorShowers(SearchRun& run) {
 
 void SearchComets(SearchRun& run) {
     run.box.Title("Checking Comets&Asteroid", 5);
-    ObjectRef& candidate = currentObject.object;
+    ObjectRef& candidate = run.candidate;
     const int count = GetDbRecordCount(cometDb, 1);
     for (int n = 0; n < count; ++n) {
         if (n % 10 == 0) ShowBusy(1);
@@ -220,7 +223,7 @@ void SearchComets(SearchRun& run) {
 void SearchObservingList(SearchRun& run, const char* title, int count, int busyEvery, int group,
                          int (*get)(int, ObjectRef*)) {
     run.box.Title(title);
-    ObjectRef& candidate = currentObject.object;
+    ObjectRef& candidate = run.candidate;
     for (int n = 0; n < count; ++n) {
         if (n % busyEvery == 0) ShowBusy(1);
         ResetCandidate(candidate);
@@ -237,11 +240,12 @@ int GroupOfType(int type) { return GetTypeCategory(type); }
 void SearchUserObjects(SearchRun& run) {
     const int count = GetUserObjectCount();
     if (count <= 0) {
+        run.KeepCandidate();
         if (run.criteria.searchKind == kCatalogUser) ShowMessage("No personal object found.", "");
         return;
     }
     run.box.Title("Checking your Objects", 10, "Press any key to stop.");
-    ObjectRef& candidate = currentObject.object;
+    ObjectRef& candidate = run.candidate;
     for (int n = 0; n < count; ++n) {
         ResetCandidate(candidate);
         if (!GetUserObject(n, &candidate)) return;
@@ -266,7 +270,7 @@ void SearchDeepSky(SearchRun& run) {
         last = std::min(last, static_cast<int>(CatalogTable[kind].last));
     }
     run.box.Title("Checking Objects");
-    ObjectRef& candidate = currentObject.object;
+    ObjectRef& candidate = run.candidate;
     for (int n = first; n < last; ++n) {
         if (n % 50 == 0) {
             // The only way to stop a long search: a held cursor or page key.
@@ -319,6 +323,7 @@ void SearchBrightStars(SearchRun& run) {
     const int named = GetBrightStarCount();
     if (named <= 0) {
         SetCriteriaObjectType(savedType);
+        run.KeepCandidate();
         ShowMessage("Could not find velkarion_brightstar.ppc catalog.", "");
         return;
     }
@@ -326,7 +331,7 @@ void SearchBrightStars(SearchRun& run) {
     const StarRecord* stars = BrightStars();
     const int starCount = GetStarTableCount();
     std::vector<NamedStar> matches;
-    ObjectRef& candidate = currentObject.object;
+    ObjectRef& candidate = run.candidate;
     for (int n = 0; n < named; ++n) {
         if (n % 15 == 0) ShowBusy(1);
         BrightStarRecord entry;
@@ -484,6 +489,7 @@ bool SearchAllCategories() {
     if (deepSkyKind && deepSkyType && typeClass != 5) SearchDeepSky(run);
     if (kind != kCatalogUser) SortSearchResults();
     if (kind == kCatalogBrightStar && type == 0) SearchBrightStars(run);
+    run.KeepCandidate();
 
     InvalidateSelectionProjectionHook();
     HideBusy();
