@@ -46,13 +46,7 @@ int homeAlignmentOffer = 1;
 
 namespace {
 
-constexpr int kFormId = kHomeFormId;
 constexpr std::uint16_t kCmdQuit = 1035;
-
-// Forms opened from the home form.
-constexpr int kSkyChartForm = 1900;
-constexpr int kSiteForm = 1200;
-constexpr int kPlanetViewForm = 2460;
 
 // The status panel, in design pixels from its anchor.
 constexpr int kRowHeight = 13;
@@ -87,18 +81,21 @@ constexpr PopupMenu kPopups[] = {
 };
 
 // Rows of the popups and the forms they open (0: an action of its own).
-constexpr int kToolsForms[6] = {0, 2410, 2830, 2423, 2200, 0};
-constexpr int kScopeForms[6] = {2400, 1300, 2100, 2470, 5300, 1550};
-constexpr int kSettingsForms[2] = {1400, 1200};
+constexpr int kToolsForms[6] = {0, FormNumber(FormId::Twilight), FormNumber(FormId::Compass),
+                               FormNumber(FormId::DayNight), FormNumber(FormId::CheckListPage1), 0};
+constexpr FormId kScopeForms[6] = {FormId::ScopeControl,   FormId::TwoStarAlignment, FormId::NStarAlignment,
+                                   FormId::PolarAssistant, FormId::CameraControl,    FormId::CcdAssistant};
+constexpr FormId kSettingsForms[2] = {FormId::PreferencePage1, FormId::Site};
 
 // Buttons that only open a form.
 struct ButtonForm {
     int id;
-    int form;
+    FormId form;
 };
 constexpr ButtonForm kButtonForms[] = {
-    {kPlanets, 2450}, {kMoon, 6000},       {kEclipse, 2700}, {kSatellite, 2800},
-    {kComet, 2550},   {kFind, 112},        {kNightTripper, 1800}, {kObserverLog, 2600},
+    {kPlanets, FormId::PlanetAssistant},   {kMoon, FormId::MoonAssistant}, {kEclipse, FormId::Eclipse},
+    {kSatellite, FormId::Satellites},      {kComet, FormId::Orbit},        {kFind, FormId::ObjectInfo},
+    {kNightTripper, FormId::NightTripper}, {kObserverLog, FormId::ObserverLog},
 };
 
 Window homeWindow;
@@ -176,7 +173,7 @@ void EditObservingTime() {
         UpdateCurrentTime(1);
     }
     // The picker painted over the form: draw it whole again.
-    *FormRedrawFlag(kFormId) = 1;
+    *FormRedrawFlag(FormId::Home) = 1;
     if (platform::IsWindow(homeWindow)) platform::InvalidateRect(homeWindow, nullptr, false);
 }
 
@@ -372,12 +369,12 @@ void HomeStatus() {
     if (noSiteFlag) {
         SetSiteWanted(false);
         ShowInformation();
-        GotoForm(kSiteForm);
+        GotoForm(FormId::Site);
     }
 }
 
 void HomeDraw() {
-    PushFormHistory(kFormId);
+    PushFormHistory(FormId::Home);
     if (observingDateTime.year == 0 || preferences.word[pref::timeUpdateMode] == 0) ReadDeviceClock();
     HomeStatus();
     if (!platform::IsWindow(homeWindow)) return;
@@ -426,7 +423,7 @@ void HomeSelect(int typeClass, int kind, int type) {
     platform::PresentScreen();
 
     RunObjectSelection(typeClass, kind, type);
-    GotoForm(kSkyChartForm);
+    GotoForm(FormId::Chart);
 }
 
 int HomeCommand(int controlId) {
@@ -448,7 +445,7 @@ int HomeCommand(int controlId) {
             LoadStarTable(0);
             HomeSelect(0, 0, 0);
         } else {
-            GotoForm(kSkyChartForm);
+            GotoForm(FormId::Chart);
         }
         return 1;
     case kPlanetSearch: HomeSelect(7, 45, 27); return 1;
@@ -459,18 +456,18 @@ int HomeCommand(int controlId) {
     case kPersonal: HomeSelect(0, 63, 0); return 1;
     case kJupiter:
         SelectJupiterAssistant();
-        GotoForm(kPlanetViewForm);
+        GotoForm(FormId::PlanetView);
         return 1;
     case kSaturn:
         SelectSaturnAssistant();
-        GotoForm(kPlanetViewForm);
+        GotoForm(FormId::PlanetView);
         return 1;
     case kMars:
         SelectMarsAssistant();
-        GotoForm(kPlanetViewForm);
+        GotoForm(FormId::PlanetView);
         return 1;
     case kLoad:
-        RequestChartCentre(kFormId, -1);
+        RequestChartCentre(FormNumber(FormId::Home), -1);
         return 1;
     case kToolsList:
     case kScopeList:
@@ -498,7 +495,7 @@ void LayoutHome(Window form, int width, int height) {
 void HomeClose(Window form) {
     CancelDatePicker();
     platform::KillTimer(form, kHomeTimerId);
-    *FormRedrawFlag(kFormId) = 1;
+    *FormRedrawFlag(FormId::Home) = 1;
     ReleaseControl(form, kTitle);
     for (const ButtonPicture& b : kButtons) ReleaseControl(form, b.id);
     for (const PopupMenu& p : kPopups) ReleaseControl(form, p.trigger);
@@ -506,7 +503,7 @@ void HomeClose(Window form) {
 }
 
 LResult HomeForm(Window w, unsigned message, WParam wParam, LParam lParam) {
-    if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, FormRedrawFlag(kFormId), &result))
+    if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, FormRedrawFlag(FormId::Home), &result))
         return result;
     switch (message) {
     case platform::kMsgInitDialog: {
@@ -520,7 +517,7 @@ LResult HomeForm(Window w, unsigned message, WParam wParam, LParam lParam) {
             SetPopupIcon(w, p.trigger, p.icon, 0, 0);
         }
         platform::SetTimer(w, kHomeTimerId, kHomeTimerPeriodMs);
-        *FormRedrawFlag(kFormId) = 1;
+        *FormRedrawFlag(FormId::Home) = 1;
         const platform::Rect client = platform::GetClientRect(w);
         LayoutHome(w, client.Width(), client.Height());
         return 1;
@@ -529,7 +526,7 @@ LResult HomeForm(Window w, unsigned message, WParam wParam, LParam lParam) {
         const int id = platform::LowWord(wParam);
         if (id == kCmdCloseForm) {
             HomeClose(w);
-            CloseForm(kFormId);
+            CloseForm(FormId::Home);
             return 1;
         }
         if (id == 1) {
@@ -566,7 +563,7 @@ LResult HomeForm(Window w, unsigned message, WParam wParam, LParam lParam) {
         return 1;
     }
     case platform::kMsgPaint:
-        PaintForm(w, &HomeDraw, FormRedrawFlag(kFormId), 0, 0);
+        PaintForm(w, &HomeDraw, FormRedrawFlag(FormId::Home), 0, 0);
         if (homeAlignmentOffer) {
             homeAlignmentOffer = 0;
             OfferLastAlignment();

@@ -61,7 +61,6 @@ ChartSkyModes chartSkyModes;
 
 namespace {
 
-constexpr int kCompassForm = 2830;
 // A pen that moves more than this many pixels from where it went down drags the chart.
 constexpr int kDragThreshold = 6;
 constexpr int kTypeStar = 30;
@@ -82,7 +81,9 @@ void ShowChartOffscreen(DrawWindow* screen) {
     CopyBits(chartState.offscreen, screen, r, r.x, r.y, 0);
 }
 
-bool IsChartFormShownHere() { return GetCurrentFormId() == kChartFormId && platform::IsWindow(GetActiveForm()); }
+bool IsChartFormShownHere() {
+    return GetCurrentFormId() == FormNumber(FormId::Chart) && platform::IsWindow(GetActiveForm());
+}
 
 // A settings word forced for one drawing and put back after it.
 class ForcedSetting {
@@ -452,7 +453,7 @@ void InitChartForm() {
     GetMoonPhaseBitmap(t.year, t.month, t.day, t.hour);
     SetProjectionCenter(chartState.rotation);
     GetZoomScale(0);
-    PushFormHistory(kChartFormId);
+    PushFormHistory(FormId::Chart);
     if (IsChartFormShownHere()) SetPopupList(kZoomTrigger, kZoomList, chartZoom);
 
     if (ChartRecordCount() < 1) {
@@ -506,7 +507,7 @@ int ChartFormPenDown(int x, int y) {
     if (((x < 60 && y >= height - 40) || onGauge) && ChartSetting(chartpref::hideCompass) == 0) {
         if (chartViews[0].view.type == 0 && chartViews[0].view.catalog == 0 && ChartRecordCount() > 0)
             SetChartViewFromRecord(&selectionList.records[0]);
-        GotoForm(kCompassForm);
+        GotoForm(FormId::Compass);
         return 1;
     }
     if (ChartSetting(chartpref::hideToolBar) == 0 && x >= width - 11 && y < TitleBand() + 160) return 0;
@@ -659,7 +660,7 @@ LResult Command(Window w, WParam wParam) {
     switch (id) {
         case kCmdCloseForm:
             CloseAll(w);
-            CloseForm(kChartFormId);
+            CloseForm(FormId::Chart);
             return 1;
         case platform::kIdOk:
             ChartFormCommand(kBack);
@@ -689,13 +690,13 @@ LResult ScopeAssistant(Window w, unsigned message, WParam wParam, LParam lParam)
             InitFormWindow(w);
             InitChartControls(w);
             StartTimer(w);
-            *FormRedrawFlag(kChartFormId) = 1;
+            *FormRedrawFlag(FormId::Chart) = 1;
             const platform::Rect client = platform::GetClientRect(w);
             LayoutChartForm(w, client.Width(), client.Height());
             return 1;
         }
         case platform::kMsgPaint:
-            PaintForm(w, &InitChartForm, FormRedrawFlag(kChartFormId), 0, 0);
+            PaintForm(w, &InitChartForm, FormRedrawFlag(FormId::Chart), 0, 0);
             return 1;
         case platform::kMsgTimer:
             if (wParam != kChartTimerId) return 0;
@@ -726,7 +727,7 @@ LResult ScopeAssistant(Window w, unsigned message, WParam wParam, LParam lParam)
                 if (ChartFormPenUp(p.x, p.y)) SaveScreen();
                 chartForm.penDownResult = 0;
             }
-            if (platform::IsWindow(w) && GetCurrentFormId() == kChartFormId) StartTimer(w);
+            if (platform::IsWindow(w) && GetCurrentFormId() == FormNumber(FormId::Chart)) StartTimer(w);
             return 1;
         }
         case platform::kMsgKeyDown: {
@@ -735,7 +736,7 @@ LResult ScopeAssistant(Window w, unsigned message, WParam wParam, LParam lParam)
             if (ChartKeyDirection(key) < 0) return 0;
             const FormTarget target(w);
             ChartFormKey(key);
-            if (platform::IsWindow(w) && GetCurrentFormId() == kChartFormId) SaveScreen();
+            if (platform::IsWindow(w) && GetCurrentFormId() == FormNumber(FormId::Chart)) SaveScreen();
             return 1;
         }
         case platform::kMsgCommand:
@@ -765,7 +766,7 @@ LResult ScopeAssistant(Window w, unsigned message, WParam wParam, LParam lParam)
             return 1;
         }
         case platform::kMsgActivate:
-            HandleFormActivate(w, wParam, lParam, &formActivateInfo, FormRedrawFlag(kChartFormId));
+            HandleFormActivate(w, wParam, lParam, &formActivateInfo, FormRedrawFlag(FormId::Chart));
             return 0;
         case platform::kMsgSettingChange:
             HandleFormSettingChange(w, wParam, lParam);

@@ -700,7 +700,7 @@ void InitEclipseForm() {
     EclipseState& s = eclipseState;
     s.mapRect[1] = Sy(24);
     s.page = kPageListPage;
-    PushFormHistory(kEclipseFormId);
+    PushFormHistory(FormId::Eclipse);
     if (s.listYear == -1) {
         s.listYear = 2006;
         s.listMonth = 1;
@@ -738,7 +738,7 @@ void CloseEclipseForm(Window dialog) {
 }
 
 LResult EclipseAssistant(Window w, unsigned message, WParam wParam, LParam lParam) {
-    std::int32_t* const redraw = FormRedrawFlag(kEclipseFormId);
+    std::int32_t* const redraw = FormRedrawFlag(FormId::Eclipse);
     if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, redraw, &result)) return result;
     switch (message) {
     case platform::kMsgInitDialog: {
@@ -818,7 +818,7 @@ LResult EclipseAssistant(Window w, unsigned message, WParam wParam, LParam lPara
         case kCmdCloseForm:
             FreeEclipseData();
             CloseEclipseForm(w);
-            CloseForm(kEclipseFormId);
+            CloseForm(FormId::Eclipse);
             return 1;
         case 1:
             HandleEclipseCommand(kBack);

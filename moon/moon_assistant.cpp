@@ -84,7 +84,7 @@ constexpr int kAllControls[] = {kTitle,    kModePopup, kModeList, kSizePopup, kS
 
 Window formWindow_;
 
-std::int32_t* Redraw() { return FormRedrawFlag(kFormId); }
+std::int32_t* Redraw() { return FormRedrawFlag(FormId::MoonAssistant); }
 bool Shown() { return platform::IsWindow(formWindow_); }
 MoonAssistantState& S() { return moonAssistant; }
 int Sh(int v) { return static_cast<int>(v * screenScale.horizontal); }
@@ -607,7 +607,7 @@ void ShowMoonMode() {
     switch (s.mode) {
     case kMap:
         s.mode = kCalendar;
-        GotoForm(6020);
+        GotoForm(FormId::MoonMap);
         return;
     case kFeatures:
         ShowControls({kPicture, kSizePopup, kSortName, kSortSize, kSortLatitude, kTerminatorList, kBackOther},
@@ -788,7 +788,7 @@ void InitMoonAssistant() {
         s.year = t.year, s.month = t.month, s.day = t.day, s.hour = t.hour, s.minute = t.minute;
         s.second = 0;
     }
-    PushFormHistory(kFormId);
+    PushFormHistory(FormId::MoonAssistant);
     ShowMoonMode();
 }
 
@@ -892,7 +892,7 @@ LResult MoonAssistant(Window w, unsigned message, WParam wParam, LParam lParam) 
         case kCmdCloseForm:
             CloseMoonAssistant();
             ReleaseControls(w);
-            CloseForm(kFormId);
+            CloseForm(FormId::MoonAssistant);
             return 1;
         case 1: MoonAssistantCommand(kBack); return 1;
         case kModePopup:

@@ -52,7 +52,7 @@ constexpr int kAllControls[] = {kTitle,        kBack,       kHelp,     kInfo,   
 
 Window formWindow_;
 
-std::int32_t* Redraw() { return FormRedrawFlag(kFormId); }
+std::int32_t* Redraw() { return FormRedrawFlag(FormId::MoonMap); }
 bool Shown() { return platform::IsWindow(formWindow_); }
 int Sh(int v) { return static_cast<int>(v * screenScale.horizontal); }
 int Sv(int v) { return static_cast<int>(v * screenScale.vertical); }
@@ -409,7 +409,7 @@ void ChangeZoom(int mode) {
     moonMap.selected = -1;
     moonMap.scrollSaved = false;
     if (!RenderOrFallBack()) {
-        GotoForm(6000);
+        GotoForm(FormId::MoonAssistant);
         return;
     }
     ShowMoonMapView();
@@ -507,7 +507,7 @@ int MoonMapKey(int key) {
             preferences.word[pref::timeUpdateMode] = 1;
             moonMap.selected = -1;
             if (!RenderOrFallBack()) {
-                GotoForm(6000);
+                GotoForm(FormId::MoonAssistant);
                 return 1;
             }
             ShowMoonMapView();
@@ -541,11 +541,11 @@ void InitMoonMap() {
         GetLocalDateTime(&year, &month, &day, &hour, &minute, &second);
         SetObservingDateTime(year, month, day, hour, minute, second);
     }
-    PushFormHistory(kFormId);
+    PushFormHistory(FormId::MoonMap);
     MoonImageView& v = moonImageView;
     if (static_cast<int>(screenScale.horizontal) == 2) v.zoomMode = 2;
     if (!RenderOrFallBack()) {
-        GotoForm(6000);
+        GotoForm(FormId::MoonAssistant);
         return;
     }
     ShowMirrorIcon();
@@ -671,7 +671,7 @@ LResult MoonMap(Window w, unsigned message, WParam wParam, LParam lParam) {
         case kCmdCloseForm:
             CloseMoonMap();
             ReleaseControls(w);
-            CloseForm(kFormId);
+            CloseForm(FormId::MoonMap);
             return 1;
         case 1: MoonMapCommand(kBack); return 1;
         case kMirrorPopup:

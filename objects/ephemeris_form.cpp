@@ -56,7 +56,7 @@ constexpr const char* kNoEvent = "-----";
 EphemerisRow drawnRows[kMaxRows];
 int drawnRowCount = 0;
 
-std::int32_t* Redraw() { return FormRedrawFlag(kEphemerisFormId); }
+std::int32_t* Redraw() { return FormRedrawFlag(FormId::Ephemeris); }
 
 int Sx(double n) { return static_cast<int>(n * screenScale.horizontal); }
 int Sy(double n) { return static_cast<int>(n * screenScale.vertical); }
@@ -184,7 +184,7 @@ void InitEphemerisForm() {
     EphemerisState& s = ephemerisState;
     const ObservingDateTime& t = observingDateTime;
     s.year = t.year, s.month = t.month, s.day = t.day, s.hour = t.hour, s.minute = t.minute, s.second = 0;
-    PushFormHistory(kEphemerisFormId);
+    PushFormHistory(FormId::Ephemeris);
     GetScreenSize(&s.screenWidth, &s.screenHeight);
     for (int id : {kStepPopup, kModePopup, kDate, kTime, kNow, kInfo, kChooseObject})
         ShowObject(GetActiveForm(), id);
@@ -262,7 +262,7 @@ void OpenEphemeris(int number, int catalog, int year, int month, int day, int ho
     s.catalog = catalog;
     s.year = year, s.month = month, s.day = day, s.hour = hour, s.minute = minute, s.second = 0;
     s.mode = kEphemerisRiseSet;
-    GotoForm(kEphemerisFormId);
+    GotoForm(FormId::Ephemeris);
 }
 
 void DrawEphemerisTable(int mode) {
@@ -394,7 +394,7 @@ int EphemerisCommand(int id) {
                                                     : "\x95 Display the position ephemeris of an object.",
                         "\x95 Change the date step to adjust the ephemeris upon your needs.");
             return 1;
-        case kChooseObject: RequestChartCentre(kEphemerisFormId, s.catalog); return 1;
+        case kChooseObject: RequestChartCentre(FormNumber(FormId::Ephemeris), s.catalog); return 1;
         default: return 0;
     }
 }
@@ -439,7 +439,7 @@ LResult EphemerisAssistant(Window w, unsigned message, WParam wParam, LParam lPa
             if (id == kCmdCloseForm) {
                 EphemerisOnClose();
                 ReleaseEphemerisControls(w);
-                CloseForm(kEphemerisFormId);
+                CloseForm(FormId::Ephemeris);
                 return 1;
             }
             if (id == kStepPopup || id == kModePopup) return EphemerisCommand(platform::HighWord(wParam));

@@ -53,10 +53,9 @@ FinderPanel finderPanel;
 
 namespace {
 
-constexpr int kChartForm = 1900;
 constexpr const char* kNotFound = "Sorry, no object was found.";
 
-std::int32_t* Redraw() { return FormRedrawFlag(kFinderFormId); }
+std::int32_t* Redraw() { return FormRedrawFlag(FormId::Finder); }
 int Sx(double n) { return static_cast<int>(n * screenScale.horizontal); }
 int Sy(double n) { return static_cast<int>(n * screenScale.vertical); }
 
@@ -330,7 +329,7 @@ void ChooseCatalog(int row) {
 
 void InitFinderForm() {
     FinderEntry& f = F();
-    PushFormHistory(kFinderFormId);
+    PushFormHistory(FormId::Finder);
     LoadStarTable(0);
     // A form that asked for the finder with a catalog opens it on that catalog.
     if (chartCentreRequest.index >= 0) {
@@ -632,7 +631,7 @@ int FinderCommand(int id) {
         case kFind: FinderLookup(1); return 1;
         case kOk:
             FinderLookup(0);
-            if (GetPreviousForm() != kChartForm)
+            if (GetPreviousForm() != FormNumber(FormId::Chart))
                 FinderOkBack();
             else if (f.found)
                 platform::PostMessage(GetActiveForm(), platform::kMsgCommand, kSky, 0);
@@ -647,10 +646,10 @@ int FinderCommand(int id) {
             }
             if (!ConfirmChartShowsObject(f.altitude)) return 1;
             LocateSelectionInList();
-            if (GetPreviousForm() == kChartForm)
+            if (GetPreviousForm() == FormNumber(FormId::Chart))
                 GoBackForm();
             else
-                GotoForm(kChartForm);
+                GotoForm(FormId::Chart);
             return 1;
         case kClear:
             ShowDesignation("");
@@ -722,7 +721,7 @@ LResult FinderAssistant(Window w, unsigned message, WParam wParam, LParam lParam
             const int id = platform::LowWord(wParam);
             if (id == kCmdCloseForm) {
                 ReleaseFinderControls(w);
-                CloseForm(kFinderFormId);
+                CloseForm(FormId::Finder);
                 return 1;
             }
             if (id == kCatalogPopup || id == kObjectPopup) return FinderCommand(platform::HighWord(wParam));

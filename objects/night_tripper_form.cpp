@@ -68,7 +68,6 @@ constexpr const char* kFilterRows[7] = {"All", "Star", "Cluster", "Double Star",
 constexpr const char* kSortRows[6] = {"Name", "Mag.", "Size", "Transit", "RA", "Alt"};
 constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr int kChartFormId = 1900;
 // The form looks at the clock twice a minute and redraws when the minute changed.
 constexpr unsigned kClockTimerId = 1801;
 constexpr unsigned kClockTimerPeriodMs = 30000;
@@ -83,7 +82,7 @@ constexpr int kDetailFields[] = {kName,           kRa,       kDec,      kAzimuth
 Window tripperWindow;
 
 NightTripperState& S() { return nightTripperState; }
-std::int32_t* Redraw() { return FormRedrawFlag(kNightTripperFormId); }
+std::int32_t* Redraw() { return FormRedrawFlag(FormId::NightTripper); }
 bool FormShown() { return platform::IsWindow(tripperWindow); }
 int Sx(double n) { return static_cast<int>(n * screenScale.horizontal); }
 int Sy(double n) { return static_cast<int>(n * screenScale.vertical); }
@@ -408,7 +407,7 @@ void ClearTheList() {
     SetSelectionRecordCount(0);
     if (l.records && l.capacity > 0) MarkSelectionSlotEmpty(0);
     DropFormHistory();
-    GotoForm(kNightTripperFormId);
+    GotoForm(FormId::NightTripper);
 }
 
 void ShowSelectedOnChart() {
@@ -421,7 +420,7 @@ void ShowSelectedOnChart() {
     const double lst = LocalSiderealTime(c.year, c.month, c.day, c.hour, c.minute, 0, site.longitude, site.zoneMinutes);
     if (!ConfirmChartShowsObject(ComputeAltitude(lst, o.ra, o.dec, site.latitude))) return;
     InvalidateSelectionProjection();
-    GotoForm(kChartFormId);
+    GotoForm(FormId::Chart);
 }
 
 void ShowRowPicture() {
@@ -445,7 +444,7 @@ void ShowSelectedPicture() {
 
 void InitNightTripper() {
     NightTripperState& s = S();
-    PushFormHistory(kNightTripperFormId);
+    PushFormHistory(FormId::NightTripper);
     SetNightMode(Night() ? 0 : 1);
     GetScreenSize(&s.screenWidth, &s.screenHeight);
     for (int id : {kBack, kCriteria, kChart, kObserverLog, kClear, kRowPicture, kToggleView, kNameList, kType, kSize,
@@ -606,7 +605,7 @@ int NightTripperCommand(int id) {
         case kCriteria:
             ClearObjectSelection();
             DropFormHistory();
-            GotoForm(kSelectionCriteriaFormId);
+            GotoForm(FormId::SelectionCriteria);
             return 1;
         case kChart:
             ClearObjectSelection();
@@ -632,7 +631,7 @@ int NightTripperCommand(int id) {
                 ShowNightTripperDetails();
             });
             return 1;
-        case kAdd: RequestChartCentre(kNightTripperFormId, -1); return 1;
+        case kAdd: RequestChartCentre(FormNumber(FormId::NightTripper), -1); return 1;
         case kDelete: DrawOnForm(tripperWindow, [] { DeleteHighlighted(); }); return 1;
         case kToggleView:
             s.barView = !s.barView;
@@ -691,7 +690,7 @@ LResult NightTripper(Window w, unsigned message, WParam wParam, LParam lParam) {
             switch (id) {
                 case kCmdCloseForm:
                     ReleaseNightTripperForm(w);
-                    CloseForm(kNightTripperFormId);
+                    CloseForm(FormId::NightTripper);
                     return 1;
                 case kFilterPopup:
                 case kSortPopup: return NightTripperCommand(platform::HighWord(wParam)) || 1;

@@ -86,7 +86,7 @@ constexpr int kBodySaturn = 6;
 constexpr int kPlanetIconBase = 3999;
 constexpr const char* kNoObject = "Please select at least one object.";
 
-std::int32_t* Redraw() { return FormRedrawFlag(kObjectInfoFormId); }
+std::int32_t* Redraw() { return FormRedrawFlag(FormId::ObjectInfo); }
 int Sx(double n) { return static_cast<int>(n * screenScale.horizontal); }
 int Sy(double n) { return static_cast<int>(n * screenScale.vertical); }
 
@@ -386,7 +386,7 @@ void PickObjectInfoPage(int page);
 
 void DrawObjectInfo() {
     ObjectInfoState& s = objectInfoState;
-    PushFormHistory(kObjectInfoFormId);
+    PushFormHistory(FormId::ObjectInfo);
     GetScreenSize(&s.screenWidth, &s.screenHeight);
     SetNightMode(preferences.word[pref::nightMode] > 0);
     // A caller that set a new current object (the chart, the lists) is shown that object.
@@ -775,7 +775,7 @@ void ShowObjectOnChart() {
     const int row = SelectChartObject(object, category);
     SetSelectionPosition(row);
     if (!ConfirmChartShowsObject(ComputeAltitude(lst, object.ra, object.dec, site.latitude))) return;
-    GotoForm(1900);
+    GotoForm(FormId::Chart);
 }
 
 namespace {
@@ -807,7 +807,7 @@ void ShowObjectDescription() {
         case kCatalogComet:
             if (l.setCurrentComet) l.setCurrentComet(static_cast<int>(o.number));
             if (l.setOrbitPage) l.setOrbitPage(1);
-            GotoForm(2550);
+            GotoForm(FormId::Orbit);
             return;
         case kCatalogBrightStar:
         case kCatalogHr: {
@@ -829,18 +829,18 @@ void ShowObjectDescription() {
         }
         case kCatalogPlanet:
             switch (o.number + 1) {
-                case 2: GotoForm(6000); return;  // the Moon
+                case 2: GotoForm(FormId::MoonAssistant); return;  // the Moon
                 case 5:
                     if (l.selectMarsView) l.selectMarsView();
-                    GotoForm(2460);
+                    GotoForm(FormId::PlanetView);
                     return;
                 case 6:
                     if (l.selectJupiterView) l.selectJupiterView();
-                    GotoForm(2460);
+                    GotoForm(FormId::PlanetView);
                     return;
                 case 7:
                     if (l.selectSaturnView) l.selectSaturnView();
-                    GotoForm(2460);
+                    GotoForm(FormId::PlanetView);
                     return;
                 default: return;
             }
@@ -912,7 +912,9 @@ int ObjectInfoCommand(int id) {
             ShowMessage("\x95 Use the popup to choose the object type,\n\x95 Use Up or Down PDA keys to go to next or previous object,",
                         "\x95 Tap on underlined fields or graphics to get more information,\n\x95 Tap on the date/hours fields or clock icon to update the date.");
             return 1;
-        case kFind: RequestChartCentre(kObjectInfoFormId, page == kObjectInfoFinderPage ? -1 : PageCatalog(page)); return 1;
+        case kFind:
+            RequestChartCentre(FormNumber(FormId::ObjectInfo), page == kObjectInfoFinderPage ? -1 : PageCatalog(page));
+            return 1;
         case kSky: ShowObjectOnChart(); return 1;
         case kGoto: ObjectInfoGoto(); return 1;
         case kClock: SetObjectInfoNow(); return 1;
@@ -935,7 +937,7 @@ int ObjectInfoCommand(int id) {
                                                  o.type == kTypePlanet ? static_cast<int>(o.number) : -1, t.year,
                                                  t.month);
             else
-                GotoForm(2410);
+                GotoForm(FormId::Twilight);
             return 1;
         }
         case kPicture: {
@@ -994,7 +996,7 @@ LResult ObjectInfo(Window w, unsigned message, WParam wParam, LParam lParam) {
             const int id = platform::LowWord(wParam);
             if (id == kCmdCloseForm) {
                 ReleaseObjectInfoControls(w);
-                CloseForm(kObjectInfoFormId);
+                CloseForm(FormId::ObjectInfo);
                 return 1;
             }
             if (id == kCatalogPopup || id == kObjectPopup) {

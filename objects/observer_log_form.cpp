@@ -49,7 +49,6 @@ namespace {
 constexpr const char* kQualityRows[3] = {"Excellent", "Good", "Poor"};
 constexpr const char* kEaseRows[3] = {"Evident", "Easy", "Difficult"};
 constexpr const char* kBrightnessRows[2] = {"Bright", "Faint"};
-constexpr int kFinderFormId = 2350;
 
 constexpr int kListControls[] = {kBack, kNew, kOpen, kDelete, kExport, kEntries};
 constexpr int kEntryControls[] = {kDate,        kTime,    kNow,  kLocation,     kTransparencyPopup, kSeeingPopup,
@@ -69,7 +68,7 @@ Window logWindow;
 bool formPrepared = false;
 
 ObserverLogState& S() { return observerLogState; }
-std::int32_t* Redraw() { return FormRedrawFlag(kObserverLogFormId); }
+std::int32_t* Redraw() { return FormRedrawFlag(FormId::ObserverLog); }
 bool FormShown() { return platform::IsWindow(logWindow); }
 bool EntryMode() { return S().mode == kObserverLogNewEntry || S().mode == kObserverLogEditEntry; }
 int Sx(double n) { return static_cast<int>(n * screenScale.horizontal); }
@@ -349,7 +348,7 @@ void ShowShot() {
 }
 
 void DrawObserverLogForm() {
-    PushFormHistory(kObserverLogFormId);
+    PushFormHistory(FormId::ObserverLog);
     if (!formPrepared) {
         formPrepared = true;
         ApplyObserverLogMode();
@@ -406,7 +405,7 @@ void Release(Window w) {
 void OpenObserverLogNew() {
     observerLogState.mode = kObserverLogNewEntry;
     observerLogState.openedNew = 1;
-    GotoForm(kObserverLogFormId);
+    GotoForm(FormId::ObserverLog);
 }
 
 void ApplyObserverLogMode() {
@@ -457,14 +456,14 @@ int ObserverLogCommand(int id) {
         }
         case kShot: ShowShot(); return 1;
         case kFind: {
-            if (GetCurrentFormId() == kFinderFormId) return 1;
+            if (GetCurrentFormId() == FormNumber(FormId::Finder)) return 1;
             // The page is made again on the way back: what was typed waits in the entry.
             ObserverLogEntry e = Entry();
             if (EntryMode() && GatherFields(e)) {
                 StoreEntry(e);
                 s.keepEntry = 1;
             }
-            RequestChartCentre(kObserverLogFormId, -1);
+            RequestChartCentre(FormNumber(FormId::ObserverLog), -1);
             return 1;
         }
         case kTransparencyList:
@@ -533,7 +532,7 @@ LResult ObserverLog(Window w, unsigned message, WParam wParam, LParam lParam) {
             switch (id) {
                 case kCmdCloseForm:
                     Release(w);
-                    CloseForm(kObserverLogFormId);
+                    CloseForm(FormId::ObserverLog);
                     return 1;
                 case kTransparencyPopup:
                 case kSeeingPopup:

@@ -56,7 +56,7 @@ Window criteriaWindow;
 // The catalog codes of the catalog list's rows (row 0: none).
 std::vector<int> catalogRowCodes;
 
-std::int32_t* Redraw() { return FormRedrawFlag(kSelectionCriteriaFormId); }
+std::int32_t* Redraw() { return FormRedrawFlag(FormId::SelectionCriteria); }
 
 bool FormShown() { return platform::IsWindow(criteriaWindow); }
 
@@ -133,7 +133,7 @@ void ClearList() { EmptySelectionList(); }
 
 void OpenList() {
     DropFormHistory();
-    GotoForm(kNightTripperFormId);
+    GotoForm(FormId::NightTripper);
 }
 
 void SearchAndReport() {
@@ -179,7 +179,7 @@ void EditCriteriaDate() {
 }
 
 void DrawSelectionCriteriaForm() {
-    PushFormHistory(kSelectionCriteriaFormId);
+    PushFormHistory(FormId::SelectionCriteria);
     for (int id : {kDateLabel, kDateRowLabel, kDate, kTime, kNow, kShowList, kNewSearch, kAddSearch, kRemoveMatching})
         ShowObject(criteriaWindow, id);
     LoadStarTable(0);
@@ -392,7 +392,7 @@ LResult SelectionCriteriaForm(Window w, unsigned message, WParam wParam, LParam 
             switch (id) {
                 case kCmdCloseForm:
                     ReleaseSelectionCriteriaForm(w);
-                    CloseForm(kSelectionCriteriaFormId);
+                    CloseForm(FormId::SelectionCriteria);
                     return 1;
                 case 1: return SelectionCriteriaCommand(kShowList);
                 case kVisibilityPopup:

@@ -102,7 +102,7 @@ struct BorrowedChartSettings {
 };
 BorrowedChartSettings borrowed_;
 
-std::int32_t* Redraw() { return FormRedrawFlag(kFormId); }
+std::int32_t* Redraw() { return FormRedrawFlag(FormId::Orbit); }
 bool Shown() { return platform::IsWindow(formWindow_); }
 OrbitFormState& S() { return orbitForm; }
 int Sx(double n) { return static_cast<int>(n * screenScale.horizontal); }
@@ -508,7 +508,7 @@ int OrbitFormCommand(int id) {
         CometRecord record;
         if (GetCometData(s.currentComet, &record)) SetObjectRefName(&ref, record.name);
         SetCurrentObjectRecord(&ref, 12);
-        GotoForm(112);
+        GotoForm(FormId::ObjectInfo);
         return 1;
     }
     case kCometKind: SetCometLabelMode(1); return 1;
@@ -659,7 +659,7 @@ void InitOrbitForm() {
     }
     BringChartToFormDate();
     borrowed_.Take();
-    PushFormHistory(kFormId);
+    PushFormHistory(FormId::Orbit);
     s.skyCentre[0] = s.skyCentre[1] = 0.0f;
     SetChartFontSizes(s.skyFieldIndex);
     if (offscreen_) DeleteOffscreen(offscreen_);
@@ -781,7 +781,7 @@ LResult OrbitAssistant(Window w, unsigned message, WParam wParam, LParam lParam)
         case kCmdCloseForm:
             CloseOrbitForm();
             ReleaseOrbitControls(w);
-            CloseForm(kFormId);
+            CloseForm(FormId::Orbit);
             return 1;
         case kPagePopup:
         case kCometPopup:

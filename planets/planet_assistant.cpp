@@ -99,7 +99,7 @@ bool penDown_ = false;
 PlanetFormState& S() { return planetFormState; }
 PlanetFormSettings& F() { return planetFormSettings; }
 bool Shown() { return platform::IsWindow(formWindow_); }
-std::int32_t* Redraw() { return FormRedrawFlag(kFormId); }
+std::int32_t* Redraw() { return FormRedrawFlag(FormId::PlanetAssistant); }
 int Sx(int v) { return static_cast<int>(v * screenScale.horizontal); }
 int Sy(int v) { return static_cast<int>(v * screenScale.vertical); }
 bool Night() { return preferences.word[pref::nightMode] != 0; }
@@ -274,7 +274,7 @@ void InitPlanetAssistant() {
     preferences.word[pref::chartMode] = 2;
     preferences.word[chartpref::objectNames] = 0;
     preferences.word[chartpref::starsLegend] = 0;
-    PushFormHistory(kFormId);
+    PushFormHistory(FormId::PlanetAssistant);
     const PlanetFormSettings& f = F();
     SetChartFontSizes(f.zoomIndex);
     if (f.rememberedYear != -1) {
@@ -325,7 +325,7 @@ int PlanetAssistantCommand(int id) {
         if (row < 0 || row > 9) return 1;
         if (row == kPhase) {
             SelectPhaseAssistant();
-            GotoForm(planet_view_form::kFormId);
+            GotoForm(FormId::PlanetView);
             return 1;
         }
         s.view = row;
@@ -428,7 +428,7 @@ int PlanetAssistantCommand(int id) {
         t.year = s.year, t.month = s.month, t.day = s.day, t.hour = s.hour, t.minute = s.minute, t.second = 0;
         RunObjectSelection(7, 0, 27);
         SetSkyDateTime(nullptr, s.year, s.month, s.day, s.hour, s.minute);
-        GotoForm(1900);
+        GotoForm(FormId::Chart);
         return 1;
     }
     case kEventList: {
@@ -692,7 +692,7 @@ LResult PlanetAssistant(Window w, unsigned message, WParam wParam, LParam lParam
         case kCmdCloseForm:
             ClosePlanetAssistant();
             ReleaseControls(w);
-            CloseForm(kFormId);
+            CloseForm(FormId::PlanetAssistant);
             return 1;
         case kViewPopup:
         case kStepPopup:

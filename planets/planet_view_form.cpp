@@ -115,7 +115,7 @@ int dragRemainder_ = 0;
 
 PlanetViewState& V() { return planetView; }
 bool Shown() { return platform::IsWindow(formWindow_); }
-std::int32_t* Redraw() { return FormRedrawFlag(kFormId); }
+std::int32_t* Redraw() { return FormRedrawFlag(FormId::PlanetView); }
 int Sx(int v) { return static_cast<int>(v * screenScale.horizontal); }
 int Sy(int v) { return static_cast<int>(v * screenScale.vertical); }
 bool Night() { return preferences.word[pref::nightMode] != 0; }
@@ -312,7 +312,7 @@ void InitPlanetView() {
     PlanetViewState& v = V();
     // Opened before any assistant was chosen (from the history): the Jupiter one.
     if (v.mode < 0) SelectJupiterAssistant();
-    PushFormHistory(kFormId);
+    PushFormHistory(FormId::PlanetView);
     v.fullRedraw = 1;
     GetScreenSize(&v.screenWidth, &v.screenHeight);
     if (Shown()) {
@@ -695,7 +695,8 @@ LResult PlanetViewAssistant(Window w, unsigned message, WParam wParam, LParam lP
         switch (id) {
         case kCmdCloseForm:
             CloseView(w);
-            CloseForm(GetCurrentFormId() == kSecondFormId ? kSecondFormId : kFormId);
+            CloseForm(GetCurrentFormId() == FormNumber(FormId::PlanetViewSecond) ? FormId::PlanetViewSecond
+                                                                                 : FormId::PlanetView);
             return 1;
         case kSubViewPopup:
         case kSpanPopup:

@@ -90,7 +90,7 @@ constexpr int kAllControls[] = {kTitle,     kHelp,     kViewPopup, kBack,       
 Window formWindow_;
 bool penArmed_ = false;  // a pen-down on the form's own area starts a drag or a tap
 
-std::int32_t* Redraw() { return FormRedrawFlag(kFormId); }
+std::int32_t* Redraw() { return FormRedrawFlag(FormId::Satellites); }
 bool Shown() { return platform::IsWindow(formWindow_); }
 SatellitesAssistantState& S() { return satellitesAssistant; }
 
@@ -609,7 +609,7 @@ void InitSatellitesAssistant() {
     preferences.word[pref::chartMode] = 2;
     SetSkyViewOwner(1);
     SetSkyViewFlag(0);
-    PushFormHistory(kFormId);
+    PushFormHistory(FormId::Satellites);
     s.passesValid = 0;
     // Element sets the user put in the import folder since the last merge.
     if (ImportUserElementFile()) s.listValid = 0;
@@ -742,7 +742,7 @@ LResult SatellitesAssistant(Window w, unsigned message, WParam wParam, LParam lP
         case kCmdCloseForm:
             CloseSatellitesAssistant();
             ReleaseControls(w);
-            CloseForm(kFormId);
+            CloseForm(FormId::Satellites);
             return 1;
         case 1: SatellitesAssistantCommand(kBack); return 1;
         case kViewPopup:

@@ -49,7 +49,7 @@ constexpr FieldEdit kTextEdits[] = {
     {kFileName, "Filename:", kCameraLogNameSize - 1}, {kDescription, "Description:", 250},
 };
 
-std::int32_t* Redraw() { return FormRedrawFlag(kCameraFormId); }
+std::int32_t* Redraw() { return FormRedrawFlag(FormId::CameraControl); }
 bool FormShown() { return platform::IsWindow(cameraWindow); }
 
 std::int64_t NowSeconds() { return static_cast<std::int64_t>(GetSeconds()); }
@@ -215,7 +215,7 @@ void MakeControls(Window w) {
     InitList(w, kLogList, 0, -1, 1);
 }
 
-void DrawCameraForm() { PushFormHistory(kCameraFormId); }
+void DrawCameraForm() { PushFormHistory(FormId::CameraControl); }
 
 void CloseCameraForm(Window w) {
     // Leaving the form never leaves the shutter open.
@@ -402,7 +402,7 @@ void StopCameraSequence() {
 LResult CameraControl(Window w, unsigned message, WParam wParam, LParam lParam) {
     static const AssistantForm form = [] {
         AssistantForm f;
-        f.formId = kCameraFormId;
+        f.formId = FormNumber(FormId::CameraControl);
         f.init = [](Window dialog) {
             cameraWindow = dialog;
             MakeControls(dialog);

@@ -73,7 +73,7 @@ constexpr int kOutputFields[] = {kFieldAcross, kFieldDown, kDiagonal, kPixelAcro
 
 Window ccdWindow;
 
-std::int32_t* Redraw() { return FormRedrawFlag(kCcdFormId); }
+std::int32_t* Redraw() { return FormRedrawFlag(FormId::CcdAssistant); }
 std::int32_t& Word(int n) { return preferences.word[n]; }
 
 int PresetChoice() {
@@ -103,7 +103,7 @@ void DrawFinder() {
 }
 
 void DrawCcdForm() {
-    PushFormHistory(kCcdFormId);
+    PushFormHistory(FormId::CcdAssistant);
     const int choice = PresetChoice();
     SetPopupList(kPresetPopup, kPresetList, choice);
     if (choice != 0) {
@@ -289,7 +289,7 @@ void CloseCcdForm(Window dialog) {
 LResult CcdAssistant(Window w, unsigned message, WParam wParam, LParam lParam) {
     static const AssistantForm form = [] {
         AssistantForm f;
-        f.formId = kCcdFormId;
+        f.formId = FormNumber(FormId::CcdAssistant);
         f.init = [](Window dialog) {
             InitCcdForm(dialog);
             const platform::Rect client = platform::GetClientRect(dialog);

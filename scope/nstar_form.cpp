@@ -48,7 +48,6 @@ enum : int {
     kShowOnChart = 2117, kLeftPopup = 2118, kLeftList = 2119, kRightPopup = 2120, kRightList = 2121, kInfo = 2122,
     kLastId = 2124,
 };
-constexpr int kChartFormId = 1900;
 constexpr int kFields[] = {kObsRa, kObsDec, kTrueRa, kTrueDec, kCalcRa, kCalcDec, kMeanError};
 constexpr int kButtons[] = {kAdd, kDel, kSync, kCalc};
 constexpr FieldEdit kFieldEdits[] = {{kTrueRa, "True Ra:", 12}, {kTrueDec, "True Dec:", 12}};
@@ -63,7 +62,7 @@ bool ExternalMethod() { return preferences.word[pref::alignMethod] == 1; }
 bool HasDrive() { return preferences.word[pref::scopeDrive] != 0; }
 
 void Redraw(Window w) {
-    *FormRedrawFlag(kNStarFormId) = 1;
+    *FormRedrawFlag(FormId::NStarAlignment) = 1;
     platform::InvalidateRect(w, nullptr, false);
 }
 
@@ -137,7 +136,7 @@ void AddNStarStar() {
         }
     }
     nStarForm.pendingPick = true;
-    GotoForm(kChartFormId);
+    GotoForm(FormId::Chart);
 }
 
 // The object picked on the chart (its current object, or the selected one) joins the table,
@@ -298,7 +297,7 @@ void DrawSkyViewOfStar(Window w) {
 }
 
 void DrawNStarForm() {
-    PushFormHistory(kNStarFormId);
+    PushFormHistory(FormId::NStarAlignment);
     TakePickedStar();
     if (nStarCount > kNStarTableSize) nStarCount = kNStarTableSize;
     if (nStarCount < 0) nStarCount = 0;
@@ -398,7 +397,7 @@ int NStarFormCommand(Window, int id, int) {
     case kShowOnChart:
         if (FindSelectionRecord(selectionList.records, objectSelection.object) >= 0) {
             SetChartTimeNow();
-            GotoForm(kChartFormId);
+            GotoForm(FormId::Chart);
         }
         return 1;
     case kLeftPopup:
@@ -417,13 +416,14 @@ int NStarFormCommand(Window, int id, int) {
 LResult NStarAlignment(Window w, unsigned message, WParam wParam, LParam lParam) {
     static const AssistantForm form = [] {
         AssistantForm f;
-        f.formId = kNStarFormId;
+        f.formId = FormNumber(FormId::NStarAlignment);
         f.init = &InitNStarForm;
         f.draw = &DrawNStarForm;
         f.close = &CloseNStarForm;
         f.command = [](Window dialog, int id, int list) {
             const int handled = NStarFormCommand(dialog, id, list);
-            if (handled && platform::IsWindow(dialog) && GetCurrentFormId() == kNStarFormId) Redraw(dialog);
+            if (handled && platform::IsWindow(dialog) && GetCurrentFormId() == FormNumber(FormId::NStarAlignment))
+                Redraw(dialog);
             return handled;
         };
         f.fieldTap = [](Window dialog, int id) { EditListedField(dialog, id, kFieldEdits); };

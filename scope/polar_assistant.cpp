@@ -45,7 +45,6 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kRadiansPerDegree = kPi / 180.0;
-constexpr int kChartFormId = 1900;
 constexpr unsigned kAlarmTimer = 2;
 constexpr int kFinderStepMinutes = 30;
 
@@ -69,7 +68,7 @@ constexpr FieldEdit kFieldEdits[] = {
     {kY, "Y Dir:", 8}, {kResolution, "Resolution:", 8},
 };
 
-std::int32_t* Redraw() { return FormRedrawFlag(kPolarFormId); }
+std::int32_t* Redraw() { return FormRedrawFlag(FormId::PolarAssistant); }
 bool FormShown() { return platform::IsWindow(polarWindow); }
 std::int64_t Now() { return static_cast<std::int64_t>(GetSeconds()); }
 
@@ -222,7 +221,7 @@ void ShowMethod() {
 void DrawPolarForm() {
     PolarAssistantState& s = polarAssistant;
     if (s.year < 0) ReadDeviceClock();
-    PushFormHistory(kPolarFormId);
+    PushFormHistory(FormId::PolarAssistant);
     SetPopupList(kMethodPopup, kMethodList, s.method);
     SetPopupList(kReticlePopup, kReticleList, s.reticle);
     ShowDateTime(s.driftStart >= 0);
@@ -251,7 +250,7 @@ void ChooseStar(int step) {
     }
     InvalidateSelectionProjectionHook();
     polarAssistant.step = step;
-    GotoForm(kChartFormId);
+    GotoForm(FormId::Chart);
 }
 
 void MeasureResolution() {
@@ -541,7 +540,7 @@ void CheckAlarm() {
 LResult PolarAssistant(Window w, unsigned message, WParam wParam, LParam lParam) {
     static const AssistantForm form = [] {
         AssistantForm f;
-        f.formId = kPolarFormId;
+        f.formId = FormNumber(FormId::PolarAssistant);
         f.init = [](Window dialog) {
             polarWindow = dialog;
             MakeControls(dialog);

@@ -37,7 +37,6 @@ ScopeControlState scopeControl{};
 
 namespace {
 
-constexpr int kChartFormId = 1900;
 constexpr int kTakahashiDrive = 14;
 constexpr int kSkyScanDrive = 20;
 // The timer that wakes a move loop when its next mount read is due.
@@ -201,7 +200,7 @@ void MoveLoop(int direction, int bitmapId, int buttonId) {
     FlushPenEvents();
     FlushKeyEvents();
     if (s.held == 0) ReleaseMoveButton(buttonId);
-    if (GetCurrentFormId() == kScopeControlFormId) {
+    if (GetCurrentFormId() == FormNumber(FormId::ScopeControl)) {
         DrawMoveIndicator(kIdleBitmap);
         Present();
     }
@@ -214,7 +213,7 @@ int FormCommand(Window w, int id, int thenId = 0) {
     scopeControl.stopFailureShown = 0;
     int result = ScopeControlCommand(id);
     if (thenId) result = ScopeControlCommand(thenId);
-    if (platform::IsWindow(w) && GetCurrentFormId() == kScopeControlFormId) SaveScreen();
+    if (platform::IsWindow(w) && GetCurrentFormId() == FormNumber(FormId::ScopeControl)) SaveScreen();
     platform::ReleaseDc(w, dc);
     return result;
 }
@@ -337,7 +336,7 @@ int ScopeControlKey(int key) {
 // ---- The position panel ----------------------------------------------------------------------
 
 void DrawScopePosition(int bitmapId, double raHours, double decDeg) {
-    if (GetCurrentFormId() == kChartFormId) {
+    if (GetCurrentFormId() == FormNumber(FormId::Chart)) {
         if (links.showOnChart) links.showOnChart(bitmapId, raHours, decDeg);
         return;
     }
@@ -389,7 +388,7 @@ void DrawScopePosition(int bitmapId, double raHours, double decDeg) {
 void InitScopeControl() {
     ScopeControlState& s = scopeControl;
     const Window w = scopeWindow;
-    PushFormHistory(kScopeControlFormId);
+    PushFormHistory(FormId::ScopeControl);
     SetScopeTracking(1);
     s.stopFailureShown = 0;
     s.havePosition = 0;
@@ -449,7 +448,7 @@ void LayoutScopeControl(Window form, int width, int height) {
 
 void ReleaseScopeControls(Window form) {
     platform::KillTimer(form, kScopeTimerId);
-    *FormRedrawFlag(kScopeControlFormId) = 1;
+    *FormRedrawFlag(FormId::ScopeControl) = 1;
     for (int id : {kTitle, kSpeedPopup, kRefreshPopup, kWest, kEast, kNorth, kSouth, kStop, kOk})
         ReleaseControl(form, id);
     if (scopeWindow == form) scopeWindow = Window{};
@@ -458,7 +457,7 @@ void ReleaseScopeControls(Window form) {
 // ---- The dialog procedure ------------------------------------------------------------------
 
 LResult ScopeControl(Window w, unsigned message, WParam wParam, LParam lParam) {
-    std::int32_t* const redraw = FormRedrawFlag(kScopeControlFormId);
+    std::int32_t* const redraw = FormRedrawFlag(FormId::ScopeControl);
     if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, redraw, &result)) return result;
     switch (message) {
     case platform::kMsgInitDialog: {
@@ -477,7 +476,7 @@ LResult ScopeControl(Window w, unsigned message, WParam wParam, LParam lParam) {
         }
         InitButton(w, kOk, -1, 0, 0);
         InitButton(w, kStop, -1, 0, 0);
-        *FormRedrawFlag(kScopeControlFormId) = 1;
+        *FormRedrawFlag(FormId::ScopeControl) = 1;
         const platform::Rect client = platform::GetClientRect(w);
         scopeControl.width = client.Width();
         scopeControl.height = client.Height();
@@ -485,7 +484,7 @@ LResult ScopeControl(Window w, unsigned message, WParam wParam, LParam lParam) {
         return 1;
     }
     case platform::kMsgPaint:
-        PaintForm(w, &InitScopeControl, FormRedrawFlag(kScopeControlFormId), 0, 0);
+        PaintForm(w, &InitScopeControl, FormRedrawFlag(FormId::ScopeControl), 0, 0);
         return 1;
     case platform::kMsgTimer:
         if (wParam != kScopeTimerId) return 0;
@@ -497,7 +496,7 @@ LResult ScopeControl(Window w, unsigned message, WParam wParam, LParam lParam) {
         case kCmdCloseForm:
             CloseScopeControl();
             ReleaseScopeControls(w);
-            CloseForm(kScopeControlFormId);
+            CloseForm(FormId::ScopeControl);
             return 1;
         case 1:
             FormCommand(w, kStop, kOk);

@@ -42,8 +42,6 @@ enum : int {
     kClear = 1320, kAlign = 1321, kNStar = 1322, kInfo = 1323, kPlatformOff = 1344, kPlatformOn = 1345,
     kPlatformReset = 1346,
 };
-constexpr int kChartFormId = 1900;
-constexpr int kNStarFormId = 2100;
 
 struct StarFields {
     int time, ra, dec, axis1, axis2;
@@ -155,7 +153,7 @@ void TakePick(int which) {
 }
 
 void FillTwoStarForm(Window w) {
-    PushFormHistory(kTwoStarFormId);
+    PushFormHistory(FormId::TwoStarAlignment);
     // A box gets its set-up when the form is entered, not when a star is read.
     if (connectPending) {
         connectPending = false;
@@ -221,11 +219,11 @@ void Pick(int which) {
         SetSelectionPosition(twoStar.second.objectNumber);
     }
     pendingPick = which;
-    GotoForm(kChartFormId);
+    GotoForm(FormId::Chart);
 }
 
 void Redraw(Window w) {
-    *FormRedrawFlag(kTwoStarFormId) = 1;
+    *FormRedrawFlag(FormId::TwoStarAlignment) = 1;
     platform::InvalidateRect(w, nullptr, false);
 }
 
@@ -286,7 +284,7 @@ int TwoStarFormCommand(Window w, int id) {
         if (ComputeTwoStarAlignment()) GoBackForm();
         return 1;
     case kNStar:
-        if (IsAligned()) GotoForm(kNStarFormId);
+        if (IsAligned()) GotoForm(FormId::NStarAlignment);
         else ShowMessage("Please do 2 stars alignment before going to do N stars one.", "");
         return 1;
     case kInfo:
@@ -310,7 +308,7 @@ int TwoStarFormCommand(Window w, int id) {
 LResult TwoStarAlignment(Window w, unsigned message, WParam wParam, LParam lParam) {
     static const AssistantForm form = [] {
         AssistantForm f;
-        f.formId = kTwoStarFormId;
+        f.formId = FormNumber(FormId::TwoStarAlignment);
         // A change of the screen's size makes the form anew (HandleAssistantForm), which
         // lays it out again here.
         f.init = [](Window dialog) {
@@ -322,7 +320,8 @@ LResult TwoStarAlignment(Window w, unsigned message, WParam wParam, LParam lPara
         f.close = &CloseTwoStarForm;
         f.command = [](Window dialog, int id, int) {
             const int handled = TwoStarFormCommand(dialog, id);
-            if (handled && platform::IsWindow(dialog) && GetCurrentFormId() == kTwoStarFormId) Redraw(dialog);
+            if (handled && platform::IsWindow(dialog) && GetCurrentFormId() == FormNumber(FormId::TwoStarAlignment))
+                Redraw(dialog);
             return handled;
         };
         return f;

@@ -55,7 +55,7 @@ constexpr int kBodyType = 27;
 
 Window compassWindow;
 
-std::int32_t* Redraw() { return FormRedrawFlag(kFormId); }
+std::int32_t* Redraw() { return FormRedrawFlag(FormId::Compass); }
 
 int S(double n) { return ToIntChecked(n * screenScale.horizontal, 0); }
 int Sy(double n) { return ToIntChecked(n * screenScale.vertical, 0); }
@@ -421,7 +421,7 @@ void DrawObjectListRow(int row, Bounds rect, int) {
 
 void InitCompassChart() {
     CompassState& s = compassChart;
-    PushFormHistory(kFormId);
+    PushFormHistory(FormId::Compass);
     if (preferences.word[pref::timeUpdateMode] == 0) {
         ObservingDateTime t{};
         GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
@@ -477,7 +477,7 @@ int CompassFormCommand(int id) {
         return 1;
     case kPick:
         s.pickPending = 1;
-        RequestChartCentre(kFormId, -1);
+        RequestChartCentre(FormNumber(FormId::Compass), -1);
         return 1;
     case kNow: {
         ObservingDateTime t{};
@@ -505,13 +505,13 @@ int CompassFormCommand(int id) {
             SetCurrentObjectRecord(&currentObject.object, CatalogToFinderIndex(currentObject.object));
         else
             SetObjectSelection(&currentObject.object, 0);
-        GotoForm(kObjectInfoFormId);
+        GotoForm(FormId::ObjectInfo);
         return 1;
     case kPicture:
         ShowObjectPicture(s.name, 0, 0, S(160), S(160), 1, kPictureFolderCatalog, s.catalog);
         return 1;
     case kChart:
-        GotoForm(kChartFormId);
+        GotoForm(FormId::Chart);
         return 1;
     default:
         return 0;
@@ -578,7 +578,7 @@ LResult CompassChart(Window w, unsigned message, WParam wParam, LParam lParam) {
         case kCmdCloseForm:
             CloseCompassForm();
             CompassChartClose(w);
-            CloseForm(kFormId);
+            CloseForm(FormId::Compass);
             return 1;
         case 1:
             CompassFormCommand(kBack);

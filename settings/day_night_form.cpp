@@ -51,7 +51,7 @@ constexpr platform::Color kSeaColour = platform::Rgb(40, 70, 140);
 
 Window dayNightWindow;
 
-std::int32_t* Redraw() { return FormRedrawFlag(kFormId); }
+std::int32_t* Redraw() { return FormRedrawFlag(FormId::DayNight); }
 
 int Sx(double n) { return ToIntChecked(n * screenScale.horizontal, 0); }
 int Sy(double n) { return ToIntChecked(n * screenScale.vertical, 0); }
@@ -364,7 +364,7 @@ void RefreshDayNightForm() {
 }
 
 void InitDayNightForm() {
-    PushFormHistory(kFormId);
+    PushFormHistory(FormId::DayNight);
     GetScreenSize(&dayNight.screenWidth, &dayNight.screenHeight);
     dayNight.mapX = 0;
     if (platform::IsWindow(dayNightWindow)) {
@@ -547,7 +547,7 @@ LResult DayNight(Window w, unsigned message, WParam wParam, LParam lParam) {
         case kCmdCloseForm:
             CloseDayNightForm();
             ReleaseDayNightControls(w);
-            CloseForm(kFormId);
+            CloseForm(FormId::DayNight);
             return 1;
         case 1:
         case kOk:

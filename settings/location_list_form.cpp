@@ -27,7 +27,7 @@ using namespace location_list;
 
 namespace {
 
-std::int32_t* Redraw() { return FormRedrawFlag(kFormId); }
+std::int32_t* Redraw() { return FormRedrawFlag(FormId::LocationList); }
 
 // A coordinate in the user's degree format with its hemisphere letter.
 void ShowCoordinate(int id, double value, const char* positive, const char* negative) {
@@ -59,7 +59,7 @@ void InitLocationList() {
     // Whatever happens below, Ok without a row chosen takes no town.
     ForgetLocationChoice();
     // The form is on the way back even without its database, so that Ok leads back.
-    PushFormHistory(kFormId);
+    PushFormHistory(FormId::LocationList);
     if (!OpenLocationDb()) {
         ClearLocationCount();
         ShowMessage("Could not retreive velkarion_location.ppc database.", "");
@@ -190,7 +190,7 @@ LResult LocationList(Window w, unsigned message, WParam wParam, LParam lParam) {
         case kCmdCloseForm:
             CloseLocationDb();
             ReleaseLocationListControls(w);
-            CloseForm(kFormId);
+            CloseForm(FormId::LocationList);
             return 1;
         case 1:
             LocationListCommand(kOk);

@@ -78,7 +78,7 @@ constexpr FieldEdit kFieldEdits[] = {
 constexpr int kViewFields[] = {kLatitude, kLongitude, kClassPopup, kHeight, kZone, kDaylight,
                                kPressure, kHumidity, kTemperature};
 
-std::int32_t* Redraw() { return FormRedrawFlag(kSiteFormId); }
+std::int32_t* Redraw() { return FormRedrawFlag(FormId::Site); }
 
 int Sy(double n) { return static_cast<int>(n * screenScale.vertical); }
 
@@ -390,7 +390,7 @@ void ShowSiteView() {
 
 void InitSiteForm() {
     GetScreenSize(&siteForm.screenWidth, &siteForm.screenHeight);
-    PushFormHistory(kSiteFormId);
+    PushFormHistory(FormId::Site);
     Bounds& v = siteForm.view;
     v.x = 0;
     v.y = Sy(24);
@@ -447,7 +447,7 @@ int SiteCommand(int id) {
     case kList:
         siteForm.loaded = 0;
         keepSnapshot = true;
-        GotoForm(kLocationListFormId);
+        GotoForm(FormId::LocationList);
         siteMapRecentre = -1;
         return 1;
     case kGps:
@@ -576,7 +576,7 @@ LResult Location(Window w, unsigned message, WParam wParam, LParam lParam) {
         case kCmdCloseForm:
             CloseSiteForm();
             ReleaseLocationControls(w);
-            CloseForm(kSiteFormId);
+            CloseForm(FormId::Site);
             return 1;
         case 1:
             DrawOnForm(w, [] { SiteCommand(kOk); });

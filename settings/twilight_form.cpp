@@ -42,7 +42,7 @@ constexpr std::uint32_t kKindMessier = 5;
 
 Window twilightWindow;
 
-std::int32_t* Redraw() { return FormRedrawFlag(kFormId); }
+std::int32_t* Redraw() { return FormRedrawFlag(FormId::Twilight); }
 
 int Sx(double n) { return ToIntChecked(n * screenScale.horizontal, 0); }
 
@@ -106,7 +106,7 @@ void OpenDarknessForm(const char* name, int catalog, int number, double ra, doub
     darknessForm.chartYear = year;
     darknessForm.chartMonth = month;
     darknessForm.objectFlag = 1;
-    GotoForm(kFormId);
+    GotoForm(FormId::Twilight);
 }
 
 void RefreshDarknessForm() {
@@ -122,7 +122,7 @@ void RefreshDarknessForm() {
 void InitDarknessForm() {
     DarknessFormState& s = darknessForm;
     FreeTimeBarBitmap();
-    PushFormHistory(kFormId);
+    PushFormHistory(FormId::Twilight);
     if (s.chartMonth < 0) CurrentMonth();
     if (s.pickRequest && IsObjectSelected()) TakePickedObject();
     s.pickRequest = 0;
@@ -153,7 +153,7 @@ int DarknessFormCommand(int id) {
     case kPick:
         ClearObjectSelection();
         s.pickRequest = 1;
-        RequestChartCentre(kFormId, -1);
+        RequestChartCentre(FormNumber(FormId::Twilight), -1);
         return 1;
     case kTimeModeList: {
         const int row = GetListSelection(kTimeModeList);
@@ -299,7 +299,7 @@ LResult TwilightForm(Window w, unsigned message, WParam wParam, LParam lParam) {
         switch (id) {
         case kCmdCloseForm:
             CloseDarknessForm(w);
-            CloseForm(kFormId);
+            CloseForm(FormId::Twilight);
             return 1;
         case 1:
         case kBack:
