@@ -758,12 +758,13 @@ void ShowObjectOnChart() {
     const ObserverLocation& site = observerLocation;
     const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, 0, site.longitude, site.zoneMinutes);
     const int page = Page();
-    ObjectRef& o = currentObject.object;
+    ObjectRef o = currentObject.object;
     const bool selected = IsObjectSelected();
     if (page != kObjectInfoFinderPage) o.number = static_cast<std::uint32_t>(Number() - 1);
     if (page == 2) o.type = kTypeComet;
     if (page == 6) o.type = kTypeMeteor;
     if (page == 7) o.type = kTypePlanet;
+    SetCurrentObject(o);
     int category = PageValid(page) ? objectInfoPages[page].chartCategory : 0;
     int type = PageValid(page) ? objectInfoPages[page].chartType : 0;
     if (page == 9) category = static_cast<int>(o.catalog), type = o.type;
