@@ -19,11 +19,6 @@
 
 EventListState eventList{};
 
-void SetEventListView(int filter, int viewWidth) {
-    eventList.filter = filter;
-    eventList.viewWidth = viewWidth;
-}
-
 namespace {
 
 // The first picture of the eclipse icons by kind; the eclipse type is added to it (solar
@@ -180,6 +175,11 @@ void DrawEventRow(int row, Bounds rect, int, int) {
         break;
     }
     }
+}
+
+void SetEventListView(int filter, int viewWidth) {
+    eventList.filter = filter;
+    eventList.viewWidth = viewWidth;
 }
 
 void FreeEventList() {

@@ -48,7 +48,8 @@ struct EventListState {
     bool allocationReported;  // the failure to make the block was told once
 };
 extern EventListState eventList;
-// The events the view shows (its filter) and its drawing width, as the view lays out.
+
+// What the Events view shows the list with: its filter (0..4) and its drawing width.
 void SetEventListView(int filter, int viewWidth);
 
 // Appends a record, or merges it into a matching one of the same event (same keys, bodies

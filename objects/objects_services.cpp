@@ -52,7 +52,7 @@ void InitSelectionCriteria(int typeClass, int kind, int type) {
     c.magnitudeLimit = 0;
     SetSelectionCriteria(c);
     searchAltitudeSine = FixedAltitudeSine(GetHorizonAltitude());
-    ComputeLimitingMagnitude();
+    ComputeLimitingMagnitude(CurrentObserver());
     searchSiderealTime = skyModel.localSiderealTime;
     if (selectionList.indexCount < 1) EmptySelectionList();
 }

@@ -295,7 +295,7 @@ bool ReadSelectionCriteriaForm() {
     SetSelectionCriteria(c);
     observingDateTime = ObservingDateTime{year, month, day, hour, minute, 0};
     // The criteria's instant, the sidereal time and the limits of that night.
-    ComputeLimitingMagnitude();
+    ComputeLimitingMagnitude(CurrentObserver());
     searchSiderealTime = skyModel.localSiderealTime;
     return true;
 }
