@@ -370,7 +370,7 @@ void HomeStatus() {
     SetTextColor(previousText);
 
     if (noSiteFlag) {
-        noSiteFlag = 0;
+        SetSiteWanted(false);
         ShowInformation();
         GotoForm(FormId::Site);
     }

@@ -361,7 +361,7 @@ void ApplySite(const ScriptStep& step) {
     SetLatitude(site, static_cast<float>(step.latitude));
     site.longitude = static_cast<float>(-step.longitude);  // the program counts longitude west
     site.zoneMinutes = static_cast<std::int16_t>(step.zoneMinutes);
-    noSiteFlag = 0;
+    SetSiteWanted(false);
     // As the site form does: back to the home form, drawn for the new site.
     SetAllFormRedrawFlags();
     GotoForm(FormId::Home);

@@ -88,7 +88,7 @@ bool ReadSavedSettings() {
     SetPreferenceWord(pref::timeUpdateMode, 0);
     SetPreferenceWord(pref::lastPushedForm, FormNumber(FormId::Home));
     // The site form opens by itself only when no site has been set.
-    noSiteFlag = observerLocation.latitude == 0.0f && observerLocation.longitude == 0.0f ? 1 : 0;
+    SetSiteWanted(observerLocation.latitude == 0.0f && observerLocation.longitude == 0.0f);
     return true;
 }
 
@@ -127,7 +127,7 @@ int AllocStartupData() {
         SetSiteZone(static_cast<std::int16_t>(MachineZoneMinutes(t)));
 
     const int order = GetDateOrder(0);
-    dateOrderMonthFirst = order >= 1 && order <= 3 ? 1 : 0;
+    SetDateOrderMonthFirst(order >= 1 && order <= 3);
 
     SetNightColours(w[pref::nightMode]);
     SetNightMode(1);
@@ -138,7 +138,7 @@ int AllocStartupData() {
     if (observerLocation.latitude == 0.0f && observerLocation.longitude == 0.0f) {
         // No site yet: the home form asks for one and the site form comes next.
         SetPreferenceWord(pref::lastPushedForm, FormNumber(FormId::Home));
-        noSiteFlag = 1;
+        SetSiteWanted(true);
         PushFormHistory(FormId::Site);
         PushFormHistory(FormId::Site);
         return 0;

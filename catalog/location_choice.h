@@ -7,3 +7,8 @@
 extern std::int32_t selectedLocationIndex;
 // The same variable under the name the site's forms know it by.
 inline std::int32_t& locationChoice = selectedLocationIndex;
+
+// The town at record `index` is chosen.
+void ChooseLocation(std::int32_t index);
+// No town is chosen (-1).
+void ForgetLocationChoice();

@@ -15,6 +15,10 @@ void CloseLocationImportDb() { CloseDb(locationDb); }
 
 int CountLocationRecords() { return GetDbRecordCount(locationDb, 1); }
 
+void RecountLocations() { locationCount = CountLocationRecords(); }
+
+void ClearLocationCount() { locationCount = 0; }
+
 int DeleteLocationRecord(int index) { return DeleteDbRecord(locationDb, index); }
 
 int AppendLocationRecord(int index, const LocationRecord& record) {

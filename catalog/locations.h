@@ -6,6 +6,10 @@
 
 // The record count read when the location list opened.
 extern int locationCount;
+// Takes the record count of the open location database as the list's count.
+void RecountLocations();
+// The list has no towns (its database could not be opened).
+void ClearLocationCount();
 
 // Opens the writable copy of data\ into locationDb; nonzero when open.
 int OpenLocationDb();

@@ -50,6 +50,20 @@ void ClearObjectSelection() {
     finderEntry.numberEntered = 0;
 }
 
+void SetSelectedPlace(float ra, float dec, std::int32_t type) {
+    objectSelection.object.ra = ra;
+    objectSelection.object.dec = dec;
+    objectSelection.object.type = type;
+}
+
+void SetSelectedName(const char* name) {
+    std::snprintf(objectSelection.displayName, sizeof objectSelection.displayName, "%.31s", name);
+}
+
+void SetSelectionKind(std::uint32_t kind) { objectSelection.kind = kind; }
+
+void SetSelectionSubIndex(std::uint32_t subIndex) { objectSelection.subIndex = subIndex; }
+
 int IsObjectSelected() { return objectSelection.selected; }
 
 std::uint32_t GetSelectionKind() { return objectSelection.kind; }
@@ -106,6 +120,30 @@ int LocateSelectionInList() {
     const int record = FindSelectionRecord(selectionList.records, objectSelection.object);
     selectionList.currentPosition = record < 0 ? -1 : FindSelectionPos(record);
     return 1;
+}
+
+void SetCurrentObject(const ObjectRef& object) { currentObject.object = object; }
+
+void SetCurrentObjectPlace(float ra, float dec) {
+    currentObject.object.ra = ra;
+    currentObject.object.dec = dec;
+}
+
+void SetCurrentObjectNumber(std::uint32_t number) { currentObject.number = number; }
+
+void SetCurrentObjectListPosition(int listPosition) { currentObject.listPosition = listPosition; }
+
+void MarkCurrentObjectShown() { currentObject.changed = 0; }
+
+std::uint32_t MakeSelectionCurrentObject() {
+    std::uint32_t subIndex = 0;
+    GetSelectedObject(&currentObject.object, &subIndex);
+    return subIndex;
+}
+
+void PrepareFinderEntry(int entryMode, int catalog) {
+    finderEntry.entryMode = entryMode;
+    if (catalog >= 0) finderEntry.catalog = catalog;
 }
 
 int CatalogToListIndex(const ObjectRef& object) {

@@ -61,6 +61,13 @@ void SetObjectSelection(const ObjectRef* object, std::uint32_t subIndex);
 // Clears the selected flag, the display name and the finder's designation and flag; the
 // object and kind stay for GetSelectedObject.
 void ClearObjectSelection();
+// The selection's place and type, for a pick that comes from a list record; the selected
+// flag, the name and the kind stay.
+void SetSelectedPlace(float ra, float dec, std::int32_t type);
+// The name shown for the selection, cut to 31 characters.
+void SetSelectedName(const char* name);
+void SetSelectionKind(std::uint32_t kind);
+void SetSelectionSubIndex(std::uint32_t subIndex);
 int IsObjectSelected();
 std::uint32_t GetSelectionKind();
 // Copies the display name (kSelectionNameSize bytes); returns 1.
@@ -79,6 +86,20 @@ void SetCurrentObjectRecord(const ObjectRef* object, int source);
 // Makes the selected object the chart's current object and moves the selection list's
 // current position to its entry (-1 when it has none). Returns 1.
 int LocateSelectionInList();
+
+// The writers of the current object for the forms that show one: the object as is (the
+// form's catalog position and number stay), its place alone, the number, the form's
+// catalog position, and the acknowledgement that the form took a change.
+void SetCurrentObject(const ObjectRef& object);
+void SetCurrentObjectPlace(float ra, float dec);
+void SetCurrentObjectNumber(std::uint32_t number);
+void SetCurrentObjectListPosition(int listPosition);
+void MarkCurrentObjectShown();
+// Copies the selected object into the current object; returns the selection's sub-index.
+std::uint32_t MakeSelectionCurrentObject();
+
+// Opens a finder entry in `entryMode`; a catalog of 0 or more replaces the remembered one.
+void PrepareFinderEntry(int entryMode, int catalog);
 
 // Catalog positions of the object forms' catalog list and of the finder's catalog choice:
 //   catalog  54 9  12 13 25 40 41 45 49 63 other

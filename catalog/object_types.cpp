@@ -47,6 +47,8 @@ ObjectTypeEntry ObjectTypeTable[kObjectTypeCount] = {
     {0, "XRAYS", "Xray Source", 0, 1},
 };
 
+void SetObjectTypeShown(int type, bool shown) { ObjectTypeTable[type].shown = shown ? 1 : 0; }
+
 namespace {
 
 struct MorphologyEntry {

@@ -35,6 +35,8 @@ struct ObjectTypeEntry {
 // Indexed by type code. The shown flags start at 1; the selection list's type filter sets
 // them.
 extern ObjectTypeEntry ObjectTypeTable[kObjectTypeCount];
+// Shows or hides the objects of type `type` (0 <= type < kObjectTypeCount) in the lists.
+void SetObjectTypeShown(int type, bool shown);
 
 // Writes the morphology text of `code` (8 characters, blank-padded) into `dest` (at least
 // kTypeCodeTextSize bytes, or null) and returns its icon number. A code outside 0..296

@@ -141,6 +141,45 @@ int AllocSelectionList() {
     return 1;
 }
 
+void SetSelectionPosition(int position) { selectionList.currentPosition = position; }
+
+void SetSelectionIndexCount(int count) { selectionList.indexCount = count; }
+
+void StartSelectionIndex() {
+    if (selectionList.indexCount < 0) selectionList.indexCount = 0;
+}
+
+void SetSelectionRecordCount(int count) { selectionList.recordCount = count; }
+
+void SetSelectionCategoryFilter(int category) { selectionList.categoryFilter = category; }
+
+void EmptySelectionList() {
+    if (!selectionList.records) return;
+    for (int i = 0; i < selectionList.capacity; ++i) selectionList.records[i].objectNumber = -1;
+    selectionList.indexCount = 0;
+}
+
+void MarkSelectionRecordCleared(int record) { selectionList.records[record].cleared = 1; }
+
+void SetSelectionIndexEntry(int slot, int record) {
+    selectionList.index[slot] = record;
+    selectionListPtr[slot] = &selectionList.records[record];
+}
+
+void ClearSelectionIndex() {
+    if (!selectionList.index) return;
+    for (int j = 0; j < selectionList.capacity; ++j) selectionList.index[j] = -1;
+}
+
+void MarkSelectionSlotEmpty(int slot) { selectionList.records[slot].objectNumber = -1; }
+
+void DropSelectionRecord(int record, int count) {
+    if (count > record + 1)
+        std::memmove(&selectionList.records[record], &selectionList.records[record + 1],
+                     sizeof(SelectionRecord) * static_cast<std::size_t>(count - record - 1));
+    selectionList.records[count - 1].objectNumber = -1;
+}
+
 int GetSelectionListCapacity() {
     return std::max(GetBrightStarCount(), kDefaultStarCount) + kSelectionListReserve + 5;
 }

@@ -69,6 +69,33 @@ int AllocSelectionList();
 // Frees the list; counts and current position become -1. Harmless when already freed.
 void FreeSelectionList();
 
+// The writers of the list's counts and choices, for the forms that search, filter and pick.
+// The entry in focus: an index position, -1 for none.
+void SetSelectionPosition(int position);
+// How many index entries are in use.
+void SetSelectionIndexCount(int count);
+// A list fresh from allocation (index count -1) starts counting its entries at 0; a list
+// with entries keeps them.
+void StartSelectionIndex();
+// How many records the list holds.
+void SetSelectionRecordCount(int count);
+// The category the list shows, 0 all, 1..6 one category.
+void SetSelectionCategoryFilter(int category);
+// Marks every record empty (object number -1) and the index empty; nothing before allocation.
+void EmptySelectionList();
+// Marks the record at `record` (0 <= record < capacity) as cleared from the chart.
+void MarkSelectionRecordCleared(int record);
+// Points index entry `slot` and its pointer at record `record` (both below the capacity).
+void SetSelectionIndexEntry(int slot, int record);
+// Every index entry -1; nothing before allocation.
+void ClearSelectionIndex();
+// Marks the record slot (0 <= slot < capacity) empty: object number -1.
+void MarkSelectionSlotEmpty(int slot);
+// Takes out record `record` of the first `count` (0 <= record < count <= capacity): later
+// records move down one and the slot freed at count - 1 is marked empty. The counts are
+// the caller's.
+void DropSelectionRecord(int record, int count);
+
 // Entries to allocate for the selection list: the bright stars, a reserve for search
 // results and imports, and 5. The bright stars count as at least the default star table,
 // so that a missing bright-star file never shrinks the list below what a saved list holds.

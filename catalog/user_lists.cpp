@@ -162,11 +162,8 @@ int LoadListFile(const char* fileName) {
     f.reset();
 
     // The whole list has been read: only now does it replace the one in memory.
-    selectionCriteria.year = static_cast<std::int16_t>(le::I32(header, 44));
-    selectionCriteria.month = static_cast<std::int16_t>(le::I32(header, 48));
-    selectionCriteria.day = static_cast<std::int16_t>(le::I32(header, 52));
-    selectionCriteria.hour = static_cast<std::int16_t>(le::I32(header, 56));
-    selectionCriteria.minute = static_cast<std::int16_t>(le::I32(header, 60));
+    SetCriteriaDate(le::I32(header, 44), le::I32(header, 48), le::I32(header, 52), le::I32(header, 56),
+                    le::I32(header, 60));
     for (auto& r : records) r.label[sizeof r.label - 1] = '\0';  // a label read from a file ends in the record
     if (n > 0) std::memcpy(selectionList.records, records.data(), records.size() * sizeof(SelectionRecord));
     if (n < selectionList.capacity) selectionList.records[n].objectNumber = -1;

@@ -109,7 +109,7 @@ void CentreOnPlace(double ra, double dec) {
     place.dec = static_cast<float>(dec);
     SetChartView(&place);
     SelectChartRow(-1);
-    selectionList.currentPosition = -1;
+    SetSelectionPosition(-1);
     chartForm.panX = chartForm.panY = 0;
 }
 
@@ -130,7 +130,7 @@ void ChooseObjectRow() {
     // The row chosen is the list's current position and the chart's current object (the
     // GoTo target), as a tap on a listed object makes it.
     if (row >= 0 && row < selectionList.indexCount) {
-        selectionList.currentPosition = row;
+        SetSelectionPosition(row);
         SetChartObjectChosen(true);
         const int record = GetSelectionObject(row);
         // The sky map and horizon view centre on the row when they draw; the sky views keep

@@ -81,7 +81,7 @@ int IdentifyStellarTap(int x, int y) {
     const int starRow = h.kind == 3 ? SelectChartObject(ref, -1) : -1;
     if (h.kind != 1) SetChartView(&ref);
     SetChartObjectChosen(true);
-    selectionList.currentPosition = position;
+    SetSelectionPosition(position);
     SelectChartRow(h.kind == 3 ? starRow : position);
     const platform::Window form = GetActiveForm();
     if (form && FindListView(form, kObjectPopupList)) {

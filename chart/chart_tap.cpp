@@ -105,7 +105,7 @@ bool FindSelection(int x, int y, int r, int turn) {
         const int row = FindSelectionPos(i);
         const int position = row >= 0 ? row : i;
         if (selectionList.currentPosition != position) MarkChartForRedraw();
-        selectionList.currentPosition = position;
+        SetSelectionPosition(position);
         SelectChartRow(row);
         SetChartViewFromListedRecord(rec);
         ShowPopupRow(row);
@@ -145,14 +145,14 @@ bool FindObject(int x, int y, int r, int turn) {
         if (list.records && list.index) {
             const int rows = list.indexCount;
             const int slot = ChartRecordCount();
-            list.indexCount = slot;
+            SetSelectionIndexCount(slot);
             if (AddObjectToSelection(static_cast<int>(ref.number), CatalogToFinderIndex(ref), list.records, ref)) {
                 record = slot;
-                list.recordCount = slot + 1;
-                list.indexCount = rows;
+                SetSelectionRecordCount(slot + 1);
+                SetSelectionIndexCount(rows);
                 InvalidateSelectionProjection();
             } else {
-                list.indexCount = rows;
+                SetSelectionIndexCount(rows);
                 record = FindSelectionRecord(list.records, ref);
             }
         }
@@ -171,9 +171,9 @@ bool FindObject(int x, int y, int r, int turn) {
             BuildObjectPopupIndex(record);
             SetChartViewFromRecord(&rec);
             NameChartViewAs(ref);
-            selectionList.currentPosition = chartSelectionIndex;
+            SetSelectionPosition(chartSelectionIndex);
         } else {
-            selectionList.currentPosition = -1;
+            SetSelectionPosition(-1);
             SelectChartRow(-1);
         }
         ShowPopupRow(chartSelectionIndex);
@@ -219,7 +219,7 @@ bool FindBrightStarAt(int x, int y, int r, int turn) {
         const int row = SelectChartObject(ref, -1);
         SetChartView(&ref);
         // A star is told about from its own place, not as a list record.
-        selectionList.currentPosition = -1;
+        SetSelectionPosition(-1);
         if (row >= 0 && row < selectionList.indexCount) {
             const int record = GetSelectionObject(row);
             if (record >= 0) SetSelectionPixel(selectionList.records[record], px, py);
@@ -265,7 +265,7 @@ bool FindFaintStar(int x, int y, int r, int turn) {
         }
         StellarName(ref);
         SetChartView(&ref);
-        selectionList.currentPosition = -1;
+        SetSelectionPosition(-1);
         SelectChartRow(-1);
         // No list record: the popup names the star by its number.
         if (ChartFormShown()) SetPopupLabel(chartctl::kObjectsTrigger, ref.name);
@@ -283,7 +283,7 @@ void FindNothing(int x, int y) {
     ref.ra = ra;
     ref.dec = dec;
     SetChartView(&ref);
-    selectionList.currentPosition = -1;
+    SetSelectionPosition(-1);
     SelectChartRow(-1);
     ShowPopupRow(-1);
     SetCursor(x, y);
@@ -384,7 +384,7 @@ int IdentifyChartTap(int x, int y) {
     const int position = ChartSelectionPosition();
     if (position >= 0 && position < selectionList.indexCount) {
         const int record = GetSelectionObject(position);
-        if (record >= 0) selectionList.records[record].cleared = 1;
+        if (record >= 0) MarkSelectionRecordCleared(record);
     }
 
     MoveTargetCursor(chartTap.cursorX, chartTap.cursorY);

@@ -121,7 +121,7 @@ void SetScopeSlot(double ra, double dec) {
     slot.type = 0;
     slot.ra = static_cast<float>(ra);
     slot.dec = static_cast<float>(dec);
-    currentObject.object = slot;
+    SetCurrentObject(slot);
 }
 
 bool Inside(const Bounds& r, int x, int y) { return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height; }

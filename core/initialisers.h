@@ -15,6 +15,13 @@ extern NameList observerLogList;
 // 4, 5. The texts waiting behind an open report box: details, then headings.
 extern StringList messageDetailTexts;
 extern StringList messageHeadingTexts;
+// The report box's line of waiting pairs. Appends a heading and its detail, each cut to
+// `textLimit` characters, while fewer than `queueLimit` pairs wait; a pair that finds room
+// for its heading only is dropped.
+void QueueMessageTexts(const char* heading, const char* detail, int queueLimit, int textLimit);
+// Takes out the oldest pair, keeping the others in order; false when none waits (both
+// lists are then emptied).
+bool TakeOldestMessageTexts(Text256* heading, Text256* detail);
 // 6. File names of the list manager's two directory listings.
 extern NameList listManagerFiles;
 extern NameList listManagerFiles2;

@@ -59,6 +59,16 @@ extern SelectionCriteria selectionCriteria;
 void SetObservingDateTime(int year, int month, int day, int hour, int minute, int second);
 // Copies the observing date (year to minute) into the criteria.
 void CopyObservingDateToCriteria();
+// The whole record, as the criteria form or a search start composes it.
+void SetSelectionCriteria(const SelectionCriteria& criteria);
+// The criteria's instant alone (a saved list brings the one it was searched for).
+void SetCriteriaDate(int year, int month, int day, int hour, int minute);
+// The limiting magnitudes of the tail, as the sky model and the telescope give them.
+void SetCriteriaLimits(float nakedEye, float sunlight, float moonlight, float telescope);
+void SetCriteriaEyepiece(std::int16_t eyepiece);
+void SetCriteriaMagnitudeLimit(std::int16_t limit);
+void SetCriteriaObjectType(std::int16_t objectType);
+void SetCriteriaSearchKind(std::int16_t searchKind);
 
 // What follows a change of the observing time the user made (the limiting magnitudes are
 // recomputed for the new instant). The program installs it at start; none by default.

@@ -12,6 +12,8 @@ Preferences preferences{};
 ObserverLocation observerLocation{};
 int noSiteFlag = 0;
 
+void SetSiteWanted(bool wanted) { noSiteFlag = wanted ? 1 : 0; }
+
 float PreferenceFloat(int word) {
     if (word < 0 || word >= kPreferenceWords) return 0.0f;
     float value;

@@ -181,6 +181,8 @@ ObserverLocation MakeSite(float latitude, float longitudeWest, int zoneMinutes, 
 
 // 1 at every start; the home form clears it when it has asked for the site.
 extern int noSiteFlag;
+// Whether the home form asks for the site at its next paint.
+void SetSiteWanted(bool wanted);
 
 // ---------------------------------------------------------------------------------------
 // Operations

@@ -141,8 +141,8 @@ void ComputeFinderPlace() {
 
 void SetFound(const ObjectRef& o, std::uint32_t subIndex, const char* designation) {
     SetObjectSelection(&o, subIndex);
-    objectSelection.kind = static_cast<std::uint32_t>(CatalogToListIndex(o));
-    std::snprintf(objectSelection.displayName, sizeof objectSelection.displayName, "%.31s", designation);
+    SetSelectionKind(static_cast<std::uint32_t>(CatalogToListIndex(o)));
+    SetSelectedName(designation);
     F().found = 1;
 }
 
@@ -316,13 +316,13 @@ void ChooseCatalog(int row) {
     f.designation[0] = '\0';
     SetListSelection(kObjectList, -1);
     f.listRow = 0;
-    objectSelection.displayName[0] = '\0';
+    SetSelectedName("");
     char prefix[16];
     FieldPrefix(f.catalog, prefix, sizeof prefix);
     SetField(kNumber, prefix);
     ShowDesignation("");
     f.found = 0;
-    objectSelection.subIndex = static_cast<std::uint32_t>(-1);
+    SetSelectionSubIndex(static_cast<std::uint32_t>(-1));
     SetupFinderList();
     Repaint();
 }
@@ -559,8 +559,8 @@ void FinderLookup(int refreshOnly) {
                 if (numberOk && n >= 1 &&
                     BuildObjectDescription(f.catalog, static_cast<int>(n - 1), &o, label, second, 1, nullptr)) {
                     SetFound(o, static_cast<std::uint32_t>(n), label);
-                    objectSelection.kind = f.catalog == kCatalogCaldwell ? 1 : f.catalog == kCatalogHerschel ? 4
-                                           : f.catalog == kCatalogMessier ? 5 : 8;
+                    SetSelectionKind(f.catalog == kCatalogCaldwell ? 1 : f.catalog == kCatalogHerschel ? 4
+                                     : f.catalog == kCatalogMessier ? 5 : 8);
                     f.listRow = static_cast<int>(n - 1);
                     SetListSelection(kObjectList, f.listRow);
                     if (f.catalog != kCatalogMessier) ShowDesignation(label);

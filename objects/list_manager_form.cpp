@@ -282,13 +282,11 @@ LResult ListManager(Window w, unsigned message, WParam wParam, LParam lParam) {
         managerWindow = w;
         formPrepared = false;
         SetListChartFlag(0);
-        SelectionCriteria& c = selectionCriteria;
+        const SelectionCriteria& c = selectionCriteria;
         if (c.year == 0) {
             int year, month, day, hour, minute, second;
             GetLocalDateTime(&year, &month, &day, &hour, &minute, &second);
-            c.year = static_cast<std::int16_t>(year), c.month = static_cast<std::int16_t>(month);
-            c.day = static_cast<std::int16_t>(day), c.hour = static_cast<std::int16_t>(hour);
-            c.minute = static_cast<std::int16_t>(minute);
+            SetCriteriaDate(year, month, day, hour, minute);
         }
         InitFormWindow(w);
         MakeControls(w);

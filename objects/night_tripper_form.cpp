@@ -240,7 +240,7 @@ void RebuildCurrentObject(const SelectionRecord& r) {
     if (makeCurrent)
         SetCurrentObjectRecord(&o, r.group);
     else
-        currentObject.object = o;
+        SetCurrentObject(o);
     s.name = name;
     s.typeBitmap = bitmap;
 }
@@ -396,18 +396,18 @@ void DeleteHighlighted() {
     if (!RecordAt(row, &record)) return;
     ClearObjectSelection();
     // The removal counts positions over all records; the filter's index is rebuilt after it.
-    selectionList.indexCount = std::clamp(selectionList.recordCount, 0, selectionList.capacity);
+    SetSelectionIndexCount(std::clamp(selectionList.recordCount, 0, selectionList.capacity));
     RemoveSelectionRecord(record);
     RefreshNightTripperList();
 }
 
 void ClearTheList() {
-    SelectionList& l = selectionList;
+    const SelectionList& l = selectionList;
     ClearObjectSelection();
-    l.categoryFilter = 0;
-    l.indexCount = 0;
-    l.recordCount = 0;
-    if (l.records && l.capacity > 0) l.records[0].objectNumber = -1;
+    SetSelectionCategoryFilter(0);
+    SetSelectionIndexCount(0);
+    SetSelectionRecordCount(0);
+    if (l.records && l.capacity > 0) MarkSelectionSlotEmpty(0);
     DropFormHistory();
     GotoForm(FormId::NightTripper);
 }
@@ -417,7 +417,7 @@ void ShowSelectedOnChart() {
     const ObjectRef& o = currentObject.object;
     const int position = selectionList.currentPosition;
     SetSkyDateTime(&o, c.year, c.month, c.day, c.hour, c.minute);
-    selectionList.currentPosition = position;
+    SetSelectionPosition(position);
     const ObserverLocation& site = observerLocation;
     const double lst = LocalSiderealTime(c.year, c.month, c.day, c.hour, c.minute, 0, site.longitude, site.zoneMinutes);
     if (!ConfirmChartShowsObject(ComputeAltitude(lst, o.ra, o.dec, site.latitude))) return;
@@ -429,9 +429,9 @@ void ShowRowPicture() {
     const int saved = selectionList.currentPosition;
     const int row = FormShown() ? GetListSelection(kNameList) : -1;
     if (row < 0 || row >= ListCount()) return;
-    selectionList.currentPosition = row;
+    SetSelectionPosition(row);
     ShowNextListPicture();
-    selectionList.currentPosition = saved;
+    SetSelectionPosition(saved);
 }
 
 void ShowSelectedPicture() {
@@ -520,17 +520,17 @@ std::string NightTripperPictureName(const SelectionRecord& r, int* catalogCode) 
 }
 
 void RefreshNightTripperList() {
-    SelectionList& l = selectionList;
+    const SelectionList& l = selectionList;
     if (IsObjectSelected()) {
         LocateSelectionInList();
         ClearObjectSelection();
     }
-    if (l.categoryFilter < 0 || l.categoryFilter > 6) l.categoryFilter = 0;
+    if (l.categoryFilter < 0 || l.categoryFilter > 6) SetSelectionCategoryFilter(0);
     if (FormShown()) SetPopupList(kFilterPopup, kFilterList, l.categoryFilter);
     if (l.records && l.index)
-        l.indexCount = FilterSelectionByType(l.categoryFilter, l.records, std::clamp(l.recordCount, 0, l.capacity));
+        SetSelectionIndexCount(FilterSelectionByType(l.categoryFilter, l.records, std::clamp(l.recordCount, 0, l.capacity)));
     const int count = ListCount();
-    if (l.currentPosition >= count || l.currentPosition < 0) l.currentPosition = 0;
+    if (l.currentPosition >= count || l.currentPosition < 0) SetSelectionPosition(0);
     if (!FormShown()) return;
     TakeObservingTime();
     const bool bars = S().barView != 0;
@@ -551,9 +551,8 @@ void RefreshNightTripperList() {
 
 void ShowNightTripperDetails() {
     NightTripperState& s = S();
-    SelectionList& l = selectionList;
     const int row = HighlightedRow();
-    if (FormShown()) l.categoryFilter = std::max(GetListSelection(kFilterList), 0);
+    if (FormShown()) SetSelectionCategoryFilter(std::max(GetListSelection(kFilterList), 0));
     int record = -1;
     const SelectionRecord* r = RecordAt(row, &record);
     ShowIf(kPicture, false);
@@ -594,7 +593,7 @@ void ShowNightTripperDetails() {
     FormatDistance(o, text);
     SetField(kDistance, text);
     s.selectedRecord = record;
-    l.currentPosition = row;
+    SetSelectionPosition(row);
 }
 
 int NightTripperCommand(int id) {
@@ -624,7 +623,7 @@ int NightTripperCommand(int id) {
         case kObserverLog: OpenObserverLogNew(); return 1;
         case kClear: ClearTheList(); return 1;
         case kFilterList:
-            selectionList.categoryFilter = std::clamp(GetListSelection(kFilterList), 0, 6);
+            SetSelectionCategoryFilter(std::clamp(GetListSelection(kFilterList), 0, 6));
             DrawOnForm(tripperWindow, [] { RefreshNightTripperList(); });
             return 1;
         case kNameList: DrawOnForm(tripperWindow, [] { ShowNightTripperDetails(); }); return 1;

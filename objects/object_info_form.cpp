@@ -91,9 +91,9 @@ std::int32_t* Redraw() { return FormRedrawFlag(FormId::ObjectInfo); }
 int Sx(double n) { return static_cast<int>(n * screenScale.horizontal); }
 int Sy(double n) { return static_cast<int>(n * screenScale.vertical); }
 
-int& Page() { return currentObject.listPosition; }
+int Page() { return currentObject.listPosition; }
 int Number() { return static_cast<std::int32_t>(currentObject.number); }
-void SetNumber(int n) { currentObject.number = static_cast<std::uint32_t>(n); }
+void SetNumber(int n) { SetCurrentObjectNumber(static_cast<std::uint32_t>(n)); }
 
 bool PageValid(int page) { return page >= 0 && page < kObjectInfoPageCount; }
 int PageCatalog(int page) {
@@ -393,7 +393,7 @@ void DrawObjectInfo() {
     // A caller that set a new current object (the chart, the lists) is shown that object.
     if (currentObject.changed) {
         s.listNumber = Number();
-        currentObject.changed = 0;
+        MarkCurrentObjectShown();
     }
     const Window w = GetActiveForm();
     for (int id : {kBack, kFind, kSky, kGoto, kDate, kTime, kClock, kRiseSet, kBestPeriod}) ShowObject(w, id);
@@ -414,7 +414,7 @@ void PickObjectInfoPage(int page) {
         const int n = s.listNumber > 0 ? s.listNumber : Number();
         if (n >= 1 && n <= rows) SetListSelection(kObjectList, n - 1);
     } else {
-        Page() = page;
+        SetCurrentObjectListPosition(page);
         s.listNumber = 0;
         SetNumber(0);
         s.name[0] = '\0';
@@ -456,7 +456,7 @@ void Step(int step) {
         return;
     }
     ClearObjectSelection();
-    selectionList.currentPosition = -1;
+    SetSelectionPosition(-1);
     const int current = s.listNumber > 0 ? s.listNumber : Number();
     s.listNumber = StepObjectInfoNumber(page, current, step);
     char text[16];
@@ -545,8 +545,7 @@ void ShowObjectInfo() {
     // stepped to.
     const int page = Page();
     if (IsObjectSelected() && page != kObjectInfoFinderPage) {
-        std::uint32_t sub = 0;
-        GetSelectedObject(&currentObject.object, &sub);
+        const std::uint32_t sub = MakeSelectionCurrentObject();
         if (sub != 10) s.listNumber = static_cast<int>(sub);
     }
     const int position = selectionList.currentPosition;
@@ -568,8 +567,7 @@ void ShowObjectInfo() {
             s.present = 1;
         }
     } else if (IsObjectSelected()) {
-        std::uint32_t sub = 0;
-        GetSelectedObject(&currentObject.object, &sub);
+        MakeSelectionCurrentObject();
         s.present = 1;
         s.listNumber = static_cast<int>(currentObject.object.number) + 1;
     } else {
@@ -593,7 +591,7 @@ void ShowObjectInfo() {
                 return;
             }
             loaded = BuildObjectDescription(PageCatalog(page), s.listNumber - 1, &o, label, second, 1, nullptr);
-            if (loaded) currentObject.object = o;
+            if (loaded) SetCurrentObject(o);
         } else {
             GetSelectedName(label);
         }
@@ -761,22 +759,23 @@ void ShowObjectOnChart() {
     const ObserverLocation& site = observerLocation;
     const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, 0, site.longitude, site.zoneMinutes);
     const int page = Page();
-    ObjectRef& o = currentObject.object;
+    ObjectRef o = currentObject.object;
     const bool selected = IsObjectSelected();
     if (page != kObjectInfoFinderPage) o.number = static_cast<std::uint32_t>(Number() - 1);
     if (page == 2) o.type = kTypeComet;
     if (page == 6) o.type = kTypeMeteor;
     if (page == 7) o.type = kTypePlanet;
+    SetCurrentObject(o);
     int category = PageValid(page) ? objectInfoPages[page].chartCategory : 0;
     int type = PageValid(page) ? objectInfoPages[page].chartType : 0;
     if (page == 9) category = static_cast<int>(o.catalog), type = o.type;
     if (page == kObjectInfoFinderPage) category = selected ? GetTypeCategory(o.type) : 0, type = 0;
     const ObjectRef object = o;
     InitSelectionCriteria(category, static_cast<int>(object.catalog), type);
-    if (selectionList.indexCount < 0) selectionList.indexCount = 0;
+    StartSelectionIndex();
     SetSkyDateTime(&o, t.year, t.month, t.day, t.hour, t.minute);
     const int row = SelectChartObject(object, category);
-    selectionList.currentPosition = row;
+    SetSelectionPosition(row);
     if (!ConfirmChartShowsObject(ComputeAltitude(lst, object.ra, object.dec, site.latitude))) return;
     GotoForm(FormId::Chart);
 }
@@ -881,13 +880,13 @@ int ObjectInfoCommand(int id) {
             if (GetListSelection(kCatalogList) != 2) ClearObjectSelection();
             const int row = GetListSelection(kObjectList);
             if (row >= 0 && row + 1 != s.listNumber && !IsObjectSelected()) s.listNumber = row + 1;
-            selectionList.currentPosition = -1;
+            SetSelectionPosition(-1);
             ShowObjectInfo();
             return 1;
         }
         case kCatalogList: {
             const int row = GetListSelection(kCatalogList);
-            if (txtBuffer) txtBuffer[0] = '\0';
+            ClearScratchText();
             ClearObjectSelection();
             PickObjectInfoPage(row);
             return 1;

@@ -104,6 +104,10 @@ struct SearchRun {
     ProgressBox box;
     bool full = false;
     double jd = 0;
+    // The working candidate of the passes. The last one tried is left as the current object,
+    // as the search always has: KeepCandidate hands it over before a report and at the end.
+    ObjectRef candidate = currentObject.object;
+    void KeepCandidate() const { SetCurrentObject(candidate); }
 
     SelectionList& List() { return selectionList; }
     int Position() { return std::max(selectionList.indexCount, 0); }
@@ -111,7 +115,6 @@ struct SearchRun {
     // Tests the working candidate and appends it. False when the list is full and the
     // pass should end.
     bool Offer(int objectIndex, int group, const char* label = nullptr) {
-        ObjectRef& candidate = currentObject.object;
         if (!MatchSelectionCriteria(criteria, &candidate)) return true;
         const int p = Position();
         if (p >= selectionList.capacity) {
@@ -123,7 +126,7 @@ struct SearchRun {
             std::snprintf(selectionList.records[p].label, kSelectionLabelLength + 1, "%.*s", kSelectionLabelLength,
                           label);
         }
-        selectionList.indexCount = p + 1;
+        SetSelectionIndexCount(p + 1);
         return true;
     }
     int Constellation(double ra, double dec) const { return FindConstellation(ra, dec, jd); }
@@ -134,7 +137,7 @@ void ResetCandidate(ObjectRef& candidate) { candidate = ObjectRef{}; }
 void SearchPlanets(SearchRun& run) {
     const SelectionCriteria& c = run.criteria;
     run.box.Title("Checking Planets");
-    ObjectRef& candidate = currentObject.object;
+    ObjectRef& candidate = run.candidate;
     const double deltaT = GetDeltaT(c.year, c.month, c.day);
     for (int body = 0; body < kSearchedBodies; ++body) {
         BodyRecord rec{};
@@ -156,7 +159,7 @@ void SearchPlanets(SearchRun& run) {
 
 void SearchConstellations(SearchRun& run) {
     run.box.Title("Checking Constellation");
-    ObjectRef& candidate = currentObject.object;
+    ObjectRef& candidate = run.candidate;
     for (int n = 0; n < kConstellationCount; ++n) {
         const ConstellationEntry& e = ConstellationTable[n];
         ResetCandidate(candidate);
@@ -173,7 +176,7 @@ void SearchConstellations(SearchRun& run) {
 
 void SearchMeteorShowers(SearchRun& run) {
     run.box.Title("Checking Meteor Showers", 5);
-    ObjectRef& candidate = currentObject.object;
+    ObjectRef& candidate = run.candidate;
     for (int n = 0; n < kMeteorShowerCount; ++n) {
         const MeteorShower& s = meteorShowerTable[n];
         ResetCandidate(candidate);
@@ -191,7 +194,7 @@ void SearchMeteorShowers(SearchRun& run) {
 
 void SearchComets(SearchRun& run) {
     run.box.Title("Checking Comets&Asteroid", 5);
-    ObjectRef& candidate = currentObject.object;
+    ObjectRef& candidate = run.candidate;
     const int count = GetDbRecordCount(cometDb, 1);
     for (int n = 0; n < count; ++n) {
         if (n % 10 == 0) ShowBusy(1);
@@ -220,7 +223,7 @@ void SearchComets(SearchRun& run) {
 void SearchObservingList(SearchRun& run, const char* title, int count, int busyEvery, int group,
                          int (*get)(int, ObjectRef*)) {
     run.box.Title(title);
-    ObjectRef& candidate = currentObject.object;
+    ObjectRef& candidate = run.candidate;
     for (int n = 0; n < count; ++n) {
         if (n % busyEvery == 0) ShowBusy(1);
         ResetCandidate(candidate);
@@ -237,11 +240,12 @@ int GroupOfType(int type) { return GetTypeCategory(type); }
 void SearchUserObjects(SearchRun& run) {
     const int count = GetUserObjectCount();
     if (count <= 0) {
+        run.KeepCandidate();
         if (run.criteria.searchKind == kCatalogUser) ShowMessage("No personal object found.", "");
         return;
     }
     run.box.Title("Checking your Objects", 10, "Press any key to stop.");
-    ObjectRef& candidate = currentObject.object;
+    ObjectRef& candidate = run.candidate;
     for (int n = 0; n < count; ++n) {
         ResetCandidate(candidate);
         if (!GetUserObject(n, &candidate)) return;
@@ -266,7 +270,7 @@ void SearchDeepSky(SearchRun& run) {
         last = std::min(last, static_cast<int>(CatalogTable[kind].last));
     }
     run.box.Title("Checking Objects");
-    ObjectRef& candidate = currentObject.object;
+    ObjectRef& candidate = run.candidate;
     for (int n = first; n < last; ++n) {
         if (n % 50 == 0) {
             // The only way to stop a long search: a held cursor or page key.
@@ -312,13 +316,14 @@ struct NamedStar {
 // telescope), each name once (the brighter component of a pair that shares it). When the
 // list cannot take them all, the brightest are kept; they go in in the file's order.
 void SearchBrightStars(SearchRun& run) {
-    SelectionCriteria& c = selectionCriteria;
+    const SelectionCriteria& c = selectionCriteria;
     const std::int16_t savedType = c.objectType;
-    c.objectType = kTypeStar;
+    SetCriteriaObjectType(kTypeStar);
     run.box.Title("Checking Bright Stars");
     const int named = GetBrightStarCount();
     if (named <= 0) {
-        c.objectType = savedType;
+        SetCriteriaObjectType(savedType);
+        run.KeepCandidate();
         ShowMessage("Could not find velkarion_brightstar.ppc catalog.", "");
         return;
     }
@@ -326,7 +331,7 @@ void SearchBrightStars(SearchRun& run) {
     const StarRecord* stars = BrightStars();
     const int starCount = GetStarTableCount();
     std::vector<NamedStar> matches;
-    ObjectRef& candidate = currentObject.object;
+    ObjectRef& candidate = run.candidate;
     for (int n = 0; n < named; ++n) {
         if (n % 15 == 0) ShowBusy(1);
         BrightStarRecord entry;
@@ -352,7 +357,7 @@ void SearchBrightStars(SearchRun& run) {
         else if (candidate.magnitude < same->star.magnitude)
             *same = NamedStar{n, candidate};
     }
-    c.objectType = savedType;
+    SetCriteriaObjectType(savedType);
     const int room = std::max(selectionList.capacity - run.Position(), 0);
     if (static_cast<int>(matches.size()) > room) {
         run.full = true;
@@ -364,7 +369,7 @@ void SearchBrightStars(SearchRun& run) {
     for (const NamedStar& m : matches) {
         const int p = run.Position();
         if (p >= selectionList.capacity) break;
-        if (AddObjectToSelection(m.record, kGroupStars, selectionList.records, m.star)) selectionList.indexCount = p + 1;
+        if (AddObjectToSelection(m.record, kGroupStars, selectionList.records, m.star)) SetSelectionIndexCount(p + 1);
     }
 }
 
@@ -457,7 +462,7 @@ bool SearchAllCategories() {
     SearchRun run;
     const SelectionCriteria& c = run.criteria;
     if (!selectionList.records || !selectionList.index) return false;
-    if (selectionList.indexCount < 0) selectionList.indexCount = 0;
+    StartSelectionIndex();
     run.jd = DateTimeToJD(c.year, c.month, c.day, c.hour, c.minute, 0, observerLocation.zoneMinutes);
     run.box.Open();
     const int type = c.objectType, kind = c.searchKind, typeClass = c.typeClass;
@@ -484,19 +489,20 @@ bool SearchAllCategories() {
     if (deepSkyKind && deepSkyType && typeClass != 5) SearchDeepSky(run);
     if (kind != kCatalogUser) SortSearchResults();
     if (kind == kCatalogBrightStar && type == 0) SearchBrightStars(run);
+    run.KeepCandidate();
 
     InvalidateSelectionProjectionHook();
     HideBusy();
-    SelectionList& list = selectionList;
-    list.recordCount = list.indexCount;
-    if (list.recordCount < list.capacity) list.records[list.recordCount].objectNumber = -1;
-    list.indexCount = FilterSelectionByType(list.categoryFilter, list.records, list.recordCount);
-    list.currentPosition = 0;
+    const SelectionList& list = selectionList;
+    SetSelectionRecordCount(list.indexCount);
+    if (list.recordCount < list.capacity) MarkSelectionSlotEmpty(list.recordCount);
+    SetSelectionIndexCount(FilterSelectionByType(list.categoryFilter, list.records, list.recordCount));
+    SetSelectionPosition(0);
     return run.full;
 }
 
 int RemoveMatchingRecords() {
-    SelectionList& list = selectionList;
+    const SelectionList& list = selectionList;
     if (!list.records) return 0;
     const SelectionCriteria& c = selectionCriteria;
     int count = std::clamp(list.recordCount, 0, list.capacity);
@@ -514,18 +520,15 @@ int RemoveMatchingRecords() {
         SelectionRecordToInfo(&candidate, &list.records[k]);
         if (!MatchSelectionCriteria(c, &candidate)) continue;
         if (ownGroup >= 0 && list.records[k].group != ownGroup) continue;
-        if (count > k + 1)
-            std::memmove(&list.records[k], &list.records[k + 1],
-                         sizeof(SelectionRecord) * static_cast<std::size_t>(count - k - 1));
+        DropSelectionRecord(k, count);
         --count;
-        list.records[count].objectNumber = -1;
     }
-    if (count < list.capacity) list.records[count].objectNumber = -1;
-    list.recordCount = count;
+    if (count < list.capacity) MarkSelectionSlotEmpty(count);
+    SetSelectionRecordCount(count);
     // The index follows the records that remain, or the list would show removed ones.
-    list.indexCount = FilterSelectionByType(list.categoryFilter, list.records, count);
+    SetSelectionIndexCount(FilterSelectionByType(list.categoryFilter, list.records, count));
     InvalidateSelectionProjectionHook();
-    list.currentPosition = -1;
+    SetSelectionPosition(-1);
     HideBusy();
     return count;
 }

@@ -38,7 +38,7 @@ void InitSelectionCriteria(int typeClass, int kind, int type, int chartMode) {
     ObservingDateTime& t = observingDateTime;
     if (preferences.word[pref::timeUpdateMode] == 0 || t.year == 0)
         GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
-    SelectionCriteria& c = selectionCriteria;
+    SelectionCriteria c = selectionCriteria;
     c.searchKind = static_cast<std::int16_t>(kind);
     c.objectType = static_cast<std::int16_t>(type);
     c.typeClass = static_cast<std::int16_t>(typeClass);
@@ -54,13 +54,11 @@ void InitSelectionCriteria(int typeClass, int kind, int type, int chartMode) {
         c.minAltitude = 0;
     }
     c.magnitudeLimit = 0;
+    SetSelectionCriteria(c);
     searchAltitudeSine = FixedAltitudeSine(GetHorizonAltitude());
     ComputeLimitingMagnitude(CurrentObserver());
     searchSiderealTime = skyModel.localSiderealTime;
-    if (selectionList.indexCount < 1 && selectionList.records) {
-        for (int i = 0; i < selectionList.capacity; ++i) selectionList.records[i].objectNumber = -1;
-        selectionList.indexCount = 0;
-    }
+    if (selectionList.indexCount < 1) EmptySelectionList();
 }
 
 void RunObjectSelection(int typeClass, int kind, int type) {
@@ -70,14 +68,12 @@ void RunObjectSelection(int typeClass, int kind, int type) {
 void RunObjectSelection(int typeClass, int kind, int type, int chartMode) {
     InitSelectionCriteria(typeClass, kind, type, chartMode);
     if (!selectionList.records) return;
-    for (int i = 0; i < selectionList.capacity; ++i) selectionList.records[i].objectNumber = -1;
-    selectionList.indexCount = 0;
-    selectionCriteria.magnitudeLimit = kind == kCatalogComet ? 2 : 0;
+    EmptySelectionList();
+    SetCriteriaMagnitudeLimit(kind == kCatalogComet ? 2 : 0);
     const bool full = SearchAllCategories();
     if (selectionList.recordCount > 0) {
         const SelectionRecord& first = selectionList.records[0];
-        currentObject.object.ra = first.rightAscension;
-        currentObject.object.dec = first.declination;
+        SetCurrentObjectPlace(first.rightAscension, first.declination);
         const ObservingDateTime& t = observingDateTime;
         SetSkyDateTime(&currentObject.object, t.year, t.month, t.day, t.hour, t.minute);
     }
@@ -87,9 +83,9 @@ void RunObjectSelection(int typeClass, int kind, int type, int chartMode) {
 void RunObjectSelectionQuiet(int typeClass, int kind, int type) {
     const int position = selectionList.currentPosition;
     InitSelectionCriteria(typeClass, kind, type);
-    if (kind == kCatalogComet) selectionCriteria.magnitudeLimit = 2;
+    if (kind == kCatalogComet) SetCriteriaMagnitudeLimit(2);
     SearchAllCategories();
-    selectionList.currentPosition = position;
+    SetSelectionPosition(position);
 }
 
 bool AllocSearchBuffers() {

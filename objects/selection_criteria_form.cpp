@@ -129,12 +129,7 @@ bool ReadTypedDateTime(int* year, int* month, int* day, int* hour, int* minute) 
     return true;
 }
 
-void ClearList() {
-    SelectionList& list = selectionList;
-    if (!list.records) return;
-    for (int i = 0; i < list.capacity; ++i) list.records[i].objectNumber = -1;
-    list.indexCount = 0;
-}
+void ClearList() { EmptySelectionList(); }
 
 void OpenList() {
     DropFormHistory();
@@ -146,21 +141,23 @@ void SearchAndReport() {
 }
 
 void ResetVision() {
-    SelectionCriteria& c = selectionCriteria;
+    SelectionCriteria c = selectionCriteria;
     c.visibilityClass = 0;
     c.eyepiece = 0;
     c.magnitudeLimit = 0;
+    SetSelectionCriteria(c);
     SetPopupList(kVisibilityPopup, kVisibilityList, 0);
     SetEyepieceField(0, kEyepiecePopup, kEyepieceList, kNoCriteria);
     SetPopupList(kMagnitudePopup, kMagnitudeList, 0);
 }
 
 void ResetObject() {
-    SelectionCriteria& c = selectionCriteria;
+    SelectionCriteria c = selectionCriteria;
     c.searchKind = 0;
     c.objectType = 0;
     c.constellation = 0;
     c.minAltitude = 0;
+    SetSelectionCriteria(c);
     SetPopupList(kCatalogPopup, kCatalogList, 0);
     SetPopupList(kTypePopup, kTypeList, 0);
     SetPopupList(kConstellationPopup, kConstellationList, 0);
@@ -168,7 +165,7 @@ void ResetObject() {
 }
 
 void EditCriteriaDate() {
-    SelectionCriteria& c = selectionCriteria;
+    const SelectionCriteria& c = selectionCriteria;
     ObservingDateTime& t = observingDateTime;
     if (c.year == 0)
         GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
@@ -236,12 +233,12 @@ void SetCriteriaToNow() {
 }
 
 void FillSelectionCriteriaForm() {
-    SelectionCriteria& c = selectionCriteria;
+    const SelectionCriteria& c = selectionCriteria;
     SetSearchLatitude();
     const bool userTime = preferences.word[pref::timeUpdateMode] != 0;
     if (selectionList.indexCount < 1) {
         ClearList();
-        selectionList.recordCount = 0;
+        SetSelectionRecordCount(0);
         if (userTime && observingDateTime.year != 0)
             CopyObservingDateToCriteria();
         else
@@ -251,12 +248,12 @@ void FillSelectionCriteriaForm() {
     FillCatalogList();
     auto row = std::find(catalogRowCodes.begin(), catalogRowCodes.end(), static_cast<int>(c.searchKind));
     if (c.searchKind < 0 || row == catalogRowCodes.end()) {
-        c.searchKind = 0;
+        SetCriteriaSearchKind(0);
         row = catalogRowCodes.begin();
     }
     SetPopupList(kCatalogPopup, kCatalogList, static_cast<int>(row - catalogRowCodes.begin()));
     FillTypeList();
-    if (c.objectType >= kObjectTypeCount || c.objectType < 0) c.objectType = 0;
+    if (c.objectType >= kObjectTypeCount || c.objectType < 0) SetCriteriaObjectType(0);
     SetPopupList(kTypePopup, kTypeList, c.objectType);
     SetPopupList(kVisibilityPopup, kVisibilityList, c.visibilityClass);
     SetEyepieceField(c.eyepiece, kEyepiecePopup, kEyepieceList, kNoCriteria);
@@ -274,7 +271,7 @@ bool ReadSelectionCriteriaForm() {
         ShowMessage("Please enter a valid date and time.", "");
         return false;
     }
-    SelectionCriteria& c = selectionCriteria;
+    SelectionCriteria c = selectionCriteria;
     c.objectType = static_cast<std::int16_t>(Row(kTypeList));
     c.typeClass = c.objectType == kNebulaType ? ObjectTypeTable[kNebulaType].typeClass : 0;
     c.visibilityClass = static_cast<std::int16_t>(Row(kVisibilityList));
@@ -295,6 +292,7 @@ bool ReadSelectionCriteriaForm() {
     const int catalogRow = Row(kCatalogList);
     c.searchKind = static_cast<std::int16_t>(
         catalogRow < static_cast<int>(catalogRowCodes.size()) ? catalogRowCodes[static_cast<std::size_t>(catalogRow)] : 0);
+    SetSelectionCriteria(c);
     observingDateTime = ObservingDateTime{year, month, day, hour, minute, 0};
     // The criteria's instant, the sidereal time and the limits of that night.
     ComputeLimitingMagnitude(CurrentObserver());
@@ -305,7 +303,7 @@ bool ReadSelectionCriteriaForm() {
 void StartNewSearch() {
     if (!ReadSelectionCriteriaForm()) return;
     ClearObjectSelection();
-    selectionList.categoryFilter = 0;
+    SetSelectionCategoryFilter(0);
     ClearList();
     SearchAndReport();
     OpenList();
@@ -313,7 +311,7 @@ void StartNewSearch() {
 
 void StartAddSearch() {
     if (!ReadSelectionCriteriaForm()) return;
-    selectionList.categoryFilter = 0;
+    SetSelectionCategoryFilter(0);
     if (selectionList.indexCount < 1) ClearList();
     SearchAndReport();
     OpenList();
@@ -334,7 +332,7 @@ int SelectionCriteriaCommand(int id) {
     if (id < kEyepieceList || id > kResetObject) return 0;
     switch (id) {
         case kEyepieceList:
-            selectionCriteria.eyepiece = static_cast<std::int16_t>(Row(kEyepieceList));
+            SetCriteriaEyepiece(static_cast<std::int16_t>(Row(kEyepieceList)));
             SetEyepieceField(selectionCriteria.eyepiece, kEyepiecePopup, kEyepieceList, kNoCriteria);
             return 1;
         case kDate:

@@ -511,9 +511,7 @@ void DrawPlanetCharts(int year, int month, int quantity) {
     }
     const int left = Sx(20);
     const double scale = static_cast<double>(area.width - left) / 380;
-    timeBar.pixelsPerDay = static_cast<float>(scale);
-    timeBar.drawWidth = area.width;
-    timeBar.drawHeight = area.y + area.height + Sy(22);
+    SetTimeBarChart(static_cast<float>(scale), area.width, area.y + area.height + Sy(22));
     static constexpr const char* kInitials = "JFMAMJJASOND";
     for (int d = 0, months = 0; d <= 382; ++d) {
         if (d % 30 != 0) continue;

@@ -147,7 +147,7 @@ void TakePick(int which) {
         // The first star's place in the thinned list, offered again by the next pick.
         if (kept >= 0) {
             star.objectNumber = kept;
-            selectionList.currentPosition = kept;
+            SetSelectionPosition(kept);
         }
         InvalidateSelectionProjectionHook();
     }
@@ -198,17 +198,15 @@ void ReadFields() {
 // the candidates are searched: bright stars between 20° and 60° of altitude now.
 void PrepareFirstPick() {
     if (ListHoldsObjects()) {
-        if (twoStar.first.objectNumber >= 0) selectionList.currentPosition = twoStar.first.objectNumber;
+        if (twoStar.first.objectNumber >= 0) SetSelectionPosition(twoStar.first.objectNumber);
         return;
     }
     const bool wasEmpty = selectionList.recordCount <= 0;
     if (const auto run = GetAssistantLinks().runObjectSelectionQuiet) run(0, 54, 0);
     if (KeepAlignmentCandidates(20.0, 60.0, nullptr, nullptr) > 0 && wasEmpty) {
         const SelectionRecord& r = selectionList.records[0];
-        objectSelection.object.ra = r.rightAscension;
-        objectSelection.object.dec = r.declination;
-        objectSelection.object.type = r.typeCode;
-        selectionList.currentPosition = 0;
+        SetSelectedPlace(r.rightAscension, r.declination, r.typeCode);
+        SetSelectionPosition(0);
     }
     InvalidateSelectionProjectionHook();
 }
@@ -219,7 +217,7 @@ void Pick(int which) {
     if (which == 0) {
         PrepareFirstPick();
     } else if (ListHoldsObjects() && selectionCriteria.typeClass == 5 && twoStar.second.objectNumber >= 0) {
-        selectionList.currentPosition = twoStar.second.objectNumber;
+        SetSelectionPosition(twoStar.second.objectNumber);
     }
     pendingPick = which;
     GotoForm(FormId::Chart);

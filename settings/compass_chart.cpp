@@ -102,7 +102,7 @@ void TakeRow(int row) {
     ObjectRef info;
     SelectionRecordToInfo(&info, r);
     SetObjectRefName(&info, r->label);
-    currentObject.object = info;
+    SetCurrentObject(info);
     s.kind = r->group;
 }
 

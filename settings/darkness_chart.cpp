@@ -227,9 +227,7 @@ void DrawYearDarknessChart(const char* name, int catalog, int number, double ra,
     SetForeColor(c.background);
     DrawRectangle(Bounds{0, top, width, bottom - top}, 0);
     const DarknessChartGeometry g = GetDarknessChartGeometry();
-    timeBar.pixelsPerDay = g.pixelsPerDay;
-    timeBar.drawWidth = width;
-    timeBar.drawHeight = height;
+    SetTimeBarChart(g.pixelsPerDay, width, height);
 
     const ObserverLocation& site = observerLocation;
     int offset = timeMode == kDarknessUniversalTime ? 0 : site.zoneMinutes - (site.daylight ? 60 : 0);

@@ -44,12 +44,12 @@ void TakeSelectedRow() {
     if (row < 0 || row >= locationCount) return;
     LocationRecord town;
     if (!ReadOpenLocation(row, &town)) {
-        locationChoice = -1;
+        ForgetLocationChoice();
         return;
     }
     ShowCoordinate(kLatitude, town.latitude, " N", " S");
     ShowCoordinate(kLongitude, town.longitude, " E", " W");
-    locationChoice = row;
+    ChooseLocation(row);
 }
 
 
@@ -57,15 +57,15 @@ void TakeSelectedRow() {
 
 void InitLocationList() {
     // Whatever happens below, Ok without a row chosen takes no town.
-    locationChoice = -1;
+    ForgetLocationChoice();
     // The form is on the way back even without its database, so that Ok leads back.
     PushFormHistory(FormId::LocationList);
     if (!OpenLocationDb()) {
-        locationCount = 0;
+        ClearLocationCount();
         ShowMessage("Could not retreive velkarion_location.ppc database.", "");
         return;
     }
-    locationCount = CountLocationRecords();
+    RecountLocations();
     const Window w = GetActiveForm();
     if (!platform::IsWindow(w)) return;
     for (int id : {kList, kLatitude, kLongitude, kLatitudeLabel, kLongitudeLabel, kLatitudeColon, kLongitudeColon, kOk,
@@ -94,7 +94,7 @@ int LocationListCommand(int id) {
         GoBackForm();
         return 1;
     case kCancel:
-        locationChoice = -1;
+        ForgetLocationChoice();
         GoBackForm();
         return 1;
     default:

@@ -12,13 +12,13 @@
 void PictureSyncStep() { SyncImages(); }
 
 void StartPictureSync() {
-    imageSyncState.stop = 0;
+    SetImageSyncStopped(false);
     SetNetworkAllowed(strnlen(preferences.dataUrl, sizeof preferences.dataUrl) > 0 ? 1 : 0);
 }
 
 void StopPictureSync() {
-    imageSyncState.stop = 1;
+    SetImageSyncStopped(true);
     SetNetworkAllowed(0);
 }
 
-void ClearPictureSync() { imageSyncState = {}; }
+void ClearPictureSync() { ResetImageSync(); }

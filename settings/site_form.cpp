@@ -270,7 +270,7 @@ void LoadSiteChoice() {
             loaded = true;
         } else {
             ShowMessage("Can't read the chosen location", "The site is left as it was.");
-            selectedLocationIndex = -1;
+            ForgetLocationChoice();
             loaded = true;
         }
     }
@@ -408,7 +408,7 @@ void InitSiteForm() {
         for (int id : {kOk, kCancel, kList, kMap, kGps}) ShowObject(siteWindow, id);
     }
     LoadSiteChoice();
-    selectedLocationIndex = -1;
+    ForgetLocationChoice();
 }
 
 int SiteCommand(int id) {
@@ -514,7 +514,7 @@ int LayoutSiteForm(Window dialog, int width, int height) {
 
 void CloseSiteForm() {
     FreeWorldMap();
-    selectedLocationIndex = -1;
+    ForgetLocationChoice();
     siteForm.loaded = 0;
     siteForm.mode = 0;
     formPrepared = false;

@@ -130,7 +130,7 @@ int SiteSmallMapTap(int x, int y) {
     const int zone = ZoneEstimateHours(longitude) * 60 + (site.daylight ? 60 : 0);
     SetSiteCoordinates(longitude, latitude, static_cast<std::int16_t>(zone));
     std::snprintf(site.name, sizeof site.name, "%s", "User Tap");
-    selectedLocationIndex = -1;
+    ForgetLocationChoice();
     FillSiteFields();
     return 1;
 }

@@ -31,10 +31,6 @@ std::string Compose(const char* heading, const char* detail) {
     return text;
 }
 
-void CopyCut(char* slot, const char* text) {
-    std::snprintf(slot, kMessageTextLimit + 1, "%s", text ? text : "");
-}
-
 void ShowOne(const char* heading, const char* detail) {
     const std::string text = Compose(heading, detail);
     // The layer's foreground window is the program's active window, whether or not the
@@ -45,38 +41,11 @@ void ShowOne(const char* heading, const char* detail) {
     messageQueue.busy = 0;
 }
 
-// Takes the oldest waiting report out of the two lists, keeping the others in order.
-bool TakeOldest(Text256* heading, Text256* detail) {
-    const std::int32_t n = messageHeadingTexts.count < messageDetailTexts.count ? messageHeadingTexts.count
-                                                                                : messageDetailTexts.count;
-    if (n <= 0) {
-        messageHeadingTexts.count = messageDetailTexts.count = 0;
-        return false;
-    }
-    *heading = messageHeadingTexts.data[0];
-    *detail = messageDetailTexts.data[0];
-    for (std::int32_t i = 1; i < n; ++i) {
-        messageHeadingTexts.data[i - 1] = messageHeadingTexts.data[i];
-        messageDetailTexts.data[i - 1] = messageDetailTexts.data[i];
-    }
-    messageHeadingTexts.count = messageDetailTexts.count = n - 1;
-    return true;
-}
-
 }  // namespace
 
 int ShowReportBox(const char* heading, const char* detail) {
     if (messageQueue.busy) {
-        if (messageHeadingTexts.count < kMessageQueueLimit && messageDetailTexts.count == messageHeadingTexts.count) {
-            char* h = StringListAt(messageHeadingTexts, messageHeadingTexts.count);
-            char* d = h ? StringListAt(messageDetailTexts, messageDetailTexts.count) : nullptr;
-            if (h && d) {
-                CopyCut(h, heading);
-                CopyCut(d, detail);
-            } else if (h) {
-                --messageHeadingTexts.count;  // no room for the detail: drop the pair
-            }
-        }
+        QueueMessageTexts(heading, detail, kMessageQueueLimit, kMessageTextLimit);
         return 1;
     }
     ShowOne(heading, detail);
@@ -84,7 +53,7 @@ int ShowReportBox(const char* heading, const char* detail) {
     // these are open join the end of the line.
     Text256 h;
     Text256 d;
-    while (TakeOldest(&h, &d)) ShowOne(h.text, d.text);
+    while (TakeOldestMessageTexts(&h, &d)) ShowOne(h.text, d.text);
     return platform::IsWindow(mainWindow) ? 1 : 0;
 }
 

@@ -10,3 +10,5 @@ extern char* txtBuffer;
 // "Can't allocate txtBuffer" on failure. Returns false when it failed.
 bool AllocScratchText();
 void FreeScratchText();
+// Empties the text (first byte 0); nothing while not made.
+void ClearScratchText();

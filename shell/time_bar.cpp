@@ -11,6 +11,12 @@
 
 TimeBarState timeBar;
 
+void SetTimeBarChart(float pixelsPerDay, int drawWidth, int drawHeight) {
+    timeBar.pixelsPerDay = pixelsPerDay;
+    timeBar.drawWidth = drawWidth;
+    timeBar.drawHeight = drawHeight;
+}
+
 namespace {
 
 // The one-pixel column saved under the marker and where it came from.

@@ -11,6 +11,8 @@ struct TimeBarState {
     int markerX = 0;
 };
 extern TimeBarState timeBar;
+// Tells the bar the chart it lies over, as the chart draws.
+void SetTimeBarChart(float pixelsPerDay, int drawWidth, int drawHeight);
 
 // Puts the marker at x when (x, y) lies on the bar, writes the first day of month/year plus
 // the days under the marker into the date field and "00:00" into the time field (a time

@@ -16,6 +16,8 @@
 int networkAllowed = 0;
 int dateOrderMonthFirst = 0;
 
+void SetDateOrderMonthFirst(bool monthFirst) { dateOrderMonthFirst = monthFirst ? 1 : 0; }
+
 namespace {
 
 std::function<LocalDateTimeFields()> localClockSource;

@@ -26,6 +26,7 @@ int GetDateOrder(int query = 0);
 // 1 when the device's short date puts the month first; set at start, read by the date and
 // time form and the Moon forms.
 extern int dateOrderMonthFirst;
+void SetDateOrderMonthFirst(bool monthFirst);
 
 // "%02d/%02d/%04d" of day, month, year, or of month, day, year on a month-first device.
 // A four-digit year needs 11 bytes; any int fields fit in 36. Returns the length written.

@@ -60,7 +60,7 @@ int SelectChartObject(const ObjectRef& block, int position) {
     objectChosen = true;
     SelectionList& list = selectionList;
     if (!list.records || !list.index) return -1;
-    if (list.indexCount < 0 || list.recordCount < 0) list.recordCount = 0;
+    if (list.indexCount < 0 || list.recordCount < 0) SetSelectionRecordCount(0);
     const int slot = list.recordCount;
 
     ChartInitSelectionCriteria(0, 0, 0);
@@ -68,10 +68,10 @@ int SelectChartObject(const ObjectRef& block, int position) {
     // The record is built at the index count: point that at the end of the records for the
     // one call, so that the duplicate check also covers records the filter hides.
     const int rows = list.indexCount;
-    list.indexCount = slot;
+    SetSelectionIndexCount(slot);
     const int added = AddObjectToSelection(static_cast<int>(block.number), position, list.records, block);
     if (!added) {
-        list.indexCount = rows;
+        SetSelectionIndexCount(rows);
         const int record = FindSelectionRecord(list.records, block);
         const int row = record < 0 ? -1 : FindSelectionPos(record);
         if (row < 0) {
@@ -83,16 +83,16 @@ int SelectChartObject(const ObjectRef& block, int position) {
     }
 
     ProjectObjects(&list.records[slot], 1);
-    list.recordCount = slot + 1;
+    SetSelectionRecordCount(slot + 1);
     const int row = BuildObjectPopupIndex(slot);
     chartSelectionIndex = list.indexCount - 1;
     return row;
 }
 
 int BuildObjectPopupIndex(int keep) {
-    SelectionList& list = selectionList;
+    const SelectionList& list = selectionList;
     if (!list.index || !list.records || !selectionListPtr) return -1;
-    for (int j = 0; j < list.capacity; ++j) list.index[j] = -1;
+    ClearSelectionIndex();
 
     const bool filtered = IsCategoryRow(chartFilterRow);
     const int mode = ChartMode();
@@ -102,11 +102,10 @@ int BuildObjectPopupIndex(int keep) {
         const SelectionRecord& r = list.records[i];
         if (filtered && i != keep && !TypeShown(r.typeCode)) continue;
         if (!ListedInMode(r, mode)) continue;
-        list.index[rows] = i;
-        selectionListPtr[rows] = &list.records[i];
+        SetSelectionIndexEntry(rows, i);
         ++rows;
     }
-    list.indexCount = rows;
+    SetSelectionIndexCount(rows);
 
     int row = keep < 0 ? -1 : FindSelectionPos(keep);
     if (rows == 0)
@@ -118,16 +117,15 @@ int BuildObjectPopupIndex(int keep) {
 }
 
 void RebuildObjectPopup() {
-    SelectionList& list = selectionList;
+    const SelectionList& list = selectionList;
     if (chartFilterRow == kFilterRowClearList) {
         // The command runs once: left at "Clear List", the next rebuild (after any list
         // change) would empty the user's list again.
         ClearObjectSelection();
-        if (list.index)
-            for (int j = 0; j < list.capacity; ++j) list.index[j] = -1;
+        ClearSelectionIndex();
         if (list.records) {
-            list.indexCount = 0;
-            list.recordCount = 0;
+            SetSelectionIndexCount(0);
+            SetSelectionRecordCount(0);
         }
         chartSelectionIndex = -1;
         chartFilterRow = 0;
@@ -159,7 +157,7 @@ void ApplyChartTypeFilterRow(int row) {
     if (row >= 0 && row != chartFilterRow) {
         chartFilterRow = row;
         for (int t = 0; t < kObjectTypeCount; ++t)
-            ObjectTypeTable[t].shown = !IsCategoryRow(row) || GetTypeCategory(t) == kRowCategory[row] ? 1 : 0;
+            SetObjectTypeShown(t, !IsCategoryRow(row) || GetTypeCategory(t) == kRowCategory[row]);
     }
     RebuildObjectPopup();
 }

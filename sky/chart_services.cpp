@@ -58,7 +58,6 @@ int TakeRequestedFinderCatalog() {
 
 void OpenFinderForm(int entryMode, int catalog) {
     ClearObjectSelection();
-    finderEntry.entryMode = entryMode;
-    if (catalog >= 0) finderEntry.catalog = catalog;
+    PrepareFinderEntry(entryMode, catalog);
     GotoForm(FormId::Finder);
 }

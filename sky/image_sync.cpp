@@ -14,6 +14,10 @@
 
 ImageSyncState imageSyncState;
 
+void SetImageSyncStopped(bool stopped) { imageSyncState.stop = stopped ? 1 : 0; }
+
+void ResetImageSync() { imageSyncState = {}; }
+
 namespace {
 
 ImageSyncLinks links;

@@ -25,6 +25,10 @@ struct ImageSyncState {
     int stop = 0;      // while set, a step does nothing
 };
 extern ImageSyncState imageSyncState;
+// Holds the steps (they do nothing while stopped) or lets them go on where they stopped.
+void SetImageSyncStopped(bool stopped);
+// Starts the synchronisation over from its first items.
+void ResetImageSync();
 
 // What the synchronisation asks of the preference pages; the program installs it. Until
 // one is installed the call does nothing.

@@ -26,9 +26,8 @@ float ComputeLimitingMagnitude(const Observer& observer) {
     skyModel.localSiderealTime = static_cast<float>(
         LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, 0, site.longitude, site.zoneMinutes));
     ComputeSkyBrightness(observer, &skyModel, t.year, t.month, t.day, t.hour, t.minute);
-    selectionCriteria.nakedEyeLimit = std::min(static_cast<float>(skyModel.limitingMagnitude), kNakedEyeCeiling);
-    selectionCriteria.skyValue1 = static_cast<float>(skyModel.sunlightMagnitude);
-    selectionCriteria.skyValue2 = static_cast<float>(skyModel.moonlightMagnitude);
-    selectionCriteria.telescopeLimit = TelescopeLimitingMagnitude(GetApertureMm());
+    SetCriteriaLimits(std::min(static_cast<float>(skyModel.limitingMagnitude), kNakedEyeCeiling),
+                      static_cast<float>(skyModel.sunlightMagnitude), static_cast<float>(skyModel.moonlightMagnitude),
+                      TelescopeLimitingMagnitude(GetApertureMm()));
     return selectionCriteria.telescopeLimit;
 }
