@@ -23,6 +23,7 @@
 #include "shell/controls.h"
 #include "shell/fields.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/text_input.h"
@@ -82,8 +83,6 @@ int listManagerRow = -1;
 std::vector<std::string> files;
 Window managerWindow;
 bool formPrepared = false;
-
-std::int32_t* Redraw() { return FormRedrawFlag(kListManagerFormId); }
 
 const KindInfo& Kind() { return kKinds[std::clamp(listManagerMode, 0, 4)]; }
 
@@ -243,7 +242,7 @@ void MakeControls(Window w) {
 }
 
 void Release(Window w) {
-    *Redraw() = 1;
+    *FormRedrawFlag(kListManagerFormId) = 1;
     for (int id : {kTitle, kInfo, kKindPopup, kFiles, kName, kDate, kTime, kBack, kLoad, kSave, kDelete, kImport})
         ReleaseControl(w, id);
     for (int id = kNameLabel; id <= kHelpLine; ++id) ReleaseControl(w, id);
@@ -279,50 +278,48 @@ int ListManagerCommand(int id) {
     }
 }
 
+namespace {
+
+void Prepare(Window w) {
+    managerWindow = w;
+    formPrepared = false;
+    SetListChartFlag(0);
+    SelectionCriteria& c = selectionCriteria;
+    if (c.year == 0) {
+        int year, month, day, hour, minute, second;
+        GetLocalDateTime(&year, &month, &day, &hour, &minute, &second);
+        c.year = static_cast<std::int16_t>(year), c.month = static_cast<std::int16_t>(month);
+        c.day = static_cast<std::int16_t>(day), c.hour = static_cast<std::int16_t>(hour);
+        c.minute = static_cast<std::int16_t>(minute);
+    }
+}
+
+LResult FieldTap(Window w, int id) {
+    if (id == kName) {
+        SaveScreen();
+        EditTextDialog(w, kName, "Name:", (listManagerMode == kListsKind ? 35 : 64) + 1);
+    }
+    return 1;
+}
+
+LResult Command(Window, int id, int listRow) {
+    if (id == kKindPopup) return ListManagerCommand(listRow);
+    return ListManagerCommand(id);
+}
+
+constexpr FormHandlers kListManagerHandlers = {
+    .formId = kListManagerFormId,
+    .prepare = &Prepare,
+    .makeControls = &MakeControls,
+    .draw = &DrawListManager,
+    .bottomBar = 1,
+    .fieldTap = &FieldTap,
+    .command = &Command,
+    .close = &Release,
+};
+
+}  // namespace
+
 LResult ListManager(Window w, unsigned message, WParam wParam, LParam lParam) {
-    if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, Redraw(), &result))
-        return result;
-    switch (message) {
-    case platform::kMsgInitDialog: {
-        managerWindow = w;
-        formPrepared = false;
-        SetListChartFlag(0);
-        SelectionCriteria& c = selectionCriteria;
-        if (c.year == 0) {
-            int year, month, day, hour, minute, second;
-            GetLocalDateTime(&year, &month, &day, &hour, &minute, &second);
-            c.year = static_cast<std::int16_t>(year), c.month = static_cast<std::int16_t>(month);
-            c.day = static_cast<std::int16_t>(day), c.hour = static_cast<std::int16_t>(hour);
-            c.minute = static_cast<std::int16_t>(minute);
-        }
-        InitFormWindow(w);
-        MakeControls(w);
-        *Redraw() = 1;
-        return 1;
-    }
-    case platform::kMsgPaint:
-        PaintForm(w, &DrawListManager, Redraw(), 1, 0);
-        return 1;
-    case platform::kMsgClose:
-        Release(w);
-        return 0;
-    case kMsgFieldTap:
-        if (platform::LowWord(wParam) == kName) {
-            SaveScreen();
-            EditTextDialog(w, kName, "Name:", (listManagerMode == kListsKind ? 35 : 64) + 1);
-        }
-        return 1;
-    case platform::kMsgCommand: {
-        const int id = platform::LowWord(wParam);
-        if (id == kCmdCloseForm) {
-            Release(w);
-            CloseForm(kListManagerFormId);
-            return 1;
-        }
-        if (id == kKindPopup) return ListManagerCommand(platform::HighWord(wParam));
-        return ListManagerCommand(id);
-    }
-    default:
-        return 0;
-    }
+    return RunForm(kListManagerHandlers, w, message, wParam, lParam);
 }

@@ -8,7 +8,5 @@
 #include "shell/draw_targets.h"
 
 namespace satellites_form {
-inline int Sx(double n) { return static_cast<int>(n * screenScale.horizontal); }
-inline int Sy(double n) { return static_cast<int>(n * screenScale.vertical); }
 inline void Text(const char* text, int x, int y) { DrawString(text, static_cast<int>(std::strlen(text)), x, y); }
 }  // namespace satellites_form

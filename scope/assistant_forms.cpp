@@ -11,9 +11,6 @@
 #include "shell/text_input.h"
 #include "shell/utilities.h"
 
-int ScaleX(double n) { return static_cast<int>(n * screenScale.horizontal); }
-int ScaleY(double n) { return static_cast<int>(n * screenScale.vertical); }
-
 void SetIntegerField(int id, int value) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);

@@ -29,9 +29,6 @@ platform::LResult HandleAssistantForm(const AssistantForm& form, platform::Windo
 template <typename Step>
 void DrawOnAssistantForm(platform::Window w, Step step);
 
-// A design length in pixels of the screen, horizontally and vertically.
-int ScaleX(double n);
-int ScaleY(double n);
 // "%d" into a field of the current form.
 void SetIntegerField(int id, int value);
 // A fixed number of decimals into a field of the current form.

@@ -54,12 +54,12 @@ bool FormShown() { return platform::IsWindow(cameraWindow); }
 
 std::int64_t NowSeconds() { return static_cast<std::int64_t>(GetSeconds()); }
 
-Bounds StatusArea() { return Bounds{ScaleX(100), ScaleY(7), ScaleX(75), ScaleY(14)}; }
+Bounds StatusArea() { return Bounds{Sx(100), Sy(7), Sx(75), Sy(14)}; }
 
 void DrawStatusText(const std::string& text, int x) {
     if (!FormShown() || text.empty()) return;
     const int transparent = SetTextTransparent(1);
-    DrawString(text.c_str(), static_cast<int>(text.size()), ScaleX(x), ScaleY(7));
+    DrawString(text.c_str(), static_cast<int>(text.size()), Sx(x), Sy(7));
     SetTextTransparent(transparent);
 }
 

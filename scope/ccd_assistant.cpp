@@ -250,14 +250,14 @@ bool CcdFinderArea(int screenWidth, int screenHeight, Bounds* area) {
     const double layoutWidth = screenWidth / screenScale.horizontal;
     const double layoutHeight = screenHeight / screenScale.vertical;
     if (layoutWidth <= 320 && layoutHeight <= 320) return false;
-    const int spareWidth = screenWidth - ScaleX(240);
-    const int spareHeight = screenHeight - ScaleY(320);
+    const int spareWidth = screenWidth - Sx(240);
+    const int spareHeight = screenHeight - Sy(320);
     if (spareWidth >= spareHeight) {
         // Beside the fields.
-        *area = Bounds{ScaleX(240), ScaleY(26), spareWidth - ScaleX(2), screenHeight - ScaleY(28)};
+        *area = Bounds{Sx(240), Sy(26), spareWidth - Sx(2), screenHeight - Sy(28)};
     } else {
         // Below the fields, above the update button.
-        *area = Bounds{ScaleX(2), ScaleY(288), screenWidth - ScaleX(4), spareHeight};
+        *area = Bounds{Sx(2), Sy(288), screenWidth - Sx(4), spareHeight};
     }
     return area->width > 0 && area->height > 0;
 }

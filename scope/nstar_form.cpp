@@ -236,7 +236,7 @@ platform::Color PlotColour() {
 // square is not drawn: it would fall into the other plot or off the form.
 template <typename Residual>
 void DrawPlot(int x, int y, int size, double scale, const AlignStar* table, int count, Residual residual) {
-    const int sx = ScaleX(1), sy = ScaleY(1);
+    const int sx = Sx(1), sy = Sy(1);
     FillRectangle(Bounds{x, y, size, size + 2 * sy});
     const platform::Color colour = PlotColour();
     SetForeColor(colour);
@@ -284,11 +284,11 @@ Bounds SkyViewBounds(Window w) {
     int width = 0, height = 0;
     GetScreenSize(&width, &height);
     if (height <= static_cast<int>(240 * screenScale.vertical))
-        return Bounds{p.x + 2 * p.width + ScaleX(2), p.y, ScaleX(60), ScaleX(60)};
+        return Bounds{p.x + 2 * p.width + Sx(2), p.y, Sx(60), Sx(60)};
     const platform::Rect client = platform::GetClientRect(w);
-    const int top = p.y + p.width + 2 * ScaleY(1) + ScaleY(2);
-    const int bottom = client.Height() - ScaleY(24);
-    return Bounds{ScaleX(2), top, client.Width() - ScaleX(4), bottom - top};
+    const int top = p.y + p.width + 2 * Sy(1) + Sy(2);
+    const int bottom = client.Height() - Sy(24);
+    return Bounds{Sx(2), top, client.Width() - Sx(4), bottom - top};
 }
 
 void DrawSkyViewOfStar(Window w) {
@@ -343,7 +343,7 @@ void InitNStarForm(Window w) {
     InitPopupList(w, kLeftPopup, kLeftList, -1, 0, nStarForm.leftScale);
     InitPopupList(w, kRightPopup, kRightList, -1, 0, nStarForm.rightScale);
     InitList(w, kList, 0, -1, 1);
-    nStarForm.plot = Bounds{ScaleX(73), ScaleX(130), ScaleX(83), ScaleX(83)};
+    nStarForm.plot = Bounds{Sx(73), Sx(130), Sx(83), Sx(83)};
     LoadStarTable(0);
     SetAlignmentErrorSink(&ShowErrorInField);
     int dx = 0, dy = 0;

@@ -110,7 +110,7 @@ void Text(const char* text, int x, int y) {
 
 void TextCentred(const char* text, int cx, int cy) {
     const int n = static_cast<int>(std::strlen(text));
-    Text(text, cx - CharsWidth(text, n) / 2, cy - ScaleY(6));
+    Text(text, cx - CharsWidth(text, n) / 2, cy - Sy(6));
 }
 
 // A polar finder's reticle of radius r centred on (cx, cy).
@@ -133,10 +133,10 @@ void DrawFinderReticle(int cx, int cy, int r) {
     DrawLine(cx - r, cy, cx + r, cy);
     DrawLine(cx, cy - r, cx, cy + r);
     const platform::Color text = SetTextColor(ReticleColour());
-    TextCentred("18", cx - inner + ScaleX(8), cy);
-    TextCentred("6", cx + inner - ScaleX(6), cy);
-    TextCentred("12", cx, cy - inner + ScaleY(8));
-    TextCentred("0", cx, cy + inner - ScaleY(6));
+    TextCentred("18", cx - inner + Sx(8), cy);
+    TextCentred("6", cx + inner - Sx(6), cy);
+    TextCentred("12", cx, cy - inner + Sy(8));
+    TextCentred("0", cx, cy + inner - Sy(6));
     SetTextColor(text);
 }
 
@@ -155,24 +155,24 @@ double PolarisRa(int year, int month, int day, int hour, int minute) {
 void DrawPolarFinder() {
     int width = 0, height = 0;
     GetScreenSize(&width, &height);
-    const int r = ScaleX(60);
+    const int r = Sx(60);
     const int count = PolarFinderCount(height);
     const PolarAssistantState& s = polarAssistant;
     int year = s.year, month = s.month, day = s.day, hour = s.hour, minute = s.minute;
     const platform::Color text = SetTextColor(Night() ? ReticleColour() : GetForeColor());
     for (int i = 0; i < count; ++i) {
-        const int top = ScaleY(24) + (i / 2) * (2 * r + ScaleY(14));
+        const int top = Sy(24) + (i / 2) * (2 * r + Sy(14));
         const int cx = (i % 2) * 2 * r + r;
-        const int cy = top + ScaleY(14) + r;
+        const int cy = top + Sy(14) + r;
         const double ra = PolarisRa(year, month, day, hour, minute);
         const double lst = LocalSiderealTime(year, month, day, hour, minute, 0, observerLocation.longitude,
                                              observerLocation.zoneMinutes);
-        const PolarFinderMark m = PlacePolaris(lst - ra, ra, r, ScaleX(3), cx, cy);
+        const PolarFinderMark m = PlacePolaris(lst - ra, ra, r, Sx(3), cx, cy);
         char label[24];
         std::snprintf(label, sizeof label, "%02dh%02d", hour, minute);
-        Text(label, cx - r + ScaleX(2), top);
+        Text(label, cx - r + Sx(2), top);
         std::snprintf(label, sizeof label, "ha:%02dh%02d", m.labelHours, m.labelMinutes);
-        Text(label, cx + ScaleX(4), top);
+        Text(label, cx + Sx(4), top);
         DrawFinderReticle(cx, cy, r);
         SetForeColor(Night() ? ReticleColour() : platform::Rgb(0, 0, 0));
         if (GetDpiFactor() > 1) DrawDisc(m.x, m.y, 6);
@@ -184,11 +184,11 @@ void DrawPolarFinder() {
 // A mark on the drift reticle at reticle pixel (x, y).
 void DrawReticleMark(const char* name, int x, int y) {
     const Bounds& b = polarAssistant.reticleBox;
-    const int px = b.x + ScaleX(x), py = b.y + ScaleY(y);
+    const int px = b.x + Sx(x), py = b.y + Sy(y);
     SetForeColor(ReticleColour());
-    DrawDisc(px, py, ScaleX(4));
+    DrawDisc(px, py, Sx(4));
     const platform::Color text = SetTextColor(ReticleColour());
-    Text(name, px + ScaleX(3), py - ScaleY(12));
+    Text(name, px + Sx(3), py - Sy(12));
     SetTextColor(text);
 }
 
@@ -356,7 +356,7 @@ const CatalogStar& PolarisEntry() {
 
 int DriftTimerMinutes(int row) { return row >= 0 && row < 5 ? kTimerRowMinutes[row] : 0; }
 
-int PolarFinderCount(int screenHeight) { return screenHeight > ScaleX(240) ? 4 : 2; }
+int PolarFinderCount(int screenHeight) { return screenHeight > Sx(240) ? 4 : 2; }
 
 void StartDriftTimer(int row) {
     PolarAssistantState& s = polarAssistant;
@@ -546,7 +546,7 @@ LResult PolarAssistant(Window w, unsigned message, WParam wParam, LParam lParam)
             polarWindow = dialog;
             MakeControls(dialog);
             // The drift reticle's place on the form (design pixels 176, 52).
-            polarAssistant.reticleBox = Bounds{ScaleX(176), ScaleY(52), ScaleX(kReticleSize), ScaleY(kReticleSize)};
+            polarAssistant.reticleBox = Bounds{Sx(176), Sy(52), Sx(kReticleSize), Sy(kReticleSize)};
             if (polarAssistant.alarm >= 0) platform::SetTimer(dialog, kAlarmTimer, 1000);
         };
         f.draw = &DrawPolarForm;
