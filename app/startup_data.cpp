@@ -14,7 +14,6 @@
 #include "catalog/settings_file.h"
 #include "catalog/star_tables.h"
 #include "catalog/user_lists.h"
-#include "chart/chart_services.h"
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -32,6 +31,7 @@
 #include "shell/form_dispatcher.h"
 #include "shell/scratch_text.h"
 #include "shell/utilities.h"
+#include "sky/chart_services.h"
 
 namespace {
 

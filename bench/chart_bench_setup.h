@@ -11,13 +11,13 @@
 
 #include "catalog/byte_order.h"
 #include "catalog/databases.h"
-#include "catalog/records.h"
 #include "catalog/record_file.h"
+#include "catalog/records.h"
 #include "catalog/star_tables.h"
-#include "chart/chart_settings.h"
 #include "core/observing_time.h"
 #include "core/settings.h"
 #include "platform/paths.h"
+#include "sky/chart_settings.h"
 
 // 48.2 N, 16.4 W, an hour east of Greenwich, 10 May 2024 22:30, the time not following the
 // clock.

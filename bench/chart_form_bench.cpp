@@ -21,13 +21,9 @@
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
 #include "chart/chart_form.h"
-#include "chart/chart_records.h"
-#include "chart/chart_settings.h"
 #include "chart/chart_shift.h"
-#include "chart/chart_state.h"
+#include "chart/chart_sky_taps.h"
 #include "chart/chart_tap.h"
-#include "chart/chart_zoom.h"
-#include "chart/sky_view_chart.h"
 #include "core/observing_time.h"
 #include "core/settings.h"
 #include "platform/headless.h"
@@ -35,6 +31,11 @@
 #include "platform/resources.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_targets.h"
+#include "sky/chart_records.h"
+#include "sky/chart_settings.h"
+#include "sky/chart_state.h"
+#include "sky/chart_zoom.h"
+#include "sky/sky_view_chart.h"
 
 namespace {
 

@@ -17,13 +17,13 @@
 #include "catalog/record_file.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
-#include "chart/chart_projection.h"
-#include "chart/chart_settings.h"
-#include "chart/chart_state.h"
-#include "chart/sky_matrix.h"
 #include "core/observing_time.h"
 #include "core/settings.h"
 #include "platform/paths.h"
+#include "sky/chart_projection.h"
+#include "sky/chart_settings.h"
+#include "sky/chart_state.h"
+#include "sky/sky_matrix.h"
 
 #include "chart_bench_setup.h"
 

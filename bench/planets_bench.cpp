@@ -10,18 +10,15 @@
 #include <filesystem>
 #include <string>
 
-#include "chart_bench_setup.h"
-#include "chart/chart_services.h"
-#include "moon/angle_icons.h"
-#include "moon/map_textures.h"
 #include "catalog/databases.h"
 #include "catalog/record_file.h"
+#include "chart_bench_setup.h"
 #include "planets/comet_lists.h"
 #include "planets/jupiter_view.h"
-#include "planets/orbit_state.h"
-#include "planets/orbit_views.h"
 #include "planets/mars_view.h"
 #include "planets/moon_events.h"
+#include "planets/orbit_state.h"
+#include "planets/orbit_views.h"
 #include "planets/planet_assistant.h"
 #include "planets/planet_assistant_views.h"
 #include "planets/planet_view_state.h"
@@ -36,6 +33,9 @@
 #include "platform/window.h"
 #include "shell/draw_targets.h"
 #include "shell/fonts.h"
+#include "sky/angle_icons.h"
+#include "sky/chart_services.h"
+#include "sky/map_textures.h"
 
 #include "bench_files.h"
 #include "tests/support/draw_target_window.h"

@@ -17,10 +17,6 @@
 #include "catalog/record_file.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
-#include "chart/chart_settings.h"
-#include "chart/chart_state.h"
-#include "chart/sky_matrix.h"
-#include "chart/sky_view.h"
 #include "core/observing_time.h"
 #include "core/settings.h"
 #include "platform/gfx_context.h"
@@ -28,6 +24,10 @@
 #include "platform/window.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_targets.h"
+#include "sky/chart_settings.h"
+#include "sky/chart_state.h"
+#include "sky/sky_matrix.h"
+#include "sky/sky_view.h"
 
 #include "chart_bench_setup.h"
 

@@ -12,21 +12,7 @@
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
 #include "chart/chart_form.h"
-#include "chart/chart_links.h"
-#include "chart/chart_object_index.h"
-#include "chart/chart_overlays.h"
-#include "chart/chart_popups.h"
-#include "chart/chart_projection.h"
-#include "chart/chart_records.h"
-#include "chart/chart_save_under.h"
-#include "chart/chart_services.h"
-#include "chart/chart_settings.h"
-#include "chart/chart_state.h"
 #include "chart/chart_tap.h"
-#include "chart/chart_zoom.h"
-#include "chart/sky_matrix.h"
-#include "chart/sky_view.h"
-#include "chart/sky_view_chart.h"
 #include "chart/scope_cursor.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
@@ -39,6 +25,20 @@
 #include "shell/popup_lists.h"
 #include "shell/position_dialog.h"
 #include "shell/utilities.h"
+#include "sky/chart_links.h"
+#include "sky/chart_object_index.h"
+#include "sky/chart_overlays.h"
+#include "sky/chart_popups.h"
+#include "sky/chart_projection.h"
+#include "sky/chart_records.h"
+#include "sky/chart_save_under.h"
+#include "sky/chart_services.h"
+#include "sky/chart_settings.h"
+#include "sky/chart_state.h"
+#include "sky/chart_zoom.h"
+#include "sky/sky_matrix.h"
+#include "sky/sky_view.h"
+#include "sky/sky_view_chart.h"
 
 using namespace chartctl;
 
@@ -142,7 +142,7 @@ void ChooseObjectRow() {
     // GoTo target), as a tap on a listed object makes it.
     if (row >= 0 && row < selectionList.indexCount) {
         selectionList.currentPosition = row;
-        chartForm.objectChosen = 1;
+        SetChartObjectChosen(true);
         const int record = GetSelectionObject(row);
         // The sky map and horizon view centre on the row when they draw; the sky views keep
         // a centre of their own.
@@ -243,7 +243,7 @@ bool IsSun(const ChartView& view) { return BodyNumber(view) == 0; }
 
 void GotoChartObject() {
     // The row the chart shows at start was nobody's choice: the mount is not sent there.
-    if (!chartForm.objectChosen) {
+    if (!ChartObjectChosen()) {
         ShowMessage("Please select at least one object.", "");
         return;
     }
@@ -382,6 +382,21 @@ void SetChartDirection(int row) {
 }
 
 // ---- Commands and choices ----------------------------------------------------------------
+
+void ShowChartObjectPicture() {
+    if (chartSelectionIndex < 0 || chartSelectionIndex >= selectionList.indexCount) return;
+    const int record = GetSelectionObject(chartSelectionIndex);
+    if (record < 0 || record >= ChartRecordCount()) return;
+    char name[40];
+    const int catalog = SelectionPictureName(selectionList.records[record], name, sizeof name);
+    // Below the title band, and beside the toolbar while it is shown.
+    const int top = static_cast<int>(21 * screenScale.vertical);
+    const int toolbar = ChartSetting(chartpref::hideToolBar) == 0 ? static_cast<int>(20 * screenScale.horizontal) : 0;
+    if (!ChartShowObjectPicture(name, 0, top, chartState.width - toolbar, chartState.height - top, 0, 0, catalog))
+        return;
+    WaitPenOrKey();
+    DrawChart();
+}
 
 int ChartFormCommand(int controlId) {
     chartForm.lastCommand = controlId;

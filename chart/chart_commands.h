@@ -22,3 +22,7 @@ void GotoChartObject();
 
 // The next number the manual input gives its objects.
 extern int chartInputNumber;
+
+// Command 1871: the picture of the current row's object below the title band, until a tap
+// or a key, then the chart again. Nothing when the row has no picture.
+void ShowChartObjectPicture();

@@ -12,27 +12,10 @@
 #include "catalog/object_types.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
-#include "chart/chart_colours.h"
 #include "chart/chart_keys.h"
-#include "chart/chart_lines.h"
-#include "chart/chart_links.h"
-#include "chart/chart_math.h"
-#include "chart/chart_object_index.h"
-#include "chart/chart_overlays.h"
-#include "chart/chart_popups.h"
-#include "chart/chart_projection.h"
-#include "chart/chart_records.h"
-#include "chart/chart_save_under.h"
-#include "chart/chart_services.h"
-#include "chart/chart_settings.h"
 #include "chart/chart_shift.h"
-#include "chart/chart_state.h"
 #include "chart/chart_tap.h"
 #include "chart/chart_tap_cursor.h"
-#include "chart/chart_zoom.h"
-#include "chart/object_layers.h"
-#include "chart/sky_matrix.h"
-#include "chart/star_layers.h"
 #include "core/observing_time.h"
 #include "core/settings.h"
 #include "platform/gfx_context.h"
@@ -49,6 +32,23 @@
 #include "shell/message_box.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
+#include "sky/chart_colours.h"
+#include "sky/chart_lines.h"
+#include "sky/chart_links.h"
+#include "sky/chart_math.h"
+#include "sky/chart_object_index.h"
+#include "sky/chart_overlays.h"
+#include "sky/chart_popups.h"
+#include "sky/chart_projection.h"
+#include "sky/chart_records.h"
+#include "sky/chart_save_under.h"
+#include "sky/chart_services.h"
+#include "sky/chart_settings.h"
+#include "sky/chart_state.h"
+#include "sky/chart_zoom.h"
+#include "sky/object_layers.h"
+#include "sky/sky_matrix.h"
+#include "sky/star_layers.h"
 
 using platform::LParam;
 using platform::LResult;
@@ -455,7 +455,7 @@ void InitChartForm() {
 
     if (ChartRecordCount() < 1) {
         chartSelectionIndex = 0;
-        chartForm.objectChosen = 0;
+        SetChartObjectChosen(false);
         ChartRunObjectSelection(7, 45, 27);
         if (ChartRecordCount() > 0) SetChartViewFromRecord(&selectionList.records[0]);
         SetSkyDateTime(nullptr, t.year, t.month, t.day, t.hour, t.minute);

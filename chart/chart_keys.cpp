@@ -1,12 +1,7 @@
 #include "chart/chart_keys.h"
 
 #include "chart/chart_form.h"
-#include "chart/chart_links.h"
-#include "chart/chart_save_under.h"
-#include "chart/chart_settings.h"
 #include "chart/chart_shift.h"
-#include "chart/chart_state.h"
-#include "chart/chart_zoom.h"
 #include "core/settings.h"
 #include "platform/messages.h"
 #include "platform/window.h"
@@ -14,6 +9,11 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/utilities.h"
+#include "sky/chart_links.h"
+#include "sky/chart_save_under.h"
+#include "sky/chart_settings.h"
+#include "sky/chart_state.h"
+#include "sky/chart_zoom.h"
 
 namespace {
 

@@ -18,23 +18,23 @@
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
 #include "chart/chart_form.h"
-#include "chart/chart_links.h"
 #include "chart/chart_tap_cursor.h"
-#include "chart/chart_math.h"
-#include "chart/chart_object_index.h"
-#include "chart/chart_overlays.h"
-#include "chart/chart_popups.h"
-#include "chart/chart_projection.h"
-#include "chart/chart_records.h"
-#include "chart/chart_settings.h"
-#include "chart/chart_state.h"
 #include "core/settings.h"
 #include "shell/draw_targets.h"
-#include "shell/form_dispatcher.h"
 #include "shell/fonts.h"
+#include "shell/form_dispatcher.h"
 #include "shell/message_box.h"
 #include "shell/popup_lists.h"
 #include "shell/scratch_text.h"
+#include "sky/chart_links.h"
+#include "sky/chart_math.h"
+#include "sky/chart_object_index.h"
+#include "sky/chart_overlays.h"
+#include "sky/chart_popups.h"
+#include "sky/chart_projection.h"
+#include "sky/chart_records.h"
+#include "sky/chart_settings.h"
+#include "sky/chart_state.h"
 
 ChartTapState chartTap;
 int penTapArmed = 0;
@@ -377,7 +377,7 @@ int IdentifyChartTap(int x, int y) {
     }
     FindNearestChartObject(x, y, base * g);
     if (moved) FindNearestChartObject(x, y, 2 * base * g);
-    chartForm.objectChosen = 1;
+    SetChartObjectChosen(true);
 
     const int position = ChartSelectionPosition();
     if (position >= 0 && position < selectionList.indexCount) {

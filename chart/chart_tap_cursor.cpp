@@ -1,13 +1,13 @@
 #include "chart/chart_tap_cursor.h"
 
-#include "chart/chart_overlays.h"
-#include "chart/chart_save_under.h"
-#include "chart/chart_settings.h"
-#include "chart/chart_state.h"
 #include "chart/chart_tap.h"
 #include "chart/scope_cursor.h"
 #include "shell/draw_targets.h"
 #include "shell/fonts.h"
+#include "sky/chart_overlays.h"
+#include "sky/chart_save_under.h"
+#include "sky/chart_settings.h"
+#include "sky/chart_state.h"
 
 namespace {
 

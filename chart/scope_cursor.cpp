@@ -10,15 +10,7 @@
 #include "catalog/star_tables.h"
 #include "chart/chart_commands.h"
 #include "chart/chart_form.h"
-#include "chart/chart_links.h"
-#include "chart/chart_projection.h"
-#include "chart/chart_save_under.h"
-#include "chart/chart_settings.h"
-#include "chart/chart_state.h"
 #include "chart/chart_tap.h"
-#include "chart/sky_matrix.h"
-#include "chart/sky_view.h"
-#include "chart/sky_view_chart.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "platform/window.h"
@@ -28,6 +20,15 @@
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
 #include "shell/utilities.h"
+#include "sky/chart_links.h"
+#include "sky/chart_object_index.h"
+#include "sky/chart_projection.h"
+#include "sky/chart_save_under.h"
+#include "sky/chart_settings.h"
+#include "sky/chart_state.h"
+#include "sky/sky_matrix.h"
+#include "sky/sky_view.h"
+#include "sky/sky_view_chart.h"
 
 ChartScopeState chartScope;
 
@@ -303,7 +304,7 @@ void CentreChartOnScope() {
     view.dec = static_cast<float>(dec);
     SetChartView(&view);
     chartSelectionIndex = -1;
-    chartForm.objectChosen = 1;
+    SetChartObjectChosen(true);
     const int mode = preferences.word[pref::chartMode];
     if (mode <= 1) {
         if (ComputeAltitude(lst, ra, dec, observerLocation.latitude) < 0.0) {
@@ -339,7 +340,7 @@ void ChartScopePopupCommand(int row) {
     case kImprovePointing: {
         // The row the chart shows at start was nobody's choice, as for the GoTo.
         ChartView view{};
-        if (!chartForm.objectChosen || !HasCurrentObject(&view)) {
+        if (!ChartObjectChosen() || !HasCurrentObject(&view)) {
             ShowMessage("No Object or Star selected.", "");
             return;
         }

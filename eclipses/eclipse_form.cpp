@@ -17,16 +17,15 @@
 #include "core/settings.h"
 #include "eclipses/central_line.h"
 #include "eclipses/eclipse_form_internal.h"
-#include "eclipses/eclipse_page_text.h"
 #include "eclipses/eclipse_limits_drawing.h"
 #include "eclipses/eclipse_map.h"
 #include "eclipses/eclipse_math.h"
+#include "eclipses/eclipse_page_text.h"
 #include "eclipses/eclipse_path.h"
 #include "eclipses/eclipse_state.h"
 #include "eclipses/eclipse_sun_moon.h"
 #include "eclipses/local_circumstances.h"
 #include "eclipses/lunar_eclipse_pages.h"
-#include "moon/globe_drawing.h"
 #include "platform/dialog.h"
 #include "platform/gfx_context.h"
 #include "platform/messages.h"
@@ -44,6 +43,7 @@
 #include "shell/popup_lists.h"
 #include "shell/text_input.h"
 #include "shell/utilities.h"
+#include "sky/globe_drawing.h"
 
 using platform::LParam;
 using platform::LResult;

@@ -22,7 +22,6 @@
 #include "eclipses/local_circumstances.h"
 #include "eclipses/lunar_eclipse_pages.h"
 #include "eclipses/umbra_ground.h"
-#include "moon/globe_overlay.h"
 #include "platform/gfx_context.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
@@ -30,6 +29,7 @@
 #include "shell/fonts.h"
 #include "shell/place_text.h"
 #include "shell/world_map.h"
+#include "sky/globe_overlay.h"
 
 namespace {
 

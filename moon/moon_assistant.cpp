@@ -11,7 +11,6 @@
 #include "astro/quick_sun_moon.h"
 #include "astro/rise_set.h"
 #include "catalog/databases.h"
-#include "chart/chart_services.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
 #include "core/report.h"
@@ -19,8 +18,6 @@
 #include "moon/lunar_ephemeris.h"
 #include "moon/moon_image.h"
 #include "moon/moon_map.h"
-#include "objects/object_pictures.h"
-#include "objects/sky_brightness.h"
 #include "platform/dialog.h"
 #include "platform/gfx_context.h"
 #include "platform/messages.h"
@@ -37,6 +34,9 @@
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
+#include "sky/chart_services.h"
+#include "sky/object_pictures.h"
+#include "sky/sky_brightness.h"
 #include "theories/moon_illumination.h"
 
 using platform::LParam;

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "astro/lunar_phases.h"
-#include "chart/chart_services.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
 #include "core/report.h"
@@ -17,6 +16,7 @@
 #include "shell/draw_primitives.h"
 #include "shell/fonts.h"
 #include "shell/utilities.h"
+#include "sky/chart_services.h"
 
 DrawWindow* moonImage = nullptr;
 MoonImageView moonImageView;

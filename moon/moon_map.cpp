@@ -13,7 +13,6 @@
 #include "core/settings.h"
 #include "moon/lunar_ephemeris.h"
 #include "moon/moon_image.h"
-#include "objects/object_pictures.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
 #include "shell/colour_scheme.h"
@@ -29,6 +28,7 @@
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
+#include "sky/object_pictures.h"
 
 using platform::LParam;
 using platform::LResult;

@@ -14,14 +14,10 @@
 #include "catalog/databases.h"
 #include "catalog/object_lookup.h"
 #include "catalog/object_selection.h"
-#include "chart/chart_services.h"
-#include "chart/sky_matrix.h"
-#include "chart/star_layers.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
-#include "objects/table_columns.h"
 #include "platform/messages.h"
 #include "shell/colour_scheme.h"
 #include "shell/commands.h"
@@ -35,6 +31,10 @@
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
+#include "sky/chart_services.h"
+#include "sky/sky_matrix.h"
+#include "sky/star_layers.h"
+#include "sky/table_columns.h"
 
 using platform::LParam;
 using platform::LResult;

@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "astro/rise_set.h"
-#include "chart/star_layers.h"
 #include "core/settings.h"
 #include "platform/types.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
 #include "shell/fonts.h"
+#include "sky/star_layers.h"
 
 namespace {
 

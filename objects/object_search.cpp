@@ -22,14 +22,14 @@
 #include "core/calendar.h"
 #include "core/report.h"
 #include "core/settings.h"
-#include "objects/comet_position.h"
-#include "objects/sky_brightness.h"
-#include "objects/visibility.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_targets.h"
 #include "shell/fields.h"
 #include "shell/fonts.h"
+#include "sky/comet_position.h"
+#include "sky/sky_brightness.h"
+#include "sky/visibility.h"
 
 std::int32_t searchSinLatitude = 0;
 std::int32_t searchCosLatitude = 0;

@@ -4,15 +4,15 @@
 #include <string>
 
 #include "astro/time_scales.h"
+#include "catalog/databases.h"
 #include "catalog/object_selection.h"
 #include "catalog/selection_list.h"
-#include "catalog/databases.h"
-#include "chart/chart_state.h"
-#include "objects/object_search.h"
-#include "objects/sky_brightness.h"
 #include "core/settings.h"
 #include "core/startup_alloc.h"
+#include "objects/object_search.h"
 #include "shell/utilities.h"
+#include "sky/chart_state.h"
+#include "sky/sky_brightness.h"
 
 std::uint8_t* observerLogEntry = nullptr;
 std::uint8_t* buttonList = nullptr;

@@ -13,8 +13,8 @@
 #include "catalog/user_file_names.h"
 #include "core/report.h"
 #include "core/settings.h"
-#include "objects/sky_brightness.h"
 #include "platform/paths.h"
+#include "sky/sky_brightness.h"
 #include "theories/moon_illumination.h"
 
 namespace fs = std::filesystem;

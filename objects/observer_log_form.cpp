@@ -11,10 +11,8 @@
 #include "catalog/observer_log_entry.h"
 #include "catalog/oculars.h"
 #include "catalog/selection_list.h"
-#include "chart/chart_services.h"
 #include "core/report.h"
 #include "core/settings.h"
-#include "objects/object_pictures.h"
 #include "objects/objects_services.h"
 #include "objects/observer_log.h"
 #include "platform/dialog.h"
@@ -36,6 +34,8 @@
 #include "shell/popup_lists.h"
 #include "shell/text_input.h"
 #include "shell/utilities.h"
+#include "sky/chart_services.h"
+#include "sky/object_pictures.h"
 
 using platform::LParam;
 using platform::LResult;

@@ -14,14 +14,11 @@
 #include "catalog/oculars.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
-#include "chart/chart_state.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
-#include "objects/limiting_magnitude.h"
 #include "objects/object_search.h"
-#include "objects/sky_brightness.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
 #include "shell/commands.h"
@@ -35,6 +32,9 @@
 #include "shell/ocular_rows.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
+#include "sky/chart_state.h"
+#include "sky/limiting_magnitude.h"
+#include "sky/sky_brightness.h"
 
 using platform::LParam;
 using platform::LResult;

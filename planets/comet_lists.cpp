@@ -12,7 +12,6 @@
 #include "core/calendar.h"
 #include "core/number_text.h"
 #include "core/report.h"
-#include "objects/comet_position.h"
 #include "planets/orbit_state.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
@@ -21,6 +20,7 @@
 #include "shell/form_dispatcher.h"
 #include "shell/list_views.h"
 #include "shell/utilities.h"
+#include "sky/comet_position.h"
 
 std::vector<CometListEntry> cometMagList;
 CometRecord cometWorkRecord;

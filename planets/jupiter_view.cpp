@@ -3,20 +3,20 @@
 #include <cmath>
 #include <cstring>
 
-#include "chart/chart_services.h"
-#include "chart/chart_settings.h"
-#include "chart/star_layers.h"
 #include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/settings.h"
-#include "moon/angle_icons.h"
-#include "platform/gfx_context.h"
 #include "planets/planets_services.h"
 #include "planets/red_spot.h"
+#include "platform/gfx_context.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_targets.h"
 #include "shell/fonts.h"
+#include "sky/angle_icons.h"
+#include "sky/chart_services.h"
+#include "sky/chart_settings.h"
+#include "sky/star_layers.h"
 
 const char kGalileanNames[kGalileanCount][10] = {"Io", "Europa", "Ganymede", "Callisto"};
 int jupiterMoonFlags[kGalileanCount] = {0, 0, 0, 0};

@@ -7,12 +7,12 @@
 
 #include "catalog/databases.h"
 #include "core/settings.h"
-#include "objects/object_pictures.h"
 #include "platform/gfx_context.h"
 #include "platform/system_colors.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
 #include "shell/fonts.h"
+#include "sky/object_pictures.h"
 
 namespace {
 

@@ -3,19 +3,19 @@
 #include <cstdio>
 #include <cstring>
 
-#include "chart/star_layers.h"
 #include "core/calendar.h"
 #include "core/number_text.h"
 #include "core/settings.h"
-#include "moon/angle_icons.h"
-#include "moon/globe_drawing.h"
-#include "moon/globe_overlay.h"
 #include "platform/gfx_context.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_targets.h"
 #include "shell/fields.h"
 #include "shell/fonts.h"
+#include "sky/angle_icons.h"
+#include "sky/globe_drawing.h"
+#include "sky/globe_overlay.h"
+#include "sky/star_layers.h"
 
 namespace {
 

@@ -7,18 +7,11 @@
 
 #include "catalog/databases.h"
 #include "catalog/object_selection.h"
-#include "chart/chart_settings.h"
-#include "chart/chart_state.h"
-#include "chart/object_layers.h"
-#include "chart/sky_matrix.h"
-#include "chart/sky_view.h"
-#include "chart/star_layers.h"
 #include "core/calendar.h"
 #include "core/number_text.h"
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
-#include "objects/comet_position.h"
 #include "planets/comet_lists.h"
 #include "planets/orbit_data_page.h"
 #include "planets/orbit_views.h"
@@ -38,6 +31,13 @@
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
+#include "sky/chart_settings.h"
+#include "sky/chart_state.h"
+#include "sky/comet_position.h"
+#include "sky/object_layers.h"
+#include "sky/sky_matrix.h"
+#include "sky/sky_view.h"
+#include "sky/star_layers.h"
 
 using platform::LParam;
 using platform::LResult;

@@ -16,13 +16,13 @@
 #include "core/number_text.h"
 #include "core/report.h"
 #include "core/settings.h"
-#include "objects/orbit_solvers.h"
 #include "planets/orbit_assistant.h"
 #include "planets/orbit_state.h"
 #include "platform/paths.h"
 #include "shell/fields.h"
 #include "shell/form_dispatcher.h"
 #include "shell/text_input.h"
+#include "sky/orbit_solvers.h"
 
 using namespace orbit_form;
 

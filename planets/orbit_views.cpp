@@ -14,15 +14,10 @@
 #include "astro/rise_set.h"
 #include "catalog/constellations.h"
 #include "catalog/databases.h"
-#include "chart/chart_zoom.h"
-#include "chart/sky_matrix.h"
-#include "chart/sky_view.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
-#include "objects/comet_position.h"
-#include "objects/limiting_magnitude.h"
 #include "planets/comet_lists.h"
 #include "planets/orbit_state.h"
 #include "shell/colour_scheme.h"
@@ -30,6 +25,11 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/utilities.h"
+#include "sky/chart_zoom.h"
+#include "sky/comet_position.h"
+#include "sky/limiting_magnitude.h"
+#include "sky/sky_matrix.h"
+#include "sky/sky_view.h"
 
 std::vector<Orbit3DObject> orbit3DObjects;
 OrbitViewDrawing lastOrbitView;

@@ -7,19 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "chart/chart_services.h"
-#include "chart/chart_settings.h"
-#include "chart/chart_state.h"
-#include "chart/chart_zoom.h"
-#include "chart/sky_view.h"
-#include "chart/star_layers.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "eclipses/event_list.h"
-#include "moon/globe_drawing.h"
-#include "moon/map_textures.h"
 #include "objects/objects_services.h"
 #include "planets/planet_assistant_views.h"
 #include "planets/planet_view_form.h"
@@ -41,6 +33,14 @@
 #include "shell/popup_lists.h"
 #include "shell/time_bar.h"
 #include "shell/utilities.h"
+#include "sky/chart_services.h"
+#include "sky/chart_settings.h"
+#include "sky/chart_state.h"
+#include "sky/chart_zoom.h"
+#include "sky/globe_drawing.h"
+#include "sky/map_textures.h"
+#include "sky/sky_view.h"
+#include "sky/star_layers.h"
 
 using platform::LParam;
 using platform::LResult;

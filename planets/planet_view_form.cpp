@@ -8,8 +8,6 @@
 
 #include "astro/angle_text.h"
 #include "catalog/databases.h"
-#include "chart/chart_services.h"
-#include "chart/chart_settings.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
 #include "core/report.h"
@@ -37,6 +35,8 @@
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
+#include "sky/chart_services.h"
+#include "sky/chart_settings.h"
 
 using platform::LParam;
 using platform::LResult;

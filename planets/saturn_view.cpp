@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "astro/time_scales.h"
-#include "chart/star_layers.h"
 #include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/settings.h"
@@ -14,6 +13,7 @@
 #include "shell/draw_primitives.h"
 #include "shell/draw_targets.h"
 #include "shell/fonts.h"
+#include "sky/star_layers.h"
 
 namespace {
 

@@ -8,11 +8,9 @@
 
 #include "astro/planet_positions.h"
 #include "astro/planetary_theory.h"
-#include "chart/chart_overlays.h"
 #include "core/calendar.h"
 #include "core/report.h"
 #include "core/settings.h"
-#include "moon/globe_overlay.h"
 #include "planets/jupiter_view.h"
 #include "planets/mars_ephemeris.h"
 #include "planets/mars_view.h"
@@ -25,6 +23,8 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/utilities.h"
+#include "sky/chart_overlays.h"
+#include "sky/globe_overlay.h"
 
 namespace {
 

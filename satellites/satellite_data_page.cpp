@@ -9,15 +9,14 @@
 #include "astro/angle_text.h"
 #include "catalog/databases.h"
 #include "catalog/text_import.h"
-#include "chart/object_layers.h"
 #include "core/calendar.h"
 #include "core/number_text.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "platform/dialog.h"
+#include "satellites/satellite_form_units.h"
 #include "satellites/satellite_geometry.h"
 #include "satellites/satellite_rows.h"
-#include "satellites/satellite_form_units.h"
 #include "satellites/satellites_assistant.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
@@ -28,6 +27,7 @@
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
+#include "sky/object_layers.h"
 
 using namespace satellites_form;
 

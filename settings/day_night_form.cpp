@@ -10,8 +10,6 @@
 #include "astro/quick_sun_moon.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
-#include "chart/chart_services.h"
-#include "chart/sky_view_chart.h"
 #include "core/calendar.h"
 #include "core/checked_math.h"
 #include "core/observing_time.h"
@@ -31,6 +29,8 @@
 #include "shell/form_frame.h"
 #include "shell/form_paint_step.h"
 #include "shell/utilities.h"
+#include "sky/chart_services.h"
+#include "sky/sky_view_chart.h"
 
 using platform::LParam;
 using platform::LResult;

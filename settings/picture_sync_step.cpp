@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "core/settings.h"
-#include "objects/image_sync.h"
 #include "settings/preference_pages.h"
 #include "shell/utilities.h"
+#include "sky/image_sync.h"
 
 void PictureSyncStep() { SyncImages(); }
 

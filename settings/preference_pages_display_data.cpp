@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "chart/chart_popups.h"
 #include "core/number_text.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -21,6 +20,7 @@
 #include "shell/form_dispatcher.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
+#include "sky/chart_popups.h"
 
 using platform::LParam;
 using platform::LResult;

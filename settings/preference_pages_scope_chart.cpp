@@ -9,10 +9,6 @@
 #include "catalog/oculars.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
-#include "chart/chart_colours.h"
-#include "chart/chart_services.h"
-#include "chart/chart_settings.h"
-#include "chart/chart_state.h"
 #include "core/number_text.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -32,6 +28,10 @@
 #include "shell/list_views.h"
 #include "shell/ocular_rows.h"
 #include "shell/popup_lists.h"
+#include "sky/chart_colours.h"
+#include "sky/chart_services.h"
+#include "sky/chart_settings.h"
+#include "sky/chart_state.h"
 
 using platform::LParam;
 using platform::LResult;

@@ -10,8 +10,6 @@
 #include "astro/angle_text.h"
 #include "catalog/databases.h"
 #include "catalog/location_choice.h"
-#include "chart/chart_services.h"
-#include "chart/sky_matrix.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "platform/dialog.h"
@@ -30,6 +28,8 @@
 #include "shell/place_text.h"
 #include "shell/popup_lists.h"
 #include "shell/text_input.h"
+#include "sky/chart_services.h"
+#include "sky/sky_matrix.h"
 
 using platform::LParam;
 using platform::LResult;

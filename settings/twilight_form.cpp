@@ -8,12 +8,10 @@
 #include "astro/planet_positions.h"
 #include "catalog/designations.h"
 #include "catalog/object_selection.h"
-#include "chart/chart_services.h"
 #include "core/checked_math.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "platform/messages.h"
-#include "shell/time_bar.h"
 #include "settings/darkness_chart.h"
 #include "shell/commands.h"
 #include "shell/controls.h"
@@ -24,7 +22,9 @@
 #include "shell/form_paint_step.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
+#include "shell/time_bar.h"
 #include "shell/utilities.h"
+#include "sky/chart_services.h"
 
 using platform::LParam;
 using platform::LResult;

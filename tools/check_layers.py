@@ -1,19 +1,29 @@
 #!/usr/bin/env python3
-"""Fails when a file includes a folder above its own.
+"""Fails when a file includes a folder above its own, or a subsystem beside its own that it
+is not allowed to use.
 
 The folders link one way:
-    platform <- core <- theories <- astro <- catalog <- shell <- subsystems <- app
+    platform <- core <- theories <- astro <- catalog <- shell <- sky <- subsystems <- app
 The subsystems (chart, scope, objects, moon, planets, eclipses, satellites, settings)
-stand side by side. tests/<folder> and bench/ may include their folder and everything
-below it. Run from `make test` (as a CTest case) with the source root as argument.
+stand side by side on sky/; one uses another only by a link named in SIBLING_LINKS (and in
+CMakeLists.txt, which links the libraries so). tests/<folder> may include what its folder
+may. Every include counts, also of a header holding only inline or constant items. Run from
+`make test` (as a CTest case) with the source root as argument.
 """
 import os
 import re
 import sys
 
 SUBSYSTEMS = ["chart", "scope", "objects", "moon", "planets", "eclipses", "satellites", "settings"]
-RANK = {"platform": 0, "core": 1, "theories": 2, "astro": 3, "catalog": 4, "shell": 5, "app": 7}
-RANK.update({name: 6 for name in SUBSYSTEMS})
+RANK = {"platform": 0, "core": 1, "theories": 2, "astro": 3, "catalog": 4, "shell": 5, "sky": 6, "app": 8}
+RANK.update({name: 7 for name in SUBSYSTEMS})
+# The subsystem links, user first, and why each is real.
+SIBLING_LINKS = {
+    ("planets", "eclipses"): "the Events view lists the event search's events",
+    ("planets", "objects"): "the chart command starts the object search",
+    ("settings", "objects"): "the compass chart starts the object search",
+    ("settings", "scope"): "the site form reads the GPS through the serial port",
+}
 # Tools made at set-up time use the computations and the catalogs, never the interface.
 TOOL_RANK = RANK["catalog"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([a-z_]+)/')
@@ -51,11 +61,17 @@ def main():
                         target = match.group(1)
                         if target in RANK and RANK[target] > rank:
                             faults.append(f"{relative}:{number}: {owner} includes {target}/ (a folder above it)")
+                        elif target in SUBSYSTEMS and rank == RANK["chart"]:
+                            user = owner.split("/")[-1]
+                            if target != user and (user, target) not in SIBLING_LINKS:
+                                faults.append(f"{relative}:{number}: {user} includes {target}/, a subsystem beside "
+                                              "it that it has no link to (tools/check_layers.py SIBLING_LINKS)")
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} include(s) go upwards; the folders link one way: "
-              "platform, core, theories, astro, catalog, shell, the subsystems, app.")
+        print(f"{len(faults)} include(s) go upwards or sideways; the folders link one way: "
+              "platform, core, theories, astro, catalog, shell, sky, the subsystems, app; "
+              "a subsystem uses another only by a named link.")
         return 1
     return 0
 

@@ -4,14 +4,14 @@
 
 #include <cstring>
 
-#include "chart/chart_links.h"
-#include "chart/chart_state.h"
 #include "core/settings.h"
 #include "scope/encoder_boxes.h"
 #include "scope/mount_dispatcher.h"
 #include "scope/nstar_table.h"
 #include "scope/saved_alignment.h"
 #include "scope/serial_port.h"
+#include "sky/chart_links.h"
+#include "sky/chart_state.h"
 
 TEST(MountComposition, TheChartsRateAndTheBoxesGotoReachTheDispatcher) {
     const Preferences saved = preferences;

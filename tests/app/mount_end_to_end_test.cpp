@@ -13,7 +13,6 @@
 #include "catalog/settings_file.h"
 #include "chart/chart_commands.h"
 #include "chart/chart_form.h"
-#include "chart/chart_state.h"
 #include "chart/scope_cursor.h"
 #include "core/settings.h"
 #include "platform/dialog.h"
@@ -25,6 +24,8 @@
 #include "settings/preference_pages.h"
 #include "shell/form_dispatcher.h"
 #include "shell/list_views.h"
+#include "sky/chart_object_index.h"
+#include "sky/chart_state.h"
 #include "whole_program_fixture.h"
 
 namespace {
@@ -134,7 +135,7 @@ TEST_F(MountEndToEnd, APortChosenOnThePreferencePageTakesTheChartsGotoAndShowsTh
             star.dec = 30.0f;
             std::strcpy(star.name, "Target");
             SetChartView(&star);
-            chartForm.objectChosen = 1;
+            SetChartObjectChosen(true);
             GotoChartObject();
         });
         RunUntilIdle();

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "chart/chart_form_fixture.h"
-#include "chart/chart_overlays.h"
 #include "shell/utilities_internal.h"
+#include "sky/chart_overlays.h"
 #include "support/test_pictures.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "catalog/object_lookup.h"
 #include "catalog/object_selection.h"
 #include "catalog/selection_list.h"
-#include "chart/chart_services.h"
 #include "shell/utilities.h"
+#include "sky/chart_services.h"
 
 TEST(SelectionComposition, TheListAndTheSelectionTalkToTheChart) {
     chartState.selectionProjected = 1;

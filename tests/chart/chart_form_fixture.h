@@ -12,22 +12,23 @@
 #include <vector>
 #include "catalog/byte_order.h"
 #include "catalog/catalog_fixture.h"
-#include "chart/chart_fixture.h"
 #include "catalog/chart_buffers.h"
 #include "catalog/record_file.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
 #include "chart/chart_form.h"
-#include "chart/chart_links.h"
-#include "chart/chart_popups.h"
-#include "chart/chart_records.h"
-#include "chart/chart_settings.h"
-#include "chart/chart_state.h"
 #include "chart/chart_tap.h"
-#include "chart/chart_zoom.h"
 #include "core/observing_time.h"
 #include "shell/fonts.h"
 #include "shell/forms_fixture.h"
+#include "sky/chart_fixture.h"
+#include "sky/chart_links.h"
+#include "sky/chart_object_index.h"
+#include "sky/chart_popups.h"
+#include "sky/chart_records.h"
+#include "sky/chart_settings.h"
+#include "sky/chart_state.h"
+#include "sky/chart_zoom.h"
 #include "support/golden_screen.h"
 
 // The fake search the chart runs on an empty list: two objects, the first one the Moon's
@@ -153,6 +154,7 @@ protected:
         DeleteOffscreen(chartState.offscreen);
         ResetChartGlobals();
         chartForm = ChartFormState{};
+        SetChartObjectChosen(false);
         chartTap = ChartTapState{};
         penTapArmed = 0;
     }

@@ -11,22 +11,22 @@
 
 #include "catalog/byte_order.h"
 #include "catalog/catalog_fixture.h"
-#include "chart/chart_fixture.h"
 #include "catalog/chart_buffers.h"
 #include "catalog/record_file.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
 #include "chart/chart_form.h"
 #include "chart/chart_form_fixture.h"
-#include "chart/chart_links.h"
-#include "chart/chart_popups.h"
-#include "chart/chart_records.h"
-#include "chart/chart_settings.h"
-#include "chart/chart_state.h"
 #include "chart/chart_tap.h"
-#include "chart/chart_zoom.h"
 #include "core/observing_time.h"
 #include "shell/forms_fixture.h"
+#include "sky/chart_fixture.h"
+#include "sky/chart_links.h"
+#include "sky/chart_popups.h"
+#include "sky/chart_records.h"
+#include "sky/chart_settings.h"
+#include "sky/chart_state.h"
+#include "sky/chart_zoom.h"
 #include "support/golden_screen.h"
 
 namespace {
@@ -182,6 +182,19 @@ TEST_F(ChartFormTest, TapActionZeroAsksForTheObjectInformation) {
     PenAt(120, 170);
     EXPECT_EQ(askedForms, std::vector<int>{112});
     EXPECT_TRUE(Shown("Unknown form call"));
+}
+
+// The Observer Log command opens a new entry through the chart's link, whose owner
+// (tests/objects/observer_log_test.cpp) opens the form on it.
+TEST_F(ChartFormTest, TheObserverLogCommandOpensANewEntryThroughItsLink) {
+    static int opened;
+    opened = 0;
+    ChartLinks links;
+    links.openObserverLogNew = [] { ++opened; };
+    const ChartLinks saved = SetChartLinks(links);
+    ChartFormCommand(chartctl::kObserverLog);
+    SetChartLinks(saved);
+    EXPECT_EQ(opened, 1);
 }
 
 // A tap on another object rewrites the info lines for it at once: the lines under them are

@@ -6,35 +6,36 @@
 #include <string>
 #include <vector>
 
+#include "astro/angle_text.h"
+#include "astro/horizontal.h"
+#include "astro/separation.h"
+#include "catalog/object_selection.h"
+#include "catalog/star_tables.h"
 #include "chart/chart_commands.h"
 #include "chart/chart_form.h"
 #include "chart/chart_form_fixture.h"
 #include "chart/chart_keys.h"
-#include "chart/chart_object_index.h"
-#include "chart/chart_links.h"
-#include "chart/chart_popups.h"
-#include "chart/chart_projection.h"
-#include "chart/chart_settings.h"
-#include "chart/chart_state.h"
+#include "chart/chart_sky_taps.h"
 #include "chart/chart_tap.h"
-#include "chart/chart_zoom.h"
-#include "astro/angle_text.h"
-#include "astro/horizontal.h"
-#include "astro/separation.h"
-#include "shell/position_dialog.h"
 #include "chart/scope_cursor.h"
-#include "chart/sky_matrix.h"
-#include "chart/sky_view.h"
-#include "chart/sky_view_chart.h"
-#include "catalog/object_selection.h"
-#include "catalog/star_tables.h"
 #include "core/settings.h"
 #include "platform/headless.h"
 #include "platform/messages.h"
 #include "shell/fonts.h"
 #include "shell/list_views.h"
+#include "shell/position_dialog.h"
 #include "shell/utilities.h"
 #include "shell/utilities_internal.h"
+#include "sky/chart_links.h"
+#include "sky/chart_object_index.h"
+#include "sky/chart_popups.h"
+#include "sky/chart_projection.h"
+#include "sky/chart_settings.h"
+#include "sky/chart_state.h"
+#include "sky/chart_zoom.h"
+#include "sky/sky_matrix.h"
+#include "sky/sky_view.h"
+#include "sky/sky_view_chart.h"
 #include "support/fixture_files.h"
 
 using namespace chartctl;
@@ -360,12 +361,12 @@ TEST_F(ChartMountTest, GetScopePositionWithoutAnAnswerAndImprovePointingWithoutA
     ChartLinks links = SetChartLinks(ChartLinks{});
     links.addChartObjectAsAlignStar = [] { ++added; };
     SetChartLinks(links);
-    chartForm.objectChosen = 0;
+    SetChartObjectChosen(false);
     ClearShown();
     Choose(kScopeList, scope_popup::kImprovePointing);
     EXPECT_EQ(added, 0);
     EXPECT_TRUE(Shown("No Object or Star selected."));
-    chartForm.objectChosen = 1;
+    SetChartObjectChosen(true);
     Choose(kScopeList, scope_popup::kImprovePointing);
     EXPECT_EQ(added, 1);
 }
@@ -399,7 +400,7 @@ TEST_F(ChartMountTest, ScopePopupRows) {
         unsigned number;
         int mode;
     } const cases[] = {{27, 0, -99}, {27, 4, -1}, {16, 10, 3}};  // the bodies' place is topocentric
-    chartForm.objectChosen = 1;
+    SetChartObjectChosen(true);
     for (const Case& c : cases) {
         mount.gotoMode = -99;
         ClearShown();
@@ -437,7 +438,7 @@ TEST_F(ChartMountTest, GotoTheMoonSendsItsTopocentricPlace) {
         });
         chartViews[0].view.type = 27;
         chartViews[0].view.number = 1;
-        chartForm.objectChosen = 1;
+        SetChartObjectChosen(true);
         mount.gotoMode = -99;
         Choose(kScopeList, scope_popup::kGotoObject);
         SetLocalClockSource(nullptr);

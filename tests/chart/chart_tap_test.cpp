@@ -7,13 +7,13 @@
 #include "catalog/byte_order.h"
 #include "catalog/chart_buffers.h"
 #include "catalog/databases.h"
+#include "catalog/designations.h"
 #include "catalog/object_selection.h"
-#include "chart/chart_fixture.h"
-#include "chart/chart_tap.h"
 #include "chart/chart_shift.h"
+#include "chart/chart_tap.h"
 #include "shell/fonts.h"
 #include "shell/scratch_text.h"
-#include "catalog/designations.h"
+#include "sky/chart_fixture.h"
 
 namespace {
 

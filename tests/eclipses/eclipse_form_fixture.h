@@ -18,7 +18,6 @@
 #include "eclipses/eclipse_form.h"
 #include "eclipses/eclipse_list.h"
 #include "eclipses/eclipse_state.h"
-#include "moon/map_textures.h"
 #include "platform/dialog.h"
 #include "platform/paths.h"
 #include "platform/picture.h"
@@ -29,6 +28,7 @@
 #include "shell/forms_fixture.h"
 #include "shell/list_views.h"
 #include "shell/text_input.h"
+#include "sky/map_textures.h"
 #include "support/generated_maps.h"
 #include "support/recorded_reports.h"
 

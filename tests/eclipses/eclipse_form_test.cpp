@@ -12,10 +12,10 @@
 #include "core/report.h"
 #include "core/settings.h"
 #include "eclipses/central_line.h"
+#include "eclipses/eclipse_form_fixture.h"
 #include "eclipses/eclipse_form_internal.h"
 #include "eclipses/eclipse_path.h"
 #include "eclipses/eclipse_state.h"
-#include "moon/map_textures.h"
 #include "platform/dialog.h"
 #include "platform/paths.h"
 #include "platform/picture.h"
@@ -25,8 +25,8 @@
 #include "shell/forms_fixture.h"
 #include "shell/list_views.h"
 #include "shell/text_input.h"
+#include "sky/map_textures.h"
 #include "support/recorded_reports.h"
-#include "eclipses/eclipse_form_fixture.h"
 
 using namespace eclipse_form;
 using namespace eclipse_test;

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "moon/globe_fixture.h"
 #include "moon/lunar_ephemeris.h"
 #include "moon/moon_image.h"
 #include "platform/gfx_context.h"
+#include "sky/globe_fixture.h"
 
 namespace {
 

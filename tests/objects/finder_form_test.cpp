@@ -12,15 +12,15 @@
 #include "catalog/object_selection.h"
 #include "catalog/records.h"
 #include "catalog/selection_list.h"
-#include "chart/chart_services.h"
 #include "core/observing_time.h"
 #include "core/report.h"
-#include "objects/finder_form.h"
 #include "fixture_catalogs.h"
+#include "objects/finder_form.h"
 #include "objects/object_form_links.h"
-#include "objects/object_pictures.h"
 #include "shell/controls.h"
 #include "shell/forms_fixture.h"
+#include "sky/chart_services.h"
+#include "sky/object_pictures.h"
 #include "support/recorded_reports.h"
 
 using namespace finder_form;

@@ -10,8 +10,8 @@
 #include "catalog/selection_fixture.h"
 #include "catalog/selection_hooks.h"
 #include "catalog/star_tables.h"
-#include "objects/comet_position.h"
 #include "platform/paths.h"
+#include "sky/comet_position.h"
 #include "support/symbol_font.h"
 
 class FixtureCatalogs {

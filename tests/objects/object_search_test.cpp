@@ -20,12 +20,12 @@
 #include "catalog/user_lists.h"
 #include "core/report.h"
 #include "objects/objects_services.h"
-#include "objects/visibility.h"
-#include "objects/sky_brightness.h"
 #include "platform/headless.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "shell/utilities.h"
+#include "sky/sky_brightness.h"
+#include "sky/visibility.h"
 
 namespace {
 

@@ -22,22 +22,21 @@
 #include "catalog/object_selection.h"
 #include "catalog/selection_list.h"
 #include "catalog/text_import.h"
-#include "chart/chart_form.h"
-#include "chart/chart_links.h"
-#include "chart/chart_popups.h"
 #include "core/report.h"
 #include "core/settings.h"
-#include "objects/object_pictures.h"
 #include "objects/objects_services.h"
 #include "objects/observer_log_form.h"
+#include "platform/headless.h"
 #include "platform/paths.h"
 #include "shell/forms_fixture.h"
 #include "shell/list_views.h"
 #include "shell/utilities.h"
-#include "platform/headless.h"
+#include "sky/chart_links.h"
+#include "sky/chart_popups.h"
+#include "sky/object_pictures.h"
 #include "support/recorded_reports.h"
-#include "support/test_pictures.h"
 #include "support/scripted_questions.h"
+#include "support/test_pictures.h"
 #include "theories/moon_illumination.h"
 
 namespace fs = std::filesystem;
@@ -544,11 +543,12 @@ TEST_F(ObserverLogForm, TheShotNeedsANameAndSaysWhereTheMissingPictureGoes) {
     EXPECT_EQ(GetCurrentFormId(), kObserverLogFormId);
 }
 
-TEST_F(ObserverLogForm, TheChartsObserverLogCommandOpensANewEntryThroughItsLink) {
+// The chart's Observer Log command calls this link (tests/chart/chart_form_test.cpp).
+TEST_F(ObserverLogForm, TheChartsObserverLogLinkOpensANewEntry) {
     ChartLinks links;
     links.openObserverLogNew = &OpenObserverLogNew;
     const ChartLinks saved = SetChartLinks(links);
-    Call([] { ChartFormCommand(chartctl::kObserverLog); });
+    Call([] { ChartOpenObserverLogNew(); });
     ASSERT_TRUE(RunUntilIdle());
     SetChartLinks(saved);
     EXPECT_EQ(GetCurrentFormId(), kObserverLogFormId);

@@ -7,8 +7,8 @@
 
 #include "astro/minor_body_magnitude.h"
 #include "core/calendar.h"
-#include "objects/comet_position.h"
 #include "planets/orbit_fixture.h"
+#include "sky/comet_position.h"
 
 namespace {
 

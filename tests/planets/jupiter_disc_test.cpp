@@ -1,10 +1,10 @@
 // The Jupiter disc strip: loaded mirrored by the view's signs, cached by zoom and signs.
 #include <gtest/gtest.h>
 
-#include "moon/globe_fixture.h"
 #include "planets/jupiter_view.h"
 #include "planets/planet_view_state.h"
 #include "planets/planets_services.h"
+#include "sky/globe_fixture.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "catalog/databases.h"
 #include "catalog/record_file.h"
 #include "catalog/records.h"
-#include "moon/globe_fixture.h"
 #include "planets/mars_map.h"
 #include "planets/mars_view.h"
 #include "platform/paths.h"
 #include "platform/system_colors.h"
 #include "shell/colour_scheme.h"
+#include "sky/globe_fixture.h"
 #include "support/observing_state.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "moon/globe_fixture.h"
 #include "planets/mars_view.h"
 #include "platform/gfx_context.h"
 #include "platform/headless.h"
 #include "platform/window.h"
 #include "shell/draw_targets.h"
+#include "sky/globe_fixture.h"
 #include "support/golden_screen.h"
 #include "support/observing_state.h"
 

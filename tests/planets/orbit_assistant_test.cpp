@@ -10,20 +10,20 @@
 #include <string>
 
 #include "astro/minor_body_magnitude.h"
-#include "chart/chart_records.h"
-#include "chart/chart_zoom.h"
-#include "chart/sky_view.h"
 #include "core/calendar.h"
-#include "objects/comet_position.h"
+#include "planets/orbit_fixture.h"
 #include "platform/headless.h"
 #include "platform/list_view.h"
-#include "planets/orbit_fixture.h"
 #include "shell/colour_scheme.h"
 #include "shell/controls.h"
 #include "shell/draw_primitives.h"
 #include "shell/fonts.h"
 #include "shell/list_views.h"
 #include "shell/utilities.h"
+#include "sky/chart_records.h"
+#include "sky/chart_zoom.h"
+#include "sky/comet_position.h"
+#include "sky/sky_view.h"
 
 using namespace orbit_form;
 

@@ -12,7 +12,6 @@
 #include "catalog/catalog_fixture.h"
 #include "catalog/databases.h"
 #include "catalog/record_file.h"
-#include "chart/chart_settings.h"
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "planets/comet_lists.h"
@@ -22,6 +21,7 @@
 #include "shell/fonts.h"
 #include "shell/forms_fixture.h"
 #include "shell/popup_lists.h"
+#include "sky/chart_settings.h"
 #include "support/recorded_reports.h"
 #include "support/symbol_font.h"
 

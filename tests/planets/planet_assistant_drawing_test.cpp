@@ -11,15 +11,15 @@
 #include "astro/planet_positions.h"
 #include "astro/planetary_theory.h"
 #include "core/settings.h"
-#include "moon/globe_fixture.h"
 #include "planets/planet_assistant.h"
 #include "planets/planet_assistant_views.h"
 #include "platform/headless.h"
 #include "platform/surface.h"
 #include "platform/window.h"
+#include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_targets.h"
-#include "shell/colour_scheme.h"
+#include "sky/globe_fixture.h"
 #include "support/observing_state.h"
 
 namespace {

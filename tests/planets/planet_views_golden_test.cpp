@@ -4,19 +4,19 @@
 
 #include <filesystem>
 
-#include "moon/globe_fixture.h"
 #include "planets/jupiter_view.h"
-#include "planets/planet_view_state.h"
-#include "planets/planets_services.h"
 #include "planets/moon_events.h"
 #include "planets/planet_assistant.h"
 #include "planets/planet_assistant_views.h"
+#include "planets/planet_view_state.h"
+#include "planets/planets_services.h"
 #include "planets/saturn_view.h"
 #include "planets/time_strips.h"
 #include "platform/gfx_context.h"
 #include "platform/headless.h"
 #include "platform/window.h"
 #include "shell/draw_targets.h"
+#include "sky/globe_fixture.h"
 #include "support/golden_screen.h"
 #include "support/observing_state.h"
 

@@ -13,13 +13,13 @@
 #include "catalog/catalog_fixture.h"
 #include "catalog/databases.h"
 #include "catalog/record_file.h"
-#include "chart/chart_settings.h"
 #include "core/observing_time.h"
 #include "core/settings.h"
 #include "platform/paths.h"
 #include "satellites/satellites_assistant.h"
 #include "shell/forms_fixture.h"
 #include "shell/popup_lists.h"
+#include "sky/chart_settings.h"
 #include "support/recorded_reports.h"
 
 namespace satellite_form_test {

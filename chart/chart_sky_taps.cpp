@@ -1,0 +1,138 @@
+// The chart's tap in modes 2 to 4, matched against what the last sky-view drawing put
+// where (sky/sky_view_taps.cpp holds the search).
+#include "chart/chart_sky_taps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "astro/angle_text.h"
+#include "astro/constellation_boundaries.h"
+#include "astro/separation.h"
+#include "catalog/byte_order.h"
+#include "catalog/chart_buffers.h"
+#include "catalog/databases.h"
+#include "catalog/designations.h"
+#include "catalog/object_selection.h"
+#include "catalog/star_tables.h"
+#include "chart/chart_tap.h"
+#include "chart/chart_tap_cursor.h"
+#include "core/calendar.h"
+#include "core/observing_time.h"
+#include "core/report.h"
+#include "shell/colour_scheme.h"
+#include "shell/draw_primitives.h"
+#include "shell/fonts.h"
+#include "shell/form_dispatcher.h"
+#include "shell/list_views.h"
+#include "shell/popup_lists.h"
+#include "sky/chart_colours.h"
+#include "sky/chart_math.h"
+#include "sky/chart_object_index.h"
+#include "sky/chart_projection.h"
+#include "sky/chart_records.h"
+#include "sky/chart_save_under.h"
+#include "sky/chart_settings.h"
+#include "sky/chart_state.h"
+#include "sky/object_layers.h"
+#include "sky/sky_view.h"
+#include "sky/sky_view_internal.h"
+#include "sky/star_layers.h"
+
+using namespace skyview;
+
+int IdentifyStellarTap(int x, int y) {
+    const int g = TapGrid();
+    const int base = chartZoom >= 10 ? 3 : 7;
+    const SkyView& v = skyViewState.view;
+    const int tx = x - v.originX, ty = y - v.originY;
+    SelectionRecord* records = selectionList.records;
+    const int count = ChartRecordCount();
+    TapHit h;
+    for (int m = 1; m <= 3 && h.kind == 0; m += 2)
+        h = FindTapHit(records, count, tx, ty, m * base * g, m * 3 * g, true);
+
+    ObjectRef ref;
+    int position = -1;
+    switch (h.kind) {
+        case 1:
+            position = FindSelectionPos(h.record);
+            SetChartViewFromRecord(&records[h.record]);
+            GetChartView(&ref);
+            break;
+        case 2: ref = ObjectOfEntry(h.object); break;
+        case 3: ref = BrightStarRef(h.star); break;
+        case 4: ref = FaintStarRef(h.faint); break;
+        default: {
+            std::int32_t ra = 0, dec = 0;
+            ScreenToSky(v, tx, ty, &ra, &dec);
+            ref.ra = static_cast<float>(ra * kUnitPerFixed * chartmath::kRadToHours);
+            ref.dec = static_cast<float>(dec * kUnitPerFixed * chartmath::kRadToDeg);
+            ref.number = static_cast<std::uint32_t>(-1);
+            h.x = tx;
+            h.y = ty;
+            break;
+        }
+    }
+    // A bright star becomes the chart's object through the list, where the popup names it;
+    // it is still told about from its own place, not as a list record.
+    const int starRow = h.kind == 3 ? SelectChartObject(ref, -1) : -1;
+    if (h.kind != 1) SetChartView(&ref);
+    SetChartObjectChosen(true);
+    selectionList.currentPosition = position;
+    chartSelectionIndex = h.kind == 3 ? starRow : position;
+    const platform::Window form = GetActiveForm();
+    if (form && FindListView(form, kObjectPopupList)) {
+        if (chartSelectionIndex >= 0)
+            RefreshObjectPopup();
+        else if (h.kind == 0)
+            SetPopupLabel(kObjectPopupTrigger, "???");
+        else
+            SetPopupLabel(kObjectPopupTrigger, ref.name);
+    }
+
+    if (ChartSetting(chartpref::tapAction) != 1) return 0;
+    if (h.kind == 1) records[h.record].cleared = 1;
+    DrawWindow* target = GetDrawWindow();
+    if (!target) {
+        ShowMessage("WinDest Null", "");
+        return 0;
+    }
+    const Bounds& rect = skyViewState.rect;
+    std::int32_t px = 0, py = 0, pz = 0;
+    ProjectToChart(HoursToFixedAngle(ref.ra), DegreesToFixedAngle(ref.dec), &px, &py, &pz);
+    chartViews[1].view.ra = static_cast<float>(
+        chartmath::WrapDegrees(std::atan2(static_cast<double>(px), static_cast<double>(py)) * chartmath::kRadToDeg));
+    chartViews[1].view.dec = static_cast<float>(std::asin(std::clamp(pz * kUnitPerFixed, -1.0, 1.0)) * chartmath::kRadToDeg);
+
+    // The previous cursor comes off (the one the drawing put in the middle, the first time),
+    // the area under the new one is saved, the cursor drawn.
+    const int sx = h.x + v.originX, sy = h.y + v.originY;
+    RestoreViewArea(2);
+    skyViewState.saved[2] = Bounds{};
+    MoveTargetCursor(sx, sy);
+    if (!chartState.bubble.bitmap) ShowMessage("WinHandled Null", "");
+    if (chartTap.distanceMode) {
+        char* text = chartTap.distanceText;
+        DMSToStr(text, sizeof chartTap.distanceText,
+                 AngularSeparation(chartTap.previousRa, chartTap.previousDec, ref.ra, ref.dec));
+        SetTextColor(ChartColour(4));
+        DrawString(text, static_cast<int>(std::strlen(text)), sx + 2 * g, sy - 8 * g);
+    }
+    chartTap.previousRa = ref.ra;
+    chartTap.previousDec = ref.dec;
+    std::int32_t first = 0, second = 0;
+    PointPosition(h.x, h.y, &first, &second);
+    // Over the lines already on the screen: on the background, so they are replaced, not mixed.
+    const int transparent = SetTextTransparent(0);
+    DrawSkyViewStatus(rect, h.kind == 1 ? &records[h.record] : nullptr, first, second);
+    SetTextTransparent(transparent);
+    return 0;
+}
+
+int TapChartSkyView(int x, int y) {
+    IdentifyStellarTap(x, y);
+    return 1;
+}
