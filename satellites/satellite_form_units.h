@@ -1,6 +1,6 @@
 #pragma once
-// Design units of the satellite form's drawings: a coordinate of the 240 x 320 layout times
-// the screen scale (each term truncated on its own), and a text drawn at a point.
+// What the satellite form's drawings share: design units (Sx and Sy of the screen scale, each
+// term truncated on its own) and a text drawn at a point.
 #include <cstring>
 
 #include "shell/draw_primitives.h"

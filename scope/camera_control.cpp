@@ -49,7 +49,6 @@ constexpr FieldEdit kTextEdits[] = {
     {kFileName, "Filename:", kCameraLogNameSize - 1}, {kDescription, "Description:", 250},
 };
 
-std::int32_t* Redraw() { return FormRedrawFlag(kCameraFormId); }
 bool FormShown() { return platform::IsWindow(cameraWindow); }
 
 std::int64_t NowSeconds() { return static_cast<std::int64_t>(GetSeconds()); }
@@ -224,7 +223,7 @@ void CloseCameraForm(Window w) {
         EndCameraShot();
     }
     platform::KillTimer(w, kTimer);
-    *Redraw() = 1;
+    *FormRedrawFlag(kCameraFormId) = 1;
     for (int id : {kTitle, kInfo, kBack, kStart, kStop, kClear, kSave, kDelete, kIsoPopup, kShots, kExposure, kDelay,
                    kDate, kTime, kFileName, kDescription, kLogList})
         ReleaseControl(w, id);

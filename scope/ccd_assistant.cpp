@@ -73,7 +73,6 @@ constexpr int kOutputFields[] = {kFieldAcross, kFieldDown, kDiagonal, kPixelAcro
 
 Window ccdWindow;
 
-std::int32_t* Redraw() { return FormRedrawFlag(kCcdFormId); }
 std::int32_t& Word(int n) { return preferences.word[n]; }
 
 int PresetChoice() {
@@ -124,7 +123,7 @@ void DrawCcdForm() {
 }
 
 void Repaint(Window w) {
-    *Redraw() = 1;
+    *FormRedrawFlag(kCcdFormId) = 1;
     platform::InvalidateRect(w, nullptr, false);
 }
 
@@ -266,7 +265,7 @@ void InitCcdForm(Window dialog) {
     ccdWindow = dialog;
     MakeControls(dialog);
     if (Word(pref::ccdFocalLength) == 0) Word(pref::ccdFocalLength) = GetFocalLengthMm();
-    *Redraw() = 1;
+    *FormRedrawFlag(kCcdFormId) = 1;
 }
 
 int LayoutCcdForm(Window dialog, int width, int height) {
@@ -279,7 +278,7 @@ int LayoutCcdForm(Window dialog, int width, int height) {
 }
 
 void CloseCcdForm(Window dialog) {
-    *Redraw() = 1;
+    *FormRedrawFlag(kCcdFormId) = 1;
     for (int id : {kTitle, kInfo, kBack, kUpdate, kPresetPopup, kWidth, kHeight, kPixelWidth, kPixelHeight, kFocal,
                    kFieldAcross, kFieldDown, kDiagonal, kPixelAcross, kPixelDown})
         ReleaseControl(dialog, id);

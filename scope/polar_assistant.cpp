@@ -69,12 +69,11 @@ constexpr FieldEdit kFieldEdits[] = {
     {kY, "Y Dir:", 8}, {kResolution, "Resolution:", 8},
 };
 
-std::int32_t* Redraw() { return FormRedrawFlag(kPolarFormId); }
 bool FormShown() { return platform::IsWindow(polarWindow); }
 std::int64_t Now() { return static_cast<std::int64_t>(GetSeconds()); }
 
 void Repaint() {
-    *Redraw() = 1;
+    *FormRedrawFlag(kPolarFormId) = 1;
     if (FormShown()) platform::InvalidateRect(polarWindow, nullptr, false);
 }
 
@@ -519,7 +518,7 @@ void EditField(Window w, int id) {
 
 void ClosePolarForm(Window w) {
     platform::KillTimer(w, kAlarmTimer);
-    *Redraw() = 1;
+    *FormRedrawFlag(kPolarFormId) = 1;
     for (int id : {kTitle, kHelp, kBack, kClock, kAssistant1, kAssistant2, kAssistant3, kMethodPopup, kReticlePopup,
                    kTimerPopup})
         ReleaseControl(w, id);

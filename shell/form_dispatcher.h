@@ -12,39 +12,8 @@
 //                 -> command 9900 (lParam id) is posted to the main window
 //   main window   -> ShowForm(id) creates the next form
 //
-// Writing a form (its logic lives in its own subsystem; names here are an example):
-//
-//   std::int32_t* const redraw = FormRedrawFlag(2830);
-//   void CompassDraw() { PushFormHistory(2830); ... draw on the current target ... }
-//   void CompassClose(platform::Window form) {
-//       platform::KillTimer(form, 1);
-//       *redraw = 1;
-//       ReleaseControl(form, 8001);
-//       ReleaseControl(form, 2831);
-//   }
-//   platform::LResult CompassChart(platform::Window w, unsigned msg, platform::WParam wp, platform::LParam lp) {
-//       switch (msg) {
-//       case platform::kMsgInitDialog:
-//           InitFormWindow(w);                 // shell set-up, full screen, room for the menu bar
-//           InitTitle(w, 8001, "CompassChart");
-//           InitButton(w, 2831, -1, 0, 0);
-//           return 1;
-//       case platform::kMsgPaint: PaintForm(w, CompassDraw, redraw, 0, 0); return 1;
-//       case platform::kMsgActivate: HandleFormActivate(w, wp, lp, &formActivateInfo, redraw); return 1;
-//       case platform::kMsgSettingChange: HandleFormSettingChange(w, wp, lp); return 1;
-//       case platform::kMsgEraseBackground: return 1;
-//       case platform::kMsgClose: CompassClose(w); return 1;
-//       case platform::kMsgCommand:
-//           switch (platform::LowWord(wp)) {
-//           case kCmdCloseForm: CompassClose(w); CloseForm(2830); return 1;
-//           case 1: GoBackForm(); return 1;      // the title bar
-//           default: return CompassCommand(platform::LowWord(wp));
-//           }
-//       }
-//       return 0;
-//   }
-//
-// with its row (id, name, title) in the form table of form_dispatcher.cpp, and the
+// Writing a form: its logic lives in its own subsystem, and its dialog procedure hands its
+// messages to the shared one, RunForm (form_frame.h), with a record of its handlers. The
 // program registers the procedure at start: RegisterForm(2830, CompassChart).
 #include <cstdint>
 #include <functional>
@@ -168,12 +137,6 @@ bool HandleFormFrameMessage(platform::Window window, unsigned message, platform:
 // The set-up every form does first on kMsgInitDialog: the shell's dialog set-up for forms
 // (21), full screen (42) and FitFormToClient.
 void InitFormWindow(platform::Window window);
-// The opening of a form that makes and places its own controls: InitFormWindow, the window
-// noted in *formWindow (when given), the controls made, the next paint a full one, and the controls laid
-// out for the client area.
-void OpenSelfLaidOutForm(platform::Window window, platform::Window* formWindow, std::int32_t* redrawFlag,
-                         const std::function<void(platform::Window)>& makeControls,
-                         const std::function<void(platform::Window, int, int)>& layout);
 
 // One flag per form in the table, all 1 at start: 1 makes the form's next paint draw
 // everything. Forms not in the table share one spare flag.
