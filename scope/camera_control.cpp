@@ -21,6 +21,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/text_input.h"
@@ -398,24 +399,45 @@ void StopCameraSequence() {
     EndCameraShot();
 }
 
+namespace {
+
+void Open(Window dialog) {
+    cameraWindow = dialog;
+    MakeControls(dialog);
+    OpenCameraLog();
+    FillLogList();
+}
+
+LResult FieldTap(Window dialog, int id) {
+    EditField(dialog, id);
+    return 1;
+}
+
+LResult Timer(Window dialog, WParam id) {
+    if (id == kTimer) DrawOnAssistantForm(dialog, [] { HandleCameraTimer(); });
+    return 1;
+}
+
+LResult Command(Window dialog, int id, int list) { return CameraCommand(dialog, id, list); }
+
+void Close(Window w) {
+    *FormRedrawFlag(kCameraFormId) = 1;
+    CloseCameraForm(w);
+}
+
+constexpr FormHandlers kCameraHandlers = {
+    .formId = kCameraFormId,
+    .makeControls = &Open,
+    .draw = &DrawCameraForm,
+    .key = &IgnoreKey,
+    .timer = &Timer,
+    .fieldTap = &FieldTap,
+    .command = &Command,
+    .close = &Close,
+};
+
+}  // namespace
+
 LResult CameraControl(Window w, unsigned message, WParam wParam, LParam lParam) {
-    static const AssistantForm form = [] {
-        AssistantForm f;
-        f.formId = kCameraFormId;
-        f.init = [](Window dialog) {
-            cameraWindow = dialog;
-            MakeControls(dialog);
-            OpenCameraLog();
-            FillLogList();
-        };
-        f.draw = &DrawCameraForm;
-        f.close = &CloseCameraForm;
-        f.command = &CameraCommand;
-        f.fieldTap = &EditField;
-        f.timer = [](Window dialog, unsigned id) {
-            if (id == kTimer) DrawOnAssistantForm(dialog, [] { HandleCameraTimer(); });
-        };
-        return f;
-    }();
-    return HandleAssistantForm(form, w, message, wParam, lParam);
+    return RunForm(kCameraHandlers, w, message, wParam, lParam);
 }

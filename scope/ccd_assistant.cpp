@@ -20,6 +20,7 @@
 #include "shell/draw_primitives.h"
 #include "shell/fields.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/text_input.h"
@@ -285,20 +286,29 @@ void CloseCcdForm(Window dialog) {
     if (ccdWindow == dialog) ccdWindow = Window{};
 }
 
+namespace {
+
+LResult FieldTap(Window dialog, int id) {
+    EditField(dialog, id);
+    return 1;
+}
+
+LResult Command(Window dialog, int id, int list) { return CcdCommand(dialog, id, list); }
+
+constexpr FormHandlers kCcdHandlers = {
+    .formId = kCcdFormId,
+    .makeControls = &InitCcdForm,
+    .layout = &LayoutCcdForm,
+    .draw = &DrawCcdForm,
+    .key = &IgnoreKey,
+    .timer = &IgnoreTimer,
+    .fieldTap = &FieldTap,
+    .command = &Command,
+    .close = &CloseCcdForm,
+};
+
+}  // namespace
+
 LResult CcdAssistant(Window w, unsigned message, WParam wParam, LParam lParam) {
-    static const AssistantForm form = [] {
-        AssistantForm f;
-        f.formId = kCcdFormId;
-        f.init = [](Window dialog) {
-            InitCcdForm(dialog);
-            const platform::Rect client = platform::GetClientRect(dialog);
-            LayoutCcdForm(dialog, client.Width(), client.Height());
-        };
-        f.draw = &DrawCcdForm;
-        f.close = &CloseCcdForm;
-        f.command = &CcdCommand;
-        f.fieldTap = &EditField;
-        return f;
-    }();
-    return HandleAssistantForm(form, w, message, wParam, lParam);
+    return RunForm(kCcdHandlers, w, message, wParam, lParam);
 }

@@ -29,6 +29,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
@@ -414,25 +415,43 @@ int NStarFormCommand(Window, int id, int) {
     }
 }
 
+namespace {
+
+LResult Command(Window dialog, int id, int list) {
+    const int handled = NStarFormCommand(dialog, id, list);
+    if (handled && platform::IsWindow(dialog) && GetCurrentFormId() == kNStarFormId) Redraw(dialog);
+    return handled;
+}
+
+LResult FieldTap(Window dialog, int id) {
+    EditListedField(dialog, id, kFieldEdits);
+    return 1;
+}
+
+LResult DrawItem(Window w, int, const platform::DrawItemInfo* item) {
+    if (item && item->controlId == kList) DrawOwnerListItem(w, item, &PaintNStarRow);
+    return 1;
+}
+
+void Close(Window w) {
+    *FormRedrawFlag(kNStarFormId) = 1;
+    CloseNStarForm(w);
+}
+
+constexpr FormHandlers kNStarHandlers = {
+    .formId = kNStarFormId,
+    .makeControls = &InitNStarForm,
+    .draw = &DrawNStarForm,
+    .key = &IgnoreKey,
+    .timer = &IgnoreTimer,
+    .fieldTap = &FieldTap,
+    .command = &Command,
+    .drawItem = &DrawItem,
+    .close = &Close,
+};
+
+}  // namespace
+
 LResult NStarAlignment(Window w, unsigned message, WParam wParam, LParam lParam) {
-    static const AssistantForm form = [] {
-        AssistantForm f;
-        f.formId = kNStarFormId;
-        f.init = &InitNStarForm;
-        f.draw = &DrawNStarForm;
-        f.close = &CloseNStarForm;
-        f.command = [](Window dialog, int id, int list) {
-            const int handled = NStarFormCommand(dialog, id, list);
-            if (handled && platform::IsWindow(dialog) && GetCurrentFormId() == kNStarFormId) Redraw(dialog);
-            return handled;
-        };
-        f.fieldTap = [](Window dialog, int id) { EditListedField(dialog, id, kFieldEdits); };
-        return f;
-    }();
-    if (message == platform::kMsgDrawItem) {
-        const auto* item = reinterpret_cast<const platform::DrawItemInfo*>(lParam);
-        if (item && item->controlId == kList) DrawOwnerListItem(w, item, &PaintNStarRow);
-        return 1;
-    }
-    return HandleAssistantForm(form, w, message, wParam, lParam);
+    return RunForm(kNStarHandlers, w, message, wParam, lParam);
 }

@@ -28,6 +28,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/text_input.h"
@@ -537,32 +538,51 @@ void CheckAlarm() {
 
 }  // namespace
 
+namespace {
+
+void Open(Window dialog) {
+    polarWindow = dialog;
+    MakeControls(dialog);
+    // The drift reticle's place on the form (design pixels 176, 52).
+    polarAssistant.reticleBox = Bounds{Sx(176), Sy(52), Sx(kReticleSize), Sy(kReticleSize)};
+    if (polarAssistant.alarm >= 0) platform::SetTimer(dialog, kAlarmTimer, 1000);
+}
+
+LResult Command(Window dialog, int id, int list) {
+    int handled = 0;
+    DrawOnAssistantForm(dialog, [&] { handled = PolarFormCommand(id, list); });
+    return handled;
+}
+
+LResult FieldTap(Window dialog, int id) {
+    EditField(dialog, id);
+    return 1;
+}
+
+LResult Timer(Window, WParam id) {
+    if (id == kAlarmTimer) CheckAlarm();
+    return 1;
+}
+
+LResult PenDown(Window dialog, int x, int y) {
+    DrawOnAssistantForm(dialog, [&] { PolarFormPenDown(x, y); });
+    return 1;
+}
+
+constexpr FormHandlers kPolarHandlers = {
+    .formId = kPolarFormId,
+    .makeControls = &Open,
+    .draw = &DrawPolarForm,
+    .key = &IgnoreKey,
+    .penDown = &PenDown,
+    .timer = &Timer,
+    .fieldTap = &FieldTap,
+    .command = &Command,
+    .close = &ClosePolarForm,
+};
+
+}  // namespace
+
 LResult PolarAssistant(Window w, unsigned message, WParam wParam, LParam lParam) {
-    static const AssistantForm form = [] {
-        AssistantForm f;
-        f.formId = kPolarFormId;
-        f.init = [](Window dialog) {
-            polarWindow = dialog;
-            MakeControls(dialog);
-            // The drift reticle's place on the form (design pixels 176, 52).
-            polarAssistant.reticleBox = Bounds{Sx(176), Sy(52), Sx(kReticleSize), Sy(kReticleSize)};
-            if (polarAssistant.alarm >= 0) platform::SetTimer(dialog, kAlarmTimer, 1000);
-        };
-        f.draw = &DrawPolarForm;
-        f.close = &ClosePolarForm;
-        f.command = [](Window dialog, int id, int list) {
-            int handled = 0;
-            DrawOnAssistantForm(dialog, [&] { handled = PolarFormCommand(id, list); });
-            return handled;
-        };
-        f.fieldTap = &EditField;
-        f.timer = [](Window, unsigned id) {
-            if (id == kAlarmTimer) CheckAlarm();
-        };
-        f.penDown = [](Window dialog, int x, int y) {
-            DrawOnAssistantForm(dialog, [&] { PolarFormPenDown(x, y); });
-        };
-        return f;
-    }();
-    return HandleAssistantForm(form, w, message, wParam, lParam);
+    return RunForm(kPolarHandlers, w, message, wParam, lParam);
 }
