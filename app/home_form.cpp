@@ -520,7 +520,7 @@ void MakeControls(Window w) {
     platform::SetTimer(w, kHomeTimerId, kHomeTimerPeriodMs);
 }
 
-LResult Command(Window w, int id, int listRow) {
+LResult Command(Window w, int id, int list) {
     if (id == 1) {
         platform::PostMessage(mainWindow, platform::kMsgCommand, kCmdQuit, 0);
         return 1;
@@ -528,7 +528,7 @@ LResult Command(Window w, int id, int listRow) {
     if (id == kToolsPopup || id == kScopePopup || id == kSettingsPopup) {
         const platform::Dc dc = platform::GetWindowDc(w);
         SetDrawTarget(w, dc);
-        HomeCommand(listRow);
+        HomeCommand(list);
         platform::ReleaseDc(w, dc);
         return 1;
     }

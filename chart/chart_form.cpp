@@ -653,7 +653,7 @@ void CloseAll(Window w) {
     ReleaseChartControls(w);
 }
 
-LResult Command(Window w, int id, int listRow) {
+LResult Command(Window w, int id, int list) {
     switch (id) {
         case platform::kIdOk:
             ChartFormCommand(kBack);
@@ -661,7 +661,7 @@ LResult Command(Window w, int id, int listRow) {
         case kMenuTrigger: case kZoomTrigger: case kScopeTrigger: case kFilterTrigger: case kObjectsTrigger:
         case kViewTrigger: case kDirectionTrigger: {
             const FormTarget target(w);
-            ChartFormSelect(listRow);
+            ChartFormSelect(list);
             SaveScreen();
             return 1;
         }

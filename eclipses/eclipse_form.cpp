@@ -803,7 +803,7 @@ LResult FieldTap(Window w, int id) {
     return 1;
 }
 
-LResult Command(Window w, int id, int listRow) {
+LResult Command(Window w, int id, int list) {
     switch (id) {
     case 1:
         HandleEclipseCommand(kBack);
@@ -826,7 +826,7 @@ LResult Command(Window w, int id, int listRow) {
         RedrawWith(w, id);
         return 1;
     case kPagePopup:
-        RedrawWith(w, listRow);
+        RedrawWith(w, list);
         return 1;
     default:
         return 0;

@@ -883,7 +883,7 @@ void CloseCommand(Window w) {
     ReleaseControls(w);
 }
 
-LResult Command(Window w, int id, int listRow) {
+LResult Command(Window w, int id, int list) {
     switch (id) {
     case 1: MoonAssistantCommand(kBack); return 1;
     case kModePopup:
@@ -891,7 +891,7 @@ LResult Command(Window w, int id, int listRow) {
     case kTypePopup:
     case kFeaturePopup:
         // The closed list must not paint the old screen back over the new view.
-        DrawOnFormAfterPopup(w, [listRow] { MoonAssistantCommand(listRow); });
+        DrawOnFormAfterPopup(w, [list] { MoonAssistantCommand(list); });
         return 1;
     default: DrawOnForm(w, [id] { MoonAssistantCommand(id); }); return 1;
     }

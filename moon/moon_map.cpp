@@ -664,12 +664,12 @@ void Close(Window w) {
     ReleaseControls(w);
 }
 
-LResult Command(Window w, int id, int listRow) {
+LResult Command(Window w, int id, int list) {
     switch (id) {
     case 1: MoonMapCommand(kBack); return 1;
     case kMirrorPopup:
     case kTypePopup:
-    case kFeaturePopup: DrawOnForm(w, [listRow] { MoonMapCommand(listRow); }); return 1;
+    case kFeaturePopup: DrawOnForm(w, [list] { MoonMapCommand(list); }); return 1;
     default: DrawOnForm(w, [id] { MoonMapCommand(id); }); return 1;
     }
 }

@@ -430,8 +430,8 @@ void Close(Window w) {
     ReleaseEphemerisControls(w);
 }
 
-LResult Command(Window, int id, int listRow) {
-    if (id == kStepPopup || id == kModePopup) return EphemerisCommand(listRow);
+LResult Command(Window, int id, int list) {
+    if (id == kStepPopup || id == kModePopup) return EphemerisCommand(list);
     return EphemerisCommand(id);
 }
 

@@ -710,8 +710,8 @@ LResult FieldTap(Window w, int id) {
     return 1;
 }
 
-LResult Command(Window, int id, int listRow) {
-    if (id == kCatalogPopup || id == kObjectPopup) return FinderCommand(listRow);
+LResult Command(Window, int id, int list) {
+    if (id == kCatalogPopup || id == kObjectPopup) return FinderCommand(list);
     return FinderCommand(id);
 }
 

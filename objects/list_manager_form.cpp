@@ -302,8 +302,8 @@ LResult FieldTap(Window w, int id) {
     return 1;
 }
 
-LResult Command(Window, int id, int listRow) {
-    if (id == kKindPopup) return ListManagerCommand(listRow);
+LResult Command(Window, int id, int list) {
+    if (id == kKindPopup) return ListManagerCommand(list);
     return ListManagerCommand(id);
 }
 

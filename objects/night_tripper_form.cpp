@@ -678,8 +678,8 @@ LResult DrawItem(Window w, int list, const platform::DrawItemInfo* item) {
     return 1;
 }
 
-LResult Command(Window, int id, int listRow) {
-    if (id == kFilterPopup || id == kSortPopup) return NightTripperCommand(listRow) || 1;
+LResult Command(Window, int id, int list) {
+    if (id == kFilterPopup || id == kSortPopup) return NightTripperCommand(list) || 1;
     return NightTripperCommand(id);
 }
 

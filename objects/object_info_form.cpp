@@ -981,9 +981,9 @@ LResult FieldTap(Window, int id) {
     return ObjectInfoCommand(id);
 }
 
-LResult Command(Window, int id, int listRow) {
+LResult Command(Window, int id, int list) {
     if (id == kCatalogPopup || id == kObjectPopup) {
-        const int handled = ObjectInfoCommand(listRow);
+        const int handled = ObjectInfoCommand(list);
         if (handled) Repaint();
         return handled;
     }

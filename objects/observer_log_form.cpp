@@ -520,13 +520,13 @@ LResult FieldTap(Window w, int id) {
     return 1;
 }
 
-LResult Command(Window, int id, int listRow) {
+LResult Command(Window, int id, int list) {
     switch (id) {
         case kTransparencyPopup:
         case kSeeingPopup:
         case kEasePopup:
         case kBrightnessPopup:
-        case kEyepiecePopup: return ObserverLogCommand(listRow) || 1;
+        case kEyepiecePopup: return ObserverLogCommand(list) || 1;
         default: return ObserverLogCommand(id);
     }
 }

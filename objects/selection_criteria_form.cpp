@@ -382,7 +382,7 @@ LResult FieldTap(Window, int id) {
     return 1;
 }
 
-LResult Command(Window, int id, int listRow) {
+LResult Command(Window, int id, int list) {
     switch (id) {
         case 1: return SelectionCriteriaCommand(kShowList);
         case kVisibilityPopup:
@@ -391,7 +391,7 @@ LResult Command(Window, int id, int listRow) {
         case kCatalogPopup:
         case kTypePopup:
         case kConstellationPopup:
-        case kElevationPopup: return SelectionCriteriaCommand(listRow) || 1;
+        case kElevationPopup: return SelectionCriteriaCommand(list) || 1;
         default: return SelectionCriteriaCommand(id);
     }
 }

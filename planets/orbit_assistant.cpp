@@ -768,12 +768,12 @@ void Close(Window w) {
     ReleaseOrbitControls(w);
 }
 
-LResult Command(Window w, int id, int listRow) {
+LResult Command(Window w, int id, int list) {
     switch (id) {
     case kPagePopup:
     case kCometPopup:
     case kStepPopup:
-    case kFieldPopup: DrawOnForm(w, [listRow] { OrbitFormCommand(listRow); }); return 1;
+    case kFieldPopup: DrawOnForm(w, [list] { OrbitFormCommand(list); }); return 1;
     default: DrawOnForm(w, [id] { OrbitFormCommand(id); }); return 1;
     }
 }

@@ -677,7 +677,7 @@ void Destroy(Window w) {
     if (formWindow_ == w) Close(w);
 }
 
-LResult Command(Window w, int id, int listRow) {
+LResult Command(Window w, int id, int list) {
     switch (id) {
     case kViewPopup:
     case kStepPopup:
@@ -685,7 +685,7 @@ LResult Command(Window w, int id, int listRow) {
     case kQuantityPopup:
     case kPeriodPopup:
     case kFilterPopup:
-    case kBodyPopup: DrawOnForm(w, [listRow] { PlanetAssistantCommand(listRow); }); return 1;
+    case kBodyPopup: DrawOnForm(w, [list] { PlanetAssistantCommand(list); }); return 1;
     default: {
         int handled = 0;
         DrawOnForm(w, [&] { handled = PlanetAssistantCommand(id); });

@@ -684,14 +684,14 @@ void Destroy(Window w) {
     if (formWindow_ == w) CloseView(w);
 }
 
-LResult Command(Window w, int id, int listRow) {
+LResult Command(Window w, int id, int list) {
     switch (id) {
     case kSubViewPopup:
     case kSpanPopup:
     case kFeaturePopup:
     case kKindPopup:
     case kMoonFilterPopup:
-    case kOrientationPopup: DrawOnFormAfterPopup(w, [listRow] { PlanetViewCommand(listRow); }); return 1;
+    case kOrientationPopup: DrawOnFormAfterPopup(w, [list] { PlanetViewCommand(list); }); return 1;
     case kZoom:
     case kClock:
     case kAdjust:

@@ -734,15 +734,15 @@ void CloseCommand(Window w) {
     ReleaseControls(w);
 }
 
-LResult Command(Window w, int id, int listRow) {
+LResult Command(Window w, int id, int list) {
     switch (id) {
     case 1: SatellitesAssistantCommand(kBack); return 1;
     case kViewPopup:
     case kSatellitePopup:
-    case kElevationPopup: DrawOnFormAfterPopup(w, [listRow] { SatellitesAssistantCommand(listRow); }); return 1;
+    case kElevationPopup: DrawOnFormAfterPopup(w, [list] { SatellitesAssistantCommand(list); }); return 1;
     case kClockPopup:
     case kFovPopup:
-    case kStepPopup: DrawOnForm(w, [listRow] { SatellitesAssistantCommand(listRow); }); return 1;
+    case kStepPopup: DrawOnForm(w, [list] { SatellitesAssistantCommand(list); }); return 1;
     case kNow:
     case kShowInSky:
     case kResultList:

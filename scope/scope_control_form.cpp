@@ -490,14 +490,14 @@ LResult Timer(Window w, WParam timerId) {
     return 1;
 }
 
-LResult Command(Window w, int id, int listRow) {
+LResult Command(Window w, int id, int list) {
     switch (id) {
     case 1:
         FormCommand(w, kStop, kOk);
         return 1;
     case kSpeedPopup:
     case kRefreshPopup:
-        return FormCommand(w, listRow);
+        return FormCommand(w, list);
     default:
         return FormCommand(w, id);
     }

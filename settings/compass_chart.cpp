@@ -564,7 +564,7 @@ void Close(Window w) {
     CompassChartClose(w);
 }
 
-LResult Command(Window w, int id, int listRow) {
+LResult Command(Window w, int id, int list) {
     switch (id) {
     case 1:
         CompassFormCommand(kBack);
@@ -573,7 +573,7 @@ LResult Command(Window w, int id, int listRow) {
         DrawOnForm(w, [&] {
             EraseWindow(w);
             if (platform::IsWindow(w)) DrawTitleUnderline(w, GetDrawDC());
-            CompassFormCommand(listRow);
+            CompassFormCommand(list);
         });
         SaveScreen();
         return 1;

@@ -333,7 +333,7 @@ LResult SyncTimer(Window w, WParam timerId) {
     return 1;
 }
 
-LResult PageCommand(Window w, int id, int listRow) {
+LResult PageCommand(Window w, int id, int list) {
     const PageSpec& page = *running;
     // The title bar or the OK key: the page's Ok.
     if (id == 1) {
@@ -341,7 +341,7 @@ LResult PageCommand(Window w, int id, int listRow) {
         DrawOnForm(w, [&] { PreferenceCommand(page.ok); });
         return 1;
     }
-    if (page.local && page.local(w, id, listRow)) return 1;
+    if (page.local && page.local(w, id, list)) return 1;
     DrawOnForm(w, [id] { PreferenceCommand(id); });
     return 1;
 }

@@ -564,7 +564,7 @@ LResult PenUp(Window w, int x, int y) {
     return 1;
 }
 
-LResult Command(Window w, int id, int listRow) {
+LResult Command(Window w, int id, int list) {
     switch (id) {
     case 1:
         DrawOnForm(w, [] { SiteCommand(kOk); });
@@ -584,12 +584,12 @@ LResult Command(Window w, int id, int listRow) {
         if (platform::IsWindow(w)) FitFormToClient(w);
         return 1;
     case kClassPopup:
-        DrawOnForm(w, [&] { SiteCommand(listRow); });
+        DrawOnForm(w, [&] { SiteCommand(list); });
         return 1;
     case kSitePopup:
         DrawOnForm(w, [&] {
             EraseWindow(w);
-            SiteCommand(listRow);
+            SiteCommand(list);
             if (platform::IsWindow(w)) DrawTitleUnderline(w, GetDrawDC());
         });
         return 1;

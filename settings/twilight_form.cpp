@@ -285,7 +285,7 @@ LResult FieldTap(Window, int id) {
     return 1;
 }
 
-LResult Command(Window w, int id, int listRow) {
+LResult Command(Window w, int id, int list) {
     switch (id) {
     case 1:
     case kBack:
@@ -307,7 +307,7 @@ LResult Command(Window w, int id, int listRow) {
         DrawOnForm(w, [&] {
             EraseWindow(w);
             if (platform::IsWindow(w)) DrawTitleUnderline(w, GetDrawDC());
-            DarknessFormCommand(listRow);
+            DarknessFormCommand(list);
         });
         SaveScreen();
         return 1;

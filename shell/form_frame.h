@@ -26,7 +26,8 @@
 //   kMsgDestroy      destroy(window); answers 0
 //   kMsgCommand      kCmdCloseForm: closeCommand (close when it has none), then
 //                    CloseForm(formId); answers 1. Any other: command(window, low word,
-//                    high word) - the high word is the row a popup list closed on.
+//                    high word) - the high word is the control's notification, or the
+//                    list of a popup trigger whose choice was made.
 #include <cstdint>
 
 #include "platform/dialog.h"
@@ -62,7 +63,7 @@ struct FormHandlers {
     platform::LResult (*penUp)(platform::Window, int x, int y) = nullptr;
     platform::LResult (*timer)(platform::Window, platform::WParam timerId) = nullptr;
     platform::LResult (*fieldTap)(platform::Window, int fieldId) = nullptr;
-    platform::LResult (*command)(platform::Window, int id, int listRow) = nullptr;
+    platform::LResult (*command)(platform::Window, int id, int list) = nullptr;
 
     // Owner-drawn lists.
     platform::LResult (*measureItem)(platform::Window, platform::MeasureItemInfo*) = nullptr;
