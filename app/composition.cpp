@@ -1,59 +1,43 @@
 #include "app/composition.h"
 
-#include "app/home_form.h"
+#include "app/app_forms.h"
 #include "catalog/selection_hooks.h"
-#include "chart/chart_form.h"
-#include "chart/chart_sky_taps.h"
+#include "chart/chart_forms.h"
 #include "chart/scope_cursor.h"
 #include "core/observing_time.h"
 #include "core/settings.h"
-#include "eclipses/eclipse_form.h"
-#include "moon/moon_assistant.h"
-#include "moon/moon_map.h"
-#include "objects/ephemeris_form.h"
-#include "objects/finder_form.h"
+#include "eclipses/eclipses_forms.h"
+#include "moon/moon_forms.h"
 #include "objects/list_manager_form.h"
-#include "objects/night_tripper_form.h"
 #include "objects/object_form_links.h"
-#include "objects/object_info_form.h"
+#include "objects/objects_forms.h"
 #include "objects/objects_services.h"
 #include "objects/observer_log_form.h"
-#include "objects/selection_criteria_form.h"
 #include "planets/jupiter_view.h"
 #include "planets/orbit_assistant.h"
-#include "planets/planet_assistant.h"
 #include "planets/planet_view_form.h"
+#include "planets/planets_forms.h"
 #include "planets/planets_services.h"
 #include "planets/red_spot.h"
 #include "planets/saturn_view.h"
-#include "satellites/satellites_assistant.h"
+#include "satellites/satellites_forms.h"
 #include "scope/assistant_links.h"
-#include "scope/camera_control.h"
-#include "scope/ccd_assistant.h"
 #include "scope/chart_align_star.h"
 #include "scope/encoder_boxes.h"
 #include "scope/mount_dispatcher.h"
-#include "scope/nstar_form.h"
-#include "scope/polar_assistant.h"
 #include "scope/scope_control_form.h"
+#include "scope/scope_forms.h"
 #include "scope/serial_port.h"
-#include "scope/two_star_form.h"
-#include "settings/checklists.h"
-#include "settings/compass_chart.h"
-#include "settings/day_night_form.h"
-#include "settings/location_list_form.h"
-#include "settings/preference_pages.h"
-#include "settings/site_form.h"
+#include "settings/settings_forms.h"
 #include "settings/twilight_form.h"
-#include "shell/date_time_form.h"
 #include "shell/form_dispatcher.h"
 #include "shell/message_box.h"
+#include "shell/shell_forms.h"
 #include "shell/utilities.h"
 #include "sky/chart_links.h"
 #include "sky/chart_overlays.h"
 #include "sky/chart_services.h"
 #include "sky/chart_state.h"
-#include "sky/image_sync.h"
 #include "sky/map_textures.h"
 #include "sky/object_pictures.h"
 #include "sky/sky_view.h"
@@ -107,15 +91,10 @@ void ComposeProgram() {
     chartFindObjectPicture = &FindObjectPicture;
     chart.openObserverLogNew = &OpenObserverLogNew;
     SetChartLinks(chart);
-    // The chart's sky-view modes 2 to 4 are drawn, dragged and tapped by the sky views.
-    chartSkyModes.draw = &DrawChartSkyView;
-    chartSkyModes.drag = &DragChartSkyView;
-    chartSkyModes.tap = &TapChartSkyView;
     // The mount opens the ScopeControl form, unless the chart is following it.
     MountDispatchLinks mount;
-    mount.chartFollowsMount = [] { return GetCurrentFormId() == 1900 && scopeTracking != 0; };
+    mount.chartFollowsMount = [] { return GetCurrentFormId() == FormNumber(FormId::Chart) && scopeTracking != 0; };
     SetMountDispatchLinks(mount);
-    SetEncoderGotoHook(&OpenScopeControl);
     // The hand paddle shares the chart's following flag.
     ScopeControlLinks paddle;
     paddle.tracking = [] { return scopeTracking; };
@@ -132,18 +111,6 @@ void ComposeProgram() {
     };
     SetScopeControlLinks(paddle);
 
-    RegisterForm(kHomeFormId, &HomeForm);
-    RegisterForm(satellites_form::kFormId, &SatellitesAssistant);
-    RegisterForm(5200, &DateTime);
-    RegisterForm(kSiteFormId, &Location);
-    RegisterForm(kEclipseFormId, &EclipseAssistant);
-    // The Moon forms: the menu, the home form's Moon and the object information of the
-    // Moon open the assistant; its Map mode opens the map.
-    RegisterForm(moon_assistant::kFormId, &MoonAssistant);
-    RegisterForm(moon_map::kFormId, &MoonMap);
-    RegisterForm(kScopeControlFormId, &ScopeControl);
-    RegisterForm(location_list::kFormId, &LocationList);
-    RegisterForm(kChartFormId, &ScopeAssistant);
     // The observing assistants of the telescope folder. Their finder chart comes from the
     // sky views, for the observing instant; their candidate stars from the object search.
     AssistantLinks assistants;
@@ -163,14 +130,6 @@ void ComposeProgram() {
         return !(out->type == 0 && out->catalog == 0);
     };
     SetAssistantLinks(assistants);
-    RegisterForm(kPolarFormId, &PolarAssistant);
-    RegisterForm(kCameraFormId, &CameraControl);
-    RegisterForm(kCcdFormId, &CcdAssistant);
-    RegisterForm(kTwoStarFormId, &TwoStarAlignment);
-    RegisterForm(kListManagerFormId, &ListManager);
-    RegisterForm(kNStarFormId, &NStarAlignment);
-    RegisterForm(kSelectionCriteriaFormId, &SelectionCriteriaForm);
-    RegisterForm(kEphemerisFormId, &EphemerisAssistant);
     // The object information form reaches the telescope, the planet views and the orbit
     // assistant through its links; the darkness graph joins them when its folder provides it.
     ObjectFormLinks objectLinks;
@@ -198,30 +157,16 @@ void ComposeProgram() {
     objectLinks.setOrbitPage = &SetOrbitFormView;
     objectLinks.openDarknessForm = &OpenDarknessForm;
     SetObjectFormLinks(objectLinks);
-    RegisterForm(kObjectInfoFormId, &ObjectInfo);
-    // The planet view serves the Jupiter, Saturn, Mars and phase assistants under both ids.
-    RegisterForm(planet_view_form::kFormId, &PlanetViewAssistant);
-    RegisterForm(planet_view_form::kSecondFormId, &PlanetViewAssistant);
-    RegisterForm(planet_assistant::kFormId, &PlanetAssistant);
-    RegisterForm(kFinderFormId, &FinderAssistant);
-    RegisterForm(orbit_form::kFormId, &OrbitAssistant);
-    RegisterForm(kObserverLogFormId, &ObserverLog);
-    RegisterForm(kNightTripperFormId, &NightTripper);
-    // The seven preference pages.
-    RegisterForm(kPreferencePage1Form, &PreferencePage1);
-    RegisterForm(kPreferencePage2Form, &PreferencePage2);
-    RegisterForm(kPreferencePage3Form, &PreferencePage3);
-    RegisterForm(kPreferencePage4Form, &PreferencePage4);
-    RegisterForm(kPreferencePage5Form, &PreferencePage5);
-    RegisterForm(kPreferencePage6Form, &PreferencePage6);
-    RegisterForm(kPreferencePage7Form, &PreferencePage7);
-    // The forms of the site's sky conditions.
-    RegisterForm(day_night::kFormId, &DayNight);
-    RegisterForm(twilight::kFormId, &TwilightForm);
-    RegisterForm(compass::kFormId, &CompassChart);
-    RegisterForm(checklist::kPage1, &CheckListPage1);
-    RegisterForm(checklist::kPage2, &CheckListPage2);
-    RegisterForm(checklist::kPage3, &CheckListPage3);
-    // The picture synchronisation hands its stop back to page 7/7.
-    SetImageSyncLinks(ImageSyncLinks{&PreferenceCommand});
+
+    // Every folder declares its own forms.
+    RegisterAppForms();
+    RegisterShellForms();
+    RegisterChartForms();
+    RegisterScopeForms();
+    RegisterObjectsForms();
+    RegisterMoonForms();
+    RegisterPlanetsForms();
+    RegisterEclipsesForms();
+    RegisterSatellitesForms();
+    RegisterSettingsForms();
 }

@@ -47,13 +47,7 @@ int homeAlignmentOffer = 1;
 
 namespace {
 
-constexpr int kFormId = kHomeFormId;
 constexpr std::uint16_t kCmdQuit = 1035;
-
-// Forms opened from the home form.
-constexpr int kSkyChartForm = 1900;
-constexpr int kSiteForm = 1200;
-constexpr int kPlanetViewForm = 2460;
 
 // The status panel, in design pixels from its anchor.
 constexpr int kRowHeight = 13;
@@ -88,18 +82,21 @@ constexpr PopupMenu kPopups[] = {
 };
 
 // Rows of the popups and the forms they open (0: an action of its own).
-constexpr int kToolsForms[6] = {0, 2410, 2830, 2423, 2200, 0};
-constexpr int kScopeForms[6] = {2400, 1300, 2100, 2470, 5300, 1550};
-constexpr int kSettingsForms[2] = {1400, 1200};
+constexpr int kToolsForms[6] = {0, FormNumber(FormId::Twilight), FormNumber(FormId::Compass),
+                               FormNumber(FormId::DayNight), FormNumber(FormId::CheckListPage1), 0};
+constexpr FormId kScopeForms[6] = {FormId::ScopeControl,   FormId::TwoStarAlignment, FormId::NStarAlignment,
+                                   FormId::PolarAssistant, FormId::CameraControl,    FormId::CcdAssistant};
+constexpr FormId kSettingsForms[2] = {FormId::PreferencePage1, FormId::Site};
 
 // Buttons that only open a form.
 struct ButtonForm {
     int id;
-    int form;
+    FormId form;
 };
 constexpr ButtonForm kButtonForms[] = {
-    {kPlanets, 2450}, {kMoon, 6000},       {kEclipse, 2700}, {kSatellite, 2800},
-    {kComet, 2550},   {kFind, 112},        {kNightTripper, 1800}, {kObserverLog, 2600},
+    {kPlanets, FormId::PlanetAssistant},   {kMoon, FormId::MoonAssistant}, {kEclipse, FormId::Eclipse},
+    {kSatellite, FormId::Satellites},      {kComet, FormId::Orbit},        {kFind, FormId::ObjectInfo},
+    {kNightTripper, FormId::NightTripper}, {kObserverLog, FormId::ObserverLog},
 };
 
 Window homeWindow;
@@ -175,7 +172,7 @@ void EditObservingTime() {
         UpdateCurrentTime(1);
     }
     // The picker painted over the form: draw it whole again.
-    *FormRedrawFlag(kFormId) = 1;
+    *FormRedrawFlag(FormId::Home) = 1;
     if (platform::IsWindow(homeWindow)) platform::InvalidateRect(homeWindow, nullptr, false);
 }
 
@@ -371,12 +368,12 @@ void HomeStatus() {
     if (noSiteFlag) {
         noSiteFlag = 0;
         ShowInformation();
-        GotoForm(kSiteForm);
+        GotoForm(FormId::Site);
     }
 }
 
 void HomeDraw() {
-    PushFormHistory(kFormId);
+    PushFormHistory(FormId::Home);
     if (observingDateTime.year == 0 || preferences.word[pref::timeUpdateMode] == 0) ReadDeviceClock();
     HomeStatus();
     if (!platform::IsWindow(homeWindow)) return;
@@ -425,7 +422,7 @@ void HomeSelect(int typeClass, int kind, int type) {
     platform::PresentScreen();
 
     RunObjectSelection(typeClass, kind, type);
-    GotoForm(kSkyChartForm);
+    GotoForm(FormId::Chart);
 }
 
 int HomeCommand(int controlId) {
@@ -447,7 +444,7 @@ int HomeCommand(int controlId) {
             LoadStarTable(0);
             HomeSelect(0, 0, 0);
         } else {
-            GotoForm(kSkyChartForm);
+            GotoForm(FormId::Chart);
         }
         return 1;
     case kPlanetSearch: HomeSelect(7, 45, 27); return 1;
@@ -458,18 +455,18 @@ int HomeCommand(int controlId) {
     case kPersonal: HomeSelect(0, 63, 0); return 1;
     case kJupiter:
         SelectJupiterAssistant();
-        GotoForm(kPlanetViewForm);
+        GotoForm(FormId::PlanetView);
         return 1;
     case kSaturn:
         SelectSaturnAssistant();
-        GotoForm(kPlanetViewForm);
+        GotoForm(FormId::PlanetView);
         return 1;
     case kMars:
         SelectMarsAssistant();
-        GotoForm(kPlanetViewForm);
+        GotoForm(FormId::PlanetView);
         return 1;
     case kLoad:
-        RequestChartCentre(kFormId, -1);
+        RequestChartCentre(FormNumber(FormId::Home), -1);
         return 1;
     case kToolsList:
     case kScopeList:
@@ -498,7 +495,7 @@ int LayoutHome(Window form, int width, int height) {
 void HomeClose(Window form) {
     CancelDatePicker();
     platform::KillTimer(form, kHomeTimerId);
-    *FormRedrawFlag(kFormId) = 1;
+    *FormRedrawFlag(FormId::Home) = 1;
     ReleaseControl(form, kTitle);
     for (const ButtonPicture& b : kButtons) ReleaseControl(form, b.id);
     for (const PopupMenu& p : kPopups) ReleaseControl(form, p.trigger);
@@ -557,7 +554,7 @@ LResult Timer(Window w, WParam timerId) {
 }
 
 constexpr FormHandlers kHomeHandlers = {
-    .formId = kFormId,
+    .formId = FormId::Home,
     .prepare = &Prepare,
     .makeControls = &MakeControls,
     .layout = &LayoutHome,

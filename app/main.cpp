@@ -364,7 +364,7 @@ void ApplySite(const ScriptStep& step) {
     noSiteFlag = 0;
     // As the site form does: back to the home form, drawn for the new site.
     SetAllFormRedrawFlags();
-    GotoForm(kHomeFormId);
+    GotoForm(FormId::Home);
 }
 
 // The form shown is drawn whole again, for the time the clock now tells.

@@ -53,37 +53,35 @@ constexpr std::uint16_t kCmdQuit = 1035;
 constexpr std::uint16_t kCmdNightMode = 1036;
 constexpr std::uint16_t kCmdSetDateTime = 1037;
 
-constexpr int kPlanetViewForm = 2460;
-
 // The menu commands that do nothing but open a form.
 struct MenuForm {
     std::uint16_t command;
-    int form;
+    FormId form;
 };
 constexpr MenuForm kMenuForms[] = {
-    {1001, 1400},   // Preferences
-    {1002, 1200},   // Location
-    {1003, 1900},   // the sky chart
-    {1004, 1800},   // NightTripper
-    {1005, 1300},   // 2-StarAlignment
-    {1006, 2100},   // N-StarAlignment
-    {1007, 112},    // ObjectInfo
-    {1008, 6000},   // Moon
-    {1011, 1950},   // Wizard, the home form
-    {1012, 2200},   // Checklist
-    {1014, 2350},   // Finder
-    {1017, 2450},   // Planets
-    {1019, 2470},   // PolarAlignment
-    {1020, 1550},   // CCD
-    {1022, 2410},   // Twilight
-    {1023, 2600},   // ObserverLog
-    {1024, 2423},   // Day/Night
-    {1025, 5200},   // the date and time form
-    {1026, 5300},   // Camera Control
-    {1028, 2550},   // Comets&&Asteroids
-    {1029, 2700},   // Eclipses
-    {1032, 2800},   // Satellites
-    {40015, 2830},  // CompassChart
+    {1001, FormId::PreferencePage1},    // Preferences
+    {1002, FormId::Site},               // Location
+    {1003, FormId::Chart},              // the sky chart
+    {1004, FormId::NightTripper},       // NightTripper
+    {1005, FormId::TwoStarAlignment},   // 2-StarAlignment
+    {1006, FormId::NStarAlignment},     // N-StarAlignment
+    {1007, FormId::ObjectInfo},         // ObjectInfo
+    {1008, FormId::MoonAssistant},      // Moon
+    {1011, FormId::Home},               // Wizard, the home form
+    {1012, FormId::CheckListPage1},     // Checklist
+    {1014, FormId::Finder},             // Finder
+    {1017, FormId::PlanetAssistant},    // Planets
+    {1019, FormId::PolarAssistant},     // PolarAlignment
+    {1020, FormId::CcdAssistant},       // CCD
+    {1022, FormId::Twilight},           // Twilight
+    {1023, FormId::ObserverLog},        // ObserverLog
+    {1024, FormId::DayNight},           // Day/Night
+    {1025, FormId::DateTime},           // the date and time form
+    {1026, FormId::CameraControl},      // Camera Control
+    {1028, FormId::Orbit},              // Comets&&Asteroids
+    {1029, FormId::Eclipse},            // Eclipses
+    {1032, FormId::Satellites},         // Satellites
+    {40015, FormId::Compass},           // CompassChart
 };
 
 ShellActivateInfo mainActivateInfo;
@@ -174,15 +172,15 @@ LResult MenuCommand(Window w, std::uint16_t command, WParam wParam, LParam lPara
         return 0;
     case kCmdJupiter:
         SelectJupiterAssistant();
-        GotoForm(kPlanetViewForm);
+        GotoForm(FormId::PlanetView);
         return 0;
     case kCmdSaturn:
         SelectSaturnAssistant();
-        GotoForm(kPlanetViewForm);
+        GotoForm(FormId::PlanetView);
         return 0;
     case kCmdMars:
         SelectMarsAssistant();
-        GotoForm(kPlanetViewForm);
+        GotoForm(FormId::PlanetView);
         return 0;
     case kCmdScopeControl:
         // The opener connects first: a mount that does not answer leaves the user here
@@ -195,7 +193,7 @@ LResult MenuCommand(Window w, std::uint16_t command, WParam wParam, LParam lPara
         return 0;
     case kCmdImportMemo:
         // The imported list opens in the list form.
-        if (ImportUserObjects()) GotoForm(1800);
+        if (ImportUserObjects()) GotoForm(FormId::NightTripper);
         return 0;
     case kCmdExportMemo:
         ExportUserObjects();
@@ -263,8 +261,8 @@ int InitInstance(bool show) {
 
     AllocStartupData();
     RestoreMainLayout();
-    platform::PostMessage(w, platform::kMsgCommand, kCmdShowForm, kHomeFormId);
-    SetCurrentFormId(kHomeFormId);
+    platform::PostMessage(w, platform::kMsgCommand, kCmdShowForm, FormNumber(FormId::Home));
+    SetCurrentFormId(FormNumber(FormId::Home));
     return 1;
 }
 
@@ -287,7 +285,7 @@ LResult MainWndProc(Window w, unsigned message, WParam wParam, LParam lParam) {
     case platform::kMsgPenDown:
     case platform::kMsgPenUp:
         // The stylus on the bare window (no form shown) brings the home form back, once.
-        if (OnBareWindow(w, lParam) && !FormSwitchQueued(w)) GotoForm(kHomeFormId);
+        if (OnBareWindow(w, lParam) && !FormSwitchQueued(w)) GotoForm(FormId::Home);
         return 0;
     case platform::kMsgCommand:
         return MenuCommand(w, platform::LowWord(wParam), wParam, lParam);

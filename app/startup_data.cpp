@@ -85,7 +85,7 @@ bool ReadSavedSettings() {
     std::int32_t* w = preferences.word;
     for (int i = pref::savedYear; i <= pref::savedMinute; ++i) w[i] = 0;
     w[pref::timeUpdateMode] = 0;
-    w[pref::lastPushedForm] = 1950;
+    w[pref::lastPushedForm] = FormNumber(FormId::Home);
     // The site form opens by itself only when no site has been set.
     noSiteFlag = observerLocation.latitude == 0.0f && observerLocation.longitude == 0.0f ? 1 : 0;
     return true;
@@ -135,13 +135,13 @@ int AllocStartupData() {
 
     if (observerLocation.latitude == 0.0f && observerLocation.longitude == 0.0f) {
         // No site yet: the home form asks for one and the site form comes next.
-        w[pref::lastPushedForm] = 1950;
+        w[pref::lastPushedForm] = FormNumber(FormId::Home);
         noSiteFlag = 1;
-        PushFormHistory(1200);
-        PushFormHistory(1200);
+        PushFormHistory(FormId::Site);
+        PushFormHistory(FormId::Site);
         return 0;
     }
-    if (w[pref::lastPushedForm] == 0) w[pref::lastPushedForm] = 1950;
+    if (w[pref::lastPushedForm] == 0) w[pref::lastPushedForm] = FormNumber(FormId::Home);
     LoadUserList("last_list.lst", 0);
     return 0;
 }

@@ -408,13 +408,13 @@ void BM_ObjectInfoFullRedraw(benchmark::State& state) {
             currentObject.listPosition = 5;  // Messier
             currentObject.number = 31;
             currentObject.changed = 1;
-            GotoForm(kObjectInfoFormId);
+            GotoForm(FormId::ObjectInfo);
         });
         hl::RunUntilIdle();
-        if (GetCurrentFormId() != kObjectInfoFormId || !objectInfoState.present) {
+        if (GetCurrentFormId() != FormNumber(FormId::ObjectInfo) || !objectInfoState.present) {
             state.SkipWithError("the object information form did not come up on M31");
         } else {
-            for (auto _ : state) state.SetIterationTime(program.Repaint(kObjectInfoFormId, true));
+            for (auto _ : state) state.SetIterationTime(program.Repaint(FormNumber(FormId::ObjectInfo), true));
             state.SetLabel("built catalogs, target 20 ms");
         }
     }

@@ -366,10 +366,10 @@ void BM_InfoRefreshScale2(benchmark::State& state) {
         hl::Call([] {
             satellitesAssistant.formYear = -1;
             preferences.word[pref::lastSatellite] = 0;
-            GotoForm(satellites_form::kFormId);
+            GotoForm(FormId::Satellites);
         });
         bool shown = false;
-        hl::Call([&] { shown = GetCurrentFormId() == satellites_form::kFormId && satellitesAssistant.recordLoaded; });
+        hl::Call([&] { shown = GetCurrentFormId() == FormNumber(FormId::Satellites) && satellitesAssistant.recordLoaded; });
         if (!shown) state.SkipWithError("the satellite form did not come up");
         for (auto _ : state) {
             double seconds = 0.0;

@@ -25,10 +25,10 @@ public:
             site.zoneMinutes = 60;
             noSiteFlag = 0;
             SetAllFormRedrawFlags();
-            GotoForm(kHomeFormId);
+            GotoForm(FormId::Home);
         });
     }
-    bool Ready() const { return platform::headless::ProgramRunning() && GetCurrentFormId() == kHomeFormId; }
+    bool Ready() const { return platform::headless::ProgramRunning() && GetCurrentFormId() == FormNumber(FormId::Home); }
 };
 
 void HomeRepaint(benchmark::State& state, bool full, const char* target) {
@@ -37,7 +37,7 @@ void HomeRepaint(benchmark::State& state, bool full, const char* target) {
         state.SkipWithError("the home form did not come up");
         return;
     }
-    for (auto _ : state) state.SetIterationTime(screen.Repaint(kHomeFormId, full));
+    for (auto _ : state) state.SetIterationTime(screen.Repaint(FormNumber(FormId::Home), full));
     state.SetLabel(target);
 }
 

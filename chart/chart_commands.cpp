@@ -46,12 +46,6 @@ int chartInputNumber = 1;
 
 namespace {
 
-constexpr int kHomeForm = 1950;
-constexpr int kGeneralSettingsForm = 1450;
-constexpr int kZoomSettingsForm = 1620;
-constexpr int kDisplaySettingsForm = 1476;
-constexpr int kListForm = 1800;
-constexpr int kListManagerForm = 1050;
 constexpr int kUserCatalog = 63;
 constexpr int kTypePlanet = 27;
 constexpr int kTypeComet = 19;
@@ -194,14 +188,14 @@ void ChooseFilter() {
     case 8:
         chartFilterRow = 0;
         SetPopupList(kFilterTrigger, kFilterList, 0);
-        GotoForm(kListForm);
+        GotoForm(FormId::NightTripper);
         return;
     case 9:
     case 10:
         chartFilterRow = 0;
         SetPopupList(kFilterTrigger, kFilterList, 0);
         ChartSetListManagerMode(row == 9 ? 0 : 1);
-        GotoForm(kListManagerForm);
+        GotoForm(FormId::ListManager);
         return;
     default:
         break;
@@ -311,11 +305,11 @@ void ChartPositionInput(int controlId) {
 void SetChartMenuChoice() {
     const int row = GetListSelection(kMenuList);
     switch (row) {
-    case 0: GotoForm(kHomeForm); return;
+    case 0: GotoForm(FormId::Home); return;
     case 1: ReleaseChartResources(); return;
-    case 2: OpenPushed(kGeneralSettingsForm); return;
-    case 3: OpenPushed(kZoomSettingsForm); return;
-    case 4: OpenPushed(kDisplaySettingsForm); return;
+    case 2: OpenPushed(FormNumber(FormId::PreferencePage3)); return;
+    case 3: OpenPushed(FormNumber(FormId::PreferencePage4)); return;
+    case 4: OpenPushed(FormNumber(FormId::PreferencePage5)); return;
     default: break;
     }
     if (row < 5 || row > 9) return;
@@ -402,14 +396,14 @@ int ChartFormCommand(int controlId) {
     chartForm.lastCommand = controlId;
     switch (controlId) {
     case kShowPicture: ShowChartObjectPicture(); return 1;
-    case kDisplaySettings: OpenPushed(kDisplaySettingsForm); return 1;
+    case kDisplaySettings: OpenPushed(FormNumber(FormId::PreferencePage5)); return 1;
     case kInformation:
     case 1879: ShowChartTapInfo(); return 1;
     case kObserverLog:
     case 1888: ChartOpenObserverLogNew(); return 1;
     case kDateTime:
     case 1878: EditChartDateTime(); return 1;
-    case kCentreRequest: OpenFinderForm(kChartFormId, -1); return 1;
+    case kCentreRequest: OpenFinderForm(FormNumber(FormId::Chart), -1); return 1;
     case kTelrad: Toggle(pref::showTelrad); DrawChart(); return 1;
     case kHideGrid: Toggle(pref::hideGrid); DrawChart(); return 1;
     case kNames: Toggle(pref::showObjNames); DrawChart(); return 1;

@@ -62,7 +62,6 @@ ChartSkyModes chartSkyModes;
 
 namespace {
 
-constexpr int kCompassForm = 2830;
 // A pen that moves more than this many pixels from where it went down drags the chart.
 constexpr int kDragThreshold = 6;
 constexpr int kTypeStar = 30;
@@ -80,7 +79,9 @@ void ShowChartOffscreen(DrawWindow* screen) {
     CopyBits(chartState.offscreen, screen, r, r.x, r.y, 0);
 }
 
-bool IsChartFormShownHere() { return GetCurrentFormId() == kChartFormId && platform::IsWindow(GetActiveForm()); }
+bool IsChartFormShownHere() {
+    return GetCurrentFormId() == FormNumber(FormId::Chart) && platform::IsWindow(GetActiveForm());
+}
 
 // A settings word forced for one drawing and put back after it.
 class ForcedSetting {
@@ -450,7 +451,7 @@ void InitChartForm() {
     GetMoonPhaseBitmap(t.year, t.month, t.day, t.hour);
     SetProjectionCenter(chartState.rotation);
     GetZoomScale(0);
-    PushFormHistory(kChartFormId);
+    PushFormHistory(FormId::Chart);
     if (IsChartFormShownHere()) SetPopupList(kZoomTrigger, kZoomList, chartZoom);
 
     if (ChartRecordCount() < 1) {
@@ -504,7 +505,7 @@ int ChartFormPenDown(int x, int y) {
     if (((x < 60 && y >= height - 40) || onGauge) && ChartSetting(chartpref::hideCompass) == 0) {
         if (chartViews[0].view.type == 0 && chartViews[0].view.catalog == 0 && ChartRecordCount() > 0)
             SetChartViewFromRecord(&selectionList.records[0]);
-        GotoForm(kCompassForm);
+        GotoForm(FormId::Compass);
         return 1;
     }
     if (ChartSetting(chartpref::hideToolBar) == 0 && x >= width - 11 && y < TitleBand() + 160) return 0;
@@ -711,7 +712,7 @@ LResult PenUp(Window w, int x, int y) {
         if (ChartFormPenUp(x, y)) SaveScreen();
         chartForm.penDownResult = 0;
     }
-    if (platform::IsWindow(w) && GetCurrentFormId() == kChartFormId) StartTimer(w);
+    if (platform::IsWindow(w) && GetCurrentFormId() == FormNumber(FormId::Chart)) StartTimer(w);
     return 1;
 }
 
@@ -720,7 +721,7 @@ LResult Key(Window w, int key) {
     if (ChartKeyDirection(key) < 0) return 0;
     const FormTarget target(w);
     ChartFormKey(key);
-    if (platform::IsWindow(w) && GetCurrentFormId() == kChartFormId) SaveScreen();
+    if (platform::IsWindow(w) && GetCurrentFormId() == FormNumber(FormId::Chart)) SaveScreen();
     return 1;
 }
 
@@ -739,7 +740,7 @@ LResult DrawItem(Window w, int, const platform::DrawItemInfo* info) {
 }
 
 constexpr FormHandlers kChartHandlers = {
-    .formId = kChartFormId,
+    .formId = FormId::Chart,
     .prepare = &Prepare,
     .makeControls = &MakeControls,
     .layout = &LayoutChartForm,

@@ -8,7 +8,6 @@
 #include "platform/types.h"
 #include "platform/window.h"
 
-inline constexpr int kChartFormId = 1900;
 inline constexpr int kChartTimerId = 1;
 
 struct ChartFormState {

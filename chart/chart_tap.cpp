@@ -43,7 +43,6 @@ namespace {
 
 using namespace chartmath;
 
-constexpr int kObjectInfoForm = 112;
 constexpr int kObjectEntrySize = 24;
 constexpr int kObjectEntries = static_cast<int>(kObjectBufferSize / kObjectEntrySize);
 constexpr int kStarEntrySize = 8;
@@ -73,7 +72,7 @@ bool Hits(int px, int py, int x, int y, int r, int turn) {
     return turn > 0 && (std::abs(dx - turn) < r || std::abs(dx + turn) < r);
 }
 
-bool ChartFormShown() { return GetCurrentFormId() == 1900 && platform::IsWindow(GetActiveForm()); }
+bool ChartFormShown() { return GetCurrentFormId() == FormNumber(FormId::Chart) && platform::IsWindow(GetActiveForm()); }
 
 void ShowPopupRow(int row) {
     if (!ChartFormShown()) return;
@@ -459,5 +458,5 @@ void ShowChartTapInfo() {
         }
         SetObjectSelection(&v, 6);
     }
-    GotoForm(kObjectInfoForm);
+    GotoForm(FormId::ObjectInfo);
 }

@@ -35,9 +35,6 @@ ChartScopeState chartScope;
 namespace {
 
 constexpr int kScopeIcon = 5084;
-constexpr int kTwoStarForm = 1300;
-constexpr int kNStarForm = 2100;
-constexpr int kScopeSettingsForm = 1400;
 constexpr unsigned kFollowTimerMs = 250;
 // A mount read that failed: no position to show, and what the user can check.
 constexpr const char* kNoMountPosition = "No position from the mount";
@@ -328,8 +325,8 @@ void CentreChartOnScope() {
 void ChartScopePopupCommand(int row) {
     using namespace scope_popup;
     switch (row) {
-    case kTwoStarAlignment: GotoForm(kTwoStarForm); return;
-    case kNStarAlignment: GotoForm(kNStarForm); return;
+    case kTwoStarAlignment: GotoForm(FormId::TwoStarAlignment); return;
+    case kNStarAlignment: GotoForm(FormId::NStarAlignment); return;
     case kGotoObject: GotoChartObject(); return;
     case kGetScopePosition: CentreChartOnScope(); return;
     case kScopeAssistant:
@@ -349,8 +346,8 @@ void ChartScopePopupCommand(int row) {
     }
     case kChangeScope:
         ChartClearSerialAuxFlag();
-        PushFormHistory(kScopeSettingsForm);
-        GotoForm(kScopeSettingsForm);
+        PushFormHistory(FormId::PreferencePage1);
+        GotoForm(FormId::PreferencePage1);
         return;
     case kSyncCoord: {
         ChartView view{};

@@ -699,7 +699,7 @@ void InitEclipseForm() {
     EclipseState& s = eclipseState;
     s.mapRect[1] = Sy(24);
     s.page = kPageListPage;
-    PushFormHistory(kEclipseFormId);
+    PushFormHistory(FormId::Eclipse);
     if (s.listYear == -1) {
         s.listYear = 2006;
         s.listMonth = 1;
@@ -798,7 +798,7 @@ LResult FieldTap(Window w, int id) {
     } else if (id == kYear) {
         EditYear(w);
         platform::InvalidateRect(w, nullptr, false);
-        *FormRedrawFlag(kEclipseFormId) = 1;
+        *FormRedrawFlag(FormId::Eclipse) = 1;
     }
     return 1;
 }
@@ -834,7 +834,7 @@ LResult Command(Window w, int id, int list) {
 }
 
 constexpr FormHandlers kEclipseHandlers = {
-    .formId = kEclipseFormId,
+    .formId = FormId::Eclipse,
     .prepare = &Prepare,
     .makeControls = &MakeControls,
     .layout = &LayoutEclipseForm,
@@ -854,7 +854,7 @@ constexpr FormHandlers kEclipseHandlers = {
 
 LResult EclipseAssistant(Window w, unsigned message, WParam wParam, LParam lParam) {
     // A full paint fills the event list again once the form is drawn.
-    if (message == platform::kMsgPaint && *FormRedrawFlag(kEclipseFormId))
+    if (message == platform::kMsgPaint && *FormRedrawFlag(FormId::Eclipse))
         platform::PostMessage(w, platform::kMsgCommand, kList, 0);
     return RunForm(kEclipseHandlers, w, message, wParam, lParam);
 }

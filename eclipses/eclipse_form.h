@@ -8,8 +8,6 @@
 #include "platform/window.h"
 #include "shell/draw_targets.h"
 
-inline constexpr int kEclipseFormId = 2700;
-
 namespace eclipse_form {
 constexpr int kTitle = 8028;
 constexpr int kHelp = 2701;

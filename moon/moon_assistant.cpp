@@ -605,7 +605,7 @@ void ShowMoonMode() {
     switch (s.mode) {
     case kMap:
         s.mode = kCalendar;
-        GotoForm(6020);
+        GotoForm(FormId::MoonMap);
         return;
     case kFeatures:
         ShowControls({kPicture, kSizePopup, kSortName, kSortSize, kSortLatitude, kTerminatorList, kBackOther},
@@ -644,7 +644,7 @@ namespace {
 void EditFormTime() {
     MoonAssistantState& s = S();
     if (EditDateTime(&s.year, &s.month, &s.day, &s.hour, &s.minute, &s.second)) s.terminatorRow = -1;
-    if (Shown()) *FormRedrawFlag(kFormId) = 1, platform::InvalidateRect(formWindow_, nullptr, false);
+    if (Shown()) *FormRedrawFlag(FormId::MoonAssistant) = 1, platform::InvalidateRect(formWindow_, nullptr, false);
 }
 
 void StepSelection(int* row, int count, int key) {
@@ -787,7 +787,7 @@ void InitMoonAssistant() {
         s.year = t.year, s.month = t.month, s.day = t.day, s.hour = t.hour, s.minute = t.minute;
         s.second = 0;
     }
-    PushFormHistory(kFormId);
+    PushFormHistory(FormId::MoonAssistant);
     ShowMoonMode();
 }
 
@@ -828,7 +828,7 @@ void MakeControls(Window w) {
 }
 
 void ReleaseControls(Window w) {
-    *FormRedrawFlag(kFormId) = 1;
+    *FormRedrawFlag(FormId::MoonAssistant) = 1;
     for (int id : kAllControls) ReleaseControl(w, id);
     if (formWindow_ == w) formWindow_ = Window{};
 }
@@ -898,7 +898,7 @@ LResult Command(Window w, int id, int list) {
 }
 
 constexpr FormHandlers kMoonAssistantHandlers = {
-    .formId = kFormId,
+    .formId = FormId::MoonAssistant,
     .window = &formWindow_,
     .makeControls = &MakeControls,
     .layout = &LayoutMoonAssistant,

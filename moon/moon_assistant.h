@@ -11,7 +11,6 @@
 #include "platform/window.h"
 
 namespace moon_assistant {
-constexpr int kFormId = 6000;
 constexpr int kTitle = 8027;
 constexpr int kModePopup = 6018;
 constexpr int kModeList = 6019;

@@ -395,7 +395,7 @@ void EditMoonMapTime() {
     if (EditDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second)) {
         StoreObservingTime(t.year, t.month, t.day, t.hour, t.minute, t.second);
         moonMap.selected = -1;
-        if (Shown()) *FormRedrawFlag(kFormId) = 1;
+        if (Shown()) *FormRedrawFlag(FormId::MoonMap) = 1;
     }
     if (Shown()) platform::InvalidateRect(formWindow_, nullptr, false);
 }
@@ -407,7 +407,7 @@ void ChangeZoom(int mode) {
     moonMap.selected = -1;
     moonMap.scrollSaved = false;
     if (!RenderOrFallBack()) {
-        GotoForm(6000);
+        GotoForm(FormId::MoonAssistant);
         return;
     }
     ShowMoonMapView();
@@ -505,7 +505,7 @@ int MoonMapKey(int key) {
             preferences.word[pref::timeUpdateMode] = 1;
             moonMap.selected = -1;
             if (!RenderOrFallBack()) {
-                GotoForm(6000);
+                GotoForm(FormId::MoonAssistant);
                 return 1;
             }
             ShowMoonMapView();
@@ -540,11 +540,11 @@ void InitMoonMap() {
         GetLocalDateTime(&year, &month, &day, &hour, &minute, &second);
         SetObservingDateTime(year, month, day, hour, minute, second);
     }
-    PushFormHistory(kFormId);
+    PushFormHistory(FormId::MoonMap);
     MoonImageView& v = moonImageView;
     if (static_cast<int>(screenScale.horizontal) == 2) v.zoomMode = 2;
     if (!RenderOrFallBack()) {
-        GotoForm(6000);
+        GotoForm(FormId::MoonAssistant);
         return;
     }
     ShowMirrorIcon();
@@ -577,7 +577,7 @@ void MakeControls(Window w) {
 }
 
 void ReleaseControls(Window w) {
-    *FormRedrawFlag(kFormId) = 1;
+    *FormRedrawFlag(FormId::MoonMap) = 1;
     for (int id : kAllControls) ReleaseControl(w, id);
     if (formWindow_ == w) formWindow_ = Window{};
 }
@@ -675,7 +675,7 @@ LResult Command(Window w, int id, int list) {
 }
 
 constexpr FormHandlers kMoonMapHandlers = {
-    .formId = kFormId,
+    .formId = FormId::MoonMap,
     .window = &formWindow_,
     .makeControls = &MakeControls,
     .layout = &LayoutMoonForm,

@@ -13,7 +13,6 @@
 #include "shell/draw_targets.h"
 
 namespace moon_map {
-constexpr int kFormId = 6020;
 constexpr int kTitle = 6068;
 constexpr int kBack = 6022;
 constexpr int kHelp = 6069;

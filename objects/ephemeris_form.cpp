@@ -180,7 +180,7 @@ void InitEphemerisForm() {
     EphemerisState& s = ephemerisState;
     const ObservingDateTime& t = observingDateTime;
     s.year = t.year, s.month = t.month, s.day = t.day, s.hour = t.hour, s.minute = t.minute, s.second = 0;
-    PushFormHistory(kEphemerisFormId);
+    PushFormHistory(FormId::Ephemeris);
     GetScreenSize(&s.screenWidth, &s.screenHeight);
     for (int id : {kStepPopup, kModePopup, kDate, kTime, kNow, kInfo, kChooseObject})
         ShowObject(GetActiveForm(), id);
@@ -193,7 +193,7 @@ void InitEphemerisForm() {
 }
 
 void Repaint() {
-    *FormRedrawFlag(kEphemerisFormId) = 1;
+    *FormRedrawFlag(FormId::Ephemeris) = 1;
     if (platform::IsWindow(formWindow)) platform::InvalidateRect(formWindow, nullptr, false);
 }
 
@@ -223,7 +223,7 @@ void MakeControls(Window w) {
 }
 
 void ReleaseEphemerisControls(Window w) {
-    *FormRedrawFlag(kEphemerisFormId) = 1;
+    *FormRedrawFlag(FormId::Ephemeris) = 1;
     for (int id : {kTitle, kBack, kChooseObject, kNow, kInfo, kStepPopup, kModePopup, kDate, kTime})
         ReleaseControl(w, id);
 }
@@ -258,7 +258,7 @@ void OpenEphemeris(int number, int catalog, int year, int month, int day, int ho
     s.catalog = catalog;
     s.year = year, s.month = month, s.day = day, s.hour = hour, s.minute = minute, s.second = 0;
     s.mode = kEphemerisRiseSet;
-    GotoForm(kEphemerisFormId);
+    GotoForm(FormId::Ephemeris);
 }
 
 void DrawEphemerisTable(int mode) {
@@ -390,7 +390,7 @@ int EphemerisCommand(int id) {
                                                     : "\x95 Display the position ephemeris of an object.",
                         "\x95 Change the date step to adjust the ephemeris upon your needs.");
             return 1;
-        case kChooseObject: RequestChartCentre(kEphemerisFormId, s.catalog); return 1;
+        case kChooseObject: RequestChartCentre(FormNumber(FormId::Ephemeris), s.catalog); return 1;
         default: return 0;
     }
 }
@@ -436,7 +436,7 @@ LResult Command(Window, int id, int list) {
 }
 
 constexpr FormHandlers kEphemerisHandlers = {
-    .formId = kEphemerisFormId,
+    .formId = FormId::Ephemeris,
     .makeControls = &MakeControls,
     .layout = &LayoutEphemerisAssistant,
     .draw = &InitEphemerisForm,

@@ -9,8 +9,6 @@
 #include "platform/types.h"
 #include "platform/window.h"
 
-inline constexpr int kEphemerisFormId = 2530;
-
 namespace ephemeris_form {
 constexpr int kTitle = 2540;
 constexpr int kBack = 2531;

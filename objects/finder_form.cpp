@@ -54,7 +54,6 @@ FinderPanel finderPanel;
 
 namespace {
 
-constexpr int kChartForm = 1900;
 constexpr const char* kNotFound = "Sorry, no object was found.";
 
 FinderEntry& F() { return finderEntry; }
@@ -145,7 +144,7 @@ void SetFound(const ObjectRef& o, std::uint32_t subIndex, const char* designatio
 }
 
 void Repaint() {
-    *FormRedrawFlag(kFinderFormId) = 1;
+    *FormRedrawFlag(FormId::Finder) = 1;
     if (platform::IsWindow(formWindow)) platform::InvalidateRect(formWindow, nullptr, false);
 }
 
@@ -327,7 +326,7 @@ void ChooseCatalog(int row) {
 
 void InitFinderForm() {
     FinderEntry& f = F();
-    PushFormHistory(kFinderFormId);
+    PushFormHistory(FormId::Finder);
     LoadStarTable(0);
     // A form that asked for the finder with a catalog opens it on that catalog.
     if (chartCentreRequest.index >= 0) {
@@ -389,7 +388,7 @@ void MakeControls(Window w) {
 }
 
 void ReleaseFinderControls(Window w) {
-    *FormRedrawFlag(kFinderFormId) = 1;
+    *FormRedrawFlag(FormId::Finder) = 1;
     for (int id : {kTitle, kInfo, kCatalogPopup, kObjectPopup, kNumber}) ReleaseControl(w, id);
     for (int id = kDigit0; id <= kDigit0 + 9; ++id) ReleaseControl(w, id);
     for (int id : {kOk, kSky, kGoto, kClear, kFind, kPicture, kDescription, kGrade, kEphemeris}) ReleaseControl(w, id);
@@ -629,7 +628,7 @@ int FinderCommand(int id) {
         case kFind: FinderLookup(1); return 1;
         case kOk:
             FinderLookup(0);
-            if (GetPreviousForm() != kChartForm)
+            if (GetPreviousForm() != FormNumber(FormId::Chart))
                 FinderOkBack();
             else if (f.found)
                 platform::PostMessage(GetActiveForm(), platform::kMsgCommand, kSky, 0);
@@ -644,10 +643,10 @@ int FinderCommand(int id) {
             }
             if (!ConfirmChartShowsObject(f.altitude)) return 1;
             LocateSelectionInList();
-            if (GetPreviousForm() == kChartForm)
+            if (GetPreviousForm() == FormNumber(FormId::Chart))
                 GoBackForm();
             else
-                GotoForm(kChartForm);
+                GotoForm(FormId::Chart);
             return 1;
         case kClear:
             ShowDesignation("");
@@ -716,7 +715,7 @@ LResult Command(Window, int id, int list) {
 }
 
 constexpr FormHandlers kFinderHandlers = {
-    .formId = kFinderFormId,
+    .formId = FormId::Finder,
     .makeControls = &MakeControls,
     .layout = &LayoutFinderAssistant,
     .draw = &InitFinderForm,

@@ -8,8 +8,6 @@
 #include "platform/types.h"
 #include "platform/window.h"
 
-inline constexpr int kFinderFormId = 2350;
-
 namespace finder_form {
 constexpr int kTitle = 8018;
 constexpr int kCatalogPopup = 2351;

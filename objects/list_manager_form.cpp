@@ -43,36 +43,31 @@ struct KindInfo {
     const char* folder;
     const char* extension;
     const char* defaultName;
-    int loadForm;
+    FormId loadForm;
     const char* help;
     const char* helpDetail;
 };
 
-constexpr int kListForm = 1800;
-constexpr int kLocationListForm = 1600;
-constexpr int kEyepieceSettingsForm = 1450;
-constexpr int kObserverLogForm = 2600;
-
 const KindInfo kKinds[5] = {
-    {"Lists", "userlists", ".lst", "<New list name>", kListForm,
+    {"Lists", "userlists", ".lst", "<New list name>", FormId::NightTripper,
      "\x95 ill the name of your current list then press Save button to keep it.\n\x95 To remove an old list use Del "
      "button.",
      "\x95 To Reuse a previous one, select it then press Load button."},
-    {"User Catalogs", "usercatalogs", ".ppc", "user_object", kListForm,
+    {"User Catalogs", "usercatalogs", ".ppc", "user_object", FormId::NightTripper,
      "\x95 To import your own custom text based catalog:\n- Upload the catalog (objects.txt for example) at the url "
      "indicated in preference 7/7 download data,\n- Type the catalog Name without .txt (i.e objects),\n- Then press the "
      "@ button.",
      ""},
-    {"User Locations", "usercatalogs", ".loc", "location_list", kLocationListForm,
+    {"User Locations", "usercatalogs", ".loc", "location_list", FormId::LocationList,
      "\x95 To import your own text based location list:\n- Upload the file (locations.txt for example) at the url "
      "indicated in preference 7/7 download data,\n- Type the file Name without .txt (i.e locations),\n- Then press the "
      "@ button.",
      ""},
-    {"User Eyepieces", "usercatalogs", ".eyp", "eyepiece_list", kEyepieceSettingsForm,
+    {"User Eyepieces", "usercatalogs", ".eyp", "eyepiece_list", FormId::PreferencePage3,
      "\x95 To import your own eyepieces list:\n- Upload the file (eyepieces.txt for example) at the url indicated in "
      "preference 7/7 download data,\n- Type the file Name without .txt (i.e eyepieces),\n- Then press the @ button.",
      ""},
-    {"User Logs", "usercatalogs", ".txt", "log_list", kObserverLogForm,
+    {"User Logs", "usercatalogs", ".txt", "log_list", FormId::ObserverLog,
      "\x95 To import your own logs:\n- Upload the file (logs.txt for example) at the url indicated in preference 7/7 "
      "download data,\n- Type the file Name without .txt (i.e logs),\n- Then press the @ button.",
      ""},
@@ -210,7 +205,7 @@ void Delete() {
 
 void Import() {
     if (listManagerMode == kListsKind) {
-        if (ImportUserObjects()) GotoForm(kListForm);
+        if (ImportUserObjects()) GotoForm(FormId::NightTripper);
         return;
     }
     const std::string name = FieldText(kName, 64);
@@ -224,7 +219,7 @@ void Import() {
 }
 
 void DrawListManager() {
-    PushFormHistory(kListManagerFormId);
+    PushFormHistory(FormId::ListManager);
     if (formPrepared) return;
     formPrepared = true;
     Fill();
@@ -242,7 +237,7 @@ void MakeControls(Window w) {
 }
 
 void Release(Window w) {
-    *FormRedrawFlag(kListManagerFormId) = 1;
+    *FormRedrawFlag(FormId::ListManager) = 1;
     for (int id : {kTitle, kInfo, kKindPopup, kFiles, kName, kDate, kTime, kBack, kLoad, kSave, kDelete, kImport})
         ReleaseControl(w, id);
     for (int id = kNameLabel; id <= kHelpLine; ++id) ReleaseControl(w, id);
@@ -308,7 +303,7 @@ LResult Command(Window, int id, int list) {
 }
 
 constexpr FormHandlers kListManagerHandlers = {
-    .formId = kListManagerFormId,
+    .formId = FormId::ListManager,
     .prepare = &Prepare,
     .makeControls = &MakeControls,
     .draw = &DrawListManager,

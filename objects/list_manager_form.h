@@ -10,8 +10,6 @@
 #include "platform/types.h"
 #include "platform/window.h"
 
-inline constexpr int kListManagerFormId = 1050;
-
 namespace list_manager {
 constexpr int kTitle = 8012;
 constexpr int kFiles = 1051;

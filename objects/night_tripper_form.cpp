@@ -69,7 +69,6 @@ constexpr const char* kFilterRows[7] = {"All", "Star", "Cluster", "Double Star",
 constexpr const char* kSortRows[6] = {"Name", "Mag.", "Size", "Transit", "RA", "Alt"};
 constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr int kChartFormId = 1900;
 // The form looks at the clock twice a minute and redraws when the minute changed.
 constexpr unsigned kClockTimerId = 1801;
 constexpr unsigned kClockTimerPeriodMs = 30000;
@@ -406,7 +405,7 @@ void ClearTheList() {
     l.recordCount = 0;
     if (l.records && l.capacity > 0) l.records[0].objectNumber = -1;
     DropFormHistory();
-    GotoForm(kNightTripperFormId);
+    GotoForm(FormId::NightTripper);
 }
 
 void ShowSelectedOnChart() {
@@ -419,7 +418,7 @@ void ShowSelectedOnChart() {
     const double lst = LocalSiderealTime(c.year, c.month, c.day, c.hour, c.minute, 0, site.longitude, site.zoneMinutes);
     if (!ConfirmChartShowsObject(ComputeAltitude(lst, o.ra, o.dec, site.latitude))) return;
     InvalidateSelectionProjection();
-    GotoForm(kChartFormId);
+    GotoForm(FormId::Chart);
 }
 
 void ShowRowPicture() {
@@ -443,7 +442,7 @@ void ShowSelectedPicture() {
 
 void InitNightTripper() {
     NightTripperState& s = S();
-    PushFormHistory(kNightTripperFormId);
+    PushFormHistory(FormId::NightTripper);
     SetNightMode(Night() ? 0 : 1);
     GetScreenSize(&s.screenWidth, &s.screenHeight);
     for (int id : {kBack, kCriteria, kChart, kObserverLog, kClear, kRowPicture, kToggleView, kNameList, kType, kSize,
@@ -482,7 +481,7 @@ void MakeControls(Window w) {
 }
 
 void ReleaseNightTripperForm(Window w) {
-    *FormRedrawFlag(kNightTripperFormId) = 1;
+    *FormRedrawFlag(FormId::NightTripper) = 1;
     platform::KillTimer(w, kClockTimerId);
     for (int id : {kTitle, kHelp, kBack, kChart, kObserverLog, kVisibility, kPicture, kClear, kCriteria, kRowPicture,
                    kToggleView, kAdd, kDelete, kName, kRa, kDec, kAzimuth, kAltitude, kTransitAltitude, kMagnitude,
@@ -605,7 +604,7 @@ int NightTripperCommand(int id) {
         case kCriteria:
             ClearObjectSelection();
             DropFormHistory();
-            GotoForm(kSelectionCriteriaFormId);
+            GotoForm(FormId::SelectionCriteria);
             return 1;
         case kChart:
             ClearObjectSelection();
@@ -631,7 +630,7 @@ int NightTripperCommand(int id) {
                 ShowNightTripperDetails();
             });
             return 1;
-        case kAdd: RequestChartCentre(kNightTripperFormId, -1); return 1;
+        case kAdd: RequestChartCentre(FormNumber(FormId::NightTripper), -1); return 1;
         case kDelete: DrawOnForm(tripperWindow, [] { DeleteHighlighted(); }); return 1;
         case kToggleView:
             s.barView = !s.barView;
@@ -684,7 +683,7 @@ LResult Command(Window, int id, int list) {
 }
 
 constexpr FormHandlers kNightTripperHandlers = {
-    .formId = kNightTripperFormId,
+    .formId = FormId::NightTripper,
     .makeControls = &MakeControls,
     .layout = &LayoutNightTripper,
     .draw = &InitNightTripper,

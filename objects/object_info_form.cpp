@@ -138,7 +138,7 @@ void ClearObjectFields() {
 }
 
 void Repaint() {
-    *FormRedrawFlag(kObjectInfoFormId) = 1;
+    *FormRedrawFlag(FormId::ObjectInfo) = 1;
     if (platform::IsWindow(formWindow)) platform::InvalidateRect(formWindow, nullptr, false);
 }
 
@@ -383,7 +383,7 @@ void PickObjectInfoPage(int page);
 
 void DrawObjectInfo() {
     ObjectInfoState& s = objectInfoState;
-    PushFormHistory(kObjectInfoFormId);
+    PushFormHistory(FormId::ObjectInfo);
     GetScreenSize(&s.screenWidth, &s.screenHeight);
     SetNightMode(preferences.word[pref::nightMode] > 0);
     // A caller that set a new current object (the chart, the lists) is shown that object.
@@ -462,7 +462,7 @@ void Step(int step) {
 }
 
 void ReleaseObjectInfoControls(Window w) {
-    *FormRedrawFlag(kObjectInfoFormId) = 1;
+    *FormRedrawFlag(FormId::ObjectInfo) = 1;
     for (int id : {kObjectPopup, kCatalogPopup, kTitle, kUsage, kDescription, kRiseSet, kBestPeriod, kBack, kFind,
                    kSky, kGoto, kClock, kTypeIcon, kDifficulty, kPicture, kRa, kDec, kAzimuth, kAltitude,
                    kConstellation, kSize, kDistance, kMagnitude, kEyepiece, kTypeText, kType, kDate, kTime,
@@ -774,7 +774,7 @@ void ShowObjectOnChart() {
     const int row = SelectChartObject(object, category);
     selectionList.currentPosition = row;
     if (!ConfirmChartShowsObject(ComputeAltitude(lst, object.ra, object.dec, site.latitude))) return;
-    GotoForm(1900);
+    GotoForm(FormId::Chart);
 }
 
 namespace {
@@ -806,7 +806,7 @@ void ShowObjectDescription() {
         case kCatalogComet:
             if (l.setCurrentComet) l.setCurrentComet(static_cast<int>(o.number));
             if (l.setOrbitPage) l.setOrbitPage(1);
-            GotoForm(2550);
+            GotoForm(FormId::Orbit);
             return;
         case kCatalogBrightStar:
         case kCatalogHr: {
@@ -828,18 +828,18 @@ void ShowObjectDescription() {
         }
         case kCatalogPlanet:
             switch (o.number + 1) {
-                case 2: GotoForm(6000); return;  // the Moon
+                case 2: GotoForm(FormId::MoonAssistant); return;  // the Moon
                 case 5:
                     if (l.selectMarsView) l.selectMarsView();
-                    GotoForm(2460);
+                    GotoForm(FormId::PlanetView);
                     return;
                 case 6:
                     if (l.selectJupiterView) l.selectJupiterView();
-                    GotoForm(2460);
+                    GotoForm(FormId::PlanetView);
                     return;
                 case 7:
                     if (l.selectSaturnView) l.selectSaturnView();
-                    GotoForm(2460);
+                    GotoForm(FormId::PlanetView);
                     return;
                 default: return;
             }
@@ -911,7 +911,9 @@ int ObjectInfoCommand(int id) {
             ShowMessage("\x95 Use the popup to choose the object type,\n\x95 Use Up or Down PDA keys to go to next or previous object,",
                         "\x95 Tap on underlined fields or graphics to get more information,\n\x95 Tap on the date/hours fields or clock icon to update the date.");
             return 1;
-        case kFind: RequestChartCentre(kObjectInfoFormId, page == kObjectInfoFinderPage ? -1 : PageCatalog(page)); return 1;
+        case kFind:
+            RequestChartCentre(FormNumber(FormId::ObjectInfo), page == kObjectInfoFinderPage ? -1 : PageCatalog(page));
+            return 1;
         case kSky: ShowObjectOnChart(); return 1;
         case kGoto: ObjectInfoGoto(); return 1;
         case kClock: SetObjectInfoNow(); return 1;
@@ -934,7 +936,7 @@ int ObjectInfoCommand(int id) {
                                                  o.type == kTypePlanet ? static_cast<int>(o.number) : -1, t.year,
                                                  t.month);
             else
-                GotoForm(2410);
+                GotoForm(FormId::Twilight);
             return 1;
         }
         case kPicture: {
@@ -991,7 +993,7 @@ LResult Command(Window, int id, int list) {
 }
 
 constexpr FormHandlers kObjectInfoHandlers = {
-    .formId = kObjectInfoFormId,
+    .formId = FormId::ObjectInfo,
     .makeControls = &MakeControls,
     .layout = &LayoutObjectInfo,
     .draw = &DrawObjectInfo,

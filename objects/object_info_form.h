@@ -11,8 +11,6 @@
 #include "platform/types.h"
 #include "platform/window.h"
 
-inline constexpr int kObjectInfoFormId = 112;
-
 namespace object_info {
 constexpr int kTitle = 1040;
 constexpr int kCatalogPopup = 1045;

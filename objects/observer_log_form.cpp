@@ -50,7 +50,6 @@ namespace {
 constexpr const char* kQualityRows[3] = {"Excellent", "Good", "Poor"};
 constexpr const char* kEaseRows[3] = {"Evident", "Easy", "Difficult"};
 constexpr const char* kBrightnessRows[2] = {"Bright", "Faint"};
-constexpr int kFinderFormId = 2350;
 
 constexpr int kListControls[] = {kBack, kNew, kOpen, kDelete, kExport, kEntries};
 constexpr int kEntryControls[] = {kDate,        kTime,    kNow,  kLocation,     kTransparencyPopup, kSeeingPopup,
@@ -342,12 +341,12 @@ void ShowShot() {
         return;
     }
     ShowObjectPicture(shot, 0, 0, Sx(160), Sy(160), 1, kPictureFolderShots, 0);
-    *FormRedrawFlag(kObserverLogFormId) = 1;
+    *FormRedrawFlag(FormId::ObserverLog) = 1;
     if (FormShown()) platform::InvalidateRect(logWindow, nullptr, false);
 }
 
 void DrawObserverLogForm() {
-    PushFormHistory(kObserverLogFormId);
+    PushFormHistory(FormId::ObserverLog);
     if (!formPrepared) {
         formPrepared = true;
         ApplyObserverLogMode();
@@ -388,7 +387,7 @@ void MakeControls(Window w) {
 }
 
 void Release(Window w) {
-    *FormRedrawFlag(kObserverLogFormId) = 1;
+    *FormRedrawFlag(FormId::ObserverLog) = 1;
     for (int id : {kTitle, kInfo, kShot, kEntries, kTransparencyPopup, kSeeingPopup, kEasePopup, kBrightnessPopup,
                    kEyepiecePopup, kDate, kTime, kLocation, kVisualLimit, kFilter, kScope, kName, kComments, kBack,
                    kNew, kOpen, kDelete, kExport, kNow, kFind, kCancel, kSave})
@@ -404,7 +403,7 @@ void Release(Window w) {
 void OpenObserverLogNew() {
     observerLogState.mode = kObserverLogNewEntry;
     observerLogState.openedNew = 1;
-    GotoForm(kObserverLogFormId);
+    GotoForm(FormId::ObserverLog);
 }
 
 void ApplyObserverLogMode() {
@@ -455,14 +454,14 @@ int ObserverLogCommand(int id) {
         }
         case kShot: ShowShot(); return 1;
         case kFind: {
-            if (GetCurrentFormId() == kFinderFormId) return 1;
+            if (GetCurrentFormId() == FormNumber(FormId::Finder)) return 1;
             // The page is made again on the way back: what was typed waits in the entry.
             ObserverLogEntry e = Entry();
             if (EntryMode() && GatherFields(e)) {
                 StoreEntry(e);
                 s.keepEntry = 1;
             }
-            RequestChartCentre(kObserverLogFormId, -1);
+            RequestChartCentre(FormNumber(FormId::ObserverLog), -1);
             return 1;
         }
         case kTransparencyList:
@@ -532,7 +531,7 @@ LResult Command(Window, int id, int list) {
 }
 
 constexpr FormHandlers kObserverLogHandlers = {
-    .formId = kObserverLogFormId,
+    .formId = FormId::ObserverLog,
     .makeControls = &Open,
     .layout = &LayoutObserverLog,
     .draw = &DrawObserverLogForm,

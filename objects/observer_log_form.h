@@ -9,8 +9,6 @@
 #include "platform/types.h"
 #include "platform/window.h"
 
-inline constexpr int kObserverLogFormId = 2600;
-
 namespace observer_log_form {
 constexpr int kTitle = 8030;
 constexpr int kInfo = 2601;

@@ -137,7 +137,7 @@ void ClearList() {
 
 void OpenList() {
     DropFormHistory();
-    GotoForm(kNightTripperFormId);
+    GotoForm(FormId::NightTripper);
 }
 
 void SearchAndReport() {
@@ -181,7 +181,7 @@ void EditCriteriaDate() {
 }
 
 void DrawSelectionCriteriaForm() {
-    PushFormHistory(kSelectionCriteriaFormId);
+    PushFormHistory(FormId::SelectionCriteria);
     for (int id : {kDateLabel, kDateRowLabel, kDate, kTime, kNow, kShowList, kNewSearch, kAddSearch, kRemoveMatching})
         ShowObject(criteriaWindow, id);
     LoadStarTable(0);
@@ -217,7 +217,7 @@ void MakeControls(Window w) {
 }
 
 void ReleaseSelectionCriteriaForm(Window w) {
-    *FormRedrawFlag(kSelectionCriteriaFormId) = 1;
+    *FormRedrawFlag(FormId::SelectionCriteria) = 1;
     for (int id : {kTitle, kHelp, kResetVision, kResetObject, kResetBoth, kNow, kShowList, kNewSearch, kAddSearch,
                    kRemoveMatching, kDate, kTime, kVisibilityPopup, kEyepiecePopup, kMagnitudePopup, kCatalogPopup,
                    kTypePopup, kConstellationPopup, kElevationPopup, kVisionLabel, kObjectLabel, kDateLabel})
@@ -397,7 +397,7 @@ LResult Command(Window, int id, int list) {
 }
 
 constexpr FormHandlers kSelectionCriteriaHandlers = {
-    .formId = kSelectionCriteriaFormId,
+    .formId = FormId::SelectionCriteria,
     .makeControls = &MakeControls,
     .layout = &LayoutSelectionCriteriaForm,
     .draw = &DrawSelectionCriteriaForm,

@@ -7,8 +7,6 @@
 #include "platform/types.h"
 #include "platform/window.h"
 
-inline constexpr int kSelectionCriteriaFormId = 1700;
-
 namespace criteria_form {
 constexpr int kTitle = 8013;
 constexpr int kVisibilityPopup = 1701;
@@ -41,9 +39,6 @@ constexpr int kObjectLabel = 139;
 constexpr int kDateLabel = 140;
 constexpr int kDateRowLabel = 141;
 }  // namespace criteria_form
-
-// The form the searches open on their results.
-inline constexpr int kNightTripperFormId = 1800;
 
 // Shows the criteria in the controls.
 void FillSelectionCriteriaForm();

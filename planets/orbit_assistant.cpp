@@ -506,7 +506,7 @@ int OrbitFormCommand(int id) {
         CometRecord record;
         if (GetCometData(s.currentComet, &record)) SetObjectRefName(&ref, record.name);
         SetCurrentObjectRecord(&ref, 12);
-        GotoForm(112);
+        GotoForm(FormId::ObjectInfo);
         return 1;
     }
     case kCometKind: SetCometLabelMode(1); return 1;
@@ -657,7 +657,7 @@ void InitOrbitForm() {
     }
     BringChartToFormDate();
     borrowed_.Take();
-    PushFormHistory(kFormId);
+    PushFormHistory(FormId::Orbit);
     s.skyCentre[0] = s.skyCentre[1] = 0.0f;
     SetChartFontSizes(s.skyFieldIndex);
     if (offscreen_) DeleteOffscreen(offscreen_);
@@ -701,7 +701,7 @@ void MakeControls(Window w) {
 }
 
 void ReleaseOrbitControls(Window w) {
-    *FormRedrawFlag(kFormId) = 1;
+    *FormRedrawFlag(FormId::Orbit) = 1;
     for (int id : {kTitle, kHelp, kObjectInfo, kBack, kNow, kZoomIn, kZoomOut, kCometKind, kAsteroidKind, kPagePopup,
                    kStepPopup, kFieldPopup, kCometPopup, kDate, kTime, kName, kRowList})
         ReleaseControl(w, id);
@@ -779,7 +779,7 @@ LResult Command(Window w, int id, int list) {
 }
 
 constexpr FormHandlers kOrbitHandlers = {
-    .formId = kFormId,
+    .formId = FormId::Orbit,
     .window = &formWindow_,
     .makeControls = &MakeControls,
     .layout = &LayoutOrbitForm,

@@ -8,7 +8,6 @@
 #include "shell/draw_targets.h"
 
 namespace orbit_form {
-inline constexpr int kFormId = 2550;
 inline constexpr int kTitle = 8020;
 inline constexpr int kPagePopup = 2551;
 inline constexpr int kPageList = 2552;

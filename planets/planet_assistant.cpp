@@ -272,7 +272,7 @@ void InitPlanetAssistant() {
     preferences.word[pref::chartMode] = 2;
     preferences.word[chartpref::objectNames] = 0;
     preferences.word[chartpref::starsLegend] = 0;
-    PushFormHistory(kFormId);
+    PushFormHistory(FormId::PlanetAssistant);
     const PlanetFormSettings& f = F();
     SetChartFontSizes(f.zoomIndex);
     if (f.rememberedYear != -1) {
@@ -323,7 +323,7 @@ int PlanetAssistantCommand(int id) {
         if (row < 0 || row > 9) return 1;
         if (row == kPhase) {
             SelectPhaseAssistant();
-            GotoForm(planet_view_form::kFormId);
+            GotoForm(FormId::PlanetView);
             return 1;
         }
         s.view = row;
@@ -426,7 +426,7 @@ int PlanetAssistantCommand(int id) {
         t.year = s.year, t.month = s.month, t.day = s.day, t.hour = s.hour, t.minute = s.minute, t.second = 0;
         RunObjectSelection(7, 0, 27);
         SetSkyDateTime(nullptr, s.year, s.month, s.day, s.hour, s.minute);
-        GotoForm(1900);
+        GotoForm(FormId::Chart);
         return 1;
     }
     case kEventList: {
@@ -605,7 +605,7 @@ void MakeControls(Window w) {
 }
 
 void ReleaseControls(Window w) {
-    *FormRedrawFlag(kFormId) = 1;
+    *FormRedrawFlag(FormId::PlanetAssistant) = 1;
     for (int id : kAllControls) ReleaseControl(w, id);
     if (formWindow_ == w) formWindow_ = Window{};
 }
@@ -695,7 +695,7 @@ LResult Command(Window w, int id, int list) {
 }
 
 constexpr FormHandlers kPlanetAssistantHandlers = {
-    .formId = kFormId,
+    .formId = FormId::PlanetAssistant,
     .window = &formWindow_,
     .makeControls = &MakeControls,
     .layout = &LayoutPlanetAssistant,

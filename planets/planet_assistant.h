@@ -6,7 +6,6 @@
 #include "shell/draw_targets.h"
 
 namespace planet_assistant {
-inline constexpr int kFormId = 2450;
 inline constexpr int kTitle = 8021;
 inline constexpr int kViewPopup = 2449;
 inline constexpr int kViewList = 2448;

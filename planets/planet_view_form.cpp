@@ -310,7 +310,7 @@ void InitPlanetView() {
     PlanetViewState& v = V();
     // Opened before any assistant was chosen (from the history): the Jupiter one.
     if (v.mode < 0) SelectJupiterAssistant();
-    PushFormHistory(kFormId);
+    PushFormHistory(FormId::PlanetView);
     v.fullRedraw = 1;
     GetScreenSize(&v.screenWidth, &v.screenHeight);
     if (Shown()) {
@@ -606,7 +606,7 @@ void MakeControls(Window w) {
 }
 
 void ReleaseControls(Window w) {
-    *FormRedrawFlag(kFormId) = 1;
+    *FormRedrawFlag(FormId::PlanetView) = 1;
     ForgetStripCursor();
     for (int id : kAllControls) ReleaseControl(w, id);
     if (formWindow_ == w) formWindow_ = Window{};
@@ -709,7 +709,7 @@ LResult Command(Window w, int id, int list) {
 // The view serves both of its form ids; closing either shares the one close (CloseForm
 // closes the form shown, whichever id it has).
 constexpr FormHandlers kPlanetViewHandlers = {
-    .formId = kFormId,
+    .formId = FormId::PlanetView,
     .window = &formWindow_,
     .makeControls = &MakeControls,
     .layout = &LayoutPlanetView,

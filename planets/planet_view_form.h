@@ -5,8 +5,6 @@
 #include "platform/window.h"
 
 namespace planet_view_form {
-inline constexpr int kFormId = 2460;
-inline constexpr int kSecondFormId = 2520;
 inline constexpr int kTitle = 8025;
 inline constexpr int kSubViewPopup = 2466;
 inline constexpr int kSubViewList = 2467;

@@ -609,7 +609,7 @@ void InitSatellitesAssistant() {
     preferences.word[pref::chartMode] = 2;
     SetSkyViewOwner(1);
     SetSkyViewFlag(0);
-    PushFormHistory(kFormId);
+    PushFormHistory(FormId::Satellites);
     s.passesValid = 0;
     // Element sets the user put in the import folder since the last merge.
     if (ImportUserElementFile()) s.listValid = 0;
@@ -669,7 +669,7 @@ void MakeControls(Window w) {
 
 void ReleaseControls(Window w) {
     platform::KillTimer(w, kClockTimer);
-    *FormRedrawFlag(kFormId) = 1;
+    *FormRedrawFlag(FormId::Satellites) = 1;
     for (int id : kAllControls) ReleaseControl(w, id);
     if (formWindow_ == w) formWindow_ = Window{};
 }
@@ -754,7 +754,7 @@ LResult Command(Window w, int id, int list) {
 }
 
 constexpr FormHandlers kSatellitesHandlers = {
-    .formId = kFormId,
+    .formId = FormId::Satellites,
     .window = &formWindow_,
     .makeControls = &MakeControls,
     .layout = &LayoutSatellitesAssistant,

@@ -12,7 +12,6 @@
 #include "satellites/two_line_elements.h"
 
 namespace satellites_form {
-inline constexpr int kFormId = 2800;
 inline constexpr int kTitle = 8029;
 inline constexpr int kHelp = 2801;
 inline constexpr int kViewPopup = 2802;

@@ -215,7 +215,7 @@ void MakeControls(Window w) {
     InitList(w, kLogList, 0, -1, 1);
 }
 
-void DrawCameraForm() { PushFormHistory(kCameraFormId); }
+void DrawCameraForm() { PushFormHistory(FormId::CameraControl); }
 
 void CloseCameraForm(Window w) {
     // Leaving the form never leaves the shutter open.
@@ -224,7 +224,7 @@ void CloseCameraForm(Window w) {
         EndCameraShot();
     }
     platform::KillTimer(w, kTimer);
-    *FormRedrawFlag(kCameraFormId) = 1;
+    *FormRedrawFlag(FormId::CameraControl) = 1;
     for (int id : {kTitle, kInfo, kBack, kStart, kStop, kClear, kSave, kDelete, kIsoPopup, kShots, kExposure, kDelay,
                    kDate, kTime, kFileName, kDescription, kLogList})
         ReleaseControl(w, id);
@@ -421,12 +421,12 @@ LResult Timer(Window dialog, WParam id) {
 LResult Command(Window dialog, int id, int list) { return CameraCommand(dialog, id, list); }
 
 void Close(Window w) {
-    *FormRedrawFlag(kCameraFormId) = 1;
+    *FormRedrawFlag(FormId::CameraControl) = 1;
     CloseCameraForm(w);
 }
 
 constexpr FormHandlers kCameraHandlers = {
-    .formId = kCameraFormId,
+    .formId = FormId::CameraControl,
     .makeControls = &Open,
     .draw = &DrawCameraForm,
     .key = &IgnoreKey,

@@ -16,8 +16,6 @@
 #include "platform/types.h"
 #include "platform/window.h"
 
-inline constexpr int kCameraFormId = 5300;
-
 namespace camera_form {
 constexpr int kTitle = 8000;
 constexpr int kStart = 5301;

@@ -103,7 +103,7 @@ void DrawFinder() {
 }
 
 void DrawCcdForm() {
-    PushFormHistory(kCcdFormId);
+    PushFormHistory(FormId::CcdAssistant);
     const int choice = PresetChoice();
     SetPopupList(kPresetPopup, kPresetList, choice);
     if (choice != 0) {
@@ -124,7 +124,7 @@ void DrawCcdForm() {
 }
 
 void Repaint(Window w) {
-    *FormRedrawFlag(kCcdFormId) = 1;
+    *FormRedrawFlag(FormId::CcdAssistant) = 1;
     platform::InvalidateRect(w, nullptr, false);
 }
 
@@ -266,7 +266,7 @@ void InitCcdForm(Window dialog) {
     ccdWindow = dialog;
     MakeControls(dialog);
     if (Word(pref::ccdFocalLength) == 0) Word(pref::ccdFocalLength) = GetFocalLengthMm();
-    *FormRedrawFlag(kCcdFormId) = 1;
+    *FormRedrawFlag(FormId::CcdAssistant) = 1;
 }
 
 int LayoutCcdForm(Window dialog, int width, int height) {
@@ -279,7 +279,7 @@ int LayoutCcdForm(Window dialog, int width, int height) {
 }
 
 void CloseCcdForm(Window dialog) {
-    *FormRedrawFlag(kCcdFormId) = 1;
+    *FormRedrawFlag(FormId::CcdAssistant) = 1;
     for (int id : {kTitle, kInfo, kBack, kUpdate, kPresetPopup, kWidth, kHeight, kPixelWidth, kPixelHeight, kFocal,
                    kFieldAcross, kFieldDown, kDiagonal, kPixelAcross, kPixelDown})
         ReleaseControl(dialog, id);
@@ -296,7 +296,7 @@ LResult FieldTap(Window dialog, int id) {
 LResult Command(Window dialog, int id, int list) { return CcdCommand(dialog, id, list); }
 
 constexpr FormHandlers kCcdHandlers = {
-    .formId = kCcdFormId,
+    .formId = FormId::CcdAssistant,
     .makeControls = &InitCcdForm,
     .layout = &LayoutCcdForm,
     .draw = &DrawCcdForm,

@@ -11,8 +11,6 @@
 #include "platform/window.h"
 #include "shell/draw_targets.h"
 
-inline constexpr int kCcdFormId = 1550;
-
 namespace ccd_form {
 constexpr int kTitle = 8033;
 constexpr int kInfo = 1494;

@@ -43,7 +43,7 @@ void SetEncoderTarget(double raHours, double decDeg);
 // Stores the target and opens the ScopeControl form through the installed hook; 1.
 std::uint32_t EncoderGotoEQ(double raHours, double decDeg);
 // What EncoderGotoEQ calls to open the ScopeControl form (connecting first); the program
-// installs OpenScopeControl (app/composition.cpp). Null: nothing opens.
+// installs OpenScopeControl (scope/scope_forms.cpp). Null: nothing opens.
 void SetEncoderGotoHook(void (*openScopeControl)(int connectFirst));
 // Forgets the zero offsets, so that the next connect sends the set-up again; 0.
 std::uint32_t ClearEncoderOffsets();

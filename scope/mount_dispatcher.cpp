@@ -360,7 +360,7 @@ void ScopeGoto(double raHours, double decDeg, int mode) {
     }
     if (openControl && !ChartFollowsMount()) {
         scopeInUse = 1;
-        OpenForm(kScopeControlFormId);
+        OpenForm(FormNumber(FormId::ScopeControl));
     }
 }
 
@@ -410,5 +410,5 @@ int ScopeStop() {
 void OpenScopeControl(int connectFirst) {
     scopeInUse = 1;
     if (connectFirst && !ScopeConnect()) return;
-    OpenForm(kScopeControlFormId);
+    OpenForm(FormNumber(FormId::ScopeControl));
 }

@@ -17,8 +17,6 @@
 // 1 once the ScopeControl form was opened for the mount.
 extern std::uint32_t scopeInUse;
 
-inline constexpr int kScopeControlFormId = 2400;
-
 // What the dispatcher asks of the parts of the program above it. The program installs
 // them at start (app/composition.cpp); tests install fakes. Until then each call has the
 // default given.

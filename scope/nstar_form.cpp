@@ -49,7 +49,6 @@ enum : int {
     kShowOnChart = 2117, kLeftPopup = 2118, kLeftList = 2119, kRightPopup = 2120, kRightList = 2121, kInfo = 2122,
     kLastId = 2124,
 };
-constexpr int kChartFormId = 1900;
 constexpr int kFields[] = {kObsRa, kObsDec, kTrueRa, kTrueDec, kCalcRa, kCalcDec, kMeanError};
 constexpr int kButtons[] = {kAdd, kDel, kSync, kCalc};
 constexpr FieldEdit kFieldEdits[] = {{kTrueRa, "True Ra:", 12}, {kTrueDec, "True Dec:", 12}};
@@ -64,7 +63,7 @@ bool ExternalMethod() { return preferences.word[pref::alignMethod] == 1; }
 bool HasDrive() { return preferences.word[pref::scopeDrive] != 0; }
 
 void Redraw(Window w) {
-    *FormRedrawFlag(kNStarFormId) = 1;
+    *FormRedrawFlag(FormId::NStarAlignment) = 1;
     platform::InvalidateRect(w, nullptr, false);
 }
 
@@ -138,7 +137,7 @@ void AddNStarStar() {
         }
     }
     nStarForm.pendingPick = true;
-    GotoForm(kChartFormId);
+    GotoForm(FormId::Chart);
 }
 
 // The object picked on the chart (its current object, or the selected one) joins the table,
@@ -299,7 +298,7 @@ void DrawSkyViewOfStar(Window w) {
 }
 
 void DrawNStarForm() {
-    PushFormHistory(kNStarFormId);
+    PushFormHistory(FormId::NStarAlignment);
     TakePickedStar();
     if (nStarCount > kNStarTableSize) nStarCount = kNStarTableSize;
     if (nStarCount < 0) nStarCount = 0;
@@ -399,7 +398,7 @@ int NStarFormCommand(Window, int id, int) {
     case kShowOnChart:
         if (FindSelectionRecord(selectionList.records, objectSelection.object) >= 0) {
             SetChartTimeNow();
-            GotoForm(kChartFormId);
+            GotoForm(FormId::Chart);
         }
         return 1;
     case kLeftPopup:
@@ -419,7 +418,7 @@ namespace {
 
 LResult Command(Window dialog, int id, int list) {
     const int handled = NStarFormCommand(dialog, id, list);
-    if (handled && platform::IsWindow(dialog) && GetCurrentFormId() == kNStarFormId) Redraw(dialog);
+    if (handled && platform::IsWindow(dialog) && GetCurrentFormId() == FormNumber(FormId::NStarAlignment)) Redraw(dialog);
     return handled;
 }
 
@@ -434,12 +433,12 @@ LResult DrawItem(Window w, int, const platform::DrawItemInfo* item) {
 }
 
 void Close(Window w) {
-    *FormRedrawFlag(kNStarFormId) = 1;
+    *FormRedrawFlag(FormId::NStarAlignment) = 1;
     CloseNStarForm(w);
 }
 
 constexpr FormHandlers kNStarHandlers = {
-    .formId = kNStarFormId,
+    .formId = FormId::NStarAlignment,
     .makeControls = &InitNStarForm,
     .draw = &DrawNStarForm,
     .key = &IgnoreKey,

@@ -7,8 +7,6 @@
 #include "platform/window.h"
 #include "shell/draw_targets.h"
 
-inline constexpr int kNStarFormId = 2100;
-
 // What the form keeps between its visits.
 struct NStarFormState {
     int leftScale = 0;         // rows of the plot-scale popups

@@ -46,7 +46,6 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kRadiansPerDegree = kPi / 180.0;
-constexpr int kChartFormId = 1900;
 constexpr unsigned kAlarmTimer = 2;
 constexpr int kFinderStepMinutes = 30;
 
@@ -74,7 +73,7 @@ bool FormShown() { return platform::IsWindow(polarWindow); }
 std::int64_t Now() { return static_cast<std::int64_t>(GetSeconds()); }
 
 void Repaint() {
-    *FormRedrawFlag(kPolarFormId) = 1;
+    *FormRedrawFlag(FormId::PolarAssistant) = 1;
     if (FormShown()) platform::InvalidateRect(polarWindow, nullptr, false);
 }
 
@@ -222,7 +221,7 @@ void ShowMethod() {
 void DrawPolarForm() {
     PolarAssistantState& s = polarAssistant;
     if (s.year < 0) ReadDeviceClock();
-    PushFormHistory(kPolarFormId);
+    PushFormHistory(FormId::PolarAssistant);
     SetPopupList(kMethodPopup, kMethodList, s.method);
     SetPopupList(kReticlePopup, kReticleList, s.reticle);
     ShowDateTime(s.driftStart >= 0);
@@ -251,7 +250,7 @@ void ChooseStar(int step) {
     }
     InvalidateSelectionProjectionHook();
     polarAssistant.step = step;
-    GotoForm(kChartFormId);
+    GotoForm(FormId::Chart);
 }
 
 void MeasureResolution() {
@@ -519,7 +518,7 @@ void EditField(Window w, int id) {
 
 void ClosePolarForm(Window w) {
     platform::KillTimer(w, kAlarmTimer);
-    *FormRedrawFlag(kPolarFormId) = 1;
+    *FormRedrawFlag(FormId::PolarAssistant) = 1;
     for (int id : {kTitle, kHelp, kBack, kClock, kAssistant1, kAssistant2, kAssistant3, kMethodPopup, kReticlePopup,
                    kTimerPopup})
         ReleaseControl(w, id);
@@ -570,7 +569,7 @@ LResult PenDown(Window dialog, int x, int y) {
 }
 
 constexpr FormHandlers kPolarHandlers = {
-    .formId = kPolarFormId,
+    .formId = FormId::PolarAssistant,
     .makeControls = &Open,
     .draw = &DrawPolarForm,
     .key = &IgnoreKey,

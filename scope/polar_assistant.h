@@ -12,8 +12,6 @@
 #include "scope/polar_drift.h"
 #include "shell/draw_targets.h"
 
-inline constexpr int kPolarFormId = 2470;
-
 namespace polar_form {
 constexpr int kTitle = 8032;
 constexpr int kBack = 2471;

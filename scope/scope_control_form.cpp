@@ -38,7 +38,6 @@ ScopeControlState scopeControl{};
 
 namespace {
 
-constexpr int kChartFormId = 1900;
 constexpr int kTakahashiDrive = 14;
 constexpr int kSkyScanDrive = 20;
 // The timer that wakes a move loop when its next mount read is due.
@@ -200,7 +199,7 @@ void MoveLoop(int direction, int bitmapId, int buttonId) {
     FlushPenEvents();
     FlushKeyEvents();
     if (s.held == 0) ReleaseMoveButton(buttonId);
-    if (GetCurrentFormId() == kScopeControlFormId) {
+    if (GetCurrentFormId() == FormNumber(FormId::ScopeControl)) {
         DrawMoveIndicator(kIdleBitmap);
         Present();
     }
@@ -213,7 +212,7 @@ int FormCommand(Window w, int id, int thenId = 0) {
     scopeControl.stopFailureShown = 0;
     int result = ScopeControlCommand(id);
     if (thenId) result = ScopeControlCommand(thenId);
-    if (platform::IsWindow(w) && GetCurrentFormId() == kScopeControlFormId) SaveScreen();
+    if (platform::IsWindow(w) && GetCurrentFormId() == FormNumber(FormId::ScopeControl)) SaveScreen();
     platform::ReleaseDc(w, dc);
     return result;
 }
@@ -336,7 +335,7 @@ int ScopeControlKey(int key) {
 // ---- The position panel ----------------------------------------------------------------------
 
 void DrawScopePosition(int bitmapId, double raHours, double decDeg) {
-    if (GetCurrentFormId() == kChartFormId) {
+    if (GetCurrentFormId() == FormNumber(FormId::Chart)) {
         if (links.showOnChart) links.showOnChart(bitmapId, raHours, decDeg);
         return;
     }
@@ -388,7 +387,7 @@ void DrawScopePosition(int bitmapId, double raHours, double decDeg) {
 void InitScopeControl() {
     ScopeControlState& s = scopeControl;
     const Window w = scopeWindow;
-    PushFormHistory(kScopeControlFormId);
+    PushFormHistory(FormId::ScopeControl);
     SetScopeTracking(1);
     s.stopFailureShown = 0;
     s.havePosition = 0;
@@ -448,7 +447,7 @@ void LayoutScopeControl(Window form, int width, int height) {
 
 void ReleaseScopeControls(Window form) {
     platform::KillTimer(form, kScopeTimerId);
-    *FormRedrawFlag(kScopeControlFormId) = 1;
+    *FormRedrawFlag(FormId::ScopeControl) = 1;
     for (int id : {kTitle, kSpeedPopup, kRefreshPopup, kWest, kEast, kNorth, kSouth, kStop, kOk})
         ReleaseControl(form, id);
     if (scopeWindow == form) scopeWindow = Window{};
@@ -522,7 +521,7 @@ void Close(Window w) {
 }
 
 constexpr FormHandlers kScopeControlHandlers = {
-    .formId = kScopeControlFormId,
+    .formId = FormId::ScopeControl,
     .prepare = &Prepare,
     .makeControls = &MakeControls,
     .layout = &Layout,

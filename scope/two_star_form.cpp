@@ -43,8 +43,6 @@ enum : int {
     kClear = 1320, kAlign = 1321, kNStar = 1322, kInfo = 1323, kPlatformOff = 1344, kPlatformOn = 1345,
     kPlatformReset = 1346,
 };
-constexpr int kChartFormId = 1900;
-constexpr int kNStarFormId = 2100;
 
 struct StarFields {
     int time, ra, dec, axis1, axis2;
@@ -156,7 +154,7 @@ void TakePick(int which) {
 }
 
 void FillTwoStarForm(Window w) {
-    PushFormHistory(kTwoStarFormId);
+    PushFormHistory(FormId::TwoStarAlignment);
     // A box gets its set-up when the form is entered, not when a star is read.
     if (connectPending) {
         connectPending = false;
@@ -224,11 +222,11 @@ void Pick(int which) {
         selectionList.currentPosition = twoStar.second.objectNumber;
     }
     pendingPick = which;
-    GotoForm(kChartFormId);
+    GotoForm(FormId::Chart);
 }
 
 void Redraw(Window w) {
-    *FormRedrawFlag(kTwoStarFormId) = 1;
+    *FormRedrawFlag(FormId::TwoStarAlignment) = 1;
     platform::InvalidateRect(w, nullptr, false);
 }
 
@@ -290,7 +288,7 @@ int TwoStarFormCommand(Window w, int id) {
         if (ComputeTwoStarAlignment()) GoBackForm();
         return 1;
     case kNStar:
-        if (IsAligned()) GotoForm(kNStarFormId);
+        if (IsAligned()) GotoForm(FormId::NStarAlignment);
         else ShowMessage("Please do 2 stars alignment before going to do N stars one.", "");
         return 1;
     case kInfo:
@@ -317,18 +315,18 @@ void Draw() { FillTwoStarForm(twoStarWindow); }
 
 LResult Command(Window dialog, int id, int) {
     const int handled = TwoStarFormCommand(dialog, id);
-    if (handled && platform::IsWindow(dialog) && GetCurrentFormId() == kTwoStarFormId) Redraw(dialog);
+    if (handled && platform::IsWindow(dialog) && GetCurrentFormId() == FormNumber(FormId::TwoStarAlignment)) Redraw(dialog);
     return handled;
 }
 
 void Close(Window w) {
-    *FormRedrawFlag(kTwoStarFormId) = 1;
+    *FormRedrawFlag(FormId::TwoStarAlignment) = 1;
     CloseTwoStarForm(w);
 }
 
 // A change of the screen's size makes the form anew, which lays it out again.
 constexpr FormHandlers kTwoStarHandlers = {
-    .formId = kTwoStarFormId,
+    .formId = FormId::TwoStarAlignment,
     .makeControls = &InitTwoStarForm,
     .layout = &LayoutTwoStarForm,
     .draw = &Draw,

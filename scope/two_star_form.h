@@ -4,8 +4,6 @@
 #include "platform/types.h"
 #include "platform/window.h"
 
-inline constexpr int kTwoStarFormId = 1300;
-
 platform::LResult TwoStarAlignment(platform::Window w, unsigned message, platform::WParam wParam,
                                    platform::LParam lParam);
 // The form's commands; 1 when handled.

@@ -36,12 +36,13 @@ struct Page {
 };
 
 constexpr Page kPages[3] = {
-    {kPage1, "CheckList 1/3", 2210, 2220, kPage1Ok, kPage1Next, kHomeForm, kPage2, kPage1Ok, {147, 2217},
-     {{148, 2218}, {149, 2219}, {150, 2220}}},
-    {kPage2, "CheckList 2/3", 2221, 2231, kPage2Prev, kPage2Next, kPage1, kPage3, kPage2Next, {147, 2228},
+    {FormNumber(FormId::CheckListPage1), "CheckList 1/3", 2210, 2220, kPage1Ok, kPage1Next, FormNumber(FormId::Home),
+     FormNumber(FormId::CheckListPage2), kPage1Ok, {147, 2217}, {{148, 2218}, {149, 2219}, {150, 2220}}},
+    {FormNumber(FormId::CheckListPage2), "CheckList 2/3", 2221, 2231, kPage2Prev, kPage2Next,
+     FormNumber(FormId::CheckListPage1), FormNumber(FormId::CheckListPage3), kPage2Next, {147, 2228},
      {{148, 2229}, {149, 2230}, {150, 2231}}},
-    {kPage3, "CheckList 3/3", 2232, 2241, kPage3Prev, 0, kPage2, 0, kPage3Prev, {2244, 2239},
-     {{2245, 2240}, {2246, 2241}, {0, 0}}},
+    {FormNumber(FormId::CheckListPage3), "CheckList 3/3", 2232, 2241, kPage3Prev, 0,
+     FormNumber(FormId::CheckListPage2), 0, kPage3Prev, {2244, 2239}, {{2245, 2240}, {2246, 2241}, {0, 0}}},
 };
 
 Window pageWindows[3];
@@ -169,7 +170,7 @@ LResult Command(Window, int id, int) {
 
 template <int N>
 constexpr FormHandlers kPageHandlers = {
-    .formId = kPages[N].formId,
+    .formId = static_cast<FormId>(kPages[N].formId),
     .prepare = &Prepare<N>,
     .makeControls = &MakeControls<N>,
     .layout = &Layout<N>,

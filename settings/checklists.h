@@ -10,9 +10,6 @@
 #include "platform/window.h"
 
 namespace checklist {
-constexpr int kPage1 = 2200;
-constexpr int kPage2 = 2203;
-constexpr int kPage3 = 2206;
 constexpr int kTitle = 2197;
 constexpr int kInfo = 1493;
 constexpr int kHeading1 = 138;
@@ -26,7 +23,6 @@ constexpr int kFirstCheck = 2210;   // check boxes 2210..2241
 constexpr int kCheckCount = 32;
 constexpr int kFirstLabelField = 2242;  // page 3's personal items 2242..2246
 constexpr int kLabelCount = 5;
-constexpr int kHomeForm = 1950;
 }  // namespace checklist
 
 // One mark per check box, by id - 2210.

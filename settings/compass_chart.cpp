@@ -418,7 +418,7 @@ void DrawObjectListRow(int row, Bounds rect, int) {
 
 void InitCompassChart() {
     CompassState& s = compassChart;
-    PushFormHistory(kFormId);
+    PushFormHistory(FormId::Compass);
     if (preferences.word[pref::timeUpdateMode] == 0) {
         ObservingDateTime t{};
         GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
@@ -474,7 +474,7 @@ int CompassFormCommand(int id) {
         return 1;
     case kPick:
         s.pickPending = 1;
-        RequestChartCentre(kFormId, -1);
+        RequestChartCentre(FormNumber(FormId::Compass), -1);
         return 1;
     case kNow: {
         ObservingDateTime t{};
@@ -502,13 +502,13 @@ int CompassFormCommand(int id) {
             SetCurrentObjectRecord(&currentObject.object, CatalogToFinderIndex(currentObject.object));
         else
             SetObjectSelection(&currentObject.object, 0);
-        GotoForm(kObjectInfoFormId);
+        GotoForm(FormId::ObjectInfo);
         return 1;
     case kPicture:
         ShowObjectPicture(s.name, 0, 0, Sx(160), Sx(160), 1, kPictureFolderCatalog, s.catalog);
         return 1;
     case kChart:
-        GotoForm(kChartFormId);
+        GotoForm(FormId::Chart);
         return 1;
     default:
         return 0;
@@ -528,7 +528,7 @@ int LayoutCompassForm(Window dialog, int width, int height) {
 void CloseCompassForm() { FreeTimeBarBitmap(); }
 
 void CompassChartClose(Window dialog) {
-    *FormRedrawFlag(kFormId) = 1;
+    *FormRedrawFlag(FormId::Compass) = 1;
     for (int id : {kTitle, kObjectPopup, kHelp, kBack, kPick, kPicture, kInfo, kChart, kDate, kTime, kNow})
         ReleaseControl(dialog, id);
     if (compassWindow == dialog) compassWindow = Window{};
@@ -597,7 +597,7 @@ LResult Command(Window w, int id, int list) {
 
 // The chart has nothing to release on kMsgClose: it closes when its window goes.
 constexpr FormHandlers kCompassHandlers = {
-    .formId = kFormId,
+    .formId = FormId::Compass,
     .prepare = &Prepare,
     .makeControls = &MakeControls,
     .layout = &LayoutCompassForm,

@@ -10,7 +10,6 @@
 #include "shell/draw_targets.h"
 
 namespace compass {
-constexpr int kFormId = 2830;
 constexpr int kTitle = 8023;
 constexpr int kHelp = 2831;
 constexpr int kBack = 2832;
@@ -23,8 +22,6 @@ constexpr int kObjectList = 2838;
 constexpr int kInfo = 2840;
 constexpr int kPicture = 2841;
 constexpr int kChart = 2842;
-constexpr int kObjectInfoFormId = 112;
-constexpr int kChartFormId = 1900;
 // Bodies of the markers and figures.
 constexpr int kSunMarker = 0;
 constexpr int kMoonMarker = 1;

@@ -360,7 +360,7 @@ void RefreshDayNightForm() {
 }
 
 void InitDayNightForm() {
-    PushFormHistory(kFormId);
+    PushFormHistory(FormId::DayNight);
     GetScreenSize(&dayNight.screenWidth, &dayNight.screenHeight);
     dayNight.mapX = 0;
     if (platform::IsWindow(dayNightWindow)) {
@@ -474,7 +474,7 @@ int LayoutDayNightForm(Window dialog, int width, int height) {
 }
 
 void ReleaseDayNightControls(Window dialog) {
-    *FormRedrawFlag(kFormId) = 1;
+    *FormRedrawFlag(FormId::DayNight) = 1;
     for (int id : {kTitle, kInfo, kSiteName, kLongitude, kLatitude, kDate, kZone, kTime, kNow, kUniversalTime,
                    kSiderealTime, kEquationOfTime, kSunDeclination, kOk})
         ReleaseControl(dialog, id);
@@ -551,7 +551,7 @@ LResult Command(Window w, int id, int) {
 }
 
 constexpr FormHandlers kDayNightHandlers = {
-    .formId = kFormId,
+    .formId = FormId::DayNight,
     .prepare = &Prepare,
     .makeControls = &MakeControls,
     .layout = &LayoutDayNightForm,

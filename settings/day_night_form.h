@@ -15,7 +15,6 @@
 #include "shell/draw_targets.h"
 
 namespace day_night {
-constexpr int kFormId = 2423;
 constexpr int kTitle = 8024;
 constexpr int kOk = 2424;
 constexpr int kInfo = 2425;

@@ -58,7 +58,7 @@ void InitLocationList() {
     // Whatever happens below, Ok without a row chosen takes no town.
     locationChoice = -1;
     // The form is on the way back even without its database, so that Ok leads back.
-    PushFormHistory(kFormId);
+    PushFormHistory(FormId::LocationList);
     if (!OpenLocationDb()) {
         locationCount = 0;
         ShowMessage("Could not retreive velkarion_location.ppc database.", "");
@@ -144,7 +144,7 @@ void DrawLocationRow(int row, Bounds rect, int, int) {
 }
 
 void ReleaseLocationListControls(Window dialog) {
-    *FormRedrawFlag(kFormId) = 1;
+    *FormRedrawFlag(FormId::LocationList) = 1;
     for (int id : {kTitle, kLatitude, kLongitude, kList, kOk, kCancel}) ReleaseControl(dialog, id);
 }
 
@@ -193,7 +193,7 @@ LResult Command(Window w, int id, int) {
 }
 
 constexpr FormHandlers kLocationListHandlers = {
-    .formId = kFormId,
+    .formId = FormId::LocationList,
     .makeControls = &MakeControls,
     .layout = &LayoutLocationList,
     .draw = &InitLocationList,

@@ -7,7 +7,6 @@
 #include "shell/draw_targets.h"
 
 namespace location_list {
-inline constexpr int kFormId = 1600;
 inline constexpr int kTitle = 8010;
 inline constexpr int kList = 1601;
 inline constexpr int kLatitude = 1602;

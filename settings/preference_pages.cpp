@@ -45,8 +45,10 @@ std::map<int, std::string> shownTexts;
 // A synchronisation step is running (its message box lets the timer tick meanwhile).
 bool inSyncStep = false;
 
-constexpr int kPageForms[7] = {kPreferencePage1Form, kPreferencePage2Form, kPreferencePage3Form, kPreferencePage4Form,
-                               kPreferencePage5Form, kPreferencePage6Form, kPreferencePage7Form};
+constexpr int kPageForms[7] = {FormNumber(FormId::PreferencePage1), FormNumber(FormId::PreferencePage2),
+                               FormNumber(FormId::PreferencePage3), FormNumber(FormId::PreferencePage4),
+                               FormNumber(FormId::PreferencePage5), FormNumber(FormId::PreferencePage6),
+                               FormNumber(FormId::PreferencePage7)};
 
 bool IsPageForm(int formId) { return std::find(std::begin(kPageForms), std::end(kPageForms), formId) != std::end(kPageForms); }
 
@@ -63,7 +65,7 @@ void RecordInHistory(int formId) {
 }
 
 void ClosePage(const PageSpec& page, Window w) {
-    if (page.formId == kPreferencePage7Form) platform::KillTimer(w, kSyncTimer);
+    if (page.formId == FormNumber(FormId::PreferencePage7)) platform::KillTimer(w, kSyncTimer);
     *FormRedrawFlag(page.formId) = 1;
     for (int id : made) ReleaseControl(w, id);
     made.clear();
@@ -92,10 +94,13 @@ struct PageNav {
     int (*apply)();
 };
 constexpr PageNav kPages[7] = {
-    {kPreferencePage1Form, &ApplyPreferencePage1}, {kPreferencePage2Form, &ApplyPreferencePage2},
-    {kPreferencePage3Form, &ApplyPreferencePage3}, {kPreferencePage4Form, &ApplyPreferencePage4},
-    {kPreferencePage5Form, &ApplyPreferencePage5}, {kPreferencePage6Form, &ApplyPreferencePage6},
-    {kPreferencePage7Form, &ApplyPreferencePage7},
+    {FormNumber(FormId::PreferencePage1), &ApplyPreferencePage1},
+    {FormNumber(FormId::PreferencePage2), &ApplyPreferencePage2},
+    {FormNumber(FormId::PreferencePage3), &ApplyPreferencePage3},
+    {FormNumber(FormId::PreferencePage4), &ApplyPreferencePage4},
+    {FormNumber(FormId::PreferencePage5), &ApplyPreferencePage5},
+    {FormNumber(FormId::PreferencePage6), &ApplyPreferencePage6},
+    {FormNumber(FormId::PreferencePage7), &ApplyPreferencePage7},
 };
 
 // Ok, Next and Prev: the page they stand on (0-based) and where they go (0: back).
@@ -106,23 +111,23 @@ struct PageButton {
 };
 constexpr PageButton kPageButtons[] = {
     {kOk1, 0, 0},
-    {kNext1, 0, kPreferencePage2Form},
+    {kNext1, 0, FormNumber(FormId::PreferencePage2)},
     {kOk2, 1, 0},
-    {kNext2, 1, kPreferencePage3Form},
-    {kPrev2, 1, kPreferencePage1Form},
+    {kNext2, 1, FormNumber(FormId::PreferencePage3)},
+    {kPrev2, 1, FormNumber(FormId::PreferencePage1)},
     {kOk3, 2, 0},
-    {kNext3, 2, kPreferencePage4Form},
-    {kPrev3, 2, kPreferencePage2Form},
+    {kNext3, 2, FormNumber(FormId::PreferencePage4)},
+    {kPrev3, 2, FormNumber(FormId::PreferencePage2)},
     {kOk4, 3, 0},
-    {kNext4, 3, kPreferencePage5Form},
-    {kPrev4, 3, kPreferencePage3Form},
+    {kNext4, 3, FormNumber(FormId::PreferencePage5)},
+    {kPrev4, 3, FormNumber(FormId::PreferencePage3)},
     {kOk5, 4, 0},
-    {kNext5, 4, kPreferencePage6Form},
-    {kPrev5, 4, kPreferencePage4Form},
+    {kNext5, 4, FormNumber(FormId::PreferencePage6)},
+    {kPrev5, 4, FormNumber(FormId::PreferencePage4)},
     {kOk6, 5, 0},
-    {kPrev6, 5, kPreferencePage5Form},
+    {kPrev6, 5, FormNumber(FormId::PreferencePage5)},
     {kOk7, 6, 0},
-    {kPrev7, 6, kPreferencePage6Form},
+    {kPrev7, 6, FormNumber(FormId::PreferencePage6)},
 };
 
 struct InfoText {
@@ -165,14 +170,17 @@ struct BottomButtons {
     int moved[2];  // the Next and Prev buttons: they keep to the right edge
 };
 constexpr BottomButtons kBottomButtons[] = {
-    {kPreferencePage1Form, kOk1, {kNext1, 0}},      {kPreferencePage2Form, kOk2, {kNext2, kPrev2}},
-    {kPreferencePage3Form, kOk3, {kNext3, kPrev3}}, {kPreferencePage4Form, kOk4, {kNext4, kPrev4}},
-    {kPreferencePage5Form, kOk5, {kNext5, kPrev5}}, {kPreferencePage6Form, kOk6, {kPrev6, 0}},
-    {kPreferencePage7Form, 0, {0, 0}},
+    {FormNumber(FormId::PreferencePage1), kOk1, {kNext1, 0}},
+    {FormNumber(FormId::PreferencePage2), kOk2, {kNext2, kPrev2}},
+    {FormNumber(FormId::PreferencePage3), kOk3, {kNext3, kPrev3}},
+    {FormNumber(FormId::PreferencePage4), kOk4, {kNext4, kPrev4}},
+    {FormNumber(FormId::PreferencePage5), kOk5, {kNext5, kPrev5}},
+    {FormNumber(FormId::PreferencePage6), kOk6, {kPrev6, 0}},
+    {FormNumber(FormId::PreferencePage7), 0, {0, 0}},
 };
 
 void StopSync() {
-    if (GetCurrentFormId() == kPreferencePage7Form && platform::IsWindow(pageWindow))
+    if (GetCurrentFormId() == FormNumber(FormId::PreferencePage7) && platform::IsWindow(pageWindow))
         platform::KillTimer(pageWindow, kSyncTimer);
 }
 
@@ -326,7 +334,7 @@ LResult DrawRow(Window w, int, const platform::DrawItemInfo* info) {
 }
 
 LResult SyncTimer(Window w, WParam timerId) {
-    if (running->formId != kPreferencePage7Form || timerId != kSyncTimer || inSyncStep) return 0;
+    if (running->formId != FormNumber(FormId::PreferencePage7) || timerId != kSyncTimer || inSyncStep) return 0;
     inSyncStep = true;
     DrawOnForm(w, [] { PictureSyncStep(); });
     inSyncStep = false;
@@ -337,7 +345,7 @@ LResult PageCommand(Window w, int id, int list) {
     const PageSpec& page = *running;
     // The title bar or the OK key: the page's Ok.
     if (id == 1) {
-        if (page.formId == kPreferencePage7Form) platform::KillTimer(w, kSyncTimer);
+        if (page.formId == FormNumber(FormId::PreferencePage7)) platform::KillTimer(w, kSyncTimer);
         DrawOnForm(w, [&] { PreferenceCommand(page.ok); });
         return 1;
     }
@@ -350,7 +358,7 @@ LResult PageCommand(Window w, int id, int list) {
 
 LResult RunPage(const PageSpec& page, Window w, unsigned message, WParam wParam, LParam lParam) {
     const FormHandlers handlers = {
-        .formId = page.formId,
+        .formId = static_cast<FormId>(page.formId),
         .prepare = &PreparePage,
         .makeControls = &MakePage,
         .layout = &LayoutPage,
@@ -416,7 +424,7 @@ void PreferenceCommand(int id) {
 int LayoutPreferencePage(Window dialog, int formId, int width, int height) {
     int dx = 0, dy = 0;
     if (!GetResizeDelta(dialog, width, height, &dx, &dy)) return 0;
-    if ((formId == kPreferencePage4Form || formId == kPreferencePage5Form) &&
+    if ((formId == FormNumber(FormId::PreferencePage4) || formId == FormNumber(FormId::PreferencePage5)) &&
         height <= static_cast<int>(260 * screenScale.vertical))
         dy = -static_cast<int>(20 * screenScale.vertical);
     for (int id = kFirstTab; id <= kLastTab; ++id) MoveObject(dialog, id, 0, dy, 0, 0);

@@ -13,14 +13,6 @@
 #include "platform/window.h"
 #include "shell/draw_targets.h"
 
-inline constexpr int kPreferencePage1Form = 1400;
-inline constexpr int kPreferencePage2Form = 1430;
-inline constexpr int kPreferencePage3Form = 1450;
-inline constexpr int kPreferencePage4Form = 1620;
-inline constexpr int kPreferencePage5Form = 1476;
-inline constexpr int kPreferencePage6Form = 1337;
-inline constexpr int kPreferencePage7Form = 1357;
-
 namespace prefpage {
 // The tabs, "1" to "7".
 constexpr int kFirstTab = 1359;

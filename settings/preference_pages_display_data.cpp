@@ -236,14 +236,14 @@ bool Page7Command(Window w, int id, int) {
     return false;
 }
 
-const PageSpec kPage4{kPreferencePage4Form, 8007, "Preference 4/7", kOk4, kNext4, kPrev4, &BuildPage4,
+const PageSpec kPage4{FormNumber(FormId::PreferencePage4), 8007, "Preference 4/7", kOk4, kNext4, kPrev4, &BuildPage4,
                       &RefreshPreferencePage4, &ApplyPreferencePage4, nullptr, 0, &Page4Command, &DrawPage4Item,
                       &Page4RowHeight};
-const PageSpec kPage5{kPreferencePage5Form, 8008, "Preference 5/7", kOk5, kNext5, kPrev5, &BuildPage5,
+const PageSpec kPage5{FormNumber(FormId::PreferencePage5), 8008, "Preference 5/7", kOk5, kNext5, kPrev5, &BuildPage5,
                       &RefreshPreferencePage5, &ApplyPreferencePage5, kPage5Edits, 3, nullptr, nullptr, nullptr};
-const PageSpec kPage6{kPreferencePage6Form, 8009, "Preference 6/7", kOk6, 0, kPrev6, &BuildPage6,
+const PageSpec kPage6{FormNumber(FormId::PreferencePage6), 8009, "Preference 6/7", kOk6, 0, kPrev6, &BuildPage6,
                       &RefreshPreferencePage6, &ApplyPreferencePage6, kPage6Edits, 3, nullptr, nullptr, nullptr};
-const PageSpec kPage7{kPreferencePage7Form, 1366, "Preference 7/7", kOk7, 0, kPrev7, &BuildPage7,
+const PageSpec kPage7{FormNumber(FormId::PreferencePage7), 1366, "Preference 7/7", kOk7, 0, kPrev7, &BuildPage7,
                       &RefreshPreferencePage7, &ApplyPreferencePage7, kPage7Edits, 5, &Page7Command, nullptr, nullptr};
 
 }  // namespace

@@ -247,7 +247,7 @@ void DrawPage3Item(Window w, const platform::DrawItemInfo* info) {
     if (info->controlId == kEyepieceList) DrawOwnerListItem(w, info, &DrawEyepieceRow);
 }
 
-const PageSpec kPage1{kPreferencePage1Form,
+const PageSpec kPage1{FormNumber(FormId::PreferencePage1),
                       8004,
                       "Preference 1/7",
                       kOk1,
@@ -261,7 +261,7 @@ const PageSpec kPage1{kPreferencePage1Form,
                       &Page1Command,
                       &DrawPage1Item,
                       nullptr};
-const PageSpec kPage2{kPreferencePage2Form,
+const PageSpec kPage2{FormNumber(FormId::PreferencePage2),
                       8005,
                       "Preference 2/7",
                       kOk2,
@@ -275,7 +275,7 @@ const PageSpec kPage2{kPreferencePage2Form,
                       &Page2Command,
                       nullptr,
                       nullptr};
-const PageSpec kPage3{kPreferencePage3Form,
+const PageSpec kPage3{FormNumber(FormId::PreferencePage3),
                       8006,
                       "Preference 3/7",
                       kOk3,

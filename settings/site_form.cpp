@@ -387,7 +387,7 @@ void ShowSiteView() {
 
 void InitSiteForm() {
     GetScreenSize(&siteForm.screenWidth, &siteForm.screenHeight);
-    PushFormHistory(kSiteFormId);
+    PushFormHistory(FormId::Site);
     Bounds& v = siteForm.view;
     v.x = 0;
     v.y = Sy(24);
@@ -444,7 +444,7 @@ int SiteCommand(int id) {
     case kList:
         siteForm.loaded = 0;
         keepSnapshot = true;
-        GotoForm(kLocationListFormId);
+        GotoForm(FormId::LocationList);
         siteMapRecentre = -1;
         return 1;
     case kGps:
@@ -520,7 +520,7 @@ void CloseSiteForm() {
 }
 
 void ReleaseLocationControls(Window dialog) {
-    *FormRedrawFlag(kSiteFormId) = 1;
+    *FormRedrawFlag(FormId::Site) = 1;
     for (int id : {kTitle, kInfo, kSitePopup, kClassPopup, kName, kLatitude, kLongitude, kHeight, kZone,
                    kTemperature, kPressure, kHumidity, kOk, kCancel, kGps, kList, kMap})
         ReleaseControl(dialog, id);
@@ -603,7 +603,7 @@ LResult Command(Window w, int id, int list) {
 }
 
 constexpr FormHandlers kSiteHandlers = {
-    .formId = kSiteFormId,
+    .formId = FormId::Site,
     .prepare = &Prepare,
     .makeControls = &MakeControls,
     .layout = &LayoutSiteForm,

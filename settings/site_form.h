@@ -17,9 +17,6 @@
 #include "shell/place_text.h"
 #include "shell/world_map.h"
 
-inline constexpr int kSiteFormId = 1200;
-inline constexpr int kLocationListFormId = 1600;
-
 // Controls of dialog 1200.
 inline constexpr int kSiteLatitudeField = 1201;
 inline constexpr int kSiteLongitudeField = 1202;

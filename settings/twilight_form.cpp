@@ -103,7 +103,7 @@ void OpenDarknessForm(const char* name, int catalog, int number, double ra, doub
     darknessForm.chartYear = year;
     darknessForm.chartMonth = month;
     darknessForm.objectFlag = 1;
-    GotoForm(kFormId);
+    GotoForm(FormId::Twilight);
 }
 
 void RefreshDarknessForm() {
@@ -119,7 +119,7 @@ void RefreshDarknessForm() {
 void InitDarknessForm() {
     DarknessFormState& s = darknessForm;
     FreeTimeBarBitmap();
-    PushFormHistory(kFormId);
+    PushFormHistory(FormId::Twilight);
     if (s.chartMonth < 0) CurrentMonth();
     if (s.pickRequest && IsObjectSelected()) TakePickedObject();
     s.pickRequest = 0;
@@ -150,7 +150,7 @@ int DarknessFormCommand(int id) {
     case kPick:
         ClearObjectSelection();
         s.pickRequest = 1;
-        RequestChartCentre(kFormId, -1);
+        RequestChartCentre(FormNumber(FormId::Twilight), -1);
         return 1;
     case kTimeModeList: {
         const int row = GetListSelection(kTimeModeList);
@@ -222,7 +222,7 @@ int LayoutDarknessForm(Window dialog, int width, int height) {
 }
 
 void CloseDarknessForm(Window dialog) {
-    *FormRedrawFlag(kFormId) = 1;
+    *FormRedrawFlag(FormId::Twilight) = 1;
     FreeTimeBarBitmap();
     darknessForm.penTracking = 0;
     for (int id : {kTitle, kTimeModePopup, kHelp, kBack, kPick, kPlanetPopup, kDate, kThisMonth})
@@ -317,7 +317,7 @@ LResult Command(Window w, int id, int list) {
 }
 
 constexpr FormHandlers kTwilightHandlers = {
-    .formId = kFormId,
+    .formId = FormId::Twilight,
     .prepare = &Prepare,
     .makeControls = &MakeControls,
     .layout = &LayoutDarknessForm,

@@ -10,7 +10,6 @@
 #include "platform/window.h"
 
 namespace twilight {
-constexpr int kFormId = 2410;
 constexpr int kTitle = 8022;
 constexpr int kHelp = 2413;
 constexpr int kBack = 2414;
@@ -22,7 +21,6 @@ constexpr int kTimeModePopup = 2419;
 constexpr int kTimeModeList = 2420;
 constexpr int kPlanetPopup = 2421;
 constexpr int kPlanetList = 2422;
-constexpr int kFinderFormId = 2350;
 constexpr int kPlanetBitmap = 5152;
 }  // namespace twilight
 

@@ -94,7 +94,7 @@ void SetTwoDigits(int id, int value) {
 // icons follow every change of the date.
 void RedrawForm() {
     if (!platform::IsWindow(dateWindow)) return;
-    if (!dateEdit.pickerFlag) *FormRedrawFlag(kDateTimeFormId) = 1;
+    if (!dateEdit.pickerFlag) *FormRedrawFlag(FormId::DateTime) = 1;
     platform::InvalidateRect(dateWindow, nullptr, false);
 }
 
@@ -417,7 +417,7 @@ int EditDateTime(int* year, int* month, int* day, int* hour, int* minute, int* s
     // The picker makes itself the form that fields are set on while it runs; the form
     // under it is that form again afterwards, for the caller to show what was picked.
     const Window under = GetActiveForm();
-    ShowDialogResource(kDateTimeFormId, &DateTime);
+    ShowDialogResource(FormNumber(FormId::DateTime), &DateTime);
     if (platform::IsWindow(under)) SetActiveFormHandle(under);
 
     dateEdit.pickerFlag = 0;
@@ -460,7 +460,7 @@ void InitDateForm() {
         }
         if (dateEdit.year < 0 || dateEdit.year >= kDateFormYears) LoadDeviceTime();
     }
-    if (!dateEdit.pickerFlag) PushFormHistory(kDateTimeFormId);
+    if (!dateEdit.pickerFlag) PushFormHistory(FormId::DateTime);
     const int night = preferences.word[pref::nightMode];
     dateEdit.frameColour = night == 0 ? platform::Rgb(255, 0, 0) : platform::Rgb(GetNightLevel(), 0, 0);
     dateEdit.brightNumberColour = platform::Rgb(0, 0, 0);
@@ -552,7 +552,7 @@ void CloseDateForm(Window form) {
     FreeDateCalendar();
     formPrepared = false;
     dateWindow = Window{};
-    *FormRedrawFlag(kDateTimeFormId) = 1;
+    *FormRedrawFlag(FormId::DateTime) = 1;
 }
 
 int HandleDateCommand(int controlId) {
@@ -685,7 +685,7 @@ LResult DateTime(Window w, unsigned message, WParam wParam, LParam lParam) {
             InitFormWindow(w);
         }
         MakeControls(w);
-        *FormRedrawFlag(kDateTimeFormId) = 1;
+        *FormRedrawFlag(FormId::DateTime) = 1;
         const platform::Rect client = platform::GetClientRect(w);
         LayoutDateForm(w, client.Width(), client.Height());
         return 1;
@@ -694,13 +694,14 @@ LResult DateTime(Window w, unsigned message, WParam wParam, LParam lParam) {
         if (dateEdit.pickerFlag) {
             PaintPicker(w);
         } else {
-            PaintForm(w, &InitDateForm, FormRedrawFlag(kDateTimeFormId), 0, 0);
+            PaintForm(w, &InitDateForm, FormRedrawFlag(FormId::DateTime), 0, 0);
         }
         return 1;
     case platform::kMsgEraseBackground:
         return 1;
     case platform::kMsgActivate:
-        if (!dateEdit.pickerFlag) HandleFormActivate(w, wParam, lParam, &formActivateInfo, FormRedrawFlag(kDateTimeFormId));
+        if (!dateEdit.pickerFlag)
+            HandleFormActivate(w, wParam, lParam, &formActivateInfo, FormRedrawFlag(FormId::DateTime));
         return 0;
     case platform::kMsgSettingChange:
         if (!dateEdit.pickerFlag) HandleFormSettingChange(w, wParam, lParam);
@@ -735,7 +736,7 @@ LResult DateTime(Window w, unsigned message, WParam wParam, LParam lParam) {
         const int id = platform::LowWord(wParam);
         if (id == kCmdCloseForm) {
             CloseDateForm(w);
-            CloseForm(kDateTimeFormId);
+            CloseForm(FormId::DateTime);
             return 1;
         }
         if (id == platform::kIdCancel && dateEdit.pickerFlag) return HandleDateCommand(kCancel);

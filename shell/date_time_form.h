@@ -15,8 +15,6 @@
 #include "platform/window.h"
 #include "shell/draw_targets.h"
 
-constexpr int kDateTimeFormId = 5200;
-
 // Control ids.
 namespace date_form {
 constexpr int kTitle = 8026;

@@ -26,7 +26,8 @@ using platform::WParam;
 platform::Window mainWindow;
 ShellActivateInfo formActivateInfo;
 Window formWindow;
-FormHistory formHistory = {{kHomeFormId, kHomeFormId, kHomeFormId, kHomeFormId, kHomeFormId, kHomeFormId, kHomeFormId}};
+constexpr int kHome = FormNumber(FormId::Home);
+FormHistory formHistory = {{kHome, kHome, kHome, kHome, kHome, kHome, kHome}};
 
 namespace {
 
@@ -40,74 +41,24 @@ void Record(ShellCall call, Window w, int value) {
     shellLog.push_back(ShellCallRecord{call, w, value});
 }
 
-// ---- The form table -----------------------------------------------------------------------
+// ---- The forms ------------------------------------------------------------------------------
 
 struct FormEntry {
-    int id;
-    const char* procName;         // the dialog procedure that makes the form
-    platform::DialogProc proc;    // null until that form is built
-    const char* title;
-    std::int32_t redraw;
-};
-
-// The forms of every subsystem with their titles. The procedures are registered at start
-// by the program (RegisterForm); a row whose procedure is still null answers "Unknown form
-// call".
-FormEntry formTable[] = {
-    {112, "ObjectInfo", nullptr, "ObjectInfo", 1},
-    {1050, "ListManager", nullptr, "ListManager", 1},
-    {1200, "Location", nullptr, "Location", 1},
-    {1300, "TwoStarAlignment", nullptr, "2-StarAlignment", 1},
-    {1337, "PreferencePage6", nullptr, "Preference 6/7", 1},
-    {1357, "PreferencePage7", nullptr, "Preference 7/7", 1},
-    {1400, "PreferencePage1", nullptr, "Preference 1/7", 1},
-    {1430, "PreferencePage2", nullptr, "Preference 2/7", 1},
-    {1450, "PreferencePage3", nullptr, "Preference 3/7", 1},
-    {1476, "PreferencePage5", nullptr, "Preference 5/7", 1},
-    {1550, "CCDAssistant", nullptr, "CCD Assistant", 1},
-    {1600, "LocationList", nullptr, "LocationList", 1},
-    {1620, "PreferencePage4", nullptr, "Preference 4/7", 1},
-    {1700, "SelectionCriteriaForm", nullptr, "Choose Selection Criteria", 1},
-    {1800, "NightTripper", nullptr, "NightTripper", 1},
-    {1900, "ScopeAssistant", nullptr, "ScopeAssistant", 1},
-    {1940, "ImageViewForm", nullptr, "", 1},
-    {1950, "HomeForm", nullptr, "", 1},
-    {2100, "NStarAlignment", nullptr, "N-Star", 1},
-    {2200, "CheckListPage1", nullptr, "CheckList 1/3", 1},
-    {2203, "CheckListPage2", nullptr, "CheckList 2/3", 1},
-    {2206, "CheckListPage3", nullptr, "CheckList 3/3", 1},
-    {2350, "FinderAssistant", nullptr, "FinderAssistant", 1},
-    {2400, "ScopeControl", nullptr, "ScopeControl", 1},
-    {2410, "TwilightForm", nullptr, "", 1},
-    {2423, "DayNight", nullptr, "Day&&Night", 1},
-    {2450, "PlanetAssistant", nullptr, "PlanetAssistant", 1},
-    {2460, "PlanetViewAssistant", nullptr, "", 1},  // titled by its mode
-    {2470, "PolarAssistant", nullptr, "PolarAssistant", 1},
-    {2520, "PlanetViewAssistant", nullptr, "", 1},
-    {2530, "EphemerisAssistant", nullptr, "EphemerisAssistant", 1},
-    {2550, "OrbitAssistant", nullptr, "OrbitAssistant", 1},
-    {2600, "ObserverLog", nullptr, "ObserverLog", 1},
-    {2700, "EclipseAssistant", nullptr, "EclipseAssistant", 1},
-    {2800, "SatellitesAssistant", nullptr, "SatellitesAssistant", 1},
-    {2830, "CompassChart", nullptr, "CompassChart", 1},
-    {5200, "DateTime", nullptr, "DateTime", 1},
-    {5300, "CameraControl", nullptr, "CameraControl", 1},
-    {6000, "MoonAssistant", nullptr, "MoonAssistant", 1},
-    {6020, "MoonMap", nullptr, "MoonMap", 1},
-};
-
-// Forms given a procedure at run time without a row (tests), with flags of their own.
-struct ExtraForm {
-    platform::DialogProc proc = nullptr;
+    const char* procName = "";            // the dialog procedure that makes the form
+    platform::DialogProc proc = nullptr;  // null until that form is built
+    const char* title = "";
     std::int32_t redraw = 1;
 };
-std::map<int, ExtraForm> extraForms;
-std::int32_t spareRedrawFlag = 1;
+
+// The forms by id, as their subsystems declare them at start (RegisterForm), with the ones
+// tests install and every id whose redraw flag was asked for. A node map: the redraw flags
+// handed out stay where they are however many forms join later. An id without a procedure
+// answers "Unknown form call".
+std::map<int, FormEntry> forms;
 
 FormEntry* FindForm(int id) {
-    for (FormEntry& e : formTable)
-        if (e.id == id) return &e;
-    return nullptr;
+    auto it = forms.find(id);
+    return it == forms.end() ? nullptr : &it->second;
 }
 
 void ReportLeftoverControls() {
@@ -131,7 +82,7 @@ void SlideHistoryBack() {
     const std::int32_t p = formHistory.slots[5];
     for (int i = 5; i >= 1; --i) formHistory.slots[i] = formHistory.slots[i - 1];
     formHistory.slots[6] = p;
-    formHistory.slots[0] = kHomeFormId;
+    formHistory.slots[0] = kHome;
 }
 
 }  // namespace
@@ -182,11 +133,15 @@ namespace {
 
 // A form ShowForm would answer "Unknown form call" for (not built yet).
 bool FormMissing(int formId) {
-    if (formId == 2300 || (formId == 2400 && preferences.word[pref::scopeDrive] == 0)) return false;
+    if (formId == FormNumber(FormId::Monitor) ||
+        (formId == FormNumber(FormId::ScopeControl) && preferences.word[pref::scopeDrive] == 0))
+        return false;
     return GetFormDialogProc(formId) == nullptr;
 }
 
 }  // namespace
+
+void GotoForm(FormId formId) { GotoForm(FormNumber(formId)); }
 
 void GotoForm(int formId) {
     // A form that does not exist yet says so, and the form that asked for it stays on the
@@ -201,11 +156,11 @@ void GotoForm(int formId) {
 }
 
 void ShowForm(std::uint16_t formId) {
-    if (formId == 2400 && preferences.word[pref::scopeDrive] == 0) {
+    if (formId == FormNumber(FormId::ScopeControl) && preferences.word[pref::scopeDrive] == 0) {
         ShowMessage("No Scope Drive Selected", "");
         return;
     }
-    if (formId == 2300) {
+    if (formId == FormNumber(FormId::Monitor)) {
         ShowMessage("MonitorForm not done", "");
         return;
     }
@@ -254,6 +209,8 @@ void RestoreMainLayout() {
     platform::SendMessage(form, platform::kMsgCommand, kCmdCloseForm, 0);
 }
 
+void CloseForm(FormId formId) { CloseForm(FormNumber(formId)); }
+
 void CloseForm(int) {
     const Window form = formWindow;
     formWindow = Window{};
@@ -263,25 +220,33 @@ void CloseForm(int) {
 }
 
 platform::DialogProc SetFormDialogProc(int formId, platform::DialogProc proc) {
-    if (FormEntry* e = FindForm(formId)) {
-        const platform::DialogProc old = e->proc;
-        e->proc = proc;
-        return old;
-    }
-    auto it = extraForms.find(formId);
-    const platform::DialogProc old = it == extraForms.end() ? nullptr : it->second.proc;
-    if (proc) extraForms[formId].proc = proc;
-    else if (it != extraForms.end()) it->second.proc = nullptr;
+    FormEntry* e = FindForm(formId);
+    if (!e && !proc) return nullptr;
+    if (!e) e = &forms[formId];
+    const platform::DialogProc old = e->proc;
+    e->proc = proc;
     return old;
 }
 
-void RegisterForm(int formId, platform::DialogProc proc) { SetFormDialogProc(formId, proc); }
+platform::DialogProc SetFormDialogProc(FormId formId, platform::DialogProc proc) {
+    return SetFormDialogProc(FormNumber(formId), proc);
+}
+
+void RegisterForm(FormId formId, const char* procName, platform::DialogProc proc, const char* title) {
+    FormEntry& e = forms[FormNumber(formId)];
+    e.procName = procName;
+    e.proc = proc;
+    e.title = title;
+}
 
 platform::DialogProc GetFormDialogProc(int formId) {
-    if (FormEntry* e = FindForm(formId)) return e->proc;
-    auto it = extraForms.find(formId);
-    return it == extraForms.end() ? nullptr : it->second.proc;
+    const FormEntry* e = FindForm(formId);
+    return e ? e->proc : nullptr;
 }
+
+platform::DialogProc GetFormDialogProc(FormId formId) { return GetFormDialogProc(FormNumber(formId)); }
+
+void ForgetForm(int formId) { forms.erase(formId); }
 
 const char* GetFormTitle(int formId) {
     const FormEntry* e = FindForm(formId);
@@ -362,16 +327,12 @@ void InitFormWindow(Window window) {
     FitFormToClient(window);
 }
 
-std::int32_t* FormRedrawFlag(int formId) {
-    if (FormEntry* e = FindForm(formId)) return &e->redraw;
-    auto it = extraForms.find(formId);
-    return it == extraForms.end() ? &spareRedrawFlag : &it->second.redraw;
-}
+std::int32_t* FormRedrawFlag(int formId) { return &forms[formId].redraw; }
+
+std::int32_t* FormRedrawFlag(FormId formId) { return FormRedrawFlag(FormNumber(formId)); }
 
 void SetAllFormRedrawFlags() {
-    for (FormEntry& e : formTable) e.redraw = 1;
-    for (auto& [id, extra] : extraForms) extra.redraw = 1;
-    spareRedrawFlag = 1;
+    for (auto& [id, form] : forms) form.redraw = 1;
 }
 
 // ---- Current form -------------------------------------------------------------------------
@@ -407,9 +368,11 @@ int GetObjectIndex(Window, int controlId) { return controlId; }
 
 // ---- History ----------------------------------------------------------------------------------
 
+void PushFormHistory(FormId formId) { PushFormHistory(FormNumber(formId)); }
+
 void PushFormHistory(int formId) {
     preferences.word[pref::lastPushedForm] = formId;
-    if (formId == kHomeFormId) {
+    if (formId == kHome) {
         ResetFormHistory();
         return;
     }
@@ -430,5 +393,5 @@ void GoBackForm() {
 }
 
 void ResetFormHistory() {
-    for (std::int32_t& slot : formHistory.slots) slot = kHomeFormId;
+    for (std::int32_t& slot : formHistory.slots) slot = kHome;
 }

@@ -14,7 +14,9 @@
 //
 // Writing a form: its logic lives in its own subsystem, and its dialog procedure hands its
 // messages to the shared one, RunForm (form_frame.h), with a record of its handlers. The
-// program registers the procedure at start: RegisterForm(2830, CompassChart).
+// form has its value in FormId (form_ids.h, the number of its dialog layout) and one line
+// in its folder's <folder>_forms.cpp, which the program runs once at start:
+//   RegisterForm(FormId::Compass, "CompassChart", &CompassChart, "CompassChart");
 #include <cstdint>
 #include <functional>
 
@@ -22,6 +24,7 @@
 #include "platform/types.h"
 #include "platform/window.h"
 #include "shell/commands.h"
+#include "shell/form_ids.h"
 
 // ---- Shell services -------------------------------------------------------------------
 // The handheld shell's full-screen, activation, input-panel and menu-bar services have no
@@ -92,9 +95,10 @@ extern platform::Window formWindow;
 // the command is posted (ShowForm says "Unknown form call"): the shown form stays, and so
 // does the current form id.
 void GotoForm(int formId);
-// Creates the form from the form table. "No Scope Drive Selected" (2400 without a scope
-// drive), "MonitorForm not done" (2300) and "Unknown form call" (an id the table does not
-// hold, or a form whose procedure is not built yet) create nothing.
+void GotoForm(FormId formId);
+// Creates the form from its registration. "No Scope Drive Selected" (ScopeControl without a
+// scope drive), "MonitorForm not done" (Monitor) and "Unknown form call" (an id nobody
+// registered, or a form whose procedure is not built yet) create nothing.
 void ShowForm(std::uint16_t formId);
 // When a form is shown: hides it, gives the main window the whole screen and repaints it,
 // then sends the form command 9502 (it closes inside the call). Nothing otherwise.
@@ -102,11 +106,14 @@ void RestoreMainLayout();
 // Destroys the shown form's window; reports control ids still registered ("5089 5146 ")
 // and forgets them. The id is not used.
 void CloseForm(int formId);
+void CloseForm(FormId formId);
 
-// Registers the dialog procedure that makes a form: the program does it at start for every
-// form that is built.
-void RegisterForm(int formId, platform::DialogProc proc);
-// The title a form shows in its title bar ("" when it has none or is not in the table).
+// Declares a form: the dialog procedure that makes it (null: not built yet, the switch
+// answers "Unknown form call"), that procedure's name and the title its title bar shows.
+// Each subsystem declares its own forms in its <folder>_forms.cpp, once at start; a form
+// declared again keeps its redraw flag.
+void RegisterForm(FormId formId, const char* procName, platform::DialogProc proc, const char* title);
+// The title a form shows in its title bar ("" when it has none or is not registered).
 const char* GetFormTitle(int formId);
 
 // ---- Painting and fitting -------------------------------------------------------------
@@ -138,9 +145,10 @@ bool HandleFormFrameMessage(platform::Window window, unsigned message, platform:
 // (21), full screen (42) and FitFormToClient.
 void InitFormWindow(platform::Window window);
 
-// One flag per form in the table, all 1 at start: 1 makes the form's next paint draw
-// everything. Forms not in the table share one spare flag.
+// One flag per form id, 1 until the form first paints: 1 makes the form's next paint draw
+// everything. The flag of an id stays at the same place for the whole run.
 std::int32_t* FormRedrawFlag(int formId);
+std::int32_t* FormRedrawFlag(FormId formId);
 // Sets every form's flag to 1 (a colour or display change).
 void SetAllFormRedrawFlags();
 
@@ -166,19 +174,19 @@ int GetObjectIndex(platform::Window dialog, int controlId);
 
 // ---- History --------------------------------------------------------------------------
 
-constexpr int kHomeFormId = 1950;
 constexpr int kFormHistorySize = 7;
 
-// Slot 0 the oldest, slot 6 the newest (the form shown); all 1950 at start. The last
+// Slot 0 the oldest, slot 6 the newest (the form shown); all Home at start. The last
 // pushed id is the settings word pref::lastPushedForm.
 struct FormHistory {
     std::int32_t slots[kFormHistorySize];
 };
 extern FormHistory formHistory;
 
-// Records a form as it draws itself: 1950 resets the history; an id already held changes
+// Records a form as it draws itself: Home resets the history; an id already held changes
 // nothing; any other shifts slots 2..6 down to 1..5 and takes slot 6 (slot 0 stays).
 void PushFormHistory(int formId);
+void PushFormHistory(FormId formId);
 // The form before the current one (slot 5).
 int GetPreviousForm();
 // The back shift without opening a form.

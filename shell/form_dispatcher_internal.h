@@ -8,6 +8,7 @@
 #include "platform/dialog.h"
 #include "platform/types.h"
 #include "platform/window.h"
+#include "shell/form_ids.h"
 
 enum class ShellCall : std::uint8_t {
     InitDialog,
@@ -28,11 +29,16 @@ struct ShellCallRecord {
 const std::vector<ShellCallRecord>& ShellCalls();
 void ClearShellCalls();
 
-// Installs (or with null removes) the dialog procedure of a form id, also for ids the
-// table lacks; returns the one it replaced.
+// Installs (or with null removes) the dialog procedure of a form id, also for ids nobody
+// registered; returns the one it replaced.
 platform::DialogProc SetFormDialogProc(int formId, platform::DialogProc proc);
+platform::DialogProc SetFormDialogProc(FormId formId, platform::DialogProc proc);
 // The dialog procedure ShowForm would use (null: none built).
 platform::DialogProc GetFormDialogProc(int formId);
+platform::DialogProc GetFormDialogProc(FormId formId);
+// Takes an id out of the forms, procedure, title and redraw flag (tests that declare forms
+// of their own).
+void ForgetForm(int formId);
 
-// All history slots 1950, as at the start of a run.
+// All history slots Home, as at the start of a run.
 void ResetFormHistory();

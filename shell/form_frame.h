@@ -4,7 +4,7 @@
 // taps and owner-drawn rows, and how it closes) and its dialog procedure hands every
 // message to RunForm:
 //
-//   constexpr FormHandlers kCompassHandlers = {.formId = 2830, .makeControls = &MakeControls,
+//   constexpr FormHandlers kCompassHandlers = {.formId = FormId::Compass, .makeControls = &MakeControls,
 //                                              .layout = &LayoutCompass, .draw = &DrawCompass,
 //                                              .command = &Command, .close = &Release};
 //   platform::LResult CompassChart(platform::Window w, unsigned m, platform::WParam wp, platform::LParam lp) {
@@ -37,10 +37,11 @@
 #include "shell/draw_primitives.h"
 #include "shell/draw_targets.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_ids.h"
 #include "shell/form_paint_step.h"
 
 struct FormHandlers {
-    int formId = 0;
+    FormId formId{};
 
     // Opening: prepare runs before the shell's set-up of the window (the form's own state),
     // then the window is noted in *window (when given), makeControls runs, and layout for

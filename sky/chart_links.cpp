@@ -100,5 +100,5 @@ void ChartOpenObserverLogNew() {
     if (installed.openObserverLogNew)
         installed.openObserverLogNew();
     else
-        GotoForm(2600);
+        GotoForm(FormId::ObserverLog);
 }

@@ -47,12 +47,12 @@ void RequestChartCentre(int returnFormId, int index) {
     chartCentreRequest.selectionFlags = 0;
     chartCentreRequest.returnFormId = returnFormId;
     if (index >= 0) chartCentreRequest.index = index;
-    GotoForm(2350);
+    GotoForm(FormId::Finder);
 }
 
 void OpenFinderForm(int entryMode, int catalog) {
     ClearObjectSelection();
     finderEntry.entryMode = entryMode;
     if (catalog >= 0) finderEntry.catalog = catalog;
-    GotoForm(2350);
+    GotoForm(FormId::Finder);
 }

@@ -24,6 +24,7 @@
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_targets.h"
+#include "shell/form_ids.h"
 #include "shell/fonts.h"
 #include "shell/message_box.h"
 #include "shell/utilities.h"
@@ -217,7 +218,7 @@ int ShowObjectPicture(const char* name, int x, int y, int width, int height, int
     if (openView) {
         // The dialog leaves the form cleared to its background when it ends.
         SaveScreen();
-        ShowDialogResource(kPictureViewFormId, &ImageViewForm);
+        ShowDialogResource(FormNumber(FormId::PictureView), &ImageViewForm);
         RestoreScreen(0);
     } else {
         FlushPenEvents();

@@ -18,8 +18,6 @@ inline constexpr int kPictureFolderMoon = 4;
 inline constexpr int kPictureFolderSmallMoon = 5;
 inline constexpr int kPictureFolderMaps = 6;
 
-inline constexpr int kPictureViewFormId = 1940;
-
 // A picture reply fills at most this many bytes; one that fills them all may have been
 // cut, and is not kept.
 inline constexpr std::size_t kPictureReplyLimit = 320000;

@@ -122,8 +122,8 @@ protected:
         ASSERT_TRUE(platform::LoadResources());
         platform::ResetSystemColors();
         // The program registers its forms once per process: what the test replaces goes back.
-        homeBefore = SetFormDialogProc(kHomeFormId, &HomeForm);
-        dateTimeBefore = SetFormDialogProc(kDateTimeFormId, &DateTime);
+        homeBefore = SetFormDialogProc(FormId::Home, &HomeForm);
+        dateTimeBefore = SetFormDialogProc(FormId::DateTime, &DateTime);
         ShowDateInLocalTime();
         Start([] { return RunVelkarion(); });
         ASSERT_TRUE(RunUntilIdle());
@@ -132,8 +132,8 @@ protected:
     void TearDown() override {
         HeadlessFixture::TearDown();
         ShowDateInLocalTime();
-        SetFormDialogProc(kHomeFormId, homeBefore);
-        SetFormDialogProc(kDateTimeFormId, dateTimeBefore);
+        SetFormDialogProc(FormId::Home, homeBefore);
+        SetFormDialogProc(FormId::DateTime, dateTimeBefore);
         platform::ResetSystemColors();
         platform::ClearResources();
         ::unsetenv("XDG_RUNTIME_DIR");
@@ -151,8 +151,8 @@ protected:
         });
     }
     void OpenPage() {
-        Call([] { GotoForm(kDateTimeFormId); });
-        ASSERT_EQ(GetCurrentFormId(), kDateTimeFormId);
+        Call([] { GotoForm(FormId::DateTime); });
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::DateTime));
         ASSERT_TRUE(platform::IsWindow(formWindow));
     }
     // Picks a row of a list as the form would see it.
@@ -404,7 +404,7 @@ TEST_F(DateFormTest, PageOkSetsTheObservingTimeAndCancelPutsItBack) {
     EXPECT_EQ(observingDateTime.hour, 4);
     EXPECT_EQ(observingDateTime.minute, 10);
     EXPECT_EQ(preferences.word[pref::timeUpdateMode], 1);
-    EXPECT_NE(GetCurrentFormId(), kDateTimeFormId);
+    EXPECT_NE(GetCurrentFormId(), FormNumber(FormId::DateTime));
 
     OpenPage();
     Pick(kHoursPm, 6);

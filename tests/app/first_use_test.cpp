@@ -66,7 +66,7 @@ protected:
 TEST_F(FirstUseTest, AStoredSiteAndMountLandOnTheHomeForm) {
     StoreSettingsOfAnEarlierRun();
     StartVelkarion();
-    EXPECT_EQ(GetCurrentFormId(), kHomeFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::Home));
     EXPECT_FALSE(Shown("First set your location"));
     EXPECT_STREQ(observerLocation.name, "Lyon");
     EXPECT_EQ(observerLocation.zoneMinutes, 60);  // the site's zone, not the machine's
@@ -76,19 +76,19 @@ TEST_F(FirstUseTest, AStoredSiteAndMountLandOnTheHomeForm) {
 
 TEST_F(FirstUseTest, WithoutStoredSettingsTheSiteFormOpensOnTheDefaultSite) {
     StartVelkarion();
-    ASSERT_EQ(GetCurrentFormId(), kSiteFormId);
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Site));
     EXPECT_TRUE(Shown("First set your location"));
     // The form shows the site in force, not an empty stored site, and Ok keeps it.
     EXPECT_EQ(platform::GetWindowText(Item(formWindow, kSiteLatitudeField)).substr(0, 2), "51");
     Call([] { SiteCommand(site_form::kOk); });
     EXPECT_EQ(observerLocation.latitude, 51.0f);
     EXPECT_STREQ(observerLocation.name, "None");
-    EXPECT_EQ(GetCurrentFormId(), kHomeFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::Home));
 }
 
 TEST_F(FirstUseTest, AnEmptyStoredSiteNeverReplacesTheSite) {
     StartVelkarion();
-    ASSERT_EQ(GetCurrentFormId(), kSiteFormId);
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Site));
     Call([] {
         SetListSelection(site_form::kSiteList, 1);
         SiteCommand(site_form::kSiteList);
@@ -103,7 +103,7 @@ TEST_F(FirstUseTest, AnEmptyStoredSiteNeverReplacesTheSite) {
 
 TEST_F(FirstUseTest, ATypedSiteIsKeptAndTheNextStartRemembersIt) {
     StartVelkarion();
-    ASSERT_EQ(GetCurrentFormId(), kSiteFormId);
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Site));
     // The pad opens with the old text selected: what is typed replaces it.
     TapWindow(Item(formWindow, kSiteLatitudeField));
     ASSERT_FALSE(platform::ModalStack().empty());
@@ -115,7 +115,7 @@ TEST_F(FirstUseTest, ATypedSiteIsKeptAndTheNextStartRemembersIt) {
     EXPECT_EQ(platform::GetWindowText(Item(formWindow, kSiteLatitudeField)).substr(0, 2), "48");
     EXPECT_EQ(observerLocation.latitude, 48.0f);
     TapWindow(Item(formWindow, site_form::kOk));
-    ASSERT_EQ(GetCurrentFormId(), kHomeFormId);
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Home));
     // A site typed without a name is named by its place.
     EXPECT_STREQ(observerLocation.name, "48.0N 0.0W");
     ASSERT_TRUE(fs::exists(SettingsFilePath()));
@@ -125,21 +125,21 @@ TEST_F(FirstUseTest, ATypedSiteIsKeptAndTheNextStartRemembersIt) {
     observerLocation = {};
     platform::ClearShownBoxes();
     StartVelkarion();
-    EXPECT_EQ(GetCurrentFormId(), kHomeFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::Home));
     EXPECT_EQ(observerLocation.latitude, 48.0f);
     EXPECT_STREQ(observerLocation.name, "48.0N 0.0W");
 }
 
 TEST_F(FirstUseTest, TheFormBehindTheOpenPadIsNotRead) {
     StartVelkarion();
-    ASSERT_EQ(GetCurrentFormId(), kSiteFormId);
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Site));
     TapWindow(Item(formWindow, kSiteLatitudeField));
     ASSERT_FALSE(platform::ModalStack().empty());
     Type("48");
     // The form's Ok lies outside the pad: the tap does not reach it.
     TapWindow(Item(formWindow, site_form::kOk));
     EXPECT_FALSE(platform::ModalStack().empty());
-    EXPECT_EQ(GetCurrentFormId(), kSiteFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::Site));
     // Quitting with the pad open reads nothing from the form being closed.
     EXPECT_EQ(Stop(), 0);
     EXPECT_FALSE(Shown("GetField"));
@@ -157,7 +157,7 @@ TEST_F(FirstUseTest, AnUnreadableSettingsFileIsNamedAndLeftAlone) {
     StartVelkarion();
     EXPECT_TRUE(Shown("Can't read the saved settings"));
     EXPECT_TRUE(Shown(SettingsFilePath().string()));
-    EXPECT_EQ(GetCurrentFormId(), kSiteFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::Site));
     EXPECT_STREQ(observerLocation.name, "None");
     EXPECT_EQ(Bytes(SettingsFilePath()), bytes);
 }
@@ -174,7 +174,7 @@ TEST_F(FirstUseTest, EveryFormKeepsToTheNightPaletteInNightMode) {
         return outside;
     };
     // By day the count sees the form's colours.
-    ASSERT_EQ(GetCurrentFormId(), kHomeFormId);
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Home));
     ASSERT_GT(outsideThePalette(), 1000);
     // The three red levels: the dimmest and the brightest.
     int forms = 0;
@@ -198,7 +198,7 @@ TEST_F(FirstUseTest, EveryFormKeepsToTheNightPaletteInNightMode) {
             ASSERT_EQ(GetCurrentFormId(), id);
             ++forms;
             EXPECT_EQ(outsideThePalette(), 0);
-            Call([] { GotoForm(kHomeFormId); });
+            Call([] { GotoForm(FormId::Home); });
             RunUntilIdle();
         }
     }

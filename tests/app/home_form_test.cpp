@@ -194,8 +194,8 @@ protected:
         ASSERT_TRUE(platform::LoadResources());
         platform::ResetSystemColors();
         // The program registers its forms once per process: what the test replaces goes back.
-        homeBefore = SetFormDialogProc(kHomeFormId, &HomeForm);
-        dateTimeBefore = SetFormDialogProc(kDateTimeFormId, &DateTime);
+        homeBefore = SetFormDialogProc(FormId::Home, &HomeForm);
+        dateTimeBefore = SetFormDialogProc(FormId::DateTime, &DateTime);
         homeAlignmentOffer = 1;
         ResetLastAlignmentOffer();
         platform::ClearShownBoxes();
@@ -204,8 +204,8 @@ protected:
     }
     void TearDown() override {
         HeadlessFixture::TearDown();
-        SetFormDialogProc(kHomeFormId, homeBefore);
-        SetFormDialogProc(kDateTimeFormId, dateTimeBefore);
+        SetFormDialogProc(FormId::Home, homeBefore);
+        SetFormDialogProc(FormId::DateTime, dateTimeBefore);
         for (int form : standIns) SetFormDialogProc(form, nullptr);
         platform::ResetSystemColors();
         platform::ClearResources();
@@ -254,10 +254,10 @@ protected:
             observerLocation.sinLatitude = static_cast<float>(std::sin(latitude * M_PI / 180));
             observerLocation.cosLatitude = static_cast<float>(std::cos(latitude * M_PI / 180));
             observerLocation.zoneMinutes = static_cast<std::int16_t>(zone);
-            GotoForm(kHomeFormId);
+            GotoForm(FormId::Home);
         });
         ASSERT_TRUE(platform::IsWindow(formWindow));
-        ASSERT_EQ(GetCurrentFormId(), kHomeFormId);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Home));
     }
     void ShowHome() { ShowHomeAt(45.75, -4.85, 60); }
 
@@ -370,7 +370,7 @@ TEST_F(HomeFormTest, JupiterButtonOpensTheJupiterSatellites) {
     StartVelkarion();
     ShowHome();
     TapWindow(Item(kJupiter));
-    EXPECT_EQ(GetCurrentFormId(), planet_view_form::kFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::PlanetView));
     EXPECT_EQ(planetView.mode, kJupiterMode);
     EXPECT_EQ(planetView.subView, 0);
     EXPECT_STREQ(planetView.title, "JupiterAssistant");
@@ -442,7 +442,7 @@ TEST_F(HomeFormTest, SearchesNeedASiteAndThenOpenTheChart) {
     Call([] { selectionCriteria.searchKind = -7; });
     TapWindow(Item(kGalaxy));
     EXPECT_EQ(TextsFrom(before), std::vector<std::string>{"Please set your location first!\n"});
-    EXPECT_EQ(GetCurrentFormId(), kHomeFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::Home));
     EXPECT_EQ(selectionCriteria.searchKind, -7);
 
     struct Case {
@@ -484,7 +484,7 @@ TEST_F(HomeFormTest, InfoButtonShowsTheHelpAgain) {
     const std::size_t before = Boxes().size();
     TapWindow(Item(kInfo));
     EXPECT_EQ(TextsFrom(before), std::vector<std::string>{std::string(kInfoHeading) + "\n" + kInfoDetail});
-    EXPECT_EQ(GetCurrentFormId(), kHomeFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::Home));
     EXPECT_EQ(Stop(), 0);
 }
 
@@ -507,7 +507,7 @@ TEST_F(HomeFormTest, ClockButtonSetsTheObservingTimeThroughThePicker) {
     EXPECT_EQ(observingDateTime.minute, 15);
     EXPECT_EQ(observingDateTime.second, 0);
     EXPECT_EQ(preferences.word[pref::timeUpdateMode], 1);
-    EXPECT_EQ(GetCurrentFormId(), kHomeFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::Home));
     EXPECT_TRUE(platform::IsWindowVisible(formWindow));
     EXPECT_EQ(Stop(), 0);
 }
@@ -616,7 +616,7 @@ protected:
 TEST_F(HomeFormLargeScreenTest, InfoMovesByTheWholeWidthOthersByHalf) {
     StartVelkarion();
     ShowHome();
-    const platform::DialogLayout* layout = platform::FindDialogLayout(kHomeFormId);
+    const platform::DialogLayout* layout = platform::FindDialogLayout(FormNumber(FormId::Home));
     ASSERT_NE(layout, nullptr);
     auto designRect = [layout](int id) {
         for (const platform::ControlLayout& c : layout->controls)
@@ -672,7 +672,7 @@ TEST_P(HomeFormGoldenTest, LooksAsItShould) {
         TapWindow(platform::GetDialogItem(dialog, platform::kIdOk));
         ASSERT_TRUE(platform::ModalStack().empty());
         EXPECT_EQ(preferences.word[pref::nightMode], night);
-        EXPECT_EQ(GetCurrentFormId(), kHomeFormId);
+        EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::Home));
     }
     RunUntilIdle();
     const std::string name = "home_" + std::to_string(scale) + "x" + (night ? "_night" + std::to_string(night) : "") + ".png";

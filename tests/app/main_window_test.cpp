@@ -112,8 +112,8 @@ protected:
     }
     void TearDown() override {
         HeadlessFixture::TearDown();
-        if (homeStandIn) SetFormDialogProc(kHomeFormId, realHome);
-        if (ownHomeLayout) platform::ForgetDialogLayout(kHomeFormId);
+        if (homeStandIn) SetFormDialogProc(FormId::Home, realHome);
+        if (ownHomeLayout) platform::ForgetDialogLayout(FormNumber(FormId::Home));
         SetFormDialogProc(kTestForm, nullptr);
         platform::ForgetDialogLayout(kTestForm);
         platform::ResetSystemColors();
@@ -125,11 +125,11 @@ protected:
     // The test form takes the home form's place, so that what a start shows does not
     // depend on what the real home form does at its first paint.
     void StandInForHome() {
-        realHome = SetFormDialogProc(kHomeFormId, TestFormProc);
+        realHome = SetFormDialogProc(FormId::Home, TestFormProc);
         homeStandIn = true;
-        if (!platform::FindDialogLayout(kHomeFormId)) {
+        if (!platform::FindDialogLayout(FormNumber(FormId::Home))) {
             platform::DialogLayout layout;
-            layout.id = kHomeFormId;
+            layout.id = FormNumber(FormId::Home);
             platform::RegisterDialogLayout(layout);
             ownHomeLayout = true;
         }
@@ -186,7 +186,7 @@ TEST_F(MainWindowTest, ASecondStartEndsAtOnceWithoutAWindow) {
     EXPECT_TRUE(platform::IsWindowVisible(mainWindow));
     EXPECT_TRUE(powerNotify.thread.joinable());
     EXPECT_NE(txtBuffer, nullptr);
-    EXPECT_EQ(GetCurrentFormId(), kHomeFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::Home));
     EXPECT_TRUE(platform::IsWindow(formWindow));
     EXPECT_EQ(platform::GetOwner(formWindow), mainWindow);
 }
@@ -304,7 +304,7 @@ TEST_F(MainWindowTest, RepaintsAndFormSwitchesStartNoFurtherThread) {
     for (int i = 0; i < 3; ++i) {
         Call([] { platform::InvalidateRect(mainWindow, nullptr, true); });
         Call([] { GotoForm(kTestForm); });
-        Call([] { GotoForm(2300); });
+        Call([] { GotoForm(FormId::Monitor); });
     }
     EXPECT_EQ(powerNotify.thread.get_id(), thread);
     EXPECT_EQ(powerNotify.stopEvent, event);
@@ -448,25 +448,25 @@ TEST_F(MainWindowTest, TheNightModeDialogEndedWithoutOkGivesTheFormBack) {
 TEST_F(MainWindowTest, AStrokeOnTheBareWindowOpensTheHomeFormOnce) {
     StandInForHome();
     StartVelkarion();
-    Call([] { GotoForm(2300); });  // no form left on the screen
+    Call([] { GotoForm(FormId::Monitor); });  // no form left on the screen
     ASSERT_EQ(platform::TopLevelWindows(), std::vector<Window>{mainWindow});
     Call([] { SetCurrentFormId(0); });
     const std::size_t boxes = Boxes().size();
 
     // A tap: down and up reach the window before the form exists; one form comes of it.
     Tap(Middle(mainWindow));
-    EXPECT_EQ(GetCurrentFormId(), kHomeFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::Home));
     EXPECT_EQ(platform::TopLevelWindows().size(), 2u);
     EXPECT_TRUE(BoxTextsFrom(boxes).empty());
 
     // The form opened by the pen going down covers the window: the rest of the stroke,
     // still sent to the window, is not on the bare window any more.
-    Call([] { GotoForm(2300); });
+    Call([] { GotoForm(FormId::Monitor); });
     Call([] { SetCurrentFormId(0); });
     ASSERT_EQ(platform::TopLevelWindows(), std::vector<Window>{mainWindow});
     const std::size_t strokeBoxes = Boxes().size();
     platform::headless::PenDown(Middle(mainWindow));
-    EXPECT_EQ(GetCurrentFormId(), kHomeFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::Home));
     const std::vector<Window> shown = platform::TopLevelWindows();
     EXPECT_EQ(shown.size(), 2u);
     for (int i = 1; i <= 3; ++i) {

@@ -30,8 +30,8 @@
 
 namespace {
 
-constexpr int kHomeForm = 1950;
-constexpr int kChartForm = 1900;
+constexpr int kHomeForm = FormNumber(FormId::Home);
+constexpr int kChartForm = FormNumber(FormId::Chart);
 constexpr std::uint16_t kMenuScopeControl = 1013;
 
 MountDoubleState At(double ra, double dec, bool high = true) {
@@ -114,8 +114,8 @@ TEST_F(MountEndToEnd, APortChosenOnThePreferencePageTakesTheChartsGotoAndShowsTh
         StartVelkarion();
 
         // Page 1/7: the LX200 drive and the pseudo-terminal, kept with Ok.
-        Call([] { GotoForm(kPreferencePage1Form); });
-        ASSERT_EQ(GetCurrentFormId(), kPreferencePage1Form);
+        Call([] { GotoForm(FormId::PreferencePage1); });
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::PreferencePage1));
         Call([] {
             SetListSelection(prefpage::kDriveList, 5);
             SetListSelection(prefpage::kScopePortList, 1);
@@ -149,7 +149,7 @@ TEST_F(MountEndToEnd, APortChosenOnThePreferencePageTakesTheChartsGotoAndShowsTh
         EXPECT_NEAR(mount.State().targetRa, 22.0, 0.2) << "the apparent place of the star";
         EXPECT_NEAR(mount.State().targetDec, 30.0, 0.5);
         EXPECT_EQ(telescopeEmulation, 0);
-        ASSERT_EQ(GetCurrentFormId(), kScopeControlFormId);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ScopeControl));
 
         PollUntilTheMountRests(mount);
         const MountDoubleState at = mount.State();
@@ -212,7 +212,7 @@ TEST_F(MountEndToEnd, TheFirstScopeControlOfARunConnectsToTheChosenMount) {
             EXPECT_TRUE(Shown("Fail to open Meade connection"));
             EXPECT_EQ(telescopeEmulation, 0);
         } else {
-            ASSERT_EQ(GetCurrentFormId(), kScopeControlFormId);
+            ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ScopeControl));
             Advance(700);
             ASSERT_EQ(scopeControl.havePosition, 1);
             // NexStar counts are 2^16 to the turn: 20 seconds of arc.

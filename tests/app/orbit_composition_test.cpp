@@ -16,7 +16,7 @@ TEST(OrbitComposition, ObjectFormsChooseTheCometAndThePageOfForm2550) {
     objectFormLinks.setOrbitPage(orbit_form::kSkyView);
     EXPECT_EQ(orbitForm.currentComet, 4);
     EXPECT_EQ(orbitForm.page, orbit_form::kSkyView);
-    EXPECT_EQ(GetFormDialogProc(orbit_form::kFormId), &OrbitAssistant);
+    EXPECT_EQ(GetFormDialogProc(FormId::Orbit), &OrbitAssistant);
     orbitForm = saved;
 }
 

@@ -13,12 +13,12 @@ namespace {
 
 TEST(SkyConditionsComposition, TheSixFormsAndTheDarknessLinkAreInstalled) {
     EXPECT_EQ(objectFormLinks.openDarknessForm, &OpenDarknessForm);
-    EXPECT_EQ(GetFormDialogProc(day_night::kFormId), &DayNight);
-    EXPECT_EQ(GetFormDialogProc(twilight::kFormId), &TwilightForm);
-    EXPECT_EQ(GetFormDialogProc(compass::kFormId), &CompassChart);
-    EXPECT_EQ(GetFormDialogProc(checklist::kPage1), &CheckListPage1);
-    EXPECT_EQ(GetFormDialogProc(checklist::kPage2), &CheckListPage2);
-    EXPECT_EQ(GetFormDialogProc(checklist::kPage3), &CheckListPage3);
+    EXPECT_EQ(GetFormDialogProc(FormId::DayNight), &DayNight);
+    EXPECT_EQ(GetFormDialogProc(FormId::Twilight), &TwilightForm);
+    EXPECT_EQ(GetFormDialogProc(FormId::Compass), &CompassChart);
+    EXPECT_EQ(GetFormDialogProc(FormId::CheckListPage1), &CheckListPage1);
+    EXPECT_EQ(GetFormDialogProc(FormId::CheckListPage2), &CheckListPage2);
+    EXPECT_EQ(GetFormDialogProc(FormId::CheckListPage3), &CheckListPage3);
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ protected:
         previousLinks = SetChartLinks(links);
 
         // The program registers its forms once per process: the chart's goes back after.
-        parked.emplace_back(kChartFormId, SetFormDialogProc(kChartFormId, &ScopeAssistant));
+        parked.emplace_back(FormNumber(FormId::Chart), SetFormDialogProc(FormId::Chart, &ScopeAssistant));
         for (int id : {112, 2830, 1950}) parked.emplace_back(id, SetFormDialogProc(id, nullptr));
         messageHeadingTexts.count = messageDetailTexts.count = 0;
         messageQueue.busy = 0;
@@ -190,9 +190,9 @@ protected:
     }
 
     void Open() {
-        Call([] { GotoForm(kChartFormId); });
+        Call([] { GotoForm(FormId::Chart); });
         ASSERT_TRUE(RunUntilIdle());
-        ASSERT_EQ(GetCurrentFormId(), kChartFormId);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Chart));
         ASSERT_TRUE(platform::IsWindow(formWindow));
     }
     platform::Point At(int x, int y) const {

@@ -254,7 +254,7 @@ TEST_F(ChartFormGoldenTest, SkyMapAtZoomTwoAndHorizonView) {
     ASSERT_TRUE(RunUntilIdle());
 
     SetChartSetting(chartpref::chartType, kChartModeHorizon);
-    *FormRedrawFlag(kChartFormId) = 1;
+    *FormRedrawFlag(FormId::Chart) = 1;
     Open();
     ExpectScreenLike(std::filesystem::path(VELKARION_TEST_DATA) / "chart" / "chart_horizon_view.png");
 }

@@ -87,16 +87,16 @@ protected:
         eclipseState = EclipseState{};
         observingDateTime.year = 2024;
         ClearRecordedReports();
-        SetFormDialogProc(kEclipseFormId, &EclipseAssistant);
-        SetFormDialogProc(kHomeFormId, &StandInFormProc<kHomeFormId>);
+        SetFormDialogProc(FormId::Eclipse, &EclipseAssistant);
+        SetFormDialogProc(FormId::Home, &StandInFormProc<FormNumber(FormId::Home)>);
         StartWithMainWindow(&FormHostProc);
     }
     void TearDown() override {
         Stop();
         FreeEclipseData();
         SetDpiFactorOverride(0);
-        SetFormDialogProc(kEclipseFormId, nullptr);
-        SetFormDialogProc(kHomeFormId, nullptr);
+        SetFormDialogProc(FormId::Eclipse, nullptr);
+        SetFormDialogProc(FormId::Home, nullptr);
         FormScreenFixture::TearDown();
         ClearPictureCache();
         ForgetFailedMapImages();
@@ -109,9 +109,9 @@ protected:
     void PrepareSettings() override { SetDefaultSettings(); }
 
     void Open() {
-        Call([] { GotoForm(kEclipseFormId); });
+        Call([] { GotoForm(FormId::Eclipse); });
         ASSERT_TRUE(RunUntilIdle());
-        ASSERT_EQ(GetCurrentFormId(), kEclipseFormId);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Eclipse));
     }
     // The list's row of an eclipse by date; -1 when it is not listed.
     static int RowOf(int year, int month, int day) {

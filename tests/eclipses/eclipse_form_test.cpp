@@ -218,7 +218,7 @@ TEST_F(EclipseFormTest, YearFieldStartsANewListAndClosingFreesIt) {
     EXPECT_EQ(eclipseState.listYear, 2017);
 
     Select(3);
-    Call([] { GotoForm(kHomeFormId); });
+    Call([] { GotoForm(FormId::Home); });
     RunUntilIdle();
     EXPECT_EQ(eclipseState.eclipseList, nullptr);
     Open();

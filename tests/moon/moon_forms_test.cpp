@@ -84,16 +84,16 @@ protected:
         dateOrderMonthFirst = 0;
         ResetState();
         ClearRecordedReports();
-        SetFormDialogProc(moon_assistant::kFormId, &MoonAssistant);
-        SetFormDialogProc(moon_map::kFormId, &MoonMap);
+        SetFormDialogProc(FormId::MoonAssistant, &MoonAssistant);
+        SetFormDialogProc(FormId::MoonMap, &MoonMap);
         StartWithMainWindow(&FormHostProc);
     }
     void TearDown() override {
         Stop();
         CloseMoonAssistant();
         CloseMoonMap();
-        SetFormDialogProc(moon_assistant::kFormId, nullptr);
-        SetFormDialogProc(moon_map::kFormId, nullptr);
+        SetFormDialogProc(FormId::MoonAssistant, nullptr);
+        SetFormDialogProc(FormId::MoonMap, nullptr);
         FormScreenFixture::TearDown();
         CloseCatalogDatabases();
         ResetState();
@@ -241,7 +241,7 @@ TEST(MoonCalendar, HomeIconRuleIsShared) {
 }
 
 TEST_F(MoonForms, CalendarTapsMapToMondayFirstDays) {
-    Open(moon_assistant::kFormId);
+    Open(FormNumber(FormId::MoonAssistant));
     EXPECT_EQ(moonAssistant.mode, moon_assistant::kCalendar);
     EXPECT_EQ(Text(moon_assistant::kDate), "01/04/1992");
     const int cw = moonAssistant.cellWidth, ch = moonAssistant.cellHeight;
@@ -420,7 +420,7 @@ TEST_F(MoonForms, TerminatorSortsBySizeNameAndLatitude) {
 
 TEST_F(MoonForms, FeaturesAndTerminatorModes) {
     WriteFeatures(LunarFeatures());
-    Open(moon_assistant::kFormId);
+    Open(FormNumber(FormId::MoonAssistant));
     Pick(moon_assistant::kModePopup, moon_assistant::kModeList, moon_assistant::kFeatures);
     EXPECT_EQ(moonAssistant.mode, moon_assistant::kFeatures);
     EXPECT_EQ(Label(moon_assistant::kFeaturePopup), "Imbrium");
@@ -444,7 +444,7 @@ TEST_F(MoonForms, FeaturesAndTerminatorModes) {
 }
 
 TEST_F(MoonForms, MissingDatabaseReturnsToTheCalendar) {
-    Open(moon_assistant::kFormId);
+    Open(FormNumber(FormId::MoonAssistant));
     for (int mode : {moon_assistant::kFeatures, moon_assistant::kTerminator}) {
         ClearRecordedReports();
         Pick(moon_assistant::kModePopup, moon_assistant::kModeList, mode);
@@ -457,10 +457,10 @@ TEST_F(MoonForms, MissingDatabaseReturnsToTheCalendar) {
 
 TEST_F(MoonForms, MapModeOpensTheMapAndATapNamesTheFeature) {
     WriteFeatures(LunarFeatures());
-    Open(moon_assistant::kFormId);
+    Open(FormNumber(FormId::MoonAssistant));
     Pick(moon_assistant::kModePopup, moon_assistant::kModeList, moon_assistant::kMap);
     RunUntilIdle();
-    ASSERT_EQ(GetCurrentFormId(), moon_map::kFormId);
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::MoonMap));
     EXPECT_EQ(moonAssistant.mode, moon_assistant::kCalendar);
     ASSERT_NE(moonImage, nullptr);
 
@@ -491,7 +491,7 @@ TEST_F(MoonForms, MapModeOpensTheMapAndATapNamesTheFeature) {
 
 TEST_F(MoonForms, FarTapsAndAnEmptyDatabaseSelectNothing) {
     WriteFeatures(LunarFeatures());
-    Open(moon_map::kFormId);
+    Open(FormNumber(FormId::MoonMap));
     int far = 0;
     Call([&] {
         // Large-picture pixel (5, 955): more than 500 pixels from each feature.
@@ -511,7 +511,7 @@ TEST_F(MoonForms, FarTapsAndAnEmptyDatabaseSelectNothing) {
 
 TEST_F(MoonForms, MirrorFilterAndZoom) {
     WriteFeatures(LunarFeatures());
-    Open(moon_map::kFormId);
+    Open(FormNumber(FormId::MoonMap));
     const int copernicus = Copernicus();
     ASSERT_GE(copernicus, 0);
     Pick(moon_map::kFeaturePopup, moon_map::kFeatureList, copernicus);
@@ -561,7 +561,7 @@ TEST_F(MoonForms, MirrorFilterAndZoom) {
 // jump to the key's release, so each key-down makes one step.)
 TEST_F(MoonForms, ArrowKeysStepTheHourAndShadeAnew) {
     WriteFeatures(LunarFeatures());
-    Open(moon_map::kFormId);
+    Open(FormNumber(FormId::MoonMap));
     Pick(moon_map::kFeaturePopup, moon_map::kFeatureList, Copernicus());
     const auto colongitude = [] {
         const ObservingDateTime& t = observingDateTime;
@@ -590,7 +590,7 @@ TEST_F(MoonForms, ArrowKeysStepTheHourAndShadeAnew) {
 
 TEST_F(MoonForms, InformationTextNamesTheFeatureAndItsSunriseAndSunset) {
     WriteFeatures(LunarFeatures());
-    Open(moon_map::kFormId);
+    Open(FormNumber(FormId::MoonMap));
     Command(moon_map::kInfo);
     EXPECT_EQ(LastBox(), "Please select first a feature by clicking on the map.\n");
     std::string text;
@@ -637,7 +637,7 @@ protected:
 
 TEST_F(MoonFormsLarge, MapOpensLargeAndTapsStillFindFeatures) {
     WriteFeatures(LunarFeatures());
-    Open(moon_map::kFormId);
+    Open(FormNumber(FormId::MoonMap));
     EXPECT_EQ(moonImageView.zoomMode, 2);
     EXPECT_EQ(moonImageView.imageSize, 960);
     EXPECT_EQ(moonImageView.view.width, 480);
@@ -667,7 +667,7 @@ TEST_F(MoonFormsLarge, MapOpensLargeAndTapsStillFindFeatures) {
     EXPECT_EQ(moonMap.selected, tychoPosition);
     EXPECT_EQ(Label(moon_map::kFeaturePopup), "Tycho, 86.0km");
 
-    Open(moon_assistant::kFormId);
+    Open(FormNumber(FormId::MoonAssistant));
     EXPECT_EQ(moonAssistant.cellWidth, 480 / 7);
     EXPECT_EQ(moonAssistant.cellHeight, (640 - 118) / 6);
 }
@@ -708,7 +708,7 @@ TEST_P(MoonMapAtScale, TapOnTheMapThenInformationGivesPositionSizeAndDates) {
     std::vector<TestFeature> features = LunarFeatures();
     features.push_back(Feature(2, "Manilius", 14.5f, 9.1f, 38.5f));
     WriteFeatures(features);
-    Open(moon_map::kFormId);
+    Open(FormNumber(FormId::MoonMap));
     const platform::Point p = MapPoint(features.back().column + 2, features.back().row - 1);
     ASSERT_GE(p.y, static_cast<int>(24 * screenScale.vertical));
     ASSERT_LT(p.x, moonImageView.view.x + moonImageView.view.width);
@@ -742,7 +742,7 @@ TEST_P(MoonMapAtScale, TapOnTheMapThenInformationGivesPositionSizeAndDates) {
 // The zoom button shown is always the one that changes the picture, and it does.
 TEST_P(MoonMapAtScale, TheShownZoomButtonChangesThePicture) {
     WriteFeatures(LunarFeatures());
-    Open(moon_map::kFormId);
+    Open(FormNumber(FormId::MoonMap));
     const int opening = GetParam() == 2 ? 2 : 1;
     EXPECT_EQ(moonImageView.zoomMode, opening);
     for (int step = 0; step < 2; ++step) {

@@ -79,14 +79,14 @@ protected:
         chartCentreRequest.index = -1;
         ASSERT_EQ(AllocSelectionList(), 1);
         ClearRecordedReports();
-        SetFormDialogProc(kFinderFormId, &FinderAssistant);
+        SetFormDialogProc(FormId::Finder, &FinderAssistant);
         StartWithMainWindow(&FormHostProc);
         RunUntilIdle();
         Call([] { SetObservingDateTime(2025, 1, 31, 21, 0, 0); });
     }
     void TearDown() override {
         Stop();
-        SetFormDialogProc(kFinderFormId, nullptr);
+        SetFormDialogProc(FormId::Finder, nullptr);
         FormScreenFixture::TearDown();
         FreeSelectionList();
         finderEntry = savedEntry;
@@ -95,10 +95,10 @@ protected:
     void OpenOn(int catalog) {
         Call([=] {
             chartCentreRequest.index = catalog;
-            GotoForm(kFinderFormId);
+            GotoForm(FormId::Finder);
         });
         ASSERT_TRUE(RunUntilIdle());
-        ASSERT_EQ(GetCurrentFormId(), kFinderFormId);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Finder));
         ASSERT_EQ(finderEntry.catalog, catalog);
     }
     void Type(const std::vector<int>& digits) {
@@ -210,7 +210,7 @@ protected:
         ReportHooks report;
         report.askYesNo = &CountQuestion;
         SetReportHooks(report);
-        SetFormDialogProc(kFinderFormId, &FinderAssistant);
+        SetFormDialogProc(FormId::Finder, &FinderAssistant);
         StartWithMainWindow(&RecordingHost);
         RunUntilIdle();
         Call([this] {
@@ -222,7 +222,7 @@ protected:
     void TearDown() override {
         Stop();
         catalogs.Close();
-        SetFormDialogProc(kFinderFormId, nullptr);
+        SetFormDialogProc(FormId::Finder, nullptr);
         SetReportHooks(ReportHooks{});
         FormScreenFixture::TearDown();
         platform::SetInstallRoot({});
@@ -237,10 +237,10 @@ protected:
         Call([=] {
             if (from) PushFormHistory(from);
             chartCentreRequest.index = catalog;
-            GotoForm(kFinderFormId);
+            GotoForm(FormId::Finder);
         });
         ASSERT_TRUE(RunUntilIdle());
-        ASSERT_EQ(GetCurrentFormId(), kFinderFormId);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Finder));
         askedForms.clear();
     }
     void Type(const std::vector<int>& digits) {
@@ -325,11 +325,11 @@ TEST_F(FinderCatalogs, TheEntrySurvivesClosingAndReopening) {
     Type({3, 1});
     Command(kFind);
     ASSERT_EQ(finderEntry.found, 1);
-    Call([] { GotoForm(kHomeFormId); });
+    Call([] { GotoForm(FormId::Home); });
     RunUntilIdle();
-    Call([] { GotoForm(kFinderFormId); });
+    Call([] { GotoForm(FormId::Finder); });
     RunUntilIdle();
-    ASSERT_EQ(GetCurrentFormId(), kFinderFormId);
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Finder));
     EXPECT_EQ(finderEntry.catalog, kCatalogMessier);
     EXPECT_EQ(finderEntry.found, 1);
     EXPECT_EQ(Text(kNumber), "M31");

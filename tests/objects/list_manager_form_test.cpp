@@ -42,7 +42,7 @@ protected:
         platform::SetHomeRoot(home);
         ASSERT_EQ(AllocSelectionList(), 1);
         ClearRecordedReports();
-        SetFormDialogProc(kListManagerFormId, &ListManager);
+        SetFormDialogProc(FormId::ListManager, &ListManager);
         SetFormDialogProc(1800, &StandInFormProc<1800>);
         SetFormDialogProc(1600, &StandInFormProc<1600>);
         SetFormDialogProc(1450, &StandInFormProc<1450>);
@@ -58,7 +58,7 @@ protected:
     void TearDown() override {
         Stop();
         for (int id : kStandIns) SetFormDialogProc(id, nullptr);
-        SetFormDialogProc(kListManagerFormId, nullptr);
+        SetFormDialogProc(FormId::ListManager, nullptr);
         FormScreenFixture::TearDown();
         FreeSelectionList();
         CloseCatalogDatabases();
@@ -70,9 +70,9 @@ protected:
 
     void Open(int kind) {
         SetListManagerMode(kind);
-        Call([] { GotoForm(kListManagerFormId); });
+        Call([] { GotoForm(FormId::ListManager); });
         ASSERT_TRUE(RunUntilIdle());
-        ASSERT_EQ(GetCurrentFormId(), kListManagerFormId);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ListManager));
     }
     void TapRow(const std::string& file) {
         const auto& files = ListManagerFiles();
@@ -234,7 +234,7 @@ TEST_F(ListManagerTest, ListsHelpAndInstallingALocationList) {
     ClearRecordedReports();
     TapRow("wrong.loc");
     Command(kLoad);
-    EXPECT_EQ(GetCurrentFormId(), kListManagerFormId) << "a file of another kind is refused";
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::ListManager)) << "a file of another kind is refused";
     EXPECT_EQ(fs::file_size(installed), before);
     ASSERT_EQ(RecordedReports().size(), 1u);
     EXPECT_EQ(RecordedReports()[0].heading, "This is not a location list.");

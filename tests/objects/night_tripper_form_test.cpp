@@ -36,8 +36,8 @@ using namespace night_tripper;
 
 namespace {
 
-constexpr int kChartForm = 1900;
-constexpr int kStandIns[] = {kChartForm, kSelectionCriteriaFormId, 2350};
+constexpr int kChartForm = FormNumber(FormId::Chart);
+constexpr int kStandIns[] = {kChartForm, FormNumber(FormId::SelectionCriteria), 2350};
 
 struct Entry {
     const char* label;
@@ -68,10 +68,10 @@ protected:
         observerLogState = ObserverLogState{};
         ClearRecordedReports();
         scripted = std::make_unique<ScriptedQuestions>();
-        SetFormDialogProc(kNightTripperFormId, &NightTripper);
-        SetFormDialogProc(kObserverLogFormId, &ObserverLog);
+        SetFormDialogProc(FormId::NightTripper, &NightTripper);
+        SetFormDialogProc(FormId::ObserverLog, &ObserverLog);
         SetFormDialogProc(kChartForm, &StandInFormProc<kChartForm>);
-        SetFormDialogProc(kSelectionCriteriaFormId, &StandInFormProc<kSelectionCriteriaFormId>);
+        SetFormDialogProc(FormId::SelectionCriteria, &StandInFormProc<FormNumber(FormId::SelectionCriteria)>);
         SetFormDialogProc(2350, &StandInFormProc<2350>);
         for (int id : kStandIns) {
             platform::DialogLayout layout;
@@ -84,7 +84,8 @@ protected:
     }
     void TearDown() override {
         Stop();
-        for (int id : {kNightTripperFormId, kObserverLogFormId, kChartForm, kSelectionCriteriaFormId, 2350})
+        for (int id : {FormNumber(FormId::NightTripper), FormNumber(FormId::ObserverLog), kChartForm,
+                       FormNumber(FormId::SelectionCriteria), 2350})
             SetFormDialogProc(id, nullptr);
         FormScreenFixture::TearDown();
         scripted.reset();
@@ -122,9 +123,9 @@ protected:
         l.currentPosition = 0;
     }
     void Open() {
-        Call([] { GotoForm(kNightTripperFormId); });
+        Call([] { GotoForm(FormId::NightTripper); });
         ASSERT_TRUE(RunUntilIdle());
-        ASSERT_EQ(GetCurrentFormId(), kNightTripperFormId);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::NightTripper));
     }
     void Highlight(int row) {
         Call([=] { SetListSelection(kNameList, row); });
@@ -226,7 +227,7 @@ TEST_F(NightTripperTest, DelRemovesTheHighlightedRecordAndClearEmptiesTheList) {
     EXPECT_EQ(selectionList.recordCount, 0);
     EXPECT_EQ(selectionList.indexCount, 0);
     EXPECT_EQ(selectionList.categoryFilter, 0);
-    EXPECT_EQ(GetCurrentFormId(), kNightTripperFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::NightTripper));
     EXPECT_EQ(Text(kName), "");
 }
 
@@ -257,7 +258,7 @@ TEST_F(NightTripperTest, TheChartCommandAsksAboutAnObjectBelowTheHorizon) {
     EXPECT_EQ(ScriptedQuestions::Asked(),
               std::vector<std::string>{"This object is below horizon and will not be displayed in your current chart.\n\n|"
                                        "Do you want to change your chart to see it?"});
-    EXPECT_EQ(GetCurrentFormId(), kNightTripperFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::NightTripper));
     EXPECT_EQ(preferences.word[pref::chartMode], 0);
     ScriptedQuestions::No() = false;
     Command(kChart);
@@ -275,12 +276,12 @@ TEST_F(NightTripperTest, TheObserverLogButtonOpensANewEntry) {
     Fill(kMixed);
     Open();
     Command(kObserverLog);
-    EXPECT_EQ(GetCurrentFormId(), kObserverLogFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::ObserverLog));
     EXPECT_EQ(observerLogState.mode, kObserverLogNewEntry);
     EXPECT_EQ(observerLogState.openedNew, 1);
     EXPECT_EQ(Text(observer_log_form::kName), "NGC7000");
     Command(observer_log_form::kCancel);
-    EXPECT_EQ(GetCurrentFormId(), kNightTripperFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::NightTripper));
 }
 
 TEST_F(NightTripperTest, BothViewsKeepToTheNightPalette) {

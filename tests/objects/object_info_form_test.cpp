@@ -105,7 +105,7 @@ protected:
         links.selectJupiterView = [] { rec.calls.push_back("jupiter"); };
         links.selectSaturnView = [] { rec.calls.push_back("saturn"); };
         savedLinks = SetObjectFormLinks(links);
-        SetFormDialogProc(kObjectInfoFormId, &ObjectInfo);
+        SetFormDialogProc(FormId::ObjectInfo, &ObjectInfo);
         StartWithMainWindow(&RecordingHost);
         // The program's start reads the device clock: the tests' instant is set after it.
         RunUntilIdle();
@@ -113,7 +113,7 @@ protected:
     }
     void TearDown() override {
         Stop();
-        SetFormDialogProc(kObjectInfoFormId, nullptr);
+        SetFormDialogProc(FormId::ObjectInfo, nullptr);
         SetObjectFormLinks(savedLinks);
         SetReportHooks(ReportHooks{});
         FormScreenFixture::TearDown();
@@ -135,10 +135,10 @@ protected:
             currentObject.listPosition = page;
             currentObject.number = static_cast<std::uint32_t>(number);
             objectInfoState.listNumber = number;
-            GotoForm(kObjectInfoFormId);
+            GotoForm(FormId::ObjectInfo);
         });
         ASSERT_TRUE(RunUntilIdle());
-        ASSERT_EQ(GetCurrentFormId(), kObjectInfoFormId);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ObjectInfo));
     }
     int CatalogRow() {
         int row = -1;
@@ -477,7 +477,7 @@ TEST_F(ObjectInfoForm, AStarFromTheChartKeepsItsConstellationAndColour) {
         star.morphology = 18;
         SetObjectRefName(&star, "Betelgeuse");
         SetObjectSelection(&star, 6);
-        GotoForm(kObjectInfoFormId);
+        GotoForm(FormId::ObjectInfo);
     });
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_EQ(CatalogRow(), kObjectInfoFinderPage);
@@ -554,10 +554,10 @@ TEST_F(ObjectInfoForm, AChartTapOnAnObjectOpensTheFormOnIt) {
         mars.number = 5;  // as the chart hands bodies: index + 1
         mars.type = 27;
         SetCurrentObjectRecord(&mars, 1);
-        GotoForm(kObjectInfoFormId);
+        GotoForm(FormId::ObjectInfo);
     });
     ASSERT_TRUE(RunUntilIdle());
-    ASSERT_EQ(GetCurrentFormId(), kObjectInfoFormId);
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ObjectInfo));
     EXPECT_EQ(CatalogRow(), 7);  // "Planet"
     EXPECT_EQ(Label(kObjectPopup), "Mars");
     EXPECT_EQ(objectInfoState.present, 1);

@@ -343,7 +343,7 @@ protected:
         scripted = std::make_unique<ScriptedQuestions>();
         SetNetworkAllowed(0);
         pictureState = PictureState{};
-        SetFormDialogProc(kObserverLogFormId, &ObserverLog);
+        SetFormDialogProc(FormId::ObserverLog, &ObserverLog);
         SetFormDialogProc(kOpener, &StandInFormProc<kOpener>);
         SetFormDialogProc(kFinder, &StandInFormProc<kFinder>);
         for (int id : {kOpener, kFinder}) {
@@ -359,7 +359,7 @@ protected:
     }
     void TearDown() override {
         Stop();
-        SetFormDialogProc(kObserverLogFormId, nullptr);
+        SetFormDialogProc(FormId::ObserverLog, nullptr);
         SetFormDialogProc(kOpener, nullptr);
         SetFormDialogProc(kFinder, nullptr);
         FormScreenFixture::TearDown();
@@ -377,13 +377,13 @@ protected:
     void OpenNew() {
         Call([] { OpenObserverLogNew(); });
         ASSERT_TRUE(RunUntilIdle());
-        ASSERT_EQ(GetCurrentFormId(), kObserverLogFormId);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ObserverLog));
     }
     void OpenList() {
         observerLogState.mode = kObserverLogList;
-        Call([] { GotoForm(kObserverLogFormId); });
+        Call([] { GotoForm(FormId::ObserverLog); });
         ASSERT_TRUE(RunUntilIdle());
-        ASSERT_EQ(GetCurrentFormId(), kObserverLogFormId);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ObserverLog));
     }
     ObserverLogEntry Saved(const std::string& file) {
         ObserverLogEntry e;
@@ -489,7 +489,7 @@ TEST_F(ObserverLogForm, PickingTheObjectInTheFinderKeepsWhatWasTyped) {
     ASSERT_EQ(GetCurrentFormId(), kFinder);
     ObjectRef vega = MakeRefForTest();
     SetObjectSelection(&vega, 0);
-    Call([] { GotoForm(kObserverLogFormId); });
+    Call([] { GotoForm(FormId::ObserverLog); });
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_EQ(Text(kName), "Vega");
     EXPECT_EQ(Text(kComments), "Seen with averted vision");
@@ -540,7 +540,7 @@ TEST_F(ObserverLogForm, TheShotNeedsANameAndSaysWhereTheMissingPictureGoes) {
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_TRUE(platform::ModalStack().empty());
     EXPECT_TRUE(RecordedReports().empty());
-    EXPECT_EQ(GetCurrentFormId(), kObserverLogFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::ObserverLog));
 }
 
 // The chart's Observer Log command calls this link (tests/chart/chart_form_test.cpp).
@@ -551,7 +551,7 @@ TEST_F(ObserverLogForm, TheChartsObserverLogLinkOpensANewEntry) {
     Call([] { ChartOpenObserverLogNew(); });
     ASSERT_TRUE(RunUntilIdle());
     SetChartLinks(saved);
-    EXPECT_EQ(GetCurrentFormId(), kObserverLogFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::ObserverLog));
     EXPECT_EQ(observerLogState.mode, kObserverLogNewEntry);
     EXPECT_EQ(observerLogState.openedNew, 1);
 }

@@ -71,15 +71,15 @@ protected:
         objectSelection = ObjectSelection{};
         ASSERT_EQ(AllocSelectionList(), 1);
         ClearRecordedReports();
-        SetFormDialogProc(kSelectionCriteriaFormId, &SelectionCriteriaForm);
-        SetFormDialogProc(kEphemerisFormId, &EphemerisAssistant);
+        SetFormDialogProc(FormId::SelectionCriteria, &SelectionCriteriaForm);
+        SetFormDialogProc(FormId::Ephemeris, &EphemerisAssistant);
         StartWithMainWindow(&FormHostProc);
     }
     void TearDown() override {
         platform::headless::KeyUp(platform::kKeyDown);
         Stop();
-        SetFormDialogProc(kSelectionCriteriaFormId, nullptr);
-        SetFormDialogProc(kEphemerisFormId, nullptr);
+        SetFormDialogProc(FormId::SelectionCriteria, nullptr);
+        SetFormDialogProc(FormId::Ephemeris, nullptr);
         FormScreenFixture::TearDown();
         FreeSelectionList();
         CloseCatalogDatabases();
@@ -141,7 +141,7 @@ TEST_F(SearchForms, CriteriaFormShowsAndReadsBackEveryChoice) {
     c.objectType = 16;
     c.constellation = 61;
     c.minAltitude = 4;
-    Open(kSelectionCriteriaFormId);
+    Open(FormNumber(FormId::SelectionCriteria));
     EXPECT_EQ(Selected(kVisibilityList), 2);
     EXPECT_EQ(Selected(kEyepieceList), 1);
     EXPECT_EQ(Label(kEyepiecePopup), "Name-25");
@@ -198,7 +198,7 @@ TEST_F(SearchForms, CriteriaFormShowsAndReadsBackEveryChoice) {
 TEST_F(SearchForms, ABadDateIsRefusedAndChangesNothing) {
     SelectionCriteria& c = selectionCriteria;
     c.magnitudeLimit = 3;
-    Open(kSelectionCriteriaFormId);
+    Open(FormNumber(FormId::SelectionCriteria));
     Pick(kMagnitudePopup, kMagnitudeList, 6);
     const SelectionCriteria before = c;
     for (const std::string& date : {DateText(45, 1, 2025), DateText(29, 2, 2025), DateText(1, 13, 2025),
@@ -208,7 +208,7 @@ TEST_F(SearchForms, ABadDateIsRefusedAndChangesNothing) {
         SetText(kDate, date);
         Command(kNewSearch);
         EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Please enter a valid date and time.\n"});
-        EXPECT_EQ(GetCurrentFormId(), kSelectionCriteriaFormId);
+        EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::SelectionCriteria));
         EXPECT_EQ(c.magnitudeLimit, before.magnitudeLimit);
         EXPECT_EQ(c.year, before.year);
         EXPECT_EQ(observingDateTime.year, 2025);
@@ -226,11 +226,11 @@ TEST_F(SearchForms, ABadDateIsRefusedAndChangesNothing) {
 }
 
 TEST_F(SearchForms, SearchButtonsFillTheListAndAskForTheListForm) {
-    Open(kSelectionCriteriaFormId);
+    Open(FormNumber(FormId::SelectionCriteria));
     // Minus on an empty list: nothing happens, the form stays.
     Command(kRemoveMatching);
     EXPECT_TRUE(ReportTexts().empty());
-    EXPECT_EQ(GetCurrentFormId(), kSelectionCriteriaFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::SelectionCriteria));
 
     // Plus on an empty list searches like N, keeping the selected object.
     Call([] {
@@ -245,7 +245,7 @@ TEST_F(SearchForms, SearchButtonsFillTheListAndAskForTheListForm) {
     EXPECT_EQ(IsObjectSelected(), 1);
     // The list form is asked for; until it is built the switch says so and keeps this one.
     EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Unknown form call\n"});
-    EXPECT_EQ(GetCurrentFormId(), kSelectionCriteriaFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::SelectionCriteria));
 
     // Minus removes the matches: the planets.
     ClearRecordedReports();
@@ -261,7 +261,7 @@ TEST_F(SearchForms, SearchButtonsFillTheListAndAskForTheListForm) {
 }
 
 TEST_F(SearchForms, LeavingTheCriteriaFormLeavesNoControlBehind) {
-    Open(kSelectionCriteriaFormId);
+    Open(FormNumber(FormId::SelectionCriteria));
     EXPECT_EQ(platform::GetWindowText(Item(kResetBoth)), "Reset");
     // Reset both puts every choice back to "No Criteria".
     Pick(kMagnitudePopup, kMagnitudeList, 3);
@@ -269,7 +269,7 @@ TEST_F(SearchForms, LeavingTheCriteriaFormLeavesNoControlBehind) {
     Command(kResetBoth);
     EXPECT_EQ(Selected(kMagnitudeList), 0);
     EXPECT_EQ(Selected(kCatalogList), 0);
-    Open(kEphemerisFormId);
+    Open(FormNumber(FormId::Ephemeris));
     EXPECT_EQ(ReportTexts(), std::vector<std::string>{});
 }
 
@@ -278,7 +278,7 @@ TEST_F(SearchForms, CatalogChoiceAndClockFollowWhatIsThere) {
     selectionCriteria.searchKind = kCatalogUser;
     selectionCriteria.year = 2001;
     preferences.word[pref::timeUpdateMode] = 0;
-    Open(kSelectionCriteriaFormId);
+    Open(FormNumber(FormId::SelectionCriteria));
     EXPECT_EQ(selectionCriteria.searchKind, 0);
     EXPECT_EQ(Selected(kCatalogList), 0);
     // Without the fixed-time flag every draw takes the device clock.
@@ -332,7 +332,7 @@ protected:
             OpenEphemeris(number, catalog, t.year, t.month, t.day, t.hour, t.minute);
         });
         ASSERT_TRUE(RunUntilIdle());
-        ASSERT_EQ(GetCurrentFormId(), kEphemerisFormId);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Ephemeris));
         if (mode != kEphemerisRiseSet) Pick(kModePopupId, kModeListId, mode);
     }
     std::vector<EphemerisRow> Rows() {

@@ -78,13 +78,13 @@ protected:
         ClearRecordedReports();
         // The planet symbols are kept as first loaded, in that run's colours.
         FreeSymbolStrips();
-        SetFormDialogProc(orbit_form::kFormId, &OrbitAssistant);
+        SetFormDialogProc(FormId::Orbit, &OrbitAssistant);
         StartWithMainWindow(&FormHostProc);
     }
     void TearDown() override {
         Stop();
         CloseOrbitForm();
-        SetFormDialogProc(orbit_form::kFormId, nullptr);
+        SetFormDialogProc(FormId::Orbit, nullptr);
         FormScreenFixture::TearDown();
         CloseCatalogDatabases();
         orbitForm = OrbitFormState{};
@@ -115,9 +115,9 @@ protected:
         return out;
     }
     void Open() {
-        Call([] { GotoForm(orbit_form::kFormId); });
+        Call([] { GotoForm(FormId::Orbit); });
         ASSERT_TRUE(RunUntilIdle());
-        ASSERT_EQ(GetCurrentFormId(), orbit_form::kFormId);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Orbit));
     }
     void Close() {
         Call([] { platform::SendMessage(formWindow, platform::kMsgCommand, kCmdCloseForm, 0); });

@@ -54,16 +54,16 @@ protected:
         planetFormSettings = PlanetFormSettings{};
         UseTestSite(48.85, -2.35, 60);
         ClearRecordedReports();
-        SetFormDialogProc(kFormId, &PlanetAssistant);
-        SetFormDialogProc(planet_view_form::kFormId, &StandInFormProc<planet_view_form::kFormId>);
-        SetFormDialogProc(kHomeFormId, &StandInFormProc<kHomeFormId>);
+        SetFormDialogProc(FormId::PlanetAssistant, &PlanetAssistant);
+        SetFormDialogProc(FormId::PlanetView, &StandInFormProc<FormNumber(FormId::PlanetView)>);
+        SetFormDialogProc(FormId::Home, &StandInFormProc<FormNumber(FormId::Home)>);
         StartWithMainWindow(&FormHostProc);
     }
     void TearDown() override {
         Stop();
-        SetFormDialogProc(kFormId, nullptr);
-        SetFormDialogProc(planet_view_form::kFormId, nullptr);
-        SetFormDialogProc(kHomeFormId, nullptr);
+        SetFormDialogProc(FormId::PlanetAssistant, nullptr);
+        SetFormDialogProc(FormId::PlanetView, nullptr);
+        SetFormDialogProc(FormId::Home, nullptr);
         FreeEventList();
         FreeTimeBarBitmap();
         ReleaseFonts();
@@ -76,9 +76,9 @@ protected:
     }
     void PrepareSettings() override { SetDefaultSettings(); }
     void Open() {
-        Call([] { GotoForm(kFormId); });
+        Call([] { GotoForm(FormId::PlanetAssistant); });
         ASSERT_TRUE(RunUntilIdle());
-        ASSERT_EQ(GetCurrentFormId(), kFormId);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::PlanetAssistant));
     }
     platform::Point At(int x, int y) { return platform::ClientToScreen(formWindow, platform::Point{x, y}); }
     PlanetFormState savedState_;
@@ -142,7 +142,7 @@ TEST_F(PlanetAssistantTest, PhaseOpensThePlanetView) {
     Open();
     Pick(kViewPopup, kViewList, kSunView);
     Pick(kViewPopup, kViewList, kPhase);
-    EXPECT_EQ(GetCurrentFormId(), planet_view_form::kFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::PlanetView));
     EXPECT_EQ(planetView.mode, kPhaseMode);
     EXPECT_EQ(planetFormState.view, kSunView);
 }

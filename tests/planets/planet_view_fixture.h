@@ -29,16 +29,16 @@ protected:
         UseTestSite(48.85, -2.35, 60);
         ClearRecordedReports();
         BeforeStart();
-        SetFormDialogProc(planet_view_form::kFormId, &PlanetViewAssistant);
-        SetFormDialogProc(kHomeFormId, &StandInFormProc<kHomeFormId>);
+        SetFormDialogProc(FormId::PlanetView, &PlanetViewAssistant);
+        SetFormDialogProc(FormId::Home, &StandInFormProc<FormNumber(FormId::Home)>);
         StartWithMainWindow(&FormHostProc);
     }
     // What a test fixture sets up before the loop starts.
     virtual void BeforeStart() {}
     void TearDown() override {
         Stop();
-        SetFormDialogProc(planet_view_form::kFormId, nullptr);
-        SetFormDialogProc(kHomeFormId, nullptr);
+        SetFormDialogProc(FormId::PlanetView, nullptr);
+        SetFormDialogProc(FormId::Home, nullptr);
         FreeSatelliteSprites();
         ReleaseFonts();
         FormScreenFixture::TearDown();
@@ -50,10 +50,10 @@ protected:
     void Open(void (*select)()) {
         Call([select] {
             select();
-            GotoForm(planet_view_form::kFormId);
+            GotoForm(FormId::PlanetView);
         });
         ASSERT_TRUE(RunUntilIdle());
-        ASSERT_EQ(GetCurrentFormId(), planet_view_form::kFormId);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::PlanetView));
     }
     platform::Point At(int x, int y) { return platform::ClientToScreen(formWindow, platform::Point{x, y}); }
 

@@ -354,7 +354,7 @@ TEST_F(PlanetViewFormTest, ClosingGivesBackTheStarStyle) {
         switch (how) {
         case kByBack: Command(kBack); break;
         case kByOtherForm:
-            Call([] { GotoForm(kHomeFormId); });
+            Call([] { GotoForm(FormId::Home); });
             RunUntilIdle();
             break;
         case kByCloseBox:
@@ -364,7 +364,7 @@ TEST_F(PlanetViewFormTest, ClosingGivesBackTheStarStyle) {
         }
         EXPECT_EQ(preferences.word[chartpref::background], 1) << "closed by " << how;
         if (how == kByCloseBox) {
-            Call([] { CloseForm(planet_view_form::kFormId); });
+            Call([] { CloseForm(FormId::PlanetView); });
             RunUntilIdle();
         }
     }
@@ -424,22 +424,22 @@ TEST_F(PlanetViewFormTest, ADayWithoutPhenomenaSaysNoEvent) {
 // The same form under its second id: it opens, draws its strip, and going back closes it
 // and gives the star style back.
 TEST_F(PlanetViewFormTest, OpensAsTheSecondForm) {
-    Call([] { SetFormDialogProc(kSecondFormId, &PlanetViewAssistant); });
+    Call([] { SetFormDialogProc(FormId::PlanetViewSecond, &PlanetViewAssistant); });
     preferences.word[chartpref::background] = 2;
     Call([] {
         SelectSaturnAssistant();
-        GotoForm(kSecondFormId);
+        GotoForm(FormId::PlanetViewSecond);
     });
     ASSERT_TRUE(RunUntilIdle());
-    EXPECT_EQ(GetCurrentFormId(), kSecondFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::PlanetViewSecond));
     EXPECT_EQ(preferences.word[chartpref::background], 0);
     EXPECT_GT(planetView.rowsPerUnit, 0);
     Key(platform::kKeyDown);
     Command(kBack);
-    EXPECT_NE(GetCurrentFormId(), kSecondFormId);
+    EXPECT_NE(GetCurrentFormId(), FormNumber(FormId::PlanetViewSecond));
     EXPECT_EQ(preferences.word[chartpref::background], 2);
     Stop();
-    SetFormDialogProc(kSecondFormId, nullptr);
+    SetFormDialogProc(FormId::PlanetViewSecond, nullptr);
     EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
 }
 

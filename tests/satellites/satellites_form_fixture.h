@@ -68,13 +68,13 @@ protected:
         preferences.word[chartpref::objectNames] = 1;
         preferences.word[pref::lastSatellite] = 0;
         ClearRecordedReports();
-        SetFormDialogProc(kFormId, &SatellitesAssistant);
+        SetFormDialogProc(FormId::Satellites, &SatellitesAssistant);
         StartWithMainWindow(&FormHostProc);
     }
     void TearDown() override {
         Stop();
         CloseSatellitesAssistant();
-        SetFormDialogProc(kFormId, nullptr);
+        SetFormDialogProc(FormId::Satellites, nullptr);
         FormScreenFixture::TearDown();
         CloseCatalogDatabases();
         satellitesAssistant = SatellitesAssistantState{};
@@ -101,9 +101,9 @@ protected:
     // The writable copy keeps the shipped file's folder under the user's catalog folder.
     fs::path UserCopy() const { return root / "home" / "usercatalogs" / "data" / kSatelliteFile; }
     void Open() {
-        Call([] { GotoForm(kFormId); });
+        Call([] { GotoForm(FormId::Satellites); });
         ASSERT_TRUE(RunUntilIdle());
-        ASSERT_EQ(GetCurrentFormId(), kFormId);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Satellites));
     }
     void Close() {
         Call([] { platform::SendMessage(formWindow, platform::kMsgCommand, kCmdCloseForm, 0); });

@@ -52,7 +52,7 @@ TEST(CameraLogRecords, FieldsLieAtTheirOffsets) {
 
 class CameraFormTest : public AssistantFormTest {
 protected:
-    CameraFormTest() : AssistantFormTest(kCameraFormId, &CameraControl) {}
+    CameraFormTest() : AssistantFormTest(FormNumber(FormId::CameraControl), &CameraControl) {}
     void SetUp() override {
         bench.UseFake();
         platform::ClearPlayedSounds();

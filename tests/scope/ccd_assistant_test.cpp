@@ -62,7 +62,7 @@ void RecordFinder(const ObjectRef&, int, const Bounds&) { ++finder.count; }
 
 class CcdFormTest : public AssistantFormTest {
 protected:
-    CcdFormTest() : AssistantFormTest(kCcdFormId, &CcdAssistant) {}
+    CcdFormTest() : AssistantFormTest(FormNumber(FormId::CcdAssistant), &CcdAssistant) {}
     void SetUp() override {
         finder = FinderCall{};
         AssistantLinks links;

@@ -26,12 +26,12 @@
 
 namespace {
 
-constexpr int kChartForm = 1900;
+constexpr int kChartForm = FormNumber(FormId::Chart);
 constexpr LocalDateTimeFields kNow{2026, 3, 14, 21, 30, 36};
 
 class NStarFormTest : public AssistantFormTest {
 protected:
-    NStarFormTest() : AssistantFormTest(kNStarFormId, &NStarAlignment) {}
+    NStarFormTest() : AssistantFormTest(FormNumber(FormId::NStarAlignment), &NStarAlignment) {}
     void SetUp() override {
         AssistantFormTest::SetUp();
         if (HasFatalFailure()) return;
@@ -100,7 +100,7 @@ TEST_F(NStarFormTest, APickOnTheChartComesBackAsAStarAndASecondPickOfItOrA21stSt
     preferences.word[pref::alignMethod] = 0;
     Command(2102);
     EXPECT_EQ(Headings().back(), "Please do 2 stars alignment first");
-    EXPECT_EQ(GetCurrentFormId(), kNStarFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::NStarAlignment));
     preferences.word[pref::alignMethod] = 1;
 
     ObjectRef m13;
@@ -116,7 +116,7 @@ TEST_F(NStarFormTest, APickOnTheChartComesBackAsAStarAndASecondPickOfItOrA21stSt
         GoBackForm();
     });
     ASSERT_TRUE(RunUntilIdle());
-    ASSERT_EQ(GetCurrentFormId(), kNStarFormId);
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::NStarAlignment));
     ASSERT_EQ(nStarCount, 1);
     double ra = 0, dec = 0, alt = 0, az = 0;
     ComputeApparentPosition(m13.ra, m13.dec, &ra, &dec, &alt, &az, kModeTopocentricRefracted, 2026, 3, 14, 21, 30, 36);
@@ -151,7 +151,7 @@ TEST_F(NStarFormTest, APickOnTheChartComesBackAsAStarAndASecondPickOfItOrA21stSt
     ClearRecordedReports();
     Command(2102);
     EXPECT_EQ(Headings(), std::vector<std::string>{"Sorry, no more than 20 stars: delete one first."});
-    EXPECT_EQ(GetCurrentFormId(), kNStarFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::NStarAlignment));
     EXPECT_EQ(nStarCount, kNStarTableSize);
     EXPECT_STREQ(Held(7).name, "St 7");
 }

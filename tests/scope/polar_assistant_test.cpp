@@ -144,7 +144,7 @@ TEST(PolarFinder, TimerRowsAndReticleCounts) {
 
 class PolarFormTest : public AssistantFormTest {
 protected:
-    PolarFormTest() : AssistantFormTest(kPolarFormId, &PolarAssistant) {}
+    PolarFormTest() : AssistantFormTest(FormNumber(FormId::PolarAssistant), &PolarAssistant) {}
     void SetUp() override {
         polarAssistant = PolarAssistantState{};
         platform::ClearPlayedSounds();

@@ -100,11 +100,11 @@ protected:
         forms_test::FormsFixture::SetUp();
         if (HasFatalFailure()) return;
         ClearRecordedReports();
-        SetFormDialogProc(kScopeControlFormId, &ScopeControl);
+        SetFormDialogProc(FormId::ScopeControl, &ScopeControl);
     }
     void TearDown() override {
         Stop();
-        SetFormDialogProc(kScopeControlFormId, nullptr);
+        SetFormDialogProc(FormId::ScopeControl, nullptr);
         forms_test::FormsFixture::TearDown();
         for (MountFamily f : {MountFamily::Lx200, MountFamily::Takahashi, MountFamily::NexStar})
             DriverOf(f) = DefaultMountDriver(f);
@@ -116,8 +116,8 @@ protected:
     void OpenScopeControl() {
         Open(forms_test::kFormA);
         Call([] { PushFormHistory(forms_test::kFormA); });
-        Open(kScopeControlFormId);
-        ASSERT_EQ(GetCurrentFormId(), kScopeControlFormId);
+        Open(FormNumber(FormId::ScopeControl));
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ScopeControl));
         fake.calls.clear();
         fake.queryTicks.clear();
     }
@@ -358,7 +358,7 @@ TEST_F(ScopeControlTest, LeavingTheEmulatedMountIsNoFailedStop) {
         EXPECT_EQ(warned, c.warned);
         // The emulated mount was still sent its stop.
         EXPECT_GE(fake.Count("stop all"), 1);
-        Call([] { if (GetCurrentFormId() == kScopeControlFormId) GotoForm(forms_test::kFormA); });
+        Call([] { if (GetCurrentFormId() == FormNumber(FormId::ScopeControl)) GotoForm(forms_test::kFormA); });
         ASSERT_TRUE(RunUntilIdle());
         fake.stopAllResult = 1;
         fake.stopsOnlyEmulated = false;

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kChart = 1900;
+constexpr int kChart = FormNumber(FormId::Chart);
 
 struct Search {
     int typeClass, kind, type;
@@ -65,7 +65,7 @@ void HorizonNow(double ra, double dec, double* alt, double* az) {
 
 class TwoStarFormTest : public AssistantFormTest {
 protected:
-    TwoStarFormTest() : AssistantFormTest(kTwoStarFormId, &TwoStarAlignment) {}
+    TwoStarFormTest() : AssistantFormTest(FormNumber(FormId::TwoStarAlignment), &TwoStarAlignment) {}
     void SetUp() override {
         AssistantFormTest::SetUp();
         twoStar = TwoStarState{};
@@ -104,7 +104,7 @@ protected:
             GoBackForm();
         });
         ASSERT_TRUE(RunUntilIdle());
-        ASSERT_EQ(GetCurrentFormId(), kTwoStarFormId);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::TwoStarAlignment));
     }
     // The first listed star whose record passes `wanted`; -1 when none does.
     template <typename Wanted>
@@ -131,7 +131,7 @@ TEST_F(TwoStarFormTest, ReadWithoutADriveShowsTheStarsOwnPositionAndAlignWithEmp
     EXPECT_EQ(Headings().front(), "Please, fill all values");
     EXPECT_EQ(Headings().back(), "Fail to compute align matrix");
     EXPECT_EQ(IsAligned(), 0);
-    EXPECT_EQ(GetCurrentFormId(), kTwoStarFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::TwoStarAlignment));
     // The typed stars reached the working stars; Read takes their own position.
     EXPECT_NEAR(twoStar.first.ra, 37.5, 1e-9);
     Command(1311);
@@ -341,7 +341,7 @@ TEST_F(TwoStarFormLargeScreen, TheButtonsKeepToTheRightAndBottomEdgesWhenTheForm
         // A change of the display makes the form anew: laid out once more, not moved twice.
         Call([] { platform::SendMessage(formWindow, platform::kMsgSettingChange, platform::kSettingDisplayReset, 0); });
         ASSERT_TRUE(RunUntilIdle());
-        ASSERT_EQ(GetCurrentFormId(), kTwoStarFormId);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::TwoStarAlignment));
     }
 }
 

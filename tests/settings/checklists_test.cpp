@@ -19,6 +19,11 @@ namespace {
 using namespace checklist;
 
 constexpr int kOtherForm = 60201;
+// The pages and the form they end on, by number as the form switch records them.
+constexpr int kPage1 = FormNumber(FormId::CheckListPage1);
+constexpr int kPage2 = FormNumber(FormId::CheckListPage2);
+constexpr int kPage3 = FormNumber(FormId::CheckListPage3);
+constexpr int kHomeForm = FormNumber(FormId::Home);
 
 class ChecklistTest : public FormScreenFixture {
 protected:

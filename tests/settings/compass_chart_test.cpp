@@ -41,32 +41,32 @@ protected:
         ClearRecordedReports();
         platform::DialogLayout back;
         std::string error;
-        for (int id : {kBackForm, kObjectInfoFormId}) {
+        for (int id : {kBackForm, FormNumber(FormId::ObjectInfo)}) {
             ASSERT_TRUE(platform::ParseDialogLayout("dialog " + std::to_string(id) + "\nrect 0 0 240 320\n", &back,
                                                     &error))
                 << error;
             platform::RegisterDialogLayout(back);
         }
         SetFormDialogProc(kBackForm, &StandInFormProc<kBackForm>);
-        SetFormDialogProc(kObjectInfoFormId, &StandInFormProc<kObjectInfoFormId>);
-        SetFormDialogProc(kFormId, &CompassChart);
+        SetFormDialogProc(FormId::ObjectInfo, &StandInFormProc<FormNumber(FormId::ObjectInfo)>);
+        SetFormDialogProc(FormId::Compass, &CompassChart);
         StartWithMainWindow(&FormHostProc);
     }
     virtual void Configure() {}
     void TearDown() override {
         Stop();
         FreeSelectionList();
-        SetFormDialogProc(kFormId, nullptr);
-        SetFormDialogProc(kObjectInfoFormId, nullptr);
+        SetFormDialogProc(FormId::Compass, nullptr);
+        SetFormDialogProc(FormId::ObjectInfo, nullptr);
         SetFormDialogProc(kBackForm, nullptr);
         FormScreenFixture::TearDown();
     }
     void Open() {
         Call([] { GotoForm(kBackForm); });
         ASSERT_TRUE(RunUntilIdle());
-        Call([] { GotoForm(kFormId); });
+        Call([] { GotoForm(FormId::Compass); });
         ASSERT_TRUE(RunUntilIdle());
-        ASSERT_EQ(GetCurrentFormId(), kFormId);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Compass));
     }
     // One record of the selection list at a place.
     static void PutRecord(int slot, const char* label, double ra, double dec, int type = 1) {
@@ -144,7 +144,7 @@ TEST_F(CompassTest, NowTakesTheDeviceClockAndInfoAsksForTheObjectForm) {
     EXPECT_EQ(Text(kTime), "23:40");
     EXPECT_EQ(compassChart.pathDrawn, 1) << "a screen 320 high shows the altitude path";
     Command(kInfo);
-    EXPECT_EQ(GetCurrentFormId(), kObjectInfoFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::ObjectInfo));
 }
 
 class CompassLandscapeTest : public CompassTest {

@@ -142,7 +142,7 @@ protected:
         ASSERT_TRUE(platform::ParseDialogLayout("dialog 60201\nrect 0 0 240 320\n", &back, &error)) << error;
         platform::RegisterDialogLayout(back);
         SetFormDialogProc(kBackForm, &StandInFormProc<kBackForm>);
-        SetFormDialogProc(kFormId, &DayNight);
+        SetFormDialogProc(FormId::DayNight, &DayNight);
         StartWithMainWindow(&FormHostProc);
     }
     virtual void Configure() {}
@@ -151,7 +151,7 @@ protected:
         Stop();
         Call([] {});
         CloseDayNightForm();
-        SetFormDialogProc(kFormId, nullptr);
+        SetFormDialogProc(FormId::DayNight, nullptr);
         SetFormDialogProc(kBackForm, nullptr);
         FormScreenFixture::TearDown();
         ClearPictureCache();
@@ -164,9 +164,9 @@ protected:
     void Open() {
         Call([] { GotoForm(kBackForm); });
         ASSERT_TRUE(RunUntilIdle());
-        Call([] { GotoForm(kFormId); });
+        Call([] { GotoForm(FormId::DayNight); });
         ASSERT_TRUE(RunUntilIdle());
-        ASSERT_EQ(GetCurrentFormId(), kFormId);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::DayNight));
     }
     // Minutes from 2024-06-21 00:00 of the observing time.
     static long Minutes() {

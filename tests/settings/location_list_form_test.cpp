@@ -36,13 +36,13 @@ protected:
         ASSERT_TRUE(platform::ParseDialogLayout("dialog 60201\nrect 0 0 240 320\n", &back, &error)) << error;
         platform::RegisterDialogLayout(back);
         SetFormDialogProc(kBackForm, &StandInFormProc<kBackForm>);
-        SetFormDialogProc(kFormId, &LocationList);
+        SetFormDialogProc(FormId::LocationList, &LocationList);
         StartWithMainWindow(&FormHostProc);
     }
     void TearDown() override {
         Stop();
         CloseLocationDb();
-        SetFormDialogProc(kFormId, nullptr);
+        SetFormDialogProc(FormId::LocationList, nullptr);
         SetFormDialogProc(kBackForm, nullptr);
         FormScreenFixture::TearDown();
         std::filesystem::remove(platform::ResolvePath("usercatalogs\\data\\velkarion_location.ppc"));
@@ -79,9 +79,9 @@ protected:
     void Open() {
         Call([] { GotoForm(kBackForm); });
         ASSERT_TRUE(RunUntilIdle());
-        Call([] { GotoForm(kFormId); });
+        Call([] { GotoForm(FormId::LocationList); });
         ASSERT_TRUE(RunUntilIdle());
-        ASSERT_EQ(GetCurrentFormId(), kFormId);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::LocationList));
     }
     void PageKey(int key) {
         Call([=] { platform::SendMessage(formWindow, platform::kMsgKeyDown, static_cast<platform::WParam>(key), 0); });

@@ -36,8 +36,10 @@ namespace {
 int announced = 0;
 void CountAnnouncement() { ++announced; }
 
-constexpr int kPages[7] = {kPreferencePage1Form, kPreferencePage2Form, kPreferencePage3Form, kPreferencePage4Form,
-                           kPreferencePage5Form, kPreferencePage6Form, kPreferencePage7Form};
+constexpr int kPages[7] = {FormNumber(FormId::PreferencePage1), FormNumber(FormId::PreferencePage2),
+                           FormNumber(FormId::PreferencePage3), FormNumber(FormId::PreferencePage4),
+                           FormNumber(FormId::PreferencePage5), FormNumber(FormId::PreferencePage6),
+                           FormNumber(FormId::PreferencePage7)};
 constexpr platform::DialogProc kProcs[7] = {&PreferencePage1, &PreferencePage2, &PreferencePage3, &PreferencePage4,
                                             &PreferencePage5, &PreferencePage6, &PreferencePage7};
 const char* const kFixturePorts[2] = {"/dev/pts/velkarion-mount", "/dev/pts/velkarion-gps"};
@@ -50,14 +52,14 @@ protected:
         std::filesystem::create_directories(home / "install" / "data");
         EnterCatalogState(home / "install", home / "home");
         for (int i = 0; i < 7; ++i) SetFormDialogProc(kPages[i], kProcs[i]);
-        SetFormDialogProc(kHomeFormId, &StandInFormProc<kHomeFormId>);
+        SetFormDialogProc(FormId::Home, &StandInFormProc<FormNumber(FormId::Home)>);
         announced = 0;
         // Page 1/7 switches the simulated mount on or off when the mount's choice changes.
         savedEmulation = telescopeEmulation;
         SetAfterSettingsListener(&CountAnnouncement);
         SetImageSyncLinks(ImageSyncLinks{&PreferenceCommand});
         StartWithMainWindow(&FormHostProc);
-        Call([] { GotoForm(kHomeFormId); });
+        Call([] { GotoForm(FormId::Home); });
         RunUntilIdle();
     }
     void PrepareSettings() override {
@@ -75,7 +77,7 @@ protected:
         imageSyncState = {};
         SetNetworkAllowed(0);
         for (int id : kPages) SetFormDialogProc(id, nullptr);
-        SetFormDialogProc(kHomeFormId, nullptr);
+        SetFormDialogProc(FormId::Home, nullptr);
         FormScreenFixture::TearDown();
         LeaveCatalogState();
         FreeSelectionList();
@@ -144,22 +146,22 @@ TEST_F(PreferencePagesTest, OkNextAndPrevApplyTheirPageAndGoWhereTheyLead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        Call([] { GotoForm(kHomeFormId); });
+        Call([] { GotoForm(FormId::Home); });
         RunUntilIdle();
         Open(c.page);
         Command(c.button);
-        EXPECT_EQ(Current(), c.target ? c.target : kHomeFormId);
+        EXPECT_EQ(Current(), c.target ? c.target : FormNumber(FormId::Home));
         EXPECT_EQ(announced, 1) << "the page is applied once";
         EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
     }
     // Walking through the pages, Ok still goes back to where they were opened from.
-    Call([] { GotoForm(kHomeFormId); });
+    Call([] { GotoForm(FormId::Home); });
     RunUntilIdle();
     Open(1400);
     for (int next : {kNext1, kNext2, kNext3, kNext4, kNext5}) Command(next);
     ASSERT_EQ(Current(), 1337);
     Command(kOk6);
-    EXPECT_EQ(Current(), kHomeFormId);
+    EXPECT_EQ(Current(), FormNumber(FormId::Home));
 }
 
 TEST_F(PreferencePagesTest, TabsApplyThePageOnScreenFirstAndIdOkActsAsOk) {
@@ -182,7 +184,7 @@ TEST_F(PreferencePagesTest, TabsApplyThePageOnScreenFirstAndIdOkActsAsOk) {
     for (int page : kPages) {
         Open(page);
         Command(1);
-        EXPECT_EQ(Current(), kHomeFormId) << page;
+        EXPECT_EQ(Current(), FormNumber(FormId::Home)) << page;
         EXPECT_EQ(announced, 1) << page;
     }
 }
@@ -190,7 +192,7 @@ TEST_F(PreferencePagesTest, TabsApplyThePageOnScreenFirstAndIdOkActsAsOk) {
 TEST_F(PreferencePagesTest, APageLeftByAMenuCommandIsNotAppliedButTheDriveIsKept) {
     Open(1430);
     Choose(kMountList, 2);
-    Call([] { GotoForm(kHomeFormId); });
+    Call([] { GotoForm(FormId::Home); });
     RunUntilIdle();
     EXPECT_EQ(Word(pref::mountType), 0);
     EXPECT_EQ(announced, 0);
@@ -199,7 +201,7 @@ TEST_F(PreferencePagesTest, APageLeftByAMenuCommandIsNotAppliedButTheDriveIsKept
     Choose(kCorrectionList, 3);
     Pick(kDriveTrigger, kDriveList, 13);
     EXPECT_EQ(Word(pref::scopeDrive), 13) << "stored at the choice";
-    Call([] { GotoForm(kHomeFormId); });
+    Call([] { GotoForm(FormId::Home); });
     RunUntilIdle();
     EXPECT_EQ(Word(pref::scopeDrive), 13);
     EXPECT_EQ(Word(pref::coordinateMode), 0);
@@ -278,7 +280,7 @@ TEST_F(PreferencePagesTest, EncoderStepsFollowTheDriveAndKeepTheirCountsAndOffse
     // An unchanged count keeps the offsets; a changed one forgets them.
     SetText(kStepsAz, "4000");
     Command(kOk1);
-    EXPECT_EQ(Current(), kHomeFormId);
+    EXPECT_EQ(Current(), FormNumber(FormId::Home));
     EXPECT_EQ(encoderState.azOffset, 9);
     Open(1400);
     SetText(kStepsAz, " 5000 ");
@@ -521,7 +523,7 @@ TEST_F(PreferencePage3Test, AFallbackLevelIsAcceptedWithItsOwnMessageOnly) {
     Open(1450);
     Pick(kCatalogTrigger, kCatalogList, 0);
     Command(kOk3);
-    EXPECT_EQ(Current(), kHomeFormId);
+    EXPECT_EQ(Current(), FormNumber(FormId::Home));
     EXPECT_EQ(PageReports("It seems the optional stellar catalog you selected isn't on your card."), 0);
     EXPECT_EQ(Word(pref::stellarCatalogChoice), 0);
     EXPECT_EQ(IsStellarDbOpen(), 0);
@@ -610,7 +612,7 @@ TEST_F(PreferencePagesTest, ViewIconsAreStoredAtOnceAndLimitsOnlyByApply) {
     EXPECT_EQ(icon(kViewTriggers[3]), kDayIconBase + 2);
     const int before = Word(pref::objectLimitChoice);
     Choose(kObjectTriggers[0] + 1, 5);
-    Call([] { GotoForm(kHomeFormId); });
+    Call([] { GotoForm(FormId::Home); });
     RunUntilIdle();
     EXPECT_EQ(Word(pref::zoomViewIcon + 3), 2);
     EXPECT_EQ(Word(pref::objectLimitChoice), before);
@@ -706,7 +708,7 @@ TEST_F(PreferencePagesTest, FormatsSavedAtTheirLimitsShowNoInternalBox) {
         ASSERT_TRUE(WriteSettingsFile());
         SetDefaultSettings();
         ASSERT_EQ(ReadSettingsFile(), SettingsRead::Read);
-        Open(kPreferencePage6Form);
+        Open(FormNumber(FormId::PreferencePage6));
         EXPECT_EQ(Row(kRaFormatList), Word(pref::hourFormat)) << extreme;
         EXPECT_EQ(Row(kDecFormatList), Word(pref::degreeFormat)) << extreme;
         std::string texts[4];
@@ -748,11 +750,11 @@ TEST_F(PreferencePagesTest, SyncRunsOnTheTimerUntilItStopsItself) {
         Open(1357);
         Command(kSync);
         if (stop) Command(stop);
-        else Call([] { GotoForm(kHomeFormId); });
+        else Call([] { GotoForm(FormId::Home); });
         RunUntilIdle();
         Advance(100);
         EXPECT_TRUE(RecordedReports().empty()) << stop;
-        EXPECT_EQ(Current(), stop == kStop ? 1357 : kHomeFormId);
+        EXPECT_EQ(Current(), stop == kStop ? 1357 : FormNumber(FormId::Home));
     }
 }
 

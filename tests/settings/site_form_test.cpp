@@ -145,15 +145,15 @@ protected:
         // are not what these tests are about.
         OpenCatalogDatabases(0);
         ClearRecordedReports();
-        SetFormDialogProc(kSiteFormId, &Location);
+        SetFormDialogProc(FormId::Site, &Location);
         platform::DialogLayout list;
         std::string error;
         ASSERT_TRUE(platform::ParseDialogLayout("dialog 1600\nrect 0 0 240 320\n", &list, &error)) << error;
         platform::RegisterDialogLayout(list);
         // The location list (built with the chart layers) and the home form are stand-ins: the
         // list goes back when asked, leaving its choice where the test puts it.
-        SetFormDialogProc(kLocationListFormId, &StandInFormProc<kLocationListFormId>);
-        SetFormDialogProc(kHomeFormId, &StandInFormProc<kHomeFormId>);
+        SetFormDialogProc(FormId::LocationList, &StandInFormProc<FormNumber(FormId::LocationList)>);
+        SetFormDialogProc(FormId::Home, &StandInFormProc<FormNumber(FormId::Home)>);
         StartWithMainWindow(&FormHostProc);
     }
     void PrepareSettings() override {
@@ -163,21 +163,21 @@ protected:
     void TearDown() override {
         Stop();
         CloseSiteForm();
-        SetFormDialogProc(kSiteFormId, nullptr);
-        SetFormDialogProc(kLocationListFormId, nullptr);
-        SetFormDialogProc(kHomeFormId, nullptr);
+        SetFormDialogProc(FormId::Site, nullptr);
+        SetFormDialogProc(FormId::LocationList, nullptr);
+        SetFormDialogProc(FormId::Home, nullptr);
         FormScreenFixture::TearDown();
         CloseCatalogDatabases();
     }
     virtual void ConfigureScreen() {}
 
     void Open() {
-        Call([] { GotoForm(kSiteFormId); });
+        Call([] { GotoForm(FormId::Site); });
         ASSERT_TRUE(RunUntilIdle());
-        ASSERT_EQ(GetCurrentFormId(), kSiteFormId);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Site));
         ASSERT_TRUE(platform::IsWindow(formWindow));
     }
-    static bool FormOpen() { return platform::IsWindow(formWindow) && GetCurrentFormId() == kSiteFormId; }
+    static bool FormOpen() { return platform::IsWindow(formWindow) && GetCurrentFormId() == FormNumber(FormId::Site); }
 
     // A coordinate field edited: the form reads the coordinates back at once.
     int EditCoordinate(int id, const std::string& text) {
@@ -610,7 +610,7 @@ TEST_F(SiteFormTest, TheTownChosenOnTheLocationListIsLoadedAtTheNextOpening) {
     observerLocation.daylight = 1;
     // List: the form closes for the location list, whose Ok leaves its choice behind.
     Command(kList);
-    EXPECT_EQ(GetCurrentFormId(), kLocationListFormId);
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::LocationList));
     EXPECT_FALSE(platform::IsWindow(Item(kLatitude)));
     selectedLocationIndex = 1;
     Call([] { GoBackForm(); });

@@ -53,7 +53,7 @@ protected:
         ASSERT_TRUE(platform::ParseDialogLayout("dialog 60201\nrect 0 0 240 320\n", &back, &error)) << error;
         platform::RegisterDialogLayout(back);
         SetFormDialogProc(kBackForm, &StandInFormProc<kBackForm>);
-        SetFormDialogProc(kFormId, &TwilightForm);
+        SetFormDialogProc(FormId::Twilight, &TwilightForm);
         StartWithMainWindow(&FormHostProc);
     }
     virtual void Configure() {}
@@ -62,16 +62,16 @@ protected:
         platform::headless::KeyUp(platform::kKeyDown);
         Stop();
         Call([] { FreeTimeBarBitmap(); });
-        SetFormDialogProc(kFormId, nullptr);
+        SetFormDialogProc(FormId::Twilight, nullptr);
         SetFormDialogProc(kBackForm, nullptr);
         FormScreenFixture::TearDown();
     }
     void Open() {
         Call([] { GotoForm(kBackForm); });
         ASSERT_TRUE(RunUntilIdle());
-        Call([] { GotoForm(kFormId); });
+        Call([] { GotoForm(FormId::Twilight); });
         ASSERT_TRUE(RunUntilIdle());
-        ASSERT_EQ(GetCurrentFormId(), kFormId);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Twilight));
     }
     // The chart drawn again for an object, as the form draws it.
     void Chart(double ra, double dec, int body, int year, int month, int mode) {
@@ -216,7 +216,7 @@ TEST_F(TwilightTest, OpenDarknessFormTakesTheObjectAndMonth) {
     RunUntilIdle();
     Call([] { OpenDarknessForm("NGC 7000 North America", 42, 7000, 20.98, 44.3, -1, 2025, 3); });
     RunUntilIdle();
-    ASSERT_EQ(GetCurrentFormId(), kFormId);
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Twilight));
     EXPECT_STREQ(darknessForm.name, "NGC 7000 North");
     EXPECT_EQ(std::strlen(darknessForm.name), 14u);
     EXPECT_EQ(darknessForm.chartYear, 2025);
@@ -264,7 +264,7 @@ TEST_F(TwilightTest, ThePlanetListAndTheFinderChooseTheObject) {
 
     // The finder is asked for with this form to come back to (it is not built here).
     Command(kPick);
-    EXPECT_EQ(chartCentreRequest.returnFormId, kFormId);
+    EXPECT_EQ(chartCentreRequest.returnFormId, FormNumber(FormId::Twilight));
     EXPECT_EQ(darknessForm.pickRequest, 1);
     // A Messier object chosen there becomes the form's object at the next first paint.
     ObjectRef m101;
@@ -288,7 +288,7 @@ TEST_F(TwilightTest, TheLondonChartFromJanuaryLooksAsItShould) {
     RunUntilIdle();
     Call([] { OpenDarknessForm("", 0, 0, -1.0, 0.0, -1, 2024, 1); });
     RunUntilIdle();
-    ASSERT_EQ(GetCurrentFormId(), kFormId);
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Twilight));
     // The date field is checked as a value above.
     ExpectScreenLike(std::filesystem::path(VELKARION_TEST_DATA) / "settings" / "darkness_london_2024-01_1x.png",
                      {platform::Rect{130, 298, 218, 320}});

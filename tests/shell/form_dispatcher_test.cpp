@@ -241,5 +241,33 @@ TEST_F(FormDispatcher, CheckBoxesReadIndeterminateAsUnchecked) {
     });
 }
 
+platform::LResult LaterFormProc(Window, unsigned, platform::WParam, platform::LParam) { return 0; }
+
+// A folder may declare a form before its procedure is built: the switch answers for it as
+// for an unknown id, and the redraw flag callers took stays theirs when the procedure
+// arrives and other forms join.
+TEST(FormRegistry, ADeclaredFormKeepsItsTitleAndItsRedrawFlagWhileFormsJoin) {
+    constexpr int kLater = 60204;
+    constexpr int kJoining = 60300;
+    RegisterForm(static_cast<FormId>(kLater), "LaterForm", nullptr, "Later 1/2");
+    EXPECT_EQ(GetFormDialogProc(kLater), nullptr);
+    std::int32_t* const flag = FormRedrawFlag(kLater);
+    EXPECT_EQ(*flag, 1);
+    *flag = 0;
+    for (int id = kJoining; id < kJoining + 40; ++id) *FormRedrawFlag(id) = 0;
+    RegisterForm(static_cast<FormId>(kLater), "LaterForm", &LaterFormProc, "Later 1/2");
+    EXPECT_EQ(FormRedrawFlag(kLater), flag);
+    EXPECT_EQ(*flag, 0);
+    EXPECT_EQ(GetFormDialogProc(kLater), &LaterFormProc);
+    EXPECT_STREQ(GetFormTitle(kLater), "Later 1/2");
+    SetAllFormRedrawFlags();
+    EXPECT_EQ(*flag, 1);
+    EXPECT_EQ(*FormRedrawFlag(kJoining), 1);
+    ForgetForm(kLater);
+    for (int id = kJoining; id < kJoining + 40; ++id) ForgetForm(id);
+    EXPECT_EQ(GetFormDialogProc(kLater), nullptr);
+    EXPECT_STREQ(GetFormTitle(kLater), "");
+}
+
 }  // namespace
 }  // namespace forms_test

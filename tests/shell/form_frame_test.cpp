@@ -64,7 +64,7 @@ void CloseCommand(Window w) {
 void Destroy(Window) { Seen("destroy"); }
 
 constexpr FormHandlers kFull = {
-    .formId = kFormA,
+    .formId = static_cast<FormId>(kFormA),
     .prepare = &Prepare,
     .window = &noted,
     .makeControls = &MakeControls,
@@ -84,8 +84,9 @@ constexpr FormHandlers kFull = {
     .destroy = &Destroy,
     .closeResult = 5,
 };
-constexpr FormHandlers kBare = {.formId = kFormA, .makeControls = &MakeControls, .draw = &Draw};
-constexpr FormHandlers kCloseOnly = {.formId = kFormA, .makeControls = &MakeControls, .draw = &Draw, .close = &Close};
+constexpr FormHandlers kBare = {.formId = static_cast<FormId>(kFormA), .makeControls = &MakeControls, .draw = &Draw};
+constexpr FormHandlers kCloseOnly = {
+    .formId = static_cast<FormId>(kFormA), .makeControls = &MakeControls, .draw = &Draw, .close = &Close};
 
 LResult FullForm(Window w, unsigned m, platform::WParam wp, platform::LParam lp) { return RunForm(kFull, w, m, wp, lp); }
 LResult BareForm(Window w, unsigned m, platform::WParam wp, platform::LParam lp) { return RunForm(kBare, w, m, wp, lp); }
