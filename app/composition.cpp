@@ -52,7 +52,7 @@ void ComposeProgram() {
     composed = true;
     InstallShellReportHooks();
     // A new observing time changes the limiting magnitudes of the searches.
-    SetObservingTimeChangedHook([] { ComputeLimitingMagnitude(); });
+    SetObservingTimeChangedHook([] { ComputeLimitingMagnitude(CurrentObserver()); });
     // The selection reaches the chart, the orbit computation and the device's date order.
     SelectionHooks selection;
     selection.selectChartObject = &SelectChartObject;
@@ -78,7 +78,7 @@ void ComposeProgram() {
     chart.clearSerialAuxFlag = &ClearSerialAuxFlag;
     chart.setListManagerMode = &SetListManagerMode;
     chart.runObjectSelection = &RunObjectSelection;
-    chart.computeLimitingMagnitude = [] { ComputeLimitingMagnitude(); };
+    chart.computeLimitingMagnitude = [] { ComputeLimitingMagnitude(CurrentObserver()); };
     // "Improve Pointing": the chart's current object joins the N-star table.
     chart.addChartObjectAsAlignStar = [] {
         ChartView view{};

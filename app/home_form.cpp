@@ -330,7 +330,7 @@ void HomeStatus() {
 
     char text[40];
     double rise = 0.0, transit = 0.0, set = 0.0, night = 0.0;
-    const int sunResult = ComputeSunRiseSet(t.year, t.month, t.day, &rise, &transit, &set, &night);
+    const int sunResult = ComputeSunRiseSet(CurrentObserver(), t.year, t.month, t.day, &rise, &transit, &set, &night);
     const bool sunAllDay = RiseSetAllDay(sunResult, rise, transit, set);
     DrawBitmapMasked(4049, a.x, a.y + Sy(kRowHeight * 5 - 3));
     FormatSunEventRow(text, rise, sunAllDay);
@@ -352,7 +352,8 @@ void HomeStatus() {
     DrawBitmapMasked(panelShown.moonIcon, a.x, a.y + Sy(kRowHeight * 8 - 2));
 
     double moonRise = 0.0, moonTransit = 0.0, moonSet = 0.0;
-    const int moonResult = ComputeMoonRiseSetTransit(t.year, t.month, t.day, &moonRise, &moonTransit, &moonSet);
+    const int moonResult =
+        ComputeMoonRiseSetTransit(CurrentObserver(), t.year, t.month, t.day, &moonRise, &moonTransit, &moonSet);
     const MoonRows rows = ArrangeMoonRows(moonRise, moonSet, RiseSetAllDay(moonResult, moonRise, moonTransit, moonSet));
     DrawRow(rows.setFirst ? "Set" : "Rise", rows.setFirst ? rows.set : rows.rise, 7);
     DrawRow(rows.setFirst ? "Rise" : "Set", rows.setFirst ? rows.rise : rows.set, 8);

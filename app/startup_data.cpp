@@ -122,7 +122,8 @@ int AllocStartupData() {
     CopyObservingDateToCriteria();
     // Until the user gives a site, the default one ("None") keeps the machine's time zone,
     // so that UT is right from the first start.
-    if (!savedSettings || std::strcmp(observerLocation.name, "None") == 0) observerLocation.zoneMinutes = static_cast<std::int16_t>(MachineZoneMinutes(t));
+    if (!savedSettings || std::strcmp(observerLocation.name, "None") == 0)
+        SetSiteZone(static_cast<std::int16_t>(MachineZoneMinutes(t)));
 
     const int order = GetDateOrder(0);
     dateOrderMonthFirst = order >= 1 && order <= 3 ? 1 : 0;

@@ -162,17 +162,17 @@ void ComputeApparentPositionAt(const ObserverLocation& site, double deltaT, doub
     *altitude = 90.0 - zd;
 }
 
-void ComputeApparentPosition(double ra, double dec, double* outRa, double* outDec, double* altitude,
-                             double* azimuth, int mode, int year, int month, int day, int hour,
+void ComputeApparentPosition(const Observer& observer, double ra, double dec, double* outRa, double* outDec,
+                             double* altitude, double* azimuth, int mode, int year, int month, int day, int hour,
                              int minute, int second) {
-    ComputeApparentPositionAt(observerLocation, GetDeltaT(year, month, day), ra, dec, outRa, outDec, altitude,
-                              azimuth, mode, year, month, day, hour, minute, second);
+    ComputeApparentPositionAt(observer.site, ObserverDeltaT(observer, year, month, day), ra, dec, outRa, outDec,
+                              altitude, azimuth, mode, year, month, day, hour, minute, second);
 }
 
-bool ComputeBodyPointingPlace(int bodyIndex, int year, int month, int day, int hour, int minute, int second,
-                              double* raHours, double* decDeg) {
-    const ObserverLocation& site = observerLocation;
-    const double deltaT = GetDeltaT(year, month, day);
+bool ComputeBodyPointingPlace(const Observer& observer, int bodyIndex, int year, int month, int day, int hour,
+                              int minute, int second, double* raHours, double* decDeg) {
+    const ObserverLocation& site = observer.site;
+    const double deltaT = ObserverDeltaT(observer, year, month, day);
     BodyRecord body{};
     if (!ComputePlanetAt(site, deltaT, kModeTopocentric, &body, bodyIndex, year, month, day, hour, minute, second))
         return false;

@@ -6,6 +6,7 @@
 // Azimuth is degrees from north (0) through east (90), 0 to 360; altitude is 90 minus the
 // zenith distance.
 #include "astro/apparent_place.h"
+#include "astro/observer.h"
 
 // Coordinate modes of ComputeApparentPosition (the user's choice is `Preferences` word
 // 10; the alignment forms use 3).
@@ -27,17 +28,17 @@ enum CoordinateMode {
 void ComputeApparentPositionAt(const ObserverLocation& site, double deltaT, double ra, double dec, double* outRa,
                                double* outDec, double* altitude, double* azimuth, int mode, int year, int month,
                                int day, int hour, int minute, int second);
-// The same from the current site (`observerLocation`) with Delta T of the date.
-void ComputeApparentPosition(double ra, double dec, double* outRa, double* outDec, double* altitude,
-                             double* azimuth, int mode, int year, int month, int day, int hour,
+// The same for an observer, with its Delta T of the date.
+void ComputeApparentPosition(const Observer& observer, double ra, double dec, double* outRa, double* outDec,
+                             double* altitude, double* azimuth, int mode, int year, int month, int day, int hour,
                              int minute, int second);
 
 // Where a telescope is sent for a solar-system body (`BodyIndex`, astro/planet_positions.h)
-// at a local civil time, from the current site: its topocentric place of date, refracted
+// at a local civil time, from the observer's site: its topocentric place of date, refracted
 // for the site's temperature and pressure, as mode 3 gives a catalog place. False (nothing
 // written) for a body or date the ephemeris does not give.
-bool ComputeBodyPointingPlace(int bodyIndex, int year, int month, int day, int hour, int minute, int second,
-                              double* raHours, double* decDeg);
+bool ComputeBodyPointingPlace(const Observer& observer, int bodyIndex, int year, int month, int day, int hour,
+                              int minute, int second, double* raHours, double* decDeg);
 
 // Refraction options of EquToHor.
 enum RefractionOption {

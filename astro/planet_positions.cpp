@@ -223,10 +223,10 @@ int ComputeBodyAnalyticAt(const ObserverLocation& site, double deltaT, int coord
     return 1;
 }
 
-int ComputeBodyAnalytic(BodyRecord* record, int bodyIndex, double jdTT) {
+int ComputeBodyAnalytic(const Observer& observer, BodyRecord* record, int bodyIndex, double jdTT) {
     int year, month, day;
     JDToDate(jdTT, &year, &month, &day, nullptr, nullptr, nullptr);
-    return ComputeBodyAnalyticAt(observerLocation, GetDeltaT(year, month, day),
+    return ComputeBodyAnalyticAt(observer.site, ObserverDeltaT(observer, year, month, day),
                                  preferences.word[pref::coordinateMode], record, bodyIndex, jdTT);
 }
 
@@ -266,8 +266,9 @@ int ComputePlanetAt(const ObserverLocation& site, double deltaT, int coordinateM
     return 1;
 }
 
-int ComputePlanet(BodyRecord* record, int bodyIndex, int year, int month, int day, int hour, int minute,
-                  int second) {
-    return ComputePlanetAt(observerLocation, GetDeltaT(year, month, day), preferences.word[pref::coordinateMode],
-                           record, bodyIndex, year, month, day, hour, minute, second);
+int ComputePlanet(const Observer& observer, BodyRecord* record, int bodyIndex, int year, int month, int day, int hour,
+                  int minute, int second) {
+    return ComputePlanetAt(observer.site, ObserverDeltaT(observer, year, month, day),
+                           preferences.word[pref::coordinateMode], record, bodyIndex, year, month, day, hour, minute,
+                           second);
 }

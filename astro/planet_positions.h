@@ -8,6 +8,7 @@
 // planetary theory; the Sun, the Moon, Pluto and the centre of the Earth's shadow through
 // the long Sun and Moon series and the Pluto series.
 #include "astro/apparent_place.h"
+#include "astro/observer.h"
 
 // The system's names of solar-system bodies (the row of `bodyNames`).
 enum BodyIndex {
@@ -51,10 +52,9 @@ struct BodyRecord {
 // defined record: distance, places, elongation and diameter 0, fraction 1, magnitude kept.
 int ComputePlanetAt(const ObserverLocation& site, double deltaT, int coordinateMode, BodyRecord* record,
                     int bodyIndex, int year, int month, int day, int hour, int minute, int second);
-// The same at the current site (`observerLocation`), with Delta T of the date and the
-// user's coordinate mode.
-int ComputePlanet(BodyRecord* record, int bodyIndex, int year, int month, int day, int hour, int minute,
-                  int second);
+// The same for an observer, with its Delta T of the date and the user's coordinate mode.
+int ComputePlanet(const Observer& observer, BodyRecord* record, int bodyIndex, int year, int month, int day, int hour,
+                  int minute, int second);
 
 // The analytic branch for the Sun (0), the Moon (1), Pluto (9) and the shadow's centre
 // (13) at a terrestrial-time Julian day, seen from `site` in the topocentric modes; Delta T
@@ -62,8 +62,8 @@ int ComputePlanet(BodyRecord* record, int bodyIndex, int year, int month, int da
 // 0 with the record zeroed for any other index.
 int ComputeBodyAnalyticAt(const ObserverLocation& site, double deltaT, int coordinateMode, BodyRecord* record,
                           int bodyIndex, double jdTT);
-// The same at the current site, with Delta T of the date of jdTT and the user's mode.
-int ComputeBodyAnalytic(BodyRecord* record, int bodyIndex, double jdTT);
+// The same for an observer, with its Delta T of the date of jdTT and the user's mode.
+int ComputeBodyAnalytic(const Observer& observer, BodyRecord* record, int bodyIndex, double jdTT);
 
 // Apparent diameter in arc minutes at `distance` AU; 0 for indexes outside 0..9.
 double ApparentDiameter(int bodyIndex, double distance);

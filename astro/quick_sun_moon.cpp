@@ -213,8 +213,10 @@ void MoonPositionAt(const ObserverLocation& site, double deltaT, double* ra, dou
     *dec = std::asin(z / std::sqrt(x * x + y * y + z * z)) * kRadToDeg;
 }
 
-void MoonPosition(double* ra, double* dec, int year, int month, int day, int hour, int minute, int second) {
-    MoonPositionAt(observerLocation, GetDeltaT(year, month, day), ra, dec, year, month, day, hour, minute, second);
+void MoonPosition(const Observer& observer, double* ra, double* dec, int year, int month, int day, int hour, int minute,
+                  int second) {
+    MoonPositionAt(observer.site, ObserverDeltaT(observer, year, month, day), ra, dec, year, month, day, hour, minute,
+                   second);
 }
 
 void SunPositionAt(const ObserverLocation& site, double deltaT, double* ra, double* dec, int year, int month,
@@ -229,8 +231,10 @@ void SunPositionAt(const ObserverLocation& site, double deltaT, double* ra, doub
     *dec = std::asin(std::sin(lon) * std::sin(eps)) * kRadToDeg;
 }
 
-void SunPosition(double* ra, double* dec, int year, int month, int day, int hour, int minute, int second) {
-    SunPositionAt(observerLocation, GetDeltaT(year, month, day), ra, dec, year, month, day, hour, minute, second);
+void SunPosition(const Observer& observer, double* ra, double* dec, int year, int month, int day, int hour, int minute,
+                 int second) {
+    SunPositionAt(observer.site, ObserverDeltaT(observer, year, month, day), ra, dec, year, month, day, hour, minute,
+                  second);
 }
 
 void SunPositionFull(FullPosition* record, double T) {

@@ -8,7 +8,8 @@
 // Longitudes of the site are degrees positive WEST, as `ObserverLocation` keeps them.
 //
 // Functions named ...At take the site and Delta T they work for; the same names without
-// At read the current site (`observerLocation`) and Delta T of the date (GetDeltaT).
+// At take an observer and its Delta T of the date.
+#include "astro/observer.h"
 #include "core/settings.h"
 
 // The Moon from a short lunar series, equator and mean equinox of date, for a local civil
@@ -18,8 +19,9 @@
 // expects.
 void MoonPositionAt(const ObserverLocation& site, double deltaT, double* ra, double* dec, int year, int month,
                     int day, int hour, int minute, int second);
-// The same at the current site with Delta T of the date.
-void MoonPosition(double* ra, double* dec, int year, int month, int day, int hour, int minute, int second);
+// The same for an observer with its Delta T of the date.
+void MoonPosition(const Observer& observer, double* ra, double* dec, int year, int month, int day, int hour, int minute,
+                  int second);
 
 // The Moon's geocentric ecliptic longitude and latitude (radians, mean equinox of date) and
 // distance (AU) from the same short series; T in terrestrial time.
@@ -30,8 +32,9 @@ void MoonPositionMap(double T, double* longitude, double* latitude, double* dist
 // equinox of date.
 void SunPositionAt(const ObserverLocation& site, double deltaT, double* ra, double* dec, int year, int month,
                    int day, int hour, int minute, int second);
-// The same at the current site with Delta T of the date.
-void SunPosition(double* ra, double* dec, int year, int month, int day, int hour, int minute, int second);
+// The same for an observer with its Delta T of the date.
+void SunPosition(const Observer& observer, double* ra, double* dec, int year, int month, int day, int hour, int minute,
+                 int second);
 
 // The apparent place of the long-series Sun or Moon.
 struct FullPosition {

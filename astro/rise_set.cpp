@@ -310,24 +310,28 @@ int ComputeSunRiseSetAt(const ObserverLocation& site, double deltaT, int year, i
                                   kSunRiseSetAltitude, rise, transit, set);
 }
 
-int ComputeRiseSetMoving(int year, int month, int day, int hour, int minute, int second, double ra1, double dec1,
-                         double ra2, double dec2, double ra3, double dec3, double altitude, double* rise,
-                         double* transit, double* set) {
-    return ComputeRiseSetMovingAt(observerLocation, GetDeltaT(year, month, day), year, month, day, hour, minute,
-                                  second, ra1, dec1, ra2, dec2, ra3, dec3, altitude, rise, transit, set);
+int ComputeRiseSetMoving(const Observer& observer, int year, int month, int day, int hour, int minute, int second,
+                         double ra1, double dec1, double ra2, double dec2, double ra3, double dec3, double altitude,
+                         double* rise, double* transit, double* set) {
+    return ComputeRiseSetMovingAt(observer.site, ObserverDeltaT(observer, year, month, day), year, month, day, hour,
+                                  minute, second, ra1, dec1, ra2, dec2, ra3, dec3, altitude, rise, transit, set);
 }
 
-int ComputeMoonRiseSet(int year, int month, int day, double* rise, double* transit, double* set, double* dec) {
-    return ComputeMoonRiseSetAt(observerLocation, GetDeltaT(year, month, day), year, month, day, rise, transit, set,
-                                dec);
+int ComputeMoonRiseSet(const Observer& observer, int year, int month, int day, double* rise, double* transit,
+                       double* set, double* dec) {
+    return ComputeMoonRiseSetAt(observer.site, ObserverDeltaT(observer, year, month, day), year, month, day, rise,
+                                transit, set, dec);
 }
 
-int ComputeMoonRiseSetTransit(int year, int month, int day, double* rise, double* transit, double* set) {
-    return ComputeMoonRiseSetTransitAt(observerLocation, GetDeltaT(year, month, day),
-                                       GetDeltaT(year, month, day + 1), year, month, day, rise, transit, set);
+int ComputeMoonRiseSetTransit(const Observer& observer, int year, int month, int day, double* rise, double* transit,
+                              double* set) {
+    return ComputeMoonRiseSetTransitAt(observer.site, ObserverDeltaT(observer, year, month, day),
+                                       ObserverDeltaT(observer, year, month, day + 1), year, month, day, rise, transit,
+                                       set);
 }
 
-int ComputeSunRiseSet(int year, int month, int day, double* rise, double* transit, double* set, double* twilightEnd) {
-    return ComputeSunRiseSetAt(observerLocation, GetDeltaT(year, month, day), year, month, day, rise, transit, set,
-                               twilightEnd);
+int ComputeSunRiseSet(const Observer& observer, int year, int month, int day, double* rise, double* transit,
+                      double* set, double* twilightEnd) {
+    return ComputeSunRiseSetAt(observer.site, ObserverDeltaT(observer, year, month, day), year, month, day, rise,
+                               transit, set, twilightEnd);
 }

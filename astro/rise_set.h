@@ -14,6 +14,7 @@
 //
 // A moving body "never rises" (or "never sets") when its altitude stays below (above) the
 // limit through the whole local day, as found from its places over the day.
+#include "astro/observer.h"
 #include "core/settings.h"
 
 // Results of the moving-body operations.
@@ -71,11 +72,14 @@ int ComputeMoonRiseSetTransitAt(const ObserverLocation& site, double deltaT, dou
 int ComputeSunRiseSetAt(const ObserverLocation& site, double deltaT, int year, int month, int day, double* rise,
                         double* transit, double* set, double* twilightEnd);
 
-// The same four at the current site (`observerLocation`) with Delta T of each date
-// (GetDeltaT), for the forms.
-int ComputeRiseSetMoving(int year, int month, int day, int hour, int minute, int second, double ra1, double dec1,
-                         double ra2, double dec2, double ra3, double dec3, double altitude, double* rise,
-                         double* transit, double* set);
-int ComputeMoonRiseSet(int year, int month, int day, double* rise, double* transit, double* set, double* dec);
-int ComputeMoonRiseSetTransit(int year, int month, int day, double* rise, double* transit, double* set);
-int ComputeSunRiseSet(int year, int month, int day, double* rise, double* transit, double* set, double* twilightEnd);
+// The same four for an observer, with its Delta T of each date: what the forms call with
+// the user's observer (CurrentObserver).
+int ComputeRiseSetMoving(const Observer& observer, int year, int month, int day, int hour, int minute, int second,
+                         double ra1, double dec1, double ra2, double dec2, double ra3, double dec3, double altitude,
+                         double* rise, double* transit, double* set);
+int ComputeMoonRiseSet(const Observer& observer, int year, int month, int day, double* rise, double* transit,
+                       double* set, double* dec);
+int ComputeMoonRiseSetTransit(const Observer& observer, int year, int month, int day, double* rise, double* transit,
+                              double* set);
+int ComputeSunRiseSet(const Observer& observer, int year, int month, int day, double* rise, double* transit,
+                      double* set, double* twilightEnd);

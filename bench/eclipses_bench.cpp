@@ -17,6 +17,7 @@
 #include "eclipses/bessel_elements.h"
 #include "eclipses/central_line.h"
 #include "eclipses/eclipse_form.h"
+#include "eclipses/eclipse_form_state.h"
 #include "eclipses/eclipse_limits_drawing.h"
 #include "eclipses/eclipse_list.h"
 #include "eclipses/eclipse_map.h"
@@ -159,7 +160,7 @@ void BM_SearchEventYear(benchmark::State& state) {
     observerLocation.zoneMinutes = -300;
     for (auto _ : state) {
         FreeEventList();
-        benchmark::DoNotOptimize(SearchEventPeriod(2024, 1, 1, 370));
+        benchmark::DoNotOptimize(SearchEventPeriod(CurrentObserver(), 2024, 1, 1, 370));
     }
     FreeEventList();
     observerLocation = site;
@@ -182,21 +183,22 @@ struct MapPageBench {
         observingDateTime.year = 2024;
         SetPreferenceFloat(pref::deltaTUser, 69.0f);
         ComputeSolarEntry(&entry);
-        EclipseState& s = eclipseState;
-        GetScreenSize(&s.formWidth, &s.formHeight);
-        s.eclipseList = &entry;
-        s.eclipseCount = 1;
-        s.selectedRow = 0;
-        s.page = 3;
-        s.placeLatitude = s.centralLatitude;
-        s.placeLongitude = s.centralLongitude;
+        EclipseFormState& formState = eclipseForm;
+        ComputedEclipse& computed = computedEclipse;
+        GetScreenSize(&formState.formWidth, &formState.formHeight);
+        formState.eclipseList = &entry;
+        formState.eclipseCount = 1;
+        formState.selectedRow = 0;
+        formState.page = 3;
+        formState.placeLatitude = computed.centralLatitude;
+        formState.placeLongitude = computed.centralLongitude;
         const int top = static_cast<int>(24 * screenScale.vertical);
-        s.mapRect[0] = 0;
-        s.mapRect[1] = top;
-        s.mapRect[2] = s.formWidth;
-        s.mapRect[3] = s.formHeight - static_cast<int>(22 * screenScale.vertical) - top;
+        formState.mapRect[0] = 0;
+        formState.mapRect[1] = top;
+        formState.mapRect[2] = formState.formWidth;
+        formState.mapRect[3] = formState.formHeight - static_cast<int>(22 * screenScale.vertical) - top;
         // Halves of sea and land as the pictures made at set-up would be.
-        for (DrawWindow** half : {&s.mapHalves.west, &s.mapHalves.east}) {
+        for (DrawWindow** half : {&formState.mapHalves.west, &formState.mapHalves.east}) {
             *half = CreateOffscreen(kWorldMapHalf, kWorldMapHalf);
             DrawWindow* previous = SetDrawWindow(*half);
             SetForeColor(platform::Rgb(153, 153, 203));
@@ -205,10 +207,10 @@ struct MapPageBench {
             for (int k = 0; k < 12; ++k) DrawRectangle(Bounds{k * 100, k * 90, 80, 300}, 0);
             SetDrawWindow(previous);
         }
-        s.mapHalves.night = preferences.word[pref::nightMode];
-        screen = CreateOffscreen(s.formWidth, s.formHeight);
-        s.trackTable = static_cast<TrackRecord*>(std::calloc(kTrackCapacity, sizeof(TrackRecord)));
-        s.trackCount = ComputeEclipseTrack(entry, s.trackTable, kTrackCapacity);
+        formState.mapHalves.night = preferences.word[pref::nightMode];
+        screen = CreateOffscreen(formState.formWidth, formState.formHeight);
+        computed.trackTable = static_cast<TrackRecord*>(std::calloc(kTrackCapacity, sizeof(TrackRecord)));
+        computed.trackCount = ComputeEclipseTrack(computed.elements, entry, computed.trackTable, kTrackCapacity);
     }
 };
 
@@ -222,7 +224,7 @@ void BM_ComputeEclipseTrack(benchmark::State& state) {
     auto table = std::make_unique<TrackRecord[]>(kTrackCapacity);
     int count = 0;
     for (auto _ : state) {
-        count = ComputeEclipseTrack(bench.entry, table.get(), kTrackCapacity);
+        count = ComputeEclipseTrack(computedEclipse.elements, bench.entry, table.get(), kTrackCapacity);
         benchmark::DoNotOptimize(count);
     }
     state.SetLabel(std::to_string(count) + " records; target under 150 ms");
@@ -232,12 +234,12 @@ BENCHMARK(BM_ComputeEclipseTrack)->Unit(benchmark::kMillisecond);
 // One step of a drag: the map moved by a few pixels and drawn whole with the track.
 void BM_DrawEclipseMapDrag(benchmark::State& state) {
     MapPageBench& bench = MapBench();
-    EclipseState& s = eclipseState;
+    EclipseFormState& formState = eclipseForm;
     SetDrawWindow(bench.screen);
     int step = 0;
     for (auto _ : state) {
-        s.mapOffsetX += (step++ % 20 < 10) ? 7 : -7;
-        benchmark::DoNotOptimize(DrawEclipseMap(1, s.mapRect));
+        formState.mapOffsetX += (step++ % 20 < 10) ? 7 : -7;
+        benchmark::DoNotOptimize(DrawEclipseMap(1, formState.mapRect));
     }
     state.SetLabel("scale 2; target under 8 ms");
 }

@@ -187,7 +187,8 @@ BENCHMARK(BM_ListTerminatorFeatures)->Unit(benchmark::kMillisecond);
 
 void BM_MoonMonthTable(benchmark::State& state) {
     const FilesInPlace files = Bench().Files();
-    for (auto _ : state) benchmark::DoNotOptimize(ComputeMoonMonthTable(static_cast<int>(state.range(0)), 2024, 3));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ComputeMoonMonthTable(CurrentObserver(), static_cast<int>(state.range(0)), 2024, 3));
     state.SetLabel("31 days, target 50 ms");
 }
 BENCHMARK(BM_MoonMonthTable)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -447,7 +447,8 @@ void BM_NightTripperBarViewRedraw(benchmark::State& state) {
             const ObserverLocation& site = observerLocation;
             ComputeRiseSet(2025, 3, day, site.latitude, site.longitude, site.zoneMinutes, site.height, 0, rows[i].first,
                            rows[i].second, &rise, &transit, &set);
-            const NightBarLayout layout = LayoutNightBar(22.0, width, NightSunTimesFor(2025, 3, day), rise, set);
+            const NightBarLayout layout =
+                LayoutNightBar(22.0, width, NightSunTimesFor(CurrentObserver(), 2025, 3, day), rise, set);
             DrawNightBarRow(layout, Bounds{4, 140 + i * height, width, height}, "NGC 7000", 0, false);
         }
     }

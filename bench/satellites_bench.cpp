@@ -128,7 +128,7 @@ void BM_ComputeSatellitePosition(benchmark::State& state) {
     currentSatelliteRecord = IssRecord();
     int minute = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ComputeSatellitePosition(2008, 9, 22, 3, minute, 0, &elements));
+        benchmark::DoNotOptimize(ComputeSatellitePosition(observerLocation, 2008, 9, 22, 3, minute, 0, &elements));
         minute = (minute + 7) % 60;
     }
     state.SetLabel("target under 5000 ns (conversion included)");
@@ -139,7 +139,7 @@ void BM_ComputeSatelliteLookAngles(benchmark::State& state) {
     TleElements elements = PlaceIssAtLondon();
     double jd = kIssStart;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ComputeSatelliteLookAngles(jd, &elements));
+        benchmark::DoNotOptimize(ComputeSatelliteLookAngles(observerLocation, jd, &elements));
         jd += 0.00073;
         if (jd > kIssStart + 2.0) jd = kIssStart;
     }
@@ -179,6 +179,7 @@ void RunRefinement(benchmark::State& state, int flareMode) {
     observerLocation.height = 58;
     observerLocation.zoneMinutes = 0;
     SatelliteEventContext context;
+    context.observer = CurrentObserver();
     context.flareMode = flareMode;
     double time = 0.0, angle = 0.0;
     for (auto _ : state) {

@@ -93,7 +93,7 @@ void BM_DayNightRefresh(benchmark::State& state) {
             const ObservingDateTime& t = observingDateTime;
             DrawDayNightMap(0, 48, t.year, t.month, t.day, t.hour, t.minute, t.second);
             DayNightRows rows;
-            ComputeDayNightRows(t.year, t.month, t.day, &rows);
+            ComputeDayNightRows(CurrentObserver(), t.year, t.month, t.day, &rows);
             benchmark::DoNotOptimize(rows);
         }));
     state.SetLabel("target 16 ms");

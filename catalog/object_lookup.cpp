@@ -264,7 +264,7 @@ int Planet(int n, ObjectRef* out, const Texts& texts, int withPosition) {
     if (withPosition) {
         const ObservingDateTime& t = observingDateTime;
         BodyRecord body{};
-        if (!ComputePlanet(&body, n, t.year, t.month, t.day, t.hour, t.minute, t.second)) return 0;
+        if (!ComputePlanet(CurrentObserver(), &body, n, t.year, t.month, t.day, t.hour, t.minute, t.second)) return 0;
         out->ra = static_cast<float>(body.rightAscension);
         out->dec = static_cast<float>(body.declination);
         out->distance = static_cast<float>(body.distance);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "astro/constellation_boundaries.h"
+#include "astro/horizontal.h"
 #include "astro/planet_positions.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
@@ -462,15 +463,15 @@ void UpdateObjectEphemeris(int year, int month, int day, int hour, int minute, i
     if (!selectionList.records) return;
     const double jd = DateTimeToJD(year, month, day, hour, minute, second, observerLocation.zoneMinutes);
     const int count = std::clamp(selectionList.recordCount, 0, selectionList.capacity);
+    const Observer observer = CurrentObserver();
+    const double deltaT = ObserverDeltaT(observer, year, month, day);
     for (int i = 0; i < count; ++i) {
         SelectionRecord& r = selectionList.records[i];
         if (r.catalogCode == kCatalogPlanet) {
+            // The bodies are kept as seen from the site, whatever the user's coordinate mode.
             BodyRecord body{};
-            std::int32_t& mode = preferences.word[pref::coordinateMode];
-            const std::int32_t saved = mode;
-            mode = 2;
-            const int placed = ComputePlanet(&body, r.objectIndex, year, month, day, hour, minute, second);
-            mode = saved;
+            const int placed = ComputePlanetAt(observer.site, deltaT, kModeTopocentric, &body, r.objectIndex, year,
+                                               month, day, hour, minute, second);
             if (!placed) continue;
             r.rightAscension = static_cast<float>(body.rightAscension);
             r.declination = static_cast<float>(body.declination);

@@ -253,7 +253,8 @@ void GotoChartObject() {
     int y, mo, d, h, mi, s;
     GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
     double ra = view.ra, dec = view.dec;
-    if (view.type == kTypePlanet) ComputeBodyPointingPlace(BodyNumber(view), y, mo, d, h, mi, s, &ra, &dec);
+    if (view.type == kTypePlanet)
+        ComputeBodyPointingPlace(CurrentObserver(), BodyNumber(view), y, mo, d, h, mi, s, &ra, &dec);
     ChartScopeGoto(ra, dec, body ? kModeNone : kModeTopocentricRefracted);
 }
 

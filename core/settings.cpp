@@ -155,6 +155,10 @@ void SetSiteCoordinates(double longitude, double latitude, std::int16_t zoneMinu
     observerLocation.zoneMinutes = zoneMinutes;
 }
 
+void SetSiteZone(std::int16_t zoneMinutes) { observerLocation.zoneMinutes = zoneMinutes; }
+
+void RestoreSite(const ObserverLocation& site) { observerLocation = site; }
+
 ObserverLocation MakeSite(float latitude, float longitudeWest, int zoneMinutes, int height) {
     ObserverLocation site{};
     SetLatitude(site, latitude);
@@ -341,9 +345,11 @@ int GetHorizonAltitude() {
     return TableRow(kAltitudes, preferences.word[pref::horizonChoice]);
 }
 
-int GetChartFontSize() {
+int GetChartFontSize() { return ChartFontSizeOf(observerLocation); }
+
+int ChartFontSizeOf(const ObserverLocation& site) {
     static constexpr int kSizes[] = {14, 19, 22, 24, 29};
-    return TableRow(kSizes, observerLocation.siteClass);
+    return TableRow(kSizes, site.siteClass);
 }
 
 int GetApertureMm() {

@@ -168,6 +168,10 @@ void SetSiteLatitude(float latitude);
 // Moves the current site (longitude west positive, degrees) and its zone offset, nothing
 // else.
 void SetSiteCoordinates(double longitude, double latitude, std::int16_t zoneMinutes);
+// Moves the current site's zone offset alone.
+void SetSiteZone(std::int16_t zoneMinutes);
+// Puts a whole site record back as the current site (a form undoing its edits).
+void RestoreSite(const ObserverLocation& site);
 // A site record for a computation or a test: latitude north, longitude WEST, zone offset in
 // minutes, height in metres, 10 degrees C and 1013 mbar; everything else zero.
 ObserverLocation MakeSite(float latitude, float longitudeWest, int zoneMinutes, int height = 0);
@@ -199,8 +203,10 @@ void SetAfterSettingsListener(void (*listener)());
 
 // Horizon altitude in degrees for the horizon choice: 0, 2, 4, 5, 6, 8, 10.
 int GetHorizonAltitude();
-// Chart font height for the site's class: 14, 19, 22, 24, 29.
+// Chart font height for the site's class: 14, 19, 22, 24, 29; of the current site, or of
+// a given one.
 int GetChartFontSize();
+int ChartFontSizeOf(const ObserverLocation& site);
 // Aperture in millimetres: the table row for choices 0..19, the stored value from 20 on.
 int GetApertureMm();
 // Focal length in millimetres: aperture times the table ratio for choices below 12, else

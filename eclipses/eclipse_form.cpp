@@ -17,6 +17,7 @@
 #include "core/settings.h"
 #include "eclipses/central_line.h"
 #include "eclipses/eclipse_form_internal.h"
+#include "eclipses/eclipse_form_state.h"
 #include "eclipses/eclipse_limits_drawing.h"
 #include "eclipses/eclipse_map.h"
 #include "eclipses/eclipse_math.h"
@@ -52,6 +53,7 @@ using platform::WParam;
 using namespace eclipse_form;
 
 int eclipseSolarComputations = 0;
+EclipseFormState eclipseForm{};
 
 namespace {
 
@@ -85,9 +87,10 @@ void TextRight(const char* text, int right, int y) {
 }
 
 EclipseEntry* Selected() {
-    EclipseState& s = eclipseState;
-    if (!s.eclipseList || s.selectedRow < 0 || s.selectedRow >= s.eclipseCount) return nullptr;
-    return &s.eclipseList[s.selectedRow];
+    EclipseFormState& formState = eclipseForm;
+    if (!formState.eclipseList || formState.selectedRow < 0 || formState.selectedRow >= formState.eclipseCount)
+        return nullptr;
+    return &formState.eclipseList[formState.selectedRow];
 }
 bool SolarSelected() {
     const EclipseEntry* e = Selected();
@@ -140,24 +143,24 @@ void ShowPageControls(int page) {
 }
 
 void ClearPageArea() {
-    const EclipseState& s = eclipseState;
+    const EclipseFormState& formState = eclipseForm;
     SetForeColor(GetBackColor());
-    FillRectangle(Bounds{0, Sy(24), s.formWidth, s.formHeight - Sy(22) - Sy(24)});
+    FillRectangle(Bounds{0, Sy(24), formState.formWidth, formState.formHeight - Sy(22) - Sy(24)});
 }
 
 // Pages other than the list need a central line: a partial eclipse, or a central one whose
 // axis misses the Earth, is partial wherever it is seen from the ground.
 bool RefusedForNoCentralLine() {
     const EclipseEntry* e = Selected();
-    if (!e || e->kind != 1 || (e->type != 2.0 && eclipseState.centralLine)) return false;
+    if (!e || e->kind != 1 || (e->type != 2.0 && computedEclipse.centralLine)) return false;
     ShowMessage("Sorry, this function does not work for Partial Eclipse.", "Please select Annular or Total Eclipse.");
     return true;
 }
 
 void TimeFieldText() {
     char text[16];
-    const EclipseState& s = eclipseState;
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", s.timeHour, s.timeMinute, s.timeSecond);
+    const EclipseFormState& formState = eclipseForm;
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", formState.timeHour, formState.timeMinute, formState.timeSecond);
     SetField(kTime, text);
 }
 
@@ -202,7 +205,8 @@ void RefineSolarInstant(EclipseEntry* e, double T) {
 }
 
 void ComputeLunarEntry(EclipseEntry* e) {
-    EclipseState& s = eclipseState;
+    EclipseFormState& formState = eclipseForm;
+    ComputedEclipse& computed = computedEclipse;
     if (e->refined < 0) {
         double separation = 0.0;
         const double jd =
@@ -210,8 +214,8 @@ void ComputeLunarEntry(EclipseEntry* e) {
         e->refined = ToIntChecked(std::fabs(separation), 0);
         if (std::isfinite(jd)) JDToDate(jd, &e->year, &e->month, &e->day, &e->hour, &e->minute, &e->second);
     }
-    s.placeLatitude = s.centralLatitude;
-    s.placeLongitude = s.centralLongitude;
+    formState.placeLatitude = computed.centralLatitude;
+    formState.placeLongitude = computed.centralLongitude;
 }
 
 // ---- Place and time ------------------------------------------------------------------------
@@ -235,20 +239,17 @@ bool ReadTime(const char* text, int* hour, int* minute, int* second) {
 }
 
 void PlaceStep() {
-    EclipseState& s = eclipseState;
-    s.placeLatitude = s.centralLatitude = s.typedLatitude;
-    s.placeLongitude = s.centralLongitude = s.typedLongitude;
+    EclipseFormState& formState = eclipseForm;
+    ComputedEclipse& computed = computedEclipse;
+    formState.placeLatitude = computed.centralLatitude = formState.typedLatitude;
+    formState.placeLongitude = computed.centralLongitude = formState.typedLongitude;
     if (EclipseEntry* e = Selected(); e && e->kind == 1) {
-        FindLocalContacts(&s.local, e->year, e->month, e->day, e->hour, e->minute, s.typedLatitude, s.typedLongitude);
-        s.localMaximumHours = s.local.maxTime;
-        s.partialStartHours = s.local.outerStart;
-        s.partialEndHours = s.local.outerEnd;
-        s.centralStartHours = s.local.innerStart;
-        s.centralEndHours = s.local.innerEnd;
-        const double h = s.localMaximumHours;
-        s.timeHour = ToIntChecked(h, 0);
-        s.timeMinute = ToIntChecked(std::fmod(h * 60.0, 60.0) + 0.5, 0);
-        s.timeSecond = ToIntChecked(std::fmod(h * 3600.0, 60.0) + 0.5, 0);
+        FindEclipseContacts(&computed, *e, formState.typedLatitude, formState.typedLongitude);
+        computed.localMaximumHours = computed.local.maxTime;
+        const double h = computed.localMaximumHours;
+        formState.timeHour = ToIntChecked(h, 0);
+        formState.timeMinute = ToIntChecked(std::fmod(h * 60.0, 60.0) + 0.5, 0);
+        formState.timeSecond = ToIntChecked(std::fmod(h * 3600.0, 60.0) + 0.5, 0);
     }
     RefreshEclipseForm();
 }
@@ -267,8 +268,8 @@ int ApplyTypedPlace() {
                     "Type degrees and minutes from 180\xB0 E to 180\xB0 W, as 2\xB0" "20.0 E.");
         return 0;
     }
-    eclipseState.typedLatitude = latitude;
-    eclipseState.typedLongitude = longitude;
+    eclipseForm.typedLatitude = latitude;
+    eclipseForm.typedLongitude = longitude;
     PlaceStep();
     return 1;
 }
@@ -276,26 +277,27 @@ int ApplyTypedPlace() {
 int ApplyTypedTime() {
     char text[32] = {};
     GetField(kTime, text, 11);
-    EclipseState& s = eclipseState;
-    if (!ReadTime(text, &s.timeHour, &s.timeMinute, &s.timeSecond)) {
+    EclipseFormState& formState = eclipseForm;
+    ComputedEclipse& computed = computedEclipse;
+    if (!ReadTime(text, &formState.timeHour, &formState.timeMinute, &formState.timeSecond)) {
         ShowMessage("Invalid time", "Type the time (UT) as hh:mm:ss, hours 0 to 23.");
         return 0;
     }
-    s.partialStartHours = -1.0;
-    if (SolarSelected()) s.placeLatitude = -500.0;
+    computed.partialStartHours = -1.0;
+    if (SolarSelected()) formState.placeLatitude = -500.0;
     RefreshEclipseForm();
     return 1;
 }
 
 // A new list from January 1 of `year`.
 void StartListAt(int year) {
-    EclipseState& s = eclipseState;
-    s.listYear = year;
-    s.listMonth = 1;
-    s.listDay = 1;
-    FreeEclipseList(&s.eclipseList);
-    s.eclipseCount = 0;
-    s.selectedRow = -1;
+    EclipseFormState& formState = eclipseForm;
+    formState.listYear = year;
+    formState.listMonth = 1;
+    formState.listDay = 1;
+    FreeEclipseList(&formState.eclipseList);
+    formState.eclipseCount = 0;
+    formState.selectedRow = -1;
     rowToSelect = 0;
 }
 
@@ -310,7 +312,7 @@ void EditYear(Window w) {
     const long year = std::strtol(text, &end, 10);
     if (end == text || *end != '\0' || year < kFirstListYear || year > kLastListYear) {
         char shown[8];
-        std::snprintf(shown, sizeof shown, "%04d", eclipseState.listYear);
+        std::snprintf(shown, sizeof shown, "%04d", eclipseForm.listYear);
         SetField(kYear, shown);
         ShowMessage("Invalid year", "Type a year from 1600 to 2400.");
         return;
@@ -335,7 +337,8 @@ void RedrawWith(Window w, int id) {
 // ---- Interfaces ------------------------------------------------------------------------------
 
 void ComputeSolarEntry(EclipseEntry* e) {
-    EclipseState& s = eclipseState;
+    EclipseFormState& formState = eclipseForm;
+    ComputedEclipse& computed = computedEclipse;
     ++eclipseSolarComputations;
     const double deltaT = GetDeltaT(e->year, e->month, e->day);
     double T = (DateTimeToJD(e->year, e->month, e->day, e->hour, e->minute, e->second, 0) + deltaT / 86400.0 -
@@ -345,25 +348,26 @@ void ComputeSolarEntry(EclipseEntry* e) {
         T = (DateTimeToJD(e->year, e->month, e->day, e->hour, e->minute, e->second, 0) + deltaT / 86400.0 -
              2451545.0) * 2.7378507871321012e-5;
     }
-    FitBesselElements(&s.elements, e->year, e->month, e->day, e->hour + (e->minute + 30) / 60);
+    FitBesselElements(&computed.elements, e->year, e->month, e->day, e->hour + (e->minute + 30) / 60);
     const double hours = e->hour + e->minute / 60.0 + e->second / 3600.0;
     double latitude, longitude, duration, width, start, end;
-    s.centralLine = GetCentralLinePoint(s.elements, hours, deltaT, &latitude, &longitude, &duration, &width) &&
-                    GetCentralLineEnds(s.elements, deltaT, &start, &end);
-    if (!s.centralLine) {
+    computed.centralLine =
+        GetCentralLinePoint(computed.elements, hours, deltaT, &latitude, &longitude, &duration, &width) &&
+        GetCentralLineEnds(computed.elements, deltaT, &start, &end);
+    if (!computed.centralLine) {
         // No central point, duration or table span: nothing below may read them.
         e->duration = 0;
-        s.centralDuration = 0.0;
+        computed.centralDuration = 0.0;
         return;
     }
-    s.centralLatitude = latitude;
-    s.centralLongitude = longitude;
-    s.centralDuration = duration;
+    computed.centralLatitude = latitude;
+    computed.centralLongitude = longitude;
+    computed.centralDuration = duration;
     e->duration = ToIntChecked(duration, 0);
-    s.placeLatitude = latitude;
-    s.placeLongitude = longitude;
-    s.globeLongitude = ToIntChecked(longitude, 0);
-    s.globeLatitude = ToIntChecked(latitude, 0);
+    formState.placeLatitude = latitude;
+    formState.placeLongitude = longitude;
+    formState.globeLongitude = ToIntChecked(longitude, 0);
+    formState.globeLatitude = ToIntChecked(latitude, 0);
     const double step = (end - start + 0.25) * 0.2 / 24.0 / 36525.0;
     double dpsi, deps;
     NutationAngles(T, &dpsi, &deps);
@@ -386,9 +390,9 @@ void ShowPlaceFields(double longitude, double latitude) {
 }
 
 void DrawEclipseRow(int row, Bounds rect, int, int) {
-    const EclipseState& s = eclipseState;
-    if (s.eclipseCount < 1 || !s.eclipseList || row < 0 || row >= s.eclipseCount) return;
-    const EclipseEntry& e = s.eclipseList[row];
+    const EclipseFormState& formState = eclipseForm;
+    if (formState.eclipseCount < 1 || !formState.eclipseList || row < 0 || row >= formState.eclipseCount) return;
+    const EclipseEntry& e = formState.eclipseList[row];
     if (e.kind != 0 && e.kind != 1) {
         Text("Unknown event", rect.x, rect.y);
         return;
@@ -405,82 +409,87 @@ void DrawEclipseRow(int row, Bounds rect, int, int) {
 }
 
 int ComputeSolarEclipse() {
-    EclipseState& s = eclipseState;
-    if (!s.eclipseList || s.eclipseCount < 1) return 0;
+    EclipseFormState& formState = eclipseForm;
+    ComputedEclipse& computed = computedEclipse;
+    if (!formState.eclipseList || formState.eclipseCount < 1) return 0;
     int row = GetListSelection(kList);
-    if (row < 0 || row >= s.eclipseCount) {
+    if (row < 0 || row >= formState.eclipseCount) {
         row = 0;
         SetListSelection(kList, 0);
     }
-    if (row != s.selectedRow) {
-        s.partialStartHours = -1.0;
-        s.mapCentreFlag = -1;
-        s.trackCount = 0;
-        s.selectedRow = row;
-        EclipseEntry* e = &s.eclipseList[row];
+    if (row != formState.selectedRow) {
+        computed.partialStartHours = -1.0;
+        formState.mapCentreFlag = -1;
+        computed.trackCount = 0;
+        formState.selectedRow = row;
+        EclipseEntry* e = &formState.eclipseList[row];
         if (e->kind == 1) {
-            ShowControl(eclipseWindow, kMapButton, s.page == kPageMap ? 0 : 1);
+            ShowControl(eclipseWindow, kMapButton, formState.page == kPageMap ? 0 : 1);
             ComputeSolarEntry(e);
         } else {
             ShowControl(eclipseWindow, kMapButton, 0);
-            s.centralLine = 0;
+            computed.centralLine = 0;
             ComputeLunarEntry(e);
         }
-        s.timeHour = e->hour;
-        s.timeMinute = e->minute;
-        s.timeSecond = e->second;
+        formState.timeHour = e->hour;
+        formState.timeMinute = e->minute;
+        formState.timeSecond = e->second;
         RedrawList(platform::GetDialogItem(eclipseWindow, kList));
     }
-    if (s.page != kPageListPage) return 1;
-    const int drawn =
-        DrawSolarEclipseSummary(s.eclipseList, row, &s.centralLatitude, &s.centralLongitude, s.formWidth, s.formHeight);
-    s.placeLatitude = s.centralLatitude;
-    s.placeLongitude = s.centralLongitude;
+    if (formState.page != kPageListPage) return 1;
+    const int drawn = DrawSolarEclipseSummary(formState.eclipseList, row, &computed.centralLatitude,
+                                              &computed.centralLongitude, formState.formWidth, formState.formHeight);
+    formState.placeLatitude = computed.centralLatitude;
+    formState.placeLongitude = computed.centralLongitude;
     return drawn;
 }
 
 void RefreshEclipseForm() {
-    EclipseState& s = eclipseState;
-    if (!s.eclipseList) {
-        s.eclipseCount = BuildEclipseList(&s.eclipseList, kListRowsAsked, s.listYear, s.listMonth, s.listDay);
-        s.selectedRow = -1;
+    EclipseFormState& formState = eclipseForm;
+    ComputedEclipse& computed = computedEclipse;
+    if (!formState.eclipseList) {
+        formState.eclipseCount = BuildEclipseList(&formState.eclipseList, kListRowsAsked, formState.listYear,
+                                                  formState.listMonth, formState.listDay);
+        formState.selectedRow = -1;
     }
-    ShowPageControls(s.page);
-    SetPopupList(kPagePopup, kPageList, s.page);
-    if (s.page != kPageListPage) {
-        if (s.page == kPageInfo || s.page == kPageDiagram) ClearPageArea();
+    ShowPageControls(formState.page);
+    SetPopupList(kPagePopup, kPageList, formState.page);
+    if (formState.page != kPageListPage) {
+        if (formState.page == kPageInfo || formState.page == kPageDiagram) ClearPageArea();
         if (RefusedForNoCentralLine()) return;
     }
     const EclipseEntry* e = Selected();
     // Each page records the texts it draws from none.
     ClearPageTexts();
-    switch (s.page) {
+    switch (formState.page) {
     case kPageListPage: {
         char text[8];
-        std::snprintf(text, sizeof text, "%04d", s.listYear);
+        std::snprintf(text, sizeof text, "%04d", formState.listYear);
         SetField(kYear, text);
         const int keep = rowToSelect >= 0 ? rowToSelect : GetListSelection(kList);
         rowToSelect = -1;
-        FillList(platform::GetDialogItem(eclipseWindow, kList), nullptr, s.eclipseCount);
-        if (keep >= 0 && keep < s.eclipseCount) SetListSelection(kList, keep);
+        FillList(platform::GetDialogItem(eclipseWindow, kList), nullptr, formState.eclipseCount);
+        if (keep >= 0 && keep < formState.eclipseCount) SetListSelection(kList, keep);
         ComputeSolarEclipse();
         break;
     }
     case kPageInfo:
         TimeFieldText();
-        if (s.placeLatitude > -400.0) ShowPlaceFields(s.placeLongitude, s.placeLatitude);
+        if (formState.placeLatitude > -400.0) ShowPlaceFields(formState.placeLongitude, formState.placeLatitude);
         if (e && e->kind == 1) {
             DrawEclipseAtPlace();
         } else if (e) {
-            const bool placed = s.placeLatitude > -400.0;
-            DrawLunarEclipseInfo(s.eclipseList, s.selectedRow, s.formWidth, s.formHeight, s.timeHour, s.timeMinute,
-                                 s.timeSecond, placed ? s.placeLongitude : s.centralLongitude,
-                                 placed ? s.placeLatitude : s.centralLatitude);
+            const bool placed = formState.placeLatitude > -400.0;
+            DrawLunarEclipseInfo(formState.eclipseList, formState.selectedRow, formState.formWidth,
+                                 formState.formHeight, formState.timeHour, formState.timeMinute, formState.timeSecond,
+                                 placed ? formState.placeLongitude : computed.centralLongitude,
+                                 placed ? formState.placeLatitude : computed.centralLatitude);
         }
         break;
     case kPagePath:
         if (e && e->kind == 1) DrawEclipsePath();
-        else if (e) DrawLunarContacts(s.eclipseList, s.selectedRow, s.formWidth, s.formHeight);
+        else if (e)
+            DrawLunarContacts(formState.eclipseList, formState.selectedRow, formState.formWidth, formState.formHeight);
         break;
     case kPageMap:
         if (e && e->kind != 1) {
@@ -489,10 +498,10 @@ void RefreshEclipseForm() {
         }
         {
             char text[8];
-            std::snprintf(text, sizeof text, "%02d:%02d", s.timeHour, s.timeMinute);
+            std::snprintf(text, sizeof text, "%02d:%02d", formState.timeHour, formState.timeMinute);
             SetField(kMapTime, text);
         }
-        DrawEclipseMap(1, s.mapRect);
+        DrawEclipseMap(1, formState.mapRect);
         break;
     case kPageDiagram:
         DrawEclipseDiagram();
@@ -503,18 +512,19 @@ void RefreshEclipseForm() {
 }
 
 void EclipseGlobeGeometry(int* cx, int* cy, int* radius) {
-    const EclipseState& s = eclipseState;
-    const bool small = s.formHeight <= Sx(240);
+    const EclipseFormState& formState = eclipseForm;
+    const bool small = formState.formHeight <= Sx(240);
     const int r = small ? Sx(80) : Sx(100);
     const int top = (small ? Sy(35) : Sy(eclipseLayoutOffset)) + Sy(24);
-    const int left = (s.formWidth - 2 * r) / 2;
+    const int left = (formState.formWidth - 2 * r) / 2;
     *cx = left + r + Sx(3);
     *cy = top + r + Sy(3);
     *radius = r;
 }
 
 void DrawEclipseDiagram() {
-    EclipseState& s = eclipseState;
+    EclipseFormState& formState = eclipseForm;
+    ComputedEclipse& computed = computedEclipse;
     const EclipseEntry* e = Selected();
     if (!e) return;
     int cx, cy, r;
@@ -524,13 +534,13 @@ void DrawEclipseDiagram() {
     char text[96], value[40];
     const double deltaT = GetDeltaT(e->year, e->month, e->day);
     // Four lines of 12 above the bottom bar, the last whole.
-    const int bandY = s.formHeight - Sy(22) - Sy(50);
+    const int bandY = formState.formHeight - Sy(22) - Sy(50);
     if (GetDpiFactor() > 1) {
         SetFont(5);
         Text("Sun", Sx(1), bandY);
         Text("(Geocentric)", Sx(1), bandY + Sy(12));
-        TextRight("Moon", s.formWidth - Sx(1), bandY);
-        TextRight("(Geocentric)", s.formWidth - Sx(1), bandY + Sy(12));
+        TextRight("Moon", formState.formWidth - Sx(1), bandY);
+        TextRight("(Geocentric)", formState.formWidth - Sx(1), bandY + Sy(12));
         SelectPositionSource(0);
         SetEclipseInstant(e->year, e->month, e->day, e->hour, e->minute, e->second);
         const double T = (DateTimeToJD(e->year, e->month, e->day, e->hour, e->minute, e->second, 0) +
@@ -548,33 +558,33 @@ void DrawEclipseDiagram() {
         Text(text, Sx(1), lineY + Sy(12));
         HMSToStr(value, sizeof value, moonRa / kHoursToRad);
         std::snprintf(text, sizeof text, "RA=%s", value);
-        TextRight(text, s.formWidth - Sx(1), lineY);
+        TextRight(text, formState.formWidth - Sx(1), lineY);
         DMSToStr(value, sizeof value, moonDec / kDegToRad);
         std::snprintf(text, sizeof text, "Dec=%s", value);
-        TextRight(text, s.formWidth - Sx(1), lineY + Sy(12));
+        TextRight(text, formState.formWidth - Sx(1), lineY + Sy(12));
         const int hundredths = RoundChecked(deltaT * 100.0, 0);
         std::snprintf(text, sizeof text, "T=%d.%02ds", hundredths / 100, std::abs(hundredths % 100));
         // Between the two "(Geocentric)": on the declinations' line it ran into them.
-        Text(text, (s.formWidth - CharsWidth(text, static_cast<int>(std::strlen(text)))) / 2, bandY + Sy(12));
+        Text(text, (formState.formWidth - CharsWidth(text, static_cast<int>(std::strlen(text)))) / 2, bandY + Sy(12));
         SetFont(6);
-        DrawSymbolChar(68, s.formWidth - Sx(14), Sy(26));
+        DrawSymbolChar(68, formState.formWidth - Sx(14), Sy(26));
     }
     if (e->kind != 1) {
         SetFont(5);
         std::snprintf(text, sizeof text, GetDpiFactor() < 2 ? "%s" : "%s Lunar Eclipse", EclipseTypeName(e->type));
         Text(text, 0, Sy(24));
-        DrawLunarEclipseTimes(s.eclipseList, s.selectedRow, s.centralLatitude, s.centralLongitude, s.formWidth,
-                              s.formHeight);
+        DrawLunarEclipseTimes(formState.eclipseList, formState.selectedRow, computed.centralLatitude,
+                              computed.centralLongitude, formState.formWidth, formState.formHeight);
         return;
     }
     if (night) {
-        s.diagramColor = ColourRecord{0, 20, 0, 0};
+        formState.diagramColor = ColourRecord{0, 20, 0, 0};
         SetTextColor(platform::Rgb(GetNightLevel(), 0, 0));
     }
     // Key colour 0: black texels are see-through anyway, and a key makes the globe take
     // the page's radius rather than one from the picture's height.
-    DrawMapOnSphere(GetDpiFactor() >= 2 ? kEarthMapHalves : kEarthMapHalvesSmall, cx, cy, 1, s.globeLongitude, 0,
-                    s.globeLatitude, r, 0, RGBToColorRef(s.diagramColor));
+    DrawMapOnSphere(GetDpiFactor() >= 2 ? kEarthMapHalves : kEarthMapHalvesSmall, cx, cy, 1, formState.globeLongitude,
+                    0, formState.globeLatitude, r, 0, RGBToColorRef(formState.diagramColor));
     SetFont(5);
     char date[40];
     FormatDate(date, e->day, e->month, e->year);
@@ -589,12 +599,14 @@ void DrawEclipseDiagram() {
         return x + CharsWidth(label, static_cast<int>(std::strlen(label))) + Sx(2);
     };
     SetFont(2);
-    DrawAngleLetter(s.centralLongitude, 'W', 'E', labelled("Long=", s.formWidth - Sx(88), Sy(38)), Sy(38));
-    DrawAngleLetter(s.centralLatitude, 'N', 'S', labelled("Lat=", s.formWidth - Sx(88), Sy(50)), Sy(50));
-    if (s.formHeight > 160) {
+    DrawAngleLetter(computed.centralLongitude, 'W', 'E', labelled("Long=", formState.formWidth - Sx(88), Sy(38)),
+                    Sy(38));
+    DrawAngleLetter(computed.centralLatitude, 'N', 'S', labelled("Lat=", formState.formWidth - Sx(88), Sy(50)), Sy(50));
+    if (formState.formHeight > 160) {
         double hours = e->hour + e->minute / 60.0 + e->second / 3600.0;
         LocalCircumstances local;
-        GetLocalCircumstances(s.elements, 0, s.centralLatitude, s.centralLongitude, 0.0, deltaT, &hours, &local);
+        GetLocalCircumstances(computed.elements, 0, computed.centralLatitude, computed.centralLongitude, 0.0, deltaT,
+                              &hours, &local);
         const int partial = RoundChecked(local.outerDuration / 60.0, 0);
         std::snprintf(text, sizeof text, "%dh%02dm", partial / 60, partial % 60);
         Text(text, labelled("Partial Duration:", Sx(1), Sy(50)), Sy(50));
@@ -603,25 +615,25 @@ void DrawEclipseDiagram() {
         else std::snprintf(text, sizeof text, "%dh%02d", central / 3600, central % 3600 / 60);
         Text(text, labelled("Central Duration:", Sx(1), Sy(62)), Sy(62));
     }
-    DrawEclipseLimits(s.elements, cx, cy, s.globeLongitude, 0, s.globeLatitude, r, deltaT);
+    DrawEclipseLimits(computed.elements, cx, cy, formState.globeLongitude, 0, formState.globeLatitude, r, deltaT);
 }
 
 int HandleEclipseCommand(int controlId) {
-    EclipseState& s = eclipseState;
+    EclipseFormState& formState = eclipseForm;
     switch (controlId) {
     case kHelp:
-        ShowMessage(EclipseHelpHeading(s.page), EclipseHelpDetail(s.page));
+        ShowMessage(EclipseHelpHeading(formState.page), EclipseHelpDetail(formState.page));
         return 1;
     case kPageList: {
         const int choice = GetListSelection(kPageList);
         const EclipseEntry* e = Selected();
         if (e && e->kind != 1 && choice == kPageMap) {
             ShowMessage("This module is not available for moon eclipse", "");
-            SetPopupList(kPagePopup, kPageList, s.page);
+            SetPopupList(kPagePopup, kPageList, formState.page);
             RefreshEclipseForm();
             return 1;
         }
-        if (choice >= 0) s.page = choice;
+        if (choice >= 0) formState.page = choice;
         RefreshEclipseForm();
         return 1;
     }
@@ -632,22 +644,22 @@ int HandleEclipseCommand(int controlId) {
         GoBackForm();
         return 1;
     case kListButton:
-        s.page = kPageListPage;
+        formState.page = kPageListPage;
         RefreshEclipseForm();
         return 1;
     case kInfoButton:
-        s.page = kPageInfo;
+        formState.page = kPageInfo;
         RefreshEclipseForm();
         return 1;
     case kYearButton: {
         int year = observingDateTime.year;
-        if (year < kFirstListYear || year > kLastListYear) year = s.listYear;
+        if (year < kFirstListYear || year > kLastListYear) year = formState.listYear;
         StartListAt(year);
         RefreshEclipseForm();
         return 1;
     }
     case kPathButton:
-        s.page = kPagePath;
+        formState.page = kPagePath;
         RefreshEclipseForm();
         return 1;
     case kTimeSet:
@@ -657,21 +669,21 @@ int HandleEclipseCommand(int controlId) {
         ApplyTypedPlace();
         return 1;
     case kStepIn:
-        if (s.mapStep > 1) --s.mapStep;
-        s.mapCentreFlag = -1;
+        if (formState.mapStep > 1) --formState.mapStep;
+        formState.mapCentreFlag = -1;
         RefreshEclipseForm();
         return 1;
     case kStepOut:
-        if (s.mapStep < GetDpiFactor()) ++s.mapStep;
-        s.mapCentreFlag = -1;
+        if (formState.mapStep < GetDpiFactor()) ++formState.mapStep;
+        formState.mapCentreFlag = -1;
         RefreshEclipseForm();
         return 1;
     case kMapButton:
-        s.page = kPageMap;
+        formState.page = kPageMap;
         RefreshEclipseForm();
         return 1;
     case kInfoAtTap:
-        s.page = kPageInfo;
+        formState.page = kPageInfo;
         PlaceStep();
         return 1;
     default:
@@ -680,38 +692,38 @@ int HandleEclipseCommand(int controlId) {
 }
 
 int SetEclipsePenDown(int x, int y) {
-    eclipseState.penX = x;
-    eclipseState.penY = y;
-    eclipseState.penDragged = 0;
+    eclipseForm.penX = x;
+    eclipseForm.penY = y;
+    eclipseForm.penDragged = 0;
     return 1;
 }
 
 void FreeEclipseData() {
-    EclipseState& s = eclipseState;
+    EclipseFormState& formState = eclipseForm;
     FreeSunTable();
     FreeMoonTable();
-    FreeEclipseList(&s.eclipseList);
-    s.eclipseCount = 0;
+    FreeEclipseList(&formState.eclipseList);
+    formState.eclipseCount = 0;
     FreeEclipseMap();
 }
 
 void InitEclipseForm() {
-    EclipseState& s = eclipseState;
-    s.mapRect[1] = Sy(24);
-    s.page = kPageListPage;
+    EclipseFormState& formState = eclipseForm;
+    formState.mapRect[1] = Sy(24);
+    formState.page = kPageListPage;
     PushFormHistory(FormId::Eclipse);
-    if (s.listYear == -1) {
-        s.listYear = 2006;
-        s.listMonth = 1;
-        s.listDay = 1;
-        s.timeHour = 0;
-        s.timeMinute = 0;
+    if (formState.listYear == -1) {
+        formState.listYear = 2006;
+        formState.listMonth = 1;
+        formState.listDay = 1;
+        formState.timeHour = 0;
+        formState.timeMinute = 0;
     }
-    GetScreenSize(&s.formWidth, &s.formHeight);
-    s.mapRect[2] = s.formWidth - s.mapRect[0];
-    s.mapRect[3] = s.formHeight - Sy(22) - s.mapRect[1];
-    rowToSelect = s.selectedRow >= 0 ? s.selectedRow : 0;
-    s.selectedRow = -1;
+    GetScreenSize(&formState.formWidth, &formState.formHeight);
+    formState.mapRect[2] = formState.formWidth - formState.mapRect[0];
+    formState.mapRect[3] = formState.formHeight - Sy(22) - formState.mapRect[1];
+    rowToSelect = formState.selectedRow >= 0 ? formState.selectedRow : 0;
+    formState.selectedRow = -1;
     ShowObject(eclipseWindow, kBack);
     ShowObject(eclipseWindow, kYear);
     RefreshEclipseForm();
@@ -730,7 +742,7 @@ int LayoutEclipseForm(Window dialog, int width, int height) {
 }
 
 void CloseEclipseForm(Window dialog) {
-    eclipseState.redrawFlag = 1;
+    eclipseForm.redrawFlag = 1;
     for (int id : {kTitle, kHelp, kYearButton, kBack, kInfoAtTap, kInfoButton, kListButton, kTime, kLongitude, kLatitude,
                    kYear, kMapTime, kPagePopup, kList, kMapButton, kPathButton, kTimeSet, kPlaceSet, kStepIn, kStepOut})
         ReleaseControl(dialog, id);
@@ -753,7 +765,7 @@ void MakeControls(Window w) {
     for (const char* row : {"Diagram", "Map", "Path", "Info", "List"}) AppendListItem(w, kPageList, row);
     InitPopupList(w, kPagePopup, kPageList, 5, 5, -1);
     InitList(w, kList, 0, -1, 1);
-    eclipseState.redrawFlag = 1;
+    eclipseForm.redrawFlag = 1;
 }
 
 LResult MeasureItem(Window, platform::MeasureItemInfo* info) {

@@ -3,7 +3,8 @@
 // eclipses from a date, and for the one selected five pages chosen from a popup: List
 // (with the summary under the list), Info (the local circumstances at a typed place and
 // time), Path (the central path on the small world map), Map and Diagram (the limits on a
-// globe). Its state lives in `eclipseState` for the whole run.
+// globe). Its own state lives in `eclipseForm` (eclipses/eclipse_form_state.h) for the
+// whole run, what it computed for the selected eclipse in `computedEclipse`.
 #include "platform/types.h"
 #include "platform/window.h"
 #include "shell/draw_targets.h"

@@ -16,6 +16,7 @@
 #include "core/settings.h"
 #include "eclipses/central_line.h"
 #include "eclipses/eclipse_form.h"
+#include "eclipses/eclipse_form_state.h"
 #include "eclipses/eclipse_math.h"
 #include "eclipses/eclipse_page_text.h"
 #include "eclipses/eclipse_sun_moon.h"
@@ -43,9 +44,10 @@ bool Night() { return preferences.word[pref::nightMode] > 0; }
 platform::Color Ink() { return Night() ? platform::Rgb(GetNightLevel(), 0, 0) : GetForeColor(); }
 
 const EclipseEntry* Selected() {
-    const EclipseState& s = eclipseState;
-    if (!s.eclipseList || s.selectedRow < 0 || s.selectedRow >= s.eclipseCount) return nullptr;
-    return &s.eclipseList[s.selectedRow];
+    const EclipseFormState& formState = eclipseForm;
+    if (!formState.eclipseList || formState.selectedRow < 0 || formState.selectedRow >= formState.eclipseCount)
+        return nullptr;
+    return &formState.eclipseList[formState.selectedRow];
 }
 
 Bounds RectBounds(const int r[4]) { return Bounds{r[0], r[1], r[2], r[3]}; }
@@ -58,8 +60,8 @@ void HoursText(char* text, std::size_t size, double hours) {
 }
 
 // A record from the umbra of `ground` at the instant `hours` of the entry's date.
-TrackRecord MakeRecord(const LocalEclipse& ground, double hours, int hour, int minute, double deltaT) {
-    const EclipseState& s = eclipseState;
+TrackRecord MakeRecord(const BesselElements& elements, const LocalEclipse& ground, double hours, int hour, int minute,
+                       double deltaT) {
     TrackRecord r;
     r.latitude = ground.pointLatitude;
     r.longitude = ground.pointLongitude;
@@ -68,8 +70,7 @@ TrackRecord MakeRecord(const LocalEclipse& ground, double hours, int hour, int m
     r.minor = ground.ellipseMinor;
     for (int level = 0; level < 5; ++level)
         for (int side = 0; side < 2; ++side) {
-            const double latitude =
-                GetLimitLatitude(s.elements, r.longitude, kLevels[level], deltaT, side == 0 ? -1 : 1);
+            const double latitude = GetLimitLatitude(elements, r.longitude, kLevels[level], deltaT, side == 0 ? -1 : 1);
             r.rows[level * 2 + side] = ToIntChecked((90.0 - latitude) * kWorldMapPixelsPerDegreeY, 0);
         }
     r.angle = ground.azimuthMod180;
@@ -88,19 +89,19 @@ void ShowTrackProgress(const TrackRecord& r) {
     ShowBusy(1);
 }
 
-void DrawTrack(const EclipseState& s) {
+void DrawTrack(const ComputedEclipse& computed, int mapOffsetY) {
     const platform::Color ink = Night() ? platform::Rgb(150 * GetNightLevel() / 255, 0, 0) : platform::Rgb(0, 0, 0);
     const platform::Color lines = Night() ? platform::Rgb(100 * GetNightLevel() / 255, 0, 0) : platform::Rgb(0, 0, 0);
     SetTextColor(ink);
-    for (int i = 0; i < s.trackCount; ++i) {
-        TrackRecord& r = s.trackTable[i];
+    for (int i = 0; i < computed.trackCount; ++i) {
+        TrackRecord& r = computed.trackTable[i];
         TrackPosition(r.longitude, r.latitude, &r.x, &r.y);
         const int a = r.major * 10 / 125, b = r.minor * 10 / 125;
         SetForeColor(ink);
         if (r.x > 0 && r.y > 0) DrawEllipse(r.x, r.y, static_cast<float>(a), static_cast<float>(b), r.angle - 90.0f, 1, 1);
         if (i % 2 == 1) {
             // Below the ellipse when the track comes down the screen, above otherwise.
-            const bool below = i > 0 && s.trackTable[i - 1].y < r.y;
+            const bool below = i > 0 && computed.trackTable[i - 1].y < r.y;
             const int ex = r.x + a + 5;
             const int ey = below ? r.y + (r.minor * 40 / 125 + 5) : r.y - (r.minor * 40 / 125 + 5);
             DrawLine(r.x, r.y, ex, ey);
@@ -111,11 +112,10 @@ void DrawTrack(const EclipseState& s) {
             DrawString(label, static_cast<int>(std::strlen(label)), ex + 1, below ? ey : ey - Sy(10));
         }
         if (i == 0) continue;
-        const TrackRecord& p = s.trackTable[i - 1];
+        const TrackRecord& p = computed.trackTable[i - 1];
         if (std::abs(r.x - p.x) >= kSeamGap) continue;
         SetForeColor(lines);
-        for (int k = 0; k < kTrackLevelRows; ++k)
-            DrawLine(p.x, p.rows[k] + s.mapOffsetY, r.x, r.rows[k] + s.mapOffsetY);
+        for (int k = 0; k < kTrackLevelRows; ++k) DrawLine(p.x, p.rows[k] + mapOffsetY, r.x, r.rows[k] + mapOffsetY);
     }
 }
 
@@ -156,29 +156,30 @@ double RefinedContact(const EclipseEntry& e, int which, double latitude, double 
     const double deltaT = GetDeltaT(e.year, e.month, e.day);
     double hours = e.hour + e.minute / 60.0 + e.second / 3600.0;
     for (int i = 0; i < 5; ++i) {
-        if (GetLocalCircumstances(eclipseState.elements, which, latitude, longitude, 0.0, deltaT, &hours, out) < 0.0 &&
-            which != 0)
-            return -1.0;
+        const double found =
+            GetLocalCircumstances(computedEclipse.elements, which, latitude, longitude, 0.0, deltaT, &hours, out);
+        if (found < 0.0 && which != 0) return -1.0;
     }
     return hours;
 }
 
 // A tap on the map: the place under it, its fields, and the box with the local eclipse.
 int TapMap(int x, int y) {
-    EclipseState& s = eclipseState;
-    const Bounds rect = RectBounds(s.mapRect);
-    s.penX = x;
-    s.penY = y;
-    if (!PointInRect(x, y, rect) || !s.mapOffscreen) return 0;
+    EclipseFormState& formState = eclipseForm;
+    ComputedEclipse& computed = computedEclipse;
+    const Bounds rect = RectBounds(formState.mapRect);
+    formState.penX = x;
+    formState.penY = y;
+    if (!PointInRect(x, y, rect) || !formState.mapOffscreen) return 0;
     const EclipseEntry* e = Selected();
     if (!e || e->kind != 1) return 0;
     double longitude, latitude;
-    WorldMapPlaceAt(x, y, rect, s.mapOffsetX, s.mapOffsetY, &longitude, &latitude);
-    s.typedLongitude = longitude;
-    s.typedLatitude = latitude;
-    s.partialStartHours = -1.0;
+    WorldMapPlaceAt(x, y, rect, formState.mapOffsetX, formState.mapOffsetY, &longitude, &latitude);
+    formState.typedLongitude = longitude;
+    formState.typedLatitude = latitude;
+    computed.partialStartHours = -1.0;
     // The previous box and its leader go with a copy of the map.
-    CopyBits(s.mapOffscreen, GetDrawWindow(), Bounds{0, 0, rect.width, rect.height}, rect.x, rect.y, 0);
+    CopyBits(formState.mapOffscreen, GetDrawWindow(), Bounds{0, 0, rect.width, rect.height}, rect.x, rect.y, 0);
     ClearPageTexts();
     const int line = Sy(13);
     const Bounds box{rect.x + Sx(2), rect.y + rect.height - 4 * line - Sy(6), rect.width - Sx(4), 4 * line + Sy(4)};
@@ -234,18 +235,19 @@ int TapMap(int x, int y) {
 }
 
 void TurnGlobe(int dx, int dy) {
-    EclipseState& s = eclipseState;
-    s.globeLongitude = ((s.globeLongitude + dx) % 360 + 360) % 360;
-    s.globeLatitude = ((s.globeLatitude + dy) % 360 + 360) % 360;
+    EclipseFormState& formState = eclipseForm;
+    formState.globeLongitude = ((formState.globeLongitude + dx) % 360 + 360) % 360;
+    formState.globeLatitude = ((formState.globeLatitude + dy) % 360 + 360) % 360;
     int cx, cy, r;
     EclipseGlobeGeometry(&cx, &cy, &r);
     SetForeColor(Ink());
-    DrawGlobeOverlay(cx - r, cy - r, 2 * r + 1, 2 * r + 1, s.globeLongitude, 0, s.globeLatitude, -r, 0);
+    DrawGlobeOverlay(cx - r, cy - r, 2 * r + 1, 2 * r + 1, formState.globeLongitude, 0, formState.globeLatitude, -r, 0);
 }
 
 }  // namespace
 
-int ComputeEclipseTrack(const EclipseEntry& e, TrackRecord* table, int capacity, void (*progress)(const TrackRecord&)) {
+int ComputeEclipseTrack(const BesselElements& elements, const EclipseEntry& e, TrackRecord* table, int capacity,
+                        void (*progress)(const TrackRecord&)) {
     if (!table || capacity < 1) return 0;
     const double deltaT = GetDeltaT(e.year, e.month, e.day);
     const double day0 = JulianDay0h(e.year, e.month, e.day);
@@ -257,7 +259,7 @@ int ComputeEclipseTrack(const EclipseEntry& e, TrackRecord* table, int capacity,
         AddMinutes(&y, &m, &d, &h, &mi, -kStepMinutes * step);
         if (!GetLocalEclipse(&ground, y, m, d, h, mi, 0)) break;
         const double hours = (JulianDay0h(y, m, d) - day0) * 24.0 + h + mi / 60.0;
-        table[capacity - 1 - back] = MakeRecord(ground, hours, h, mi, deltaT);
+        table[capacity - 1 - back] = MakeRecord(elements, ground, hours, h, mi, deltaT);
         if (progress) progress(table[capacity - 1 - back]);
         ++back;
     }
@@ -268,7 +270,7 @@ int ComputeEclipseTrack(const EclipseEntry& e, TrackRecord* table, int capacity,
         AddMinutes(&y, &m, &d, &h, &mi, kStepMinutes * step);
         if (!GetLocalEclipse(&ground, y, m, d, h, mi, 0)) break;
         const double hours = (JulianDay0h(y, m, d) - day0) * 24.0 + h + mi / 60.0;
-        table[count] = MakeRecord(ground, hours, h, mi, deltaT);
+        table[count] = MakeRecord(elements, ground, hours, h, mi, deltaT);
         if (progress) progress(table[count]);
         ++count;
     }
@@ -277,35 +279,37 @@ int ComputeEclipseTrack(const EclipseEntry& e, TrackRecord* table, int capacity,
 }
 
 void TrackPosition(double longitude, double latitude, int* x, int* y) {
-    const EclipseState& s = eclipseState;
-    int px = ToIntChecked((180.0 - longitude) * kWorldMapPixelsPerDegreeX, 0) + s.mapOffsetX;
+    const EclipseFormState& formState = eclipseForm;
+    int px = ToIntChecked((180.0 - longitude) * kWorldMapPixelsPerDegreeX, 0) + formState.mapOffsetX;
     if (px > kWorldMapPeriod) px -= kWorldMapPeriod;
     *x = px;
-    *y = ToIntChecked((90.0 - latitude) * kWorldMapPixelsPerDegreeY, 0) + s.mapOffsetY;
+    *y = ToIntChecked((90.0 - latitude) * kWorldMapPixelsPerDegreeY, 0) + formState.mapOffsetY;
 }
 
 int DrawEclipseMap(int draw, const int rectValues[4]) {
-    EclipseState& s = eclipseState;
+    EclipseFormState& formState = eclipseForm;
+    ComputedEclipse& computed = computedEclipse;
     const EclipseEntry* e = Selected();
     const Bounds rect = RectBounds(rectValues);
     if (!e || rect.width <= 0 || rect.height <= 0) return 0;
-    if (!s.trackTable) {
-        s.trackTable = static_cast<TrackRecord*>(std::calloc(kTrackCapacity, sizeof(TrackRecord)));
-        s.trackCount = 0;
+    if (!computed.trackTable) {
+        computed.trackTable = static_cast<TrackRecord*>(std::calloc(kTrackCapacity, sizeof(TrackRecord)));
+        computed.trackCount = 0;
     }
-    if (!s.mapOffscreen) s.mapOffscreen = CreateOffscreen(s.formWidth, s.formHeight);
-    if (!s.trackTable || !s.mapOffscreen) {
+    if (!formState.mapOffscreen) formState.mapOffscreen = CreateOffscreen(formState.formWidth, formState.formHeight);
+    if (!computed.trackTable || !formState.mapOffscreen) {
         ShowMessage("Can't allocate offscreen Buffer to draw map", "");
         return 0;
     }
-    if (s.mapCentreFlag == -1) {
-        const double latitude = s.placeLatitude > -400.0 ? s.placeLatitude : s.centralLatitude;
-        const double longitude = s.placeLatitude > -400.0 ? s.placeLongitude : s.centralLongitude;
-        s.mapOffsetX = rect.width / 2 - ToIntChecked((180.0 - longitude) * kWorldMapPixelsPerDegreeX, 0);
-        s.mapOffsetY = rect.height / 2 - ToIntChecked((90.0 - latitude) * kWorldMapPixelsPerDegreeY, 0);
-        s.mapCentreFlag = 0;
+    if (formState.mapCentreFlag == -1) {
+        const double latitude = formState.placeLatitude > -400.0 ? formState.placeLatitude : computed.centralLatitude;
+        const double longitude =
+            formState.placeLatitude > -400.0 ? formState.placeLongitude : computed.centralLongitude;
+        formState.mapOffsetX = rect.width / 2 - ToIntChecked((180.0 - longitude) * kWorldMapPixelsPerDegreeX, 0);
+        formState.mapOffsetY = rect.height / 2 - ToIntChecked((90.0 - latitude) * kWorldMapPixelsPerDegreeY, 0);
+        formState.mapCentreFlag = 0;
     }
-    if (e->kind == 1 && s.trackCount == 0 && draw == 1) {
+    if (e->kind == 1 && computed.trackCount == 0 && draw == 1) {
         SelectPositionSource(1);
         SetForeColor(GetBackColor());
         FillRectangle(rect);
@@ -313,67 +317,68 @@ int DrawEclipseMap(int draw, const int rectValues[4]) {
         const char* wait = "Please wait until positions are computated.";
         DrawString(wait, static_cast<int>(std::strlen(wait)), 0, Sy(40));
         ShowBusy(1);
-        s.trackCount = ComputeEclipseTrack(*e, s.trackTable, kTrackCapacity, &ShowTrackProgress);
+        computed.trackCount =
+            ComputeEclipseTrack(computed.elements, *e, computed.trackTable, kTrackCapacity, &ShowTrackProgress);
         HideBusy(1);
     }
-    DrawWindow* const screen = SetDrawWindow(s.mapOffscreen);
-    DrawWorldMapHalves(&s.mapHalves, rect.width, rect.height, &s.mapOffsetX, &s.mapOffsetY);
+    DrawWindow* const screen = SetDrawWindow(formState.mapOffscreen);
+    DrawWorldMapHalves(&formState.mapHalves, rect.width, rect.height, &formState.mapOffsetX, &formState.mapOffsetY);
     if (e->kind == 1) {
-        DrawTrack(s);
+        DrawTrack(computed, formState.mapOffsetY);
     } else {
-        DrawLunarEclipseDiagram(s.eclipseList, nullptr, s.selectedRow, s.mapOffsetX, s.mapOffsetY, kWorldMapPeriod,
-                                kWorldMapHalf);
+        DrawLunarEclipseDiagram(formState.eclipseList, nullptr, formState.selectedRow, formState.mapOffsetX,
+                                formState.mapOffsetY, kWorldMapPeriod, kWorldMapHalf);
     }
     SetDrawWindow(screen);
-    CopyBits(s.mapOffscreen, screen, Bounds{0, 0, rect.width, rect.height}, rect.x, rect.y, 0);
+    CopyBits(formState.mapOffscreen, screen, Bounds{0, 0, rect.width, rect.height}, rect.x, rect.y, 0);
     SetForeColor(GetForeColor());
     SetTextColor(GetForeColor());
     return 1;
 }
 
 int TrackEclipsePen(int x, int y) {
-    EclipseState& s = eclipseState;
+    EclipseFormState& formState = eclipseForm;
     const EclipseEntry* e = Selected();
-    const int dx = x - s.penX, dy = y - s.penY;
-    if (s.page == eclipse_form::kPageMap) {
-        if (!s.penDragged) {
+    const int dx = x - formState.penX, dy = y - formState.penY;
+    if (formState.page == eclipse_form::kPageMap) {
+        if (!formState.penDragged) {
             // Only a stroke that starts on the map moves it.
-            if (!PointInRect(s.penX, s.penY, RectBounds(s.mapRect))) return 1;
+            if (!PointInRect(formState.penX, formState.penY, RectBounds(formState.mapRect))) return 1;
             if (std::abs(dx) <= kDragThreshold && std::abs(dy) <= kDragThreshold) return 1;
-            s.penDragged = 1;
+            formState.penDragged = 1;
         }
-        s.mapOffsetX += dx;
-        s.mapOffsetY += dy;
-        s.penX = x;
-        s.penY = y;
-        DrawEclipseMap(1, s.mapRect);
+        formState.mapOffsetX += dx;
+        formState.mapOffsetY += dy;
+        formState.penX = x;
+        formState.penY = y;
+        DrawEclipseMap(1, formState.mapRect);
         return 1;
     }
-    if (s.page != eclipse_form::kPageDiagram || !e || e->kind != 1) return 0;
-    if (!s.globeDragged) {
+    if (formState.page != eclipse_form::kPageDiagram || !e || e->kind != 1) return 0;
+    if (!formState.globeDragged) {
         const int threshold = 3 * ToIntChecked(screenScale.horizontal, 1);
         if (std::abs(dx) <= threshold && std::abs(dy) <= threshold) return 1;
-        s.globeDragged = 1;
+        formState.globeDragged = 1;
     }
-    s.penX = x;
-    s.penY = y;
+    formState.penX = x;
+    formState.penY = y;
     TurnGlobe(dx, dy);
     return 1;
 }
 
 int HandleEclipsePenUp(int x, int y) {
-    EclipseState& s = eclipseState;
-    if (s.page == eclipse_form::kPageMap) {
-        const int dragged = s.penDragged;
-        s.penDragged = 0;
+    EclipseFormState& formState = eclipseForm;
+    if (formState.page == eclipse_form::kPageMap) {
+        const int dragged = formState.penDragged;
+        formState.penDragged = 0;
         if (dragged) {
-            DrawEclipseMap(1, s.mapRect);
+            DrawEclipseMap(1, formState.mapRect);
             return 1;
         }
         return TapMap(x, y);
     }
-    if (s.page == eclipse_form::kPageDiagram && s.globeDragged) {
-        s.globeDragged = 0;
+    if (formState.page == eclipse_form::kPageDiagram && formState.globeDragged) {
+        formState.globeDragged = 0;
         RefreshEclipseForm();
         return 1;
     }
@@ -381,12 +386,13 @@ int HandleEclipsePenUp(int x, int y) {
 }
 
 void DrawEclipseAtPlace() {
-    EclipseState& s = eclipseState;
+    EclipseFormState& formState = eclipseForm;
+    ComputedEclipse& computed = computedEclipse;
     const EclipseEntry* e = Selected();
     if (!e) return;
     ClearPageTexts();
     SetForeColor(GetBackColor());
-    FillRectangle(Bounds{0, Sy(24), s.formWidth, s.formHeight - Sy(22) - Sy(24)});
+    FillRectangle(Bounds{0, Sy(24), formState.formWidth, formState.formHeight - Sy(22) - Sy(24)});
     SetTextColor(Ink());
     SelectPositionSource(1);
     char text[320], a[32], b[32];
@@ -394,47 +400,45 @@ void DrawEclipseAtPlace() {
     // The small font keeps the level columns apart.
     const int previousFont = SetFont(2);
     LocalEclipse ground;
-    if (!GetLocalEclipse(&ground, e->year, e->month, e->day, s.timeHour, s.timeMinute, s.timeSecond)) {
+    if (!GetLocalEclipse(&ground, e->year, e->month, e->day, formState.timeHour, formState.timeMinute,
+                         formState.timeSecond)) {
         std::snprintf(text, sizeof text,
                       "No central eclipse at this time.\n\nThe maximun of this eclipse is at %02d:%02d UT, so please "
                       "select a time closer to this time or check with the Path module the start and the end of the "
                       "central eclipse.",
                       e->hour, e->minute);
-        PageTextBox(text, Sx(4), Sy(24) + 4 * p, s.formWidth - Sx(8), s.formHeight - Sy(22) - Sy(24) - 4 * p);
-        s.placeLatitude = s.centralLatitude;
-        s.placeLongitude = s.centralLongitude;
+        PageTextBox(text, Sx(4), Sy(24) + 4 * p, formState.formWidth - Sx(8),
+                    formState.formHeight - Sy(22) - Sy(24) - 4 * p);
+        formState.placeLatitude = computed.centralLatitude;
+        formState.placeLongitude = computed.centralLongitude;
         SetFont(previousFont);
         return;
     }
-    if (s.placeLatitude < -490.0) {
-        s.placeLatitude = ground.pointLatitude;
-        s.placeLongitude = ground.pointLongitude;
+    if (formState.placeLatitude < -490.0) {
+        formState.placeLatitude = ground.pointLatitude;
+        formState.placeLongitude = ground.pointLongitude;
     }
     const double deltaT = GetDeltaT(e->year, e->month, e->day);
     const int millis = ToIntChecked(deltaT * 1000.0, 0);
     std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", millis / 1000, std::abs(millis % 1000));
     // Under the place fields: at the height of the time field it would be hidden by them.
     PageString(text, 2, Sy(24) + 2 * Sy(22));
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", s.timeHour, s.timeMinute, s.timeSecond);
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", formState.timeHour, formState.timeMinute, formState.timeSecond);
     SetField(eclipse_form::kTime, text);
-    ShowPlaceFields(s.placeLongitude, s.placeLatitude);
-    if (s.partialStartHours == -1.0) {
-        FindLocalContacts(&s.local, e->year, e->month, e->day, e->hour, e->minute, s.placeLatitude, s.placeLongitude);
-        s.partialStartHours = s.local.outerStart;
-        s.partialEndHours = s.local.outerEnd;
-        s.centralStartHours = s.local.innerStart;
-        s.centralEndHours = s.local.innerEnd;
+    ShowPlaceFields(formState.placeLongitude, formState.placeLatitude);
+    if (computed.partialStartHours == -1.0) {
+        FindEclipseContacts(&computed, *e, formState.placeLatitude, formState.placeLongitude);
     }
     int y = Sy(24) + 4 * p;
     auto angle = [](double degrees, int* whole, int* minutes) {
         *whole = ToIntChecked(degrees, 0);
         *minutes = std::abs(RoundChecked((degrees - *whole) * 60.0, 0));
     };
-    if (s.centralStartHours >= 0.0) {
+    if (computed.centralStartHours >= 0.0) {
         int altD, altM, azD, azM;
-        angle(s.local.sunAltitude, &altD, &altM);
+        angle(computed.local.sunAltitude, &altD, &altM);
         // From the south, positive west.
-        const double azimuth = ReduceDegrees180(s.local.sunAzimuth - 180.0);
+        const double azimuth = ReduceDegrees180(computed.local.sunAzimuth - 180.0);
         angle(azimuth, &azD, &azM);
         std::snprintf(text, sizeof text, "Alt %d.%d\xB0  Azimuth %d.%d\xB0 %s", altD, altM, std::abs(azD), azM,
                       azimuth < 0.0 ? "E" : "W");
@@ -451,7 +455,7 @@ void DrawEclipseAtPlace() {
                           ground.levelHalfLength[i]);
             step = std::max(step, CharsWidth(text, static_cast<int>(std::strlen(text))) + Sx(2));
         }
-        const int perRow = std::max(1, (s.formWidth - Sx(1)) / step);
+        const int perRow = std::max(1, (formState.formWidth - Sx(1)) / step);
         int column = 0;
         for (int i = 0; i < kUmbraLevelCount && ground.levelDuration[i] > 0; ++i) {
             std::snprintf(text, sizeof text, " %ds (%dkm, %ds)", ground.levelDuration[i], ground.levelOffset[i],
@@ -480,43 +484,44 @@ void DrawEclipseAtPlace() {
         y += 3 * p;
     }
     PageString("Umbra transit", Sx(1), y);
-    const int thousandths = RoundChecked(s.local.maxMagnitude * 1000.0, 0);
-    if (s.local.maxMagnitude >= 1.0)
+    const int thousandths = RoundChecked(computed.local.maxMagnitude * 1000.0, 0);
+    if (computed.local.maxMagnitude >= 1.0)
         std::snprintf(text, sizeof text, "(Total Eclipse m=%d.%03d)", thousandths / 1000, std::abs(thousandths % 1000));
     else
-        std::snprintf(text, sizeof text, "(Eclipse at %d%%, m=%d.%03d)", s.local.obscuration, thousandths / 1000,
+        std::snprintf(text, sizeof text, "(Eclipse at %d%%, m=%d.%03d)", computed.local.obscuration, thousandths / 1000,
                       std::abs(thousandths % 1000));
     PageString(text, Sx(86), y);
     y += p;
-    if (s.partialStartHours >= 0.0) {
+    if (computed.partialStartHours >= 0.0) {
         PageString("  Partial from", Sx(1), y);
-        PageString(HMSToStr(a, sizeof a, s.partialStartHours), Sx(86), y);
-        PageString(HMSToStr(b, sizeof b, s.partialEndHours), Sx(146), y);
+        PageString(HMSToStr(a, sizeof a, computed.partialStartHours), Sx(86), y);
+        PageString(HMSToStr(b, sizeof b, computed.partialEndHours), Sx(146), y);
         y += p;
     }
-    if (s.centralStartHours >= 0.0) {
+    if (computed.centralStartHours >= 0.0) {
         PageString(e->type == 4.0 ? "  Total from" : "  Annular from ", Sx(1), y);
-        PageString(HMSToStr(a, sizeof a, s.centralStartHours), Sx(86), y);
-        PageString(HMSToStr(b, sizeof b, s.centralEndHours), Sx(146), y);
+        PageString(HMSToStr(a, sizeof a, computed.centralStartHours), Sx(86), y);
+        PageString(HMSToStr(b, sizeof b, computed.centralEndHours), Sx(146), y);
         y += p;
     }
     SetFont(previousFont);
-    s.mapCentreFlag = -1;
+    formState.mapCentreFlag = -1;
     // The small map takes what the lines leave, never less than their last one: on a short
     // screen it would otherwise hide the place's contacts.
     const int top = std::max(Sx(224), y + Sy(2));
-    const int small[4] = {0, top, s.formWidth, s.formHeight - Sy(22) - top};
+    const int small[4] = {0, top, formState.formWidth, formState.formHeight - Sy(22) - top};
     if (small[3] >= Sy(40)) DrawEclipseMap(0, small);
-    s.mapCentreFlag = -1;
+    formState.mapCentreFlag = -1;
 }
 
 void FreeEclipseMap() {
-    EclipseState& s = eclipseState;
-    std::free(s.trackTable);
-    s.trackTable = nullptr;
-    s.trackCount = 0;
-    DeleteOffscreen(s.mapOffscreen);
-    s.mapOffscreen = nullptr;
-    FreeWorldMapHalves(&s.mapHalves);
-    s.globeDragged = 0;
+    EclipseFormState& formState = eclipseForm;
+    ComputedEclipse& computed = computedEclipse;
+    std::free(computed.trackTable);
+    computed.trackTable = nullptr;
+    computed.trackCount = 0;
+    DeleteOffscreen(formState.mapOffscreen);
+    formState.mapOffscreen = nullptr;
+    FreeWorldMapHalves(&formState.mapHalves);
+    formState.globeDragged = 0;
 }

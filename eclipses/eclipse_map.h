@@ -6,19 +6,19 @@
 // place and time of the form); and the Diagram globe turning under the stylus.
 //
 // Longitudes are degrees positive WEST; hours UT.
+#include "eclipses/eclipse_list.h"
 #include "eclipses/eclipse_state.h"
 #include "shell/draw_targets.h"
 
-// The track of the selected solar eclipse (the elements in `eclipseState` fitted for it)
-// in time order: from the entry's instant back and forward in 5-minute steps while the
-// shadow's axis meets the Earth, at most `capacity` records, each step on a date of its
-// own (the entry is not changed). `progress`, when given, is called after each record.
-// The eclipse state is left at the entry's instant. Returns the count.
-int ComputeEclipseTrack(const EclipseEntry& entry, TrackRecord* table, int capacity,
+// The track of a solar eclipse (`elements` fitted for it) in time order: from the entry's instant back and forward in
+// 5-minute steps while the shadow's axis meets the Earth, at most `capacity` records, each step on a date of its own
+// (the entry is not changed). `progress`, when given, is called after each record. The eclipse state is left at the
+// entry's instant. Returns the count.
+int ComputeEclipseTrack(const BesselElements& elements, const EclipseEntry& entry, TrackRecord* table, int capacity,
                         void (*progress)(const TrackRecord&) = nullptr);
 
 // The place on the world map (longitude west, latitude) as x, y in the map buffer for the
-// offsets of `eclipseState`.
+// eclipse form's map offsets.
 void TrackPosition(double longitude, double latitude, int* x, int* y);
 
 // The Map page into the map buffer and onto the screen inside `rect` (x, y, width,

@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "eclipses/central_line.h"
 #include "eclipses/eclipse_form.h"
+#include "eclipses/eclipse_form_state.h"
 #include "eclipses/eclipse_page_text.h"
 #include "eclipses/eclipse_math.h"
 #include "eclipses/eclipse_state.h"
@@ -65,7 +66,7 @@ void DrawPathLine(const char* word, double hours, int x0, int y, int instantX, d
     // Past the longest word ("Greatest"), which the instant ran into.
     Text(text, x0 + std::max(Sx(instantX), Sx(1) + CharsWidth("Greatest", 8) + Sx(2)), y);
     double latitude, longitude, duration, width;
-    if (!GetCentralLinePoint(eclipseState.elements, hours, deltaT, &latitude, &longitude, &duration, &width)) return;
+    if (!GetCentralLinePoint(computedEclipse.elements, hours, deltaT, &latitude, &longitude, &duration, &width)) return;
     DrawAngleLetter(longitude, 'W', 'E', x0 + Sx(120), y);
     DrawAngleLetter(latitude, 'N', 'S', x0 + Sx(182), y);
 }
@@ -168,17 +169,18 @@ int ComputeEclipsePath(const BesselElements& elements, double deltaTSeconds, dou
 }
 
 void DrawEclipsePath() {
-    EclipseState& s = eclipseState;
+    EclipseFormState& formState = eclipseForm;
+    ComputedEclipse& computed = computedEclipse;
     const int factor = GetDpiFactor();
     const int mapWidth = 120 * factor, mapHeight = 60 * factor;
-    const int x0 = (s.formWidth - Sx(240)) / 2, y0 = Sy(37);
+    const int x0 = (formState.formWidth - Sx(240)) / 2, y0 = Sy(37);
     SetForeColor(GetBackColor());
-    FillRectangle(Bounds{0, Sy(24), s.formWidth, s.formHeight - Sy(22) - Sy(24)});
-    if (s.selectedRow < 0 || !s.eclipseList || s.selectedRow >= s.eclipseCount) {
+    FillRectangle(Bounds{0, Sy(24), formState.formWidth, formState.formHeight - Sy(22) - Sy(24)});
+    if (formState.selectedRow < 0 || !formState.eclipseList || formState.selectedRow >= formState.eclipseCount) {
         ShowMessage("Please select an eclipse!", "");
         return;
     }
-    const EclipseEntry& e = s.eclipseList[s.selectedRow];
+    const EclipseEntry& e = formState.eclipseList[formState.selectedRow];
     const double deltaT = GetDeltaT(e.year, e.month, e.day);
     SetPathColours();
     char date[40], text[80];
@@ -190,7 +192,7 @@ void DrawEclipsePath() {
     // The three lines carry an instant and a place each: the small font keeps them apart.
     SetFont(2);
     double start, end;
-    if (GetCentralLineEnds(s.elements, deltaT, &start, &end)) {
+    if (GetCentralLineEnds(computed.elements, deltaT, &start, &end)) {
         const int lineY = y0 + Sx(120) + Sy(2);
         DrawPathLine("Start", start + 0.5 / 3600.0, x0, lineY, 40, deltaT);
         DrawPathLine("Greatest", e.hour + e.minute / 60.0 + e.second / 3600.0, x0, lineY + Sy(13), 40, deltaT);
@@ -198,25 +200,25 @@ void DrawEclipsePath() {
     }
 
     static EclipsePathLines lines;
-    ComputeEclipsePath(s.elements, deltaT, s.centralLatitude, mapWidth, mapHeight, &lines);
+    ComputeEclipsePath(computed.elements, deltaT, computed.centralLatitude, mapWidth, mapHeight, &lines);
     for (int i = 0; i < lines.count; ++i) {
         const EclipsePathSegment& g = lines.segments[i];
         DrawLine(x0 + g.x0, y0 + g.y0, x0 + g.x1, y0 + g.y1);
     }
 
     // The mark of greatest eclipse, red whatever the scheme.
-    const int gx = x0 + RoundChecked((180.0 - s.centralLongitude) / 360.0 * mapWidth, 0);
-    const int gy = y0 + MapY(s.centralLatitude, mapHeight);
+    const int gx = x0 + RoundChecked((180.0 - computed.centralLongitude) / 360.0 * mapWidth, 0);
+    const int gy = y0 + MapY(computed.centralLatitude, mapHeight);
     const int arm = 5 * factor;
     const platform::Color line = SetForeColor(platform::Rgb(255, 0, 0));
     DrawLine(gx, gy - arm, gx, gy + arm);
     DrawLine(gx - arm, gy, gx + arm, gy);
     SetForeColor(line);
 
-    if (Sy(240) < s.formHeight) {
-        const int seconds = ToIntChecked(s.centralDuration, 0);
+    if (Sy(240) < formState.formHeight) {
+        const int seconds = ToIntChecked(computed.centralDuration, 0);
         std::snprintf(text, sizeof text, "At Greatest time:Central duration: %dm%ds", seconds / 60,
-                      ToIntChecked(s.centralDuration + 0.5, 0) % 60);
+                      ToIntChecked(computed.centralDuration + 0.5, 0) % 60);
         Text(text, x0 + Sx(1), y0 + Sx(120) + Sy(2) + 3 * Sy(13));
     }
 }
@@ -246,7 +248,7 @@ int DrawSolarEclipseSummary(EclipseEntry* list, int row, double* latitude, doubl
     SetTextColor(GetForeColor());
     const EclipseEntry& e = list[row];
     const bool solar = e.kind == 1;
-    const bool central = solar && e.type != 2.0 && eclipseState.centralLine;
+    const bool central = solar && e.type != 2.0 && computedEclipse.centralLine;
     char text[96];
     FormatEclipseSummary(e, central, text, sizeof text);
     Text(text, Sx(1), top);

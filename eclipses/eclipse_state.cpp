@@ -1,6 +1,7 @@
 #include "eclipses/eclipse_state.h"
 
 EclipseState eclipseState{};
+ComputedEclipse computedEclipse{};
 int positionSource = 1;
 double minusDeltaTSeconds = 0.0;
 

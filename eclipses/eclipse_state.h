@@ -1,21 +1,16 @@
 #pragma once
-// The one global state of the eclipse code: the instant under study, the apparent Sun and
-// Moon for it, the nutation, the sidereal time, the point of the Earth under the shadow
+// The working state of the eclipse computations: the instant under study, the apparent Sun
+// and Moon for it, the nutation, the sidereal time, the point of the Earth under the shadow
 // axis and the place the local circumstances are computed for. Valid for the whole run.
+// Beside it, what the computations found for one eclipse (ComputedEclipse): its elements,
+// central line, contacts and magnitudes at a place, and its track. The eclipse form keeps
+// its own state (list, page, pen, map buffer, colours) apart, in eclipses/eclipse_form_state.h.
 //
 // Angles are radians unless a field says otherwise; longitudes are degrees positive WEST.
-//
-// The eclipse form keeps its own fields here too (the second part of the record): they
-// live for the whole run, so a reopened form finds its list date, selection, place and
-// time as the user left them.
 #include <cstdint>
 
 #include "eclipses/bessel_elements.h"
-#include "eclipses/eclipse_list.h"
 #include "eclipses/local_eclipse.h"
-#include "shell/colour_scheme.h"
-#include "shell/draw_targets.h"
-#include "shell/world_map.h"
 
 // The body the topocentric correction works on: the last body computed (the Sun or the
 // Moon) or the one a caller put there.
@@ -85,47 +80,27 @@ struct EclipseState {
     // The place recorded last (degrees), the start of the shadow's direction of motion.
     double previousLatitude = 0.0;
     double previousLongitude = 0.0;
+};
+extern EclipseState eclipseState;
 
-    // ---- The eclipse form (2700) ----
-    EclipseEntry* eclipseList = nullptr;  // built at the first refresh while empty; freed at closing
-    int eclipseCount = 0;
-    int page = 0;                         // 0 List, 1 Info, 2 Path, 3 Map, 4 Diagram
-    int selectedRow = -3;                 // the row last computed; -1 makes the next selection compute
-    int mapCentreFlag = -1;               // -1: the map page centres on the place next time
-    int listYear = -1, listMonth = 1, listDay = 1;  // the list starts there; -1 until the first opening
-    int timeHour = 0, timeMinute = 0, timeSecond = 0;  // UT of the Time field
-    double typedLatitude = 0.0, typedLongitude = 0.0;  // degrees, west positive
-    double placeLatitude = -500.0, placeLongitude = 0.0;  // -500: no place
+// What the computations found for the selected eclipse: the Besselian elements fitted for a
+// solar one, its central line, the local circumstances and contacts at the typed place, and
+// the shadow's track on the Map page.
+struct ComputedEclipse {
     double centralLatitude = 0.0, centralLongitude = 0.0;  // the central point at greatest eclipse
     double centralDuration = 0.0;         // seconds
     int centralLine = 0;                  // 1 when the selected solar eclipse has a central line
-    int globeLatitude = 0, globeLongitude = 0;  // the Diagram globe's view, whole degrees
     double localMaximumHours = 0.0;       // UT of the local maximum at the typed place
     double partialStartHours = -1.0;      // -1 while the local contacts are stale
     LocalEclipse local;                   // the local circumstances at the typed place
     BesselElements elements;              // fitted for the selected solar eclipse
-    int formWidth = 0, formHeight = 0;    // screen pixels at the last opening
-    int mapRect[4] = {0, 0, 0, 0};        // x, y, width, height of the map area
-    int penX = 0, penY = 0, penDragged = 0;
-    int mapStep = 2;                      // 1 .. GetDpiFactor
-    // The Map page: the track (allocated at its first drawing), the map's offsets in the
-    // map buffer, the buffer (the form's size) that also serves to erase the tap box, and
-    // the two halves of the world map.
+    // The track (allocated at its first drawing).
     TrackRecord* trackTable = nullptr;
     int trackCount = 0;                   // 0 when the selection changes
-    int mapOffsetX = 0, mapOffsetY = 0;
-    DrawWindow* mapOffscreen = nullptr;
-    WorldMapHalves mapHalves;
-    int globeDragged = 0;                 // the Diagram globe follows the stylus
     // The local contacts at the place, UT hours; -1 when they do not happen.
     double partialEndHours = -1.0, centralStartHours = -1.0, centralEndHours = -1.0;
-    std::int32_t redrawFlag = 1;
-    // The globe's disc colour: blue-grey by day, deep red once drawn in a night mode; and
-    // the globe's second colour.
-    ColourRecord diagramColor{0, 0x66, 0x66, 0x99};
-    ColourRecord diagramSecondColor{0, 0, 0, 0};
 };
-extern EclipseState eclipseState;
+extern ComputedEclipse computedEclipse;
 
 // Where the Sun and Moon come from: 0 the long series, otherwise the five-point tables
 // (which fall back on the series while they are empty). 1 at start.

@@ -177,6 +177,11 @@ void DrawEventRow(int row, Bounds rect, int, int) {
     }
 }
 
+void SetEventListView(int filter, int viewWidth) {
+    eventList.filter = filter;
+    eventList.viewWidth = viewWidth;
+}
+
 void FreeEventList() {
     std::free(eventList.records);
     eventList.records = nullptr;

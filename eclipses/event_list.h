@@ -49,6 +49,9 @@ struct EventListState {
 };
 extern EventListState eventList;
 
+// What the Events view shows the list with: its filter (0..4) and its drawing width.
+void SetEventListView(int filter, int viewWidth);
+
 // Appends a record, or merges it into a matching one of the same event (same keys, bodies
 // and type, first body not 0, instants less than two days apart, anywhere in the list):
 // the stored one takes the new date, time and value when the new value is smaller. Records past the 100th are dropped. A block that cannot

@@ -79,15 +79,16 @@ void AddLunarPhases(double phase, float value, int eclipseEvent, const LocalDate
 
 // A body's geocentric apparent place at a UT instant, whatever the user's coordinate mode:
 // events are the same for every site.
-bool GeocentricPlace(int body, double jdUt, int zoneMinutes, BodyRecord* record) {
+bool GeocentricPlace(const Observer& observer, int body, double jdUt, int zoneMinutes, BodyRecord* record) {
     int y, m, d, h, mi, s;
     JDToDateTime(jdUt + zoneMinutes / 1440.0, &y, &m, &d, &h, &mi, &s);
-    return ComputePlanetAt(observerLocation, GetDeltaT(y, m, d), 0, record, body, y, m, d, h, mi, s) != 0;
+    return ComputePlanetAt(observer.site, ObserverDeltaT(observer, y, m, d), 0, record, body, y, m, d, h, mi, s) != 0;
 }
 
-double PairSeparation(int b1, int b2, double jdUt, int zoneMinutes) {
+double PairSeparation(const Observer& observer, int b1, int b2, double jdUt, int zoneMinutes) {
     BodyRecord first{}, second{};
-    if (!GeocentricPlace(b1, jdUt, zoneMinutes, &first) || !GeocentricPlace(b2, jdUt, zoneMinutes, &second))
+    if (!GeocentricPlace(observer, b1, jdUt, zoneMinutes, &first) ||
+        !GeocentricPlace(observer, b2, jdUt, zoneMinutes, &second))
         return std::numeric_limits<double>::quiet_NaN();
     return AngularSeparation(first.rightAscension, first.declination, second.rightAscension, second.declination);
 }
@@ -101,9 +102,10 @@ constexpr int kBracketWalk = 6;  // days a bracket may move to reach the minimum
 // The least separation of two bodies near jdUt: the minimum is bracketed by whole days
 // around the instant (walking downhill when it lies beyond them) and found by Brent's
 // method. False when the bodies have no positions there.
-bool ClosestApproach(int b1, int b2, double jdUt, int zoneMinutes, double* when, double* degrees) {
+bool ClosestApproach(const Observer& observer, int b1, int b2, double jdUt, int zoneMinutes, double* when,
+                     double* degrees) {
     const double base = jdUt - kSearchOrigin;
-    const ScalarFunction f = [&](double x) { return PairSeparation(b1, b2, base + x, zoneMinutes); };
+    const ScalarFunction f = [&](double x) { return PairSeparation(observer, b1, b2, base + x, zoneMinutes); };
     double a = kSearchOrigin - 1.0, b = kSearchOrigin, c = kSearchOrigin + 1.0;
     double fa = f(a), fb = f(b), fc = f(c);
     for (int walk = 0; walk < kBracketWalk && (fa < fb || fc < fb); ++walk) {
@@ -125,10 +127,10 @@ bool ClosestApproach(int b1, int b2, double jdUt, int zoneMinutes, double* when,
 // The Sun's apparent ecliptic longitude of date (degrees) from the long series, with
 // nutation and aberration: the quick Sun of the body records is a minute of arc off, which
 // moves an opposition by half an hour.
-double SunApparentLongitude(double jdUt) {
+double SunApparentLongitude(const Observer& observer, double jdUt) {
     int y, m, d;
     JDToDate(jdUt, &y, &m, &d, nullptr, nullptr, nullptr);
-    const double t = (jdUt + GetDeltaT(y, m, d) / 86400.0 - 2451545.0) / 36525.0;
+    const double t = (jdUt + ObserverDeltaT(observer, y, m, d) / 86400.0 - 2451545.0) / 36525.0;
     double longitude, latitude, distance, nutation, obliquity;
     GetSunEclipticPosition(t, &longitude, &latitude, &distance);
     GetNutation(t, &nutation, &obliquity);
@@ -138,10 +140,10 @@ double SunApparentLongitude(double jdUt) {
 
 // Geocentric ecliptic longitude of the planet less the Sun's, less the target angle, in
 // [-180, 180).
-double LongitudeOffset(int body, double target, double jdUt, int zoneMinutes) {
+double LongitudeOffset(const Observer& observer, int body, double target, double jdUt, int zoneMinutes) {
     BodyRecord planet{};
-    if (!GeocentricPlace(body, jdUt, zoneMinutes, &planet)) return std::numeric_limits<double>::quiet_NaN();
-    return ReduceDegrees180(planet.eclipticLongitude - SunApparentLongitude(jdUt) - target);
+    if (!GeocentricPlace(observer, body, jdUt, zoneMinutes, &planet)) return std::numeric_limits<double>::quiet_NaN();
+    return ReduceDegrees180(planet.eclipticLongitude - SunApparentLongitude(observer, jdUt) - target);
 }
 
 // The heliocentric direction of the planet against the Earth's.
@@ -165,10 +167,11 @@ Alignment Align(const float planet[3], const float earth[3]) {
     return a;
 }
 
-// The period of the search as UT Julian days, and the site's zone.
+// The period of the search as UT Julian days, the site's zone and the observer searched for.
 struct Period {
     double from, to;
     int zoneMinutes;
+    const Observer& observer;
     bool Holds(double jd) const { return jd >= from && jd < to; }
 };
 
@@ -179,7 +182,9 @@ struct Period {
 double AddAlignment(int body, double jdUt, double angle, const Period& period) {
     const double target = body < kBodyMars ? 0.0 : 180.0;
     const double base = jdUt - kSearchOrigin;
-    const ScalarFunction f = [&](double x) { return LongitudeOffset(body, target, base + x, period.zoneMinutes); };
+    const ScalarFunction f = [&](double x) {
+        return LongitudeOffset(period.observer, body, target, base + x, period.zoneMinutes);
+    };
     double root = std::numeric_limits<double>::quiet_NaN();
     double previous = f(kSearchOrigin - 3.0);
     for (int k = -2; k <= 3 && std::isnan(root); ++k) {
@@ -293,7 +298,8 @@ void DropOutside(const Period& period) {
 
 }  // namespace
 
-void RefineConjunctions(int zoneMinutes) {
+void RefineConjunctions(const Observer& observer) {
+    const int zoneMinutes = observer.site.zoneMinutes;
     for (int i = 0; i < eventList.count;) {
         EventRecord& r = eventList.records[i];
         if (r.type != kEventConjunction) {
@@ -302,7 +308,7 @@ void RefineConjunctions(int zoneMinutes) {
         }
         const double found = DateTimeToJD(r.year, r.month, r.day, r.hour, r.minute, 0, zoneMinutes);
         double instant = 0.0, degrees = 0.0;
-        if (!ClosestApproach(r.firstBody, r.secondBody, found, zoneMinutes, &instant, &degrees)) {
+        if (!ClosestApproach(observer, r.firstBody, r.secondBody, found, zoneMinutes, &instant, &degrees)) {
             ++i;  // no positions for these dates: the record stays as found
             continue;
         }
@@ -318,20 +324,20 @@ void RefineConjunctions(int zoneMinutes) {
     }
 }
 
-int SearchEventPeriod(int year, int month, int day, int periodDays) {
+int SearchEventPeriod(const Observer& observer, int year, int month, int day, int periodDays) {
     if (eventList.count > 0) {
         SortEvents();
         return eventList.count;
     }
-    const int zone = observerLocation.zoneMinutes;
+    const int zone = observer.site.zoneMinutes;
     const LocalDate start{year, month, day};
-    const Period period{LocalMidnight(start, zone), LocalMidnight(start, zone) + periodDays, zone};
+    const Period period{LocalMidnight(start, zone), LocalMidnight(start, zone) + periodDays, zone, observer};
     AddLunarPhases(kPhaseFullMoon, 100.0f, kEventLunarEclipse, start, periodDays, zone);
     AddLunarPhases(kPhaseNewMoon, 0.0f, kEventSolarEclipse, start, periodDays, zone);
     SortEvents();
     SearchPlanets(start, period, periodDays);
     if (eventList.count > 0) {
-        RefineConjunctions(zone);
+        RefineConjunctions(observer);
         DropOutside(period);
     }
     SortEvents();

@@ -227,3 +227,11 @@ void FindLocalContacts(LocalEclipse* local, int year, int month, int day, int ho
         FindInnerContacts(&local->innerStart, &local->innerEnd, T, greatest, 0.03, ratioAtGreatest, ratioAtGreatest);
     HideBusy(1);
 }
+
+void FindEclipseContacts(ComputedEclipse* computed, const EclipseEntry& e, double latitude, double longitudeWest) {
+    FindLocalContacts(&computed->local, e.year, e.month, e.day, e.hour, e.minute, latitude, longitudeWest);
+    computed->partialStartHours = computed->local.outerStart;
+    computed->partialEndHours = computed->local.outerEnd;
+    computed->centralStartHours = computed->local.innerStart;
+    computed->centralEndHours = computed->local.innerEnd;
+}

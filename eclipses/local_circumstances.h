@@ -5,6 +5,8 @@
 //
 // Hours are UT hours of the date; latitudes geodetic degrees, longitudes degrees WEST.
 #include "eclipses/bessel_elements.h"
+#include "eclipses/eclipse_list.h"
+#include "eclipses/eclipse_state.h"
 #include "eclipses/local_eclipse.h"
 
 // What GetLocalCircumstances finds at the place for the hour it was given.
@@ -52,6 +54,9 @@ void FindInnerContacts(double* start, double* end, double t0UtCenturies, double 
 // "No Eclipse found!" when the greatest magnitude is below 0.
 void FindLocalContacts(LocalEclipse* local, int year, int month, int day, int hour, int minute, double latitude,
                        double longitudeWest);
+// The same for an eclipse of the list at a place, into the computed eclipse's local
+// circumstances and its four contact hours.
+void FindEclipseContacts(ComputedEclipse* computed, const EclipseEntry& e, double latitude, double longitudeWest);
 
 // The share of the Sun's disc (radius 1) covered by the Moon's (radius k) at the distance
 // r of their centres: 0 to 1.

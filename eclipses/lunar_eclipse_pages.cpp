@@ -398,8 +398,9 @@ void DrawLunarEclipseInfo(const EclipseEntry* list, int row, int width, int heig
 
     if (high) {
         BodyRecord moon{}, shadow{};
-        ComputePlanet(&moon, kBodyMoon, e->year, e->month, e->day, hour, minute, second);
-        ComputePlanet(&shadow, kBodyEarthShadow, e->year, e->month, e->day, hour, minute, second);
+        const Observer observer = CurrentObserver();
+        ComputePlanet(observer, &moon, kBodyMoon, e->year, e->month, e->day, hour, minute, second);
+        ComputePlanet(observer, &shadow, kBodyEarthShadow, e->year, e->month, e->day, hour, minute, second);
         SetFont(headingFont);
         PageString("Current Positions", 2, y);
         SetFont(bodyFont);

@@ -129,22 +129,26 @@ struct DayEvents {
 };
 
 template <typename Place>
-DayEvents EventsOn(int year, int month, int day, double altitude, Place place) {
+DayEvents EventsOn(const Observer& observer, int year, int month, int day, double altitude, Place place) {
     double ra[3], dec[3];
     for (int i = 0; i < 3; ++i) {
         int y = year, m = month, d = day;
         AddDays(&y, &m, &d, i - 1);
-        place(&ra[i], &dec[i], y, m, d);
+        place(observer, &ra[i], &dec[i], y, m, d);
     }
     DayEvents e;
-    e.result = ComputeRiseSetMoving(year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2], altitude,
-                                    &e.rise, &e.transit, &e.set);
+    e.result = ComputeRiseSetMoving(observer, year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2],
+                                    altitude, &e.rise, &e.transit, &e.set);
     e.allDay = RiseSetAllDay(e.result, e.rise, e.transit, e.set);
     return e;
 }
 
-void MoonPlace(double* ra, double* dec, int y, int m, int d) { MoonPosition(ra, dec, y, m, d, 0, 0, 0); }
-void SunPlace(double* ra, double* dec, int y, int m, int d) { SunPosition(ra, dec, y, m, d, 0, 0, 0); }
+void MoonPlace(const Observer& observer, double* ra, double* dec, int y, int m, int d) {
+    MoonPosition(observer, ra, dec, y, m, d, 0, 0, 0);
+}
+void SunPlace(const Observer& observer, double* ra, double* dec, int y, int m, int d) {
+    SunPosition(observer, ra, dec, y, m, d, 0, 0, 0);
+}
 
 bool OnTheDay(double t) { return t > 0.0 && t < 24.0; }
 
@@ -256,20 +260,20 @@ int MoonCalendarTapDay(int year, int month, int x, int y) {
     return CalendarDayAt(year, month, row, column);
 }
 
-std::string MoonDayInfoText(int year, int month, int day) {
+std::string MoonDayInfoText(const Observer& observer, int year, int month, int day) {
     double rise = 0, transit = 0, set = 0, dec = 0;
-    ComputeMoonRiseSet(year, month, day, &rise, &transit, &set, &dec);
+    ComputeMoonRiseSet(observer, year, month, day, &rise, &transit, &set, &dec);
     char riseText[24] = "----", transitText[24], setText[24] = "----";
     if (OnTheDay(rise)) HMSToStr(riseText, sizeof riseText, rise);
     HMSToStr(transitText, sizeof transitText, transit);
     if (OnTheDay(set)) HMSToStr(setText, sizeof setText, set);
     // The sky model on a copy: the observing instant's limits stay as they are.
     SkyModel model = skyModel;
-    ComputeSkyBrightness(&model, year, month, day, std::clamp(static_cast<int>(transit), 0, 23), 0);
+    ComputeSkyBrightness(observer, &model, year, month, day, std::clamp(static_cast<int>(transit), 0, 23), 0);
     const double moonMagnitude = model.moonlightMagnitude;
-    ComputeSkyBrightness(&model, year, month, day, 23, 0);
+    ComputeSkyBrightness(observer, &model, year, month, day, 23, 0);
     const double limit = model.limitingMagnitude;
-    const double fraction = ComputeMoonIllumination(year, month, day, 12.0, observerLocation.zoneMinutes, nullptr);
+    const double fraction = ComputeMoonIllumination(year, month, day, 12.0, observer.site.zoneMinutes, nullptr);
     char date[40];
     FormatDate(date, day, month, year);
     char text[512];
@@ -296,7 +300,7 @@ bool LongestOverlap(const std::vector<HourSpan>& nights, const std::vector<HourS
     return found;
 }
 
-std::vector<MoonTableRow> ComputeMoonMonthTable(int kind, int year, int month) {
+std::vector<MoonTableRow> ComputeMoonMonthTable(const Observer& observer, int kind, int year, int month) {
     const int days = DaysInMonth(year, month);
     const double moonAltitude = kind == 2 ? 20.0 : kMoonRiseSetAltitude;
     std::vector<MoonTableRow> rows;
@@ -307,18 +311,18 @@ std::vector<MoonTableRow> ComputeMoonMonthTable(int kind, int year, int month) {
         row.day = d;
         row.weekday = kWeekdays[(DayOfWeek(year, month, d) + 6) % 7];
         row.icon = GetMoonPhaseBitmap(year, month, d, 12);
-        if (d == 1) moonToday = EventsOn(year, month, d, moonAltitude, &MoonPlace);
+        if (d == 1) moonToday = EventsOn(observer, year, month, d, moonAltitude, &MoonPlace);
         int ny = year, nm = month, nd = d;
         AddDays(&ny, &nm, &nd, 1);
-        const DayEvents moonNext = EventsOn(ny, nm, nd, moonAltitude, &MoonPlace);
+        const DayEvents moonNext = EventsOn(observer, ny, nm, nd, moonAltitude, &MoonPlace);
         if (kind == 0) {
             row.hasStart = !moonToday.allDay && OnTheDay(moonToday.rise);
             row.hasEnd = !moonToday.allDay && OnTheDay(moonToday.set);
             row.start = moonToday.rise;
             row.end = moonToday.set;
         } else {
-            if (d == 1) sunToday = EventsOn(year, month, d, kAstronomicalTwilightAltitude, &SunPlace);
-            const DayEvents sunNext = EventsOn(ny, nm, nd, kAstronomicalTwilightAltitude, &SunPlace);
+            if (d == 1) sunToday = EventsOn(observer, year, month, d, kAstronomicalTwilightAltitude, &SunPlace);
+            const DayEvents sunNext = EventsOn(observer, ny, nm, nd, kAstronomicalTwilightAltitude, &SunPlace);
             // The night of the day: the Sun below -18 degrees between its noon and the next.
             std::vector<HourSpan> nights;
             for (HourSpan n : Complement(UpSpans(sunToday, sunNext))) {
@@ -564,7 +568,7 @@ void DrawTerminatorPanel() {
 void DrawMonthTable(int kind) {
     const MoonAssistantState& s = S();
     ShowFormTime(true);
-    const std::vector<MoonTableRow> rows = ComputeMoonMonthTable(kind, s.year, s.month);
+    const std::vector<MoonTableRow> rows = ComputeMoonMonthTable(CurrentObserver(), kind, s.year, s.month);
     int width = 0, height = 0;
     GetScreenSize(&width, &height);
     const int top = Sy(kTitleBand + 2);
@@ -842,7 +846,7 @@ void PenDown(int x, int y) {
         ShowMessage("Please click on one Moon.", "");
         return;
     }
-    ShowMessage(MoonDayInfoText(s.year, s.month, day).c_str(), "");
+    ShowMessage(MoonDayInfoText(CurrentObserver(), s.year, s.month, day).c_str(), "");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/observer.h"
 #include "platform/types.h"
 #include "platform/window.h"
 
@@ -91,7 +92,7 @@ std::vector<MoonCalendarCell> MoonCalendarIcons(const std::vector<double>& fract
 // outside the month, -1 for a tap the calendar ignores.
 int MoonCalendarTapDay(int year, int month, int x, int y);
 // The tapped day's text for the current site.
-std::string MoonDayInfoText(int year, int month, int day);
+std::string MoonDayInfoText(const Observer& observer, int year, int month, int day);
 
 // A month table's row: the window (hours of local time from the day's midnight, past 24
 // running into the next day), or none.
@@ -103,7 +104,7 @@ struct MoonTableRow {
     double start = 0, end = 0;
 };
 // Kind 0 Moon rise and set, 1 dark hours, 2 Moon visibility, for each day of the month.
-std::vector<MoonTableRow> ComputeMoonMonthTable(int kind, int year, int month);
+std::vector<MoonTableRow> ComputeMoonMonthTable(const Observer& observer, int kind, int year, int month);
 // "  -----" for none, else the time rounded to the minute.
 std::string FormatMoonTableTime(bool has, double hours);
 

@@ -123,14 +123,14 @@ void RiseSetTexts(const ObjectRef& object, int year, int month, int day, char (*
     double ra = object.ra, dec = object.dec;
     const bool moving = s.catalog == kCatalogPlanet || s.catalog == kCatalogComet;
     if (s.catalog == kCatalogPlanet && s.number == 0) {
-        result = ComputeSunRiseSet(year, month, day, &rise, &transit, &set, nullptr);
+        result = ComputeSunRiseSet(CurrentObserver(), year, month, day, &rise, &transit, &set, nullptr);
     } else if (s.catalog == kCatalogPlanet && s.number == 1) {
-        result = ComputeMoonRiseSet(year, month, day, &rise, &transit, &set, nullptr);
+        result = ComputeMoonRiseSet(CurrentObserver(), year, month, day, &rise, &transit, &set, nullptr);
     } else {
         // The place of the row's own date: a planet or a comet moves from row to row.
         double alt = 0, az = 0;
-        ComputeApparentPosition(object.ra, object.dec, &ra, &dec, &alt, &az, moving ? kModeNone : kModeTopocentric,
-                                year, month, day, s.hour, s.minute, 0);
+        ComputeApparentPosition(CurrentObserver(), object.ra, object.dec, &ra, &dec, &alt, &az,
+                                moving ? kModeNone : kModeTopocentric, year, month, day, s.hour, s.minute, 0);
         ComputeRiseSet(year, month, day, site.latitude, site.longitude, site.zoneMinutes, site.height,
                        GetHorizonAltitude(), ra, dec, &rise, &transit, &set);
         if (rise == 0.0 && set == kNeverSetsHour) result = kRiseSetNeverSets;

@@ -132,8 +132,8 @@ void ComputeFinderPlace() {
     FinderEntry& f = F();
     const ObjectRef& o = objectSelection.object;
     const ObservingDateTime& t = observingDateTime;
-    ComputeApparentPosition(o.ra, o.dec, &f.ra, &f.dec, &f.altitude, &f.azimuth, preferences.word[pref::coordinateMode],
-                            t.year, t.month, t.day, t.hour, t.minute, t.second);
+    ComputeApparentPosition(CurrentObserver(), o.ra, o.dec, &f.ra, &f.dec, &f.altitude, &f.azimuth,
+                            preferences.word[pref::coordinateMode], t.year, t.month, t.day, t.hour, t.minute, t.second);
 }
 
 void SetFound(const ObjectRef& o, std::uint32_t subIndex, const char* designation) {

@@ -71,7 +71,7 @@ NightBarLayout LayoutNightBar(double now, int width, const NightSunTimes& sun, d
     return layout;
 }
 
-NightSunTimes NightSunTimesFor(int year, int month, int day) {
+NightSunTimes NightSunTimesFor(const Observer& observer, int year, int month, int day) {
     struct Cached {
         int year = 0, month = 0, day = 0;
         float latitude = 0, longitude = 0;
@@ -80,13 +80,13 @@ NightSunTimes NightSunTimesFor(int year, int month, int day) {
         bool valid = false;
     };
     static Cached cache;
-    const ObserverLocation& site = observerLocation;
+    const ObserverLocation& site = observer.site;
     if (cache.valid && cache.year == year && cache.month == month && cache.day == day &&
         cache.latitude == site.latitude && cache.longitude == site.longitude && cache.zone == site.zoneMinutes &&
         cache.height == site.height)
         return cache.times;
     NightSunTimes t;
-    t.result = ComputeSunRiseSet(year, month, day, &t.rise, &t.transit, &t.set, &t.twilightEnd);
+    t.result = ComputeSunRiseSet(observer, year, month, day, &t.rise, &t.transit, &t.set, &t.twilightEnd);
     // Local mean noon stands in for the transit the computation does not give in polar night.
     t.noon = RiseSetAllDay(t.result, t.rise, t.transit, t.set) ? 12.0 + site.zoneMinutes / 60.0 + site.longitude / 15.0
                                                                : t.transit;

@@ -5,6 +5,7 @@
 // the Sun's and the object's times; the drawing paints it into a row.
 #include <vector>
 
+#include "astro/observer.h"
 #include "shell/draw_targets.h"
 
 // The Sun's events of the observing date, local hours (ComputeSunRiseSet's results).
@@ -38,7 +39,7 @@ NightBarLayout LayoutNightBar(double now, int width, const NightSunTimes& sun, d
                               double objectSet);
 
 // The Sun's times of a local date at the current site, computed once per date and site.
-NightSunTimes NightSunTimesFor(int year, int month, int day);
+NightSunTimes NightSunTimesFor(const Observer& observer, int year, int month, int day);
 
 // Paints a row of the bar view into `rect` on the current draw target: the bands, the
 // object's bar with `label` centred in each piece, and the row's lines. With a star

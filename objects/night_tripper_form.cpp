@@ -148,7 +148,7 @@ void RebuildCurrentObject(const SelectionRecord& r) {
         case kGroupBody: {
             BodyRecord body{};
             const int index = std::clamp(static_cast<int>(r.objectNumber), 0, kNamedBodyCount - 1);
-            ComputePlanet(&body, index, c.year, c.month, c.day, c.hour, c.minute, 0);
+            ComputePlanet(CurrentObserver(), &body, index, c.year, c.month, c.day, c.hour, c.minute, 0);
             o.catalog = kCatalogPlanet;
             o.number = static_cast<std::uint32_t>(index);
             o.type = kTypePlanet;
@@ -293,7 +293,8 @@ void ShowPositionAndEvents(const SelectionRecord& r) {
     const ObserverLocation& site = observerLocation;
     const int mode = r.group == kGroupBody ? kModeNone : preferences.word[pref::coordinateMode];
     double ra = 0, dec = 0, alt = 0, az = 0;
-    ComputeApparentPosition(o.ra, o.dec, &ra, &dec, &alt, &az, mode, t.year, t.month, t.day, t.hour, t.minute, 0);
+    ComputeApparentPosition(CurrentObserver(), o.ra, o.dec, &ra, &dec, &alt, &az, mode, t.year, t.month, t.day, t.hour,
+                            t.minute, 0);
     char text[48];
     SetField(kRa, HMSToStr(text, sizeof text, ra));
     SetField(kDec, DMSToStr(text, sizeof text, dec));
@@ -370,8 +371,8 @@ void DrawBarRow(int row, Bounds rect, int, int) {
     double rise = 0, transit = 0, set = 0;
     ComputeRiseSet(t.year, t.month, t.day, site.latitude, site.longitude, site.zoneMinutes, site.height,
                    GetHorizonAltitude(), r->rightAscension, r->declination, &rise, &transit, &set);
-    const NightBarLayout layout = LayoutNightBar(t.hour + t.minute / 60.0, rect.width,
-                                                 NightSunTimesFor(t.year, t.month, t.day), rise, set);
+    const NightBarLayout layout = LayoutNightBar(
+        t.hour + t.minute / 60.0, rect.width, NightSunTimesFor(CurrentObserver(), t.year, t.month, t.day), rise, set);
     char label[40];
     Label(*r, label, sizeof label);
     DrawNightBarRow(layout, rect, label, r->catalogCode == kCatalogHr ? r->objectNumber : 0, Night());

@@ -164,9 +164,9 @@ void ComputeEvents(const ObjectRef& o) {
     const ObserverLocation& site = observerLocation;
     s.rise = s.transit = s.set = 0;
     if (o.type == kTypePlanet && o.catalog == kCatalogPlanet && o.number == 0) {
-        ComputeSunRiseSet(t.year, t.month, t.day, &s.rise, &s.transit, &s.set, nullptr);
+        ComputeSunRiseSet(CurrentObserver(), t.year, t.month, t.day, &s.rise, &s.transit, &s.set, nullptr);
     } else if (o.type == kTypePlanet && o.catalog == kCatalogPlanet && o.number == 1) {
-        ComputeMoonRiseSet(t.year, t.month, t.day, &s.rise, &s.transit, &s.set, nullptr);
+        ComputeMoonRiseSet(CurrentObserver(), t.year, t.month, t.day, &s.rise, &s.transit, &s.set, nullptr);
         s.rise = WithinDay(s.rise), s.transit = WithinDay(s.transit), s.set = WithinDay(s.set);
     } else {
         ComputeRiseSet(t.year, t.month, t.day, site.latitude, site.longitude, site.zoneMinutes, site.height,
@@ -284,8 +284,8 @@ void ShowObservingData() {
     if (timeOk) {
         const int mode = page == 2 || page == 7 ? kModeNone : preferences.word[pref::coordinateMode];
         double ra = 0, dec = 0, alt = 0, az = 0;
-        ComputeApparentPosition(o.ra, o.dec, &ra, &dec, &alt, &az, mode, t.year, t.month, t.day, t.hour, t.minute,
-                                t.second);
+        ComputeApparentPosition(CurrentObserver(), o.ra, o.dec, &ra, &dec, &alt, &az, mode, t.year, t.month, t.day,
+                                t.hour, t.minute, t.second);
         s.altitude = alt;
         SetField(kRa, HMSToStr(text, sizeof text, ra));
         SetField(kDec, DMSToStr(text, sizeof text, dec));

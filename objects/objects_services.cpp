@@ -51,7 +51,7 @@ void InitSelectionCriteria(int typeClass, int kind, int type) {
     }
     c.magnitudeLimit = 0;
     searchAltitudeSine = FixedAltitudeSine(GetHorizonAltitude());
-    ComputeLimitingMagnitude();
+    ComputeLimitingMagnitude(CurrentObserver());
     searchSiderealTime = skyModel.localSiderealTime;
     if (selectionList.indexCount < 1 && selectionList.records) {
         for (int i = 0; i < selectionList.capacity; ++i) selectionList.records[i].objectNumber = -1;

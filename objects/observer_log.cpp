@@ -159,25 +159,26 @@ int ExportObserverLogs(bool ask) {
     return exported;
 }
 
-ObservingCircumstances ComputeObservingCircumstances(int year, int month, int day, int hour, int minute) {
-    const ObserverLocation& site = observerLocation;
+ObservingCircumstances ComputeObservingCircumstances(const Observer& observer, int year, int month, int day, int hour,
+                                                     int minute) {
+    const ObserverLocation& site = observer.site;
     ObservingCircumstances c;
     const double fraction =
         ComputeMoonIllumination(year, month, day, hour + minute / 60.0, site.zoneMinutes, nullptr);
     c.moonPercent = static_cast<int>(fraction * 100.0);
     BodyRecord sun{};
-    ComputePlanet(&sun, 0, year, month, day, hour, minute, 0);
+    ComputePlanet(observer, &sun, 0, year, month, day, hour, minute, 0);
     const double lst = LocalSiderealTime(year, month, day, hour, minute, 0, site.longitude, site.zoneMinutes);
     c.sunAltitude = static_cast<int>(ComputeAltitude(lst, sun.rightAscension, sun.declination, site.latitude));
     return c;
 }
 
-int SkyModelVisualLimit10(int year, int month, int day, int hour, int minute) {
-    const ObserverLocation& site = observerLocation;
+int SkyModelVisualLimit10(const Observer& observer, int year, int month, int day, int hour, int minute) {
+    const ObserverLocation& site = observer.site;
     SkyModel model;
     model.localSiderealTime =
         static_cast<float>(LocalSiderealTime(year, month, day, hour, minute, 0, site.longitude, site.zoneMinutes));
-    ComputeSkyBrightness(&model, year, month, day, hour, minute);
+    ComputeSkyBrightness(observer, &model, year, month, day, hour, minute);
     const double limit = model.limitingMagnitude * 10.0;
     return std::isfinite(limit) ? static_cast<int>(std::clamp(limit, -1000.0, 1000.0)) : 0;
 }

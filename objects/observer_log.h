@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/observer.h"
 #include "catalog/observer_log_entry.h"
 
 inline constexpr const char* kObserverLogFolder = "userlogs";
@@ -52,8 +53,9 @@ struct ObservingCircumstances {
     int moonPercent = 0;
     int sunAltitude = 0;
 };
-ObservingCircumstances ComputeObservingCircumstances(int year, int month, int day, int hour, int minute);
+ObservingCircumstances ComputeObservingCircumstances(const Observer& observer, int year, int month, int day, int hour,
+                                                     int minute);
 
 // The naked-eye limiting magnitude of the sky model at the site for a local date and time,
 // times 10, truncated.
-int SkyModelVisualLimit10(int year, int month, int day, int hour, int minute);
+int SkyModelVisualLimit10(const Observer& observer, int year, int month, int day, int hour, int minute);

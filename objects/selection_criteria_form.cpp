@@ -296,7 +296,7 @@ bool ReadSelectionCriteriaForm() {
         catalogRow < static_cast<int>(catalogRowCodes.size()) ? catalogRowCodes[static_cast<std::size_t>(catalogRow)] : 0);
     observingDateTime = ObservingDateTime{year, month, day, hour, minute, 0};
     // The criteria's instant, the sidereal time and the limits of that night.
-    ComputeLimitingMagnitude();
+    ComputeLimitingMagnitude(CurrentObserver());
     searchSiderealTime = skyModel.localSiderealTime;
     return true;
 }

@@ -225,7 +225,7 @@ void DrawBodyBar(int body, const char* name, int y, int rowHeight) {
     const PlanetViewState& v = planetView;
     const ObserverLocation& site = observerLocation;
     BodyRecord record{};
-    ComputePlanet(&record, body, v.year, v.month, v.day, 21, 0, 0);
+    ComputePlanet(CurrentObserver(), &record, body, v.year, v.month, v.day, 21, 0, 0);
     double rise = 0, transit = 0, set = 0;
     ComputeRiseSet(v.year, v.month, v.day, site.latitude, site.longitude, site.zoneMinutes, site.height,
                    GetHorizonAltitude(), record.rightAscension, record.declination, &rise, &transit, &set);

@@ -359,7 +359,7 @@ int DrawCometSkyView(int index) {
         s.skyCentre[1] = static_cast<float>(std::asin(std::clamp(z / static_cast<double>(kOne), -1.0, 1.0)) * kRadToDeg);
     }
     ProjectObjects(cometTrackPoints, kCometTrackPoints);
-    ComputeLimitingMagnitude();
+    ComputeLimitingMagnitude(CurrentObserver());
     s.skyCentrePoint = DrawSkyView(cometTrackPoints, kCometTrackPoints, s.viewRect, nullptr, s.skyFieldIndex,
                                    s.skyCentre[0], s.skyCentre[1], 1);
     return 1;

@@ -188,13 +188,14 @@ void DrawPlanetTable(int view) {
     const int columns = table == 2 ? 3 : 7;
     const int nameWidth = Sx(50);
     const int columnWidth = (area.width - nameWidth) / (table == 2 ? 3 : 4);
+    const Observer observer = CurrentObserver();
     for (int body = 0; body <= kBodyPluto; ++body) {
         const int y = top + body * rowHeight;
         if (y + rowHeight > area.y + area.height) break;
         SetForeColor(body % 2 == 0 ? C(41, 41, 140) : C(21, 21, 120));
         DrawRectangle(Bounds{0, y, area.width, rowHeight}, 0);
         BodyRecord r{};
-        ComputePlanet(&r, body, s.year, s.month, s.day, s.hour, s.minute, 0);
+        ComputePlanet(observer, &r, body, s.year, s.month, s.day, s.hour, s.minute, 0);
         DrawBodySymbol(body, Sx(9), y + rowHeight / 2);
         Text(bodyNames[body], Sx(19), y);
         char cells[7][24] = {};
@@ -368,8 +369,9 @@ void DrawEclipticView() {
     }
 
     BodyRecord records[kBodyPluto + 1] = {};
+    const Observer observer = CurrentObserver();
     for (int body = kBodySun; body <= kBodyPluto; ++body)
-        ComputePlanet(&records[body], body, s.year, s.month, s.day, s.hour, s.minute, 0);
+        ComputePlanet(observer, &records[body], body, s.year, s.month, s.day, s.hour, s.minute, 0);
     static constexpr int kOrder[10] = {kBodyPluto, kBodyNeptune, kBodyUranus,  kBodySaturn, kBodyJupiter,
                                        kBodyMars,  kBodySun,     kBodyMercury, kBodyVenus,  kBodyMoon};
     for (int body : kOrder) {
@@ -561,9 +563,9 @@ void DrawPlanetCharts(int year, int month, int quantity) {
 
 void SearchEvents() {
     const PlanetFormState& s = S();
-    eventList.filter = s.filter;
-    eventList.viewWidth = PlanetDrawingArea().width;
-    if (eventList.count == 0) SearchEventPeriod(s.year, s.month, s.day, kEventPeriodDays[std::clamp(s.period, 0, 3)]);
+    SetEventListView(s.filter, PlanetDrawingArea().width);
+    if (eventList.count == 0)
+        SearchEventPeriod(CurrentObserver(), s.year, s.month, s.day, kEventPeriodDays[std::clamp(s.period, 0, 3)]);
     SortEvents();
 }
 
@@ -585,9 +587,10 @@ void DrawPlanetEventList(int row) {
     const float mark = static_cast<float>(e.hour + e.minute / 60.0);
     const int bodies[3] = {kBodySun, e.firstBody == 0 ? kBodyMoon : e.firstBody, e.secondBody};
     const int rows = e.type == kEventConjunction && e.secondBody > 0 ? 3 : 2;
+    const Observer observer = CurrentObserver();
     for (int i = 0; i < rows; ++i) {
         BodyRecord r{};
-        ComputePlanet(&r, bodies[i], s.year, s.month, s.day, s.hour, s.minute, 0);
+        ComputePlanet(observer, &r, bodies[i], s.year, s.month, s.day, s.hour, s.minute, 0);
         double rise = 0, transit = 0, set = 0;
         ComputeRiseSet(s.year, s.month, s.day, site.latitude, site.longitude, site.zoneMinutes, site.height,
                        GetHorizonAltitude(), r.rightAscension, r.declination, &rise, &transit, &set);

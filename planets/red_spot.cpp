@@ -132,8 +132,9 @@ RedSpotSight ClassifyRedSpotTransit(double jupiterAltitude, double sunAltitude) 
     return kRedSpotLow;
 }
 
-int ComputeRedSpotTable(int year, int month, int day, int rowCount, RedSpotTableRow* rows, int capacity) {
-    const ObserverLocation& site = observerLocation;
+int ComputeRedSpotTable(const Observer& observer, int year, int month, int day, int rowCount, RedSpotTableRow* rows,
+                        int capacity) {
+    const ObserverLocation& site = observer.site;
     int written = 0;
     for (int i = 0; i < rowCount && written < capacity; ++i) {
         RedSpotTableRow& row = rows[written++];
@@ -144,8 +145,8 @@ int ComputeRedSpotTable(int year, int month, int day, int rowCount, RedSpotTable
         // Jupiter at 21:00 and the Sun at noon of this row's own date: over the weeks of a
         // table the Sun's hour angle at a clock time moves by about an hour.
         BodyRecord jupiter{}, sun{};
-        ComputePlanet(&jupiter, kBodyJupiter, year, month, day, 21, 0, 0);
-        ComputePlanet(&sun, kBodySun, year, month, day, 12, 0, 0);
+        ComputePlanet(observer, &jupiter, kBodyJupiter, year, month, day, 21, 0, 0);
+        ComputePlanet(observer, &sun, kBodySun, year, month, day, 12, 0, 0);
         int hours[kRedSpotTransits], minutes[kRedSpotTransits];
         ComputeRedSpotTransits(year, month, day, hours, minutes);
         for (int k = 0; k < kRedSpotTransits; ++k) {
@@ -197,7 +198,8 @@ void DrawRedSpotTable() {
     SetFont(0);
 
     RedSpotTableRow rows[256];
-    const int count = ComputeRedSpotTable(planetView.year, planetView.month, planetView.day, rowCount - 1, rows, 256);
+    const int count = ComputeRedSpotTable(CurrentObserver(), planetView.year, planetView.month, planetView.day,
+                                          rowCount - 1, rows, 256);
     for (int i = 0; i < count; ++i) {
         const RedSpotTableRow& row = rows[i];
         // The view's date follows the rows while they are drawn.

@@ -2,6 +2,7 @@
 // Jupiter's System II central meridian and the local times at which the Great Red Spot
 // crosses it; the Red Spot table of the planet view and its "Adjust" command, which derives
 // the Spot's longitude from an observed transit.
+#include "astro/observer.h"
 
 // Degrees of System II longitude the Red Spot drifts per day (11.846 a year).
 inline constexpr double kRedSpotDriftPerDay = 0.032433001632180276;
@@ -45,7 +46,8 @@ struct RedSpotTableRow {
 // The table's rows for the screen height (rows 1 to n - 1 of the drawing, n = (height - 59
 // x scale) / (15 x scale)) from the view's date; returns the number of rows written, at
 // most `capacity`.
-int ComputeRedSpotTable(int year, int month, int day, int rowCount, RedSpotTableRow* rows, int capacity);
+int ComputeRedSpotTable(const Observer& observer, int year, int month, int day, int rowCount, RedSpotTableRow* rows,
+                        int capacity);
 
 // Draws the Red Spot sub-view for the view's date (planetView) into the screen buffer, one
 // row per day; the view's date is put back afterwards.

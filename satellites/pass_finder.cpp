@@ -108,7 +108,8 @@ double SatelliteElevationAt(double jd) {
     TleElements* elements = satelliteSearchContext.elements;
     if (!elements) return std::numeric_limits<double>::quiet_NaN();
     ++satelliteSearchContext.evaluations;
-    if (EvaluateSatelliteLookAngles(jd, elements) != kSatelliteComputed) return std::numeric_limits<double>::quiet_NaN();
+    if (EvaluateSatelliteLookAngles(observerLocation, jd, elements) != kSatelliteComputed)
+        return std::numeric_limits<double>::quiet_NaN();
     return elements->elevation;
 }
 
@@ -178,7 +179,9 @@ double FindPassCulmination(double aos, double los, TleElements* elements, double
     const double span = los - aos;
     // Offsets from the rise keep Brent's relative tolerance in seconds, not in Julian days.
     auto height = [&](double dt) {
-        return EvaluateSatelliteLookAngles(aos + dt, elements) == kSatelliteComputed ? elements->elevation : nan;
+        return EvaluateSatelliteLookAngles(observerLocation, aos + dt, elements) == kSatelliteComputed
+                   ? elements->elevation
+                   : nan;
     };
     double samples[kCulminationSamples + 1];
     int best = -1;
@@ -200,7 +203,7 @@ double FindPassCulmination(double aos, double los, TleElements* elements, double
         if (std::isfinite(found) && std::isfinite(lowest) && -lowest >= top) at = found, top = -lowest;
     }
     // Leave the set at the culmination, as a look-angle computation there would.
-    ComputeSatelliteLookAngles(aos + at, elements);
+    ComputeSatelliteLookAngles(observerLocation, aos + at, elements);
     *elevation = top;
     return aos + at;
 }

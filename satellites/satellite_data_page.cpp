@@ -118,8 +118,8 @@ int DrawSatelliteDataPage(int satellite) {
     if (satellite < 0 || !s.recordLoaded) return 1;
     SetPopupList(kSatellitePopup, kSatelliteList, satellite);
     currentSatelliteRecord = s.elementRecord;
-    const int status =
-        ComputeSatellitePosition(s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute, s.formSecond, &s.elements);
+    const int status = ComputeSatellitePosition(observerLocation, s.formYear, s.formMonth, s.formDay, s.formHour,
+                                                s.formMinute, s.formSecond, &s.elements);
     s.passesValid = 1;
     // The keys redraw the page without erasing the window: the last satellite's values would
     // stay under the new ones. The page reaches down to the clock row.
@@ -152,7 +152,9 @@ int DrawSatelliteDataPage(int satellite) {
     TleElements track = s.elements;
     DrawGroundTrack(map, utc - 2.0 * step / 1440.0, periodMinutes, &track);
     currentSatelliteRecord = s.elementRecord;
-    ComputeSatellitePosition(s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute, s.formSecond, &s.elements);
+    SatelliteGeometry geometry;
+    ComputeSatellitePosition(observerLocation, s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute,
+                             s.formSecond, &s.elements, &geometry);
     int x = 0, y = 0;
     SatelliteMapPoint(s.elements.subLongitude, s.elements.subLatitude, map.left, map.top, map.width, map.height, &x, &y);
     DrawObjectSymbol(kSatelliteSymbol, 0, x, y);
@@ -174,7 +176,7 @@ int DrawSatelliteDataPage(int satellite) {
     DrawBlock("Earth Location", Sx(2), top, earth, 3, half);
     DrawBlock("Sky Location", half + Sx(2), top, sky, 4, s.screenWidth);
     std::snprintf(text, sizeof text, "%dmin", static_cast<int>(e.period + 0.5));
-    std::string info[5][2] = {{"Velocity", Fixed(satVelocity.magnitude) + "km/s"},
+    std::string info[5][2] = {{"Velocity", Fixed(geometry.velocity.magnitude) + "km/s"},
                               {"Range", Fixed(e.range) + "km"},
                               {"Orbit period", text},
                               {"Inclination", Fixed(e.inclination * kRadToDeg) + "\xB0"},

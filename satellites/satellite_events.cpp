@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "astro/numerical_tools.h"
+#include "astro/horizontal.h"
 #include "astro/planet_positions.h"
 #include "core/calendar.h"
 #include "core/checked_math.h"
@@ -24,19 +25,6 @@ constexpr double kSecond = 1.0 / 86400.0;
 // The panels' (pitch, yaw) in degrees, in the order they are tried.
 constexpr double kPanels[3][2] = {{-40.0, 0.0}, {-40.0, 120.0}, {-40.0, -120.0}};
 
-// Holds a preference word at a value while it lives; restores it on every way out.
-class PreferenceWordHold {
-public:
-    PreferenceWordHold(int word, std::int32_t value) : slot_(preferences.word[word]), saved_(slot_) { slot_ = value; }
-    ~PreferenceWordHold() { slot_ = saved_; }
-    PreferenceWordHold(const PreferenceWordHold&) = delete;
-    PreferenceWordHold& operator=(const PreferenceWordHold&) = delete;
-
-private:
-    std::int32_t& slot_;
-    std::int32_t saved_;
-};
-
 SatVector Scaled(const SatVector& v, double k) { return {v.x * k, v.y * k, v.z * k, 0.0}; }
 SatVector Sum(const SatVector& a, const SatVector& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, 0.0}; }
 SatVector Cross(const SatVector& a, const SatVector& b) {
@@ -50,12 +38,12 @@ bool PlaceBody(SatelliteEventContext& context, double jd) {
     JDToDate(jd, &year, &month, &day, &hour, &minute, &second);
     const int body = context.flareMode || context.transitBody == 1 ? kBodySun : kBodyMoon;
     BodyRecord record{};
-    int placed = 0;
-    {
-        const PreferenceWordHold topocentric(pref::coordinateMode, 2);
-        // The routine takes local civil time: the minutes carry the zone offset.
-        placed = ComputePlanet(&record, body, year, month, day, hour, minute + observerLocation.zoneMinutes, second);
-    }
+    // The body as seen from the site, whatever the user's coordinate mode. The routine
+    // takes local civil time: the minutes carry the zone offset.
+    const Observer& observer = context.observer;
+    const int placed =
+        ComputePlanetAt(observer.site, ObserverDeltaT(observer, year, month, day), kModeTopocentric, &record, body,
+                        year, month, day, hour, minute + observer.site.zoneMinutes, second);
     ++context.bodyComputations;
     if (!placed) return false;
     context.bodyRightAscension = DegToRad(record.rightAscension * 15.0);
@@ -128,17 +116,15 @@ double SatelliteEventAngle(SatelliteEventContext& context, double jd) {
         return kNaN;
     }
     ScaleSatelliteState(&position, &velocity);
-    satPosition = position;
-    satVelocity = velocity;
-    observerGeodetic = SiteGeodetic(observerLocation, true);
+    GeodeticPoint site = SiteGeodetic(context.observer.site, true);
 
     LookAngles look;
     if (context.flareMode) {
-        ComputeLineOfSight(jd, position, velocity, &observerGeodetic, &look);
+        ComputeLineOfSight(jd, position, velocity, &site, &look);
         const SatVector sight{look.azimuth, look.elevation, look.range, 1.0};
         return FlareAngle(position, velocity, sight, context.bodyRightAscension, context.bodyDeclination);
     }
-    ComputeTopocentricRaDec(jd, position, velocity, &observerGeodetic, &look);
+    ComputeTopocentricRaDec(jd, position, velocity, &site, &look);
     return SatAngularSeparation(look.azimuth, look.elevation, context.bodyRightAscension, context.bodyDeclination);
 }
 

@@ -2,6 +2,7 @@
 // The angle that decides whether the observer sees a flare (sunlight mirrored by one of
 // three flat panels on the satellite's body) or a transit (the satellite in front of the
 // Moon or the Sun), and the refinement of the instant where that angle is least.
+#include "astro/observer.h"
 #include "satellites/satellite_math.h"
 #include "satellites/two_line_elements.h"
 
@@ -18,10 +19,11 @@ struct SatelliteEventContext {
     int bodyComputations = 0;  // places of the Sun or the Moon computed (never reset here)
     int status = 0;            // SatelliteStatus of the last angle or refinement
     TleElements* elements = nullptr;
+    Observer observer;         // the site and Delta T the search works for
 };
 
 // The event angle (radians) of the context's satellite at a UT Julian day: SGP4 whatever
-// the distance from the epoch, the site of observerLocation with its height. A refused or
+// the distance from the epoch, the context's site with its height. A refused or
 // decayed set gives NaN, propagates nothing when refused, and leaves context.status
 // saying why (kSatelliteComputed otherwise). The element set is left at this instant.
 double SatelliteEventAngle(SatelliteEventContext& context, double jd);

@@ -8,11 +8,6 @@
 #include "satellites/sgp.h"
 #include "satellites/sgp4.h"
 
-SatVector satPosition;
-SatVector satVelocity;
-GeodeticPoint satSubpoint;
-GeodeticPoint observerGeodetic;
-LookAngles satLookAngles;
 SatelliteRecord currentSatelliteRecord;
 
 namespace {
@@ -30,45 +25,39 @@ constexpr double kRadToDegrees = 57.29577951308232;
 constexpr double kRadToHoursSat = 3.819718634205488;
 constexpr int kSubpointPassLimit = 30;
 
-// Scratch of the look-angle computation: the observer's state and the range vector.
-SatVector observerPosition;
-SatVector observerVelocity;
-SatVector rangeVector;
-SatVector rangeRateVector;
-
 double Magnitude(const SatVector& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 double MinutesSinceEpoch(double jd, const TleElements& elements) { return 1440.0 * (jd - elements.epochJD); }
 
-// Propagates into the module records only when there is a position, so that a decayed
-// orbit leaves the last good state for the views.
-int PropagateIntoModule(bool useSgp4, double tsince, const TleElements& elements) {
+// Propagates into the geometry only when there is a position, so that a decayed orbit
+// leaves the caller's last good state for the views.
+int PropagateInto(bool useSgp4, double tsince, const TleElements& elements, SatelliteGeometry& g) {
     SatVector position, velocity;
     const int result = useSgp4 ? PropagateSgp4(tsince, &position, &velocity, elements)
                                : PropagateSgp(tsince, &position, &velocity, elements);
     if (result != kOrbitPropagated) return kSatelliteDecayed;
     ScaleSatelliteState(&position, &velocity);
-    satPosition = position;
-    satVelocity = velocity;
+    g.position = position;
+    g.velocity = velocity;
     return kSatelliteComputed;
 }
 
 double AzimuthDegrees(double radians) { return std::fmod(radians * kRadToDegrees + 360.0, 360.0); }
 
-void StoreSubpoint(double jd, TleElements& el) {
-    ComputeSubpoint(jd, satPosition, &satSubpoint);
-    el.subLatitude = satSubpoint.latitude * kRadToDegrees;
-    el.subLongitude = satSubpoint.longitude * kRadToDegrees;
-    el.height = satSubpoint.height;
+void StoreSubpoint(double jd, TleElements& el, SatelliteGeometry& g) {
+    ComputeSubpoint(jd, g.position, &g.subpoint);
+    el.subLatitude = g.subpoint.latitude * kRadToDegrees;
+    el.subLongitude = g.subpoint.longitude * kRadToDegrees;
+    el.height = g.subpoint.height;
 }
 
-void StoreLookAngles(double jd, TleElements& el, bool withHeight) {
-    observerGeodetic = SiteGeodetic(observerLocation, withHeight);
-    ComputeLookAngles(jd, satPosition, satVelocity, &observerGeodetic, &satLookAngles);
-    el.elevation = satLookAngles.elevation * kRadToDegrees;
-    el.azimuth = AzimuthDegrees(satLookAngles.azimuth);
-    el.range = satLookAngles.range;
-    el.rangeRate = satLookAngles.rangeRate;
+void StoreLookAngles(double jd, const ObserverLocation& site, TleElements& el, bool withHeight, SatelliteGeometry& g) {
+    g.site = SiteGeodetic(site, withHeight);
+    ComputeLookAngles(jd, g.position, g.velocity, &g.site, &g.look);
+    el.elevation = g.look.elevation * kRadToDegrees;
+    el.azimuth = AzimuthDegrees(g.look.azimuth);
+    el.range = g.look.range;
+    el.rangeRate = g.look.rangeRate;
 }
 
 // The rotation of a horizon vector (south, east, zenith) into the inertial frame.
@@ -114,65 +103,70 @@ GeodeticPoint SiteGeodetic(const ObserverLocation& site, bool withHeight) {
     return p;
 }
 
-int ComputeSatellitePosition(int year, int month, int day, int hour, int minute, int second, TleElements* elements) {
-    const double jd = DateTimeToJD(year, month, day, hour, minute, second, observerLocation.zoneMinutes);
+int ComputeSatellitePosition(const ObserverLocation& site, int year, int month, int day, int hour, int minute,
+                             int second, TleElements* elements, SatelliteGeometry* geometry) {
+    const double jd = DateTimeToJD(year, month, day, hour, minute, second, site.zoneMinutes);
     TleElements& el = *elements;
     if (ConvertTleElements(currentSatelliteRecord, &el) != kElementsValid) return kSatelliteInvalid;
     if (el.deepSpace) return kSatelliteDeepSpace;
 
+    SatelliteGeometry g;
     const double dt = jd - el.epochJD;
     const double tsince = 1440.0 * dt;
-    if (PropagateIntoModule(std::fabs(dt) >= kSgp4FromDays, tsince, el) != kSatelliteComputed) return kSatelliteDecayed;
+    if (PropagateInto(std::fabs(dt) >= kSgp4FromDays, tsince, el, g) != kSatelliteComputed) return kSatelliteDecayed;
     el.julianDay = jd;
-    satPosition.magnitude = tsince;  // the views read the minutes from the epoch here
+    g.position.magnitude = tsince;  // the minutes from the epoch, for whoever keeps the geometry
 
-    StoreSubpoint(jd, el);
-    VectorMagnitude(&satVelocity);
+    StoreSubpoint(jd, el, g);
+    VectorMagnitude(&g.velocity);
     // The full position is for the map and the data page: the site stands on the ellipsoid.
-    StoreLookAngles(jd, el, false);
+    StoreLookAngles(jd, site, el, false, g);
 
-    // satLookAngles then holds right ascension and declination in its first two slots.
-    ComputeTopocentricRaDec(jd, satPosition, satVelocity, &observerGeodetic, &satLookAngles);
-    el.rightAscension = satLookAngles.azimuth * kRadToHoursSat;
-    el.declination = satLookAngles.elevation * kRadToDegrees;
+    // The look angles then hold right ascension and declination in their first two slots.
+    ComputeTopocentricRaDec(jd, g.position, g.velocity, &g.site, &g.look);
+    el.rightAscension = g.look.azimuth * kRadToHoursSat;
+    el.declination = g.look.elevation * kRadToDegrees;
+    if (geometry) *geometry = g;
     return kSatelliteComputed;
 }
 
-int EvaluateSatelliteLookAngles(double jd, TleElements* elements) {
+int EvaluateSatelliteLookAngles(const ObserverLocation& site, double jd, TleElements* elements) {
     TleElements& el = *elements;
-    if (PropagateIntoModule(false, MinutesSinceEpoch(jd, el), el) != kSatelliteComputed) return kSatelliteDecayed;
+    SatelliteGeometry g;
+    if (PropagateInto(false, MinutesSinceEpoch(jd, el), el, g) != kSatelliteComputed) return kSatelliteDecayed;
     el.julianDay = jd;
-    StoreLookAngles(jd, el, true);
+    StoreLookAngles(jd, site, el, true, g);
     return kSatelliteComputed;
 }
 
-int ComputeSatelliteLookAngles(double jd, TleElements* elements) {
+int ComputeSatelliteLookAngles(const ObserverLocation& site, double jd, TleElements* elements) {
     const int status = SatellitePropagationStatus(*elements);
     if (status != kSatelliteComputed) return status;
-    return EvaluateSatelliteLookAngles(jd, elements);
+    return EvaluateSatelliteLookAngles(site, jd, elements);
 }
 
 int ComputeSatelliteSubpoint(double jd, TleElements* elements) {
     TleElements& el = *elements;
     const int status = SatellitePropagationStatus(el);
     if (status != kSatelliteComputed) return status;
-    if (PropagateIntoModule(false, MinutesSinceEpoch(jd, el), el) != kSatelliteComputed) return kSatelliteDecayed;
+    SatelliteGeometry g;
+    if (PropagateInto(false, MinutesSinceEpoch(jd, el), el, g) != kSatelliteComputed) return kSatelliteDecayed;
     el.julianDay = jd;
-    StoreSubpoint(jd, el);
+    StoreSubpoint(jd, el, g);
     return kSatelliteComputed;
 }
 
 int IsSatelliteEclipsed(double jd, TleElements* elements, int* status) {
     TleElements& el = *elements;
+    SatelliteGeometry g;
     int result = SatellitePropagationStatus(el);
-    if (result == kSatelliteComputed) result = PropagateIntoModule(true, MinutesSinceEpoch(jd, el), el);
+    if (result == kSatelliteComputed) result = PropagateInto(true, MinutesSinceEpoch(jd, el), el, g);
     if (status) *status = result;
     if (result != kSatelliteComputed) return 0;
     el.julianDay = jd;
-    observerGeodetic = SiteGeodetic(observerLocation, true);
     SatVector sun;
     ComputeSunVector(jd, &sun);
-    return IsInEarthShadow(satPosition, sun, nullptr);
+    return IsInEarthShadow(g.position, sun, nullptr);
 }
 
 void ScaleSatelliteState(SatVector* position, SatVector* velocity) {
@@ -212,10 +206,12 @@ void ComputeObserverState(double jd, GeodeticPoint* site, SatVector* position, S
 
 int ComputeLookAngles(double jd, const SatVector& position, const SatVector& velocity, GeodeticPoint* site,
                       LookAngles* out) {
+    SatVector observerPosition, observerVelocity;
     ComputeObserverState(jd, site, &observerPosition, &observerVelocity);
-    rangeVector = {position.x - observerPosition.x, position.y - observerPosition.y, position.z - observerPosition.z, 0.0};
-    rangeRateVector = {velocity.x - observerVelocity.x, velocity.y - observerVelocity.y,
-                       velocity.z - observerVelocity.z, 0.0};
+    SatVector rangeVector{position.x - observerPosition.x, position.y - observerPosition.y,
+                          position.z - observerPosition.z, 0.0};
+    const SatVector rangeRateVector{velocity.x - observerVelocity.x, velocity.y - observerVelocity.y,
+                                    velocity.z - observerVelocity.z, 0.0};
     const double range = VectorMagnitude(&rangeVector);
     const double theta = site->siderealAngle;
     const double sinPhi = std::sin(site->latitude), cosPhi = std::cos(site->latitude);
@@ -299,7 +295,7 @@ void ComputeSunVector(double jd, SatVector* sun) {
 }
 
 int IsInEarthShadow(const SatVector& satellite, const SatVector& sun, double* depth) {
-    // The magnitudes are measured here: satPosition's slot may hold minutes, not km.
+    // The magnitudes are measured here: a position's slot may hold minutes, not km.
     const double satDistance = Magnitude(satellite);
     const double sunDistance = Magnitude(sun);
     const SatVector toSun{sun.x - satellite.x, sun.y - satellite.y, sun.z - satellite.z, 0.0};

@@ -45,29 +45,35 @@ const char* SatelliteStatusText(int status);
 // kSatelliteInvalid, kSatelliteDeepSpace or kSatelliteComputed for a converted set.
 int SatellitePropagationStatus(const TleElements& elements);
 
-// The module records, one owner (this file), read by the views right after a computation.
-// Hazard kept on purpose: after ComputeSatellitePosition the magnitude slot of satPosition
-// holds tsince (minutes from the epoch), not the distance; the views read it from there.
-extern SatVector satPosition;
-extern SatVector satVelocity;
-extern GeodeticPoint satSubpoint;
-extern GeodeticPoint observerGeodetic;
-extern LookAngles satLookAngles;
+// What ComputeSatellitePosition found, for the caller to keep: the state (km, km/s, both
+// magnitudes set, except that the magnitude slot of the position holds tsince, the minutes
+// from the epoch, not the distance), the point below the satellite, the site as placed for
+// the look angles, and the look angles' slots holding the topocentric right ascension and
+// declination (see ComputeTopocentricRaDec).
+struct SatelliteGeometry {
+    SatVector position;
+    SatVector velocity;
+    GeodeticPoint subpoint;
+    GeodeticPoint site;
+    LookAngles look;
+};
+
 // The satellite the satellite form shows; ComputeSatellitePosition converts it.
 extern SatelliteRecord currentSatelliteRecord;
 
 // Beyond this many days from the epoch ComputeSatellitePosition switches from SGP to SGP4.
 inline constexpr double kSgp4FromDays = 5.0;
 
-// The full state of currentSatelliteRecord at a local civil time at the current site
-// (observerLocation, whose height is not used here): converts the record into `elements`,
-// propagates (SGP within 5 days of the epoch, SGP4 from there), fills fields 24 to 33 and
-// the module records. A refused set propagates nothing; a refused or decayed one leaves
-// every result field and module record as it was, and the status says which.
-int ComputeSatellitePosition(int year, int month, int day, int hour, int minute, int second, TleElements* elements);
-// SGP state of a converted set at a UT Julian day, seen from the current site with its
-// height: julianDay, elevation (degrees), azimuth (degrees, [0, 360)), range, rangeRate.
-int ComputeSatelliteLookAngles(double jd, TleElements* elements);
+// The full state of currentSatelliteRecord at a local civil time in the zone of `site`
+// (whose height is not used here): converts the record into `elements`, propagates (SGP
+// within 5 days of the epoch, SGP4 from there), fills fields 24 to 33 and, when given,
+// `geometry`. A refused set propagates nothing; a refused or decayed one leaves every
+// result field and the geometry as they were, and the status says which.
+int ComputeSatellitePosition(const ObserverLocation& site, int year, int month, int day, int hour, int minute,
+                             int second, TleElements* elements, SatelliteGeometry* geometry = nullptr);
+// SGP state of a converted set at a UT Julian day, seen from `site` with its height:
+// julianDay, elevation (degrees), azimuth (degrees, [0, 360)), range, rangeRate.
+int ComputeSatelliteLookAngles(const ObserverLocation& site, double jd, TleElements* elements);
 // SGP state at a UT Julian day: julianDay, subLatitude, subLongitude (west positive), height.
 int ComputeSatelliteSubpoint(double jd, TleElements* elements);
 // SGP4 state at a UT Julian day: 1 when the satellite is in the Earth's umbra, else 0 (also
@@ -76,8 +82,8 @@ int IsSatelliteEclipsed(double jd, TleElements* elements, int* status = nullptr)
 
 // The same look-angle computation without the refusal checks, for the searches that
 // checked the set once: kSatelliteComputed or kSatelliteDecayed.
-int EvaluateSatelliteLookAngles(double jd, TleElements* elements);
-// The current site as a GeodeticPoint: east-positive radians, height in km (0 when
+int EvaluateSatelliteLookAngles(const ObserverLocation& site, double jd, TleElements* elements);
+// A site as a GeodeticPoint: east-positive radians, height in km (0 when
 // withHeight is false).
 GeodeticPoint SiteGeodetic(const ObserverLocation& site, bool withHeight);
 

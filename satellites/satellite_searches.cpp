@@ -136,8 +136,8 @@ void FinishSearch() {
     HideBusy();
     if (s.recordLoaded) {
         currentSatelliteRecord = s.elementRecord;
-        ComputeSatellitePosition(s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute, s.formSecond,
-                                 &s.elements);
+        ComputeSatellitePosition(observerLocation, s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute,
+                                 s.formSecond, &s.elements);
     }
     ClearSatelliteViewArea();
     DrawSatelliteListHeader();
@@ -159,7 +159,7 @@ void SunDay(double jd, double* rise, double* set) {
     int year = 0, month = 0, day = 0;
     JDToDate(jd + ZoneDays(), &year, &month, &day, nullptr, nullptr, nullptr);
     double riseHours = 0.0, transit = 0.0, setHours = 0.0;
-    ComputeSunRiseSet(year, month, day, &riseHours, &transit, &setHours, nullptr);
+    ComputeSunRiseSet(CurrentObserver(), year, month, day, &riseHours, &transit, &setHours, nullptr);
     const double midnight = DateTimeToJD(year, month, day, 0, 0, 0, observerLocation.zoneMinutes);
     *rise = midnight + riseHours / 24.0;
     *set = midnight + setHours / 24.0;
@@ -221,6 +221,7 @@ void SearchSatellitePasses(int satellite) {
     int progressX = 0, progressY = 0;
     DrawStopBox(Sx(150), nullptr, &progressX, &progressY);
     SatelliteEventContext context;
+    context.observer = CurrentObserver();
     double t = start;
     bool done = false;
     while (!done && s.listValid < kMaxResultRows) {
@@ -259,7 +260,8 @@ void SearchSatellitePasses(int satellite) {
             }
             if (!found) continue;
             s.transitBody = context.transitBody;
-            if (ComputeSatelliteLookAngles(event, &elements) != kSatelliteComputed || elements.elevation < minimum)
+            if (ComputeSatelliteLookAngles(observerLocation, event, &elements) != kSatelliteComputed ||
+                elements.elevation < minimum)
                 continue;
             row.eventJD = event + ZoneDays();
             row.eventAngle = angle;
@@ -290,6 +292,7 @@ void SearchAllSatellitePasses() {
     const double end = start + 1.3;
     const int count = GetSatelliteCount();
     SatelliteEventContext context;
+    context.observer = CurrentObserver();
     context.flareMode = 1;
     bool stopped = false;
     for (int n = 0; n < count && !stopped && s.listValid < kMaxResultRows; ++n) {
@@ -323,7 +326,7 @@ void SearchAllSatellitePasses() {
                 double event = 0.0, angle = 0.0;
                 if (!daylight && RefineSatelliteEvent(context, aos, &elements, &event, &angle)) {
                     if (!InDaylight(event, days) && !IsSatelliteEclipsed(event, &elements) &&
-                        ComputeSatelliteLookAngles(event, &elements) == kSatelliteComputed) {
+                        ComputeSatelliteLookAngles(observerLocation, event, &elements) == kSatelliteComputed) {
                         const double altitude = elements.elevation + 0.5;
                         if (altitude >= minimum) {
                             keep = true;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "astro/angle_text.h"
+#include "astro/horizontal.h"
 #include "astro/planet_positions.h"
 #include "catalog/databases.h"
 #include "catalog/star_tables.h"
@@ -92,8 +93,8 @@ int ComputeFormPosition() {
     SatellitesAssistantState& s = S();
     if (!s.recordLoaded) return kSatelliteInvalid;
     currentSatelliteRecord = s.elementRecord;
-    return ComputeSatellitePosition(s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute, s.formSecond,
-                                    &s.elements);
+    return ComputeSatellitePosition(observerLocation, s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute,
+                                    s.formSecond, &s.elements);
 }
 
 void DrawStatusInView(int status) {
@@ -210,11 +211,14 @@ int SatelliteEventDetailLines(int row, std::string lines[3]) {
     if (s.viewMode == kFlare || s.viewMode == kTransit) {
         const double event = pass.eventJD - zone;
         SatelliteEventContext context;
+        context.observer = CurrentObserver();
         context.flareMode = s.viewMode == kFlare ? 1 : 0;
         context.transitBody = s.transitBody;
         context.elements = &elements;
         const double angle = SatelliteEventAngle(context, event) * kRadToDeg;
-        if (!std::isfinite(angle) || ComputeSatelliteLookAngles(event, &elements) != kSatelliteComputed) return 0;
+        if (!std::isfinite(angle) ||
+            ComputeSatelliteLookAngles(observerLocation, event, &elements) != kSatelliteComputed)
+            return 0;
         char text[80], number[32];
         if (s.viewMode == kFlare) {
             FormatFixed(number, angle, 3);
@@ -231,7 +235,7 @@ int SatelliteEventDetailLines(int row, std::string lines[3]) {
     const double instants[3] = {pass.startJD, CulminationOf(pass), pass.endJD};
     const char* const labels[3] = {"AOS", "Max", "LOS"};
     for (int i = 0; i < 3; ++i) {
-        ComputeSatelliteLookAngles(instants[i] - zone, &elements);
+        ComputeSatelliteLookAngles(observerLocation, instants[i] - zone, &elements);
         int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
         JDToDate(instants[i], &year, &month, &day, &hour, &minute, &second);
         char text[96];
@@ -284,10 +288,14 @@ int BuildSatelliteSkyRecords(int satellite, int spanMinutes) {
     const int span = SkyTrackSpan(StepChoice(), spanMinutes, s.elements.period);
     const double step = span / 1440.0 / 39.0;
     {
-        HeldWord topocentric(pref::coordinateMode, 2);
+        // The Sun and the Moon as seen from the site, whatever the user's coordinate mode.
         ::BodyRecord sun{}, moon{};
-        ComputePlanet(&sun, kBodySun, s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute, s.formSecond);
-        ComputePlanet(&moon, kBodyMoon, s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute, s.formSecond);
+        const Observer observer = CurrentObserver();
+        const double deltaT = ObserverDeltaT(observer, s.formYear, s.formMonth, s.formDay);
+        ComputePlanetAt(observer.site, deltaT, kModeTopocentric, &sun, kBodySun, s.formYear, s.formMonth, s.formDay,
+                        s.formHour, s.formMinute, s.formSecond);
+        ComputePlanetAt(observer.site, deltaT, kModeTopocentric, &moon, kBodyMoon, s.formYear, s.formMonth, s.formDay,
+                        s.formHour, s.formMinute, s.formSecond);
         s.tapItems[0] = BodySkyRecord(0, "Sun", sun);
         s.tapItems[1] = BodySkyRecord(1, "Moon", moon);
     }
@@ -306,7 +314,8 @@ int BuildSatelliteSkyRecords(int satellite, int spanMinutes) {
         std::snprintf(label, sizeof label, "%d %02d:%02d:%02d", day, hour, minute, second);
         std::snprintf(r.label, sizeof r.label, "%.14s", label);
         currentSatelliteRecord = s.elementRecord;
-        if (ComputeSatellitePosition(year, month, day, hour, minute, second, &track) != kSatelliteComputed) {
+        if (ComputeSatellitePosition(observerLocation, year, month, day, hour, minute, second, &track) !=
+            kSatelliteComputed) {
             r.offChart = 1;
             continue;
         }

@@ -16,7 +16,8 @@ AlignStar ChartObjectAlignStar(const ObjectRef& object, bool* mountRead) {
     int y, mo, d, h, mi, s;
     GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
     double ra = 0, dec = 0, alt = 0, az = 0;
-    ComputeApparentPosition(object.ra, object.dec, &ra, &dec, &alt, &az, kModeTopocentricRefracted, y, mo, d, h, mi, s);
+    ComputeApparentPosition(CurrentObserver(), object.ra, object.dec, &ra, &dec, &alt, &az, kModeTopocentricRefracted,
+                            y, mo, d, h, mi, s);
 
     AlignStar record;
     record.objectNumber = static_cast<std::int32_t>(object.number);

@@ -229,8 +229,8 @@ void ScopeGoto(double raHours, double decDeg, int mode) {
     double targetDec = std::nan("");
     double altitude = std::nan("");
     double azimuth = std::nan("");
-    ComputeApparentPosition(raHours, decDeg, &targetRa, &targetDec, &altitude, &azimuth, mode, now.year, now.month,
-                            now.day, now.hour, now.minute, now.second);
+    ComputeApparentPosition(CurrentObserver(), raHours, decDeg, &targetRa, &targetDec, &altitude, &azimuth, mode,
+                            now.year, now.month, now.day, now.hour, now.minute, now.second);
     const int drive = Drive();
     const bool encoder = IsEncoderCode(drive);
 

@@ -120,7 +120,8 @@ void TakePick(int which) {
     int y, mo, d, h, mi, s;
     GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
     double ra = 0, dec = 0, alt = 0, az = 0;
-    ComputeApparentPosition(o.ra, o.dec, &ra, &dec, &alt, &az, kModeTopocentricRefracted, y, mo, d, h, mi, s);
+    ComputeApparentPosition(CurrentObserver(), o.ra, o.dec, &ra, &dec, &alt, &az, kModeTopocentricRefracted, y, mo, d,
+                            h, mi, s);
     AlignStar& star = Working(which);
     star.ra = ra * 15.0;
     star.dec = dec;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "astro/horizontal.h"
 #include "astro/planet_positions.h"
 #include "astro/quick_sun_moon.h"
 #include "astro/rise_set.h"
@@ -105,15 +106,13 @@ void TakeRow(int row) {
 void PlaceOf(int body, double* ra, double* dec) {
     const ObservingDateTime& t = observingDateTime;
     if (body == kSunMarker) {
-        SunPosition(ra, dec, t.year, t.month, t.day, t.hour, t.minute, t.second);
+        SunPosition(CurrentObserver(), ra, dec, t.year, t.month, t.day, t.hour, t.minute, t.second);
     } else if (body == kMoonMarker) {
         // The Moon as seen from the site, whatever the user's coordinate mode.
-        std::int32_t& mode = preferences.word[pref::coordinateMode];
-        const std::int32_t saved = mode;
-        mode = 2;
+        const Observer observer = CurrentObserver();
         BodyRecord moon{};
-        ComputePlanet(&moon, 1, t.year, t.month, t.day, t.hour, t.minute, t.second);
-        mode = saved;
+        ComputePlanetAt(observer.site, ObserverDeltaT(observer, t.year, t.month, t.day), kModeTopocentric, &moon, 1,
+                        t.year, t.month, t.day, t.hour, t.minute, t.second);
         *ra = moon.rightAscension;
         *dec = moon.declination;
     } else {

@@ -82,10 +82,11 @@ struct SunDay {
     bool AllDayAbove() const { return result == kRiseSetNeverSets; }
 };
 
-SunDay SunEvents(const double ra[3], const double dec[3], int year, int month, int day, double altitude) {
+SunDay SunEvents(const Observer& observer, const double ra[3], const double dec[3], int year, int month, int day,
+                 double altitude) {
     SunDay d;
-    d.result = ComputeRiseSetMoving(year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2], altitude,
-                                    &d.rise, &d.transit, &d.set);
+    d.result = ComputeRiseSetMoving(observer, year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2],
+                                    altitude, &d.rise, &d.transit, &d.set);
     return d;
 }
 
@@ -104,7 +105,7 @@ void DrawTextRows() {
     Bounds area{0, top, dayNight.screenWidth, dayNight.screenHeight - top};
     FillRectangle(area);
     DayNightRows rows;
-    ComputeDayNightRows(t.year, t.month, t.day, &rows);
+    ComputeDayNightRows(CurrentObserver(), t.year, t.month, t.day, &rows);
     const int x = Sx(5);
     const int line = Sy(13);
     SetFont(2);
@@ -144,7 +145,7 @@ void DrawSunSkyView() {
     dayNight.skyViewArea = area;
     const ObservingDateTime& t = observingDateTime;
     double ra = 0, dec = 0;
-    SunPosition(&ra, &dec, t.year, t.month, t.day, t.hour, t.minute, t.second);
+    SunPosition(CurrentObserver(), &ra, &dec, t.year, t.month, t.day, t.hour, t.minute, t.second);
     constexpr int kHorizonFlip = pref::chartFlip + 2;  // the horizon view's flip word
     const DisplayWordValue words[] = {{pref::chartMode, 2},      {pref::skyViewScrollFlip, 0}, {kHorizonFlip, 0},
                                       {pref::objDrilldown, 0},   {pref::hideInfoBar, 1},       {pref::hideCompass, 1}};
@@ -187,7 +188,7 @@ void ShowFields() {
                   seconds % 60);
     SetField(kEquationOfTime, text);
     double ra = 0, dec = 0;
-    SunPosition(&ra, &dec, t.year, t.month, t.day, t.hour, t.minute, t.second);
+    SunPosition(CurrentObserver(), &ra, &dec, t.year, t.month, t.day, t.hour, t.minute, t.second);
     std::snprintf(text, sizeof text, "%d\xB0", ToIntChecked(dec, 0));
     SetField(kSunDeclination, text);
 }
@@ -310,18 +311,18 @@ void DrawDayNightMap(int x, int y, int year, int month, int day, int hour, int m
 
 // ---- The rows of text ---------------------------------------------------------------------
 
-void ComputeDayNightRows(int year, int month, int day, DayNightRows* rows) {
+void ComputeDayNightRows(const Observer& observer, int year, int month, int day, DayNightRows* rows) {
     // The Sun at the local midnights from two days before to the day after.
     double ra[4], dec[4];
     for (int i = 0; i < 4; ++i) {
         int y = year, m = month, d = day;
         AddDays(&y, &m, &d, i - 2);
-        SunPosition(&ra[i], &dec[i], y, m, d, 0, 0, 0);
+        SunPosition(observer, &ra[i], &dec[i], y, m, d, 0, 0, 0);
     }
     int py = year, pm = month, pd = day;
     AddDays(&py, &pm, &pd, -1);
-    const SunDay yesterday = SunEvents(ra, dec, py, pm, pd, kSunRiseSetAltitude);
-    const SunDay today = SunEvents(ra + 1, dec + 1, year, month, day, kSunRiseSetAltitude);
+    const SunDay yesterday = SunEvents(observer, ra, dec, py, pm, pd, kSunRiseSetAltitude);
+    const SunDay today = SunEvents(observer, ra + 1, dec + 1, year, month, day, kSunRiseSetAltitude);
     const double length = DayLength(today);
     ClockText(rows->dayLength, sizeof rows->dayLength, ": ", length);
     if (length >= 24.0) std::snprintf(rows->dayLength, sizeof rows->dayLength, ": 24h00m");
@@ -336,7 +337,7 @@ void ComputeDayNightRows(int year, int month, int day, DayNightRows* rows) {
                       magnitude / 60, magnitude % 60);
     }
     for (int i = 0; i < 3; ++i) {
-        const SunDay d = SunEvents(ra + 1, dec + 1, year, month, day, kTwilightAltitudes[i]);
+        const SunDay d = SunEvents(observer, ra + 1, dec + 1, year, month, day, kTwilightAltitudes[i]);
         if (d.AllDay()) {
             std::snprintf(rows->rise[i], sizeof rows->rise[i], ": --h--m");
             std::snprintf(rows->set[i], sizeof rows->set[i], "--h--m");

@@ -10,6 +10,7 @@
 // the date and time form, the device clock), and the change stays after it closes.
 #include <cstdint>
 
+#include "astro/observer.h"
 #include "platform/types.h"
 #include "platform/window.h"
 #include "shell/draw_targets.h"
@@ -57,7 +58,7 @@ struct DayNightRows {
     char rise[3][24];         // civil (-6), nautical (-12), astronomical (-18): ": %02dh%02dm" or ": --h--m"
     char set[3][24];          // "%02dh%02dm" or "--h--m"
 };
-void ComputeDayNightRows(int year, int month, int day, DayNightRows* rows);
+void ComputeDayNightRows(const Observer& observer, int year, int month, int day, DayNightRows* rows);
 
 platform::LResult DayNight(platform::Window dialog, unsigned message, platform::WParam wParam,
                            platform::LParam lParam);

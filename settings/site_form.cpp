@@ -29,7 +29,6 @@
 #include "shell/popup_lists.h"
 #include "shell/text_input.h"
 #include "sky/chart_services.h"
-#include "sky/sky_matrix.h"
 
 using platform::LParam;
 using platform::LResult;
@@ -157,7 +156,7 @@ void TakeSnapshot() {
 
 void PutSnapshotBack() {
     if (!openedWith.taken) return;
-    observerLocation = openedWith.site;
+    RestoreSite(openedWith.site);
     siteChoice = openedWith.choice;
 }
 
@@ -360,10 +359,9 @@ int ApplySiteFields() {
     slot.daylight = site.daylight;
     slot.height = site.height;
     slot.siteClass = site.siteClass;
+    // The clock steps at once to the new site's sidereal time, which leaves the chart's places
+    // to be projected again; the sky views' matrix keys on the site and notices it moved.
     UpdateCurrentTime(1);
-    InvalidateSelectionProjection();
-    // The sky views of other forms keep their matrix within a minute: it holds the old horizon.
-    InvalidateSkyProjection();
     return 1;
 }
 

@@ -75,7 +75,7 @@ int GetMoonPhaseBitmap(int year, int month, int day, int hour) {
     const double lst = LocalSiderealTime(year, month, day, hour, 0, 0, observerLocation.longitude,
                                          observerLocation.zoneMinutes);
     double ra = 0.0, dec = 0.0;
-    MoonPosition(&ra, &dec, year, month, day, hour, 0, 0);
+    MoonPosition(CurrentObserver(), &ra, &dec, year, month, day, hour, 0, 0);
     double h = lst - ra;
     while (h > 12.0) h -= 24.0;
     while (h < -12.0) h += 24.0;
@@ -171,10 +171,11 @@ void DrawPhaseShadow(int x, int y, int diameter, int rows, int percent) {
 void DrawBodyPhaseDisc(int body, int year, int month, int day, int hour, int minute, int diameter, int rows, int x,
                        int y, int* percent, int* diameterSeconds, int* elongation) {
     BodyRecord today{}, yesterday{};
-    ComputePlanet(&today, body, year, month, day, hour, minute, 0);
+    const Observer observer = CurrentObserver();
+    ComputePlanet(observer, &today, body, year, month, day, hour, minute, 0);
     int py = year, pm = month, pd = day;
     AddDays(&py, &pm, &pd, -1);
-    ComputePlanet(&yesterday, body, py, pm, pd, hour, minute, 0);
+    ComputePlanet(observer, &yesterday, body, py, pm, pd, hour, minute, 0);
     const double pct = today.illuminatedFraction * 100.0;
     const int p = static_cast<int>(std::lround(pct));
     if (percent) *percent = p;

@@ -252,7 +252,7 @@ void DrawChartInfoLines(double lst, ChartView* view) {
     CheckViewIndexes(*view);
     const ObservingDateTime& t = observingDateTime;
     double ra = view->ra, dec = view->dec, altitude = 0.0, azimuth = 0.0;
-    ComputeApparentPosition(view->ra, view->dec, &ra, &dec, &altitude, &azimuth,
+    ComputeApparentPosition(CurrentObserver(), view->ra, view->dec, &ra, &dec, &altitude, &azimuth,
                             preferences.word[pref::coordinateMode], t.year, t.month, t.day, t.hour, t.minute, t.second);
 
     char first[32], second[32], line[128];

@@ -19,13 +19,13 @@ float TelescopeLimitingMagnitude(int apertureMm) {
     return static_cast<float>(std::floor((7.5 + 5.0 * std::log10(static_cast<double>(centimetres))) * 10.0) / 10.0);
 }
 
-float ComputeLimitingMagnitude() {
+float ComputeLimitingMagnitude(const Observer& observer) {
     CopyObservingDateToCriteria();
     const ObservingDateTime& t = observingDateTime;
-    const ObserverLocation& site = observerLocation;
+    const ObserverLocation& site = observer.site;
     skyModel.localSiderealTime = static_cast<float>(
         LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, 0, site.longitude, site.zoneMinutes));
-    ComputeSkyBrightness(&skyModel, t.year, t.month, t.day, t.hour, t.minute);
+    ComputeSkyBrightness(observer, &skyModel, t.year, t.month, t.day, t.hour, t.minute);
     selectionCriteria.nakedEyeLimit = std::min(static_cast<float>(skyModel.limitingMagnitude), kNakedEyeCeiling);
     selectionCriteria.skyValue1 = static_cast<float>(skyModel.sunlightMagnitude);
     selectionCriteria.skyValue2 = static_cast<float>(skyModel.moonlightMagnitude);

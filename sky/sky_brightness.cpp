@@ -120,6 +120,7 @@ double LightPollutionTerm(int skyValue) {
 }
 
 int GetSiteSkyBrightness() { return GetChartFontSize(); }
+int SiteSkyBrightnessOf(const ObserverLocation& site) { return ChartFontSizeOf(site); }
 
 SkyObserver SkyObserverFromPreferences() {
     SkyObserver o;
@@ -324,7 +325,8 @@ double ComputeSkyBrightnessFor(SkyModel* model, const ObserverLocation& site, co
     return m.uncertainty;
 }
 
-double ComputeSkyBrightness(SkyModel* model, int year, int month, int day, int hour, int minute) {
-    return ComputeSkyBrightnessFor(model, observerLocation, SkyObserverFromPreferences(), GetSiteSkyBrightness(), year,
-                                   month, day, hour, minute);
+double ComputeSkyBrightness(const Observer& observer, SkyModel* model, int year, int month, int day, int hour,
+                            int minute) {
+    return ComputeSkyBrightnessFor(model, observer.site, SkyObserverFromPreferences(),
+                                   SiteSkyBrightnessOf(observer.site), year, month, day, hour, minute);
 }

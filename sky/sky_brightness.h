@@ -11,6 +11,7 @@
 // vision" (Vistas in Astronomy 36, 311, 1993). Brightnesses are in nanolamberts.
 #include <cstdint>
 
+#include "astro/observer.h"
 #include "core/settings.h"
 
 // Values kept "to 0.1" and "to 0.01": rounded half up to tenths or hundredths.
@@ -104,13 +105,15 @@ double ComputeSkyBrightnessFor(SkyModel* model, const ObserverLocation& site, co
                                int skyValue, int year, int month, int day, int hour, int minute,
                                SkyTerms* terms = nullptr);
 
-// The same for the current site, the observer of the settings and the site's sky value.
-double ComputeSkyBrightness(SkyModel* model, int year, int month, int day, int hour, int minute);
+// The same for an observer's site and its sky value, with the observer of the settings.
+double ComputeSkyBrightness(const Observer& observer, SkyModel* model, int year, int month, int day, int hour,
+                            int minute);
 
 // The magnitudes taken off the limit for a site's sky brightness value c: (log10(31 - c))^10
 // (0 from c = 30 on).
 double LightPollutionTerm(int skyValue);
 
 // The current site's sky brightness value for its sky class 0 to 4: 14, 19, 22, 24 or 29,
-// the same table as the chart font size of the site's class.
+// the same table as the chart font size of the site's class; and a given site's.
 int GetSiteSkyBrightness();
+int SiteSkyBrightnessOf(const ObserverLocation& site);

@@ -136,13 +136,19 @@ void ProjectToChart(std::int32_t ra, std::int32_t dec, std::int32_t* x, std::int
     if (z) *z = p.z;
 }
 
+bool SkyMatrixHolds(int horizonFlag, int year, int month, int day, int hour, int minute) {
+    const SkyCacheKey& key = skyCacheKey;
+    const ObserverLocation& site = observerLocation;
+    return key.horizonFlag == horizonFlag && key.year == year && key.month == month && key.day == day &&
+           key.hour == hour && key.minute == minute && key.latitude == site.latitude &&
+           key.longitude == site.longitude && key.zoneMinutes == site.zoneMinutes;
+}
+
 int UpdateSkyForDate(int horizonFlag, int year, int month, int day, int hour, int minute, int second, int force) {
     SetChartColors();
+    if (force == 0 && SkyMatrixHolds(horizonFlag, year, month, day, hour, minute)) return 0;
     SkyCacheKey& key = skyCacheKey;
     const ObserverLocation& site = observerLocation;
-    if (force == 0 && key.horizonFlag == horizonFlag && key.year == year && key.month == month && key.day == day &&
-        key.hour == hour && key.minute == minute && key.latitude == site.latitude && key.longitude == site.longitude)
-        return 0;
     key.horizonFlag = horizonFlag;
     BuildSkyMatrix(year, month, day, hour, minute, second);
     ProjectStarTable();

@@ -24,9 +24,9 @@ struct ChartMatrix {
 };
 extern ChartMatrix chartMatrix;
 
-// What the matrix was built for: the horizon flag, the instant to the minute and the site.
-// A horizon flag of -1 marks the key invalid; the zone and the second are kept but not
-// compared.
+// What the matrix was built for: the horizon flag, the instant to the minute and the site
+// (its latitude, longitude and zone: a site moved by any form is noticed at the next
+// drawing). A horizon flag of -1 marks the key invalid; the second is kept but not compared.
 struct SkyCacheKey {
     int horizonFlag;
     int year;
@@ -62,9 +62,12 @@ struct SkyVector {
 SkyVector SkyUnitVector(std::int32_t ra, std::int32_t dec);
 SkyVector TurnToChart(const SkyVector& e);
 
-// Refreshes the chart colours; then, unless force is 0 and the flag, the date and time to
-// the minute and the site equal the key, stores the flag, builds the matrix, projects the
-// star table and stores the key. Returns 1 when it rebuilt, 0 on a cache hit.
+// Whether the kept matrix is the one for the flag, the local instant to the minute and the
+// current site's latitude, longitude and zone.
+bool SkyMatrixHolds(int horizonFlag, int year, int month, int day, int hour, int minute);
+// Refreshes the chart colours; then, unless force is 0 and the matrix holds (above), stores
+// the flag, builds the matrix, projects the star table and stores the key. Returns 1 when
+// it rebuilt, 0 on a cache hit.
 int UpdateSkyForDate(int horizonFlag, int year, int month, int day, int hour, int minute, int second, int force);
 // Marks the key invalid, so that the next UpdateSkyForDate rebuilds whatever the date and
 // site.

@@ -551,10 +551,8 @@ void DrawFinderChart(const ObjectRef& object, const char* name, const Bounds& re
     // The matrix is the finder's while nobody rebuilt it since: the sky key then still
     // carries the finder's mark (-1) and minute.
     const bool same = st.finderKeyValid && st.finderYear == year && st.finderMonth == month && st.finderDay == day &&
-                      st.finderHour == hour && st.finderMinute == minute && key.horizonFlag == -1 &&
-                      key.year == year && key.month == month && key.day == day && key.hour == hour &&
-                      key.minute == minute && key.latitude == observerLocation.latitude &&
-                      key.longitude == observerLocation.longitude;
+                      st.finderHour == hour && st.finderMinute == minute &&
+                      SkyMatrixHolds(-1, year, month, day, hour, minute);
     if (!same) {
         BuildSkyMatrix(year, month, day, hour, minute, 0);
         // Marked -1: the chart's next UpdateSkyForDate rebuilds for its own instant, and

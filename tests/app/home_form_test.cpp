@@ -547,8 +547,8 @@ TEST_F(HomeFormTest, PanelShowsTheSkyOfItsSiteAndMoment) {
     Call([&] {
         shown = LastHomePanel();
         lst = LocalSiderealTime(2024, 3, 20, 21, 30, 0, -4.85, 60);
-        ComputeSunRiseSet(2024, 3, 20, &sun[0], &sun[1], &sun[2], &sun[3]);
-        ComputeMoonRiseSetTransit(2024, 3, 20, &moon[0], &moon[1], &moon[2]);
+        ComputeSunRiseSet(CurrentObserver(), 2024, 3, 20, &sun[0], &sun[1], &sun[2], &sun[3]);
+        ComputeMoonRiseSetTransit(CurrentObserver(), 2024, 3, 20, &moon[0], &moon[1], &moon[2]);
         fraction = ComputeMoonIllumination(2024, 3, 20, 21, 60, nullptr);
         later = ComputeMoonIllumination(2024, 3, 20, 22, 60, nullptr);
     });

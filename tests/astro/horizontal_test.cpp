@@ -188,7 +188,8 @@ struct Seen {
 
 Seen See(double ra, double dec, int mode, int year, int month, int day, int hour) {
     Seen s{-1, -1, -999, -999};
-    ComputeApparentPosition(ra, dec, &s.ra, &s.dec, &s.alt, &s.az, mode, year, month, day, hour, 30, 0);
+    ComputeApparentPosition(CurrentObserver(), ra, dec, &s.ra, &s.dec, &s.alt, &s.az, mode, year, month, day, hour, 30,
+                            0);
     return s;
 }
 

@@ -135,8 +135,9 @@ TEST_F(RiseSetTest, VenusRisingAtBoston) {
     observingDateTime.year = 1988;
     SetPreferenceFloat(pref::deltaTUser, 56.0f);
     double rise, transit, set;
-    const int result = ComputeRiseSetMoving(1988, 3, 20, 0, 0, 0, 40.68021 / 15, 18.04761, 41.73129 / 15, 18.44092,
-                                            42.78204 / 15, 18.82742, -0.5667, &rise, &transit, &set);
+    const int result =
+        ComputeRiseSetMoving(CurrentObserver(), 1988, 3, 20, 0, 0, 0, 40.68021 / 15, 18.04761, 41.73129 / 15, 18.44092,
+                             42.78204 / 15, 18.82742, -0.5667, &rise, &transit, &set);
     EXPECT_EQ(result, kRiseSetNormal);
     EXPECT_NEAR(rise, 0.51766 * 24.0, 0.2 / 60);
     EXPECT_NEAR(transit, 0.81980 * 24.0, 0.2 / 60);
@@ -147,19 +148,21 @@ TEST_F(RiseSetTest, MovingBodyEdgeCases) {
     UseTestSite(42.3333, 71.0833, -300);
     double r1, t1, s1, r2, t2, s2;
     // Right ascensions across 0 h are taken as continuing past 24 h.
-    ComputeRiseSetMoving(2020, 3, 1, 0, 0, 0, 23.9, 5.0, 0.1, 5.5, 0.3, 6.0, 0.125, &r1, &t1, &s1);
-    ComputeRiseSetMoving(2020, 3, 1, 0, 0, 0, 23.9, 5.0, 24.1, 5.5, 24.3, 6.0, 0.125, &r2, &t2, &s2);
+    ComputeRiseSetMoving(CurrentObserver(), 2020, 3, 1, 0, 0, 0, 23.9, 5.0, 0.1, 5.5, 0.3, 6.0, 0.125, &r1, &t1, &s1);
+    ComputeRiseSetMoving(CurrentObserver(), 2020, 3, 1, 0, 0, 0, 23.9, 5.0, 24.1, 5.5, 24.3, 6.0, 0.125, &r2, &t2, &s2);
     EXPECT_EQ((std::vector<double>{r1, t1, s1}), (std::vector<double>{r2, t2, s2}));
-    ComputeRiseSetMoving(2020, 3, 1, 0, 0, 0, 23.5, 5.0, 23.9, 5.5, 0.2, 6.0, 0.125, &r1, &t1, &s1);
-    ComputeRiseSetMoving(2020, 3, 1, 0, 0, 0, 23.5, 5.0, 23.9, 5.5, 24.2, 6.0, 0.125, &r2, &t2, &s2);
+    ComputeRiseSetMoving(CurrentObserver(), 2020, 3, 1, 0, 0, 0, 23.5, 5.0, 23.9, 5.5, 0.2, 6.0, 0.125, &r1, &t1, &s1);
+    ComputeRiseSetMoving(CurrentObserver(), 2020, 3, 1, 0, 0, 0, 23.5, 5.0, 23.9, 5.5, 24.2, 6.0, 0.125, &r2, &t2, &s2);
     EXPECT_EQ((std::vector<double>{r1, t1, s1}), (std::vector<double>{r2, t2, s2}));
 
     // Never sets and never rises.
-    EXPECT_EQ(ComputeRiseSetMoving(2020, 3, 1, 0, 0, 0, 2.0, 80.0, 2.1, 80.0, 2.2, 80.0, 0.125, &r1, &t1, &s1),
+    EXPECT_EQ(ComputeRiseSetMoving(CurrentObserver(), 2020, 3, 1, 0, 0, 0, 2.0, 80.0, 2.1, 80.0, 2.2, 80.0, 0.125, &r1,
+                                   &t1, &s1),
               kRiseSetNeverSets);
     EXPECT_EQ((std::vector<double>{r1, t1, s1}), (std::vector<double>{0.0, 12.0, kNeverSetsHour}));
     EXPECT_TRUE(RiseSetAllDay(kRiseSetNeverSets, r1, t1, s1));
-    EXPECT_EQ(ComputeRiseSetMoving(2020, 3, 1, 0, 0, 0, 2.0, -80.0, 2.1, -80.0, 2.2, -80.0, 0.125, &r1, &t1, &s1),
+    EXPECT_EQ(ComputeRiseSetMoving(CurrentObserver(), 2020, 3, 1, 0, 0, 0, 2.0, -80.0, 2.1, -80.0, 2.2, -80.0, 0.125,
+                                   &r1, &t1, &s1),
               kRiseSetNormal);
     EXPECT_EQ((std::vector<double>{r1, t1, s1}), (std::vector<double>{0.0, 0.0, 0.0}));
     EXPECT_TRUE(RiseSetAllDay(kRiseSetNormal, r1, t1, s1));
@@ -217,8 +220,10 @@ TEST_F(RiseSetTest, SunAndMoonFollowAnIndependentEphemeris) {
         SCOPED_TRACE(testing::Message() << d.site << " " << d.year << "-" << d.month << "-" << d.day);
         UseTestSite(d.latitude, -d.longitudeEast, d.zone);
         double sun[3], twilight, moon[3];
-        const int sunResult = ComputeSunRiseSet(d.year, d.month, d.day, &sun[0], &sun[1], &sun[2], &twilight);
-        const int moonResult = ComputeMoonRiseSet(d.year, d.month, d.day, &moon[0], &moon[1], &moon[2], nullptr);
+        const int sunResult =
+            ComputeSunRiseSet(CurrentObserver(), d.year, d.month, d.day, &sun[0], &sun[1], &sun[2], &twilight);
+        const int moonResult =
+            ComputeMoonRiseSet(CurrentObserver(), d.year, d.month, d.day, &moon[0], &moon[1], &moon[2], nullptr);
         // Where the Sun only grazes the horizon around noon (69.6 N on 2024 January 15: up
         // for a quarter of an hour), an arc second of altitude moves its events by seconds
         // of time: the low-precision Sun and the parallax the reference includes shift them
@@ -251,15 +256,15 @@ TEST_F(RiseSetTest, MoonEventsOfTheNextDay) {
     int slipped = 0;
     for (int day = 1; day <= 60; ++day) {
         double r, t, s, dec;
-        ComputeMoonRiseSet(2019, 3, day, &r, &t, &s, &dec);
+        ComputeMoonRiseSet(CurrentObserver(), 2019, 3, day, &r, &t, &s, &dec);
         double ra0, dec0;
-        MoonPosition(&ra0, &dec0, 2019, 3, day, 0, 0, 0);
+        MoonPosition(CurrentObserver(), &ra0, &dec0, 2019, 3, day, 0, 0, 0);
         EXPECT_EQ(dec, dec0);
         double r2, t2, s2;
-        ComputeMoonRiseSetTransit(2019, 3, day, &r2, &t2, &s2);
+        ComputeMoonRiseSetTransit(CurrentObserver(), 2019, 3, day, &r2, &t2, &s2);
         EXPECT_EQ(t2, t);
         double nr, nt, ns;
-        ComputeMoonRiseSet(2019, 3, day + 1, &nr, &nt, &ns, nullptr);
+        ComputeMoonRiseSet(CurrentObserver(), 2019, 3, day + 1, &nr, &nt, &ns, nullptr);
         EXPECT_EQ(r2, r >= 24.0 ? nr + 24.0 : r) << day;
         EXPECT_EQ(s2, s >= 24.0 ? ns + 24.0 : s) << day;
         if (r >= 24.0 || s >= 24.0) ++slipped;
@@ -281,9 +286,11 @@ TEST_F(RiseSetTest, ArgumentFormsReadNoCurrentSiteOrDeltaT) {
     };
     auto reading = [](int day) {
         Events sun{}, moon{}, moonLine{};
-        sun.result = ComputeSunRiseSet(2021, 7, day, &sun.v[0], &sun.v[1], &sun.v[2], &sun.v[3]);
-        moon.result = ComputeMoonRiseSet(2021, 7, day, &moon.v[0], &moon.v[1], &moon.v[2], &moon.v[3]);
-        moonLine.result = ComputeMoonRiseSetTransit(2021, 7, day, &moonLine.v[0], &moonLine.v[1], &moonLine.v[2]);
+        sun.result = ComputeSunRiseSet(CurrentObserver(), 2021, 7, day, &sun.v[0], &sun.v[1], &sun.v[2], &sun.v[3]);
+        moon.result =
+            ComputeMoonRiseSet(CurrentObserver(), 2021, 7, day, &moon.v[0], &moon.v[1], &moon.v[2], &moon.v[3]);
+        moonLine.result =
+            ComputeMoonRiseSetTransit(CurrentObserver(), 2021, 7, day, &moonLine.v[0], &moonLine.v[1], &moonLine.v[2]);
         return std::vector<Events>{sun, moon, moonLine};
     };
     std::vector<std::vector<Events>> expected;

@@ -310,7 +310,7 @@ TEST_F(ChartMountTest, GotoSendsTheChosenObjectOnly) {
             Call([&] {
                 int y, mo, d, h, mi, s;
                 GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-                ComputeBodyPointingPlace(r.objectNumber, y, mo, d, h, mi, s, &bodyRa, &bodyDec);
+                ComputeBodyPointingPlace(CurrentObserver(), r.objectNumber, y, mo, d, h, mi, s, &bodyRa, &bodyDec);
             });
             EXPECT_LT(AngularSeparation(mount.gotoRa, mount.gotoDec, bodyRa, bodyDec), 0.01);
         }

@@ -16,6 +16,7 @@
 #include "core/report.h"
 #include "core/settings.h"
 #include "eclipses/eclipse_form.h"
+#include "eclipses/eclipse_form_state.h"
 #include "eclipses/eclipse_list.h"
 #include "eclipses/eclipse_state.h"
 #include "platform/dialog.h"
@@ -85,6 +86,8 @@ protected:
         ClearPictureCache();
         ForgetFailedMapImages();
         eclipseState = EclipseState{};
+        computedEclipse = ComputedEclipse{};
+        eclipseForm = EclipseFormState{};
         observingDateTime.year = 2024;
         ClearRecordedReports();
         SetFormDialogProc(FormId::Eclipse, &EclipseAssistant);
@@ -115,9 +118,9 @@ protected:
     }
     // The list's row of an eclipse by date; -1 when it is not listed.
     static int RowOf(int year, int month, int day) {
-        const EclipseState& s = eclipseState;
-        for (int i = 0; i < s.eclipseCount; ++i) {
-            const EclipseEntry& e = s.eclipseList[i];
+        const EclipseFormState& formState = eclipseForm;
+        for (int i = 0; i < formState.eclipseCount; ++i) {
+            const EclipseEntry& e = formState.eclipseList[i];
             if (e.year == year && e.month == month && e.day == day) return i;
         }
         return -1;
@@ -138,8 +141,8 @@ protected:
     // The first rows as "yyyy-mm-dd kind type".
     static std::vector<std::string> Rows(int n) {
         std::vector<std::string> out;
-        for (int i = 0; i < n && i < eclipseState.eclipseCount; ++i) {
-            const EclipseEntry& e = eclipseState.eclipseList[i];
+        for (int i = 0; i < n && i < eclipseForm.eclipseCount; ++i) {
+            const EclipseEntry& e = eclipseForm.eclipseList[i];
             char text[40];
             std::snprintf(text, sizeof text, "%04d-%02d-%02d %s %s", e.year, e.month, e.day,
                           e.kind == 1 ? "Sun" : "Moon", EclipseTypeName(e.type));

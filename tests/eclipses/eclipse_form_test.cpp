@@ -14,6 +14,7 @@
 #include "eclipses/central_line.h"
 #include "eclipses/eclipse_form_fixture.h"
 #include "eclipses/eclipse_form_internal.h"
+#include "eclipses/eclipse_form_state.h"
 #include "eclipses/eclipse_path.h"
 #include "eclipses/eclipse_state.h"
 #include "platform/dialog.h"
@@ -35,24 +36,24 @@ namespace {
 
 TEST_F(EclipseFormTest, FirstOpeningListsFrom2006AndComputesTheFirstRow) {
     Open();
-    EXPECT_EQ(eclipseState.listYear, 2006);
+    EXPECT_EQ(eclipseForm.listYear, 2006);
     EXPECT_EQ(Rows(6), (std::vector<std::string>{"2006-03-14 Moon Penumbral", "2006-03-29 Sun Total",
                                                  "2006-09-07 Moon Partial", "2006-09-22 Sun Annular",
                                                  "2007-03-03 Moon Total", "2007-03-19 Sun Partial"}));
-    EXPECT_EQ(eclipseState.selectedRow, 0);
-    EXPECT_EQ(eclipseState.page, kPageListPage);
-    EXPECT_GE(eclipseState.eclipseList[0].refined, 0);
+    EXPECT_EQ(eclipseForm.selectedRow, 0);
+    EXPECT_EQ(eclipseForm.page, kPageListPage);
+    EXPECT_GE(eclipseForm.eclipseList[0].refined, 0);
     EXPECT_EQ(Text(kYear), "2006");
     // The best place of a lunar eclipse is the sub-lunar point: near the equator at a full
     // Moon by the node, written back west positive.
-    EXPECT_LT(std::fabs(eclipseState.centralLatitude), 10.0);
-    EXPECT_TRUE(std::isfinite(eclipseState.centralLongitude));
+    EXPECT_LT(std::fabs(computedEclipse.centralLatitude), 10.0);
+    EXPECT_TRUE(std::isfinite(computedEclipse.centralLongitude));
     EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
 
     Command(kYearButton);
-    EXPECT_EQ(eclipseState.listYear, 2024);
+    EXPECT_EQ(eclipseForm.listYear, 2024);
     EXPECT_EQ(Rows(2), (std::vector<std::string>{"2024-03-25 Moon Penumbral", "2024-04-08 Sun Total"}));
-    EXPECT_EQ(eclipseState.selectedRow, 0);
+    EXPECT_EQ(eclipseForm.selectedRow, 0);
 }
 
 TEST_F(EclipseFormTest, SelectingASolarEclipseFitsOnceAndFindsTheCentralLine) {
@@ -63,16 +64,16 @@ TEST_F(EclipseFormTest, SelectingASolarEclipseFitsOnceAndFindsTheCentralLine) {
     const int fits = eclipseSolarComputations;
     Select(row);
     ASSERT_EQ(eclipseSolarComputations, fits + 1);
-    const EclipseEntry& e = eclipseState.eclipseList[row];
-    EXPECT_EQ(eclipseState.elements.t0, 18.0);
+    const EclipseEntry& e = eclipseForm.eclipseList[row];
+    EXPECT_EQ(computedEclipse.elements.t0, 18.0);
     // Published greatest eclipse: 18:17:15 UT at 25°17'N 104°08'W, 4m28s.
     EXPECT_EQ(e.hour, 18);
     EXPECT_EQ(e.minute, 17);
-    EXPECT_NEAR(eclipseState.centralLatitude, 25.29, 0.2);
-    EXPECT_NEAR(eclipseState.centralLongitude, 104.14, 0.2);
+    EXPECT_NEAR(computedEclipse.centralLatitude, 25.29, 0.2);
+    EXPECT_NEAR(computedEclipse.centralLongitude, 104.14, 0.2);
     EXPECT_GE(e.duration, 268);
     EXPECT_LE(e.duration, 280);
-    EXPECT_EQ(eclipseState.centralLine, 1);
+    EXPECT_EQ(computedEclipse.centralLine, 1);
     EXPECT_TRUE(Visible(kMapButton));
     const int refinedSecond = e.second;
 
@@ -84,8 +85,8 @@ TEST_F(EclipseFormTest, SelectingASolarEclipseFitsOnceAndFindsTheCentralLine) {
     EXPECT_FALSE(Visible(kMapButton));
     Select(row);
     EXPECT_EQ(eclipseSolarComputations, fits + 2);
-    EXPECT_EQ(eclipseState.eclipseList[row].second, refinedSecond);
-    EXPECT_EQ(eclipseState.timeHour, 18);
+    EXPECT_EQ(eclipseForm.eclipseList[row].second, refinedSecond);
+    EXPECT_EQ(eclipseForm.timeHour, 18);
     EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
 }
 
@@ -96,15 +97,15 @@ TEST_F(EclipseFormTest, EclipsesWithoutACentralLineAreRefusedByThePages) {
     };
     for (const Case c : {Case{2025, 3, 29}, Case{2014, 4, 29}}) {
         SCOPED_TRACE(c.year);
-        Call([=] { eclipseState.listYear = c.year; });
+        Call([=] { eclipseForm.listYear = c.year; });
         Command(kListButton);
         TypeIntoField(kYear, std::to_string(c.year));
         Command(kList);
         const int row = RowOf(c.year, c.month, c.day);
         ASSERT_GE(row, 0);
         Select(row);
-        EXPECT_EQ(eclipseState.centralLine, 0);
-        EXPECT_EQ(eclipseState.eclipseList[row].duration, 0);
+        EXPECT_EQ(computedEclipse.centralLine, 0);
+        EXPECT_EQ(eclipseForm.eclipseList[row].duration, 0);
         for (int page : {kPageInfo, kPagePath, kPageMap, kPageDiagram}) {
             ClearRecordedReports();
             Pick(kPagePopup, kPageList, page);
@@ -138,7 +139,7 @@ TEST_F(EclipseFormTest, PagesShowTheirControlsAndHelp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
         Pick(kPagePopup, kPageList, c.page);
-        EXPECT_EQ(eclipseState.page, c.page);
+        EXPECT_EQ(eclipseForm.page, c.page);
         for (int id : all) {
             const bool expected = std::find(c.shown.begin(), c.shown.end(), id) != c.shown.end();
             EXPECT_EQ(Visible(id), expected) << id;
@@ -159,7 +160,7 @@ TEST_F(EclipseFormTest, PagesShowTheirControlsAndHelp) {
     ClearRecordedReports();
     Pick(kPagePopup, kPageList, kPageMap);
     EXPECT_EQ(Headings(), (std::vector<std::string>{"This module is not available for moon eclipse"}));
-    EXPECT_EQ(eclipseState.page, kPagePath);
+    EXPECT_EQ(eclipseForm.page, kPagePath);
     EXPECT_FALSE(Visible(kMapButton));
 }
 
@@ -178,9 +179,9 @@ TEST_F(EclipseFormTest, TypedTimeAndPlaceAreCheckedBeforeTheyAreTaken) {
         ClearRecordedReports();
         SetText(kTime, c.text);
         Command(kTimeSet);
-        EXPECT_EQ(eclipseState.timeHour, 18);
-        EXPECT_EQ(eclipseState.timeMinute, 30);
-        EXPECT_EQ(eclipseState.timeSecond, 15);
+        EXPECT_EQ(eclipseForm.timeHour, 18);
+        EXPECT_EQ(eclipseForm.timeMinute, 30);
+        EXPECT_EQ(eclipseForm.timeSecond, 15);
         EXPECT_EQ(Headings(), c.taken ? std::vector<std::string>{} : std::vector<std::string>{"Invalid time"});
     }
 
@@ -189,42 +190,42 @@ TEST_F(EclipseFormTest, TypedTimeAndPlaceAreCheckedBeforeTheyAreTaken) {
     SetText(kLongitude, "3\xB0" "42.0 E");
     Command(kPlaceSet);
     EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
-    EXPECT_NEAR(eclipseState.typedLatitude, -40.5, 1e-9);
-    EXPECT_NEAR(eclipseState.typedLongitude, -3.7, 1e-9);
+    EXPECT_NEAR(eclipseForm.typedLatitude, -40.5, 1e-9);
+    EXPECT_NEAR(eclipseForm.typedLongitude, -3.7, 1e-9);
     EXPECT_EQ(Text(kLatitude), "40\xB0" "30.0 S");
     EXPECT_EQ(Text(kLongitude), "03\xB0" "42.0 E");
 
     SetText(kLatitude, "91\xB0" "00.0 N");
     Command(kPlaceSet);
     EXPECT_EQ(Headings(), (std::vector<std::string>{"Invalid latitude"}));
-    EXPECT_NEAR(eclipseState.typedLatitude, -40.5, 1e-9);
+    EXPECT_NEAR(eclipseForm.typedLatitude, -40.5, 1e-9);
 
     // The map steps stay between 1 and the screen's density factor.
     for (int i = 0; i < 10; ++i) Command(kStepIn);
-    EXPECT_EQ(eclipseState.mapStep, 1);
+    EXPECT_EQ(eclipseForm.mapStep, 1);
     for (int i = 0; i < 10; ++i) Command(kStepOut);
-    EXPECT_EQ(eclipseState.mapStep, GetDpiFactor());
+    EXPECT_EQ(eclipseForm.mapStep, GetDpiFactor());
 }
 
 TEST_F(EclipseFormTest, YearFieldStartsANewListAndClosingFreesIt) {
     Open();
     TypeIntoField(kYear, "2017");
-    EXPECT_EQ(eclipseState.listYear, 2017);
+    EXPECT_EQ(eclipseForm.listYear, 2017);
     EXPECT_EQ(Rows(4), (std::vector<std::string>{"2017-02-11 Moon Penumbral", "2017-02-26 Sun Annular",
                                                  "2017-08-07 Moon Partial", "2017-08-21 Sun Total"}));
     ClearRecordedReports();
     TypeIntoField(kYear, "1500");
     EXPECT_EQ(Headings(), (std::vector<std::string>{"Invalid year"}));
-    EXPECT_EQ(eclipseState.listYear, 2017);
+    EXPECT_EQ(eclipseForm.listYear, 2017);
 
     Select(3);
     Call([] { GotoForm(FormId::Home); });
     RunUntilIdle();
-    EXPECT_EQ(eclipseState.eclipseList, nullptr);
+    EXPECT_EQ(eclipseForm.eclipseList, nullptr);
     Open();
-    ASSERT_NE(eclipseState.eclipseList, nullptr);
-    EXPECT_EQ(eclipseState.selectedRow, 3);
-    EXPECT_EQ(eclipseState.listYear, 2017);
+    ASSERT_NE(eclipseForm.eclipseList, nullptr);
+    EXPECT_EQ(eclipseForm.selectedRow, 3);
+    EXPECT_EQ(eclipseForm.listYear, 2017);
 }
 
 TEST(EclipseSummary, TextLineByKindAndDuration) {
@@ -302,8 +303,8 @@ TEST_F(EclipseFormTest, DiagramDrawsTheGlobeWithItsTexts) {
     int textured = 0;
     for (int dx = -60; dx <= 60; dx += 10) textured += PixelAt(cx + dx, cy + 40) == kBigTexture;
     EXPECT_GT(textured, 5);
-    EXPECT_EQ(eclipseState.globeLongitude, 104);
-    EXPECT_EQ(eclipseState.globeLatitude, 25);
+    EXPECT_EQ(eclipseForm.globeLongitude, 104);
+    EXPECT_EQ(eclipseForm.globeLatitude, 25);
 
     // On a low-density screen: the small texture.
     SetDpiFactorOverride(1);

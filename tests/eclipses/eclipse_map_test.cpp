@@ -13,6 +13,7 @@
 #include "astro/time_scales.h"
 #include "eclipses/central_line.h"
 #include "eclipses/eclipse_form_fixture.h"
+#include "eclipses/eclipse_form_state.h"
 #include "eclipses/eclipse_page_text.h"
 #include "eclipses/local_circumstances.h"
 #include "eclipses/umbra_ground.h"
@@ -72,23 +73,24 @@ protected:
 
 TEST_F(EclipseMapTest, TrackOf2024IsInTimeOrderAlongTheCentralLine) {
     OpenAt(2024, 4, 8);
-    const EclipseEntry before = eclipseState.eclipseList[row];
+    const EclipseEntry before = eclipseForm.eclipseList[row];
     Pick(kPagePopup, kPageList, kPageMap);
     EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
-    const EclipseState& s = eclipseState;
-    ASSERT_GT(s.trackCount, 30);
-    ASSERT_LE(s.trackCount, kTrackCapacity);
-    const EclipseEntry& e = s.eclipseList[row];
+    const EclipseFormState& formState = eclipseForm;
+    const ComputedEclipse& computed = computedEclipse;
+    ASSERT_GT(computed.trackCount, 30);
+    ASSERT_LE(computed.trackCount, kTrackCapacity);
+    const EclipseEntry& e = formState.eclipseList[row];
     EXPECT_EQ(e.year, before.year);
     EXPECT_EQ(e.month, before.month);
     EXPECT_EQ(e.day, before.day);
     EXPECT_EQ(e.hour, before.hour);
     EXPECT_EQ(e.minute, before.minute);
     const double deltaT = GetDeltaT(e.year, e.month, e.day);
-    for (int i = 0; i < s.trackCount; ++i) {
-        const TrackRecord& r = s.trackTable[i];
+    for (int i = 0; i < computed.trackCount; ++i) {
+        const TrackRecord& r = computed.trackTable[i];
         if (i > 0) {
-            EXPECT_NEAR(r.hours - s.trackTable[i - 1].hours, 5.0 / 60.0, 1e-9) << i;
+            EXPECT_NEAR(r.hours - computed.trackTable[i - 1].hours, 5.0 / 60.0, 1e-9) << i;
         }
         // The centre lies on the central line: within 0.2 degrees of its point at the
         // record's instant, give or take the seconds in which the shadow races over the
@@ -96,8 +98,8 @@ TEST_F(EclipseMapTest, TrackOf2024IsInTimeOrderAlongTheCentralLine) {
         double best = 1e9;
         for (int second = -60; second <= 60; ++second) {
             double latitude, longitude, duration, width;
-            if (!GetCentralLinePoint(s.elements, r.hours + second / 3600.0, deltaT, &latitude, &longitude, &duration,
-                                     &width))
+            if (!GetCentralLinePoint(computed.elements, r.hours + second / 3600.0, deltaT, &latitude, &longitude,
+                                     &duration, &width))
                 continue;
             const double dx = std::remainder(r.longitude - longitude, 360.0) * std::cos(latitude * test_units::kDeg);
             const double d = std::hypot(dx, r.latitude - latitude);
@@ -108,15 +110,15 @@ TEST_F(EclipseMapTest, TrackOf2024IsInTimeOrderAlongTheCentralLine) {
     // The first and the last records are where the axis still meets the Earth.
     bool before0 = true, after0 = true;
     Call([&] {
-        before0 = HitsAt(s.trackTable[0], -5, e);
-        after0 = HitsAt(s.trackTable[s.trackCount - 1], 5, e);
+        before0 = HitsAt(computed.trackTable[0], -5, e);
+        after0 = HitsAt(computed.trackTable[computed.trackCount - 1], 5, e);
     });
     EXPECT_FALSE(before0);
     EXPECT_FALSE(after0);
     // A redraw computes nothing again.
-    const int count = s.trackCount;
+    const int count = computed.trackCount;
     Pick(kPagePopup, kPageList, kPageMap);
-    EXPECT_EQ(s.trackCount, count);
+    EXPECT_EQ(computed.trackCount, count);
 }
 
 TEST_F(EclipseMapTest, TrackAcrossMidnightAndTheDateLineStaysWholeAndUnjoinedAtTheSeam) {
@@ -124,26 +126,27 @@ TEST_F(EclipseMapTest, TrackAcrossMidnightAndTheDateLineStaysWholeAndUnjoinedAtT
     OpenAt(2012, 5, 20);
     Pick(kPagePopup, kPageList, kPageMap);
     EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
-    const EclipseState& s = eclipseState;
-    const EclipseEntry& e = s.eclipseList[row];
+    const EclipseFormState& formState = eclipseForm;
+    const ComputedEclipse& computed = computedEclipse;
+    const EclipseEntry& e = formState.eclipseList[row];
     EXPECT_EQ(e.day, 20);
     EXPECT_EQ(e.month, 5);
-    EXPECT_EQ(s.listYear, 2012);
-    EXPECT_EQ(s.listMonth, 1);
-    EXPECT_EQ(s.listDay, 1);
-    ASSERT_GT(s.trackCount, 20);
-    EXPECT_LT(s.trackTable[0].hours, 24.0);
-    EXPECT_GT(s.trackTable[s.trackCount - 1].hours, 24.0);
+    EXPECT_EQ(formState.listYear, 2012);
+    EXPECT_EQ(formState.listMonth, 1);
+    EXPECT_EQ(formState.listDay, 1);
+    ASSERT_GT(computed.trackCount, 20);
+    EXPECT_LT(computed.trackTable[0].hours, 24.0);
+    EXPECT_GT(computed.trackTable[computed.trackCount - 1].hours, 24.0);
     bool crossed = false;
-    for (int i = 1; i < s.trackCount; ++i) {
-        EXPECT_GT(s.trackTable[i].hours, s.trackTable[i - 1].hours);
-        crossed |= std::fabs(s.trackTable[i].longitude - s.trackTable[i - 1].longitude) > 180.0;
+    for (int i = 1; i < computed.trackCount; ++i) {
+        EXPECT_GT(computed.trackTable[i].hours, computed.trackTable[i - 1].hours);
+        crossed |= std::fabs(computed.trackTable[i].longitude - computed.trackTable[i - 1].longitude) > 180.0;
     }
     EXPECT_TRUE(crossed);
     bool before0 = true, after0 = true;
     Call([&] {
-        before0 = HitsAt(s.trackTable[0], -5, e);
-        after0 = HitsAt(s.trackTable[s.trackCount - 1], 5, e);
+        before0 = HitsAt(computed.trackTable[0], -5, e);
+        after0 = HitsAt(computed.trackTable[computed.trackCount - 1], 5, e);
     });
     EXPECT_FALSE(before0);
     EXPECT_FALSE(after0);
@@ -153,7 +156,7 @@ TEST_F(EclipseMapTest, TrackAcrossMidnightAndTheDateLineStaysWholeAndUnjoinedAtT
     // on the screen are joined.
     auto blackAfter = [&](double west, double east) {
         Call([&] {
-            EclipseState& st = eclipseState;
+            ComputedEclipse& st = computedEclipse;
             for (int i = 0; i < 2; ++i) {
                 TrackRecord& r = st.trackTable[i];
                 r = TrackRecord{};
@@ -163,13 +166,13 @@ TEST_F(EclipseMapTest, TrackAcrossMidnightAndTheDateLineStaysWholeAndUnjoinedAtT
                 for (int k = 0; k < kTrackLevelRows; ++k) r.rows[k] = 200 + 20 * k;
             }
             st.trackCount = 2;
-            st.mapOffsetX = -1000;
-            st.mapOffsetY = 0;
-            DrawOnForm(formWindow, [] { DrawEclipseMap(1, eclipseState.mapRect); });
+            eclipseForm.mapOffsetX = -1000;
+            eclipseForm.mapOffsetY = 0;
+            DrawOnForm(formWindow, [] { DrawEclipseMap(1, eclipseForm.mapRect); });
         });
         int black = 0;
-        for (int y = s.mapRect[1]; y < s.mapRect[1] + s.mapRect[3]; ++y)
-            for (int x = 0; x < s.mapRect[2]; ++x) black += PixelAt(x, y) == 0;
+        for (int y = formState.mapRect[1]; y < formState.mapRect[1] + formState.mapRect[3]; ++y)
+            for (int x = 0; x < formState.mapRect[2]; ++x) black += PixelAt(x, y) == 0;
         return black;
     };
     EXPECT_EQ(blackAfter(179.5, -179.5), 0);
@@ -179,34 +182,37 @@ TEST_F(EclipseMapTest, TrackAcrossMidnightAndTheDateLineStaysWholeAndUnjoinedAtT
 TEST_F(EclipseMapTest, DragsScrollTheMapAndTapsShowTheLocalEclipse) {
     OpenAt(2024, 4, 8);
     Pick(kPagePopup, kPageList, kPageMap);
-    EclipseState& s = eclipseState;
-    const int rectY = s.mapRect[1];
+    EclipseFormState& formState = eclipseForm;
+    ComputedEclipse& computed = computedEclipse;
+    const int rectY = formState.mapRect[1];
     EXPECT_EQ(rectY, 24);
     // The map is centred on the central point.
     double longitude, latitude;
-    WorldMapPlaceAt(s.mapRect[2] / 2, rectY + s.mapRect[3] / 2, Bounds{0, rectY, s.mapRect[2], s.mapRect[3]},
-                    s.mapOffsetX, s.mapOffsetY, &longitude, &latitude);
-    EXPECT_NEAR(longitude, s.centralLongitude, 0.3);
-    EXPECT_NEAR(latitude, s.centralLatitude, 0.3);
+    WorldMapPlaceAt(formState.mapRect[2] / 2, rectY + formState.mapRect[3] / 2,
+                    Bounds{0, rectY, formState.mapRect[2], formState.mapRect[3]}, formState.mapOffsetX,
+                    formState.mapOffsetY, &longitude, &latitude);
+    EXPECT_NEAR(longitude, computed.centralLongitude, 0.3);
+    EXPECT_NEAR(latitude, computed.centralLatitude, 0.3);
 
     // 117 W, 33 N: a partial eclipse. A wobble of 3 pixels is still a tap.
-    const int x = s.mapOffsetX + static_cast<int>((180.0 - 117.0) * kWorldMapPixelsPerDegreeX + 0.5);
-    const int y = rectY + s.mapOffsetY + static_cast<int>((90.0 - 33.0) * kWorldMapPixelsPerDegreeY + 0.5);
+    const int x = formState.mapOffsetX + static_cast<int>((180.0 - 117.0) * kWorldMapPixelsPerDegreeX + 0.5);
+    const int y = rectY + formState.mapOffsetY + static_cast<int>((90.0 - 33.0) * kWorldMapPixelsPerDegreeY + 0.5);
     ASSERT_GT(x, 0);
     ASSERT_LT(x, 240);
     PenDown(x, y);
     PenMove(x + 3, y);
     PenUp(x, y);
-    EXPECT_NEAR(s.typedLongitude, 117.0, 0.2);
-    EXPECT_NEAR(s.typedLatitude, 33.0, 0.2);
+    EXPECT_NEAR(formState.typedLongitude, 117.0, 0.2);
+    EXPECT_NEAR(formState.typedLatitude, 33.0, 0.2);
     EXPECT_EQ(Text(kLongitude).substr(0, 3), "116");
     EXPECT_EQ(Text(kLongitude).back(), 'W');
     EXPECT_EQ(Text(kLatitude).back(), 'N');
     ASSERT_GE(FindPageText("At 116"), 0);
     LocalEclipse local;
     Call([&] {
-        const EclipseEntry& e = s.eclipseList[row];
-        FindLocalContacts(&local, e.year, e.month, e.day, e.hour, e.minute, s.typedLatitude, s.typedLongitude);
+        const EclipseEntry& e = formState.eclipseList[row];
+        FindLocalContacts(&local, e.year, e.month, e.day, e.hour, e.minute, formState.typedLatitude,
+                          formState.typedLongitude);
     });
     EXPECT_NEAR(BoxHours("Partial Start"), local.outerStart, 30.0 / 3600.0);
     EXPECT_NEAR(BoxHours("Greatest"), local.maxTime, 30.0 / 3600.0);
@@ -216,14 +222,14 @@ TEST_F(EclipseMapTest, DragsScrollTheMapAndTapsShowTheLocalEclipse) {
     EXPECT_NE(std::strstr(eclipsePageTexts.items[percent].text, "%"), nullptr);
 
     // Four pixels make a drag: the map follows and no tap comes after it.
-    const int offsetX = s.mapOffsetX;
-    const double typed = s.typedLongitude;
+    const int offsetX = formState.mapOffsetX;
+    const double typed = formState.typedLongitude;
     PenDown(120, 150);
     PenMove(124, 150);
     PenUp(124, 150);
-    EXPECT_EQ(s.mapOffsetX, offsetX + 4);
-    EXPECT_EQ(s.typedLongitude, typed);
-    EXPECT_EQ(s.penDragged, 0);
+    EXPECT_EQ(formState.mapOffsetX, offsetX + 4);
+    EXPECT_EQ(formState.typedLongitude, typed);
+    EXPECT_EQ(formState.penDragged, 0);
 
     // Past the top and the bottom the map stops; sideways it goes round.
     for (int i = 0; i < 6; ++i) {
@@ -231,19 +237,19 @@ TEST_F(EclipseMapTest, DragsScrollTheMapAndTapsShowTheLocalEclipse) {
         PenMove(120, 290);
         PenUp(120, 290);
     }
-    EXPECT_EQ(s.mapOffsetY, 0);
+    EXPECT_EQ(formState.mapOffsetY, 0);
     for (int i = 0; i < 6; ++i) {
         PenDown(120, 290);
         PenMove(120, 40);
         PenUp(120, 40);
     }
-    EXPECT_EQ(s.mapOffsetY, s.mapRect[3] - kWorldMapHalf);
+    EXPECT_EQ(formState.mapOffsetY, formState.mapRect[3] - kWorldMapHalf);
     for (int i = 0; i < 12; ++i) {
         PenDown(230, 150);
         PenMove(10, 150);
         PenUp(10, 150);
-        EXPECT_GT(s.mapOffsetX, -kWorldMapHalf);
-        EXPECT_LT(s.mapOffsetX, kWorldMapHalf);
+        EXPECT_GT(formState.mapOffsetX, -kWorldMapHalf);
+        EXPECT_LT(formState.mapOffsetX, kWorldMapHalf);
     }
     // A tap outside the map draws nothing.
     int result = -1;
@@ -260,8 +266,8 @@ TEST_F(EclipseMapTest, MissingMapPicturesLeaveAGraticuleThatStillWorks) {
     OpenAt(2024, 4, 8);
     Pick(kPagePopup, kPageList, kPageMap);
     EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
-    EXPECT_GT(eclipseState.trackCount, 30);
-    EXPECT_EQ(eclipseState.mapHalves.west, nullptr);
+    EXPECT_GT(computedEclipse.trackCount, 30);
+    EXPECT_EQ(eclipseForm.mapHalves.west, nullptr);
     int lines = 0;
     for (int x = 0; x < 240; ++x) lines += PixelAt(x, 100) == Px(28, 28, 30);
     EXPECT_GT(lines, 0);
@@ -306,23 +312,23 @@ TEST_F(EclipseMapTest, InfoPageAtAPlaceAndTime) {
 TEST_F(EclipseMapTest, DiagramGlobeTurnsUnderTheStylus) {
     OpenAt(2024, 4, 8);
     Pick(kPagePopup, kPageList, kPageDiagram);
-    EclipseState& s = eclipseState;
-    const int longitude = s.globeLongitude;
+    EclipseFormState& formState = eclipseForm;
+    const int longitude = formState.globeLongitude;
     PenDown(120, 180);
     PenMove(123, 180);
-    EXPECT_EQ(s.globeDragged, 0);
+    EXPECT_EQ(formState.globeDragged, 0);
     PenMove(124, 180);
-    EXPECT_EQ(s.globeDragged, 1);
-    EXPECT_EQ(s.globeLongitude, (longitude + 4) % 360);
+    EXPECT_EQ(formState.globeDragged, 1);
+    EXPECT_EQ(formState.globeLongitude, (longitude + 4) % 360);
     PenMove(4, 60);
-    EXPECT_GE(s.globeLongitude, 0);
-    EXPECT_LE(s.globeLongitude, 359);
-    EXPECT_GE(s.globeLatitude, 0);
-    EXPECT_LE(s.globeLatitude, 359);
-    EXPECT_EQ(s.globeLongitude, ((longitude + 4 - 120) % 360 + 360) % 360);
+    EXPECT_GE(formState.globeLongitude, 0);
+    EXPECT_LE(formState.globeLongitude, 359);
+    EXPECT_GE(formState.globeLatitude, 0);
+    EXPECT_LE(formState.globeLatitude, 359);
+    EXPECT_EQ(formState.globeLongitude, ((longitude + 4 - 120) % 360 + 360) % 360);
     PenUp(4, 60);
-    EXPECT_EQ(s.globeDragged, 0);
-    EXPECT_EQ(s.page, kPageDiagram);
+    EXPECT_EQ(formState.globeDragged, 0);
+    EXPECT_EQ(formState.page, kPageDiagram);
     EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "eclipses/eclipse_form_fixture.h"
+#include "eclipses/eclipse_form_state.h"
 #include "eclipses/eclipse_page_text.h"
 
 using namespace eclipse_form;
@@ -22,17 +23,17 @@ protected:
         EclipseFormTest::SetUp();
     }
     void ExpectLinesShowWhole(const std::string& page) {
-        const EclipseState& s = eclipseState;
+        const EclipseFormState& formState = eclipseForm;
         const PageTexts& t = eclipsePageTexts;
         ASSERT_GT(t.count, 2) << page;
-        const int top = 24, bottom = s.formHeight - 22;
+        const int top = 24, bottom = formState.formHeight - 22;
         std::vector<PageText> lines;
         for (int i = 0; i < t.count; ++i) {
             const PageText& a = t.items[i];
             if (a.width == 0) continue;
             // Marks of one or two letters stand at their points on a map or a diagram.
             if (std::strlen(a.text) > 2) lines.push_back(a);
-            EXPECT_TRUE(a.x >= 0 && a.x + a.width <= s.formWidth && a.y >= top && a.y + a.height <= bottom)
+            EXPECT_TRUE(a.x >= 0 && a.x + a.width <= formState.formWidth && a.y >= top && a.y + a.height <= bottom)
                 << page << ": \"" << a.text << "\" at " << a.x << "," << a.y << " " << a.width << "x" << a.height;
         }
         for (std::size_t i = 0; i < lines.size(); ++i)
@@ -61,7 +62,7 @@ TEST_F(EclipsePageLayoutTest, SolarPagesShowEveryLineWhole) {
     const PageText& last = eclipsePageTexts.items[total];
     int mapPixels = 0;
     for (int y = eclipsePageTexts.items[0].y; y < last.y + last.height; ++y)
-        for (int x = 0; x < eclipseState.formWidth; ++x) {
+        for (int x = 0; x < eclipseForm.formWidth; ++x) {
             const std::uint16_t p = PixelAt(x, y);
             mapPixels += p == kMapSea || p == kMapLand;
         }

@@ -13,6 +13,7 @@
 #include "core/calendar.h"
 #include "core/settings.h"
 #include "eclipses/eclipse_form_fixture.h"
+#include "eclipses/eclipse_form_state.h"
 #include "eclipses/eclipse_list.h"
 #include "eclipses/eclipse_page_text.h"
 #include "shell/form_paint_step.h"
@@ -241,6 +242,8 @@ TEST_F(LunarPagesTest, InfoPageListsOnlyTheContactsThatHappen) {
         Call([] {
             FreeEclipseData();
             eclipseState = EclipseState{};
+            computedEclipse = ComputedEclipse{};
+            eclipseForm = EclipseFormState{};
         });
         OpenAt(c.entry);
         Command(kInfoButton);
@@ -262,7 +265,7 @@ TEST_F(LunarPagesTest, InfoPageListsOnlyTheContactsThatHappen) {
         const float longitude = observerLocation.longitude;
         Call([&] {
             DrawOnForm(formWindow, [&] {
-                DrawLunarEclipseInfo(eclipseState.eclipseList, eclipseState.selectedRow, 240, 240, 1, 2, 3, 100.0, 40.0);
+                DrawLunarEclipseInfo(eclipseForm.eclipseList, eclipseForm.selectedRow, 240, 240, 1, 2, 3, 100.0, 40.0);
             });
         });
         EXPECT_FLOAT_EQ(observerLocation.longitude, longitude);
@@ -294,7 +297,7 @@ TEST_F(LunarPagesTest, PathPageDrawsAHorizonLinePerContactAndTheZenithPoint) {
     for (const char* name : {"P1", "U1", "U2", "U3", "U4", "P4"}) EXPECT_GE(FindPageText(name), 0) << name;
     // The P1 line in the curve colour on the small map.
     double q[kLunarCircumstanceCount];
-    LunarEclipseQuantities(eclipseState.eclipseList[eclipseState.selectedRow], q);
+    LunarEclipseQuantities(eclipseForm.eclipseList[eclipseForm.selectedRow], q);
     std::vector<int> rows(240);
     LunarHorizonRows(q[kLunarP1], 37, 240, 120, rows.data());
     int lit = 0;

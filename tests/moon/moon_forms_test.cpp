@@ -280,12 +280,12 @@ TEST_F(MoonForms, TappedDayTextShowsDashesWithoutMoonrise) {
     int found = 0;
     for (int d = 1; d <= 30 && !found; ++d) {
         double rise = 0, transit = 0, set = 0;
-        ComputeMoonRiseSet(1992, 4, d, &rise, &transit, &set, nullptr);
+        ComputeMoonRiseSet(CurrentObserver(), 1992, 4, d, &rise, &transit, &set, nullptr);
         if (!(rise > 0.0 && rise < 24.0)) found = d;
     }
     ASSERT_NE(found, 0);
     std::string text;
-    Call([&] { text = MoonDayInfoText(1992, 4, found); });
+    Call([&] { text = MoonDayInfoText(CurrentObserver(), 1992, 4, found); });
     EXPECT_NE(text.find("\x95 Rise       ----\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Phase    "), std::string::npos);
     EXPECT_NE(text.find("\x95 Visual limit (23h) "), std::string::npos);
@@ -297,20 +297,22 @@ double AltitudeAt(bool moon, int year, int month, int day, double hours) {
     int y = year, m = month, d = day, h = 0, mi = 0;
     AddMinutes(&y, &m, &d, &h, &mi, static_cast<int>(std::lround(hours * 60.0)));
     double ra = 0, dec = 0;
-    if (moon) MoonPosition(&ra, &dec, y, m, d, h, mi, 0);
-    else SunPosition(&ra, &dec, y, m, d, h, mi, 0);
+    if (moon)
+        MoonPosition(CurrentObserver(), &ra, &dec, y, m, d, h, mi, 0);
+    else
+        SunPosition(CurrentObserver(), &ra, &dec, y, m, d, h, mi, 0);
     const double lst = LocalSiderealTime(y, m, d, h, mi, 0, observerLocation.longitude, observerLocation.zoneMinutes);
     return ComputeAltitude(lst, ra, dec, observerLocation.latitude);
 }
 
 TEST_F(MoonForms, MonthTablesFollowTheAltitudes) {
-    const auto riseSet = ComputeMoonMonthTable(0, 1992, 4);
+    const auto riseSet = ComputeMoonMonthTable(CurrentObserver(), 0, 1992, 4);
     ASSERT_EQ(riseSet.size(), 30u);
     EXPECT_EQ(riseSet[0].weekday, 'W');
     int withoutRise = 0;
     for (const MoonTableRow& r : riseSet) {
         double rise = 0, transit = 0, set = 0;
-        ComputeMoonRiseSet(1992, 4, r.day, &rise, &transit, &set, nullptr);
+        ComputeMoonRiseSet(CurrentObserver(), 1992, 4, r.day, &rise, &transit, &set, nullptr);
         EXPECT_EQ(r.hasStart, rise > 0.0 && rise < 24.0) << r.day;
         if (r.hasStart) {
             EXPECT_NEAR(r.start, rise, 1e-9) << r.day;
@@ -325,7 +327,7 @@ TEST_F(MoonForms, MonthTablesFollowTheAltitudes) {
     for (int kind : {1, 2}) {
         const double moonLimit = kind == 1 ? kMoonRiseSetAltitude : 20.0;
         int windows = 0, empty = 0;
-        for (const MoonTableRow& r : ComputeMoonMonthTable(kind, 1992, 4)) {
+        for (const MoonTableRow& r : ComputeMoonMonthTable(CurrentObserver(), kind, 1992, 4)) {
             if (!r.hasStart) {
                 ++empty;
                 continue;

@@ -411,7 +411,8 @@ TEST_F(ObserverLogForm, ANewEntryIsPrefilledWithTheCircumstancesAndRemembersTheL
     EXPECT_EQ(Text(kFilter), "None");
     EXPECT_EQ(Text(kLocation), "Forclaz");
     char limit[16];
-    std::snprintf(limit, sizeof limit, "%.1f", SkyModelVisualLimit10(s.year, s.month, s.day, s.hour, s.minute) / 10.0);
+    std::snprintf(limit, sizeof limit, "%.1f",
+                  SkyModelVisualLimit10(CurrentObserver(), s.year, s.month, s.day, s.hour, s.minute) / 10.0);
     EXPECT_EQ(Text(kVisualLimit), limit);
 
     SetText(kName, "M 13");
@@ -430,7 +431,7 @@ TEST_F(ObserverLogForm, ANewEntryIsPrefilledWithTheCircumstancesAndRemembersTheL
     EXPECT_EQ(e.moonPercent,
               static_cast<int>(ComputeMoonIllumination(e.year, e.month, e.day, hour, 120, nullptr) * 100.0));
     BodyRecord sun{};
-    ComputePlanet(&sun, 0, e.year, e.month, e.day, e.hour, e.minute, 0);
+    ComputePlanet(CurrentObserver(), &sun, 0, e.year, e.month, e.day, e.hour, e.minute, 0);
     const double lst = LocalSiderealTime(e.year, e.month, e.day, e.hour, e.minute, 0, -7.0, 120);
     EXPECT_EQ(e.sunAltitude, static_cast<int>(ComputeAltitude(lst, sun.rightAscension, sun.declination, 46.0)));
 

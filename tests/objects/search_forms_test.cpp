@@ -394,9 +394,9 @@ TEST_F(EphemerisForm, TheSunAndTheMoonUseTheirOwnRiseAndSet) {
             AddDays(&y, &m, &d, 7 * static_cast<int>(r));
             double rise = 0, transit = 0, set = 0;
             if (body == 0)
-                ComputeSunRiseSet(y, m, d, &rise, &transit, &set, nullptr);
+                ComputeSunRiseSet(CurrentObserver(), y, m, d, &rise, &transit, &set, nullptr);
             else
-                ComputeMoonRiseSet(y, m, d, &rise, &transit, &set, nullptr);
+                ComputeMoonRiseSet(CurrentObserver(), y, m, d, &rise, &transit, &set, nullptr);
             while (rise >= 24.0) rise -= 24.0;
             while (rise < 0.0) rise += 24.0;
             EXPECT_NEAR(Hours(rows[r].text[3]), rise, 1.5 / 60.0);

@@ -75,7 +75,10 @@ protected:
     SatelliteEventContext context;
     double time = -1.0, angle = -1.0;
 
-    void SetUp() override { PlaceObserver(ref.Site(moon.site)); }
+    void SetUp() override {
+        PlaceObserver(ref.Site(moon.site));
+        context.observer = CurrentObserver();
+    }
     int Refine(double t0) { return RefineSatelliteEvent(context, t0, &el, &time, &angle); }
     // The angle at an instant with the body placed there (cache emptied first).
     double AngleAt(double jd) {
@@ -105,6 +108,7 @@ TEST_F(EventRefinement, TransitOfTheMoonMatchesTheReference) {
     for (int step = 1; step <= 60 && !between; ++step) {
         shifted.longitudeWest = ref.Site(moon.site).longitudeWest + 0.5 * step;
         PlaceObserver(shifted);
+        context.observer = CurrentObserver();
         const int result = Refine(moon.jd - 4.0 / 1440.0);
         between = angle > 1.0 && angle <= 1.5;
         if (between) {

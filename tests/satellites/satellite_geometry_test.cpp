@@ -24,10 +24,10 @@ void SetCurrentRecord(const std::string& line1, const std::string& line2) {
 }
 
 // The full position at a UT Julian day (the site's zone offset is 0 in these tests).
-int PositionAt(double jd, TleElements* elements) {
+int PositionAt(double jd, TleElements* elements, SatelliteGeometry* geometry = nullptr) {
     int y, mo, d, h, mi, s;
     JDToDate(jd, &y, &mo, &d, &h, &mi, &s);
-    return ComputeSatellitePosition(y, mo, d, h, mi, s, elements);
+    return ComputeSatellitePosition(observerLocation, y, mo, d, h, mi, s, elements, geometry);
 }
 
 TEST(SatelliteGeometry, GreenwichSiderealAngleAtJ2000) {
@@ -52,7 +52,7 @@ TEST(SatelliteGeometry, LookAnglesSubpointAndShadowMatchTheReference) {
             SetCurrentRecord(lines[0], lines[1]);
             ASSERT_EQ(PositionAt(row.jd, &el), kSatelliteComputed);
         } else {
-            ASSERT_EQ(ComputeSatelliteLookAngles(row.jd, &el), kSatelliteComputed);
+            ASSERT_EQ(ComputeSatelliteLookAngles(observerLocation, row.jd, &el), kSatelliteComputed);
             ASSERT_EQ(ComputeSatelliteSubpoint(row.jd, &el), kSatelliteComputed);
         }
         EXPECT_NEAR(el.julianDay, row.jd, 1e-8);
@@ -84,15 +84,16 @@ TEST(SatelliteGeometry, FullPositionSwitchesToSgp4FromFiveDays) {
     };
     for (const Case& c : {Case{4.99, false}, Case{-4.99, false}, Case{5.0, true}, Case{-5.0, true}}) {
         TleElements el;
-        ASSERT_EQ(PositionAt(reference.epochJD + c.days, &el), kSatelliteComputed);
-        const double tsince = satPosition.magnitude;  // the views read tsince from here
+        SatelliteGeometry g;
+        ASSERT_EQ(PositionAt(reference.epochJD + c.days, &el, &g), kSatelliteComputed);
+        const double tsince = g.position.magnitude;  // the geometry keeps tsince here
         EXPECT_NEAR(tsince, c.days * 1440.0, 1e-4) << c.days;
         SatVector p, v;
         if (c.sgp4) PropagateSgp4(tsince, &p, &v, el);
         else PropagateSgp(tsince, &p, &v, el);
-        EXPECT_DOUBLE_EQ(satPosition.x, p.x * kSatEarthRadiusKm) << c.days;
-        EXPECT_DOUBLE_EQ(satVelocity.z, v.z * 106.30225) << c.days;
-        EXPECT_NEAR(satVelocity.magnitude, std::sqrt(DotProduct(satVelocity, satVelocity)), 1e-12);
+        EXPECT_DOUBLE_EQ(g.position.x, p.x * kSatEarthRadiusKm) << c.days;
+        EXPECT_DOUBLE_EQ(g.velocity.z, v.z * 106.30225) << c.days;
+        EXPECT_NEAR(g.velocity.magnitude, std::sqrt(DotProduct(g.velocity, g.velocity)), 1e-12);
     }
 }
 
@@ -190,7 +191,7 @@ TEST(SatelliteGeometry, SiteHeightChangesOnlyTheQuickLookAngles) {
     for (int i = 0; i < 2; ++i) {
         site.heightMetres = i == 0 ? 0.0 : 3000.0;
         PlaceObserver(site);
-        ASSERT_EQ(ComputeSatelliteLookAngles(jd, &el), kSatelliteComputed);
+        ASSERT_EQ(ComputeSatelliteLookAngles(observerLocation, jd, &el), kSatelliteComputed);
         quick[i] = el.range;
         ASSERT_EQ(PositionAt(jd, &el), kSatelliteComputed);
         full[i] = el.range;
@@ -228,7 +229,7 @@ TEST(SatelliteGeometry, RefusedAndDecayedSetsLeaveTheResults) {
         TleElements el = ConvertLines(c.line1, c.line2);
         el.elevation = el.height = el.julianDay = 12.5;
         const double jd = el.epochJD + c.days;
-        EXPECT_EQ(ComputeSatelliteLookAngles(jd, &el), c.status);
+        EXPECT_EQ(ComputeSatelliteLookAngles(observerLocation, jd, &el), c.status);
         EXPECT_EQ(ComputeSatelliteSubpoint(jd, &el), c.status);
         int status = -1;
         EXPECT_EQ(IsSatelliteEclipsed(jd, &el, &status), 0);

@@ -160,12 +160,14 @@ TEST_F(SatellitesForm, InfoViewShowsThePositionOfTheCurrentTime) {
     WriteDatabase({{"ISS", kIssLine1, kIssLine2}});
     Open();
     TleElements expected;
+    SatelliteGeometry geometry;
     currentSatelliteRecord = MakeSatelliteRecord(kIssLine1, kIssLine2);
-    ASSERT_EQ(ComputeSatellitePosition(2008, 9, 21, 12, 30, 0, &expected), kSatelliteComputed);
+    ASSERT_EQ(ComputeSatellitePosition(observerLocation, 2008, 9, 21, 12, 30, 0, &expected, &geometry),
+              kSatelliteComputed);
     EXPECT_NEAR(S().elements.subLatitude, expected.subLatitude, 1e-9);
     EXPECT_NEAR(S().elements.subLongitude, expected.subLongitude, 1e-9);
     EXPECT_NEAR(S().elements.height, expected.height, 1e-9);
-    EXPECT_NEAR(satVelocity.magnitude, 7.7, 0.1);
+    EXPECT_NEAR(geometry.velocity.magnitude, 7.7, 0.1);
     // The element age counts UT: a zone of +120 minutes makes it two hours less.
     const double age0 = SatelliteElementAge();
     observerLocation.zoneMinutes = 120;

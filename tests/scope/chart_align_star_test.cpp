@@ -42,8 +42,8 @@ protected:
     }
     // The apparent place (mode 3) at the fixed clock: ra (hours), dec, alt, az.
     static void Apparent(const ObjectRef& o, double out[4]) {
-        ComputeApparentPosition(o.ra, o.dec, &out[0], &out[1], &out[2], &out[3], kModeTopocentricRefracted, 2026, 3,
-                                14, 21, 30, 36);
+        ComputeApparentPosition(CurrentObserver(), o.ra, o.dec, &out[0], &out[1], &out[2], &out[3],
+                                kModeTopocentricRefracted, 2026, 3, 14, 21, 30, 36);
     }
 };
 

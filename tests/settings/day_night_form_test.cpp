@@ -88,7 +88,7 @@ TEST(DayNightRows, LengthsAndTwilightsFollowTheReference) {
         const int year = std::stoi(day[4]), month = std::stoi(day[5]), date = std::stoi(day[6]);
         SCOPED_TRACE(day[0] + " " + day[4] + "-" + day[5] + "-" + day[6]);
         DayNightRows text;
-        ComputeDayNightRows(year, month, date, &text);
+        ComputeDayNightRows(CurrentObserver(), year, month, date, &text);
         if (day[8] == "up") {
             EXPECT_STREQ(text.dayLength, ": 24h00m");
             EXPECT_STREQ(text.lengthChange, "");

@@ -443,7 +443,9 @@ TEST_F(SiteFormTest, OkAppliesAndRefreshesTheTimeOnlyWhenEverythingIsValid) {
     SetText(kPressure, "1200");
     selectionProjected = 1;
     chartClock.lastStep = 0;
-    skyCacheKey.horizonFlag = 1;
+    // A sky view drew at the site the form opened on.
+    skyCacheKey = SkyCacheKey{
+        1, 2024, 5, 10, 22, 30, observerLocation.zoneMinutes, 0, observerLocation.latitude, observerLocation.longitude};
     Command(kOk);
     EXPECT_TRUE(FormOpen());
     EXPECT_EQ(selectionProjected, 1);
@@ -457,7 +459,7 @@ TEST_F(SiteFormTest, OkAppliesAndRefreshesTheTimeOnlyWhenEverythingIsValid) {
     EXPECT_FALSE(FormOpen());
     EXPECT_EQ(selectionProjected, 0);
     // The sky views' matrix is rebuilt for the new site at their next drawing.
-    EXPECT_EQ(skyCacheKey.horizonFlag, -1);
+    EXPECT_FALSE(SkyMatrixHolds(1, 2024, 5, 10, 22, 30));
     EXPECT_NE(chartClock.lastStep, 0u);
     EXPECT_EQ(observerLocation.pressure, 1020);
     EXPECT_EQ(observerLocation.siteClass, 4);

@@ -347,7 +347,7 @@ TEST_F(LimitingMagnitudes, WritesTheInstantLimitsAndSkyValuesIntoTheCriteria) {
     selectionCriteria.objectType = 3;
     preferences.word[pref::apertureChoice] = 200;
     observingDateTime = {2020, 2, 20, 22, 0, 30};
-    const float scope = ComputeLimitingMagnitude();
+    const float scope = ComputeLimitingMagnitude(CurrentObserver());
     EXPECT_FLOAT_EQ(scope, 14.0f);
     EXPECT_FLOAT_EQ(selectionCriteria.telescopeLimit, 14.0f);
     EXPECT_EQ(selectionCriteria.year, 2020);
@@ -366,11 +366,11 @@ TEST_F(LimitingMagnitudes, WritesTheInstantLimitsAndSkyValuesIntoTheCriteria) {
     // A sharp-eyed expert under a perfect sky reaches past 7, which the criteria cap.
     preferences.word[19] = 2;
     preferences.word[21] = 28;
-    ComputeLimitingMagnitude();
+    ComputeLimitingMagnitude(CurrentObserver());
     EXPECT_GT(skyModel.limitingMagnitude, 7.0);
     EXPECT_FLOAT_EQ(selectionCriteria.nakedEyeLimit, 7.0f);
     preferences.word[pref::apertureChoice] = 10;  // the table's 203 mm
-    EXPECT_FLOAT_EQ(ComputeLimitingMagnitude(), 14.0f);
+    EXPECT_FLOAT_EQ(ComputeLimitingMagnitude(CurrentObserver()), 14.0f);
 }
 
 // Evening twilight at a humid sea-level site and a dry mountain site, the Moon down, against

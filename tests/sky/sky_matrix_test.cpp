@@ -89,6 +89,11 @@ TEST_F(SkyMatrixTest, MatrixIsKeptForTheMinute) {
     observerLocation.longitude += 15.0f;
     EXPECT_EQ(UpdateSkyForDate(1, 2024, 5, 10, 22, 31, 0, 0), 1) << "another longitude";
     EXPECT_EQ(UpdateSkyForDate(1, 2024, 5, 10, 22, 31, 0, 0), 0);
+    // Another zone: the same clock reading is another instant, so another sky.
+    observerLocation.zoneMinutes += 60;
+    EXPECT_FALSE(SkyMatrixHolds(1, 2024, 5, 10, 22, 31));
+    EXPECT_EQ(UpdateSkyForDate(1, 2024, 5, 10, 22, 31, 0, 0), 1) << "another zone";
+    EXPECT_TRUE(SkyMatrixHolds(1, 2024, 5, 10, 22, 31));
 }
 
 TEST_F(SkyMatrixTest, StarsAndRecordsTurnIntoTheHorizonFrame) {
