@@ -34,7 +34,9 @@
 #include "shell/message_box.h"
 #include "shell/shell_forms.h"
 #include "shell/utilities.h"
+#include "sky/chart_clock.h"
 #include "sky/chart_links.h"
+#include "sky/chart_object_index.h"
 #include "sky/chart_overlays.h"
 #include "sky/chart_services.h"
 #include "sky/chart_state.h"
@@ -98,7 +100,12 @@ void ComposeProgram() {
     // The hand paddle shares the chart's following flag.
     ScopeControlLinks paddle;
     paddle.tracking = [] { return scopeTracking; };
-    paddle.setTracking = [](int on) { scopeTracking = on; };
+    paddle.setTracking = [](int on) {
+        if (on)
+            StartScopeTracking();
+        else
+            StopScopeTracking();
+    };
     paddle.showOnChart = &ShowScopeMoveOnChart;
     // The paddle's and the N-star form's views: a plain horizon view, no info bar, the
     // compass by the caller's choice.

@@ -34,7 +34,9 @@
 #include "shell/night_mode_dialog.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
+#include "sky/chart_clock.h"
 #include "sky/chart_services.h"
+#include "sky/chart_state.h"
 #include "theories/moon_illumination.h"
 
 using platform::LParam;
@@ -168,7 +170,7 @@ void EditObservingTime() {
         SetObservingDateTime(year, month, day, hour, minute, 0);
         // The program's clock starts again from the time just set, rather than moving it on
         // by the time since its last step.
-        chartClock.lastStep = 0;
+        RestartChartClock();
         UpdateCurrentTime(1);
     }
     // The picker painted over the form: draw it whole again.

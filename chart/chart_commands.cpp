@@ -25,12 +25,14 @@
 #include "shell/popup_lists.h"
 #include "shell/position_dialog.h"
 #include "shell/utilities.h"
+#include "sky/chart_clock.h"
 #include "sky/chart_links.h"
 #include "sky/chart_object_index.h"
 #include "sky/chart_overlays.h"
 #include "sky/chart_popups.h"
 #include "sky/chart_projection.h"
 #include "sky/chart_records.h"
+#include "sky/chart_redraw.h"
 #include "sky/chart_save_under.h"
 #include "sky/chart_services.h"
 #include "sky/chart_settings.h"
@@ -77,8 +79,8 @@ void EditChartDateTime() {
 void Recentre() {
     FreeChartBitmaps();
     if (ChartMode() == kChartModeSkyMap) {
-        lastDrawnRow = -3;
-        chartState.redraw = 1;
+        MarkChartRecentred();
+        MarkChartForRedraw();
         std::int32_t& tapAction = preferences.word[chartpref::tapAction];
         const std::int32_t saved = tapAction;
         tapAction = 2;
@@ -113,7 +115,7 @@ void CentreOnPlace(double ra, double dec) {
     place.ra = static_cast<float>(ra);
     place.dec = static_cast<float>(dec);
     SetChartView(&place);
-    chartSelectionIndex = -1;
+    SelectChartRow(-1);
     selectionList.currentPosition = -1;
     chartForm.panX = chartForm.panY = 0;
 }
@@ -129,9 +131,9 @@ void ChooseObjectRow() {
     if (chartState.bubble.bitmap)
         RestoreBubbleArea(chartState.bubble.x, chartState.bubble.y, &chartState.chartRect, GetCurrentDrawWindow());
     FreeChartBitmaps();
-    if (row != chartSelectionIndex) chartState.redraw = 1;
+    if (row != chartSelectionIndex) MarkChartForRedraw();
     chartForm.panX = chartForm.panY = 0;
-    chartSelectionIndex = row;
+    SelectChartRow(row);
     // The row chosen is the list's current position and the chart's current object (the
     // GoTo target), as a tap on a listed object makes it.
     if (row >= 0 && row < selectionList.indexCount) {
@@ -142,11 +144,9 @@ void ChooseObjectRow() {
         // a centre of their own.
         if (record >= 0 && record < ChartRecordCount() && ChartMode() >= kChartModeWholeSky) {
             const SelectionRecord& r = selectionList.records[record];
-            SetChartViewFromRecord(&r);
-            std::memcpy(chartViews[0].view.name, r.label, kSelectionLabelLength);
-            chartViews[0].view.name[kSelectionLabelLength] = '\0';
+            SetChartViewFromListedRecord(r);
             CentreChartSkyViewOn(r.rightAscension, r.declination, r.catalogCode == kCatalogPlanet);
-            chartSelectionIndex = row;  // centring on a place leaves no row current
+            SelectChartRow(row);  // centring on a place leaves no row current
         }
     }
     DrawChart();
@@ -158,7 +158,7 @@ void ChooseOrientation() {
     const int row = GetListSelection(kViewList);
     if (row < 0) return;
     SetPopupIcon(GetActiveForm(), kViewTrigger, OrientationIcon(row), 1, 0);
-    chartState.redraw = 1;
+    MarkChartForRedraw();
     preferences.word[OrientationWord(chartZoom)] = row;
     DrawChart();
 }
@@ -168,7 +168,7 @@ void ChooseZoom() {
     if (row < 0) return;
     if (scopeTracking) RemoveScopeCursor();
     chartForm.panX = chartForm.panY = 0;
-    if (row != chartZoom) chartState.redraw = 1;
+    if (row != chartZoom) MarkChartForRedraw();
     SetChartZoom(row);
     std::int32_t& compass = preferences.word[pref::hideCompass];
     const std::int32_t saved = compass;
@@ -183,16 +183,16 @@ void ChooseZoom() {
 void ChooseFilter() {
     const int row = GetListSelection(kFilterList);
     if (row < 0) return;
-    chartFilterRow = row;
+    SetChartFilterRow(row);
     switch (row) {
     case 8:
-        chartFilterRow = 0;
+        SetChartFilterRow(0);
         SetPopupList(kFilterTrigger, kFilterList, 0);
         GotoForm(FormId::NightTripper);
         return;
     case 9:
     case 10:
-        chartFilterRow = 0;
+        SetChartFilterRow(0);
         SetPopupList(kFilterTrigger, kFilterList, 0);
         ChartSetListManagerMode(row == 9 ? 0 : 1);
         GotoForm(FormId::ListManager);
@@ -202,7 +202,7 @@ void ChooseFilter() {
     }
     ApplyChartTypeFilterRow(row);
     if (row == kFilterRowClearList) {
-        chartFilterRow = 0;
+        SetChartFilterRow(0);
         SetPopupList(kFilterTrigger, kFilterList, 0);
     }
     if (row < 8) DrawChart();
@@ -297,7 +297,7 @@ void ChartPositionInput(int controlId) {
         SelectChartObject(block, -1);
         ShowObjectRow();
     }
-    chartState.redraw = 1;
+    MarkChartForRedraw();
     DrawChart();
 }
 
@@ -339,7 +339,7 @@ void SetChartMenuChoice() {
     SetChartZoom(zoomRow >= 0 ? zoomRow : chartZoom);
     const int keep = ChartSelectionPosition();
     RebuildObjectPopup();
-    if (keep >= 0) chartSelectionIndex = BuildObjectPopupIndex(keep);
+    if (keep >= 0) SelectChartRow(BuildObjectPopupIndex(keep));
     DrawChart();
 }
 
@@ -349,7 +349,7 @@ void SetChartDirection(int row) {
     if (mode == kChartModeSkyMap) {
         const int angle = -180 + 45 * row;
         RotateChartTables(angle - chartState.rotation);
-        chartState.rotation = angle;
+        SetChartRotation(angle);
         SetProjectionCenter(angle);
     } else if (mode == kChartModeHorizon) {
         std::int32_t x = 0, y = 0;
@@ -370,9 +370,9 @@ void SetChartDirection(int row) {
         float turned = -45.0f * row;
         while (turned < 0.0f) turned += 360.0f;
         SetChartCentre(turned, altitude);
-        chartSelectionIndex = -1;
+        SelectChartRow(-1);
     }
-    chartState.redraw = 1;
+    MarkChartForRedraw();
     DrawChart();
 }
 

@@ -32,6 +32,7 @@
 #include "shell/message_box.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
+#include "sky/chart_clock.h"
 #include "sky/chart_colours.h"
 #include "sky/chart_lines.h"
 #include "sky/chart_links.h"
@@ -41,6 +42,7 @@
 #include "sky/chart_popups.h"
 #include "sky/chart_projection.h"
 #include "sky/chart_records.h"
+#include "sky/chart_redraw.h"
 #include "sky/chart_save_under.h"
 #include "sky/chart_services.h"
 #include "sky/chart_settings.h"
@@ -150,37 +152,34 @@ int CentreOnCurrentObject() {
         record = chartSelectionIndex < selectionList.indexCount ? GetSelectionObject(chartSelectionIndex) : 0;
         if (record < 0 || record >= count) record = 0;
         ChartView view = chartViews[0].view;
-        SetChartViewFromRecord(&selectionList.records[record]);
-        std::memcpy(chartViews[0].view.name, selectionList.records[record].label, kSelectionLabelLength);
-        chartViews[0].view.name[kSelectionLabelLength] = '\0';
+        SetChartViewFromListedRecord(selectionList.records[record]);
         if (view.catalog != chartViews[0].view.catalog || view.number != chartViews[0].view.number) {
             chartForm.panX = chartForm.panY = 0;
         }
     }
-    ChartView& view = chartViews[0].view;
+    const ChartView& view = chartViews[0].view;
     std::int32_t p = 0, q = 0;
     if (!ProjectPlace(view.ra, view.dec, static_cast<int>(view.catalog), &p, &q)) {
         double ra = 0.0, dec = 0.0;
         HorizontalToEquatorial(chartClock.siderealTime, 0.0, 90.0, &ra, &dec);
         PrecessFromChartDate(&ra, &dec);  // the zenith of date, as a catalog place
-        chartSelectionIndex = -1;
+        SelectChartRow(-1);
         record = -1;
-        view = ChartView{};
-        view.ra = static_cast<float>(ra);
-        view.dec = static_cast<float>(dec);
-        view.magnitude = 16.0f;
+        ChartView zenith{};
+        zenith.ra = static_cast<float>(ra);
+        zenith.dec = static_cast<float>(dec);
+        zenith.magnitude = 16.0f;
+        SetChartView(&zenith);
         ProjectPlace(view.ra, view.dec, 0, &p, &q);
         chartForm.panX = chartForm.panY = 0;
     }
     SetChartCentre(view.ra, view.dec);
     // The object falls on the chart's middle, moved by the pan.
-    chartState.centreOffsetX = 0;
-    chartState.centreOffsetY = 0;
+    SetChartCentreOffset(0, 0);
     std::int32_t x = 0, y = 0;
     PlaneToPixel(p, q, &x, &y);
     chartForm.panX = WrapChartOffset(chartForm.panX);
-    chartState.centreOffsetX = x - chartState.width / 2 - chartForm.panX;
-    chartState.centreOffsetY = y - chartState.height / 2 - chartForm.panY;
+    SetChartCentreOffset(x - chartState.width / 2 - chartForm.panX, y - chartState.height / 2 - chartForm.panY);
     if (IsHorizonView() && chartState.ySign > 0) {
         // The horizon view keeps its horizon (altitude 0, where the plane's origin lies) in
         // the picture, above the info lines: a high object is shown higher up instead.
@@ -189,7 +188,7 @@ int CentreOnCurrentObject() {
         const int lowest = r.y + r.height - Sy(40);
         if (horizonY > lowest) {
             chartForm.panY -= horizonY - lowest;
-            chartState.centreOffsetY += horizonY - lowest;
+            SetChartCentreOffset(chartState.centreOffsetX, chartState.centreOffsetY + horizonY - lowest);
         }
     }
     return record;
@@ -361,10 +360,12 @@ void DrawChartModes01(DrawWindow* screen) {
     SetChartColors();
     InvalidateSkyProjection();
     ScaleChartScalesForDpi();
-    ProjectChartTables(lst, &chartState.selectionProjected, &chartState.starsProjected, &chartState.redraw);
+    ProjectStaleChartTables(lst);
 
     if (ChartMode() == kChartModeSkyMap && ChartSetting(chartpref::tapAction) != 1) {
-        AlignChartToCentreAzimuth(&chartState.rotation, lst);
+        int rotation = chartState.rotation;
+        AlignChartToCentreAzimuth(&rotation, lst);
+        SetChartRotation(rotation);
     }
     const int record = CentreOnCurrentObject();
     if (record >= 0) {
@@ -421,7 +422,7 @@ void DrawChart() {
         HideChartToolbar();
     else
         ShowChartToolbar();
-    chartState.redraw = 0;
+    ClearChartRedraw();
 }
 
 void InitChartForm() {
@@ -445,7 +446,7 @@ void InitChartForm() {
     ChartComputeLimitingMagnitude();
     LoadConstellationLines(ChartSetting(chartpref::constLineSet));
 
-    chartZoom = SetChartZoom(ChartSetting(chartpref::savedZoom));
+    RestoreChartZoom(ChartSetting(chartpref::savedZoom));
     SetChartToolbarIcons(chartZoom);
     const ObservingDateTime& t = observingDateTime;
     GetMoonPhaseBitmap(t.year, t.month, t.day, t.hour);
@@ -455,12 +456,12 @@ void InitChartForm() {
     if (IsChartFormShownHere()) SetPopupList(kZoomTrigger, kZoomList, chartZoom);
 
     if (ChartRecordCount() < 1) {
-        chartSelectionIndex = 0;
+        SelectChartRow(0);
         SetChartObjectChosen(false);
         ChartRunObjectSelection(7, 45, 27);
         if (ChartRecordCount() > 0) SetChartViewFromRecord(&selectionList.records[0]);
         SetSkyDateTime(nullptr, t.year, t.month, t.day, t.hour, t.minute);
-        chartSelectionIndex = ChartRecordCount() > 0 ? 0 : -1;
+        SelectChartRow(ChartRecordCount() > 0 ? 0 : -1);
     }
 
     if (IsChartFormShownHere()) {
@@ -473,14 +474,11 @@ void InitChartForm() {
             SetPopupLabel(kObjectsTrigger, "???");
     }
 
-    chartState.width = width;
-    chartState.height = height;
+    SetChartSize(width, height);
     // The mode or the settings may have changed while the chart was closed.
-    chartState.starsProjected = 0;
-    chartState.selectionProjected = 0;
+    InvalidateChartProjections();
     if (!chartState.offscreen) {
-        chartState.offscreen = CreateOffscreenDIB(width, height, 16);
-        if (!chartState.offscreen) ShowMessage("Can't allocate offscreen window", "");
+        if (!MakeChartOffscreen(width, height)) ShowMessage("Can't allocate offscreen window", "");
     }
 
     ApplyChartTypeFilterRow(chartFilterRow);
@@ -525,7 +523,7 @@ int ChartFormPenMove(int x, int y) {
         if (std::abs(dx) <= kDragThreshold && std::abs(dy) <= kDragThreshold) return 0;
         chartForm.dragging = 1;
         penTapArmed = 0;
-        chartState.penMoved = 1;
+        MarkChartPenMoved();
     }
     if (ChartMode() >= kChartModeWholeSky) {
         if (chartSkyModes.drag) chartSkyModes.drag(dx - chartForm.dragX, dy - chartForm.dragY);
@@ -595,8 +593,7 @@ int CloseChartForm() {
     if (objectBuffer) std::memcpy(objectBuffer, &kObjectBufferEnd, sizeof kObjectBufferEnd);
     FreeChartBitmaps();
     FreeChartInfoLinesArea();
-    DeleteOffscreen(chartState.offscreen);
-    chartState.offscreen = nullptr;
+    FreeChartOffscreen();
     FreeSymbolStrips();
     FreeSavedBitmap();
     return 1;

@@ -20,6 +20,7 @@
 #include "sky/chart_popups.h"
 #include "sky/chart_projection.h"
 #include "sky/chart_records.h"
+#include "sky/chart_redraw.h"
 #include "sky/chart_settings.h"
 #include "sky/chart_state.h"
 #include "sky/chart_zoom.h"
@@ -160,7 +161,7 @@ void PickCentralObject(const Shift& s, int g) {
         int x = 0, y = 0;
         if (!Place(s, SelectionPixelX(r), SelectionPixelY(r), &x, &y)) continue;
         if (std::abs(x - cx) <= half && std::abs(y - cy) <= half) {
-            chartSelectionIndex = FindSelectionPos(i);
+            SelectChartRow(FindSelectionPos(i));
             return;
         }
     }
@@ -187,8 +188,9 @@ int ShiftChart(DrawWindow* offscreen, int dx, int dy) {
     if (!offscreen) return chartSelectionIndex;
     DrawWindow* previous = SetDrawWindow(offscreen);
     const int g = GetDpiFactor();
-    GetMagnitudeLimits(ChartTableLevel(chartZoom), &chartState.starLimit, &chartState.objectLimit);
-    chartState.objectLimit10 = static_cast<int>(chartState.objectLimit * 10.0f);
+    float starLimit = chartState.starLimit, objectLimit = chartState.objectLimit;
+    GetMagnitudeLimits(ChartTableLevel(chartZoom), &starLimit, &objectLimit);
+    SetChartMagnitudeLimits(starLimit, objectLimit);
 
     const Shift s{WrapChartOffset(dx), dy, ChartTurnWidth(), chartState.chartRect};
     const platform::Color before = SetForeColor(chartState.colours.background);

@@ -82,7 +82,7 @@ int IdentifyStellarTap(int x, int y) {
     if (h.kind != 1) SetChartView(&ref);
     SetChartObjectChosen(true);
     selectionList.currentPosition = position;
-    chartSelectionIndex = h.kind == 3 ? starRow : position;
+    SelectChartRow(h.kind == 3 ? starRow : position);
     const platform::Window form = GetActiveForm();
     if (form && FindListView(form, kObjectPopupList)) {
         if (chartSelectionIndex >= 0)
@@ -103,15 +103,16 @@ int IdentifyStellarTap(int x, int y) {
     const Bounds& rect = skyViewState.rect;
     std::int32_t px = 0, py = 0, pz = 0;
     ProjectToChart(HoursToFixedAngle(ref.ra), DegreesToFixedAngle(ref.dec), &px, &py, &pz);
-    chartViews[1].view.ra = static_cast<float>(
-        chartmath::WrapDegrees(std::atan2(static_cast<double>(px), static_cast<double>(py)) * chartmath::kRadToDeg));
-    chartViews[1].view.dec = static_cast<float>(std::asin(std::clamp(pz * kUnitPerFixed, -1.0, 1.0)) * chartmath::kRadToDeg);
+    SetChartSkyCentre(
+        static_cast<float>(chartmath::WrapDegrees(std::atan2(static_cast<double>(px), static_cast<double>(py)) *
+                                                  chartmath::kRadToDeg)),
+        static_cast<float>(std::asin(std::clamp(pz * kUnitPerFixed, -1.0, 1.0)) * chartmath::kRadToDeg));
 
     // The previous cursor comes off (the one the drawing put in the middle, the first time),
     // the area under the new one is saved, the cursor drawn.
     const int sx = h.x + v.originX, sy = h.y + v.originY;
     RestoreViewArea(2);
-    skyViewState.saved[2] = Bounds{};
+    ForgetViewArea(2);
     MoveTargetCursor(sx, sy);
     if (!chartState.bubble.bitmap) ShowMessage("WinHandled Null", "");
     if (chartTap.distanceMode) {

@@ -33,8 +33,10 @@
 #include "sky/chart_popups.h"
 #include "sky/chart_projection.h"
 #include "sky/chart_records.h"
+#include "sky/chart_redraw.h"
 #include "sky/chart_settings.h"
 #include "sky/chart_state.h"
+#include "sky/chart_zoom.h"
 
 ChartTapState chartTap;
 int penTapArmed = 0;
@@ -99,15 +101,13 @@ bool FindSelection(int x, int y, int r, int turn) {
         if (!Hits(px, py, x, y, r, turn)) continue;
         const int row = FindSelectionPos(i);
         const int position = row >= 0 ? row : i;
-        if (selectionList.currentPosition != position) chartState.redraw = 1;
+        if (selectionList.currentPosition != position) MarkChartForRedraw();
         selectionList.currentPosition = position;
-        chartSelectionIndex = row;
-        SetChartViewFromRecord(&rec);
-        std::memcpy(chartViews[0].view.name, rec.label, kSelectionLabelLength);
-        chartViews[0].view.name[kSelectionLabelLength] = '\0';
+        SelectChartRow(row);
+        SetChartViewFromListedRecord(rec);
         ShowPopupRow(row);
         SetCursor(px, py);
-        lastDrawnRow = -2;
+        MarkChartTapped();
         return true;
     }
     return false;
@@ -153,7 +153,7 @@ bool FindObject(int x, int y, int r, int turn) {
                 record = FindSelectionRecord(list.records, ref);
             }
         }
-        chartViews[0].view = ref;
+        SetChartView(&ref);
         if (record >= 0) {
             // A full list refuses the object: it is still the chart's object, outside the list.
             SelectionRecord& rec = list.records[record];
@@ -167,15 +167,15 @@ bool FindObject(int x, int y, int r, int turn) {
             SetSelectionPixel(rec, px, py);
             BuildObjectPopupIndex(record);
             SetChartViewFromRecord(&rec);
-            std::memcpy(chartViews[0].view.name, ref.name, sizeof ref.name);
+            NameChartViewAs(ref);
             selectionList.currentPosition = chartSelectionIndex;
         } else {
             selectionList.currentPosition = -1;
-            chartSelectionIndex = -1;
+            SelectChartRow(-1);
         }
         ShowPopupRow(chartSelectionIndex);
         SetCursor(px, py);
-        lastDrawnRow = -2;
+        MarkChartTapped();
         return true;
     }
     return false;
@@ -214,7 +214,7 @@ bool FindBrightStarAt(int x, int y, int r, int turn) {
             ref.number = static_cast<std::uint32_t>(s.StarNumber());
         }
         const int row = SelectChartObject(ref, -1);
-        chartViews[0].view = ref;
+        SetChartView(&ref);
         // A star is told about from its own place, not as a list record.
         selectionList.currentPosition = -1;
         if (row >= 0 && row < selectionList.indexCount) {
@@ -261,9 +261,9 @@ bool FindFaintStar(int x, int y, int r, int turn) {
             ref.constellation = FindConstellation(ref.ra, ref.dec, kStellarEpochJd);
         }
         StellarName(ref);
-        chartViews[0].view = ref;
+        SetChartView(&ref);
         selectionList.currentPosition = -1;
-        chartSelectionIndex = -1;
+        SelectChartRow(-1);
         // No list record: the popup names the star by its number.
         if (ChartFormShown()) SetPopupLabel(chartctl::kObjectsTrigger, ref.name);
         SetCursor(px, py);
@@ -279,12 +279,12 @@ void FindNothing(int x, int y) {
     PixelToSky(x, y, &ra, &dec);
     ref.ra = ra;
     ref.dec = dec;
-    chartViews[0].view = ref;
+    SetChartView(&ref);
     selectionList.currentPosition = -1;
-    chartSelectionIndex = -1;
+    SelectChartRow(-1);
     ShowPopupRow(-1);
     SetCursor(x, y);
-    lastDrawnRow = -2;
+    MarkChartTapped();
 }
 
 bool InsideChart(int x, int y, int margin) {
@@ -396,7 +396,7 @@ int IdentifyChartTap(int x, int y) {
             break;
         case 1:
             if (!InsideChart(chartTap.cursorX, chartTap.cursorY, Sx(15))) {
-                lastDrawnRow = -2;
+                MarkChartTapped();
                 chartTap.redrawRequested = 1;
             }
             break;
@@ -406,7 +406,7 @@ int IdentifyChartTap(int x, int y) {
 }
 
 void ShowChartTapInfo() {
-    ChartView& v = chartViews[0].view;
+    const ChartView& v = chartViews[0].view;
     const int position = ChartSelectionPosition();
     if (position >= 0 && position < selectionList.indexCount) {
         const int record = GetSelectionObject(position);

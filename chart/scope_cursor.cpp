@@ -23,6 +23,7 @@
 #include "sky/chart_links.h"
 #include "sky/chart_object_index.h"
 #include "sky/chart_projection.h"
+#include "sky/chart_redraw.h"
 #include "sky/chart_save_under.h"
 #include "sky/chart_settings.h"
 #include "sky/chart_state.h"
@@ -105,8 +106,8 @@ void RecentreOnScope(double ra, double dec) {
     view.number = 0;
     SetChartView(&view);
     if (ChartMode() >= kChartModeWholeSky) CentreChartSkyViewOn(ra, dec);
-    chartSelectionIndex = -1;
-    lastDrawnRow = -3;
+    SelectChartRow(-1);
+    MarkChartRecentred();
     std::int32_t& tapAction = preferences.word[chartpref::tapAction];
     const std::int32_t saved = tapAction;
     tapAction = 2;
@@ -189,11 +190,14 @@ void LocalSiderealTimeNow(double* lst) {
 void ToggleFollowing() {
     const platform::Window form = chartForm.window;
     if (scopeTracking && platform::IsWindow(form)) platform::KillTimer(form, kChartTimerId);
-    scopeTracking = scopeTracking ? 0 : 1;
+    if (scopeTracking)
+        StopScopeTracking();
+    else
+        StartScopeTracking();
     std::int32_t& stars = preferences.word[pref::starsShown];
     if (scopeTracking) {
         if (!ChartScopeConnect()) {
-            scopeTracking = 0;
+            StopScopeTracking();
             return;
         }
         if (platform::IsWindow(form)) platform::SetTimer(form, kChartTimerId, kFollowTimerMs);
@@ -224,7 +228,7 @@ int FollowScopeOnChart(float raIn, float decIn) {
     if (raIn == 0.0f && decIn == 0.0f) {
         if (!ChartScopeGetPosition(&ra, &dec)) {
             ShowMessage("fail scope", kNoMountPositionHelp);
-            scopeTracking = 0;
+            StopScopeTracking();
             ChartScopeDisconnect();
             return 0;
         }
@@ -300,7 +304,7 @@ void CentreChartOnScope() {
     view.ra = static_cast<float>(ra);
     view.dec = static_cast<float>(dec);
     SetChartView(&view);
-    chartSelectionIndex = -1;
+    SelectChartRow(-1);
     SetChartObjectChosen(true);
     const int mode = preferences.word[pref::chartMode];
     if (mode <= 1) {

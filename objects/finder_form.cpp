@@ -329,13 +329,10 @@ void InitFinderForm() {
     PushFormHistory(FormId::Finder);
     LoadStarTable(0);
     // A form that asked for the finder with a catalog opens it on that catalog.
-    if (chartCentreRequest.index >= 0) {
-        if (chartCentreRequest.index != f.catalog) {
-            f.catalog = chartCentreRequest.index;
-            f.found = 0;
-            f.designation[0] = '\0';
-        }
-        chartCentreRequest.index = -1;
+    if (const int requested = TakeRequestedFinderCatalog(); requested >= 0 && requested != f.catalog) {
+        f.catalog = requested;
+        f.found = 0;
+        f.designation[0] = '\0';
     }
     int row = CatalogRow(f.catalog);
     if (row < 0) {

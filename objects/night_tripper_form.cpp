@@ -44,6 +44,7 @@
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
+#include "sky/chart_clock.h"
 #include "sky/chart_services.h"
 #include "sky/chart_state.h"
 #include "sky/limiting_magnitude.h"

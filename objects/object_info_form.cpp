@@ -40,6 +40,7 @@
 #include "shell/popup_lists.h"
 #include "shell/scratch_text.h"
 #include "shell/utilities.h"
+#include "sky/chart_clock.h"
 #include "sky/chart_object_index.h"
 #include "sky/chart_services.h"
 #include "sky/chart_state.h"

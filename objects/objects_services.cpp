@@ -11,6 +11,7 @@
 #include "core/startup_alloc.h"
 #include "objects/object_search.h"
 #include "shell/utilities.h"
+#include "sky/chart_clock.h"
 #include "sky/chart_state.h"
 #include "sky/sky_brightness.h"
 

@@ -630,8 +630,7 @@ void CloseOrbitForm() {
     // The sky matrix and the star table were projected for the form's date: the chart
     // projects its own again when it next draws.
     InvalidateSkyProjection();
-    chartState.starsProjected = 0;
-    chartState.selectionProjected = 0;
+    InvalidateChartProjections();
 }
 
 int LayoutOrbitForm(Window dialog, int width, int height) {

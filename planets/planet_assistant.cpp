@@ -33,6 +33,7 @@
 #include "shell/popup_lists.h"
 #include "shell/time_bar.h"
 #include "shell/utilities.h"
+#include "sky/chart_clock.h"
 #include "sky/chart_services.h"
 #include "sky/chart_settings.h"
 #include "sky/chart_state.h"

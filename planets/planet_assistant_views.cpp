@@ -26,6 +26,7 @@
 #include "shell/list_views.h"
 #include "shell/time_bar.h"
 #include "shell/utilities.h"
+#include "sky/chart_clock.h"
 #include "sky/chart_colours.h"
 #include "sky/chart_records.h"
 #include "sky/chart_services.h"
@@ -75,9 +76,7 @@ constexpr int kEclipticBand = 40;
 // is no picture. The chart's own Moon icon (for the observing time) is left as it was.
 void DrawMoonPicture(int x, int y) {
     const PlanetFormState& s = S();
-    const MoonBlock chartMoon = moonBlock;
-    const int bitmap = GetMoonPhaseBitmap(s.year, s.month, s.day, s.hour);
-    moonBlock = chartMoon;
+    const int bitmap = MoonPhaseBitmapAt(s.year, s.month, s.day, s.hour);
     if (!DrawBitmapMasked(bitmap, x - Sx(8), y - Sy(8))) DrawBodySymbol(kBodyMoon, x, y);
 }
 

@@ -28,6 +28,7 @@
 #include "shell/list_views.h"
 #include "shell/ocular_rows.h"
 #include "shell/popup_lists.h"
+#include "sky/chart_clock.h"
 #include "sky/chart_colours.h"
 #include "sky/chart_services.h"
 #include "sky/chart_settings.h"

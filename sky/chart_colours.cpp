@@ -4,6 +4,7 @@
 
 #include "sky/chart_services.h"
 #include "sky/chart_settings.h"
+#include "sky/chart_state.h"
 
 ColourRecord chartColors[kChartColorCount] = {
     {0, 255, 255, 255}, {1, 102, 0, 204}, {2, 153, 153, 153}, {3, 102, 102, 153},

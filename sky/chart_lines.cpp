@@ -21,6 +21,7 @@
 #include "sky/chart_records.h"
 #include "sky/chart_settings.h"
 #include "sky/chart_state.h"
+#include "sky/chart_zoom.h"
 #include "sky/star_layers.h"
 
 using chartmath::FixProduct;

@@ -29,4 +29,13 @@ inline double WrapDegrees(double degrees) {
     return degrees < 0.0 ? degrees + 360.0 : degrees;
 }
 
+// The catalog vector of a place (hours, degrees) in the chart's order:
+// (cos d sin a, cos d cos a, sin d).
+inline void ToVector(double raHours, double decDegrees, double v[3]) {
+    const double a = raHours * kHoursToRad, d = decDegrees * kDegToRad;
+    v[0] = std::cos(d) * std::sin(a);
+    v[1] = std::cos(d) * std::cos(a);
+    v[2] = std::sin(d);
+}
+
 }  // namespace chartmath

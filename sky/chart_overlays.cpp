@@ -94,6 +94,13 @@ int GetMoonPhaseBitmap(int year, int month, int day, int hour) {
     return moonBlock.bitmapId;
 }
 
+int MoonPhaseBitmapAt(int year, int month, int day, int hour) {
+    const MoonBlock chartMoon = moonBlock;
+    const int bitmap = GetMoonPhaseBitmap(year, month, day, hour);
+    moonBlock = chartMoon;
+    return bitmap;
+}
+
 void DrawMoonOnChart(int width, int height, int x, int y, int stepX, int stepY) {
     const double phase = ((moonBlock.ageIndex + 14) % 28) * 0.03571428571428571;
     DrawRotatedImage(3993, 3994, width, height, x, y, phase, moonBlock.parallacticAngle, stepX, stepY);

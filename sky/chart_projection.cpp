@@ -5,21 +5,20 @@
 #include <limits>
 
 #include "astro/fixed_trig.h"
-#include "astro/precession_nutation.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "shell/fonts.h"
+#include "sky/chart_frame.h"
 #include "sky/chart_math.h"
 #include "sky/chart_object_index.h"
 #include "sky/chart_records.h"
 #include "sky/chart_save_under.h"
 #include "sky/chart_settings.h"
 #include "sky/chart_state.h"
+#include "sky/chart_zoom.h"
 #include "sky/sky_matrix.h"
-
-ProjectionCenter projectionCenter{0, kFixOne, 1.0f, 0.0f, kFixOne, 0};
 
 namespace {
 
@@ -54,18 +53,18 @@ void StereographicPoint(double azimuth, double altitude, std::int32_t* p, std::i
 
 double ClampUnit(double v) { return std::clamp(v, -1.0, 1.0); }
 
-// The precession of the catalog places to the chart's date, and the fixed-point rows that
-// take a catalog vector e = (cos d sin a, cos d cos a, sin d) straight to the horizon at
-// one sidereal time and latitude: up (sine of the altitude), west (minus the sine part of
-// the azimuth) and north. Rebuilt when the time, the site or the epoch changes.
+// The fixed-point rows that take a catalog vector e = (cos d sin a, cos d cos a, sin d)
+// through the precession to the chart's date (sky/chart_frame.h) straight to the horizon
+// at one sidereal time and latitude: up (sine of the altitude), west (minus the sine part
+// of the azimuth) and north. Rebuilt when the time, the site or the epoch changes.
 struct ChartFrame {
-    double epochJd = 0.0;
-    double precession[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     bool rowsValid = false;
+    double epochJd = 0.0;
     std::int32_t lst = 0, sinLat = 0, cosLat = 0;
     std::int32_t up[3] = {}, west[3] = {}, north[3] = {};
     // The same rows in doubles for the floating kernel.
     bool floatRowsValid = false;
+    double floatEpochJd = 0.0;
     float floatLst = 0.0f;
     double floatSinLat = 0, floatCosLat = 0;
     double upF[3] = {}, westF[3] = {}, northF[3] = {};
@@ -86,11 +85,9 @@ void FrameRows(const double P[9], double cl, double sl, double sinLat, double co
 }
 ChartFrame chartFrame;
 
-bool Precessing() { return chartFrame.epochJd != 0.0; }
-
 void BuildFrameRows(std::int32_t lst) {
     ChartFrame& f = chartFrame;
-    const double* P = f.precession;
+    const double* P = chartPrecession.matrix;
     double cl = 0, sl = 0;
     {
         std::int32_t c, s;
@@ -106,6 +103,7 @@ void BuildFrameRows(std::int32_t lst) {
         f.west[k] = ToPlane(west[k]);
         f.north[k] = ToPlane(north[k]);
     }
+    f.epochJd = chartPrecession.epochJd;
     f.lst = lst;
     f.sinLat = projectionCenter.sinLatitude;
     f.cosLat = projectionCenter.cosLatitude;
@@ -114,20 +112,6 @@ void BuildFrameRows(std::int32_t lst) {
 
 std::int32_t Dot(const std::int32_t row[3], std::int32_t e0, std::int32_t e1, std::int32_t e2) {
     return FixProduct(row[0], e0) + FixProduct(row[1], e1) + FixProduct(row[2], e2);
-}
-
-// The catalog vector in the chart's order, and back to hours and degrees.
-void ToVector(double raHours, double decDegrees, double v[3]) {
-    const double a = raHours * kHoursToRad, d = decDegrees * kDegToRad;
-    v[0] = std::cos(d) * std::sin(a);
-    v[1] = std::cos(d) * std::cos(a);
-    v[2] = std::sin(d);
-}
-void FromVector(const double v[3], double* raHours, double* decDegrees) {
-    double ra = std::atan2(v[0], v[1]) * kRadToHours;
-    if (ra < 0.0) ra += 24.0;
-    *raHours = ra;
-    *decDegrees = std::asin(ClampUnit(v[2])) * kRadToDeg;
 }
 
 // The plane point of an altitude and azimuth (8.24 radians, azimuth 0..2 pi).
@@ -149,8 +133,8 @@ void PlaneFromHorizontal(std::int32_t alt, std::int32_t azimuth, std::int32_t* p
 // A catalog place through the precessing rows.
 int ProjectCatalogPoint(std::int32_t lst, std::int32_t ra, std::int32_t dec, std::int32_t* p, std::int32_t* q) {
     ChartFrame& f = chartFrame;
-    if (!f.rowsValid || f.lst != lst || f.sinLat != projectionCenter.sinLatitude ||
-        f.cosLat != projectionCenter.cosLatitude)
+    if (!f.rowsValid || f.epochJd != chartPrecession.epochJd || f.lst != lst ||
+        f.sinLat != projectionCenter.sinLatitude || f.cosLat != projectionCenter.cosLatitude)
         BuildFrameRows(lst);
     std::int32_t cosA, sinA, cosD, sinD;
     FixSinCos(ra, &cosA, &sinA);
@@ -222,56 +206,8 @@ void ProjectStar(StarRecord& s, float lst, std::int32_t fixedLst, bool floating)
 
 }  // namespace
 
-void SetProjectionCenter(int rotationDegrees) {
-    projectionCenter.sinLatitude = static_cast<std::int32_t>(observerLocation.sinLatitude * kFixedPerUnit);
-    projectionCenter.cosLatitude = static_cast<std::int32_t>(observerLocation.cosLatitude * kFixedPerUnit);
-    const double angle = rotationDegrees * kDegToRad;
-    projectionCenter.cosRotation = static_cast<float>(std::cos(angle));
-    projectionCenter.sinRotation = static_cast<float>(std::sin(angle));
-    FixSinCos(rotationDegrees * kFixedPerWholeDegree, &projectionCenter.cosRotationFixed,
-              &projectionCenter.sinRotationFixed);
-}
-
-void GetProjectionRotation(float* cosine, float* sine) {
-    if (cosine) *cosine = projectionCenter.cosRotation;
-    if (sine) *sine = projectionCenter.sinRotation;
-}
-
-void SetChartPrecessionEpoch(double jd) {
-    ChartFrame& f = chartFrame;
-    if (jd == f.epochJd) return;
-    f.epochJd = jd;
-    f.rowsValid = f.floatRowsValid = false;
-    if (jd == 0.0) {
-        const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-        std::copy(identity, identity + 9, f.precession);
-    } else {
-        PrecessionMatrix(jd, f.precession);
-    }
-}
-
-double GetChartPrecessionEpoch() { return chartFrame.epochJd; }
-
-void PrecessToChartDate(double* ra, double* dec) {
-    if (!Precessing()) return;
-    double v[3], w[3];
-    ToVector(*ra, *dec, v);
-    const double* P = chartFrame.precession;
-    for (int i = 0; i < 3; ++i) w[i] = P[3 * i] * v[0] + P[3 * i + 1] * v[1] + P[3 * i + 2] * v[2];
-    FromVector(w, ra, dec);
-}
-
-void PrecessFromChartDate(double* ra, double* dec) {
-    if (!Precessing()) return;
-    double v[3], w[3];
-    ToVector(*ra, *dec, v);
-    const double* P = chartFrame.precession;
-    for (int i = 0; i < 3; ++i) w[i] = P[i] * v[0] + P[3 + i] * v[1] + P[6 + i] * v[2];
-    FromVector(w, ra, dec);
-}
-
 int ProjectEquatorialPoint(std::int32_t lst, std::int32_t ra, std::int32_t dec, std::int32_t* p, std::int32_t* q) {
-    if (Precessing()) return ProjectCatalogPoint(lst, ra, dec, p, q);
+    if (ChartPrecessing()) return ProjectCatalogPoint(lst, ra, dec, p, q);
     return ProjectEquatorialPointOfDate(lst, ra, dec, p, q);
 }
 
@@ -300,12 +236,14 @@ int ProjectEquatorialPointOfDate(std::int32_t lst, std::int32_t ra, std::int32_t
 }
 
 int ProjectHorizontalPoint(float lst, float ra, float dec, std::int32_t* p, std::int32_t* q) {
-    if (!Precessing()) return ProjectHorizontalPointOfDate(lst, ra, dec, p, q);
+    if (!ChartPrecessing()) return ProjectHorizontalPointOfDate(lst, ra, dec, p, q);
     ChartFrame& f = chartFrame;
     const double sinLat = observerLocation.sinLatitude, cosLat = observerLocation.cosLatitude;
-    if (!f.floatRowsValid || f.floatLst != lst || f.floatSinLat != sinLat || f.floatCosLat != cosLat) {
+    if (!f.floatRowsValid || f.floatEpochJd != chartPrecession.epochJd || f.floatLst != lst ||
+        f.floatSinLat != sinLat || f.floatCosLat != cosLat) {
         const double t = static_cast<double>(lst) * kHoursToRad;
-        FrameRows(f.precession, std::cos(t), std::sin(t), sinLat, cosLat, f.upF, f.westF, f.northF);
+        FrameRows(chartPrecession.matrix, std::cos(t), std::sin(t), sinLat, cosLat, f.upF, f.westF, f.northF);
+        f.floatEpochJd = chartPrecession.epochJd;
         f.floatLst = lst;
         f.floatSinLat = sinLat;
         f.floatCosLat = cosLat;
@@ -467,6 +405,10 @@ void ProjectChartTables(float lst, int* selectionDone, int* starsDone, int* redr
         *starsDone = 1;
         if (redrawFlag) *redrawFlag = 0;
     }
+}
+
+void ProjectStaleChartTables(float lst) {
+    ProjectChartTables(lst, &chartState.selectionProjected, &chartState.starsProjected, &chartState.redraw);
 }
 
 void CenterChartOn(double ra, double dec) {

@@ -16,44 +16,13 @@
 // and declinations, azimuths and altitudes in degrees where they are floats.
 #include <cstdint>
 
+#include "sky/chart_frame.h"
+
 struct SelectionRecord;
 
-// The site and rotation terms of the projection, set by SetProjectionCenter.
-struct ProjectionCenter {
-    std::int32_t sinLatitude;   // 8.24
-    std::int32_t cosLatitude;
-    float cosRotation;
-    float sinRotation;
-    std::int32_t cosRotationFixed;
-    std::int32_t sinRotationFixed;
-};
-extern ProjectionCenter projectionCenter;
-
-// Degrees and hours to 8.24 radians (doubles), and the integer step of a whole degree.
-inline constexpr double kFixedPerUnit = 16777216.0;
-inline constexpr double kUnitPerFixed = 1.0 / 16777216.0;
-inline constexpr double kDegreesToFixedRadians = 292817.658518273;
-inline constexpr double kHoursToFixedRadians = 4392264.877774095;
-inline constexpr std::int32_t kFixedPerWholeDegree = 292817;
 // The horizon view's scale: 1/64 plane unit per degree, 0.8952465548 per radian.
 inline constexpr double kHorizonPlanePerRadian = 0.8952465548;
 inline constexpr std::int32_t kHorizonPlanePerRadianFixed = 15019745;
-
-// Takes the site's latitude (the current site) and the chart's rotation angle.
-void SetProjectionCenter(int rotationDegrees);
-// The rotation's float cosine and sine.
-void GetProjectionRotation(float* cosine, float* sine);
-
-// The chart's catalog frame. Catalog places (stars, deep-sky objects, lines) are of
-// J2000.0; the sky turns about the pole of date, so they are precessed to the mean equator
-// of this Julian day as they are projected. The rotation is folded into the projection's
-// own, so a point costs what it did without it. 0 (the start): no precession. The chart's
-// clock sets it with the sidereal time.
-void SetChartPrecessionEpoch(double jd);
-double GetChartPrecessionEpoch();
-// J2000.0 to the chart's date and back (hours, degrees); unchanged without an epoch.
-void PrecessToChartDate(double* ra, double* dec);
-void PrecessFromChartDate(double* ra, double* dec);
 
 // The fixed-point projection of the chart: local sidereal time, right ascension and
 // declination as 8.24 radians. Returns 1 and writes (p, q) for a point on or above the
@@ -93,6 +62,9 @@ void RotateChartTables(int degrees);
 // fixed-point projection unless the table-projection setting asks for floating point.
 // Pixels are filled later by the layers.
 void ProjectChartTables(float lst, int* selectionDone, int* starsDone, int* redrawFlag);
+// The same for the chart itself, with the chart state's two projection flags and its redraw
+// flag.
+void ProjectStaleChartTables(float lst);
 
 // Centres the chart on a position (hours, degrees): in the sky-view modes as the turn angle
 // atan2(x, y) and altitude of the sky matrix, in modes 0 and 1 as given; frees the

@@ -3,6 +3,7 @@
 #include "core/report.h"
 #include "platform/gfx_context.h"
 #include "shell/fonts.h"
+#include "sky/chart_state.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 // rectangle it last saved, made on first use and kept until FreeChartBitmaps, so that the
 // bubble or cursor can be taken off again without a redraw.
 #include "shell/draw_targets.h"
-#include "sky/chart_state.h"
 
 inline constexpr int kBubbleWidth = 78;
 inline constexpr int kBubbleHeight = 28;

@@ -50,6 +50,12 @@ void RequestChartCentre(int returnFormId, int index) {
     GotoForm(FormId::Finder);
 }
 
+int TakeRequestedFinderCatalog() {
+    const int requested = chartCentreRequest.index;
+    if (requested >= 0) chartCentreRequest.index = -1;
+    return requested;
+}
+
 void OpenFinderForm(int entryMode, int catalog) {
     ClearObjectSelection();
     finderEntry.entryMode = entryMode;

@@ -1,12 +1,9 @@
 #pragma once
-// What the shell uses of the sky chart: its symbol bitmap set for day and night, the
-// program's clock step (sky/chart_state.h), the Moon phase icon, the chart's current
-// object (sky/chart_object_index.h), and the chart bitmaps freed at exit.
+// What the other forms use of the sky chart besides its state: its symbol bitmap set for
+// day and night, the Moon phase icon, the chart bitmaps freed at exit and the requests that
+// open the finder. The program's clock step is in sky/chart_clock.h, the chart's current
+// object in sky/chart_object_index.h.
 #include <cstdint>
-
-#include "sky/chart_object_index.h"
-#include "sky/chart_save_under.h"
-#include "sky/chart_state.h"
 
 struct DrawWindow;
 struct ObjectRef;
@@ -34,8 +31,11 @@ extern MoonBlock moonBlock;
 // the drawing layer turns red at night.
 void SetNightMode(int on);
 
-// The bitmap id of the Moon phase icon for that date and hour.
+// The bitmap id of the Moon phase icon for that date and hour (sky/chart_overlays.cpp), which
+// becomes the chart's Moon block.
 int GetMoonPhaseBitmap(int year, int month, int day, int hour);
+// The same for another form's instant: the chart's own Moon block is left as it was.
+int MoonPhaseBitmapAt(int year, int month, int day, int hour);
 
 // The chart's two cached bitmaps and its saved bitmap; null while not made.
 extern DrawWindow* chartBitmaps[2];
@@ -55,6 +55,9 @@ struct ChartCentreRequest {
 };
 extern ChartCentreRequest chartCentreRequest;
 void RequestChartCentre(int returnFormId, int index);
+// The catalog a request asked the finder to open on (-1 or below for none); a request taken
+// is cleared, so that the next opening keeps the finder's own catalog.
+int TakeRequestedFinderCatalog();
 
 // Opens the finder form (2350) for a new search: the selection is cleared, the entry mode
 // kept and, when it is 0 or more, the catalog.

@@ -2,10 +2,14 @@
 // The state of the sky chart: the object and position it is centred on, the zoom level,
 // the observing instant with its local sidereal time, the flags that say which projections
 // are still valid, the chart's colours and layout, and the two save-under areas. These
-// records are written only by the chart; other forms reach them through the operations
-// declared here and in the chart's other headers:
+// records are written only here, in sky/: the chart form, its commands and other forms
+// read them directly and say what happened through the functions below. This file holds
+// the records and their plain accessors and, of the chart, uses only its settings words;
+// the operations that run over them are in the chart's other headers:
 //
-//   sky/chart_zoom.h          zoom levels and their tables, SetChartZoom
+//   sky/chart_clock.h         the clock step and the observing date (UpdateCurrentTime)
+//   sky/chart_redraw.h        the first pass of a redraw, the info lines, ReleaseChartResources
+//   sky/chart_zoom.h          zoom levels and their tables, SetChartZoom, GetChartMetrics
 //   sky/chart_colours.h       SetChartColors and the colour set of a redraw
 //   sky/chart_save_under.h    the info-bubble and cursor save-unders
 //   sky/chart_object_index.h  the chart's object popup over the selection list
@@ -133,21 +137,50 @@ extern int scopeTracking;
 // zoom or rotation leaves nothing of what they held in place.
 void MarkChartBuffersEmpty();
 
+// ---- What the chart's forms and commands tell the records --------------------------------
+// The records are written here; the chart form, its commands and the other forms say what
+// happened through these and read the records directly.
+
+// The next drawing redraws the chart whole (the time, the zoom, the object or the view
+// changed), or the chart form has just done so.
+void MarkChartForRedraw();
+void ClearChartRedraw();
+// The pen moved far enough on the chart to drag it.
+void MarkChartPenMoved();
+// Both projection flags cleared: the stars (or the sky-view matrix) and the selection
+// records are projected again before the next drawing.
+void InvalidateChartProjections();
+// The chart's size in pixels (the screen) as the chart form opens.
+void SetChartSize(int width, int height);
+// The chart's offscreen bitmap: made as the chart form opens (null when it can't be), freed
+// as it closes.
+DrawWindow* MakeChartOffscreen(int width, int height);
+void FreeChartOffscreen();
+// The chart rotation angle in degrees (mode 0), once the tables are turned by the change.
+void SetChartRotation(int degrees);
+// Where the current object falls from the plane origin, in pixels.
+void SetChartCentreOffset(int x, int y);
+// The magnitude limits of a zoom level, and the object limit x 10 from them.
+void SetChartMagnitudeLimits(float starLimit, float objectLimit);
+
+// The current row of the object popup (-1 for none).
+void SelectChartRow(int row);
+// The row of the type-filter popup.
+void SetChartFilterRow(int row);
+// The current row is no longer the one the last drawing showed: after a tap or a zoom
+// change (-2), after a re-centre (-3).
+void MarkChartTapped();
+void MarkChartRecentred();
+
+// The chart follows the mount, or no longer does.
+void StartScopeTracking();
+void StopScopeTracking();
+
+// The clock's next step starts the count again (the observing time was just set).
+void RestartChartClock();
+
 // ---- Time --------------------------------------------------------------------------------
-
-// Sets the observing date to the minute (the second is taken as 0 for the sidereal time),
-// computes the local sidereal time for the site and, when it differs from the last one
-// seen, clears both projection flags. A view (16 words) becomes the current ChartView. In
-// every case the object popup row becomes 0.
-void SetSkyDateTime(const ChartView* view, int year, int month, int day, int hour, int minute);
-
-// The clock step. Nothing happens until 120 s have passed since the last step, unless force
-// is 1; the very first call only starts the count. A step reads the device clock into the
-// observing time ("Automatic", or while no sidereal time is known yet) or moves the time
-// the user set on by the seconds elapsed ("Manual"), computes the local sidereal time,
-// clears the projection flags, sets the projection centre and the Moon icon, and sets the
-// redraw flag. Returns 1 when the time was stepped.
-int UpdateCurrentTime(int force);
+// The clock step and the observing date that move this time are in sky/chart_clock.h.
 
 // The local sidereal time of the chart in hours.
 void GetChartLst(float* lst);
@@ -163,50 +196,33 @@ void GetChartView(ChartView* out);
 void SetChartView(const ChartView* view);
 // The current ChartView from a selection record (SelectionRecordToInfo).
 void SetChartViewFromRecord(const SelectionRecord* record);
+// The same, named by the record's list label (a listed object chosen on the chart).
+void SetChartViewFromListedRecord(const SelectionRecord& record);
+// The current ChartView takes the name another view carries.
+void NameChartViewAs(const ChartView& named);
 // The centre (of the second view record) and the chart rectangle; each pointer may be null.
 void GetChartCentre(float* ra, float* dec, Bounds* rect);
 // Writes the centre into both view records; in the sky-view modes into the second alone,
 // the first keeping the current object's place.
 void SetChartCentre(float ra, float dec);
+// The centre of the sky-view modes alone (the second record): a turn angle and an
+// altitude in degrees, the current object keeping its place.
+void SetChartSkyCentre(float turn, float altitude);
 
-// The pixel origin (where the plane point (0, 0) falls: half the chart size less the
-// current object's offset) and the horizontal and vertical scales (16.16, the zoom level's
-// scale with the orientation signs, x 0.8 in the horizon view). Pointers may be null.
-void GetChartMetrics(std::int32_t* originX, std::int32_t* originY, std::int32_t* scaleX, std::int32_t* scaleY);
-
-// The first pass of every redraw: a clock step (not forced), the orientation signs, the
-// zoom level of the current mode into chartZoom, the magnitude limits of the level, the
-// chart size and rectangles, and the colour set.
-void PrepareChartView();
-// The magnitude limits the chart draws with: -30 (nothing) to 100 (everything); a limit
+// The magnitude limits the chart draws with (PrepareChartView, sky/chart_redraw.h): -30 (nothing) to 100 (everything); a limit
 // that is not a number reads as -30.
 inline constexpr float kBrightestLimit = -30.0f;
 inline constexpr float kFaintestLimit = 100.0f;
 float ChartMagnitudeLimit(float limit);
-
-// The two text lines at the bottom left of the chart: the view's position (azimuth and
-// altitude with a Mount Type set, else right ascension and declination) with its
-// magnitude, and the date, time and local sidereal time. Nothing with "Hide InfoBar".
-// The band under them is saved first from the current target.
-void DrawChartInfoLines(double lst, ChartView* view);
-// Puts the band saved by the last DrawChartInfoLines back onto the current target, so that
-// lines drawn next replace those on the screen. Nothing when none was saved.
-void PutBackChartInfoLinesArea();
-// Frees the saved band (the chart form closes).
-void FreeChartInfoLinesArea();
-
-// The chart menu's "NightMode": frees the chart's saved and cached bitmaps and the map
-// images, forces a clock step, runs the night-mode dialog and sets the chart colours.
-void ReleaseChartResources();
 
 void SetSkyViewOwner(int value);
 void SetSkyViewFlag(int value);
 
 // Initial rows of the chart's popups: the object row (lastDrawnRow, negative gives 0), the
 // type filter row (above 5 gives 0), the zoom row (chartZoom, negative gives the saved
-// level), the chart-menu row of the mode (mode + 5), and the orientation of the zoom level.
+// level) and the chart-menu row of the mode (mode + 5). The orientation row of the zoom
+// level is GetChartFovIndex (sky/chart_zoom.h).
 int GetChartPopup1();
 int GetChartPopup2();
 int GetChartZoomSelection();
 int GetChartPopup3();
-int GetChartFovIndex();

@@ -63,6 +63,24 @@ int SetChartZoom(int level) {
     return level;
 }
 
+int RestoreChartZoom(int savedLevel) {
+    chartZoom = SetChartZoom(savedLevel);
+    return chartZoom;
+}
+
+void GetChartMetrics(std::int32_t* originX, std::int32_t* originY, std::int32_t* scaleX, std::int32_t* scaleY) {
+    std::int32_t scale = zoomChartScales[ChartTableLevel(chartZoom)];
+    if (IsHorizonView()) scale = static_cast<std::int32_t>(scale * 0.8);
+    if (originX) *originX = chartState.width / 2 - chartState.centreOffsetX;
+    if (originY) *originY = chartState.height / 2 - chartState.centreOffsetY;
+    if (scaleX) *scaleX = scale * chartState.xSign;
+    if (scaleY) *scaleY = scale * chartState.ySign;
+}
+
+int GetChartFovIndex() {
+    return ChartSetting(chartpref::viewFirst + ChartTableLevel(chartZoom, chartpref::viewLast - chartpref::viewFirst));
+}
+
 float GetZoomScale(int level) {
     if (zoomPixelScales[0] == -1.0f) FillPixelScales();
     if (level >= kZoomLevels) return 0.0f;

@@ -26,8 +26,18 @@ int ChartTableLevel(int level, int last = kLastZoomLevel);
 // and object buffers, sets the redraw flag, opens the stellar file level and the object
 // index for it and, while the chart follows a mount that is no encoder box, sets the
 // mount's rate for the level (slew 0..4, find 5..7, center 8..9, guide 10..12, none at 13).
-// Returns the level; the caller stores it in chartZoom.
+// Returns the level; RestoreChartZoom, or the caller, stores it in chartZoom.
 int SetChartZoom(int level);
+// The chart opening at its saved level: SetChartZoom, and the level made the current one.
+int RestoreChartZoom(int savedLevel);
+
+// The pixel origin (where the plane point (0, 0) falls: half the chart size less the
+// current object's offset) and the horizontal and vertical scales (16.16, the zoom level's
+// scale with the orientation signs, x 0.8 in the horizon view). Pointers may be null.
+void GetChartMetrics(std::int32_t* originX, std::int32_t* originY, std::int32_t* scaleX, std::int32_t* scaleY);
+
+// The orientation ("View") row of the current zoom level.
+int GetChartFovIndex();
 
 // zoomPixelScales of the level (filling the table on first use); 0 for 14 and above.
 float GetZoomScale(int level);

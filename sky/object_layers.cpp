@@ -22,6 +22,7 @@
 #include "sky/chart_services.h"
 #include "sky/chart_settings.h"
 #include "sky/chart_state.h"
+#include "sky/chart_zoom.h"
 #include "sky/sky_window.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "catalog/star_tables.h"
 #include "core/calendar.h"
 #include "core/settings.h"
+#include "sky/chart_clock.h"
 #include "sky/chart_colours.h"
 #include "sky/chart_math.h"
 #include "sky/chart_records.h"

@@ -158,6 +158,7 @@ void DrawLabelAt(const char* text, int x, int y, int dx, int dy) { DrawLeaderLab
 
 void SaveViewArea(int n, const Bounds& rect) { SaveToBitmap(n, GetDrawWindow(), rect); }
 void RestoreViewArea(int n) { RestoreFromBitmap(n, GetDrawWindow()); }
+void ForgetViewArea(int n) { skyViewState.saved[n] = Bounds{}; }
 
 // The status line's position of a point of the view: right ascension / 15 and declination,
 // or azimuth and altitude with "Alt/Az Grid".

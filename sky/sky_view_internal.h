@@ -45,6 +45,8 @@ void DrawLabelAt(const char* text, int x, int y, int dx, int dy);
 // View bitmap n saved from / put back onto the current target.
 void SaveViewArea(int n, const Bounds& rect);
 void RestoreViewArea(int n);
+// Forgets where view bitmap n was saved from: nothing of it is put back.
+void ForgetViewArea(int n);
 // The status line's position of a drawing pixel of the last view.
 void PointPosition(int x, int y, std::int32_t* first, std::int32_t* second);
 

@@ -25,6 +25,7 @@
 #include "sky/chart_services.h"
 #include "sky/chart_settings.h"
 #include "sky/chart_state.h"
+#include "sky/chart_zoom.h"
 #include "sky/sky_matrix.h"
 #include "sky/sky_window.h"
 

@@ -9,6 +9,7 @@
 #include "catalog/selection_list.h"
 #include "shell/utilities.h"
 #include "sky/chart_services.h"
+#include "sky/chart_state.h"
 
 TEST(SelectionComposition, TheListAndTheSelectionTalkToTheChart) {
     chartState.selectionProjected = 1;

@@ -24,6 +24,7 @@
 #include "sky/chart_links.h"
 #include "sky/chart_popups.h"
 #include "sky/chart_records.h"
+#include "sky/chart_redraw.h"
 #include "sky/chart_settings.h"
 #include "sky/chart_state.h"
 #include "sky/chart_zoom.h"

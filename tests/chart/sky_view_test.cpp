@@ -24,6 +24,7 @@
 #include "sky/chart_fixture.h"
 #include "sky/chart_math.h"
 #include "sky/chart_save_under.h"
+#include "sky/chart_state.h"
 #include "sky/sky_view.h"
 #include "sky/sky_view_chart.h"
 #include "sky/sky_view_internal.h"

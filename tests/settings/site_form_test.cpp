@@ -36,6 +36,7 @@
 #include "shell/scratch_text.h"
 #include "shell/text_input.h"
 #include "sky/chart_services.h"
+#include "sky/chart_state.h"
 #include "sky/sky_matrix.h"
 #include "support/headless_fixture.h"
 #include "support/recorded_reports.h"

@@ -3,6 +3,7 @@
 #include "astro/rise_set.h"
 #include "chart_layers_fixture.h"
 #include "sky/chart_lines.h"
+#include "sky/chart_zoom.h"
 #include "sky/star_layers.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "core/calendar.h"
 #include "core/report.h"
 #include "shell/fonts.h"
+#include "sky/chart_zoom.h"
 
 namespace {
 
@@ -156,6 +157,39 @@ TEST_F(ChartProjectionTest, CatalogPlacesArePrecessedToTheChartsDate) {
             }
         }
     }
+}
+
+// The projections keep rows for a sidereal time and a site; a new epoch alone, with the
+// time and the site unchanged, must still give rows through the new precession.
+TEST_F(ChartProjectionTest, ANewEpochAtTheSameTimeIsProjectedThroughItsOwnPrecession) {
+    UseChart(kChartModeSkyMap, 5);
+    const double kEarly = 2415020.5, kLate = 2488069.5;  // 1900 and 2100
+    const std::int32_t lst = Hours(6.0), ra = Hours(5.5), dec = Degrees(60.0);
+    const float lstHours = 6.0f, raHours = 5.5f, decDegrees = 60.0f;
+    struct Plane {
+        std::int32_t p = 0, q = 0, pf = 0, qf = 0;
+    };
+    auto project = [&](std::int32_t atLst, float atHours) {
+        Plane out;
+        EXPECT_EQ(ProjectEquatorialPoint(atLst, ra, dec, &out.p, &out.q), 1);
+        EXPECT_EQ(ProjectHorizontalPoint(atHours, raHours, decDegrees, &out.pf, &out.qf), 1);
+        return out;
+    };
+    const double savedEpoch = GetChartPrecessionEpoch();
+    SetChartPrecessionEpoch(kLate);
+    project(lst + Hours(1.0), lstHours + 1.0f);  // rows for another time first
+    const Plane late = project(lst, lstHours);
+    SetChartPrecessionEpoch(kEarly);
+    const Plane early = project(lst, lstHours);
+    ASSERT_NE(early.p, late.p);
+    ASSERT_NE(early.pf, late.pf);
+    SetChartPrecessionEpoch(kLate);
+    const Plane again = project(lst, lstHours);
+    EXPECT_EQ(again.p, late.p);
+    EXPECT_EQ(again.q, late.q);
+    EXPECT_EQ(again.pf, late.pf);
+    EXPECT_EQ(again.qf, late.qf);
+    SetChartPrecessionEpoch(savedEpoch);
 }
 
 TEST_F(ChartProjectionTest, HourAnglesWrapWhateverTheTurnsAway) {

@@ -12,7 +12,11 @@
 #include "core/report.h"
 #include "shell/colour_scheme.h"
 #include "shell/fonts.h"
+#include "sky/chart_clock.h"
+#include "sky/chart_redraw.h"
 #include "sky/chart_services.h"
+#include "sky/chart_state.h"
+#include "sky/chart_zoom.h"
 
 namespace {
 

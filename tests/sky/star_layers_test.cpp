@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "chart_layers_fixture.h"
+#include "sky/chart_zoom.h"
 #include "sky/star_layers.h"
 
 namespace {

@@ -1,0 +1,20 @@
+#pragma once
+// The chart's clock: the observing instant the chart is drawn for and its local sidereal
+// time (kept in chartClock, sky/chart_state.h). A step also moves what hangs on the time:
+// the projection centre, the precession epoch of the chart's catalog places and the Moon
+// icon.
+#include "sky/chart_state.h"
+
+// Sets the observing date to the minute (the second is taken as 0 for the sidereal time),
+// computes the local sidereal time for the site and, when it differs from the last one
+// seen, clears both projection flags. A view (16 words) becomes the current ChartView. In
+// every case the object popup row becomes 0.
+void SetSkyDateTime(const ChartView* view, int year, int month, int day, int hour, int minute);
+
+// The clock step. Nothing happens until 120 s have passed since the last step, unless force
+// is 1; the very first call only starts the count. A step reads the device clock into the
+// observing time ("Automatic", or while no sidereal time is known yet) or moves the time
+// the user set on by the seconds elapsed ("Manual"), computes the local sidereal time,
+// clears the projection flags, sets the projection centre and the Moon icon, and sets the
+// redraw flag. Returns 1 when the time was stepped.
+int UpdateCurrentTime(int force);
