@@ -107,14 +107,13 @@ void ComposeProgram() {
             StopScopeTracking();
     };
     paddle.showOnChart = &ShowScopeMoveOnChart;
-    // The paddle's and the N-star form's views: a plain horizon view, no info bar, the
-    // compass by the caller's choice.
+    // The paddle's and the N-star form's views: an embedded view, the compass by the
+    // caller's choice.
     paddle.drawSkyViewInto = [](DrawWindow*& offscreen, const Bounds& area, double raHours, double decDeg, int field,
                                 bool compass) {
-        constexpr int kHorizonFlip = pref::chartFlip + 2;  // the horizon view's flip word
-        const DisplayWordValue words[] = {{pref::chartMode, 2},   {pref::skyViewScrollFlip, 0}, {kHorizonFlip, 0},
-                                          {pref::hideInfoBar, 1}, {pref::hideCompass, compass ? 0 : 1}};
-        return DrawEmbeddedSkyView(offscreen, area, raHours, decDeg, field, words);
+        SkyViewOptions options = EmbeddedSkyViewOptions();
+        options.hideCompass = compass ? 0 : 1;
+        return DrawEmbeddedSkyView(offscreen, area, raHours, decDeg, field, options);
     };
     SetScopeControlLinks(paddle);
 

@@ -84,10 +84,9 @@ bool ReadSavedSettings() {
     }
     // What belongs to one run starts afresh: the clock gives the observing time and the
     // home form follows it.
-    std::int32_t* w = preferences.word;
-    for (int i = pref::savedYear; i <= pref::savedMinute; ++i) w[i] = 0;
-    w[pref::timeUpdateMode] = 0;
-    w[pref::lastPushedForm] = FormNumber(FormId::Home);
+    for (int i = pref::savedYear; i <= pref::savedMinute; ++i) SetPreferenceWord(i, 0);
+    SetPreferenceWord(pref::timeUpdateMode, 0);
+    SetPreferenceWord(pref::lastPushedForm, FormNumber(FormId::Home));
     // The site form opens by itself only when no site has been set.
     noSiteFlag = observerLocation.latitude == 0.0f && observerLocation.longitude == 0.0f ? 1 : 0;
     return true;
@@ -114,7 +113,7 @@ int AllocStartupData() {
     if (!AllocEventRowTexts()) return 0;
 
     // The observing time: a saved date when there is one, else the device clock.
-    std::int32_t* w = preferences.word;
+    const std::int32_t* w = preferences.word;
     ObservingDateTime& t = observingDateTime;
     if (w[pref::savedYear] == 0) {
         GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
@@ -138,13 +137,13 @@ int AllocStartupData() {
 
     if (observerLocation.latitude == 0.0f && observerLocation.longitude == 0.0f) {
         // No site yet: the home form asks for one and the site form comes next.
-        w[pref::lastPushedForm] = FormNumber(FormId::Home);
+        SetPreferenceWord(pref::lastPushedForm, FormNumber(FormId::Home));
         noSiteFlag = 1;
         PushFormHistory(FormId::Site);
         PushFormHistory(FormId::Site);
         return 0;
     }
-    if (w[pref::lastPushedForm] == 0) w[pref::lastPushedForm] = FormNumber(FormId::Home);
+    if (w[pref::lastPushedForm] == 0) SetPreferenceWord(pref::lastPushedForm, FormNumber(FormId::Home));
     LoadUserList("last_list.lst", 0);
     return 0;
 }
@@ -152,12 +151,12 @@ int AllocStartupData() {
 void FreeStartupData() {
     // Settings changed from here on belong to no running program.
     SetSettingsStore(nullptr);
-    std::int32_t* w = preferences.word;
-    w[pref::savedYear] = observingDateTime.year;
-    w[pref::savedMonth] = observingDateTime.month;
-    w[pref::savedDay] = observingDateTime.day;
-    w[pref::savedHour] = observingDateTime.hour;
-    w[pref::savedMinute] = observingDateTime.minute;
+    const std::int32_t* w = preferences.word;
+    SetPreferenceWord(pref::savedYear, observingDateTime.year);
+    SetPreferenceWord(pref::savedMonth, observingDateTime.month);
+    SetPreferenceWord(pref::savedDay, observingDateTime.day);
+    SetPreferenceWord(pref::savedHour, observingDateTime.hour);
+    SetPreferenceWord(pref::savedMinute, observingDateTime.minute);
 
     SaveUserList("last_list", ListSave::Automatic);
     if (w[pref::nightMode] != 0) SetNightColours(0);

@@ -194,8 +194,11 @@ char* HMSToStr(char* buffer, std::size_t size, double hours) {
 }
 
 char* DMSToStr(char* buffer, std::size_t size, double degrees) {
+    return DMSToStrIn(buffer, size, degrees, preferences.word[pref::degreeFormat]);
+}
+
+char* DMSToStrIn(char* buffer, std::size_t size, double degrees, int format) {
     if (!std::isfinite(degrees)) return PrintNotFinite(buffer, size);
-    const int format = preferences.word[pref::degreeFormat];
     if (format == 0) return PrintFixed(buffer, size, degrees, 4);
 
     AngleFields f;

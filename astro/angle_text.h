@@ -35,6 +35,8 @@ double DmsStrToDeg(const char* text);
 char* HMSToStr(char* buffer, std::size_t size, double hours);
 // Degrees by the degree format; negative values keep their sign.
 char* DMSToStr(char* buffer, std::size_t size, double degrees);
+// The same in a degree format (as the setting's values) other than the setting's.
+char* DMSToStrIn(char* buffer, std::size_t size, double degrees, int format);
 // A fixed-point hour value (292818 units per hour: an 8.24 right ascension / 15) by the
 // hour format, not reduced into a day: negative values keep their sign ("-05:03:00").
 char* HmsFixToStr(char* buffer, std::size_t size, std::int32_t value);

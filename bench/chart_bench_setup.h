@@ -26,7 +26,7 @@ inline void SetBenchSiteAndTime() {
     SetSiteLatitude(48.2f);
     observerLocation.longitude = -16.4f;
     observerLocation.zoneMinutes = 60;
-    SetChartSetting(chartpref::timeUpdate, 1);
+    SetChartSetting(pref::timeUpdateMode, 1);
     SetObservingDateTime(2024, 5, 10, 22, 30, 0);
 }
 

@@ -72,9 +72,9 @@ struct ChartBench {
         SetSiteLatitude(48.2f);
         observerLocation.longitude = -16.4f;
         observerLocation.zoneMinutes = 60;
-        SetChartSetting(chartpref::timeUpdate, 1);
-        SetChartSetting(chartpref::objDrilldown, 1);
-        SetChartSetting(chartpref::objectNames, 1);
+        SetChartSetting(pref::timeUpdateMode, 1);
+        SetChartSetting(pref::objDrilldown, 1);
+        SetChartSetting(pref::showObjNames, 1);
         SetObservingDateTime(2024, 5, 10, 22, 30, 0);
         // The whole-sky, visible-sky and equatorial modes draw through the sky views, as the
         // program installs them.
@@ -126,7 +126,7 @@ bool Usable(benchmark::State& state) {
 }
 
 void UseMode(int mode, int zoom) {
-    SetChartSetting(chartpref::chartType, mode);
+    SetChartSetting(pref::chartMode, mode);
     chartZoom = SetChartZoom(zoom);
     chartState.horizonZoom = chartState.otherZoom = zoom;
     SetDrawWindow(Bench().screen);
@@ -138,10 +138,10 @@ void BM_DrawChart(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
     const int zoom = static_cast<int>(state.range(1));
     const int drilldown = static_cast<int>(state.range(2));
-    SetChartSetting(chartpref::objDrilldown, drilldown);
+    SetChartSetting(pref::objDrilldown, drilldown);
     UseMode(mode, zoom);
     for (auto _ : state) DrawChart();
-    SetChartSetting(chartpref::objDrilldown, 1);
+    SetChartSetting(pref::objDrilldown, 1);
     const bool fast = mode == kChartModeSkyMap && zoom == 2;
     state.SetLabel(std::string(mode == kChartModeSkyMap ? "sky map" : "horizon view") +
                    (drilldown ? "" : ", without the deep-sky layer") + ", target " + (fast ? "2 ms" : "5 ms"));
@@ -154,16 +154,16 @@ void BM_DrawChartStarLevel(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const int mode = static_cast<int>(state.range(1));
     const int zoom = static_cast<int>(state.range(2));
-    const int saved = ChartSetting(chartpref::cardCatalog);
-    SetChartSetting(chartpref::cardCatalog, level);
+    const int saved = ChartSetting(pref::stellarCatalogChoice);
+    SetChartSetting(pref::stellarCatalogChoice, level);
     UseMode(mode, zoom);
     if (starCatalogLevel != level) {
-        SetChartSetting(chartpref::cardCatalog, saved);
+        SetChartSetting(pref::stellarCatalogChoice, saved);
         state.SkipWithError("that star level is not built (make data)");
         return;
     }
     for (auto _ : state) DrawChart();
-    SetChartSetting(chartpref::cardCatalog, saved);
+    SetChartSetting(pref::stellarCatalogChoice, saved);
     static const char* const kModes[] = {"sky map", "horizon view", "whole sky", "visible sky", "equatorial sky"};
     const bool tycho = level == kStarLevelTycho390k;
     state.SetLabel(std::string(tycho ? "Tycho 390K, " : "Hipparcos 110K, ") + kModes[mode] + ", zoom " +
@@ -176,11 +176,11 @@ void BM_DrawChartStarLevel(benchmark::State& state) {
 void BM_DrawChartStarLevelOpening(benchmark::State& state) {
     if (!Usable(state)) return;
     const int level = static_cast<int>(state.range(0));
-    const int saved = ChartSetting(chartpref::cardCatalog);
-    SetChartSetting(chartpref::cardCatalog, level);
+    const int saved = ChartSetting(pref::stellarCatalogChoice);
+    SetChartSetting(pref::stellarCatalogChoice, level);
     UseMode(kChartModeWholeSky, 5);
     if (starCatalogLevel != level) {
-        SetChartSetting(chartpref::cardCatalog, saved);
+        SetChartSetting(pref::stellarCatalogChoice, saved);
         state.SkipWithError("that star level is not built (make data)");
         return;
     }
@@ -191,7 +191,7 @@ void BM_DrawChartStarLevelOpening(benchmark::State& state) {
         state.ResumeTiming();
         DrawChart();
     }
-    SetChartSetting(chartpref::cardCatalog, saved);
+    SetChartSetting(pref::stellarCatalogChoice, saved);
     state.SetLabel(std::string(level == kStarLevelTycho390k ? "Tycho 390K" : "Hipparcos 110K") +
                    ", whole sky, zoom 5, once per opening of the file");
 }
@@ -244,7 +244,7 @@ void BM_IdentifyChartTap(benchmark::State& state) {
     if (!Usable(state)) return;
     UseMode(kChartModeSkyMap, 9);
     FillBuffers();
-    SetChartSetting(chartpref::tapAction, 1);
+    SetChartSetting(pref::chartTapAction, 1);
     SetDrawWindow(Bench().screen);
     const int y = chartState.chartRect.y + 40;
     for (auto _ : state) {

@@ -96,7 +96,7 @@ LayerWorld& Setup() {
     world.canvas = CreateOffscreenDIB(platform::ScreenWidth(), platform::ScreenHeight(), 16);
     SetDrawWindow(world.canvas);
     LoadToolIcons(0);
-    SetChartSetting(chartpref::constLines, 1);
+    SetChartSetting(pref::showConstLines, 1);
     return world;
 }
 

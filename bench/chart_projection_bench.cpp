@@ -65,12 +65,12 @@ void Setup() {
 
 void BM_ProjectChartTables(benchmark::State& state) {
     Setup();
-    SetChartSetting(chartpref::tableProjection, static_cast<int>(state.range(0)));
+    SetChartSetting(pref::chartProjection, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         int selectionDone = 0, starsDone = 0, redraw = 1;
         ProjectChartTables(chartClock.siderealTime, &selectionDone, &starsDone, &redraw);
     }
-    SetChartSetting(chartpref::tableProjection, 0);
+    SetChartSetting(pref::chartProjection, 0);
     state.SetLabel(state.range(0) ? "floating point" : "fixed point");
     state.SetItemsProcessed(state.iterations() * (GetStarTableCount() + selectionList.recordCount));
 }

@@ -82,7 +82,7 @@ void Setup() {
     const platform::Window window = platform::CreateWindow(desc);
     SetDrawTarget(window, platform::GetWindowDc(window));
 
-    SetChartSetting(chartpref::chartType, kChartModeWholeSky);
+    SetChartSetting(pref::chartMode, kChartModeWholeSky);
     UpdateSkyForDate(1, 2024, 5, 10, 22, 30, 0, 1);
     ProjectObjects(selectionList.records, selectionList.recordCount);
 }

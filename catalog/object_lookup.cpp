@@ -204,12 +204,9 @@ int StellarStar(int catalog, int n, ObjectRef* out, const Texts& texts, int with
         }
         found = GetTychoStar(n, &entry);
     } else {
-        std::int32_t& level = preferences.word[pref::stellarCatalogChoice];
-        const std::int32_t saved = level;
-        level = 6;
-        const int selected = SelectStarCatalogLevel(catalog == kCatalogHipparcos ? 8 : 0);
+        // Whatever the stellar catalog setting: the lookups name their own level.
+        const int selected = SelectStarCatalogLevelFor(catalog == kCatalogHipparcos ? 8 : 0, 6);
         if (selected) found = GetHipparcosStar(n, &entry);
-        level = saved;
         if (!selected) {
             ShowMessage("Can't find stellar catalog", "");
             return 0;

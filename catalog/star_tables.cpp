@@ -301,11 +301,11 @@ bool OpenLevel(int level) {
 // The levels that serve a caller, best first. A lookup needs its own level (its index
 // names that file's records); the chart takes the chosen level, else the nearest present,
 // fainter-limited ones first.
-std::vector<int> LevelsFor(int level) {
+std::vector<int> LevelsFor(int level, int choice) {
     if (level == kStarLookupHr) return {kStarLevelHr};
     if (level == kStarLookupHip) return {kStarLevelHip110k};
     if (level == kStarLookupTycho) return {kStarLevelTycho2500k, kStarLevelTycho390k};
-    const int chosen = std::clamp(preferences.word[pref::stellarCatalogChoice], 1, 6);
+    const int chosen = std::clamp(choice, 1, 6);
     std::vector<int> levels{chosen};
     for (int l = chosen - 1; l >= 1; --l) levels.push_back(l);
     for (int l = chosen + 1; l <= 6; ++l) levels.push_back(l);
@@ -336,8 +336,12 @@ int FindInStellarRecord(int record, std::uint32_t number, StellarStarEntry* out)
 }  // namespace
 
 int SelectStarCatalogLevel(int level) {
-    if (preferences.word[pref::stellarCatalogChoice] == 0) return 0;
-    const std::vector<int> levels = LevelsFor(level);
+    return SelectStarCatalogLevelFor(level, preferences.word[pref::stellarCatalogChoice]);
+}
+
+int SelectStarCatalogLevelFor(int level, int choice) {
+    if (choice == 0) return 0;
+    const std::vector<int> levels = LevelsFor(level, choice);
     for (int l : levels) {
         if (!(stellarDb && starCatalogLevel == l) && !OpenLevel(l)) continue;
         const int chosen = levels.front();

@@ -134,6 +134,8 @@ extern int starsPerRecord;
 // missing is replaced by the nearest level present (below it first), and reported once
 // per run as not installed; with no level file at all the result is 0, without a message.
 int SelectStarCatalogLevel(int level);
+// The same for a stellar catalog choice other than the setting's.
+int SelectStarCatalogLevelFor(int level, int choice);
 int IsStellarDbOpen();
 // Closes the level file and sets the level to none.
 void ResetStarCatalogLevel();

@@ -52,10 +52,7 @@ constexpr int kUserCatalog = 63;
 constexpr int kTypePlanet = 27;
 constexpr int kTypeComet = 19;
 
-void Toggle(int word) {
-    std::int32_t& w = preferences.word[word];
-    w = w ? 0 : 1;
-}
+void Toggle(int word) { SetPreferenceWord(word, ChartSetting(word) ? 0 : 1); }
 
 void OpenPushed(int formId) {
     PushFormHistory(formId);
@@ -81,11 +78,7 @@ void Recentre() {
     if (ChartMode() == kChartModeSkyMap) {
         MarkChartRecentred();
         MarkChartForRedraw();
-        std::int32_t& tapAction = preferences.word[chartpref::tapAction];
-        const std::int32_t saved = tapAction;
-        tapAction = 2;
-        DrawChart();
-        tapAction = saved;
+        DrawChartTurnedToCentre();
         return;
     }
     DrawChart();
@@ -159,7 +152,7 @@ void ChooseOrientation() {
     if (row < 0) return;
     SetPopupIcon(GetActiveForm(), kViewTrigger, OrientationIcon(row), 1, 0);
     MarkChartForRedraw();
-    preferences.word[OrientationWord(chartZoom)] = row;
+    SetPreferenceWord(OrientationWord(chartZoom), row);
     DrawChart();
 }
 
@@ -170,14 +163,10 @@ void ChooseZoom() {
     chartForm.panX = chartForm.panY = 0;
     if (row != chartZoom) MarkChartForRedraw();
     SetChartZoom(row);
-    std::int32_t& compass = preferences.word[pref::hideCompass];
-    const std::int32_t saved = compass;
-    compass = 1;
-    DrawChart();
+    DrawChartWithoutGauge();
     SetPopupIcon(GetActiveForm(), kViewTrigger,
                  OrientationIcon(preferences.word[pref::chartFlip + (chartZoom < 9 ? chartZoom : 9)]), 1, 0);
-    compass = saved;
-    preferences.word[pref::chartZoom] = chartZoom;
+    SetPreferenceWord(pref::chartZoom, chartZoom);
 }
 
 void ChooseFilter() {
@@ -326,7 +315,7 @@ void SetChartMenuChoice() {
         ra = chartViews[0].view.ra;
         dec = chartViews[0].view.dec;
     }
-    preferences.word[pref::chartMode] = mode;
+    SetPreferenceWord(pref::chartMode, mode);
     UpdateCurrentTime(1);
     FreeChartBitmaps();
     if (mode >= kChartModeWholeSky) {
@@ -386,7 +375,7 @@ void ShowChartObjectPicture() {
     const int catalog = SelectionPictureName(selectionList.records[record], name, sizeof name);
     // Below the title band, and beside the toolbar while it is shown.
     const int top = static_cast<int>(21 * screenScale.vertical);
-    const int toolbar = ChartSetting(chartpref::hideToolBar) == 0 ? static_cast<int>(20 * screenScale.horizontal) : 0;
+    const int toolbar = ChartSetting(pref::hideToolBar) == 0 ? static_cast<int>(20 * screenScale.horizontal) : 0;
     if (!ChartShowObjectPicture(name, 0, top, chartState.width - toolbar, chartState.height - top, 0, 0, catalog))
         return;
     WaitPenOrKey();

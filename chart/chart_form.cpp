@@ -85,19 +85,6 @@ bool IsChartFormShownHere() {
     return GetCurrentFormId() == FormNumber(FormId::Chart) && platform::IsWindow(GetActiveForm());
 }
 
-// A settings word forced for one drawing and put back after it.
-class ForcedSetting {
-public:
-    ForcedSetting(int word, int value) : word_(word), saved_(ChartSetting(word)) { SetChartSetting(word, value); }
-    ~ForcedSetting() { SetChartSetting(word_, saved_); }
-    ForcedSetting(const ForcedSetting&) = delete;
-    ForcedSetting& operator=(const ForcedSetting&) = delete;
-
-private:
-    int word_;
-    int saved_;
-};
-
 void StartTimer(Window form) {
     if (!platform::IsWindow(form)) return;
     chartForm.timerPeriod = ChartTimerPeriod();
@@ -208,9 +195,9 @@ void DrawBackgroundLayers(float lst) {
                        chartZoom < 4 ? 2 : 1, chartZoom < 4 ? 15 : 10);
     }
     const Bounds& r = chartState.chartRect;
-    if (ChartSetting(chartpref::ecliptic) != 0) DrawEcliptic(lst, c.yellow, r.x, r.x + r.width);
+    if (ChartSetting(pref::showEcliptic) != 0) DrawEcliptic(lst, c.yellow, r.x, r.x + r.width);
     UpdateStarPixels(0, 0, 0);
-    DrawConstellationLines(lst, c.label, r.x, r.x + r.width, ChartSetting(chartpref::constLines) == 0, chartZoom);
+    DrawConstellationLines(lst, c.label, r.x, r.x + r.width, ChartSetting(pref::showConstLines) == 0, chartZoom);
 }
 
 // Pass 5: the pixels of the selection records the chart shows; out: which are on it.
@@ -230,7 +217,7 @@ void PlaceSelectionObjects(int current, std::vector<char>& onChart) {
 }
 
 void DrawStarLayers(float lst) {
-    const int stars = ChartSetting(chartpref::starsShown);
+    const int stars = ChartSetting(pref::starsShown);
     if (stars == 1 || chartZoom < 1) return;
     const Bounds& r = chartState.chartRect;
     DrawBrightStars(chartZoom, static_cast<int>(chartState.starLimit), r.x, r.x + r.width, r.y, r.y + r.height);
@@ -240,11 +227,11 @@ void DrawStarLayers(float lst) {
         } else {
             std::int32_t cx = 0, cy = 0;
             GetChartMetrics(&cx, &cy, nullptr, nullptr);
-            DrawStellarStars(cx, cy, ChartSetting(chartpref::tableProjection) == 0 ? 1 : 0, GetDpiFactor(), lst,
+            DrawStellarStars(cx, cy, ChartSetting(pref::chartProjection) == 0 ? 1 : 0, GetDpiFactor(), lst,
                              chartZoom, chartState.width, chartState.height);
         }
     }
-    if (ChartSetting(chartpref::objDrilldown) != 0)
+    if (ChartSetting(pref::objDrilldown) != 0)
         DrawDeepSkyObjects(selectionList.records, ChartRecordCount(), r, chartZoom, nullptr, 0);
 }
 
@@ -294,7 +281,7 @@ void DrawSelectionLayer(const std::vector<char>& onChart) {
         DrawChartRowSymbol(r, SelectionPixelX(r), SelectionPixelY(r));
         if (chartZoom > 7) DrawToScale(r, SelectionPixelX(r), SelectionPixelY(r));
     }
-    if (ChartSetting(chartpref::objectNames) == 0) return;
+    if (ChartSetting(pref::showObjNames) == 0) return;
     const int previous = SetTextTransparent(0);
     const platform::Color text = SetTextColor(chartState.colours.label);
     const platform::Color back = SetBackColor(chartState.colours.background);
@@ -324,11 +311,11 @@ void DrawOverlays(int cx, int cy) {
     const ChartColourSet& c = chartState.colours;
     DrawCompassPoints(0, 0);
     const float scale = GetZoomScale(chartZoom);
-    if (ChartSetting(chartpref::starsLegend) != 0)
+    if (ChartSetting(pref::showStarsLegend) != 0)
         DrawMagnitudeScale(chartState.offscreen, chartZoom, Sx(6), Sy(61), 6);
-    if (ChartSetting(chartpref::telrad) != 0) DrawTelrad(cx, cy, scale, c.red);
-    if (ChartSetting(chartpref::fovCcd) != 0 && chartZoom >= 7) DrawCcdFrame(cx, cy, scale, c.red, chartState.chartRect);
-    if (ChartSetting(chartpref::fovEyepiece) != 0) DrawEyepieceCircle(cx, cy, scale, c.red, chartState.chartRect);
+    if (ChartSetting(pref::showTelrad) != 0) DrawTelrad(cx, cy, scale, c.red);
+    if (ChartSetting(pref::showFovCcd) != 0 && chartZoom >= 7) DrawCcdFrame(cx, cy, scale, c.red, chartState.chartRect);
+    if (ChartSetting(pref::showFovEyepiece) != 0) DrawEyepieceCircle(cx, cy, scale, c.red, chartState.chartRect);
 }
 
 // Pass 8: the bubble's save-under, and the current object's symbol and name when the
@@ -344,7 +331,7 @@ void DrawCurrentObject(int record, int cx, int cy) {
         DrawObjectSymbol(v.type, 0, cx, cy);
     if (g == 1) return;
     static const int kFonts[3] = {4, 0, 1};
-    const int size = std::clamp(ChartSetting(chartpref::fontSize), 0, 2);
+    const int size = std::clamp(ChartSetting(pref::chartFontSize), 0, 2);
     const int previous = SetFont(kFonts[size]);
     const platform::Color text = SetTextColor(chartState.colours.label);
     DrawStringNoFont(v.name, static_cast<int>(strnlen(v.name, sizeof v.name)), cx + Sx(5), cy);
@@ -352,7 +339,7 @@ void DrawCurrentObject(int record, int cx, int cy) {
     SetFont(previous);
 }
 
-void DrawChartModes01(DrawWindow* screen) {
+void DrawChartModes01(DrawWindow* screen, bool gauge, bool turnToCentre) {
     DrawWindow* off = chartState.offscreen;
     SetDrawWindow(off);
     const float lst = chartClock.siderealTime;
@@ -362,7 +349,7 @@ void DrawChartModes01(DrawWindow* screen) {
     ScaleChartScalesForDpi();
     ProjectStaleChartTables(lst);
 
-    if (ChartMode() == kChartModeSkyMap && ChartSetting(chartpref::tapAction) != 1) {
+    if (ChartMode() == kChartModeSkyMap && turnToCentre) {
         int rotation = chartState.rotation;
         AlignChartToCentreAzimuth(&rotation, lst);
         SetChartRotation(rotation);
@@ -386,7 +373,7 @@ void DrawChartModes01(DrawWindow* screen) {
     chartTap.cursorX = cx;
     chartTap.cursorY = cy;
 
-    DrawChartDirectionGauge(cx, cy);
+    if (gauge) DrawChartDirectionGauge(cx, cy);
     DrawTargetCursor(cx, cy);
     DrawChartInfoLines(lst, &chartViews[0].view);
 
@@ -403,27 +390,46 @@ unsigned ChartTimerPeriod() {
     // Following the mount wins over the blinking cursor: the mount is read four times a
     // second, and the cursor, which the follow mode does not blink, does not need its own.
     if (scopeTracking) return 250;
-    if (ChartSetting(chartpref::cursor) == 1) return 1000;
+    if (ChartSetting(pref::cursorMode) == 1) return 1000;
     return 10000;
 }
 
-void DrawChart() {
+namespace {
+
+// The sky map keeps its turn while a tap re-centres near the edge.
+bool TurnsToCentre() { return ChartSetting(pref::chartTapAction) != 1; }
+
+// The chart drawn with the options of its views; a view's gauge is left out with the
+// options' hideCompass. The sky map turns to the centre's azimuth with `turnToCentre`.
+void DrawChartWith(const SkyViewOptions& options, bool turnToCentre) {
     ++chartForm.drawRuns;
     DrawWindow* screen = GetCurrentDrawWindow();
     PrepareChartView();
     SetChartFontSizes(chartZoom);
     if (ChartMode() >= kChartModeWholeSky) {
-        if (chartSkyModes.draw) chartSkyModes.draw();
+        if (chartSkyModes.draw) chartSkyModes.draw(options);
     } else if (chartState.offscreen) {
-        DrawChartModes01(screen);
+        DrawChartModes01(screen, options.hideCompass == 0, turnToCentre);
     }
     if (!scopeTracking) FlushPenEvents();
-    if (ChartSetting(chartpref::hideToolBar) != 0)
+    if (ChartSetting(pref::hideToolBar) != 0)
         HideChartToolbar();
     else
         ShowChartToolbar();
     ClearChartRedraw();
 }
+
+}  // namespace
+
+void DrawChart() { DrawChartWith(ChartSkyViewOptions(), TurnsToCentre()); }
+
+void DrawChartWithoutGauge() {
+    SkyViewOptions options = ChartSkyViewOptions();
+    options.hideCompass = 1;
+    DrawChartWith(options, TurnsToCentre());
+}
+
+void DrawChartTurnedToCentre() { DrawChartWith(ChartSkyViewOptions(), true); }
 
 void InitChartForm() {
     ++chartForm.initRuns;
@@ -444,9 +450,9 @@ void InitChartForm() {
     SetListChartFlag(1);
     SetSkyViewOwner(0);
     ChartComputeLimitingMagnitude();
-    LoadConstellationLines(ChartSetting(chartpref::constLineSet));
+    LoadConstellationLines(ChartSetting(pref::constellationLineSet));
 
-    RestoreChartZoom(ChartSetting(chartpref::savedZoom));
+    RestoreChartZoom(ChartSetting(pref::chartZoom));
     SetChartToolbarIcons(chartZoom);
     const ObservingDateTime& t = observingDateTime;
     GetMoonPhaseBitmap(t.year, t.month, t.day, t.hour);
@@ -483,12 +489,10 @@ void InitChartForm() {
 
     ApplyChartTypeFilterRow(chartFilterRow);
     SetChartFontSizes(chartZoom);
-    {
-        const ForcedSetting noCompass(chartpref::hideCompass, 1);
-        DrawChart();
-        // Clear of the info lines at the bottom left.
-        DrawFieldLabel(Sx(135), height - Sy(23), chartZoom);
-    }
+    // The first picture without the gauge.
+    DrawChartWithoutGauge();
+    // Clear of the info lines at the bottom left.
+    DrawFieldLabel(Sx(135), height - Sy(23), chartZoom);
 }
 
 // ---- Pen --------------------------------------------------------------------------------
@@ -500,13 +504,13 @@ int ChartFormPenDown(int x, int y) {
     // The compass chart opens from the bottom left corner and from the gauge drawn there.
     const Bounds gauge = DirectionGaugeBox(chartState.chartRect);
     const bool onGauge = x >= gauge.x && x < gauge.x + gauge.width && y >= gauge.y && y < gauge.y + gauge.height;
-    if (((x < 60 && y >= height - 40) || onGauge) && ChartSetting(chartpref::hideCompass) == 0) {
+    if (((x < 60 && y >= height - 40) || onGauge) && ChartSetting(pref::hideCompass) == 0) {
         if (chartViews[0].view.type == 0 && chartViews[0].view.catalog == 0 && ChartRecordCount() > 0)
             SetChartViewFromRecord(&selectionList.records[0]);
         GotoForm(FormId::Compass);
         return 1;
     }
-    if (ChartSetting(chartpref::hideToolBar) == 0 && x >= width - 11 && y < TitleBand() + 160) return 0;
+    if (ChartSetting(pref::hideToolBar) == 0 && x >= width - 11 && y < TitleBand() + 160) return 0;
     if (x >= width - Sx(30) && y >= height - Sy(10)) return 0;
     chartForm.penX = x;
     chartForm.penY = y;
@@ -589,7 +593,7 @@ int ChartFormPenUp(int x, int y) {
 
 int CloseChartForm() {
     SetNightMode(1);
-    SetChartSetting(chartpref::savedZoom, chartZoom < 0 ? ChartSetting(chartpref::savedZoom) : chartZoom);
+    SetChartSetting(pref::chartZoom, chartZoom < 0 ? ChartSetting(pref::chartZoom) : chartZoom);
     if (objectBuffer) std::memcpy(objectBuffer, &kObjectBufferEnd, sizeof kObjectBufferEnd);
     FreeChartBitmaps();
     FreeChartInfoLinesArea();
@@ -621,7 +625,7 @@ int LayoutChartForm(Window form, int width, int height) {
 void ChartTimerTick(Window form) {
     const platform::Dc dc = platform::GetWindowDc(form);
     SetDrawTarget(form, dc);
-    if (ChartSetting(chartpref::cursor) == 1 || scopeTracking) UpdateScopeOnChart(0.0f, 0.0f);
+    if (ChartSetting(pref::cursorMode) == 1 || scopeTracking) UpdateScopeOnChart(0.0f, 0.0f);
     if (UpdateCurrentTime(0)) {
         DrawChart();
         SaveScreen();

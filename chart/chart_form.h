@@ -7,6 +7,7 @@
 
 #include "platform/types.h"
 #include "platform/window.h"
+#include "sky/sky_view.h"
 
 inline constexpr int kChartTimerId = 1;
 
@@ -30,7 +31,7 @@ extern ChartFormState chartForm;
 // The sky-view modes (2 to 4) are drawn, tapped and dragged by the sky-view renderer,
 // which installs these; while one is null the chart does nothing for that mode.
 struct ChartSkyModes {
-    void (*draw)() = nullptr;                 // DrawChart's pass for modes 2..4
+    void (*draw)(const SkyViewOptions&) = nullptr;  // DrawChart's pass for modes 2..4
     int (*tap)(int x, int y) = nullptr;       // the tap in modes 2..4 (IdentifyStellarTap)
     void (*drag)(int dx, int dy) = nullptr;   // the view centre following the pen
 };
@@ -42,6 +43,10 @@ platform::LResult ScopeAssistant(platform::Window w, unsigned message, platform:
 void InitChartForm();
 // The full redraw of the chart into its offscreen bitmap, shown on the current target.
 void DrawChart();
+// The same with the views' direction gauge left out, whatever "Hide Compass" says.
+void DrawChartWithoutGauge();
+// The same with the sky map turned to the centre's azimuth, whatever the tap action.
+void DrawChartTurnedToCentre();
 
 // The pen: 1 when the pen-down is taken by the chart; the move and up return nonzero when
 // they drew (the screen is then saved).

@@ -81,7 +81,7 @@ void ScrollSkyView(int key, int direction) {
         azimuth = static_cast<float>(az);
         altitude = static_cast<float>(alt);
         SetChartCentre(azimuth, altitude);
-        if (chartSkyModes.draw) chartSkyModes.draw();
+        if (chartSkyModes.draw) chartSkyModes.draw(ChartSkyViewOptions());
         platform::MarkScreenChanged();
         platform::PresentScreen();
         platform::IdleWait();

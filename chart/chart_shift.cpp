@@ -71,9 +71,9 @@ void DrawHorizonCircle(const Shift& s, int g) {
 }
 
 void DrawLines(const Shift& s, int g, StarRecord* stars, int n) {
-    if (ChartSetting(chartpref::constLines) == 0 || !stars) return;
-    const bool moreStars = ChartSetting(chartpref::moreStars) != 0;
-    const bool pixelStars = ChartSetting(chartpref::starsAsPixel) != 0;
+    if (ChartSetting(pref::showConstLines) == 0 || !stars) return;
+    const bool moreStars = ChartSetting(pref::scrollMoreStars) != 0;
+    const bool pixelStars = ChartSetting(pref::starsAsPixel) != 0;
     SetForeColor(chartState.colours.constellation);
     for (const ConstellationLine& line : constellationLines) {
         const int a = line.value[1], b = line.value[2];
@@ -100,7 +100,7 @@ void DrawLines(const Shift& s, int g, StarRecord* stars, int n) {
 }
 
 void DrawVisibleBrightStars(const Shift& s, int g, StarRecord* stars, int n) {
-    if (!stars || ChartSetting(chartpref::moreStars) == 0 || ChartSetting(chartpref::starsShown) == 1 ||
+    if (!stars || ChartSetting(pref::scrollMoreStars) == 0 || ChartSetting(pref::starsShown) == 1 ||
         chartZoom < 1)
         return;
     for (int i = 0; i < n; ++i) {
@@ -208,8 +208,8 @@ int ShiftChart(DrawWindow* offscreen, int dx, int dy) {
     PickCentralObject(s, g);
 
     const int cx = s.rect.x + s.rect.width / 2, cy = s.rect.y + s.rect.height / 2;
-    if (ChartSetting(chartpref::telrad) != 0) DrawTelrad(cx, cy, GetZoomScale(chartZoom), chartState.colours.red);
-    if (ChartSetting(chartpref::cursor) != 2) DrawTargetCursor(cx, cy);
+    if (ChartSetting(pref::showTelrad) != 0) DrawTelrad(cx, cy, GetZoomScale(chartZoom), chartState.colours.red);
+    if (ChartSetting(pref::cursorMode) != 2) DrawTargetCursor(cx, cy);
 
     // The sky position under the centre, in the info lines.
     ChartView centre = chartViews[0].view;

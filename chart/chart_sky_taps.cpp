@@ -93,7 +93,7 @@ int IdentifyStellarTap(int x, int y) {
             SetPopupLabel(kObjectPopupTrigger, ref.name);
     }
 
-    if (ChartSetting(chartpref::tapAction) != 1) return 0;
+    if (ChartSetting(pref::chartTapAction) != 1) return 0;
     if (h.kind == 1) records[h.record].cleared = 1;
     DrawWindow* target = GetDrawWindow();
     if (!target) {
@@ -128,7 +128,7 @@ int IdentifyStellarTap(int x, int y) {
     PointPosition(h.x, h.y, &first, &second);
     // Over the lines already on the screen: on the background, so they are replaced, not mixed.
     const int transparent = SetTextTransparent(0);
-    DrawSkyViewStatus(rect, h.kind == 1 ? &records[h.record] : nullptr, first, second);
+    DrawSkyViewStatus(rect, h.kind == 1 ? &records[h.record] : nullptr, first, second, ChartSkyViewOptions());
     SetTextTransparent(transparent);
     return 0;
 }

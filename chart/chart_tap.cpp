@@ -326,7 +326,7 @@ void ShowFoundObject() {
 int ChartSelectionPosition() { return selectionList.currentPosition; }
 
 void DrawChartDirectionGauge(int x, int y) {
-    if (ChartSetting(chartpref::hideCompass) != 0) return;
+    if (ChartSetting(pref::hideCompass) != 0) return;
     float azimuth = 0.0f, altitude = 0.0f;
     PixelToAltAz(x / GetDpiFactor(), y / GetDpiFactor(), &azimuth, &altitude);
     const Bounds box = DirectionGaugeBox(chartState.chartRect);
@@ -389,7 +389,7 @@ int IdentifyChartTap(int x, int y) {
     DrawDistance();
 
     const ChartView& v = chartViews[0].view;
-    switch (ChartSetting(chartpref::tapAction)) {
+    switch (ChartSetting(pref::chartTapAction)) {
         case 0:
             ShowChartTapInfo();
             if (v.type == kTypeStar || ChartSelectionPosition() < 0) chartTap.redrawRequested = 1;

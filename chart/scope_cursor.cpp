@@ -108,11 +108,7 @@ void RecentreOnScope(double ra, double dec) {
     if (ChartMode() >= kChartModeWholeSky) CentreChartSkyViewOn(ra, dec);
     SelectChartRow(-1);
     MarkChartRecentred();
-    std::int32_t& tapAction = preferences.word[chartpref::tapAction];
-    const std::int32_t saved = tapAction;
-    tapAction = 2;
-    DrawChart();
-    tapAction = saved;
+    DrawChartTurnedToCentre();
     chartScope.cursorShown = 0;
     ++chartScope.recentres;
     // The next read draws the cursor in the new picture, even a read of the same place.
@@ -138,7 +134,7 @@ void FollowOnSkyView(double ra, double dec) {
     const int g = Dpi();
     Bounds usable = st.rect;
     usable.height -= 20 * g;
-    if (ChartSetting(chartpref::hideToolBar) == 0) usable.width -= 11 * g;
+    if (ChartSetting(pref::hideToolBar) == 0) usable.width -= 11 * g;
     const int flag = ChartMode() == kChartModeEquatorialSky ? 0 : 1;
     std::int32_t x = 0, y = 0;
     const bool seen = skyCacheKey.horizonFlag == flag && st.view.scaleX != 0 &&
@@ -157,22 +153,20 @@ void FollowOnSkyView(double ra, double dec) {
     ClipRectangle(st.rect);
     DrawScopeMark(x, y);
     ResetClip();
-    if (ChartSetting(chartpref::hideInfoBar) != 0) return;
+    if (ChartSetting(pref::hideInfoBar) != 0) return;
     // The status line says where the mount points, in the mount's own axes.
-    const bool altAz = ChartSetting(chartpref::mountType) != 0;
+    const bool altAz = ChartSetting(pref::mountType) != 0;
     std::int32_t first = HoursToFixedAngle(ra) / 15, second = DegreesToFixedAngle(dec);
     if (altAz) {
         const double lst = chartClock.siderealTime, latitude = observerLocation.latitude;
         first = DegreesToFixedAngle(ComputeAzimuth(lst, ra, dec, latitude));
         second = DegreesToFixedAngle(ComputeAltitude(lst, ra, dec, latitude));
     }
-    std::int32_t& grid = preferences.word[chartpref::altAzGrid];
-    const std::int32_t savedGrid = grid;
-    grid = altAz ? 1 : 0;
+    SkyViewOptions options = ChartSkyViewOptions();
+    options.altAzGrid = altAz ? 1 : 0;
     const int transparent = SetTextTransparent(0);
-    DrawSkyViewStatus(st.rect, nullptr, first, second);
+    DrawSkyViewStatus(st.rect, nullptr, first, second, options);
     SetTextTransparent(transparent);
-    grid = savedGrid;
 }
 
 // The chart's current object, or null when it has none.
@@ -194,19 +188,18 @@ void ToggleFollowing() {
         StopScopeTracking();
     else
         StartScopeTracking();
-    std::int32_t& stars = preferences.word[pref::starsShown];
     if (scopeTracking) {
         if (!ChartScopeConnect()) {
             StopScopeTracking();
             return;
         }
         if (platform::IsWindow(form)) platform::SetTimer(form, kChartTimerId, kFollowTimerMs);
-        chartScope.savedStars = stars;
+        chartScope.savedStars = ChartSetting(pref::starsShown);
         chartScope.previousRa = chartScope.previousDec = 0.0;
         DrawChart();
         return;
     }
-    stars = chartScope.savedStars;
+    SetPreferenceWord(pref::starsShown, chartScope.savedStars);
     ChartScopeDisconnect();
     RemoveScopeCursor();
     // The clock of the chart goes on at its usual pace.

@@ -19,6 +19,8 @@ float PreferenceFloat(int word) {
     return value;
 }
 
+void SetPreferenceWord(int word, std::int32_t value) { preferences.word[word] = value; }
+
 void SetPreferenceFloat(int word, float value) {
     if (word < 0 || word >= kPreferenceWords) return;
     std::memcpy(&preferences.word[word], &value, sizeof value);
@@ -449,8 +451,11 @@ void GetMagnitudeLimits(int zoomLevel, float* starLimit, float* objectLimit) {
     if (objectLimit) *objectLimit = object;
 }
 
-void ApplyChartFlip(int view, int* x, int* y) {
-    const int flip = preferences.word[pref::chartFlip + std::clamp(view, 0, 9)];
+void ApplyChartFlip(int view, int* x, int* y) { ApplyFlip(ChartFlipOfView(view), x, y); }
+
+int ChartFlipOfView(int view) { return preferences.word[pref::chartFlip + std::clamp(view, 0, 9)]; }
+
+void ApplyFlip(int flip, int* x, int* y) {
     const bool negateX = flip == 2 || flip == 3;
     const bool negateY = flip == 1 || flip == 2;
     if (negateX && x) *x = -*x;

@@ -32,7 +32,7 @@ struct Preferences {
 
 extern Preferences preferences;
 
-// Word numbers.
+// Word numbers: each word has one name here, and every reader uses it.
 namespace pref {
 inline constexpr int scopeDrive = 0;        // mount drive code, 0 none; 0..20
 inline constexpr int scopePort = 1;         // serial port row of the mount; 0..9
@@ -41,7 +41,7 @@ inline constexpr int gpsPort = 3;           // serial port row of the GPS receiv
 inline constexpr int hourFormat = 5;        // hour display format
 inline constexpr int degreeFormat = 6;      // degree display format
 inline constexpr int alignMethod = 8;       // 0 two-star alignment, 1 external
-inline constexpr int mountType = 9;         // 0 equatorial, 1 azimuth, 2 azimuth on a platform
+inline constexpr int mountType = 9;         // 0 equatorial, 1 azimuth, 2 azimuth on a platform: nonzero shows az/alt
 inline constexpr int coordinateMode = 10;   // 0..3; 2 and more topocentric
 inline constexpr int encoderStepsAz = 11;   // signed steps per turn; -32127..32127
 inline constexpr int encoderStepsAlt = 12;
@@ -52,24 +52,24 @@ inline constexpr int observerExperience = 19;  // 0 beginner .. 2 expert
 inline constexpr int observerAge = 20;      // 0 "15" .. 8 ">95"
 inline constexpr int observerVision = 21;   // 0 "2/10" .. 10 "12/10"
 inline constexpr int horizonChoice = 22;    // 0..6
-inline constexpr int timeUpdateMode = 23;   // 0 the observing time follows the device clock, 1 the user set it
+inline constexpr int timeUpdateMode = 23;   // 0 the observing time follows the device clock, 1 the user set it (it runs on)
 inline constexpr int nightMode = 24;        // 0 day, 1..3 red night levels
-inline constexpr int starColorMode = 25;    // 0 colour, 1 black and white: the chart's symbol and label sizes
-inline constexpr int chartBackground = 26;
-inline constexpr int lineColor = 27;
-inline constexpr int starsShown = 28;       // 0..3
-inline constexpr int chartProjection = 35;  // 0..1
+inline constexpr int starColorMode = 25;    // 0 "Color", 1 "Black&White": the chart's symbol and label sizes
+inline constexpr int chartBackground = 26;  // 0 "Black", 1 "Dark Blue", 2 "White"
+inline constexpr int lineColor = 27;        // 0 "Blue", 1 "Red", 2 "Gray", 3 "Black"
+inline constexpr int starsShown = 28;       // 0 "All", 1 "Only Constellation", 2 "Only default stars"; 0..3
+inline constexpr int chartProjection = 35;  // 0 fixed point, 1 floating point for the chart tables
 inline constexpr int grsLongitude = 37;     // float, degrees
 inline constexpr int reticleResolution = 38;
 inline constexpr int deltaTUser = 39;       // float, seconds
-inline constexpr int chartTapAction = 40;
-inline constexpr int showObjNames = 41;
-inline constexpr int hideGrid = 42;
-inline constexpr int showTelrad = 43;       // 0..1
-inline constexpr int showFovCcd = 44;
-inline constexpr int showFovEyepiece = 45;
+inline constexpr int chartTapAction = 40;   // 0 object information, 1 re-centre near the edge, 2 redraw
+inline constexpr int showObjNames = 41;     // "Obj. Names"
+inline constexpr int hideGrid = 42;         // "Hide Grid"
+inline constexpr int showTelrad = 43;       // "Telrad"; 0..1
+inline constexpr int showFovCcd = 44;       // "FOV: CCD"
+inline constexpr int showFovEyepiece = 45;  // "FOV: Eyepiece"
 inline constexpr int eyepieceChoice = 46;   // 1-based eyepiece, 0 none; 0..400
-inline constexpr int showStarsLegend = 47;  // 0..1
+inline constexpr int showStarsLegend = 47;  // "Stars Legend"; 0..1
 inline constexpr int cameraPreset = 48;
 inline constexpr int sensorWidth = 49;      // hundredths of a millimetre; 0..20000
 inline constexpr int sensorHeight = 50;
@@ -79,22 +79,22 @@ inline constexpr int ccdFocalLength = 53;   // millimetres
 inline constexpr int starLimitChoice = 54;  // 54..64, by chart zoom level
 inline constexpr int objectLimitChoice = 65;  // 65..75, by chart zoom level
 inline constexpr int skyViewScrollFlip = 76;  // 0..2
-inline constexpr int stellarCatalogChoice = 115;
-inline constexpr int chartFontSize = 116;
-inline constexpr int chartMode = 117;
+inline constexpr int stellarCatalogChoice = 115;  // stellar file level, 0 "No expansion card" .. 6
+inline constexpr int chartFontSize = 116;   // 0 "Small", 1 "Medium", 2 "Large"
+inline constexpr int chartMode = 117;       // "Chart Type": the chart mode (kChartMode*, sky/chart_settings.h)
 inline constexpr int serialWriteDelay = 118;
 inline constexpr int extraDisplayFlag = 119;  // a display flag no page shows; cleared by the display page
-inline constexpr int showStarSymbols = 120;
-inline constexpr int showConstNames = 121;
-inline constexpr int showConstLines = 122;
-inline constexpr int scrollMoreStars = 123;
-inline constexpr int scrollMoreObjects = 124;
+inline constexpr int showStarSymbols = 120; // "Stars Symbols"
+inline constexpr int showConstNames = 121;  // "Const. Names"
+inline constexpr int showConstLines = 122;  // "Const. Lines" (check box)
+inline constexpr int scrollMoreStars = 123; // "More Stars" while scrolling
+inline constexpr int scrollMoreObjects = 124;  // "More Objects" while scrolling
 inline constexpr int chartPickFlag = 125;
-inline constexpr int showAltAzGrid = 126;
-inline constexpr int showEcliptic = 127;
+inline constexpr int showAltAzGrid = 126;   // "Alt/Az Grid"
+inline constexpr int showEcliptic = 127;    // "Ecliptic"
 inline constexpr int telradRadius = 128;    // 128..130, tenths of a degree
-inline constexpr int showGrid = 131;
-inline constexpr int starsAsPixel = 132;
+inline constexpr int showGrid = 131;        // "Show Grid" while scrolling
+inline constexpr int starsAsPixel = 132;    // "Stars as Pixel" while scrolling
 inline constexpr int cameraPort = 133;      // 0..9
 inline constexpr int savedYear = 134;       // 134..138: saved observing date, year 0 for none
 inline constexpr int savedMonth = 135;
@@ -104,25 +104,28 @@ inline constexpr int savedMinute = 138;
 inline constexpr int lastPushedForm = 139;  // last pushed id of the form history
 inline constexpr int lastSatellite = 252;   // record index the satellite form showed last
 inline constexpr int elementFileDate = 253; // 253..254: modification time (seconds, double) of the element file merged last
-inline constexpr int chartFlip = 140;       // 140..150 by view, 0..3
-inline constexpr int zoomViewIcon = 140;    // 140..149: the "View" of zoom levels 0..9 (the chart flips)
-inline constexpr int chartZoom = 153;       // saved zoom level of the chart
+inline constexpr int chartFlip = 140;       // 140..149: the "View" (flip 0..3) of zoom levels 0..9; 150 kept in range too
+inline constexpr int chartFlipLast = 149;   // zoom levels 10..13 share this word
+inline constexpr int chartZoom = 153;       // the zoom level kept between two openings of the chart
 inline constexpr int savedAlignment = 154;  // 154..155 Julian day (double), then the star blocks
 inline constexpr int encoderOffsetAlt = 220;
 inline constexpr int encoderOffsetAz = 221;
-inline constexpr int hideToolBar = 235;
-inline constexpr int skyViewPlain = 236;
-inline constexpr int objDrilldown = 237;
-inline constexpr int cursorMode = 238;      // 0..2
-inline constexpr int hideInfoBar = 240;
-inline constexpr int hideCompass = 241;
+inline constexpr int hideToolBar = 235;     // "Hide ToolBar"
+inline constexpr int skyViewPlain = 236;    // sky-view grid and bright stars off
+inline constexpr int objDrilldown = 237;    // "Obj. Drilldown"
+inline constexpr int cursorMode = 238;      // 0 "Fix", 1 "Blinking", 2 "None"
+inline constexpr int hideInfoBar = 240;     // "Hide InfoBar"
+inline constexpr int hideCompass = 241;     // "Hide Compass"
 inline constexpr int connectionMode = 242;  // 0 upon need, 1 persistent
-inline constexpr int constellationLineSet = 243;  // 0..1
+inline constexpr int constellationLineSet = 243;  // 0 "Classic", 1 "Rey Lines"
 inline constexpr int focalRatioCopy = 244;  // while nonzero, follows focalRatioChoice
 inline constexpr int maxSelectedChoice = 245;  // "Max Selected items" row, 0 "25" .. 10 "500"
 inline constexpr int deltaTFormula = 246;   // 0 "Chapront&Touze 1997", 1 "JPL Horizon"; shown only
 }  // namespace pref
 
+// Writes a word. Outside the preference pages every writer of the record goes through
+// here or the float and double writers below.
+void SetPreferenceWord(int word, std::int32_t value);
 // Float and double words, read and written bit for bit.
 float PreferenceFloat(int word);
 void SetPreferenceFloat(int word, float value);
@@ -231,6 +234,9 @@ int StarLimitRows(int zoomLevel, float* rows);
 // Negates the offsets by the chart flip of the view (views above 9 use 9): 1 negates y,
 // 2 x and y, 3 x. Null offsets are skipped.
 void ApplyChartFlip(int view, int* x, int* y);
+// The chart flip word of a view (views above 9 use 9), and the negation a flip value makes.
+int ChartFlipOfView(int view);
+void ApplyFlip(int flip, int* x, int* y);
 
 // True for the drive codes of push-to encoder boxes (1, 3, 4, 11, 12, 16, 22).
 bool IsEncoderDriveCode(int drive);

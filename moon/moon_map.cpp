@@ -386,7 +386,7 @@ namespace {
 
 void StoreObservingTime(int year, int month, int day, int hour, int minute, int second) {
     SetObservingDateTime(year, month, day, hour, minute, second);
-    preferences.word[pref::timeUpdateMode] = 1;
+    SetPreferenceWord(pref::timeUpdateMode, 1);
     ObservingTimeChanged();
 }
 
@@ -502,7 +502,7 @@ int MoonMapKey(int key) {
             ObservingDateTime t = observingDateTime;
             AddMinutes(&t.year, &t.month, &t.day, &t.hour, &t.minute, key == platform::kKeyRight ? 60 : -60);
             SetObservingDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second);
-            preferences.word[pref::timeUpdateMode] = 1;
+            SetPreferenceWord(pref::timeUpdateMode, 1);
             moonMap.selected = -1;
             if (!RenderOrFallBack()) {
                 GotoForm(FormId::MoonAssistant);

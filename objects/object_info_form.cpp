@@ -738,7 +738,7 @@ int ConfirmChartShowsObject(double altitude) {
     if (AskYesNo("This object is below horizon and will not be displayed in your current chart.\n\n",
                  "Do you want to change your chart to see it?"))
         return 0;
-    preferences.word[pref::chartMode] = 2;
+    SetPreferenceWord(pref::chartMode, 2);
     UpdateCurrentTime(1);
     return 1;
 }

@@ -274,7 +274,7 @@ int DrawJupiter(int viewWidth, int top, int year, int month, int day, int hour, 
 }
 
 void ClosePlanetView() {
-    preferences.word[chartpref::background] = planetView.savedStarStyle;
+    SetPreferenceWord(pref::chartBackground, planetView.savedStarStyle);
     FreeSavedBitmap();
     FreeSatelliteSprites();
     FreeFeatureBitmap();

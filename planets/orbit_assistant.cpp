@@ -85,18 +85,18 @@ struct BorrowedChartSettings {
     void Take() {
         if (held) return;
         chartMode = preferences.word[pref::chartMode];
-        drilldown = preferences.word[chartpref::objDrilldown];
-        plain = preferences.word[chartpref::skyViewPlain];
+        drilldown = preferences.word[pref::objDrilldown];
+        plain = preferences.word[pref::skyViewPlain];
         held = true;
-        preferences.word[pref::chartMode] = kChartModeWholeSky;
-        preferences.word[chartpref::objDrilldown] = 0;
-        preferences.word[chartpref::skyViewPlain] = 0;
+        SetPreferenceWord(pref::chartMode, kChartModeWholeSky);
+        SetPreferenceWord(pref::objDrilldown, 0);
+        SetPreferenceWord(pref::skyViewPlain, 0);
     }
     void Give() {
         if (!held) return;
-        preferences.word[pref::chartMode] = chartMode;
-        preferences.word[chartpref::objDrilldown] = drilldown;
-        preferences.word[chartpref::skyViewPlain] = plain;
+        SetPreferenceWord(pref::chartMode, chartMode);
+        SetPreferenceWord(pref::objDrilldown, drilldown);
+        SetPreferenceWord(pref::skyViewPlain, plain);
         held = false;
     }
     ~BorrowedChartSettings() { Give(); }
@@ -575,7 +575,7 @@ void OrbitFormPenMove(int x, int y) {
         if (!DragCometSkyView(dx, dy)) return;
         s.penX = x, s.penY = y, s.penMoved = 1;
         DrawSkyView(cometTrackPoints, kCometTrackPoints, s.viewRect, nullptr, s.skyFieldIndex, s.skyCentre[0],
-                    s.skyCentre[1], 0);
+                    s.skyCentre[1], 0, OrbitSkyViewOptions());
         break;
     case kEphemeris:
         if (dy == 0) return;

@@ -25,6 +25,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/utilities.h"
+#include "sky/chart_settings.h"
 #include "sky/chart_zoom.h"
 #include "sky/comet_position.h"
 #include "sky/limiting_magnitude.h"
@@ -358,10 +359,11 @@ int DrawCometSkyView(int index) {
         s.skyCentre[0] = static_cast<float>(turn);
         s.skyCentre[1] = static_cast<float>(std::asin(std::clamp(z / static_cast<double>(kOne), -1.0, 1.0)) * kRadToDeg);
     }
-    ProjectObjects(cometTrackPoints, kCometTrackPoints);
+    const SkyViewOptions options = OrbitSkyViewOptions();
+    ProjectObjects(cometTrackPoints, kCometTrackPoints, options.chartMode);
     ComputeLimitingMagnitude(CurrentObserver());
     s.skyCentrePoint = DrawSkyView(cometTrackPoints, kCometTrackPoints, s.viewRect, nullptr, s.skyFieldIndex,
-                                   s.skyCentre[0], s.skyCentre[1], 1);
+                                   s.skyCentre[0], s.skyCentre[1], 1, options);
     return 1;
 }
 
@@ -380,7 +382,8 @@ int DragCometSkyView(int dx, int dy) {
 
 int TapCometSkyView(int x, int y) {
     OrbitFormState& s = orbitForm;
-    const int hit = ShowTapInfo(cometTrackPoints, kCometTrackPoints, s.viewRect, s.skyFieldIndex, x, y);
+    const int hit =
+        ShowTapInfo(cometTrackPoints, kCometTrackPoints, s.viewRect, s.skyFieldIndex, x, y, OrbitSkyViewOptions());
     if (hit >= 0) {
         s.skyCentrePoint = hit;
         s.skyCentre[0] = s.skyCentre[1] = 0.0f;
@@ -489,4 +492,12 @@ void DrawCometEphemeris() {
     SetFont(previousFont);
     SetTextTransparent(previousTransparent);
     SetTextColor(previousText);
+}
+
+SkyViewOptions OrbitSkyViewOptions() {
+    SkyViewOptions options = ChartSkyViewOptions();
+    options.chartMode = kChartModeWholeSky;
+    options.objDrilldown = 0;
+    options.plain = 0;
+    return options;
 }

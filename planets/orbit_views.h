@@ -7,6 +7,7 @@
 
 #include "catalog/selection_list.h"
 #include "shell/draw_targets.h"
+#include "sky/sky_view.h"
 #include "sky/table_columns.h"
 
 // One body of the 3D view. Positions, q and the focal offset are in pixels of the zoom
@@ -74,3 +75,7 @@ extern std::vector<CometEphemerisRow> cometEphemerisRows;
 extern TableColumns cometEphemerisColumns;
 // Draws the table of the current comet from the form's date at the form's step.
 void DrawCometEphemeris();
+
+// The options of the orbit form's sky view: a whole-sky view with its grid and bright
+// stars, without the object index.
+SkyViewOptions OrbitSkyViewOptions();

@@ -266,13 +266,13 @@ void InitPlanetAssistant() {
     SetSkyViewOwner(1);
     if (!s.open) {
         s.savedChartMode = preferences.word[pref::chartMode];
-        s.savedObjectNames = preferences.word[chartpref::objectNames];
-        s.savedLegend = preferences.word[chartpref::starsLegend];
+        s.savedObjectNames = preferences.word[pref::showObjNames];
+        s.savedLegend = preferences.word[pref::showStarsLegend];
         s.open = true;
     }
-    preferences.word[pref::chartMode] = 2;
-    preferences.word[chartpref::objectNames] = 0;
-    preferences.word[chartpref::starsLegend] = 0;
+    SetPreferenceWord(pref::chartMode, 2);
+    SetPreferenceWord(pref::showObjNames, 0);
+    SetPreferenceWord(pref::showStarsLegend, 0);
     PushFormHistory(FormId::PlanetAssistant);
     const PlanetFormSettings& f = F();
     SetChartFontSizes(f.zoomIndex);
@@ -303,9 +303,9 @@ void ClosePlanetAssistant() {
     s.open = false;
     Remember();
     SetSkyViewOwner(0);
-    preferences.word[pref::chartMode] = s.savedChartMode;
-    preferences.word[chartpref::objectNames] = s.savedObjectNames;
-    preferences.word[chartpref::starsLegend] = s.savedLegend;
+    SetPreferenceWord(pref::chartMode, s.savedChartMode);
+    SetPreferenceWord(pref::showObjNames, s.savedObjectNames);
+    SetPreferenceWord(pref::showStarsLegend, s.savedLegend);
     FreeMapImages();
     // The star dots of the ecliptic strip come from the chart's saved star strip.
     FreeSavedBitmap();
@@ -467,12 +467,14 @@ int PlanetAssistantKey(int key) {
         s.skyAltitude = static_cast<float>(std::clamp(s.skyAltitude + direction * step, -90.0, 90.0));
         int count = 0;
         SelectionRecord* records = PlanetSkyRecords(&count);
-        DrawSkyView(records, count, PlanetDrawingArea(), nullptr, f.zoomIndex, s.skyAzimuth, s.skyAltitude, 0);
+        DrawSkyView(records, count, PlanetDrawingArea(), nullptr, f.zoomIndex, s.skyAzimuth, s.skyAltitude, 0,
+                    PlanetSkyViewOptions());
         if (!IsNavKeyDown()) break;
     }
     int count = 0;
     SelectionRecord* records = PlanetSkyRecords(&count);
-    DrawSkyView(records, count, PlanetDrawingArea(), nullptr, f.zoomIndex, s.skyAzimuth, s.skyAltitude, 1);
+    DrawSkyView(records, count, PlanetDrawingArea(), nullptr, f.zoomIndex, s.skyAzimuth, s.skyAltitude, 1,
+                PlanetSkyViewOptions());
     FlushKeyEvents();
     return 1;
 }
@@ -509,7 +511,8 @@ int PlanetAssistantPenMove(int x, int y) {
         s.penX = x, s.penY = y;
         int count = 0;
         SelectionRecord* records = PlanetSkyRecords(&count);
-        DrawSkyView(records, count, PlanetDrawingArea(), nullptr, f.zoomIndex, s.skyAzimuth, s.skyAltitude, 0);
+        DrawSkyView(records, count, PlanetDrawingArea(), nullptr, f.zoomIndex, s.skyAzimuth, s.skyAltitude, 0,
+                    PlanetSkyViewOptions());
         return 1;
     }
     case kEcliptic:
@@ -541,11 +544,12 @@ int PlanetAssistantPenUp(int x, int y) {
         int count = 0;
         SelectionRecord* records = PlanetSkyRecords(&count);
         if (s.dragStarted) {
-            DrawSkyView(records, count, PlanetDrawingArea(), nullptr, F().zoomIndex, s.skyAzimuth, s.skyAltitude, 1);
+            DrawSkyView(records, count, PlanetDrawingArea(), nullptr, F().zoomIndex, s.skyAzimuth, s.skyAltitude, 1,
+                    PlanetSkyViewOptions());
             s.dragStarted = 0;
             return 1;
         }
-        const int hit = ShowTapInfo(records, count, PlanetDrawingArea(), F().zoomIndex, x, y);
+        const int hit = ShowTapInfo(records, count, PlanetDrawingArea(), F().zoomIndex, x, y, PlanetSkyViewOptions());
         if (hit >= 0) s.tappedRecord = hit;
         s.penX = x, s.penY = y;
         return 1;

@@ -342,7 +342,7 @@ void DrawEclipticView() {
     // whose ends lie either side of 0 h would cross the whole strip and is left out.
     if (!s.eclipticStarsLoaded) {
         LoadStarTable(0);
-        LoadConstellationLines(ChartSetting(chartpref::constLineSet) != 0 ? 1 : 0);
+        LoadConstellationLines(ChartSetting(pref::constellationLineSet) != 0 ? 1 : 0);
         s.eclipticStarsLoaded = true;
     }
     const StarRecord* stars = BrightStars();
@@ -453,7 +453,7 @@ int DrawPlanetSkyView() {
     // yet after a start): the view is of the form's.
     UpdateSkyForDate(1, s.year, s.month, s.day, s.hour, s.minute, 0, 1);
     SetSkyDateTime(nullptr, s.year, s.month, s.day, s.hour, s.minute);
-    ProjectObjects(skyRecords, count);
+    ProjectObjects(skyRecords, count, PlanetSkyViewOptions().chartMode);
     if (s.skyAzimuth == 0.0f && s.skyAltitude == 0.0f) {
         const SelectionRecord& centre = skyRecords[s.tappedRecord >= 0 && s.tappedRecord < count ? s.tappedRecord : 0];
         const ObserverLocation& site = observerLocation;
@@ -466,8 +466,9 @@ int DrawPlanetSkyView() {
     // As the chart does for its zoom: the label fonts of the zoom, and the faint-star level
     // of the "Card Catalog" setting (the zoom decides only the faintest magnitude drawn).
     SetChartFontSizes(f.zoomIndex);
-    if (ChartSetting(chartpref::cardCatalog) != 0) SelectStarCatalogLevel(kStarLookupChart);
-    DrawSkyView(skyRecords, count, PlanetDrawingArea(), nullptr, f.zoomIndex, s.skyAzimuth, s.skyAltitude, 1);
+    if (ChartSetting(pref::stellarCatalogChoice) != 0) SelectStarCatalogLevel(kStarLookupChart);
+    DrawSkyView(skyRecords, count, PlanetDrawingArea(), nullptr, f.zoomIndex, s.skyAzimuth, s.skyAltitude, 1,
+                PlanetSkyViewOptions());
     return count;
 }
 
@@ -599,4 +600,12 @@ void DrawPlanetEventList(int row) {
         DrawDayBar(Sx(90), y, Sx(80), Sy(12), mark, static_cast<float>(rise), static_cast<float>(transit),
                    static_cast<float>(set));
     }
+}
+
+SkyViewOptions PlanetSkyViewOptions() {
+    SkyViewOptions options = ChartSkyViewOptions();
+    options.chartMode = kChartModeWholeSky;
+    options.objectNames = 0;
+    options.starsLegend = 0;
+    return options;
 }

@@ -3,6 +3,7 @@
 // form's date and time.
 #include "catalog/selection_list.h"
 #include "shell/draw_targets.h"
+#include "sky/sky_view.h"
 
 // The drawing area: from 24 x the vertical scale below the top to 22 x it above the bottom.
 Bounds PlanetDrawingArea();
@@ -40,3 +41,6 @@ void SearchEvents();
 void DrawPlanetEventList(int row);
 // Bodies of the Sky View's paths by the step index: the first and the last body index.
 void SkyPathBodies(int stepIndex, int* first, int* last);
+
+// The options of the assistant's sky view: a whole-sky view without labels or legend.
+SkyViewOptions PlanetSkyViewOptions();

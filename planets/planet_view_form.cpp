@@ -319,8 +319,8 @@ void InitPlanetView() {
     }
     SetPlanetColors();
     FreeSavedBitmap();
-    v.savedStarStyle = preferences.word[chartpref::background];
-    preferences.word[chartpref::background] = 0;
+    v.savedStarStyle = preferences.word[pref::chartBackground];
+    SetPreferenceWord(pref::chartBackground, 0);
     if (Shown()) {
         for (int id : {kBack, kTime, kClock, kDate}) ShowObject(formWindow_, id);
     }

@@ -57,21 +57,6 @@ constexpr int kBottomRows = 40;  // design height of the two control rows at the
 SatellitesAssistantState& S() { return satellitesAssistant; }
 double ZoneDays() { return observerLocation.zoneMinutes / 1440.0; }
 
-// Holds one Preferences word at a value for a scope.
-class HeldWord {
-public:
-    HeldWord(int word, std::int32_t value) : word_(word), saved_(preferences.word[word]) {
-        preferences.word[word] = value;
-    }
-    ~HeldWord() { preferences.word[word_] = saved_; }
-    HeldWord(const HeldWord&) = delete;
-    HeldWord& operator=(const HeldWord&) = delete;
-
-private:
-    int word_;
-    std::int32_t saved_;
-};
-
 int ClientHeight() {
     const platform::Window w = GetActiveForm();
     if (!platform::IsWindow(w)) return platform::ScreenHeight();
@@ -356,14 +341,15 @@ void DrawSatelliteSkyView(int satellite, double jd, int spanMinutes) {
         }
     }
     UpdateSkyForDate(1, s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute, s.formSecond, 0);
-    ProjectObjects(s.tapItems.data(), s.tapCount);
+    ProjectObjects(s.tapItems.data(), s.tapCount, SatelliteSkyViewOptions().chartMode);
     if (s.skyAzimuth == 0.0f && s.skyAltitude == 0.0f) CentreOnRecord(s.tapItems[20]);
     if (s.offscreen && (s.offscreen->width != s.viewRect.width || s.offscreen->height != s.viewRect.height)) {
         DeleteOffscreen(s.offscreen);
         s.offscreen = nullptr;
     }
     if (!s.offscreen) s.offscreen = CreateOffscreen(s.viewRect.width, s.viewRect.height);
-    DrawSkyView(s.tapItems.data(), s.tapCount, s.viewRect, s.offscreen, s.fovChoice, s.skyAzimuth, s.skyAltitude, 1);
+    DrawSkyView(s.tapItems.data(), s.tapCount, s.viewRect, s.offscreen, s.fovChoice, s.skyAzimuth, s.skyAltitude, 1,
+                SatelliteSkyViewOptions());
     s.cursorX = s.viewRect.x + s.viewRect.width / 2;
     s.cursorY = s.viewRect.y + s.viewRect.height / 2;
 }
@@ -571,13 +557,19 @@ void DrawGlobeSymbolAndTexts(int x, int y) {
     SetFont(font);
     SetTextColor(textColour);
     SetBackColor(backColour);
-    {
-        HeldWord colours(chartpref::background, 2);
-        SetChartColors();
-        DrawDirectionGauge(ClientWidth() - Sx(60), ty, DegreesToFixedAngle(e.azimuth),
-                           DegreesToFixedAngle(e.elevation));
-    }
+    // The gauge in the white background's look.
+    SetChartColorsFor(kBackgroundWhite);
+    if (ChartSetting(pref::hideCompass) == 0)
+        DrawDirectionGaugeOn(kBackgroundWhite, ClientWidth() - Sx(60), ty, DegreesToFixedAngle(e.azimuth),
+                             DegreesToFixedAngle(e.elevation));
     SetChartColors();
 }
 
 }  // namespace
+
+SkyViewOptions SatelliteSkyViewOptions() {
+    SkyViewOptions options = ChartSkyViewOptions();
+    options.chartMode = kChartModeWholeSky;
+    options.objectNames = 0;
+    return options;
+}

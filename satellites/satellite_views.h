@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shell/draw_targets.h"
+#include "sky/sky_view.h"
 
 // Row drawer of the result list: the Pass and Transit row here, the Next and Flare row
 // (DrawSatellitePassRow) in the other views.
@@ -59,3 +60,6 @@ void ClearSatelliteViewArea();
 void FillSatelliteResultList(int rows);
 // Frees the form's offscreen windows (Sky View and the Globe's save-under).
 void FreeSatelliteViewWindows();
+
+// The options of the satellite form's sky view: a whole-sky view without labels.
+SkyViewOptions SatelliteSkyViewOptions();

@@ -504,7 +504,7 @@ int SatellitesAssistantPenMove(int x, int y) {
         s.skyAzimuth = azimuth;
         s.skyAltitude = std::clamp(s.skyAltitude + dy * field / pixelsY, -90.0f, 90.0f);
         DrawSkyView(s.tapItems.data(), s.tapCount, s.viewRect, s.offscreen, s.fovChoice, s.skyAzimuth, s.skyAltitude,
-                    0);
+                    0, SatelliteSkyViewOptions());
         s.penX = x, s.penY = y;
         s.penMoved = 1;
         return 1;
@@ -530,13 +530,13 @@ int SatellitesAssistantPenUp(int x, int y) {
     if (s.viewMode == kSkyView) {
         if (s.tapCount <= 0) return 0;
         if (s.penMoved == 0) {
-            ShowTapInfo(s.tapItems.data(), s.tapCount, s.viewRect, s.fovChoice, x, y);
+            ShowTapInfo(s.tapItems.data(), s.tapCount, s.viewRect, s.fovChoice, x, y, SatelliteSkyViewOptions());
             s.cursorX = x, s.cursorY = y;
             return 1;
         }
         // The quick drawings of the drag end in a full one.
         DrawSkyView(s.tapItems.data(), s.tapCount, s.viewRect, s.offscreen, s.fovChoice, s.skyAzimuth, s.skyAltitude,
-                    1);
+                    1, SatelliteSkyViewOptions());
         return 1;
     }
     if (s.viewMode == kGlobe) {
@@ -573,12 +573,12 @@ void CloseSatellitesAssistant() {
     if (!s.open) return;
     s.open = false;
     FreeMapImages();
-    preferences.word[pref::chartMode] = s.savedChartMode;
+    SetPreferenceWord(pref::chartMode, s.savedChartMode);
     SetSkyViewOwner(0);
     SetSkyViewFlag(1);
-    preferences.word[chartpref::objectNames] = s.savedObjectLabels;
+    SetPreferenceWord(pref::showObjNames, s.savedObjectLabels);
     if (preferences.word[pref::lastSatellite] != s.currentSatellite) {
-        preferences.word[pref::lastSatellite] = s.currentSatellite;
+        SetPreferenceWord(pref::lastSatellite, s.currentSatellite);
         AfterSettingsHook();
     }
     s.tapCount = 0;
@@ -603,10 +603,10 @@ void InitSatellitesAssistant() {
     s.penMoved = 1;
     if (!s.open) {
         s.savedChartMode = preferences.word[pref::chartMode];
-        s.savedObjectLabels = preferences.word[chartpref::objectNames];
+        s.savedObjectLabels = preferences.word[pref::showObjNames];
         s.open = true;
     }
-    preferences.word[pref::chartMode] = 2;
+    SetPreferenceWord(pref::chartMode, 2);
     SetSkyViewOwner(1);
     SetSkyViewFlag(0);
     PushFormHistory(FormId::Satellites);
@@ -623,7 +623,7 @@ void InitSatellitesAssistant() {
     s.passTable.assign(30, SatellitePass{});
     s.screenWidth = platform::ScreenWidth();
     s.screenHeight = platform::ScreenHeight();
-    preferences.word[chartpref::objectNames] = 0;
+    SetPreferenceWord(pref::showObjNames, 0);
     LoadCurrentSatellite();
     if (s.formYear == -1) {
         const ObservingDateTime& t = observingDateTime;

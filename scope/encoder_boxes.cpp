@@ -309,8 +309,8 @@ std::uint32_t CalibrateEncoderOffsets(const double* refAz, const double* refAlt)
         if (EncoderQueryAltAz(&az, &alt, &rawAz, &rawAlt)) {
             e.altOffset = static_cast<std::int32_t>(std::trunc((alt - *refAlt) * Magnitude(AltResolution()) / 360.0));
             e.azOffset = static_cast<std::int32_t>(std::trunc((az - *refAz) * Magnitude(AzResolution()) / 360.0));
-            preferences.word[pref::encoderOffsetAlt] = e.altOffset;
-            preferences.word[pref::encoderOffsetAz] = e.azOffset;
+            SetPreferenceWord(pref::encoderOffsetAlt, e.altOffset);
+            SetPreferenceWord(pref::encoderOffsetAz, e.azOffset);
         }
     }
     if (!telescopeEmulation) CloseSerialPort();

@@ -118,8 +118,8 @@ void AddNStarStar() {
         return;
     }
     if (RefuseFullNStarTable()) return;
-    preferences.word[pref::chartMode] = 3;
-    preferences.word[pref::chartPickFlag] = 1;
+    SetPreferenceWord(pref::chartMode, 3);
+    SetPreferenceWord(pref::chartPickFlag, 1);
     if (selectionList.recordCount <= 0) {
         // The candidates: bright stars from the object search, the first of them offered.
         if (const auto run = GetAssistantLinks().runObjectSelectionQuiet) run(0, 54, 0);

@@ -45,7 +45,7 @@ constexpr int kStarWords = static_cast<int>(kAlignStarSize / 4);
 void StarToWords(const AlignStar& star, int firstWord) {
     std::uint8_t bytes[kAlignStarSize];
     EncodeAlignStar(star, bytes);
-    for (int i = 0; i < kStarWords; ++i) preferences.word[firstWord + i] = le::I32(bytes, 4 * static_cast<std::size_t>(i));
+    for (int i = 0; i < kStarWords; ++i) SetPreferenceWord(firstWord + i, le::I32(bytes, 4 * static_cast<std::size_t>(i)));
 }
 
 void WordsToStar(int firstWord, AlignStar* star) {

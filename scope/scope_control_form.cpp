@@ -375,7 +375,7 @@ void DrawScopePosition(int bitmapId, double raHours, double decDeg) {
 
     if (links.drawSkyViewInto) {
         // The drill-down is left on for the chart as well.
-        preferences.word[pref::objDrilldown] = 1;
+        SetPreferenceWord(pref::objDrilldown, 1);
         const std::uint32_t rate = s.rateIndex < 4 ? s.rateIndex : 0;
         DrawSkyViewInto(s.skyView, Scaled(kSkyViewDesign), raHours, decDeg, kSkyViewField[rate], true);
     }

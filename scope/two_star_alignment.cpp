@@ -139,8 +139,8 @@ int OfferLastAlignment() {
         RecomputeAlignMatrix();
     } else {
         SetPreferenceDouble(pref::savedAlignment, 0.0);
-        preferences.word[pref::encoderOffsetAlt] = 0;
-        preferences.word[pref::encoderOffsetAz] = 0;
+        SetPreferenceWord(pref::encoderOffsetAlt, 0);
+        SetPreferenceWord(pref::encoderOffsetAz, 0);
         ClearEncoderOffsets();
     }
     return 1;

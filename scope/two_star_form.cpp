@@ -215,8 +215,8 @@ void PrepareFirstPick() {
 }
 
 void Pick(int which) {
-    preferences.word[pref::chartMode] = 3;
-    preferences.word[pref::chartPickFlag] = 1;
+    SetPreferenceWord(pref::chartMode, 3);
+    SetPreferenceWord(pref::chartPickFlag, 1);
     if (which == 0) {
         PrepareFirstPick();
     } else if (ListHoldsObjects() && selectionCriteria.typeClass == 5 && twoStar.second.objectNumber >= 0) {

@@ -146,10 +146,10 @@ void DrawSunSkyView() {
     const ObservingDateTime& t = observingDateTime;
     double ra = 0, dec = 0;
     SunPosition(CurrentObserver(), &ra, &dec, t.year, t.month, t.day, t.hour, t.minute, t.second);
-    constexpr int kHorizonFlip = pref::chartFlip + 2;  // the horizon view's flip word
-    const DisplayWordValue words[] = {{pref::chartMode, 2},      {pref::skyViewScrollFlip, 0}, {kHorizonFlip, 0},
-                                      {pref::objDrilldown, 0},   {pref::hideInfoBar, 1},       {pref::hideCompass, 1}};
-    DrawEmbeddedSkyView(dayNight.skyView, area, ra, dec, 3, words);
+    SkyViewOptions options = EmbeddedSkyViewOptions();
+    options.objDrilldown = 0;
+    options.hideCompass = 1;
+    DrawEmbeddedSkyView(dayNight.skyView, area, ra, dec, 3, options);
     SetNightMode(1);
 }
 

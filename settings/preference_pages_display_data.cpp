@@ -128,7 +128,7 @@ bool Page4Command(Window w, int id, int list) {
             // The view is the chart's at once, whatever happens to the page.
             const int row = GetListSelection(list);
             if (row < 0) return true;
-            Word(pref::zoomViewIcon + level) = row;
+            Word(pref::chartFlip + level) = row;
             SetPopupIcon(w, id, iconBase + row, 1, kWhiteKey);
             RedrawObject(w, id);
             return true;
@@ -257,7 +257,7 @@ void RefreshPreferencePage4() {
         if (level >= 5) SetPopupList(kStarTriggers[level], StarList(level), Word(pref::starLimitChoice + level - 5));
         else SetField(kFixedStarLabels[level], FixedStarText(level, Word(pref::starLimitChoice)).c_str());
         SetPopupList(kObjectTriggers[level], ObjectList(level), Word(pref::objectLimitChoice + level));
-        const int view = Word(pref::zoomViewIcon + level);
+        const int view = Word(pref::chartFlip + level);
         SetPopupList(kViewTriggers[level], ViewList(level), view);
         SetPopupIcon(w, kViewTriggers[level], iconBase + view, 1, kWhiteKey);
     }
@@ -268,7 +268,7 @@ int ApplyPreferencePage4() {
     for (int level = 5; level < 10; ++level) Word(pref::starLimitChoice + level - 5) = ListRow(StarList(level));
     for (int level = 0; level < 10; ++level) {
         Word(pref::objectLimitChoice + level) = ListRow(ObjectList(level));
-        Word(pref::zoomViewIcon + level) = ListRow(ViewList(level));
+        Word(pref::chartFlip + level) = ListRow(ViewList(level));
     }
     AfterSettingsHook();
     return 1;

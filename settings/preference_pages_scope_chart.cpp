@@ -433,7 +433,7 @@ void RefreshPreferencePage3() {
     SetPopupList(kCursorTrigger, kCursorList, Word(pref::cursorMode));
     SetPopupList(kLineSetTrigger, kLineSetList, Word(pref::constellationLineSet));
     SetEyepieceField(Word(pref::eyepieceChoice), kEyepieceTrigger, kEyepieceList, "None");
-    SetPopupList(kChartTypeTrigger, kChartTypeList, Word(chartpref::chartType));
+    SetPopupList(kChartTypeTrigger, kChartTypeList, Word(pref::chartMode));
     SetPopupList(kFontTrigger, kFontList, Word(pref::chartFontSize));
     int width = 0, height = 0;
     GetScreenSize(&width, &height);
@@ -465,8 +465,8 @@ int ApplyPreferencePage3() {
     Word(pref::constellationLineSet) = lineSet;
     Word(pref::eyepieceChoice) = ListRow(kEyepieceList);
     const int chartType = ListRow(kChartTypeList);
-    if (chartType != Word(chartpref::chartType)) {
-        Word(chartpref::chartType) = chartType;
+    if (chartType != Word(pref::chartMode)) {
+        Word(pref::chartMode) = chartType;
         UpdateCurrentTime(1);
     }
     Word(pref::chartFontSize) = ListRow(kFontList);

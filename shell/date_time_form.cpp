@@ -425,7 +425,7 @@ int EditDateTime(int* year, int* month, int* day, int* hour, int* minute, int* s
     // Only Ok writes: a picker ended any other way (the program quitting under it) leaves
     // the variables and the time mode as they were.
     if (!pickerAccepted) {
-        preferences.word[pref::timeUpdateMode] = dateEdit.saved.timeMode;
+        SetPreferenceWord(pref::timeUpdateMode, dateEdit.saved.timeMode);
         return 0;
     }
     if (dateEdit.year == *year && dateEdit.month == *month && dateEdit.day == *day && dateEdit.hour == *hour &&
@@ -446,7 +446,7 @@ void InitDateForm() {
     if (first) {
         formPrepared = true;
         dateEdit.saved.timeMode = preferences.word[pref::timeUpdateMode];
-        preferences.word[pref::timeUpdateMode] = 1;
+        SetPreferenceWord(pref::timeUpdateMode, 1);
         if (!dateEdit.pickerFlag) {
             const ObservingDateTime& t = observingDateTime;
             dateEdit.year = t.year;
@@ -635,7 +635,7 @@ int HandleDateCommand(int controlId) {
         return 1;
     }
     case kNow:
-        preferences.word[pref::timeUpdateMode] = 0;
+        SetPreferenceWord(pref::timeUpdateMode, 0);
         LoadDeviceTime();
         if (dateEdit.utFlag) ShiftFields(-ZoneMinutes());
         RefreshDateForm();
@@ -660,7 +660,7 @@ int HandleDateCommand(int controlId) {
     case 1: {
         const Window w = dateWindow;
         RestoreCopy();
-        preferences.word[pref::timeUpdateMode] = dateEdit.saved.timeMode;
+        SetPreferenceWord(pref::timeUpdateMode, dateEdit.saved.timeMode);
         if (dateEdit.utFlag) ShiftFields(ZoneMinutes());
         // The picker edits its caller's variables, which Cancel leaves alone; only the
         // page puts the observing time back.

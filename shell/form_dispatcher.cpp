@@ -371,7 +371,7 @@ int GetObjectIndex(Window, int controlId) { return controlId; }
 void PushFormHistory(FormId formId) { PushFormHistory(FormNumber(formId)); }
 
 void PushFormHistory(int formId) {
-    preferences.word[pref::lastPushedForm] = formId;
+    SetPreferenceWord(pref::lastPushedForm, formId);
     if (formId == kHome) {
         ResetFormHistory();
         return;

@@ -16,11 +16,7 @@ constexpr int kTenthsOfMinute = 3;
 }  // namespace
 
 void FormatAngleMagnitude(char* out, std::size_t size, double angle) {
-    std::int32_t& format = preferences.word[pref::degreeFormat];
-    const std::int32_t saved = format;
-    format = kTenthsOfMinute;
-    DMSToStr(out, size, std::fabs(angle));
-    format = saved;
+    DMSToStrIn(out, size, std::fabs(angle), kTenthsOfMinute);
 }
 
 void FormatAngleLetter(char* out, double angle, char positiveLetter, char negativeLetter) {

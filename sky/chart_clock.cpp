@@ -51,7 +51,7 @@ int UpdateCurrentTime(int force) {
     if (elapsed < kClockStepSeconds && force != 1) return 0;
 
     ObservingDateTime& t = observingDateTime;
-    if (ChartSetting(chartpref::timeUpdate) == 0 || chartClock.siderealTime == 0.0f) {
+    if (ChartSetting(pref::timeUpdateMode) == 0 || chartClock.siderealTime == 0.0f) {
         GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
     } else {
         AddMinutes(&t.year, &t.month, &t.day, &t.hour, &t.minute, static_cast<int>(elapsed / 60));

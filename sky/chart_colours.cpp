@@ -20,7 +20,7 @@ void Set(ColourRecord& entry, int red, int green, int blue) {
     entry.blue = static_cast<std::uint8_t>(blue);
 }
 
-bool InNightMode() { return ChartSetting(chartpref::nightMode) != 0; }
+bool InNightMode() { return ChartSetting(pref::nightMode) != 0; }
 
 // The night shades below the night level are byte sums: level + 206 is 50 darker than the
 // level and level + 186 70 darker (the night levels are 102 and brighter).
@@ -28,8 +28,9 @@ platform::Color NightShade(int level, int add) { return platform::Rgb(static_cas
 
 }  // namespace
 
-void SetChartColors() {
-    const int background = ChartSetting(chartpref::background);
+void SetChartColors() { SetChartColorsFor(ChartSetting(pref::chartBackground)); }
+
+void SetChartColorsFor(int background) {
     const bool night = InNightMode();
 
     Set(chartColors[0], 255, 255, 255);
@@ -59,7 +60,7 @@ void SetChartColors() {
     }
     SetNightMode(symbolSet);
 
-    switch (ChartSetting(chartpref::lineColor)) {
+    switch (ChartSetting(pref::lineColor)) {
         case kLineBlue: Set(chartColors[1], 102, 0, 204); break;
         case kLineRed: Set(chartColors[1], 102, 0, 0); break;
         case kLineGray: Set(chartColors[1], 102, 102, 102); break;
@@ -83,7 +84,7 @@ ChartColourSet BuildChartColourSet() {
     using platform::Rgb;
     const bool night = InNightMode();
     const int level = GetNightLevel();
-    const int background = ChartSetting(chartpref::background);
+    const int background = ChartSetting(pref::chartBackground);
     // Night mode draws on black, so the colours that follow the background take the
     // choices of a black background there.
     const bool white = background == kBackgroundWhite && !night;
@@ -130,7 +131,7 @@ ChartColourSet BuildChartColourSet() {
     if (night) {
         c.line = c.darkRed;
     } else {
-        switch (ChartSetting(chartpref::lineColor)) {
+        switch (ChartSetting(pref::lineColor)) {
             case kLineBlue: c.line = c.purple; break;
             case kLineRed: c.line = c.darkRed; break;
             case kLineGray: c.line = c.secondary; break;

@@ -13,8 +13,10 @@ extern ColourRecord chartColors[kChartColorCount];
 extern ColourRecord chartBackgroundColor;
 
 // Rewrites the seven entries and the background entry for the current settings, and
-// chooses the chart's symbol set (SetNightMode).
+// chooses the chart's symbol set (SetNightMode); the second form for a background
+// (kBackground*) other than the chart's.
 void SetChartColors();
+void SetChartColorsFor(int background);
 
 // The colours of a chart redraw for the current settings and night level.
 ChartColourSet BuildChartColourSet();

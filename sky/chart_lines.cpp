@@ -121,7 +121,7 @@ const char* RulerCompassLetters(int azimuth) {
 
 void DrawHorizonScale(int view, platform::Color foreColour, platform::Color letterColour,
                       platform::Color textColour, int scaleX, int centreX, int centreY) {
-    if (ChartSetting(chartpref::hideGrid)) return;
+    if (ChartSetting(pref::hideGrid)) return;
     int fx = 1, fy = 1;
     ApplyChartFlip(view, &fx, &fy);
     const double k = scaleX / 65536.0 * fx;
@@ -213,9 +213,9 @@ void DrawChartGrids(float lst, int centreRa, int centreDec, int zoom, platform::
         DrawLine(zx, zy - arm, zx, zy + arm);
         DrawCircle(zx, zy, static_cast<int>(std::hypot(hx - zx, hy - zy)));
     }
-    if (ChartSetting(chartpref::hideGrid)) return;
+    if (ChartSetting(pref::hideGrid)) return;
     char label[12];
-    if (ChartSetting(chartpref::altAzGrid)) {
+    if (ChartSetting(pref::showAltAzGrid)) {
         SetTextColor(labelColour);
         for (int alt = 0; alt < 90; alt += decStep) {
             std::int32_t x = 0, y = 0;
@@ -281,7 +281,7 @@ void DrawConstellationLines(float lst, platform::Color textColour, int xMin, int
     const bool horizon = IsHorizonView();
     if (!skipLines && stars) {
         const int count = GetStarTableCount();
-        const bool linesOn = ChartSetting(chartpref::constLines) != 0;
+        const bool linesOn = ChartSetting(pref::showConstLines) != 0;
         for (const ConstellationLine& line : constellationLines) {
             const int a = line.value[1], b = line.value[2];
             if (a < 0 || b < 0 || a >= count || b >= count) continue;
@@ -301,8 +301,8 @@ void DrawConstellationLines(float lst, platform::Color textColour, int xMin, int
             }
         }
     }
-    if (f == 1 || !ChartSetting(chartpref::constNames)) return;
-    const int style = ChartSetting(chartpref::fontSize);
+    if (f == 1 || !ChartSetting(pref::showConstNames)) return;
+    const int style = ChartSetting(pref::chartFontSize);
     const int previousFont = SetFont(style == 1 ? 4 : 0);
     const int previousTransparent = SetTextTransparent(style == 2 ? 0 : 1);
     SetTextColor(textColour);
@@ -367,7 +367,11 @@ void DrawSkyViewEcliptic(const SkyView& view, int wholeSphere) {
 }
 
 void DrawSkyViewGrid(const SkyView& view, int horizonFlag, int visibleSkyOnly) {
-    if (ChartSetting(chartpref::skyViewPlain)) return;
+    DrawSkyViewGrid(view, horizonFlag, visibleSkyOnly, ChartSetting(pref::skyViewPlain) != 0);
+}
+
+void DrawSkyViewGrid(const SkyView& view, int horizonFlag, int visibleSkyOnly, bool plain) {
+    if (plain) return;
     const int ringWanted = skyCacheKey.horizonFlag;
     SelectHorizonOnlyMatrix();
     skyCacheKey.horizonFlag = horizonFlag;

@@ -37,7 +37,9 @@ void DrawEcliptic(float lst, platform::Color colour, int xMin, int xMax);
 // letters, through the view's turn and tilt, in the current drawing colour. The grid's
 // horizon flag -1 leaves the grid out and draws the ring alone.
 void DrawSkyViewEcliptic(const SkyView& view, int wholeSphere);
+// Nothing with `plain` (the first form asks the chart's setting).
 void DrawSkyViewGrid(const SkyView& view, int horizonFlag, int visibleSkyOnly);
+void DrawSkyViewGrid(const SkyView& view, int horizonFlag, int visibleSkyOnly, bool plain);
 
 // Turns the sky map so that the view centre's azimuth is at the bottom; *rotation is the
 // chart's rotation angle in degrees, updated.

@@ -37,7 +37,7 @@ namespace {
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kRadToDeg = 57.29577951308232;
 
-bool NightOn() { return ChartSetting(chartpref::nightMode) != 0; }
+bool NightOn() { return ChartSetting(pref::nightMode) != 0; }
 
 // Largest pixel length an overlay draws; beyond it a size is taken as nonsense.
 constexpr double kMaxOverlayPixels = 100000.0;
@@ -208,9 +208,9 @@ void DrawBodyPhaseDisc(int body, int year, int month, int day, int hour, int min
 // ---- Cursors -----------------------------------------------------------------------------------
 
 void DrawTargetCursor(int x, int y) {
-    if (ChartSetting(chartpref::cursor) == 2) return;
+    if (ChartSetting(pref::cursorMode) == 2) return;
     const int f = GetDpiFactor();
-    const bool white = ChartSetting(chartpref::background) == kBackgroundWhite && !NightOn();
+    const bool white = ChartSetting(pref::chartBackground) == kBackgroundWhite && !NightOn();
     DrawBitmapMasked(white ? 1687 : 1686, x - 8 * f, y - 8 * f);
 }
 
@@ -223,7 +223,7 @@ void DrawScopeMarker(platform::Color colour, int x, int y) {
         DrawLineColor(x, y + 8 * f, x, y + 2 * f, colour);
         return;
     }
-    const bool white = ChartSetting(chartpref::background) >= 2 && !NightOn();
+    const bool white = ChartSetting(pref::chartBackground) >= 2 && !NightOn();
     DrawBitmapMasked(white ? 1689 : 1688, x - 8 * f, y - 8 * f + 1);
 }
 
@@ -344,7 +344,7 @@ void DrawFieldLabel(int x, int y, int zoom) {
     char fov[24], limits[32];
     FormatFieldLabel(zoom, fov, sizeof fov, limits, sizeof limits);
     platform::Color colour;
-    if (ChartSetting(chartpref::background) < 2) colour = platform::Rgb(203, 203, 90);
+    if (ChartSetting(pref::chartBackground) < 2) colour = platform::Rgb(203, 203, 90);
     else colour = chartState.colours.label;
     // At night every text is red.
     if (NightOn()) colour = NightColour(colour);
@@ -371,7 +371,11 @@ Bounds DirectionGaugeBox(const Bounds& area) {
 }
 
 void DrawDirectionGauge(int x, int y, std::int32_t angleA, std::int32_t angleB) {
-    if (ChartSetting(chartpref::hideCompass)) return;
+    if (ChartSetting(pref::hideCompass)) return;
+    DrawDirectionGaugeOn(ChartSetting(pref::chartBackground), x, y, angleA, angleB);
+}
+
+void DrawDirectionGaugeOn(int background, int x, int y, std::int32_t angleA, std::int32_t angleB) {
     static DrawWindow* gauge = nullptr;
     const int sh = Sx(1), sv = Sy(1);
     const int r = GaugeRadius();
@@ -385,7 +389,7 @@ void DrawDirectionGauge(int x, int y, std::int32_t angleA, std::int32_t angleB) 
     DrawWindow* target = GetCurrentDrawWindow();
     DrawWindow* previous = SetDrawWindow(gauge);
     const bool night = NightOn();
-    const bool white = ChartSetting(chartpref::background) == kBackgroundWhite && !night;
+    const bool white = background == kBackgroundWhite && !night;
     const platform::Color back = white ? platform::Rgb(255, 255, 255) : platform::Rgb(0, 0, 0);
     const platform::Color frame = night ? platform::Rgb(160, 0, 0) : white ? platform::Rgb(0, 0, 0) : platform::Rgb(200, 200, 200);
     const platform::Color needle = night ? platform::Rgb(255, 0, 0) : platform::Rgb(255, 64, 64);
@@ -435,7 +439,7 @@ int SelectionPictureName(const SelectionRecord& r, char* name, std::size_t size)
 }
 
 void DrawPlainMarker(int x, int y) {
-    const bool white = ChartSetting(chartpref::background) == kBackgroundWhite && !NightOn();
+    const bool white = ChartSetting(pref::chartBackground) == kBackgroundWhite && !NightOn();
     const platform::Color previous = SetForeColor(white ? platform::Rgb(0, 0, 0) : platform::Rgb(255, 64, 64));
     DrawCircle(x, y, kPlainMarkerRadius * GetDpiFactor());
     SetForeColor(previous);

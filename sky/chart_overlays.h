@@ -50,8 +50,10 @@ void DrawMagnitudeScale(DrawWindow* window, int zoom, int x, int y, int count);
 void DrawFieldLabel(int x, int y, int zoom);
 void FormatFieldLabel(int zoom, char* fov, std::size_t fovSize, char* limits, std::size_t limitsSize);
 
-// The two dials of the direction gauge (8.24 angles) at (x, y).
+// The two dials of the direction gauge (8.24 angles) at (x, y), unless "Hide Compass".
 void DrawDirectionGauge(int x, int y, std::int32_t angleA, std::int32_t angleB);
+// The gauge whatever "Hide Compass" says, in the look of a chart background (kBackground*).
+void DrawDirectionGaugeOn(int background, int x, int y, std::int32_t angleA, std::int32_t angleB);
 // Where the gauge goes on a chart or view: at its bottom left, above the two info lines
 // there, whole inside it and clear of the field label at the bottom middle.
 Bounds DirectionGaugeBox(const Bounds& area);

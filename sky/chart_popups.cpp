@@ -74,12 +74,12 @@ constexpr int kReleased[] = {kBack,        kMenuTrigger, kZoomTrigger, kScopeTri
                              kRecentre,    kDirectionTrigger, kInputEquatorial, kInputHorizontal, kGoto};
 
 bool LightSet() {
-    return ChartSetting(chartpref::background) == kBackgroundWhite && ChartSetting(chartpref::nightMode) == 0;
+    return ChartSetting(pref::chartBackground) == kBackgroundWhite && ChartSetting(pref::nightMode) == 0;
 }
-bool Night() { return ChartSetting(chartpref::nightMode) != 0; }
+bool Night() { return ChartSetting(pref::nightMode) != 0; }
 
 int OrientationRow(int zoom) {
-    return ChartSetting(chartpref::viewFirst + ChartTableLevel(zoom, chartpref::viewLast - chartpref::viewFirst));
+    return ChartSetting(pref::chartFlip + ChartTableLevel(zoom, pref::chartFlipLast - pref::chartFlip));
 }
 
 // Triggers that show only their icon.
@@ -205,5 +205,5 @@ void DrawChartRowSymbol(const SelectionRecord& r, int x, int y) {
 }
 
 void DrawPopupIconItem(int row, Bounds rect) {
-    DrawBitmapTransparent((ChartSetting(chartpref::nightMode) == 0 ? 1682 : 2008) + row, rect.x, rect.y);
+    DrawBitmapTransparent((ChartSetting(pref::nightMode) == 0 ? 1682 : 2008) + row, rect.x, rect.y);
 }

@@ -269,7 +269,7 @@ int ProjectHorizontalPoint(float lst, float ra, float dec, std::int32_t* p, std:
 int ProjectRecordPlace(const SelectionRecord& r, std::int32_t* p, std::int32_t* q) {
     const bool ofDate = r.catalogCode == kBodyCatalog;
     const float ra = r.rightAscension, dec = r.declination;
-    if (ChartSetting(chartpref::tableProjection) != 0) {
+    if (ChartSetting(pref::chartProjection) != 0) {
         const float lst = chartClock.siderealTime;
         return ofDate ? ProjectHorizontalPointOfDate(lst, ra, dec, p, q) : ProjectHorizontalPoint(lst, ra, dec, p, q);
     }
@@ -375,7 +375,7 @@ void RotateChartTables(int degrees) {
 }
 
 void ProjectChartTables(float lst, int* selectionDone, int* starsDone, int* redrawFlag) {
-    const bool floating = ChartSetting(chartpref::tableProjection) != 0;
+    const bool floating = ChartSetting(pref::chartProjection) != 0;
     const std::int32_t fixedLst = HoursToFixedAngle(lst);
 
     if (selectionDone && !*selectionDone) {

@@ -103,7 +103,7 @@ void FreeChartInfoLinesArea() {
 }
 
 void DrawChartInfoLines(double lst, ChartView* view) {
-    if (ChartSetting(chartpref::hideInfoBar) != 0 || !view) return;
+    if (ChartSetting(pref::hideInfoBar) != 0 || !view) return;
     SaveInfoLinesArea();
     CheckViewIndexes(*view);
     const ObservingDateTime& t = observingDateTime;
@@ -112,7 +112,7 @@ void DrawChartInfoLines(double lst, ChartView* view) {
                             preferences.word[pref::coordinateMode], t.year, t.month, t.day, t.hour, t.minute, t.second);
 
     char first[32], second[32], line[128];
-    if (ChartSetting(chartpref::mountType) != 0) {
+    if (ChartSetting(pref::mountType) != 0) {
         DMSToStr(first, sizeof first, azimuth);
         DMSToStr(second, sizeof second, altitude);
     } else {

@@ -145,5 +145,5 @@ void SetSkyViewFlag(int value) { skyViewFlag = value; }
 
 int GetChartPopup1() { return lastDrawnRow < 0 ? 0 : lastDrawnRow; }
 int GetChartPopup2() { return chartFilterRow > 5 ? 0 : chartFilterRow; }
-int GetChartZoomSelection() { return chartZoom < 0 ? ChartSetting(chartpref::savedZoom) : chartZoom; }
+int GetChartZoomSelection() { return chartZoom < 0 ? ChartSetting(pref::chartZoom) : chartZoom; }
 int GetChartPopup3() { return std::clamp(ChartMode(), kChartModeSkyMap, kChartModeEquatorialSky) + 5; }

@@ -36,7 +36,7 @@ void FillPixelScales() {
 }  // namespace
 
 int ChartTableLevel(int level, int last) {
-    if (level == -1) level = ChartSetting(chartpref::savedZoom);
+    if (level == -1) level = ChartSetting(pref::chartZoom);
     if (level < 0) return 0;
     return level > last ? last : level;
 }
@@ -53,7 +53,7 @@ int SetChartZoom(int level) {
     MarkChartBuffersEmpty();
     chartState.redraw = 1;
 
-    if (ChartSetting(chartpref::cardCatalog) != 0) SelectStarCatalogLevel(kStarLookupChart);
+    if (ChartSetting(pref::stellarCatalogChoice) != 0) SelectStarCatalogLevel(kStarLookupChart);
     OpenObjectIndex();
 
     if (scopeTracking && preferences.word[pref::scopeDrive] != 0 && !ChartIsEncoderDrive()) {
@@ -78,7 +78,7 @@ void GetChartMetrics(std::int32_t* originX, std::int32_t* originY, std::int32_t*
 }
 
 int GetChartFovIndex() {
-    return ChartSetting(chartpref::viewFirst + ChartTableLevel(chartZoom, chartpref::viewLast - chartpref::viewFirst));
+    return ChartSetting(pref::chartFlip + ChartTableLevel(chartZoom, pref::chartFlipLast - pref::chartFlip));
 }
 
 float GetZoomScale(int level) {

@@ -108,6 +108,11 @@ void LabelObjects(int count) {
 
 void DrawDeepSkyObjects(const SelectionRecord* records, int count, const Bounds& viewRect, int zoom,
                         const SkyView* view, int visibleSkyOnly) {
+    DrawDeepSkyObjects(records, count, viewRect, zoom, view, visibleSkyOnly, ChartSetting(pref::showObjNames) != 0);
+}
+
+void DrawDeepSkyObjects(const SelectionRecord* records, int count, const Bounds& viewRect, int zoom,
+                        const SkyView* view, int visibleSkyOnly, bool labelled) {
     if (!objectIndexDb || !objectBuffer) return;
     PutObjectEnd(0);
     float limit = 0.0f;
@@ -165,13 +170,13 @@ void DrawDeepSkyObjects(const SelectionRecord* records, int count, const Bounds&
     HideBusy(1);
     if (buffered >= kObjectBufferEntries) buffered = kObjectBufferEntries - 1;
     PutObjectEnd(buffered);
-    if (ChartSetting(chartpref::objectNames)) LabelObjects(buffered);
+    if (labelled) LabelObjects(buffered);
 }
 
 void DrawObjectSymbol(int typeCode, int variant, int x, int y) {
     const int sh = static_cast<int>(screenScale.horizontal);
     const int sv = static_cast<int>(screenScale.vertical);
-    const int background = ChartSetting(chartpref::background);
+    const int background = ChartSetting(pref::chartBackground);
     switch (typeCode) {
     case 2: DrawToolIcon(3, x, y); return;
     case 6: DrawToolIcon(2, x, y); return;

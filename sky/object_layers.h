@@ -24,9 +24,11 @@ inline constexpr int kObjectBufferEntrySize = 24;
 // in the view's window). Objects already among the `count` selection records (same catalog
 // and number, or within 2 pixels of a visible record) are left to the selection layer.
 // With "Obj. Names" each buffered object gets its catalog label unless an earlier one lies
-// closer than 40 x 10 pixels.
+// closer than 40 x 10 pixels; the second form takes that choice from the caller.
 void DrawDeepSkyObjects(const SelectionRecord* records, int count, const Bounds& viewRect, int zoom,
                         const SkyView* view, int visibleSkyOnly);
+void DrawDeepSkyObjects(const SelectionRecord* records, int count, const Bounds& viewRect, int zoom,
+                        const SkyView* view, int visibleSkyOnly, bool labelled);
 
 // The symbol of an object type (codes of catalog/object_types.h) centred on (x, y). For
 // planets (27) the variant is the body index: the Moon draws its phase icon.

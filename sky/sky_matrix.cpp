@@ -180,9 +180,11 @@ void ProjectStarTable() {
     }
 }
 
-void ProjectObjects(SelectionRecord* records, int count) {
+void ProjectObjects(SelectionRecord* records, int count) { ProjectObjects(records, count, ChartMode()); }
+
+void ProjectObjects(SelectionRecord* records, int count, int chartMode) {
     if (!records) return;
-    if (ChartMode() < kChartModeWholeSky) InvalidateSelectionProjection();
+    if (chartMode < kChartModeWholeSky) InvalidateSelectionProjection();
     for (int i = 0; i < count; ++i) {
         SelectionRecord& r = records[i];
         const std::int32_t ra = HoursToFixedAngle(r.rightAscension);

@@ -78,8 +78,10 @@ void InvalidateSkyProjection();
 void ProjectStarTable();
 // Projects the records (x, y into words 9 and 10); records of catalog code 45 (bodies,
 // already of date) through the horizon matrix alone. In chart modes 0 and 1 the chart's
-// selection projection is invalidated first, since these words are its plane words there.
+// selection projection is invalidated first, since these words are its plane words there:
+// the chart's mode, or the mode of the view the records are projected for.
 void ProjectObjects(SelectionRecord* records, int count);
+void ProjectObjects(SelectionRecord* records, int count, int chartMode);
 
 // A sky view: the rectangle's origin (words 0 and 1), the centre pixel, the pixels per unit
 // of the unit sphere each way, and the view's turn and tilt angles (8.24). The view looks

@@ -89,16 +89,16 @@ constexpr int kLabelColour = 4;
 constexpr int kTrackColour = 6;
 
 // The pixels per unit of the unit sphere for a zoom level: 80 x dpi factor over the tangent
-// of half the field, computed in integers as the views always have been, then the chart
-// flip of the level.
-void ViewScales(int zoom, std::int32_t* sx, std::int32_t* sy) {
+// of half the field, computed in integers as the views always have been, then the flip of
+// the level.
+void ViewScales(int zoom, const SkyViewOptions& options, std::int32_t* sx, std::int32_t* sy) {
     const std::int32_t half = ToFixedDegrees(zoomFieldWidths[zoom]) / 2;
     std::int32_t t = FixTanSeries(half);
     if (t < 1) t = 1;
     const std::int64_t base = 2621440 / (32 / Dpi());
     const std::int64_t k = ((base << 24) / t) >> 10;
     int x = static_cast<int>(k), y = static_cast<int>(k);
-    ApplyChartFlip(zoom, &x, &y);
+    ApplyFlip(options.flips[std::min(zoom, 9)], &x, &y);
     *sx = x;
     *sy = y;
 }
@@ -166,7 +166,7 @@ void PointPosition(int x, int y, std::int32_t* first, std::int32_t* second) {
     *first = 0;
     *second = 0;
     const SkyView& v = skyViewState.view;
-    if (ChartSetting(chartpref::altAzGrid) != 0) {
+    if (ChartSetting(pref::showAltAzGrid) != 0) {
         SkyViewPixelToAltAz(v, x + v.originX, y + v.originY, first, second);
         return;
     }
@@ -206,7 +206,7 @@ void ProjectStars(const Pass& p) {
     const int n = stars ? GetStarTableCount() : 0;
     std::vector<std::uint8_t>& states = StarStates();
     states.assign(static_cast<std::size_t>(n), 2);
-    const bool plain = ChartSetting(chartpref::skyViewPlain) != 0;
+    const bool plain = p.options.plain != 0;
     for (int i = 0; i < n; ++i) {
         StarRecord& s = stars[i];
         if (plain || s.word[starword::hidden] < 0) continue;
@@ -223,7 +223,7 @@ void DrawConstellationLines(const Pass& p) {
     StarRecord* stars = BrightStars();
     const std::vector<std::uint8_t>& states = StarStates();
     const int n = static_cast<int>(states.size());
-    const bool drawEnds = ChartSetting(chartpref::starsShown) == 1;
+    const bool drawEnds = ChartSetting(pref::starsShown) == 1;
     SetForeColor(ChartColour(kLineColour));
     for (const ConstellationLine& line : constellationLines) {
         const int a = line.value[1], b = line.value[2];
@@ -242,8 +242,8 @@ void DrawConstellationLines(const Pass& p) {
 }
 
 void DrawBrightStarLayer(const Pass& p) {
-    if (ChartSetting(chartpref::starsShown) == 1) return;
-    if (ChartSetting(chartpref::starsAsPixel) == 0 || p.detail || p.zoom >= 6) {
+    if (ChartSetting(pref::starsShown) == 1) return;
+    if (ChartSetting(pref::starsAsPixel) == 0 || p.detail || p.zoom >= 6) {
         PaintBrightStars(p);
         return;
     }
@@ -323,7 +323,7 @@ double NorthAngle(const Pass& p, const SelectionRecord& r, int x, int y) {
 int DrawRecords(const Pass& p, SelectionRecord* records, int count) {
     const int g = Dpi();
     const double sx = screenScale.horizontal;
-    const bool labelAll = ChartSetting(chartpref::objectNames) != 0 && p.detail;
+    const bool labelAll = p.options.objectNames != 0 && p.detail;
     const int near = static_cast<int>(12 * sx);
     const int cx = p.frame.view.centreX, cy = p.frame.view.centreY;
     const double sizeScale = GetZoomScale(p.zoom) * sx;
@@ -394,8 +394,35 @@ int DrawRecords(const Pass& p, SelectionRecord* records, int count) {
 
 }  // namespace
 
+SkyViewOptions ChartSkyViewOptions() {
+    SkyViewOptions o{};
+    o.chartMode = ChartMode();
+    o.objectNames = ChartSetting(pref::showObjNames);
+    o.starsLegend = ChartSetting(pref::showStarsLegend);
+    o.objDrilldown = ChartSetting(pref::objDrilldown);
+    o.plain = ChartSetting(pref::skyViewPlain);
+    o.hideInfoBar = ChartSetting(pref::hideInfoBar);
+    o.hideCompass = ChartSetting(pref::hideCompass);
+    o.altAzGrid = ChartSetting(pref::showAltAzGrid);
+    for (int level = 0; level < 10; ++level) o.flips[level] = ChartFlipOfView(level);
+    return o;
+}
+
+SkyViewOptions EmbeddedSkyViewOptions() {
+    SkyViewOptions options = ChartSkyViewOptions();
+    options.chartMode = kChartModeWholeSky;
+    options.flips[2] = 0;
+    options.hideInfoBar = 1;
+    return options;
+}
+
 int DrawSkyView(SelectionRecord* records, int count, const Bounds& rect, DrawWindow* window, int zoom, float first,
                 float second, int detail) {
+    return DrawSkyView(records, count, rect, window, zoom, first, second, detail, ChartSkyViewOptions());
+}
+
+int DrawSkyView(SelectionRecord* records, int count, const Bounds& rect, DrawWindow* window, int zoom, float first,
+                float second, int detail, const SkyViewOptions& options) {
     DrawWindow* screen = GetDrawWindow();
     if (!window && !screen) return -1;
     zoom = std::clamp(zoom, 0, kLastZoomLevel);
@@ -404,10 +431,10 @@ int DrawSkyView(SelectionRecord* records, int count, const Bounds& rect, DrawWin
     SkyViewState& st = skyViewState;
     st.rect = rect;
     st.zoom = zoom;
-    st.visibleOnly = ChartMode() == kChartModeVisibleSky;
-    st.horizontalGrid = ChartSetting(chartpref::altAzGrid);
+    st.visibleOnly = options.chartMode == kChartModeVisibleSky;
+    st.horizontalGrid = ChartSetting(pref::showAltAzGrid);
     SkyView& v = st.view;
-    ViewScales(zoom, &v.scaleX, &v.scaleY);
+    ViewScales(zoom, options, &v.scaleX, &v.scaleY);
     v.turn = ToFixedDegrees(first);
     v.tilt = ToFixedDegrees(second);
     Bounds area = rect;
@@ -430,10 +457,10 @@ int DrawSkyView(SelectionRecord* records, int count, const Bounds& rect, DrawWin
     SetBackColor(BackgroundColour());
     const int previousFont = SetFont(0);
 
-    Pass p{MakeFrame(v), area, 30, st.visibleOnly != 0, detail != 0, zoom};
+    Pass p{MakeFrame(v), area, 30, st.visibleOnly != 0, detail != 0, zoom, options};
     ProjectRecords(p, records, count);
     ProjectStars(p);
-    if (ChartSetting(chartpref::constLines) != 0 && LoadConstellationLines(ChartSetting(chartpref::constLineSet) != 0 ? 1 : 0))
+    if (ChartSetting(pref::showConstLines) != 0 && LoadConstellationLines(ChartSetting(pref::constellationLineSet) != 0 ? 1 : 0))
         DrawConstellationLines(p);
     DrawFaintLayers(p, records, count);
     if (zoom < 12) {
@@ -442,24 +469,24 @@ int DrawSkyView(SelectionRecord* records, int count, const Bounds& rect, DrawWin
         // view, the horizon's, an alt/az grid, in the others); 1 the equatorial grid through
         // the sky matrix.
         int horizon = 1;
-        if (ChartSetting(chartpref::hideGrid) != 0 || (!detail && ChartSetting(chartpref::showGrid) == 0))
+        if (ChartSetting(pref::hideGrid) != 0 || (!detail && ChartSetting(pref::showGrid) == 0))
             horizon = -1;
-        else if (ChartMode() == kChartModeEquatorialSky || ChartSetting(chartpref::altAzGrid) != 0)
+        else if (options.chartMode == kChartModeEquatorialSky || ChartSetting(pref::showAltAzGrid) != 0)
             horizon = 0;
         PaintGrid(p, horizon);
     }
     DrawBrightStarLayer(p);
-    if (detail && ChartSetting(chartpref::constNames) != 0) DrawConstellationNames(p);
-    if (detail && ChartSetting(chartpref::ecliptic) != 0) PaintEcliptic(p);
+    if (detail && ChartSetting(pref::showConstNames) != 0) DrawConstellationNames(p);
+    if (detail && ChartSetting(pref::showEcliptic) != 0) PaintEcliptic(p);
     if (detail && skyViewOwner != 0) DrawTracks(p, records, count);
-    if (ChartSetting(chartpref::starsLegend) != 0) PaintMagnitudeLegend(p);
+    if (options.starsLegend != 0) PaintMagnitudeLegend(p);
     const int labelled = DrawRecords(p, records, count);
     if (zoom > 4) PaintOverlays(p);
 
     std::int32_t a = 0, b = 0;
     PointPosition(v.centreX, v.centreY, &a, &b);
-    DrawSkyViewStatus(area, labelled >= 0 ? &records[labelled] : nullptr, a, b);
-    if (ChartSetting(chartpref::cursor) != 2) {
+    DrawSkyViewStatus(area, labelled >= 0 ? &records[labelled] : nullptr, a, b, options);
+    if (ChartSetting(pref::cursorMode) != 2) {
         const int g = Dpi();
         SaveViewArea(2, Bounds{v.centreX - 8 * g, v.centreY - 8 * g, 16 * g, 16 * g});
         PaintTargetCursor(v.centreX, v.centreY);
@@ -480,6 +507,11 @@ namespace skyview {
 
 void ComposeSkyViewStatus(const SelectionRecord* record, std::int32_t first, std::int32_t second, char* line1,
                           char* line2) {
+    ComposeSkyViewStatus(record, first, second, line1, line2, ChartSetting(pref::showAltAzGrid) != 0);
+}
+
+void ComposeSkyViewStatus(const SelectionRecord* record, std::int32_t first, std::int32_t second, char* line1,
+                          char* line2, bool altAzGrid) {
     const SkyCacheKey& key = skyCacheKey;
     char date[24] = "";
     FormatDateShort(date, key.day, key.month, key.year);
@@ -492,7 +524,7 @@ void ComposeSkyViewStatus(const SelectionRecord* record, std::int32_t first, std
 
     char a[24] = "", b[24] = "", mag[16] = "";
     if (record) std::snprintf(mag, sizeof mag, "%0.1f", record->magnitude10 * 0.1);
-    if (ChartSetting(chartpref::altAzGrid) == 0) {
+    if (!altAzGrid) {
         HmsFixToStr(a, sizeof a, first);
         DmsFixToStr(b, sizeof b, second);
         std::snprintf(line2, kStatusLineSize, "%s  %s  %s   ", a, b, mag);
@@ -505,13 +537,14 @@ void ComposeSkyViewStatus(const SelectionRecord* record, std::int32_t first, std
 
 }  // namespace skyview
 
-void DrawSkyViewStatus(const Bounds& rect, const SelectionRecord* record, std::int32_t first, std::int32_t second) {
+void DrawSkyViewStatus(const Bounds& rect, const SelectionRecord* record, std::int32_t first, std::int32_t second,
+                       const SkyViewOptions& options) {
     SetBackColor(BackgroundColour());
     SetTextColor(ChartColour(kLabelColour));
     first %= kFixTurn;
     if (first < 0) first += kFixTurn;
     const int g = Dpi();
-    if (ChartSetting(chartpref::hideCompass) == 0) {
+    if (options.hideCompass == 0) {
         std::int32_t a = 0, b = 0;
         if (skyViewState.finderKeyValid) {
             a = kFixTurn - first;
@@ -523,10 +556,10 @@ void DrawSkyViewStatus(const Bounds& rect, const SelectionRecord* record, std::i
         const Bounds box = DirectionGaugeBox(rect);
         PaintDirectionGauge(box.x, box.y, a, b);
     }
-    if (ChartSetting(chartpref::hideInfoBar) != 0) return;
+    if (options.hideInfoBar != 0) return;
 
     char line1[kStatusLineSize], line2[kStatusLineSize];
-    ComposeSkyViewStatus(record, first, second, line1, line2);
+    ComposeSkyViewStatus(record, first, second, line1, line2, options.altAzGrid != 0);
     const int lineHeight = 6 * g;
     Text(line1, rect.x + 2, rect.y + rect.height - 2 * lineHeight - 2);
     Text(line2, rect.x + 2, rect.y + rect.height - lineHeight - 2);
@@ -540,11 +573,8 @@ void DrawFinderChart(const ObjectRef& object, const char* name, const Bounds& re
     std::snprintf(r.label, sizeof r.label, "%.14s", name ? name : object.name);
     SetSelectionFromObject(r, object);
 
-    Preferences& prefs = preferences;
-    const Preferences saved = prefs;
-    SetChartSetting(chartpref::chartType, kChartModeWholeSky);
-    SetChartSetting(76, 0);
-    SetChartSetting(142, 0);
+    SkyViewOptions options = EmbeddedSkyViewOptions();
+    options.hideCompass = 1;
     SetChartColors();
 
     SkyViewState& st = skyViewState;
@@ -574,10 +604,7 @@ void DrawFinderChart(const ObjectRef& object, const char* name, const Bounds& re
     r.chartY = y;
     const double azimuth = chartmath::WrapDegrees(std::atan2(static_cast<double>(x), static_cast<double>(y)) * chartmath::kRadToDeg);
     const double altitude = std::asin(std::clamp(z * kUnitPerFixed, -1.0, 1.0)) * chartmath::kRadToDeg;
-    SetChartSetting(chartpref::hideInfoBar, 1);
-    SetChartSetting(chartpref::hideCompass, 1);
-    DrawSkyView(&r, 1, rect, nullptr, zoom, static_cast<float>(azimuth), static_cast<float>(altitude), 1);
-    prefs = saved;
+    DrawSkyView(&r, 1, rect, nullptr, zoom, static_cast<float>(azimuth), static_cast<float>(altitude), 1, options);
     SetChartColors();
     SetNightMode(1);
 }

@@ -19,6 +19,25 @@
 
 struct SelectionRecord;
 
+// The display choices a view is drawn with. The chart's own views take them from the
+// chart's settings (ChartSkyViewOptions); a form that embeds a view starts from those and
+// makes its own choices, so that drawing it leaves the chart's settings alone.
+struct SkyViewOptions {
+    int chartMode;      // kChartMode*: "Visible Sky" drops what is below the horizon, "Equatorial Sky" the matrix grid
+    int objectNames;    // every record drawn labelled, and the object index's objects
+    int starsLegend;    // the magnitude legend at the top left
+    int objDrilldown;   // the object index's objects drawn, and found by a tap
+    int plain;          // no grid and no bright stars
+    int hideInfoBar;    // no status lines
+    int hideCompass;    // no direction gauge
+    int altAzGrid;      // the grid and the status line's position in azimuth and altitude
+    int flips[10];      // the flip (0..3, as ApplyFlip takes it) of zoom levels 0..9; higher levels use 9
+};
+SkyViewOptions ChartSkyViewOptions();
+// The options of the small views other forms embed and of the finder chart: the chart's,
+// as a whole-sky view with zoom level 2 unflipped and no status lines.
+SkyViewOptions EmbeddedSkyViewOptions();
+
 // The renderer's state: the last view drawn, the finder chart's cache key and the three
 // view bitmaps (0: the save of SaveRestoreSkyView, 1: under the label of a tap, 2: under
 // the centre cursor), each made on first use.
@@ -45,11 +64,14 @@ extern SkyViewState& skyViewState;
 // Returns the selection position (FindSelectionPos) of the record labelled at the centre,
 // -1 when none was, and -1 at once without a drawing target.
 int DrawSkyView(SelectionRecord* records, int count, const Bounds& rect, DrawWindow* window, int zoom, float first,
+                float second, int detail, const SkyViewOptions& options);
+// The same with the chart's options.
+int DrawSkyView(SelectionRecord* records, int count, const Bounds& rect, DrawWindow* window, int zoom, float first,
                 float second, int detail);
 
 // The finder chart of one object for a local date and time, centred on it, drawn on the
 // current target with full detail. The sky matrix is rebuilt only when the minute changes.
-// The settings changed for the drawing are restored afterwards.
+// It is a plain whole-sky view: no status lines, no gauge, level 2 unflipped.
 void DrawFinderChart(const ObjectRef& object, const char* name, const Bounds& rect, int zoom, int year, int month,
                      int day, int hour, int minute);
 
@@ -58,13 +80,17 @@ void DrawFinderChart(const ObjectRef& object, const char* name, const Bounds& re
 // the bright stars and the faint stars, at 1, 3 and 5 times the search radius. Returns the
 // index of the record hit, -1 when nothing or only an object or a star was hit (nothing
 // is drawn when nothing was hit).
+// `options` are those the view was drawn with.
+int ShowTapInfo(SelectionRecord* records, int count, const Bounds& rect, int zoom, int x, int y,
+                const SkyViewOptions& options);
 int ShowTapInfo(SelectionRecord* records, int count, const Bounds& rect, int zoom, int x, int y);
 
 // The two status lines at the bottom left of a view: the date, time and sidereal time of
 // the sky matrix, and a position (fixed point: right ascension / 15 and declination, or
 // azimuth and altitude with "Alt/Az Grid") with the record's magnitude when one is given.
 // Also draws the direction gauge.
-void DrawSkyViewStatus(const Bounds& rect, const SelectionRecord* record, std::int32_t first, std::int32_t second);
+void DrawSkyViewStatus(const Bounds& rect, const SelectionRecord* record, std::int32_t first, std::int32_t second,
+                       const SkyViewOptions& options);
 
 // 0 saves the rectangle of the current target into view bitmap 0 (made on first use at the
 // rectangle's size); 1 copies it back at the rectangle's position. Nothing when the bitmap

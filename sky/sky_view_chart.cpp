@@ -32,16 +32,18 @@ void UpdateChartSkyMatrix() {
     }
 }
 
-void DrawAroundCentre(int detail) {
+void DrawAroundCentre(int detail, const SkyViewOptions& options) {
     float first = 0.0f, second = 0.0f;
     Bounds rect;
     GetChartCentre(&first, &second, &rect);
-    DrawSkyView(selectionList.records, ChartRecordCount(), rect, nullptr, chartZoom, first, second, detail);
+    DrawSkyView(selectionList.records, ChartRecordCount(), rect, nullptr, chartZoom, first, second, detail, options);
 }
 
 }  // namespace
 
-void DrawChartSkyView() {
+void DrawChartSkyView() { DrawChartSkyView(ChartSkyViewOptions()); }
+
+void DrawChartSkyView(const SkyViewOptions& options) {
     const int flag = ChartHorizonFlag();
     // The key's flag differs after a finder chart or a mode change: the matrix is then not
     // the chart's.
@@ -56,7 +58,7 @@ void DrawChartSkyView() {
         RebuildObjectPopup();
         chartState.selectionProjected = 1;
     }
-    DrawAroundCentre(1);
+    DrawAroundCentre(1, options);
 }
 
 void DragChartSkyView(int dx, int dy) {
@@ -64,7 +66,7 @@ void DragChartSkyView(int dx, int dy) {
     float first = 0.0f, second = 0.0f;
     if (!SkyViewPointToCentre(v.centreX + v.originX - dx, v.centreY + v.originY - dy, &first, &second)) return;
     SetChartCentre(first, second);
-    DrawAroundCentre(0);
+    DrawAroundCentre(0, ChartSkyViewOptions());
 }
 
 void CentreChartSkyViewOn(double raHours, double decDeg, bool ofDate) {
@@ -93,10 +95,15 @@ void ChartSkyViewCentrePlace(double* raHours, double* decDeg) {
 }
 
 void DrawSkyViewAroundPosition(DrawWindow* target, const Bounds& rect, double raHours, double decDeg, int zoom) {
+    DrawSkyViewAroundPosition(target, rect, raHours, decDeg, zoom, ChartSkyViewOptions());
+}
+
+void DrawSkyViewAroundPosition(DrawWindow* target, const Bounds& rect, double raHours, double decDeg, int zoom,
+                               const SkyViewOptions& options) {
     if (!target) return;
     const ObservingDateTime& t = observingDateTime;
     UpdateSkyForDate(1, t.year, t.month, t.day, t.hour, t.minute, t.second, 0);
-    ProjectObjects(selectionList.records, ChartRecordCount());
+    ProjectObjects(selectionList.records, ChartRecordCount(), options.chartMode);
     // The view's projection replaced the chart's in the shared star and record words.
     chartState.starsProjected = 0;
     chartState.selectionProjected = 0;
@@ -107,12 +114,12 @@ void DrawSkyViewAroundPosition(DrawWindow* target, const Bounds& rect, double ra
     // In the horizon frame the view's turn runs against the azimuth.
     const float turn = static_cast<float>(azimuth > 0.0 ? 360.0 - azimuth : 0.0);
     DrawWindow* previous = SetDrawWindow(target);
-    DrawSkyView(selectionList.records, ChartRecordCount(), rect, nullptr, zoom, turn, static_cast<float>(altitude), 1);
+    DrawSkyView(selectionList.records, ChartRecordCount(), rect, nullptr, zoom, turn, static_cast<float>(altitude), 1, options);
     SetDrawWindow(previous);
 }
 
 bool DrawEmbeddedSkyView(DrawWindow*& offscreen, const Bounds& area, double raHours, double decDeg, int field,
-                         std::span<const DisplayWordValue> words) {
+                         const SkyViewOptions& options) {
     if (area.width <= 0 || area.height <= 0) return false;
     if (offscreen && (offscreen->width != area.width || offscreen->height != area.height)) {
         DeleteOffscreen(offscreen);
@@ -123,19 +130,7 @@ bool DrawEmbeddedSkyView(DrawWindow*& offscreen, const Bounds& area, double raHo
         ShowMessage("Can't allocate offscreen window", "");
         return false;
     }
-    // The words go back however the drawing ends.
-    struct WordGuard {
-        std::span<const DisplayWordValue> words;
-        std::int32_t saved[16];
-        ~WordGuard() {
-            for (std::size_t k = words.size(); k-- > 0;) preferences.word[words[k].word] = saved[k];
-        }
-    } guard{words.first(std::min<std::size_t>(words.size(), 16)), {}};
-    for (std::size_t k = 0; k < guard.words.size(); ++k) {
-        guard.saved[k] = preferences.word[guard.words[k].word];
-        preferences.word[guard.words[k].word] = guard.words[k].value;
-    }
-    DrawSkyViewAroundPosition(offscreen, Bounds{0, 0, area.width, area.height}, raHours, decDeg, field);
+    DrawSkyViewAroundPosition(offscreen, Bounds{0, 0, area.width, area.height}, raHours, decDeg, field, options);
     CopyBits(offscreen, GetDrawWindow(), Bounds{0, 0, area.width, area.height}, area.x, area.y, 0);
     return true;
 }

@@ -38,7 +38,8 @@ void PaintStar(int zoom, const StarRecord& star, int x, int y) {
 
 void PaintBrightStars(const Pass& p) {
     const Bounds& a = p.area;
-    DrawBrightStars(p.zoom, 99, a.x, a.x + a.width - 1, a.y, a.y + a.height - 1);
+    DrawBrightStars(p.zoom, 99, a.x, a.x + a.width - 1, a.y, a.y + a.height - 1,
+                    p.options.chartMode == kChartModeHorizon);
 }
 
 void PaintRecordSymbol(int zoom, const SelectionRecord& r, int x, int y) {
@@ -61,7 +62,7 @@ void PaintGrid(const Pass& p, int horizonFlag) {
     // rows and the key (which the chart's cache and the finder chart read) come back after.
     const int keyFlag = skyCacheKey.horizonFlag;
     SetForeColor(ChartColour(3));
-    DrawSkyViewGrid(p.frame.view, horizonFlag, p.visibleOnly ? 1 : 0);
+    DrawSkyViewGrid(p.frame.view, horizonFlag, p.visibleOnly ? 1 : 0, p.options.plain != 0);
     skyCacheKey.horizonFlag = keyFlag;
     SelectFullSkyMatrix();
 }
@@ -77,26 +78,28 @@ void PaintOverlays(const Pass& p) {
     const int x = p.frame.view.centreX, y = p.frame.view.centreY;
     const float scale = ArcminuteScale(p);
     const platform::Color colour = ChartColour(6);
-    if (ChartSetting(chartpref::telrad) != 0) DrawTelrad(x, y, scale, colour);
-    if (ChartSetting(chartpref::fovCcd) != 0) DrawCcdFrame(x, y, scale, colour, p.area);
-    if (ChartSetting(chartpref::fovEyepiece) != 0) DrawEyepieceCircle(x, y, scale, colour, p.area);
+    if (ChartSetting(pref::showTelrad) != 0) DrawTelrad(x, y, scale, colour);
+    if (ChartSetting(pref::showFovCcd) != 0) DrawCcdFrame(x, y, scale, colour, p.area);
+    if (ChartSetting(pref::showFovEyepiece) != 0) DrawEyepieceCircle(x, y, scale, colour, p.area);
 }
 
 void PaintTargetCursor(int x, int y) { DrawTargetCursor(x, y); }
 
-void PaintDirectionGauge(int x, int y, std::int32_t a, std::int32_t b) { DrawDirectionGauge(x, y, a, b); }
+void PaintDirectionGauge(int x, int y, std::int32_t a, std::int32_t b) {
+    DrawDirectionGaugeOn(ChartSetting(pref::chartBackground), x, y, a, b);
+}
 
 void DrawFaintLayers(const Pass& p, SelectionRecord* records, int count) {
     const SkyView& v = p.frame.view;
-    const bool allStars = ChartSetting(chartpref::starsShown) == 0;
+    const bool allStars = ChartSetting(pref::starsShown) == 0;
     const int visible = p.visibleOnly ? 1 : 0;
     if (!p.detail) {
         // While scrolling: what the scroll settings ask for, from what the last full
         // drawing found.
-        if (ChartSetting(chartpref::starsAsPixel) != 0) return;
-        if (allStars && p.zoom > 2 && ChartSetting(chartpref::moreStars) != 0 && SelectStarCatalogLevel(kStarLookupChart))
+        if (ChartSetting(pref::starsAsPixel) != 0) return;
+        if (allStars && p.zoom > 2 && ChartSetting(pref::scrollMoreStars) != 0 && SelectStarCatalogLevel(kStarLookupChart))
             DrawStellarStarsHorizon(v, 0, 0, p.zoom, visible);
-        if (ChartSetting(chartpref::moreObjects) == 0) return;
+        if (ChartSetting(pref::scrollMoreObjects) == 0) return;
         const int n = ObjectBufferCount();
         for (int i = 0; i < n; ++i) {
             const ObjectBufferEntry e = GetObjectBufferEntry(i);
@@ -110,8 +113,9 @@ void DrawFaintLayers(const Pass& p, SelectionRecord* records, int count) {
     }
     if (allStars && p.zoom > 2 && SelectStarCatalogLevel(kStarLookupChart))
         DrawStellarStarsHorizon(v, 0, 0, p.zoom, visible);
-    if (ChartSetting(chartpref::objDrilldown) != 0) {
-        if (objectIndexDb || OpenObjectIndex()) DrawDeepSkyObjects(records, count, p.area, p.zoom, &v, visible);
+    if (p.options.objDrilldown != 0) {
+        if (objectIndexDb || OpenObjectIndex())
+            DrawDeepSkyObjects(records, count, p.area, p.zoom, &v, visible, p.options.objectNames != 0);
     } else if (objectBuffer) {
         std::memcpy(objectBuffer, &kObjectBufferEnd, sizeof kObjectBufferEnd);
     }

@@ -9,6 +9,7 @@
 #include "shell/draw_targets.h"
 #include "sky/object_layers.h"
 #include "sky/sky_matrix.h"
+#include "sky/sky_view.h"
 
 namespace skyview {
 
@@ -37,6 +38,7 @@ struct Pass {
     bool visibleOnly;
     bool detail;
     int zoom;
+    SkyViewOptions options;
 };
 
 // A record's label with its leader line from (x, y) out to (x + dx, y + dy).
@@ -52,10 +54,13 @@ void PointPosition(int x, int y, std::int32_t* first, std::int32_t* second);
 
 // The two status lines: the date, time and sidereal time of the sky matrix, then the
 // position (right ascension / 15 and declination, or azimuth and altitude with "Alt/Az
-// Grid") and the record's magnitude. Each line takes kStatusLineSize bytes.
+// Grid", the chart's in the first form) and the record's magnitude. Each line takes
+// kStatusLineSize bytes.
 inline constexpr int kStatusLineSize = 80;
 void ComposeSkyViewStatus(const SelectionRecord* record, std::int32_t first, std::int32_t second, char* line1,
                           char* line2);
+void ComposeSkyViewStatus(const SelectionRecord* record, std::int32_t first, std::int32_t second, char* line1,
+                          char* line2, bool altAzGrid);
 
 // ---- Layers -------------------------------------------------------------------------------
 void PaintStar(int zoom, const StarRecord& star, int x, int y);

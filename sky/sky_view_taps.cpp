@@ -183,6 +183,11 @@ Bounds LabelArea(int x, int y) {
 }  // namespace
 
 int ShowTapInfo(SelectionRecord* records, int count, const Bounds& rect, int zoom, int x, int y) {
+    return ShowTapInfo(records, count, rect, zoom, x, y, ChartSkyViewOptions());
+}
+
+int ShowTapInfo(SelectionRecord* records, int count, const Bounds& rect, int zoom, int x, int y,
+                const SkyViewOptions& options) {
     if (!records) count = 0;
     const int g = TapGrid();
     const int base = zoom < 10 ? 7 : 3;
@@ -190,7 +195,7 @@ int ShowTapInfo(SelectionRecord* records, int count, const Bounds& rect, int zoo
     const int tx = x - v.originX, ty = y - v.originY;
     RestoreViewArea(1);
     skyViewState.saved[1] = Bounds{};
-    const bool objects = ChartSetting(chartpref::objDrilldown) != 0;
+    const bool objects = options.objDrilldown != 0;
     TapHit h;
     for (int m = 1; m <= 5 && h.kind == 0; m += 2) h = FindTapHit(records, count, tx, ty, m * base * g, m * base * g, objects);
     if (h.kind == 0) return -1;
@@ -216,7 +221,7 @@ int ShowTapInfo(SelectionRecord* records, int count, const Bounds& rect, int zoo
     PaintTargetCursor(px, py);
     std::int32_t first = 0, second = 0;
     PointPosition(h.x, h.y, &first, &second);
-    DrawSkyViewStatus(rect, h.kind == 1 ? &records[h.record] : nullptr, first, second);
+    DrawSkyViewStatus(rect, h.kind == 1 ? &records[h.record] : nullptr, first, second, options);
     ResetClip();
     return h.kind == 1 ? h.record : -1;
 }

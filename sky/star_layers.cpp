@@ -40,8 +40,8 @@ constexpr int kSizeScale2[14] = {6, 6, 6, 5, 5, 4, 4, 3, 2, 1, 0, -1, -2, -2};
 constexpr platform::Color kWhiteKey = 0xFFFFFF;
 constexpr platform::Color kBlackKey = 0x000000;
 
-bool NightOn() { return ChartSetting(chartpref::nightMode) != 0; }
-bool WhiteStrip() { return ChartSetting(chartpref::background) == kBackgroundWhite && !NightOn(); }
+bool NightOn() { return ChartSetting(pref::nightMode) != 0; }
+bool WhiteStrip() { return ChartSetting(pref::chartBackground) == kBackgroundWhite && !NightOn(); }
 
 int ZoomIndex(int zoom) { return std::clamp(zoom, 0, 13); }
 
@@ -82,9 +82,9 @@ int AzimuthTurnPixels(std::int32_t scaleX) {
 
 // In the horizon view an x past either side is tried one turn of azimuth towards the
 // inside. False when it is still outside.
-bool WrapIntoView(int* x, int xMin, int xMax, int turn) {
+bool WrapIntoView(int* x, int xMin, int xMax, int turn, bool horizon) {
     if (*x >= xMin && *x <= xMax) return true;
-    if (!IsHorizonView()) return false;
+    if (!horizon) return false;
     *x += *x < xMin ? turn : -turn;
     return *x >= xMin && *x <= xMax;
 }
@@ -304,7 +304,7 @@ DrawWindow* StarStrip() {
 // ---- The star dot ------------------------------------------------------------------------------
 
 int StarStripId() {
-    const bool mono = ChartSetting(chartpref::starColor) == 1;
+    const bool mono = ChartSetting(pref::starColorMode) == 1;
     if (WhiteStrip()) return mono ? kStarStripWhiteMono : kStarStripWhiteColour;
     return (NightOn() || mono) ? kStarStripBlackMono : kStarStripBlackColour;
 }
@@ -339,11 +339,15 @@ void DrawStar(DrawWindow* window, int zoom, int sizeClass, int colourClass, int 
 // ---- Bright stars ------------------------------------------------------------------------------
 
 void DrawBrightStars(int zoom, int magnitudeLimit, int xMin, int xMax, int yMin, int yMax) {
+    DrawBrightStars(zoom, magnitudeLimit, xMin, xMax, yMin, yMax, IsHorizonView());
+}
+
+void DrawBrightStars(int zoom, int magnitudeLimit, int xMin, int xMax, int yMin, int yMax, bool horizon) {
     StarRecord* stars = BrightStars();
     if (!stars) return;
     const int f = GetDpiFactor();
     const int plus = f == 1 ? 1 : 0;
-    const bool symbols = ChartSetting(chartpref::starSymbols) != 0;
+    const bool symbols = ChartSetting(pref::showStarSymbols) != 0;
     std::int32_t sx = 0;
     GetChartMetrics(nullptr, nullptr, &sx, nullptr);
     const int turn = AzimuthTurnPixels(sx);
@@ -355,7 +359,7 @@ void DrawBrightStars(int zoom, int magnitudeLimit, int xMin, int xMax, int yMin,
         if (s.word[starword::hidden]) continue;
         int x = s.word[starword::pixelX];
         const int y = s.word[starword::pixelY];
-        if (!WrapIntoView(&x, xMin, xMax, turn) || y < yMin || y > yMax) continue;
+        if (!WrapIntoView(&x, xMin, xMax, turn, horizon) || y < yMin || y > yMax) continue;
         DrawStar(nullptr, zoom, sizeClass + plus, s.Half(7), x, y);
         const int letter = s.Byte(17);
         const bool letterWanted = (letter != 0 && f != 1 && symbols && zoom > 2) || zoom >= 7;
@@ -437,7 +441,7 @@ void DrawStellarStars(int centreX, int centreY, int precise, int dpiFactor, floa
         const int y = centreY - PixelTerm(p, sy);
         if (y < 0 || y >= height) return;
         int x = centreX - PixelTerm(q, sx);
-        if (!WrapIntoView(&x, 0, width - 1, turn)) return;
+        if (!WrapIntoView(&x, 0, width - 1, turn, IsHorizonView())) return;
         DrawStar(nullptr, zoom, (e.magnitude >> 4) + plus, e.colour, x, y);
         collector.Add(index, x, y);
     });
@@ -547,7 +551,7 @@ void DrawStarName(int flamsteed, int bayerLetter, int letterIndex, int constella
 }
 
 void SetChartFontSizes(int zoom) {
-    const int b = ChartSetting(chartpref::starColor) == 1 ? 2 : 0;
+    const int b = ChartSetting(pref::starColorMode) == 1 ? 2 : 0;
     int first;
     if (GetDpiFactor() == 1) {
         if (zoom <= 1) first = b - 1;

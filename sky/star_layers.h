@@ -51,6 +51,9 @@ void DrawStar(DrawWindow* window, int zoom, int sizeClass, int colourClass, int 
 // only those whose magnitude class is not above the limit. Bayer letters and Flamsteed
 // numbers are added by zoom and the "Stars Symbols" setting. Fills each drawn star's pixel
 // words.
+// A star past either side is tried one turn of azimuth towards the inside when `horizon`
+// (the horizon view's plane); the first form asks the chart's mode.
+void DrawBrightStars(int zoom, int magnitudeLimit, int xMin, int xMax, int yMin, int yMax, bool horizon);
 void DrawBrightStars(int zoom, int magnitudeLimit, int xMin, int xMax, int yMin, int yMax);
 
 // The faint stars of chart modes 0 and 1 for a chart of width x height pixels whose plane

@@ -101,15 +101,15 @@ protected:
         observerLocation.longitude = -16.4f;
         observerLocation.zoneMinutes = 60;
         SetObservingDateTime(2024, 5, 10, 22, 30, 0);
-        SetChartSetting(chartpref::timeUpdate, 1);   // the set time runs on
-        SetChartSetting(chartpref::chartType, kChartModeSkyMap);
-        SetChartSetting(chartpref::savedZoom, 3);
-        SetChartSetting(chartpref::background, kBackgroundWhite);
-        SetChartSetting(chartpref::cursor, 0);
-        SetChartSetting(chartpref::objectNames, 1);
-        SetChartSetting(chartpref::hideCompass, 0);
-        SetChartSetting(chartpref::tapAction, 1);
-        for (int w = chartpref::viewFirst; w <= chartpref::viewLast; ++w) preferences.word[w] = 0;
+        SetChartSetting(pref::timeUpdateMode, 1);   // the set time runs on
+        SetChartSetting(pref::chartMode, kChartModeSkyMap);
+        SetChartSetting(pref::chartZoom, 3);
+        SetChartSetting(pref::chartBackground, kBackgroundWhite);
+        SetChartSetting(pref::cursorMode, 0);
+        SetChartSetting(pref::showObjNames, 1);
+        SetChartSetting(pref::hideCompass, 0);
+        SetChartSetting(pref::chartTapAction, 1);
+        for (int w = pref::chartFlip; w <= pref::chartFlipLast; ++w) preferences.word[w] = 0;
         ResetChartForm();
 
         searchCalls = SearchCalls{};

@@ -62,7 +62,7 @@ TEST_F(ChartFormTest, OpeningFillsAnEmptyListAndClosingKeepsTheZoom) {
     Call([] { chartZoom = 5; });
     Call([] { RestoreMainLayout(); });
     ASSERT_TRUE(RunUntilIdle());
-    EXPECT_EQ(ChartSetting(chartpref::savedZoom), 5);
+    EXPECT_EQ(ChartSetting(pref::chartZoom), 5);
     EXPECT_EQ(controlRegistry.count, 0);
     EXPECT_EQ(chartState.offscreen, nullptr);
     EXPECT_TRUE(Texts().empty()) << Texts().front();
@@ -75,12 +75,12 @@ TEST_F(ChartFormTest, TimerPeriodFollowsTheCursorAndTheMountAndStepsTheClockEver
         unsigned period;
     } const cases[] = {{0, 0, 10000}, {1, 0, 1000}, {2, 0, 10000}, {0, 1, 250}};
     for (const Case& c : cases) {
-        SetChartSetting(chartpref::cursor, c.cursor);
+        SetChartSetting(pref::cursorMode, c.cursor);
         scopeTracking = c.tracking;
         EXPECT_EQ(ChartTimerPeriod(), c.period) << c.cursor << " " << c.tracking;
     }
     scopeTracking = 0;
-    SetChartSetting(chartpref::cursor, 0);
+    SetChartSetting(pref::cursorMode, 0);
     Open();
     const int draws = chartForm.drawRuns;
     Advance(110000);
@@ -93,7 +93,7 @@ TEST_F(ChartFormTest, TimerPeriodFollowsTheCursorAndTheMountAndStepsTheClockEver
 }
 
 TEST_F(ChartFormTest, BlinkingCursorAlternatesEverySecond) {
-    SetChartSetting(chartpref::cursor, 1);
+    SetChartSetting(pref::cursorMode, 1);
     Open();
     EXPECT_EQ(chartForm.timerPeriod, 1000u);
     std::vector<int> shown;
@@ -147,7 +147,7 @@ TEST_F(ChartFormTest, SixPixelsIsATapSevenADragThatMovesTheChart) {
 }
 
 TEST_F(ChartFormTest, HorizonViewDragWrapsByATurn) {
-    SetChartSetting(chartpref::chartType, kChartModeHorizon);
+    SetChartSetting(pref::chartMode, kChartModeHorizon);
     Open();
     const int turn = [] {
         std::int32_t kx = 0;
@@ -171,13 +171,13 @@ TEST_F(ChartFormTest, PictureSquareAndCompassSquare) {
     platform::ClearShownBoxes();
     ClearRecordedReports();
     askedForms.clear();
-    SetChartSetting(chartpref::hideCompass, 1);
+    SetChartSetting(pref::hideCompass, 1);
     PenAt(20, 300);
     EXPECT_TRUE(askedForms.empty());
 }
 
 TEST_F(ChartFormTest, TapActionZeroAsksForTheObjectInformation) {
-    SetChartSetting(chartpref::tapAction, 0);
+    SetChartSetting(pref::chartTapAction, 0);
     Open();
     askedForms.clear();
     PenAt(120, 170);
@@ -201,7 +201,7 @@ TEST_F(ChartFormTest, TheObserverLogCommandOpensANewEntryThroughItsLink) {
 // A tap on another object rewrites the info lines for it at once: the lines under them are
 // put back first, so the old text neither stays nor mixes with the new.
 TEST_F(ChartFormTest, ATapRewritesTheInfoLinesForTheObjectFound) {
-    SetChartSetting(chartpref::hideCompass, 1);
+    SetChartSetting(pref::hideCompass, 1);
     Open();
     const Bounds r = chartState.chartRect;
     const int top = r.y + r.height - static_cast<int>(32 * screenScale.vertical);
@@ -248,13 +248,13 @@ namespace {
 class ChartFormGoldenTest : public ChartFormTest {};
 
 TEST_F(ChartFormGoldenTest, SkyMapAtZoomTwoAndHorizonView) {
-    SetChartSetting(chartpref::savedZoom, 2);
+    SetChartSetting(pref::chartZoom, 2);
     Open();
     ExpectScreenLike(std::filesystem::path(VELKARION_TEST_DATA) / "chart" / "chart_sky_map_zoom2.png");
     Call([] { RestoreMainLayout(); });
     ASSERT_TRUE(RunUntilIdle());
 
-    SetChartSetting(chartpref::chartType, kChartModeHorizon);
+    SetChartSetting(pref::chartMode, kChartModeHorizon);
     *FormRedrawFlag(FormId::Chart) = 1;
     Open();
     ExpectScreenLike(std::filesystem::path(VELKARION_TEST_DATA) / "chart" / "chart_horizon_view.png");

@@ -270,7 +270,7 @@ TEST_F(ChartMountTest, ChartTypeSwitchesKeepTheSkyPoint) {
 // GoTo sends the object the user chose: a row of the object list becomes the chart's
 // object and its middle; with none chosen, and for the Sun, the mount is not sent.
 TEST_F(ChartMountTest, GotoSendsTheChosenObjectOnly) {
-    SetChartSetting(chartpref::chartType, kChartModeWholeSky);
+    SetChartSetting(pref::chartMode, kChartModeWholeSky);
     Open();
     // The row the chart shows at start was nobody's choice.
     Command(kGoto);

@@ -185,7 +185,7 @@ TEST_F(ChartTapTest, SearchBaseIsThreePixelsFromZoomTenAndTheDistanceModeMeasure
     for (int zoom : {9, 10}) {
         UseChart(kChartModeSkyMap, zoom);
         chartZoom = zoom;
-        SetChartSetting(chartpref::tapAction, 1);
+        SetChartSetting(pref::chartTapAction, 1);
         penTapArmed = 1;
         chartViews[0].view = ChartView{};
         // 5 x dpi factor away: inside 7 x g, outside 3 x g.
@@ -219,7 +219,7 @@ TEST_F(ChartTapTest, TapActionsRequestRedrawsOnlyWhereAsked) {
     } const cases[] = {{1, 100, 100, 0}, {1, 3, 300, 1}, {2, 100, 100, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action * 1000 + c.x);
-        SetChartSetting(chartpref::tapAction, c.action);
+        SetChartSetting(pref::chartTapAction, c.action);
         chartTap.redrawRequested = 0;
         penTapArmed = 1;
         ASSERT_EQ(IdentifyChartTap(c.x, c.y), 1);

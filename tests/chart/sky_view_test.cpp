@@ -51,7 +51,7 @@ protected:
         InitScreenScale();
         CreateSchemeBrushes();
         OpenDrawTargetWindow(platform::Rect{0, 0, 240, 320}, window, dc);
-        SetChartSetting(chartpref::constLines, 0);
+        SetChartSetting(pref::showConstLines, 0);
         skyViewState = SkyViewState{};
         SetSkyViewOwner(0);   // no other form's view: no tracks
         LoadStars(Stars());
@@ -71,7 +71,7 @@ protected:
     }
     // The sky matrix of the test instant for a chart mode.
     static void BuildSky(int mode) {
-        SetChartSetting(chartpref::chartType, mode);
+        SetChartSetting(pref::chartMode, mode);
         UpdateSkyForDate(mode == kChartModeEquatorialSky ? 0 : 1, 2024, 5, 10, 22, 30, 0, 1);
     }
     // The view angles (degrees) that centre a place.
@@ -162,7 +162,7 @@ TEST_F(SkyViewTest, StatusLineGivesTheCentresPosition) {
     EXPECT_EQ(std::string(line2), std::string(ra) + "  " + dec + "     ");
 
     // Azimuth and altitude with "Alt/Az Grid": the altitude first.
-    SetChartSetting(chartpref::altAzGrid, 1);
+    SetChartSetting(pref::showAltAzGrid, 1);
     skyview::PointPosition(120, 150, &a, &b);
     EXPECT_NEAR(b / 292817.66, second, 0.05);
     EXPECT_NEAR(chartmath::WrapDegrees(-a / 292817.66), first, 0.05);
@@ -207,8 +207,8 @@ TEST_F(SkyViewTest, FinderChartKeepsItsMatrixWithinTheMinuteAndRestoresSettings)
     m13.dec = 36.46f;
     m13.magnitude = 5.8f;
     std::snprintf(m13.name, sizeof m13.name, "M13");
-    SetChartSetting(chartpref::chartType, kChartModeSkyMap);
-    SetChartSetting(chartpref::hideInfoBar, 0);
+    SetChartSetting(pref::chartMode, kChartModeSkyMap);
+    SetChartSetting(pref::hideInfoBar, 0);
     SetChartSetting(76, 5);
     const Preferences before = preferences;
 
@@ -408,7 +408,7 @@ namespace {
 
 TEST_F(SkyViewTest, ChartModesProjectOnceAndFollowTheDrag) {
     FillSelection({{kSpicaRa, kSpicaDec}, {kArcturusRa, kArcturusDec}});
-    SetChartSetting(chartpref::chartType, kChartModeVisibleSky);
+    SetChartSetting(pref::chartMode, kChartModeVisibleSky);
     chartState.chartRect = Bounds{0, 21, 240, 299};
     chartZoom = chartState.otherZoom = 5;
     BuildSky(kChartModeVisibleSky);
@@ -484,7 +484,7 @@ protected:
 TEST_F(SkyViewPictureTest, WholeSkyLooksAsItShould) {
     FillSelection({{16.695f, 36.46f}, {13.198f, 18.17f}});
     std::snprintf(selectionList.records[0].label, sizeof selectionList.records[0].label, "M 13");
-    SetChartSetting(chartpref::chartType, kChartModeWholeSky);
+    SetChartSetting(pref::chartMode, kChartModeWholeSky);
     chartState.chartRect = Bounds{0, 21, 240, 299};
     chartZoom = 1;
     SetChartCentre(-135.0f, 35.0f);

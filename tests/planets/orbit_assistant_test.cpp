@@ -42,8 +42,8 @@ TEST_F(OrbitFormTest, FirstOpeningTakesTheObservingDateAndClosingGivesTheChartSe
     EXPECT_EQ(S().day, 1);
     EXPECT_EQ(S().hour, 21);
     EXPECT_EQ(preferences.word[pref::chartMode], 2);
-    EXPECT_EQ(preferences.word[chartpref::objDrilldown], 0);
-    EXPECT_EQ(preferences.word[chartpref::skyViewPlain], 0);
+    EXPECT_EQ(preferences.word[pref::objDrilldown], 0);
+    EXPECT_EQ(preferences.word[pref::skyViewPlain], 0);
     EXPECT_EQ(Label(kCometPopup), "A");
     Press(platform::kKeyRight);  // the step of 7 days
     EXPECT_EQ(S().day, 8);
@@ -51,8 +51,8 @@ TEST_F(OrbitFormTest, FirstOpeningTakesTheObservingDateAndClosingGivesTheChartSe
     Close();
     EXPECT_EQ(ReportTexts(), std::vector<std::string>{}) << "every control released";
     EXPECT_EQ(preferences.word[pref::chartMode], 1);
-    EXPECT_EQ(preferences.word[chartpref::objDrilldown], 1);
-    EXPECT_EQ(preferences.word[chartpref::skyViewPlain], 1);
+    EXPECT_EQ(preferences.word[pref::objDrilldown], 1);
+    EXPECT_EQ(preferences.word[pref::skyViewPlain], 1);
     SetObservingDateTime(2024, 1, 5, 3, 0, 0);
     Open();
     EXPECT_EQ(S().day, 8);

@@ -73,8 +73,8 @@ protected:
         SetObservingDateTime(2023, 10, 1, 21, 30, 0);
         orbitForm = OrbitFormState{};
         preferences.word[pref::chartMode] = 1;
-        preferences.word[chartpref::objDrilldown] = 1;
-        preferences.word[chartpref::skyViewPlain] = 1;
+        preferences.word[pref::objDrilldown] = 1;
+        preferences.word[pref::skyViewPlain] = 1;
         ClearRecordedReports();
         // The planet symbols are kept as first loaded, in that run's colours.
         FreeSymbolStrips();

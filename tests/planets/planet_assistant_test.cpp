@@ -90,16 +90,16 @@ protected:
 
 TEST_F(PlanetAssistantTest, DateAcrossVisitsAndSettingsGivenBack) {
     preferences.word[pref::chartMode] = 1;
-    preferences.word[chartpref::objectNames] = 1;
-    preferences.word[chartpref::starsLegend] = 1;
+    preferences.word[pref::showObjNames] = 1;
+    preferences.word[pref::showStarsLegend] = 1;
     Open();
     EXPECT_EQ(planetFormState.year, 2025);
     EXPECT_EQ(planetFormState.day, 16);
     EXPECT_EQ(planetFormState.hour, 21);
     EXPECT_EQ(Text(kTime), "20:30");  // UT, an hour behind the site
     EXPECT_EQ(preferences.word[pref::chartMode], 2);
-    EXPECT_EQ(preferences.word[chartpref::objectNames], 0);
-    EXPECT_EQ(preferences.word[chartpref::starsLegend], 0);
+    EXPECT_EQ(preferences.word[pref::showObjNames], 0);
+    EXPECT_EQ(preferences.word[pref::showStarsLegend], 0);
     // Left steps forward by the step (5 days), Right back.
     Key(platform::kKeyLeft);
     EXPECT_EQ(planetFormState.day, 21);
@@ -108,8 +108,8 @@ TEST_F(PlanetAssistantTest, DateAcrossVisitsAndSettingsGivenBack) {
     EXPECT_EQ(planetFormState.day, 11);
     Command(kBack);
     EXPECT_EQ(preferences.word[pref::chartMode], 1);
-    EXPECT_EQ(preferences.word[chartpref::objectNames], 1);
-    EXPECT_EQ(preferences.word[chartpref::starsLegend], 1);
+    EXPECT_EQ(preferences.word[pref::showObjNames], 1);
+    EXPECT_EQ(preferences.word[pref::showStarsLegend], 1);
     // The next visit comes back to the remembered date.
     Open();
     EXPECT_EQ(planetFormState.day, 11);

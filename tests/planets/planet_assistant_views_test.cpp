@@ -71,7 +71,7 @@ protected:
         savedSettings_ = planetFormSettings;
         savedMoon_ = moonBlock;
         SetDefaultSettings();
-        SetChartSetting(chartpref::background, kBackgroundBlack);
+        SetChartSetting(pref::chartBackground, kBackgroundBlack);
         preferences.word[pref::nightMode] = 0;
         SetChartColors();
         UseTestSite(48.85, -2.35, 60);
@@ -305,7 +305,7 @@ TEST_F(PlanetAssistantViewsTest, SkyViewTakesTheCardCatalogLevelAndTheZoomFonts)
     // A level file of one record of 42 empty entries.
     WriteTestRecordFile(root / "install" / "data" / kStellarLevelFiles[1], 0, kCreatorStellarLevel,
                         42 * kStellarStarEntrySize, 1, [](std::uint32_t, std::uint8_t*) {});
-    preferences.word[chartpref::cardCatalog] = 1;
+    preferences.word[pref::stellarCatalogChoice] = 1;
     for (int zoom : {0, 9}) {
         SCOPED_TRACE(zoom);
         ResetStarCatalogLevel();
@@ -323,7 +323,7 @@ TEST_F(PlanetAssistantViewsTest, SkyViewTakesTheCardCatalogLevelAndTheZoomFonts)
         EXPECT_NE(expected, (std::array<int, 4>{}));
     }
     // Without the setting no level is opened.
-    preferences.word[chartpref::cardCatalog] = 0;
+    preferences.word[pref::stellarCatalogChoice] = 0;
     ResetStarCatalogLevel();
     Draw(320, [] { DrawPlanetSkyView(); });
     EXPECT_EQ(IsStellarDbOpen(), 0);

@@ -112,9 +112,9 @@ TEST_F(PlanetViewFormTest, TimeOfTheFirstOpening) {
 }
 
 TEST_F(PlanetViewFormTest, ZoomOrientationAndClose) {
-    preferences.word[chartpref::background] = 2;
+    preferences.word[pref::chartBackground] = 2;
     Open(&SelectJupiterAssistant);
-    EXPECT_EQ(preferences.word[chartpref::background], 0);
+    EXPECT_EQ(preferences.word[pref::chartBackground], 0);
     EXPECT_EQ(planetView.zoom, 4.0);
     // The zoom drops the disc strip of the old zoom. With the Jupiter pictures the set-up
     // makes the strip comes back at the new zoom's cell size (48 pixels against 12);
@@ -133,7 +133,7 @@ TEST_F(PlanetViewFormTest, ZoomOrientationAndClose) {
         EXPECT_EQ(planetView.ySign, signs[row][1]);
     }
     Command(kBack);
-    EXPECT_EQ(preferences.word[chartpref::background], 2);
+    EXPECT_EQ(preferences.word[pref::chartBackground], 2);
     EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
 }
 
@@ -346,9 +346,9 @@ TEST_F(PlanetViewFormTest, HelpOfEveryModeAndSubView) {
 TEST_F(PlanetViewFormTest, ClosingGivesBackTheStarStyle) {
     enum How { kByBack, kByOtherForm, kByCloseBox };
     for (How how : {kByBack, kByOtherForm, kByCloseBox}) {
-        preferences.word[chartpref::background] = 1;
+        preferences.word[pref::chartBackground] = 1;
         Open(&SelectMarsAssistant);
-        EXPECT_EQ(preferences.word[chartpref::background], 0);
+        EXPECT_EQ(preferences.word[pref::chartBackground], 0);
         // Sub-views and a reopening on top do not lose what was saved.
         Pick(kSubViewPopup, kSubViewList, 3);
         switch (how) {
@@ -362,7 +362,7 @@ TEST_F(PlanetViewFormTest, ClosingGivesBackTheStarStyle) {
             RunUntilIdle();
             break;
         }
-        EXPECT_EQ(preferences.word[chartpref::background], 1) << "closed by " << how;
+        EXPECT_EQ(preferences.word[pref::chartBackground], 1) << "closed by " << how;
         if (how == kByCloseBox) {
             Call([] { CloseForm(FormId::PlanetView); });
             RunUntilIdle();
@@ -425,19 +425,19 @@ TEST_F(PlanetViewFormTest, ADayWithoutPhenomenaSaysNoEvent) {
 // and gives the star style back.
 TEST_F(PlanetViewFormTest, OpensAsTheSecondForm) {
     Call([] { SetFormDialogProc(FormId::PlanetViewSecond, &PlanetViewAssistant); });
-    preferences.word[chartpref::background] = 2;
+    preferences.word[pref::chartBackground] = 2;
     Call([] {
         SelectSaturnAssistant();
         GotoForm(FormId::PlanetViewSecond);
     });
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::PlanetViewSecond));
-    EXPECT_EQ(preferences.word[chartpref::background], 0);
+    EXPECT_EQ(preferences.word[pref::chartBackground], 0);
     EXPECT_GT(planetView.rowsPerUnit, 0);
     Key(platform::kKeyDown);
     Command(kBack);
     EXPECT_NE(GetCurrentFormId(), FormNumber(FormId::PlanetViewSecond));
-    EXPECT_EQ(preferences.word[chartpref::background], 2);
+    EXPECT_EQ(preferences.word[pref::chartBackground], 2);
     Stop();
     SetFormDialogProc(FormId::PlanetViewSecond, nullptr);
     EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);

@@ -703,11 +703,11 @@ TEST_F(SatelliteViews, ShowInSkyStartsAtThePass) {
 TEST_F(SatelliteViews, GlobeDrawsTheTrackAndTurnsWithThePen) {
     WriteDatabase({{"ISS", kIssLine1, kIssLine2}});
     SetObservingDateTime(2008, 9, 21, 12, 30, 0);
-    const std::int32_t background = preferences.word[chartpref::background];
+    const std::int32_t background = preferences.word[pref::chartBackground];
     Open();
     View(kGlobe);
     EXPECT_EQ(S().passesValid, 1);
-    EXPECT_EQ(preferences.word[chartpref::background], background);
+    EXPECT_EQ(preferences.word[pref::chartBackground], background);
     EXPECT_EQ(S().globeLongitude, static_cast<int>(S().elements.subLongitude));
     // The symbol sits on the sub-point, near the middle of the globe.
     const Bounds symbol = S().symbolRect;

@@ -52,7 +52,7 @@ TEST_F(SatellitesForm, OpensOnTheLastSatelliteAndGivesTheChartSettingsBack) {
     EXPECT_EQ(S().formSecond, 0);
     EXPECT_EQ(Text(kTime), "12:30");
     EXPECT_EQ(preferences.word[pref::chartMode], 2);
-    EXPECT_EQ(preferences.word[chartpref::objectNames], 0);
+    EXPECT_EQ(preferences.word[pref::showObjNames], 0);
     S().clockChoice = 3;
     S().fovChoice = 5;
     Key(platform::kKeyDown);
@@ -64,7 +64,7 @@ TEST_F(SatellitesForm, OpensOnTheLastSatelliteAndGivesTheChartSettingsBack) {
     SetAfterSettingsListener(nullptr);
     EXPECT_EQ(stores, 1);
     EXPECT_EQ(preferences.word[pref::chartMode], 1);
-    EXPECT_EQ(preferences.word[chartpref::objectNames], 1);
+    EXPECT_EQ(preferences.word[pref::showObjNames], 1);
     EXPECT_EQ(preferences.word[pref::lastSatellite], 3);
 
     Open();
@@ -78,7 +78,7 @@ TEST_F(SatellitesForm, OpensOnTheLastSatelliteAndGivesTheChartSettingsBack) {
     Stop();
     CloseSatellitesAssistant();
     EXPECT_EQ(preferences.word[pref::chartMode], 1);
-    EXPECT_EQ(preferences.word[chartpref::objectNames], 1);
+    EXPECT_EQ(preferences.word[pref::showObjNames], 1);
 }
 
 // The satellite list opens 17 rows high on a screen taller than 240 pixels, 11 on a lower

@@ -65,7 +65,7 @@ protected:
         SetObservingDateTime(2008, 9, 21, 12, 30, 45);
         satellitesAssistant = SatellitesAssistantState{};
         preferences.word[pref::chartMode] = 1;
-        preferences.word[chartpref::objectNames] = 1;
+        preferences.word[pref::showObjNames] = 1;
         preferences.word[pref::lastSatellite] = 0;
         ClearRecordedReports();
         SetFormDialogProc(FormId::Satellites, &SatellitesAssistant);

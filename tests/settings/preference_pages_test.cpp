@@ -599,7 +599,7 @@ TEST_F(PreferencePagesTest, LimitTextsComeFromTheTableTheChartApplies) {
 }
 
 TEST_F(PreferencePagesTest, ViewIconsAreStoredAtOnceAndLimitsOnlyByApply) {
-    Word(pref::zoomViewIcon + 7) = 1;
+    Word(pref::chartFlip + 7) = 1;
     Open(1620);
     auto icon = [this](int trigger) {
         int bitmap = 0;
@@ -608,13 +608,13 @@ TEST_F(PreferencePagesTest, ViewIconsAreStoredAtOnceAndLimitsOnlyByApply) {
     };
     EXPECT_EQ(icon(kViewTriggers[7]), kDayIconBase + 1);
     Pick(kViewTriggers[3], kViewTriggers[3] + 1, 2);
-    EXPECT_EQ(Word(pref::zoomViewIcon + 3), 2);
+    EXPECT_EQ(Word(pref::chartFlip + 3), 2);
     EXPECT_EQ(icon(kViewTriggers[3]), kDayIconBase + 2);
     const int before = Word(pref::objectLimitChoice);
     Choose(kObjectTriggers[0] + 1, 5);
     Call([] { GotoForm(FormId::Home); });
     RunUntilIdle();
-    EXPECT_EQ(Word(pref::zoomViewIcon + 3), 2);
+    EXPECT_EQ(Word(pref::chartFlip + 3), 2);
     EXPECT_EQ(Word(pref::objectLimitChoice), before);
 
     Word(pref::nightMode) = 1;

@@ -62,7 +62,7 @@ inline void ResetChartGlobals() {
                                                       306708,  458752,  688128,  1376256, 2752512,
                                                       5505024, 9175000, 13762560, 16500000};
     for (int n = 0; n < kZoomLevels; ++n) zoomChartScales[n] = kScales[n];
-    for (int w = chartpref::viewFirst; w <= chartpref::viewLast; ++w) preferences.word[w] = 0;
+    for (int w = pref::chartFlip; w <= pref::chartFlipLast; ++w) preferences.word[w] = 0;
 }
 
 class ChartTest : public CatalogTest {
@@ -120,7 +120,7 @@ protected:
     // Chart mode and zoom level, with the chart laid out on the 240 x 320 screen and its
     // clock stepped to the device time.
     void UseChart(int mode, int level, int rotation = 0) {
-        SetChartSetting(chartpref::chartType, mode);
+        SetChartSetting(pref::chartMode, mode);
         chartState.horizonZoom = chartState.otherZoom = level;
         UpdateCurrentTime(1);
         PrepareChartView();

@@ -18,7 +18,7 @@ class ChartGoldenTest : public ChartLayerTest {
 protected:
     void SetUp() override {
         ChartLayerTest::SetUp();
-        SetChartSetting(chartpref::background, kBackgroundBlack);
+        SetChartSetting(pref::chartBackground, kBackgroundBlack);
     }
     // The 64 x 64 square of the canvas at (x, y) against tests/data/chart/<name>.png.
     void ExpectSquareLike(const std::string& name, int x0, int y0) {
@@ -64,7 +64,7 @@ TEST_F(ChartGoldenTest, StarColumnByDayAndAtNight) {
     DrawMagnitudeScale(nullptr, 5, 20, 2, 5);
     ExpectSquareLike("star_column_1x", 0, 0);
     Clear();
-    SetChartSetting(chartpref::nightMode, 1);
+    SetChartSetting(pref::nightMode, 1);
     FreeSavedBitmap();
     DrawMagnitudeScale(nullptr, 5, 20, 2, 5);
     ExpectSquareLike("star_column_1x_night", 0, 0);

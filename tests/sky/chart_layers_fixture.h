@@ -87,7 +87,7 @@ protected:
             }
         }
         deviceTime = LocalDateTimeFields{2024, 10, 11, best / 60, best % 60, 0};
-        SetChartSetting(chartpref::timeUpdate, 0);
+        SetChartSetting(pref::timeUpdateMode, 0);
         UseChart(mode, level);
     }
 

@@ -23,11 +23,11 @@ TEST_F(LineLayerTest, HorizonScaleDrawsUnlessTheGridIsHidden) {
     UseChart(kChartModeHorizon, 3);
     std::int32_t cx = 0, cy = 0;
     GetChartMetrics(&cx, &cy, nullptr, nullptr);
-    SetChartSetting(chartpref::hideGrid, 1);
+    SetChartSetting(pref::hideGrid, 1);
     DrawHorizonScale(3, platform::Rgb(0, 0, 255), platform::Rgb(255, 0, 0), platform::Rgb(0, 255, 0),
                      static_cast<int>(zoomChartScales[3] * 0.8), cx, cy);
     EXPECT_EQ(CountLit(0, 0, 240, 320), 0);
-    SetChartSetting(chartpref::hideGrid, 0);
+    SetChartSetting(pref::hideGrid, 0);
     DrawHorizonScale(3, platform::Rgb(0, 0, 255), platform::Rgb(255, 0, 0), platform::Rgb(0, 255, 0),
                      static_cast<int>(zoomChartScales[3] * 0.8), cx, cy);
     // The altitude 0 line runs across at the horizon's row.
@@ -37,8 +37,8 @@ TEST_F(LineLayerTest, HorizonScaleDrawsUnlessTheGridIsHidden) {
 
 TEST_F(LineLayerTest, ConstellationLineAcrossTheAzimuthWrapIsLeftOut) {
     LoadStars({{1, 10}, {2, 10}});
-    SetChartSetting(chartpref::constLines, 1);
-    SetChartSetting(chartpref::constNames, 0);
+    SetChartSetting(pref::showConstLines, 1);
+    SetChartSetting(pref::showConstNames, 0);
     constellationLines = {ConstellationLine{{0, 0, 1}}};
     auto place = [](int i, int x, int y) {
         StarRecord& s = BrightStars()[i];
@@ -67,8 +67,8 @@ TEST_F(LineLayerTest, ConstellationLineAcrossTheAzimuthWrapIsLeftOut) {
 
 TEST_F(LineLayerTest, GridDrawsTheEquatorAndZeroHourLinesInTheLabelColour) {
     UseChartAtLst(kChartModeSkyMap, 0, 0.0);
-    SetChartSetting(chartpref::hideGrid, 0);
-    SetChartSetting(chartpref::altAzGrid, 0);
+    SetChartSetting(pref::hideGrid, 0);
+    SetChartSetting(pref::showAltAzGrid, 0);
     const platform::Color line = platform::Rgb(0, 248, 0), label = platform::Rgb(248, 0, 0);
     DrawChartGrids(chartClock.siderealTime, 0, 0, 0, line, label, 1, 15);
     // The equator crosses the meridian 90 - 48.2 degrees below the zenith, at 0 h with
@@ -107,7 +107,7 @@ TEST_F(LineLayerTest, AligningTurnsTheCentresAzimuthToTheBottom) {
     GetProjectionRotation(&c, &s);
     EXPECT_NEAR(c, std::cos(rotation * 0.017453292519943295), 1e-4);
     // The sky views have no rotation to align.
-    SetChartSetting(chartpref::chartType, kChartModeWholeSky);
+    SetChartSetting(pref::chartMode, kChartModeWholeSky);
     int other = 7;
     AlignChartToCentreAzimuth(&other, chartClock.siderealTime);
     EXPECT_EQ(other, 7);

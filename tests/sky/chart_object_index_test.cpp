@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         ChartTest::SetUp();
         for (ObjectTypeEntry& e : ObjectTypeTable) e.shown = 1;
-        SetChartSetting(chartpref::chartType, kChartModeSkyMap);
+        SetChartSetting(pref::chartMode, kChartModeSkyMap);
     }
     void TearDown() override {
         for (ObjectTypeEntry& e : ObjectTypeTable) e.shown = 1;
@@ -86,14 +86,14 @@ TEST_F(ChartObjectIndexTest, FilterAndModeDecideTheRows) {
     EXPECT_EQ(row, 1) << "kept although the filter hides clusters";
     EXPECT_EQ(selectionList.index[1], 3);
 
-    SetChartSetting(chartpref::chartType, kChartModeEquatorialSky);
+    SetChartSetting(pref::chartMode, kChartModeEquatorialSky);
     ApplyChartTypeFilterRow(0);
     EXPECT_EQ(selectionList.indexCount, 4) << "every record in the equatorial sky";
 
     // The visible sky lists what is above the horizon of the sky matrix.
     const ObservingDateTime& t = observingDateTime;
     UpdateSkyForDate(1, t.year, t.month, t.day, t.hour, t.minute, t.second, 1);
-    SetChartSetting(chartpref::chartType, kChartModeVisibleSky);
+    SetChartSetting(pref::chartMode, kChartModeVisibleSky);
     for (SelectionRecord* r : {&selectionList.records[1], &selectionList.records[2]}) {
         r->rightAscension = 13.0f;
         r->declination = 50.0f;

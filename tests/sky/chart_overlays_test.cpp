@@ -138,7 +138,7 @@ TEST_F(OverlayTest, CameraFrameLabelsAndAMissingFocalLength) {
 }
 
 TEST_F(OverlayTest, FieldLabelByZoom) {
-    SetChartSetting(chartpref::background, kBackgroundBlack);
+    SetChartSetting(pref::chartBackground, kBackgroundBlack);
     preferences.word[pref::objectLimitChoice] = 0;
     char fov[24], limits[32];
     FormatFieldLabel(10, fov, sizeof fov, limits, sizeof limits);
@@ -157,17 +157,17 @@ TEST_F(OverlayTest, FieldLabelByZoom) {
 }
 
 TEST_F(OverlayTest, CursorAndGaugeFollowTheirSettings) {
-    SetChartSetting(chartpref::cursor, 2);
+    SetChartSetting(pref::cursorMode, 2);
     DrawTargetCursor(120, 160);
     EXPECT_EQ(CountLit(0, 0, 240, 320), 0);
-    SetChartSetting(chartpref::cursor, 0);
+    SetChartSetting(pref::cursorMode, 0);
     DrawTargetCursor(120, 160);
     EXPECT_GT(CountLit(100, 140, 140, 180), 0);
     Clear();
-    SetChartSetting(chartpref::hideCompass, 1);
+    SetChartSetting(pref::hideCompass, 1);
     DrawDirectionGauge(10, 10, 0, 0);
     EXPECT_EQ(CountLit(0, 0, 240, 320), 0);
-    SetChartSetting(chartpref::hideCompass, 0);
+    SetChartSetting(pref::hideCompass, 0);
     DrawDirectionGauge(10, 10, 0, 0);
     EXPECT_GT(CountLit(0, 0, 240, 320), 0);
 }
@@ -175,7 +175,7 @@ TEST_F(OverlayTest, CursorAndGaugeFollowTheirSettings) {
 // With no icon bitmap for it (none made yet, or a dpi factor of 1) a listed object is still
 // marked, by a ring about its point.
 TEST_F(OverlayTest, SelectionMarkerWithoutItsIconIsAPlainRing) {
-    SetChartSetting(chartpref::background, kBackgroundBlack);
+    SetChartSetting(pref::chartBackground, kBackgroundBlack);
     FillSelection({{5.0f, 10.0f}});
     const int g = GetDpiFactor();
     const int r = kPlainMarkerRadius * g;

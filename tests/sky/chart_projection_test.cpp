@@ -427,7 +427,7 @@ TEST_F(ChartProjectionTest, TablesAreProjectedOnceWithBusyStepsAndHiddenFlags) {
     EXPECT_EQ(BrightStars()[0].word[starword::planeP], 42);
 
     // The floating-point road, asked for by the settings, marks the same stars hidden.
-    SetChartSetting(chartpref::tableProjection, 1);
+    SetChartSetting(pref::chartProjection, 1);
     const std::vector<StarRecord> fixed(BrightStars(), BrightStars() + 250);
     starsDone = 0;
     ProjectChartTables(chartClock.siderealTime, &selectionDone, &starsDone, &redraw);
@@ -457,7 +457,7 @@ TEST_F(ChartProjectionTest, CenterChartOnStoresTheCentreForTheMode) {
     chartState.bubble.x = 5;
     SetObservingDateTime(2024, 5, 10, 22, 30, 0);
     for (int mode : {kChartModeSkyMap, kChartModeHorizon}) {
-        SetChartSetting(chartpref::chartType, mode);
+        SetChartSetting(pref::chartMode, mode);
         chartSelectionIndex = 4;
         CenterChartOn(14.26, 19.18);
         float ra, dec;
@@ -475,7 +475,7 @@ TEST_F(ChartProjectionTest, CenterChartOnStoresTheCentreForTheMode) {
     const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second,
                                          observerLocation.longitude, observerLocation.zoneMinutes);
     for (int mode : {kChartModeWholeSky, kChartModeVisibleSky, kChartModeEquatorialSky}) {
-        SetChartSetting(chartpref::chartType, mode);
+        SetChartSetting(pref::chartMode, mode);
         SelectHorizonOnlyMatrix();
         CenterChartOn(14.26, 19.18);
         SelectFullSkyMatrix();

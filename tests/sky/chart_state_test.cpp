@@ -58,7 +58,7 @@ TEST_F(ChartStateTest, ClockStepsEvery120SecondsOrWhenForced) {
 }
 
 TEST_F(ChartStateTest, ManualTimeRunsOnByTheSecondsElapsed) {
-    SetChartSetting(chartpref::timeUpdate, 1);
+    SetChartSetting(pref::timeUpdateMode, 1);
     chartClock.siderealTime = 1.0f;  // a time is known
     ticks = 1000;
     UpdateCurrentTime(0);
@@ -117,13 +117,13 @@ TEST_F(ChartStateTest, ZoomIsClampedKeptForTheModeAndEmptiesTheBuffers) {
     EXPECT_EQ(chartState.redraw, 1);
     ExpectBuffersEmpty();
 
-    SetChartSetting(chartpref::chartType, kChartModeHorizon);
+    SetChartSetting(pref::chartMode, kChartModeHorizon);
     EXPECT_EQ(SetChartZoom(4), 4);
     EXPECT_EQ(chartState.horizonZoom, 4);
     EXPECT_EQ(chartState.otherZoom, 13);
     PrepareChartView();
     EXPECT_EQ(chartZoom, 4) << "each redraw takes the level kept for its mode";
-    SetChartSetting(chartpref::chartType, kChartModeSkyMap);
+    SetChartSetting(pref::chartMode, kChartModeSkyMap);
     PrepareChartView();
     EXPECT_EQ(chartZoom, 13);
     EXPECT_TRUE(linkCalls.rates.empty()) << "no mount followed";
@@ -160,7 +160,7 @@ TEST_F(ChartStateTest, ZoomTables) {
     EXPECT_NEAR(GetZoomScale(13), 5.333333f, 1e-6f);
     EXPECT_EQ(GetZoomScale(14), 0.0f);
     EXPECT_EQ(GetZoomScale(-3), GetZoomScale(0));
-    SetChartSetting(chartpref::savedZoom, 6);
+    SetChartSetting(pref::chartZoom, 6);
     EXPECT_EQ(GetZoomScale(-1), GetZoomScale(6)) << "-1 is the saved level";
     EXPECT_FLOAT_EQ(GetZoomFieldWidth(-1), 40.1f);
     EXPECT_FLOAT_EQ(GetZoomFieldWidth(13), 0.7f);
@@ -179,9 +179,9 @@ TEST_F(ChartStateTest, ZoomTables) {
 
 // Levels from before the chart ever opened, or past the tables, never index outside them.
 TEST_F(ChartStateTest, MetricsAndOrientationCheckTheirLevel) {
-    SetChartSetting(chartpref::savedZoom, 4);
-    SetChartSetting(chartpref::viewFirst + 4, 2);  // level 4 mirrors both axes
-    SetChartSetting(chartpref::viewLast, 3);       // levels 9 and up mirror x
+    SetChartSetting(pref::chartZoom, 4);
+    SetChartSetting(pref::chartFlip + 4, 2);  // level 4 mirrors both axes
+    SetChartSetting(pref::chartFlipLast, 3);       // levels 9 and up mirror x
     PrepareChartView();
     ASSERT_EQ(chartZoom, -1);
     std::int32_t cx, cy, sx, sy;
@@ -194,7 +194,7 @@ TEST_F(ChartStateTest, MetricsAndOrientationCheckTheirLevel) {
     EXPECT_EQ(GetChartZoomSelection(), 4);
 
     chartState.otherZoom = 13;
-    SetChartSetting(chartpref::chartType, kChartModeSkyMap);
+    SetChartSetting(pref::chartMode, kChartModeSkyMap);
     PrepareChartView();
     GetChartMetrics(nullptr, nullptr, &sx, &sy);
     EXPECT_EQ(sx, -zoomChartScales[13]);
@@ -203,7 +203,7 @@ TEST_F(ChartStateTest, MetricsAndOrientationCheckTheirLevel) {
 
     // The horizon view: x runs the other way, 0.8 of the scale.
     chartState.horizonZoom = 2;
-    SetChartSetting(chartpref::chartType, kChartModeHorizon);
+    SetChartSetting(pref::chartMode, kChartModeHorizon);
     PrepareChartView();
     GetChartMetrics(nullptr, nullptr, &sx, &sy);
     EXPECT_EQ(sx, -static_cast<std::int32_t>(zoomChartScales[2] * 0.8));
@@ -240,10 +240,10 @@ TEST_F(ChartStateTest, LimitsAndTheModeRowStayWithinTheirRanges) {
     } cases[] = {{12.5f, 12.5f}, {-inf, kBrightestLimit}, {inf, kFaintestLimit},
                  {std::numeric_limits<float>::quiet_NaN(), kBrightestLimit}, {1e30f, kFaintestLimit}};
     for (const auto& c : cases) EXPECT_EQ(ChartMagnitudeLimit(c.in), c.out) << c.in;
-    const int mode = preferences.word[chartpref::chartType];
-    preferences.word[chartpref::chartType] = 2147483647;
+    const int mode = preferences.word[pref::chartMode];
+    preferences.word[pref::chartMode] = 2147483647;
     EXPECT_EQ(GetChartPopup3(), kChartModeEquatorialSky + 5);
-    preferences.word[chartpref::chartType] = mode;
+    preferences.word[pref::chartMode] = mode;
 }
 
 struct ColourCase {
@@ -272,9 +272,9 @@ TEST_F(ChartStateTest, ColoursFollowBackgroundLineColourAndNightMode) {
          Rgb(0, 0, 0), Rgb(140, 0, 0), Rgb(255, 0, 0), Rgb(32, 0, 0)},
     };
     for (const ColourCase& c : cases) {
-        SetChartSetting(chartpref::background, c.background);
-        SetChartSetting(chartpref::lineColor, c.line);
-        SetChartSetting(chartpref::nightMode, c.night);
+        SetChartSetting(pref::chartBackground, c.background);
+        SetChartSetting(pref::lineColor, c.line);
+        SetChartSetting(pref::nightMode, c.night);
         SetChartColors();
         const auto same = [](const ColourRecord& a, const ColourRecord& b) {
             return a.red == b.red && a.green == b.green && a.blue == b.blue;
@@ -316,13 +316,13 @@ TEST_F(ChartStateTest, ViewsAndCentre) {
     EXPECT_EQ(chartViews[0].opaque[3], 77) << "the rest of the record is kept";
 
     // The sky map centres on its object; a sky view's centre leaves the object's place.
-    SetChartSetting(chartpref::chartType, kChartModeWholeSky);
+    SetChartSetting(pref::chartMode, kChartModeWholeSky);
     SetChartCentre(120.0f, 35.0f);
     float ra, dec;
     GetChartCentre(&ra, &dec, nullptr);
     EXPECT_FLOAT_EQ(ra, 120.0f);
     EXPECT_FLOAT_EQ(chartViews[0].view.ra, 0.71f);
-    SetChartSetting(chartpref::chartType, kChartModeSkyMap);
+    SetChartSetting(pref::chartMode, kChartModeSkyMap);
     SetChartCentre(3.5f, -20.0f);
     GetChartCentre(&ra, &dec, nullptr);
     EXPECT_FLOAT_EQ(ra, 3.5f);
@@ -354,10 +354,10 @@ TEST_F(ChartStateTest, PopupRows) {
     EXPECT_EQ(GetChartPopup2(), 0);
     chartFilterRow = 5;
     EXPECT_EQ(GetChartPopup2(), 5);
-    SetChartSetting(chartpref::chartType, kChartModeVisibleSky);
+    SetChartSetting(pref::chartMode, kChartModeVisibleSky);
     EXPECT_EQ(GetChartPopup3(), 8);
     chartZoom = 11;
-    SetChartSetting(chartpref::viewLast, 1);
+    SetChartSetting(pref::chartFlipLast, 1);
     EXPECT_EQ(GetChartFovIndex(), 1) << "levels 10 and above share the last word";
     EXPECT_EQ(GetChartZoomSelection(), 11);
     SetSkyViewOwner(1);
@@ -370,7 +370,7 @@ TEST_F(ChartStateTest, NightModeCommandReleasesAndRedoesTheColours) {
     ticks = 50000;
     UpdateCurrentTime(0);
     chartState.redraw = 0;
-    SetChartSetting(chartpref::nightMode, 2);
+    SetChartSetting(pref::nightMode, 2);
     ReleaseChartResources();
     EXPECT_EQ(linkCalls.mapImagesFreed, 1);
     EXPECT_EQ(linkCalls.nightDialogs, 1);

@@ -72,7 +72,7 @@ TEST_F(ObjectLayerTest, BufferStopsAt899AndDrawingGoesOn) {
 
 TEST_F(ObjectLayerTest, LabelsSkipNeighboursCloserThan40By10) {
     UseChartAtLst(kChartModeSkyMap, 5, 3.0);
-    SetChartSetting(chartpref::objectNames, 1);
+    SetChartSetting(pref::showObjNames, 1);
     const double dec = observerLocation.latitude;
     // Type 30 draws no symbol: only labels reach the canvas. Object 12 lies a few pixels
     // from object 11, object 13 far below.

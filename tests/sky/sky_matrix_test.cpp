@@ -138,7 +138,7 @@ TEST_F(SkyMatrixTest, ProjectingRecordsOnTheChartPlaneInvalidatesItsProjection) 
     FillSelection({{1.0f, 2.0f}});
     Build(1);
     for (int mode : {kChartModeSkyMap, kChartModeWholeSky}) {
-        SetChartSetting(chartpref::chartType, mode);
+        SetChartSetting(pref::chartMode, mode);
         chartState.selectionProjected = 1;
         ProjectObjects(selectionList.records, 0);
         EXPECT_EQ(chartState.selectionProjected, mode == kChartModeSkyMap ? 0 : 1);

@@ -100,10 +100,10 @@ TEST_F(SkyViewLayerTest, ObjectsInTheViewAndNotBelowTheHorizon) {
 
 TEST_F(SkyViewLayerTest, GridRingAndEclipticDrawUnlessThePlainSettingIsSet) {
     SetForeColor(platform::Rgb(255, 255, 255));
-    SetChartSetting(chartpref::skyViewPlain, 1);
+    SetChartSetting(pref::skyViewPlain, 1);
     DrawSkyViewGrid(view, 1, 1);
     EXPECT_EQ(CountLit(0, 0, 240, 320), 0);
-    SetChartSetting(chartpref::skyViewPlain, 0);
+    SetChartSetting(pref::skyViewPlain, 0);
     DrawSkyViewGrid(view, 1, 1);
     const int whole = CountLit(0, 0, 240, 320);
     EXPECT_GT(whole, 200);

@@ -30,17 +30,17 @@ TEST_F(StarLayerTest, CellFollowsZoomSizeClassColourAndNight) {
     for (const Size& c : {Size{0, 0, 0, 1, 8}, Size{5, 2, 0, 1, 8}, Size{12, 0, 0, 1, 0}, Size{12, -3, 0, 1, 0},
                           Size{0, 9, 0, 1, 12}, Size{5, 0, 1, 1, 5}, Size{13, 0, 1, 1, 0}, Size{7, 1, 0, 2, 4},
                           Size{12, 1, 1, 2, 0}, Size{-4, 0, 0, 1, 8}, Size{40, 2, 0, 1, 2}}) {
-        SetChartSetting(chartpref::nightMode, c.night);
+        SetChartSetting(pref::nightMode, c.night);
         screenScale.horizontal = c.scale;
         EXPECT_EQ(StarSizeIndex(c.zoom, c.sizeClass), c.column)
             << "zoom " << c.zoom << " class " << c.sizeClass << " night " << c.night << " scale " << c.scale;
     }
     screenScale.horizontal = 1.0;
-    SetChartSetting(chartpref::nightMode, 0);
+    SetChartSetting(pref::nightMode, 0);
     const int rows[][2] = {{20, 78}, {14, 78}, {13, 65}, {8, 65}, {7, 52}, {6, 52}, {5, 39}, {3, 39},
                            {2, 26}, {0, 26}, {-1, 13}, {-3, 13}, {-4, 0}};
     for (const auto& r : rows) EXPECT_EQ(StarColourRow(r[0]), r[1]) << r[0];
-    SetChartSetting(chartpref::nightMode, 2);
+    SetChartSetting(pref::nightMode, 2);
     EXPECT_EQ(StarColourRow(20), 26);
     EXPECT_EQ(StarColourRow(-10), 26);
 }
@@ -51,9 +51,9 @@ TEST_F(StarLayerTest, StripFollowsBackgroundStarColourAndNight) {
     };
     for (const Strip& c : {Strip{2, 0, 0, 4103}, Strip{2, 1, 0, 4106}, Strip{0, 0, 0, 4104}, Strip{1, 0, 0, 4104},
                            Strip{0, 1, 0, 4105}, Strip{2, 0, 1, 4105}, Strip{0, 0, 3, 4105}}) {
-        SetChartSetting(chartpref::background, c.background);
-        SetChartSetting(chartpref::starColor, c.mono);
-        SetChartSetting(chartpref::nightMode, c.night);
+        SetChartSetting(pref::chartBackground, c.background);
+        SetChartSetting(pref::starColorMode, c.mono);
+        SetChartSetting(pref::nightMode, c.night);
         EXPECT_EQ(StarStripId(), c.id) << c.background << c.mono << c.night;
     }
 }
@@ -71,7 +71,7 @@ TEST_F(StarLayerTest, StarDotIsCentredAndShrinksWithTheSizeIndex) {
 
 TEST_F(StarLayerTest, BrightStarsSkipFaintAndHiddenOnesAndLabelByZoom) {
     LoadStars({{1, 10}, {2, 10}, {3, 10}, {4, 10}});
-    SetChartSetting(chartpref::starSymbols, 1);
+    SetChartSetting(pref::showStarSymbols, 1);
     Place(0, 40, 40, 2, 'a', 0);
     Place(1, 120, 40, 5, 'g', 0);     // fainter than the limit at zoom 0 and 1
     Place(2, 200, 40, 1, 'b', 0, 1);  // hidden
