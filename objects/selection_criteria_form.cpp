@@ -292,7 +292,7 @@ bool ReadSelectionCriteriaForm() {
     c.searchKind = static_cast<std::int16_t>(
         catalogRow < static_cast<int>(catalogRowCodes.size()) ? catalogRowCodes[static_cast<std::size_t>(catalogRow)] : 0);
     SetSelectionCriteria(c);
-    observingDateTime = ObservingDateTime{year, month, day, hour, minute, 0};
+    SetObservingInstant(ObservingDateTime{year, month, day, hour, minute, 0});
     // The criteria's instant, the sidereal time and the limits of that night.
     ComputeLimitingMagnitude(CurrentObserver());
     searchSiderealTime = skyModel.localSiderealTime;

@@ -29,6 +29,8 @@ Window formWindow;
 constexpr int kHome = FormNumber(FormId::Home);
 FormHistory formHistory = {{kHome, kHome, kHome, kHome, kHome, kHome, kHome}};
 
+void SetMainWindow(platform::Window w) { mainWindow = w; }
+
 namespace {
 
 // ---- Shell services ---------------------------------------------------------------------

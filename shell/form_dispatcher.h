@@ -86,6 +86,8 @@ int ShellInputDialogHook(platform::Window dialog, unsigned message, platform::WP
 // The main window: forms are owned by it; commands 9900 and 9901 are posted to it. Made by
 // the program at start; null before.
 extern platform::Window mainWindow;
+// The program's start and end make and forget it.
+void SetMainWindow(platform::Window w);
 
 // The window of the form now shown (set by the form's title bar); null when none.
 extern platform::Window formWindow;
