@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "app/home_form_internal.h"
-#include "app/main_window.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
 #include "catalog/databases.h"

@@ -13,7 +13,7 @@
 #include "shell/colour_scheme.h"
 #include "shell/draw_targets.h"
 #include "core/initialisers.h"
-#include "shell/message_box.h"
+#include "core/report.h"
 #include "core/settings.h"
 #include "shell/scratch_text.h"
 #include "shell/commands.h"
