@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "app/home_form_internal.h"
-#include "app/main_window.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
 #include "catalog/databases.h"
@@ -28,6 +27,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/list_views.h"
 #include "shell/message_box.h"
 #include "shell/night_mode_dialog.h"
@@ -105,8 +105,6 @@ HomePanelShown panelShown;
 
 double ScaleH() { return screenScale.horizontal; }
 double ScaleV() { return screenScale.vertical; }
-int Sh(double n) { return static_cast<int>(n * ScaleH()); }
-int Sv(double n) { return static_cast<int>(n * ScaleV()); }
 
 const char kInfoHeading[] =
     "\x95 The Information button will give you help on each page.\n"
@@ -125,9 +123,9 @@ void ReadDeviceClock() {
 
 void DrawRow(const char* label, const char* value, int row) {
     const platform::Point a = HomeStatusAnchor();
-    const int y = a.y + Sv(kRowHeight * row);
-    if (label) DrawString(label, static_cast<int>(std::strlen(label)), a.x + Sh(kLabelOffset), y);
-    if (value) DrawString(value, static_cast<int>(std::strlen(value)), a.x + Sh(kValueOffset), y);
+    const int y = a.y + Sy(kRowHeight * row);
+    if (label) DrawString(label, static_cast<int>(std::strlen(label)), a.x + Sx(kLabelOffset), y);
+    if (value) DrawString(value, static_cast<int>(std::strlen(value)), a.x + Sx(kValueOffset), y);
     if (row >= 0 && row < kHomePanelRows) {
         HomePanelRow& shown = panelShown.rows[row];
         std::snprintf(shown.label, sizeof shown.label, "%s", label ? label : "");
@@ -144,7 +142,7 @@ platform::Color PanelTextColour() {
 void FillPanel() {
     const platform::Point a = HomeStatusAnchor();
     SetForeColor(platform::Rgb(0, 0, 0));
-    DrawRectangle(Bounds{a.x - Sh(4), a.y - Sv(3), Sh(154), Sv(kRowHeight * kHomePanelRows + 4)}, 0);
+    DrawRectangle(Bounds{a.x - Sx(4), a.y - Sy(3), Sx(154), Sy(kRowHeight * kHomePanelRows + 4)}, 0);
 }
 
 void PopupRow(int list) {
@@ -335,7 +333,7 @@ void HomeStatus() {
     double rise = 0.0, transit = 0.0, set = 0.0, night = 0.0;
     const int sunResult = ComputeSunRiseSet(CurrentObserver(), t.year, t.month, t.day, &rise, &transit, &set, &night);
     const bool sunAllDay = RiseSetAllDay(sunResult, rise, transit, set);
-    DrawBitmapMasked(4049, a.x, a.y + Sv(kRowHeight * 5 - 3));
+    DrawBitmapMasked(4049, a.x, a.y + Sy(kRowHeight * 5 - 3));
     FormatSunEventRow(text, rise, sunAllDay);
     DrawRow("Rise", text, 4);
     FormatSunEventRow(text, set, sunAllDay);
@@ -352,7 +350,7 @@ void HomeStatus() {
         waxing = ComputeMoonIllumination(t.year, t.month, t.day, t.hour + 1, zone, nullptr) > fraction;
     }
     panelShown.moonIcon = MoonPhaseIcon(fraction, waxing);
-    DrawBitmapMasked(panelShown.moonIcon, a.x, a.y + Sv(kRowHeight * 8 - 2));
+    DrawBitmapMasked(panelShown.moonIcon, a.x, a.y + Sy(kRowHeight * 8 - 2));
 
     double moonRise = 0.0, moonTransit = 0.0, moonSet = 0.0;
     const int moonResult =
@@ -400,25 +398,25 @@ void HomeSelect(int typeClass, int kind, int type) {
 
     // The waiting panel, centred on the form.
     const platform::Rect client = platform::IsWindow(homeWindow) ? platform::GetClientRect(homeWindow)
-                                                                 : platform::Rect{0, 0, Sh(240), Sv(320)};
-    const int w = Sh(160), h = Sv(160);
+                                                                 : platform::Rect{0, 0, Sx(240), Sy(320)};
+    const int w = Sx(160), h = Sy(160);
     const Bounds panel{(client.Width() - w) / 2, (client.Height() - h) / 2, w, h};
     SetForeColor(GetForeColor());
     DrawRectangle(panel, 0);
     SetForeColor(GetBackColor());
-    DrawRectangle(Bounds{panel.x + Sh(2), panel.y + Sv(2), panel.width - Sh(4), panel.height - Sv(4)}, 0);
+    DrawRectangle(Bounds{panel.x + Sx(2), panel.y + Sy(2), panel.width - Sx(4), panel.height - Sy(4)}, 0);
     const platform::Color previousText = SetTextColor(GetForeColor());
     const int previousFont = SetFont(1);
     const int previousTransparent = SetTextTransparent(1);
     const char* waiting = "Please wait, selecting";
     const int ww = CharsWidth(waiting, static_cast<int>(std::strlen(waiting)));
     DrawStringNoFont(waiting, static_cast<int>(std::strlen(waiting)), panel.x + (panel.width - ww) / 2,
-                     panel.y + panel.height / 2 - Sv(16));
+                     panel.y + panel.height / 2 - Sy(16));
     SetFont(0);
     const char* category = HomeCategoryText(typeClass, kind);
     const int cw = CharsWidth(category, static_cast<int>(std::strlen(category)));
     DrawStringNoFont(category, static_cast<int>(std::strlen(category)), panel.x + (panel.width - cw) / 2,
-                     panel.y + panel.height / 2 + Sv(2));
+                     panel.y + panel.height / 2 + Sy(2));
     SetTextTransparent(previousTransparent);
     SetFont(previousFont);
     SetTextColor(previousText);
@@ -482,9 +480,9 @@ int HomeCommand(int controlId) {
     }
 }
 
-void LayoutHome(Window form, int width, int height) {
+int LayoutHome(Window form, int width, int height) {
     int dx = 0, dy = 0;
-    if (!GetResizeDelta(form, width, height, &dx, &dy)) return;
+    if (!GetResizeDelta(form, width, height, &dx, &dy)) return 0;
     MoveObject(form, kInfo, dx, 0, 0, 0);
     for (const ButtonPicture& b : kButtons)
         if (b.id != kInfo) MoveObject(form, b.id, dx / 2, dy / 2, 0, 0);
@@ -493,6 +491,7 @@ void LayoutHome(Window form, int width, int height) {
         MoveObject(form, p.trigger, dx / 2, dy / 2, 0, 0);
         MoveObject(form, p.list, dx / 2, dy / 2, 0, 0);
     }
+    return 1;
 }
 
 void HomeClose(Window form) {
@@ -505,77 +504,77 @@ void HomeClose(Window form) {
     if (homeWindow == form) homeWindow = Window{};
 }
 
-LResult HomeForm(Window w, unsigned message, WParam wParam, LParam lParam) {
-    if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, FormRedrawFlag(FormId::Home), &result))
-        return result;
-    switch (message) {
-    case platform::kMsgInitDialog: {
-        homeWindow = w;
-        InitFormWindow(w);
-        InitTitle(w, kTitle, "Velkarion");
-        for (const ButtonPicture& b : kButtons) InitButton(w, b.id, b.bitmap, 0, 0);
-        for (const PopupMenu& p : kPopups) {
-            for (int i = p.count - 1; i >= 0; --i) AppendListItem(w, p.list, p.rows[i]);
-            InitPopupList(w, p.trigger, p.list, -1, 0, -1);
-            SetPopupIcon(w, p.trigger, p.icon, 0, 0);
-        }
-        platform::SetTimer(w, kHomeTimerId, kHomeTimerPeriodMs);
-        *FormRedrawFlag(FormId::Home) = 1;
-        const platform::Rect client = platform::GetClientRect(w);
-        LayoutHome(w, client.Width(), client.Height());
+namespace {
+
+void Prepare(Window w) { homeWindow = w; }
+
+void MakeControls(Window w) {
+    InitTitle(w, kTitle, "Velkarion");
+    for (const ButtonPicture& b : kButtons) InitButton(w, b.id, b.bitmap, 0, 0);
+    for (const PopupMenu& p : kPopups) {
+        for (int i = p.count - 1; i >= 0; --i) AppendListItem(w, p.list, p.rows[i]);
+        InitPopupList(w, p.trigger, p.list, -1, 0, -1);
+        SetPopupIcon(w, p.trigger, p.icon, 0, 0);
+    }
+    platform::SetTimer(w, kHomeTimerId, kHomeTimerPeriodMs);
+}
+
+LResult Command(Window w, int id, int list) {
+    if (id == 1) {
+        platform::PostMessage(mainWindow, platform::kMsgCommand, kCmdQuit, 0);
         return 1;
     }
-    case platform::kMsgCommand: {
-        const int id = platform::LowWord(wParam);
-        if (id == kCmdCloseForm) {
-            HomeClose(w);
-            CloseForm(FormId::Home);
-            return 1;
-        }
-        if (id == 1) {
-            platform::PostMessage(mainWindow, platform::kMsgCommand, kCmdQuit, 0);
-            return 1;
-        }
-        if (id == kToolsPopup || id == kScopePopup || id == kSettingsPopup) {
-            const platform::Dc dc = platform::GetWindowDc(w);
-            SetDrawTarget(w, dc);
-            HomeCommand(platform::HighWord(wParam));
-            platform::ReleaseDc(w, dc);
-            return 1;
-        }
-        for (const ButtonPicture& b : kButtons) {
-            if (b.id != id) continue;
-            FreeSavedScreen();
-            const platform::Dc dc = platform::GetWindowDc(w);
-            SetDrawTarget(w, dc);
-            SaveScreen();
-            HomeCommand(id);
-            platform::ReleaseDc(w, dc);
-            return 0;
-        }
-        return 0;
-    }
-    case platform::kMsgTimer: {
-        if (wParam != kHomeTimerId) return 0;
-        platform::InvalidateRect(w, nullptr, false);
-        const platform::Dc dc = platform::BeginPaint(w, nullptr);
+    if (id == kToolsPopup || id == kScopePopup || id == kSettingsPopup) {
+        const platform::Dc dc = platform::GetWindowDc(w);
         SetDrawTarget(w, dc);
-        HomeTimer();
-        SaveScreen();
-        platform::EndPaint(w, dc);
+        HomeCommand(list);
+        platform::ReleaseDc(w, dc);
         return 1;
     }
-    case platform::kMsgPaint:
-        PaintForm(w, &HomeDraw, FormRedrawFlag(FormId::Home), 0, 0);
-        if (homeAlignmentOffer) {
-            homeAlignmentOffer = 0;
-            OfferLastAlignment();
-        }
-        return 1;
-    case platform::kMsgClose:
-        HomeClose(w);
-        return 1;
-    default:
+    for (const ButtonPicture& b : kButtons) {
+        if (b.id != id) continue;
+        FreeSavedScreen();
+        const platform::Dc dc = platform::GetWindowDc(w);
+        SetDrawTarget(w, dc);
+        SaveScreen();
+        HomeCommand(id);
+        platform::ReleaseDc(w, dc);
         return 0;
     }
+    return 0;
+}
+
+LResult Timer(Window w, WParam timerId) {
+    if (timerId != kHomeTimerId) return 0;
+    platform::InvalidateRect(w, nullptr, false);
+    const platform::Dc dc = platform::BeginPaint(w, nullptr);
+    SetDrawTarget(w, dc);
+    HomeTimer();
+    SaveScreen();
+    platform::EndPaint(w, dc);
+    return 1;
+}
+
+constexpr FormHandlers kHomeHandlers = {
+    .formId = FormId::Home,
+    .prepare = &Prepare,
+    .makeControls = &MakeControls,
+    .layout = &LayoutHome,
+    .draw = &HomeDraw,
+    .timer = &Timer,
+    .command = &Command,
+    .close = &HomeClose,
+    .closeResult = 1,
+};
+
+}  // namespace
+
+LResult HomeForm(Window w, unsigned message, WParam wParam, LParam lParam) {
+    const LResult result = RunForm(kHomeHandlers, w, message, wParam, lParam);
+    // The offer of the last alignment waits for the first paint of the home screen.
+    if (message == platform::kMsgPaint && homeAlignmentOffer) {
+        homeAlignmentOffer = 0;
+        OfferLastAlignment();
+    }
+    return result;
 }

@@ -46,7 +46,7 @@ extern int homeAlignmentOffer;
 
 platform::LResult HomeForm(platform::Window w, unsigned message, platform::WParam wParam, platform::LParam lParam);
 void HomeClose(platform::Window form);
-void LayoutHome(platform::Window form, int width, int height);
+int LayoutHome(platform::Window form, int width, int height);
 // 1 when the id was one of the form's.
 int HomeCommand(int controlId);
 void HomeSelect(int typeClass, int kind, int type);

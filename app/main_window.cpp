@@ -249,7 +249,7 @@ int InitInstance(bool show) {
         ShowMessage("Can't Create window", "");
         return 0;
     }
-    mainWindow = w;
+    SetMainWindow(w);
     platform::ListenForFrontRequests(instanceClaim, w);
 
     // Room for the menu bar below the forms (the window layer keeps it on the screen).
@@ -312,7 +312,7 @@ int RunVelkarion(const RunOptions& options) {
         if (platform::IsWindow(mainWindow)) QuitProgram(mainWindow);
         platform::SetMainAccelerators(Window{}, nullptr);
     }
-    mainWindow = Window{};
+    SetMainWindow(Window{});
     platform::ReleaseInstance(instanceClaim);
     instanceClaimed = false;
     return code;

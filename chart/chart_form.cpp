@@ -27,6 +27,7 @@
 #include "shell/draw_targets.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/list_views.h"
 #include "shell/message_box.h"
 #include "shell/popup_lists.h"
@@ -71,10 +72,7 @@ constexpr int kCatalogBrightStarNumber = 28;
 constexpr int kCatalogBrightStar = 54;
 
 double ScaleH() { return screenScale.horizontal; }
-double ScaleV() { return screenScale.vertical; }
-int Sh(double n) { return static_cast<int>(n * ScaleH()); }
-int Sv(double n) { return static_cast<int>(n * ScaleV()); }
-int TitleBand() { return Sv(21); }
+int TitleBand() { return Sy(21); }
 
 // The chart below the title band, from the offscreen onto the target.
 void ShowChartOffscreen(DrawWindow* screen) {
@@ -174,7 +172,7 @@ int CentreOnCurrentObject() {
         // the picture, above the info lines: a high object is shown higher up instead.
         const Bounds& r = chartState.chartRect;
         const int horizonY = chartState.height / 2 - chartState.centreOffsetY;
-        const int lowest = r.y + r.height - Sv(40);
+        const int lowest = r.y + r.height - Sy(40);
         if (horizonY > lowest) {
             chartForm.panY -= horizonY - lowest;
             SetChartCentreOffset(chartState.centreOffsetX, chartState.centreOffsetY + horizonY - lowest);
@@ -300,9 +298,9 @@ void DrawSelectionLayer(const std::vector<char>& onChart) {
         labelled.push_back(i);
         if (crowded) continue;
         if (r.catalogCode == kCatalogBrightStarNumber)
-            DrawBrightStarLabel(r.objectNumber, x + Sh(5), y, 0);
+            DrawBrightStarLabel(r.objectNumber, x + Sx(5), y, 0);
         else
-            DrawString(r.label, static_cast<int>(strnlen(r.label, kSelectionLabelLength)), x + Sh(5), y);
+            DrawString(r.label, static_cast<int>(strnlen(r.label, kSelectionLabelLength)), x + Sx(5), y);
     }
     SetBackColor(back);
     SetTextColor(text);
@@ -314,7 +312,7 @@ void DrawOverlays(int cx, int cy) {
     DrawCompassPoints(0, 0);
     const float scale = GetZoomScale(chartZoom);
     if (ChartSetting(pref::showStarsLegend) != 0)
-        DrawMagnitudeScale(chartState.offscreen, chartZoom, Sh(6), Sv(61), 6);
+        DrawMagnitudeScale(chartState.offscreen, chartZoom, Sx(6), Sy(61), 6);
     if (ChartSetting(pref::showTelrad) != 0) DrawTelrad(cx, cy, scale, c.red);
     if (ChartSetting(pref::showFovCcd) != 0 && chartZoom >= 7) DrawCcdFrame(cx, cy, scale, c.red, chartState.chartRect);
     if (ChartSetting(pref::showFovEyepiece) != 0) DrawEyepieceCircle(cx, cy, scale, c.red, chartState.chartRect);
@@ -336,7 +334,7 @@ void DrawCurrentObject(int record, int cx, int cy) {
     const int size = std::clamp(ChartSetting(pref::chartFontSize), 0, 2);
     const int previous = SetFont(kFonts[size]);
     const platform::Color text = SetTextColor(chartState.colours.label);
-    DrawStringNoFont(v.name, static_cast<int>(strnlen(v.name, sizeof v.name)), cx + Sh(5), cy);
+    DrawStringNoFont(v.name, static_cast<int>(strnlen(v.name, sizeof v.name)), cx + Sx(5), cy);
     SetTextColor(text);
     SetFont(previous);
 }
@@ -440,7 +438,7 @@ void InitChartForm() {
     {
         const platform::Color text = SetTextColor(GetForeColor());
         const char* loading = "Loading sky...";
-        DrawString(loading, static_cast<int>(std::strlen(loading)), width / 2 - Sh(50), Sh(25));
+        DrawString(loading, static_cast<int>(std::strlen(loading)), width / 2 - Sx(50), Sx(25));
         SetTextColor(text);
         platform::MarkScreenChanged();
         platform::PresentScreen();
@@ -494,7 +492,7 @@ void InitChartForm() {
     // The first picture without the gauge.
     DrawChartWithoutGauge();
     // Clear of the info lines at the bottom left.
-    DrawFieldLabel(Sh(135), height - Sv(23), chartZoom);
+    DrawFieldLabel(Sx(135), height - Sy(23), chartZoom);
 }
 
 // ---- Pen --------------------------------------------------------------------------------
@@ -513,7 +511,7 @@ int ChartFormPenDown(int x, int y) {
         return 1;
     }
     if (ChartSetting(pref::hideToolBar) == 0 && x >= width - 11 && y < TitleBand() + 160) return 0;
-    if (x >= width - Sh(30) && y >= height - Sv(10)) return 0;
+    if (x >= width - Sx(30) && y >= height - Sy(10)) return 0;
     chartForm.penX = x;
     chartForm.penY = y;
     chartForm.dragging = 0;
@@ -613,14 +611,15 @@ void ReleaseChartControls(Window form) {
     if (chartForm.window == form) chartForm.window = Window{};
 }
 
-void LayoutChartForm(Window form, int width, int height) {
+int LayoutChartForm(Window form, int width, int height) {
     int dx = 0, dy = 0;
-    if (!GetResizeDelta(form, width, height, &dx, &dy)) return;
+    if (!GetResizeDelta(form, width, height, &dx, &dy)) return 0;
     MoveObject(form, kObjectsList, 0, 0, 0, dy);
     for (int id : {kInformation, kToolbar, kDateTime}) MoveObject(form, id, dx, dy, 0, 0);
     for (int id : {kViewList, kDisplaySettings, kViewTrigger, kObserverLog, kNames, kDrilldown, kHideGrid, kTelrad,
                    kDistance, kRecentre, kDirectionTrigger, kInputEquatorial, kInputHorizontal, kGoto, kDirectionList})
         MoveObject(form, id, dx, 0, 0, 0);
+    return 1;
 }
 
 void ChartTimerTick(Window form) {
@@ -656,20 +655,15 @@ void CloseAll(Window w) {
     ReleaseChartControls(w);
 }
 
-LResult Command(Window w, WParam wParam) {
-    const int id = platform::LowWord(wParam);
+LResult Command(Window w, int id, int list) {
     switch (id) {
-        case kCmdCloseForm:
-            CloseAll(w);
-            CloseForm(FormId::Chart);
-            return 1;
         case platform::kIdOk:
             ChartFormCommand(kBack);
             return 1;
         case kMenuTrigger: case kZoomTrigger: case kScopeTrigger: case kFilterTrigger: case kObjectsTrigger:
         case kViewTrigger: case kDirectionTrigger: {
             const FormTarget target(w);
-            ChartFormSelect(platform::HighWord(wParam));
+            ChartFormSelect(list);
             SaveScreen();
             return 1;
         }
@@ -682,97 +676,97 @@ LResult Command(Window w, WParam wParam) {
     }
 }
 
+void Prepare(Window w) { chartForm.window = w; }
+
+void MakeControls(Window w) {
+    InitChartControls(w);
+    StartTimer(w);
+}
+
+LResult Timer(Window w, WParam timerId) {
+    if (timerId != kChartTimerId) return 0;
+    ChartTimerTick(w);
+    return 1;
+}
+
+LResult PenDown(Window w, int x, int y) {
+    StopTimer(w);
+    const FormTarget target(w);
+    chartForm.penDownResult = static_cast<std::uint8_t>(ChartFormPenDown(x, y) & 0xFF);
+    return 1;
+}
+
+LResult PenMove(Window w, int x, int y) {
+    if (!chartForm.penDownResult) return 0;
+    const FormTarget target(w);
+    if (ChartFormPenMove(x, y)) {
+        chartForm.penDownResult = 0;
+        SaveScreen();
+    }
+    return 1;
+}
+
+LResult PenUp(Window w, int x, int y) {
+    // Every pen-up starts the clock again, also after a pen-down the chart ignored.
+    if (chartForm.penDownResult) {
+        const FormTarget target(w);
+        if (ChartFormPenUp(x, y)) SaveScreen();
+        chartForm.penDownResult = 0;
+    }
+    if (platform::IsWindow(w) && GetCurrentFormId() == FormNumber(FormId::Chart)) StartTimer(w);
+    return 1;
+}
+
+LResult Key(Window w, int key) {
+    // Page up and down and the cursor keys move the mount or the chart.
+    if (ChartKeyDirection(key) < 0) return 0;
+    const FormTarget target(w);
+    ChartFormKey(key);
+    if (platform::IsWindow(w) && GetCurrentFormId() == FormNumber(FormId::Chart)) SaveScreen();
+    return 1;
+}
+
+LResult MeasureItem(Window, platform::MeasureItemInfo* info) {
+    if (info && info->controlId == kViewList) info->height = Sy(18);
+    return 1;
+}
+
+LResult DrawItem(Window w, int, const platform::DrawItemInfo* info) {
+    if (!info) return 0;
+    if (info->controlId == kViewList)
+        DrawOwnerListItem(w, info, [](int row, Bounds rect, int, int) { DrawPopupIconItem(row, rect); });
+    if (info->controlId == kObjectsList)
+        DrawOwnerListItem(w, info, [](int row, Bounds rect, int, int) { DrawChartListRow(row, rect); });
+    return 1;
+}
+
+constexpr FormHandlers kChartHandlers = {
+    .formId = FormId::Chart,
+    .prepare = &Prepare,
+    .makeControls = &MakeControls,
+    .layout = &LayoutChartForm,
+    .draw = &InitChartForm,
+    .key = &Key,
+    .penDown = &PenDown,
+    .penMove = &PenMove,
+    .penUp = &PenUp,
+    .timer = &Timer,
+    .command = &Command,
+    .measureItem = &MeasureItem,
+    .drawItem = &DrawItem,
+    .close = &CloseAll,
+};
+
 }  // namespace
 
 LResult ScopeAssistant(Window w, unsigned message, WParam wParam, LParam lParam) {
-    switch (message) {
-        case platform::kMsgInitDialog: {
-            chartForm.window = w;
-            InitFormWindow(w);
-            InitChartControls(w);
-            StartTimer(w);
-            *FormRedrawFlag(FormId::Chart) = 1;
-            const platform::Rect client = platform::GetClientRect(w);
-            LayoutChartForm(w, client.Width(), client.Height());
-            return 1;
-        }
-        case platform::kMsgPaint:
-            PaintForm(w, &InitChartForm, FormRedrawFlag(FormId::Chart), 0, 0);
-            return 1;
-        case platform::kMsgTimer:
-            if (wParam != kChartTimerId) return 0;
-            ChartTimerTick(w);
-            return 1;
-        case platform::kMsgPenDown: {
-            const platform::Point p = platform::PointFromParam(lParam);
-            StopTimer(w);
-            const FormTarget target(w);
-            chartForm.penDownResult = static_cast<std::uint8_t>(ChartFormPenDown(p.x, p.y) & 0xFF);
-            return 1;
-        }
-        case platform::kMsgPenMove: {
-            if (!chartForm.penDownResult) return 0;
-            const platform::Point p = platform::PointFromParam(lParam);
-            const FormTarget target(w);
-            if (ChartFormPenMove(p.x, p.y)) {
-                chartForm.penDownResult = 0;
-                SaveScreen();
-            }
-            return 1;
-        }
-        case platform::kMsgPenUp: {
-            // Every pen-up starts the clock again, also after a pen-down the chart ignored.
-            if (chartForm.penDownResult) {
-                const platform::Point p = platform::PointFromParam(lParam);
-                const FormTarget target(w);
-                if (ChartFormPenUp(p.x, p.y)) SaveScreen();
-                chartForm.penDownResult = 0;
-            }
-            if (platform::IsWindow(w) && GetCurrentFormId() == FormNumber(FormId::Chart)) StartTimer(w);
-            return 1;
-        }
-        case platform::kMsgKeyDown: {
-            // Page up and down and the cursor keys move the mount or the chart.
-            const int key = static_cast<int>(wParam);
-            if (ChartKeyDirection(key) < 0) return 0;
-            const FormTarget target(w);
-            ChartFormKey(key);
-            if (platform::IsWindow(w) && GetCurrentFormId() == FormNumber(FormId::Chart)) SaveScreen();
-            return 1;
-        }
-        case platform::kMsgCommand:
-            return Command(w, wParam);
-        case platform::kMsgClose:
-            CloseAll(w);
-            return 0;
-        case platform::kMsgEraseBackground: {
-            const platform::Rect client = platform::GetClientRect(w);
-            const platform::Dc dc = platform::GetWindowDc(w);
-            platform::FillRect(dc, platform::Rect{client.left, 0, client.right, TitleBand()}, GetBackBrush());
-            platform::ReleaseDc(w, dc);
-            return 1;
-        }
-        case platform::kMsgMeasureItem: {
-            auto* info = reinterpret_cast<platform::MeasureItemInfo*>(lParam);
-            if (info && info->controlId == kViewList) info->height = Sv(18);
-            return 1;
-        }
-        case platform::kMsgDrawItem: {
-            auto* info = reinterpret_cast<platform::DrawItemInfo*>(lParam);
-            if (!info) return 0;
-            if (info->controlId == kViewList)
-                DrawOwnerListItem(w, info, [](int row, Bounds rect, int, int) { DrawPopupIconItem(row, rect); });
-            if (info->controlId == kObjectsList)
-                DrawOwnerListItem(w, info, [](int row, Bounds rect, int, int) { DrawChartListRow(row, rect); });
-            return 1;
-        }
-        case platform::kMsgActivate:
-            HandleFormActivate(w, wParam, lParam, &formActivateInfo, FormRedrawFlag(FormId::Chart));
-            return 0;
-        case platform::kMsgSettingChange:
-            HandleFormSettingChange(w, wParam, lParam);
-            return 1;
-        default:
-            return 0;
+    // The chart covers all but the title band when it paints; that band is filled here.
+    if (message == platform::kMsgEraseBackground) {
+        const platform::Rect client = platform::GetClientRect(w);
+        const platform::Dc dc = platform::GetWindowDc(w);
+        platform::FillRect(dc, platform::Rect{client.left, 0, client.right, TitleBand()}, GetBackBrush());
+        platform::ReleaseDc(w, dc);
+        return 1;
     }
+    return RunForm(kChartHandlers, w, message, wParam, lParam);
 }

@@ -63,7 +63,7 @@ void ChartFormSelect(int listId);
 int CloseChartForm();
 void ReleaseChartControls(platform::Window form);
 // Moves the controls after a size change.
-void LayoutChartForm(platform::Window form, int width, int height);
+int LayoutChartForm(platform::Window form, int width, int height);
 
 // The timer's period for the settings: 250 ms while the mount is followed, 1000 ms with a
 // blinking cursor, else 10 s.

@@ -57,9 +57,6 @@ constexpr int kTypeBody = 27;
 // The stellar files give J2000 places: their constellation is found at that epoch.
 constexpr double kStellarEpochJd = 2451545.0;
 
-double ScaleH() { return screenScale.horizontal; }
-int Sh(double n) { return static_cast<int>(n * ScaleH()); }
-
 // The width of a turn of azimuth in the horizon view, in pixels; 0 in the sky map.
 int TurnWidth() {
     if (!IsHorizonView()) return 0;
@@ -302,7 +299,7 @@ void DrawDistance() {
         DMSToStr(text, sizeof chartTap.distanceText,
                  AngularSeparation(chartTap.previousRa, chartTap.previousDec, v.ra, v.dec));
         if (GetCurrentDrawWindow())
-            DrawString(text, static_cast<int>(std::strlen(text)), chartTap.cursorX + Sh(4), chartTap.cursorY - Sh(16));
+            DrawString(text, static_cast<int>(std::strlen(text)), chartTap.cursorX + Sx(4), chartTap.cursorY - Sx(16));
     }
     chartTap.previousRa = v.ra;
     chartTap.previousDec = v.dec;
@@ -354,7 +351,7 @@ int IdentifyChartTap(int x, int y) {
 
     const int g = GetDpiFactor();
     if (scopeTracking && !ChartIsEncoderDrive()) {
-        const Bounds icon{Sh(15), static_cast<int>(21 * screenScale.vertical), Sh(25),
+        const Bounds icon{Sx(15), static_cast<int>(21 * screenScale.vertical), Sx(25),
                           static_cast<int>(9 * screenScale.vertical)};
         if (x >= icon.x && x < icon.x + icon.width && y >= icon.y && y < icon.y + icon.height) {
             ShowMessage("Please use Palm Keys to control your scope", "");
@@ -398,7 +395,7 @@ int IdentifyChartTap(int x, int y) {
             if (v.type == kTypeStar || ChartSelectionPosition() < 0) chartTap.redrawRequested = 1;
             break;
         case 1:
-            if (!InsideChart(chartTap.cursorX, chartTap.cursorY, Sh(15))) {
+            if (!InsideChart(chartTap.cursorX, chartTap.cursorY, Sx(15))) {
                 MarkChartTapped();
                 chartTap.redrawRequested = 1;
             }

@@ -46,6 +46,8 @@ void SetObservingDateTime(int year, int month, int day, int hour, int minute, in
     CopyObservingDateToCriteria();
 }
 
+void SetObservingInstant(const ObservingDateTime& instant) { observingDateTime = instant; }
+
 void SetObservingTimeChangedHook(ObservingTimeHook hook) { observingTimeHook = hook; }
 
 void ObservingTimeChanged() {

@@ -57,6 +57,9 @@ extern SelectionCriteria selectionCriteria;
 // Sets the six `ObservingDateTime` fields and the 16-bit date copy of `SelectionCriteria`
 // (year to minute). The arguments are not checked: writers pass a valid calendar date.
 void SetObservingDateTime(int year, int month, int day, int hour, int minute, int second);
+// Sets the observing instant alone, the criteria's date copy left as it is (the criteria
+// form, which writes its own record first).
+void SetObservingInstant(const ObservingDateTime& instant);
 // Copies the observing date (year to minute) into the criteria.
 void CopyObservingDateToCriteria();
 // The whole record, as the criteria form or a search start composes it.

@@ -37,6 +37,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/form_paint_step.h"
 #include "shell/list_views.h"
 #include "shell/place_text.h"
@@ -78,8 +79,6 @@ bool penIsDown = false;
 // The row the list selects once it has its rows again (after an opening or a new list).
 int rowToSelect = -1;
 
-int Sx(double n) { return ToIntChecked(n * screenScale.horizontal, 0); }
-int Sy(double n) { return ToIntChecked(n * screenScale.vertical, 0); }
 // The page's texts are recorded with where they stand (eclipse_page_text.h).
 void Text(const char* text, int x, int y) { PageString(text, x, y); }
 void TextRight(const char* text, int right, int y) {
@@ -749,117 +748,125 @@ void CloseEclipseForm(Window dialog) {
         ReleaseControl(dialog, id);
 }
 
-LResult EclipseAssistant(Window w, unsigned message, WParam wParam, LParam lParam) {
-    std::int32_t* const redraw = FormRedrawFlag(FormId::Eclipse);
-    if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, redraw, &result)) return result;
-    switch (message) {
-    case platform::kMsgInitDialog: {
-        eclipseWindow = w;
-        InitFormWindow(w);
-        InitTitle(w, kTitle, "EclipseAssistant");
-        InitHelpAndBackButtons(w, kHelp, kBack);
-        InitButton(w, kYearButton, kYearPicture, 0, 0);
-        InitButton(w, kInfoButton, kInfoPicture, 0, 0);
-        InitButton(w, kInfoAtTap, kInfoPicture, 0, 0);
-        InitButton(w, kListButton, kListPicture, 0, 0);
-        InitButton(w, kMapButton, kMapPicture, 0, 0);
-        for (int id : {kPathButton, kTimeSet, kPlaceSet, kStepIn, kStepOut}) InitButton(w, id, -1, 0, 0);
-        for (int id : {kTime, kLongitude, kLatitude, kYear, kMapTime}) InitField(w, id, 0);
-        for (const char* row : {"Diagram", "Map", "Path", "Info", "List"}) AppendListItem(w, kPageList, row);
-        InitPopupList(w, kPagePopup, kPageList, 5, 5, -1);
-        InitList(w, kList, 0, -1, 1);
-        *redraw = 1;
-        eclipseForm.redrawFlag = 1;
-        const platform::Rect client = platform::GetClientRect(w);
-        LayoutEclipseForm(w, client.Width(), client.Height());
+namespace {
+
+void Prepare(Window w) { eclipseWindow = w; }
+
+void MakeControls(Window w) {
+    InitTitle(w, kTitle, "EclipseAssistant");
+    InitHelpAndBackButtons(w, kHelp, kBack);
+    InitButton(w, kYearButton, kYearPicture, 0, 0);
+    InitButton(w, kInfoButton, kInfoPicture, 0, 0);
+    InitButton(w, kInfoAtTap, kInfoPicture, 0, 0);
+    InitButton(w, kListButton, kListPicture, 0, 0);
+    InitButton(w, kMapButton, kMapPicture, 0, 0);
+    for (int id : {kPathButton, kTimeSet, kPlaceSet, kStepIn, kStepOut}) InitButton(w, id, -1, 0, 0);
+    for (int id : {kTime, kLongitude, kLatitude, kYear, kMapTime}) InitField(w, id, 0);
+    for (const char* row : {"Diagram", "Map", "Path", "Info", "List"}) AppendListItem(w, kPageList, row);
+    InitPopupList(w, kPagePopup, kPageList, 5, 5, -1);
+    InitList(w, kList, 0, -1, 1);
+    eclipseForm.redrawFlag = 1;
+}
+
+LResult MeasureItem(Window, platform::MeasureItemInfo* info) {
+    if (info && info->controlId == kList) info->height = Sy(18);
+    return 1;
+}
+
+LResult DrawItem(Window w, int, const platform::DrawItemInfo* info) {
+    if (info && info->controlId == kList) DrawOwnerListItem(w, info, &DrawEclipseRow);
+    return 1;
+}
+
+LResult PenDown(Window, int x, int y) {
+    penIsDown = SetEclipsePenDown(x, y) != 0;
+    return 1;
+}
+
+LResult PenMove(Window w, int x, int y) {
+    if (!penIsDown) return 0;
+    int handled = 0;
+    DrawOnForm(w, [&] { handled = TrackEclipsePen(x, y); });
+    return handled;
+}
+
+LResult PenUp(Window w, int x, int y) {
+    if (!penIsDown) return 0;
+    penIsDown = false;
+    DrawOnForm(w, [&] { HandleEclipsePenUp(x, y); });
+    return 1;
+}
+
+void Close(Window w) {
+    FreeEclipseData();
+    CloseEclipseForm(w);
+}
+
+LResult FieldTap(Window w, int id) {
+    if (id == kTime || id == kLatitude || id == kLongitude) {
+        SaveScreen();
+        EditTextDialog(w, id, id == kTime ? "Time:" : id == kLatitude ? "Latitude:" : "Longitude:",
+                       (id == kTime ? 10 : 12) + 1);
+    } else if (id == kYear) {
+        EditYear(w);
+        platform::InvalidateRect(w, nullptr, false);
+        *FormRedrawFlag(FormId::Eclipse) = 1;
+    }
+    return 1;
+}
+
+LResult Command(Window w, int id, int list) {
+    switch (id) {
+    case 1:
+        HandleEclipseCommand(kBack);
         return 1;
-    }
-    case platform::kMsgPaint:
-        if (*redraw) platform::PostMessage(w, platform::kMsgCommand, kList, 0);
-        PaintForm(w, &InitEclipseForm, redraw, Sy(22), 0);
+    case kHelp:
+    case kBack:
+    case kStepIn:
+    case kStepOut:
+        HandleEclipseCommand(id);
         return 1;
-    case platform::kMsgMeasureItem: {
-        auto* info = reinterpret_cast<platform::MeasureItemInfo*>(lParam);
-        if (info && info->controlId == kList) info->height = Sy(18);
+    case kList:
+    case kListButton:
+    case kInfoButton:
+    case kYearButton:
+    case kPathButton:
+    case kTimeSet:
+    case kPlaceSet:
+    case kMapButton:
+    case kInfoAtTap:
+        RedrawWith(w, id);
         return 1;
-    }
-    case platform::kMsgDrawItem: {
-        const auto* info = reinterpret_cast<const platform::DrawItemInfo*>(lParam);
-        if (info && info->controlId == kList) DrawOwnerListItem(w, info, &DrawEclipseRow);
+    case kPagePopup:
+        RedrawWith(w, list);
         return 1;
-    }
-    case platform::kMsgPenDown: {
-        const platform::Point p = platform::PointFromParam(lParam);
-        penIsDown = SetEclipsePenDown(p.x, p.y) != 0;
-        return 1;
-    }
-    case platform::kMsgPenMove: {
-        if (!penIsDown) return 0;
-        const platform::Point p = platform::PointFromParam(lParam);
-        int handled = 0;
-        DrawOnForm(w, [&] { handled = TrackEclipsePen(p.x, p.y); });
-        return handled;
-    }
-    case platform::kMsgPenUp: {
-        if (!penIsDown) return 0;
-        penIsDown = false;
-        const platform::Point p = platform::PointFromParam(lParam);
-        DrawOnForm(w, [&] { HandleEclipsePenUp(p.x, p.y); });
-        return 1;
-    }
-    case platform::kMsgClose:
-        FreeEclipseData();
-        CloseEclipseForm(w);
-        return 0;
-    case kMsgFieldTap: {
-        const int id = platform::LowWord(wParam);
-        if (id == kTime || id == kLatitude || id == kLongitude) {
-            SaveScreen();
-            EditTextDialog(w, id, id == kTime ? "Time:" : id == kLatitude ? "Latitude:" : "Longitude:",
-                           (id == kTime ? 10 : 12) + 1);
-        } else if (id == kYear) {
-            EditYear(w);
-            platform::InvalidateRect(w, nullptr, false);
-            *redraw = 1;
-        }
-        return 1;
-    }
-    case platform::kMsgCommand: {
-        const int id = platform::LowWord(wParam);
-        switch (id) {
-        case kCmdCloseForm:
-            FreeEclipseData();
-            CloseEclipseForm(w);
-            CloseForm(FormId::Eclipse);
-            return 1;
-        case 1:
-            HandleEclipseCommand(kBack);
-            return 1;
-        case kHelp:
-        case kBack:
-        case kStepIn:
-        case kStepOut:
-            HandleEclipseCommand(id);
-            return 1;
-        case kList:
-        case kListButton:
-        case kInfoButton:
-        case kYearButton:
-        case kPathButton:
-        case kTimeSet:
-        case kPlaceSet:
-        case kMapButton:
-        case kInfoAtTap:
-            RedrawWith(w, id);
-            return 1;
-        case kPagePopup:
-            RedrawWith(w, platform::HighWord(wParam));
-            return 1;
-        default:
-            return 0;
-        }
-    }
     default:
         return 0;
     }
+}
+
+constexpr FormHandlers kEclipseHandlers = {
+    .formId = FormId::Eclipse,
+    .prepare = &Prepare,
+    .makeControls = &MakeControls,
+    .layout = &LayoutEclipseForm,
+    .draw = &InitEclipseForm,
+    .bottomBar = 1,
+    .penDown = &PenDown,
+    .penMove = &PenMove,
+    .penUp = &PenUp,
+    .fieldTap = &FieldTap,
+    .command = &Command,
+    .measureItem = &MeasureItem,
+    .drawItem = &DrawItem,
+    .close = &Close,
+};
+
+}  // namespace
+
+LResult EclipseAssistant(Window w, unsigned message, WParam wParam, LParam lParam) {
+    // A full paint fills the event list again once the form is drawn.
+    if (message == platform::kMsgPaint && *FormRedrawFlag(FormId::Eclipse))
+        platform::PostMessage(w, platform::kMsgCommand, kList, 0);
+    return RunForm(kEclipseHandlers, w, message, wParam, lParam);
 }

@@ -40,8 +40,6 @@ constexpr int kDragThreshold = 3;
 constexpr int kSeamGap = 80;
 constexpr double kLevels[5] = {0.0, 0.25, 0.5, 0.75, 0.99};
 
-int Sx(double n) { return ToIntChecked(n * screenScale.horizontal, 0); }
-int Sy(double n) { return ToIntChecked(n * screenScale.vertical, 0); }
 bool Night() { return preferences.word[pref::nightMode] > 0; }
 platform::Color Ink() { return Night() ? platform::Rgb(GetNightLevel(), 0, 0) : GetForeColor(); }
 

@@ -29,9 +29,6 @@
 
 namespace {
 
-int Sx(double n) { return ToIntChecked(n * screenScale.horizontal, 0); }
-int Sy(double n) { return ToIntChecked(n * screenScale.vertical, 0); }
-
 // The night modes are 1 to 3 (the night red, GetNightLevel, is 255 by day too).
 bool NightShown() { return preferences.word[pref::nightMode] > 0; }
 

@@ -9,7 +9,7 @@
 // Angles are radians unless a field says otherwise; longitudes are degrees positive WEST.
 #include <cstdint>
 
-#include "eclipses/bessel_elements.h"
+#include "eclipses/bessel_records.h"
 #include "eclipses/local_eclipse.h"
 
 // The body the topocentric correction works on: the last body computed (the Sun or the

@@ -44,9 +44,6 @@ struct Contact {
 constexpr Contact kContacts[6] = {{kLunarP1, "P1"}, {kLunarU1, "U1"}, {kLunarU2, "U2"},
                                   {kLunarU3, "U3"}, {kLunarU4, "U4"}, {kLunarP4, "P4"}};
 
-int Sx(double n) { return ToIntChecked(n * screenScale.horizontal, 0); }
-int Sy(double n) { return ToIntChecked(n * screenScale.vertical, 0); }
-
 // Where a parenthetical goes on a heading's line: at x, or past the heading (the text drawn
 // last) when that runs further, pulled back from the page's right edge when it would pass it.
 int AfterHeading(const char* text, int x, int pageWidth) {

@@ -29,6 +29,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/form_paint_step.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
@@ -84,11 +85,8 @@ constexpr int kAllControls[] = {kTitle,    kModePopup, kModeList, kSizePopup, kS
 
 Window formWindow_;
 
-std::int32_t* Redraw() { return FormRedrawFlag(FormId::MoonAssistant); }
 bool Shown() { return platform::IsWindow(formWindow_); }
 MoonAssistantState& S() { return moonAssistant; }
-int Sh(int v) { return static_cast<int>(v * screenScale.horizontal); }
-int Sv(int v) { return static_cast<int>(v * screenScale.vertical); }
 
 void ShowControls(std::initializer_list<int> hidden, std::initializer_list<int> shown) {
     if (!Shown()) return;
@@ -118,7 +116,7 @@ void ClearContent() {
     int width = 0, height = 0;
     GetScreenSize(&width, &height);
     const platform::Color previous = SetForeColor(GetBackColor());
-    FillRectangle(Bounds{0, Sv(kTitleBand), width, std::max(0, height - Sv(kTitleBand) - Sv(kBottomBar))});
+    FillRectangle(Bounds{0, Sy(kTitleBand), width, std::max(0, height - Sy(kTitleBand) - Sy(kBottomBar))});
     SetForeColor(previous);
 }
 
@@ -253,9 +251,9 @@ int MoonCalendarTapDay(int year, int month, int x, int y) {
     int width = 0, height = 0;
     GetScreenSize(&width, &height);
     const int cellWidth = std::max(1, width / 7);
-    const int cellHeight = std::max(18, (height - Sv(59)) / 6);
-    const int top = Sv(kGridTop);
-    if (y < top || y >= top + (height - Sv(68)) || x < 3) return -1;
+    const int cellHeight = std::max(18, (height - Sy(59)) / 6);
+    const int top = Sy(kGridTop);
+    if (y < top || y >= top + (height - Sy(68)) || x < 3) return -1;
     const int column = (x - 3) / cellWidth;
     const int row = (y - top) / cellHeight;
     if (column > 6 || row > 5 || (row == 5 && column > 1)) return -1;
@@ -407,9 +405,9 @@ void DrawCalendar() {
     int width = 0, height = 0;
     GetScreenSize(&width, &height);
     s.cellWidth = std::max(1, width / 7);
-    s.cellHeight = std::max(18, (height - Sv(59)) / 6);
+    s.cellHeight = std::max(18, (height - Sy(59)) / 6);
     ShowFormTime(true);
-    const int top = Sv(kGridTop);
+    const int top = Sy(kGridTop);
     const int days = DaysInMonth(s.year, s.month);
     std::vector<double> fractions;
     for (int d = 1; d <= days + 1; ++d)
@@ -421,7 +419,7 @@ void DrawCalendar() {
     const int previousTransparent = SetTextTransparent(1);
     for (int c = 0; c < 7; ++c) {
         const char letter[2] = {kWeekdays[c], 0};
-        Text(letter, 3 + c * s.cellWidth + s.cellWidth / 2 - Sh(3), Sv(kTitleBand + 6));
+        Text(letter, 3 + c * s.cellWidth + s.cellWidth / 2 - Sx(3), Sy(kTitleBand + 6));
     }
     // Every other row a shade towards the text colour.
     const platform::Color back = GetBackColor();
@@ -439,14 +437,14 @@ void DrawCalendar() {
         const int row = (CalendarColumn(s.year, s.month, 1) + d - 1) / 7;
         const int x = 3 + column * s.cellWidth, y = top + row * s.cellHeight;
         const MoonCalendarCell& c = cells[d - 1];
-        DrawBitmapMasked(c.icon, x + (s.cellWidth - Sh(16)) / 2, y + Sv(1));
+        DrawBitmapMasked(c.icon, x + (s.cellWidth - Sx(16)) / 2, y + Sy(1));
         char text[16];
         if (!c.full && !c.isNew) {
             std::snprintf(text, sizeof text, "%02d%%", c.percent);
-            Text(text, x + Sh(2), y + Sv(18));
+            Text(text, x + Sx(2), y + Sy(18));
         }
         std::snprintf(text, sizeof text, "%02d", d);
-        Text(text, x + Sh(2), y + s.cellHeight - Sv(13));
+        Text(text, x + Sx(2), y + s.cellHeight - Sy(13));
     }
     SetForeColor(fore);
     for (int r = 0; r <= 6; ++r) DrawLine(3, top + r * s.cellHeight, 3 + 7 * s.cellWidth, top + r * s.cellHeight);
@@ -489,7 +487,7 @@ void DrawWholeMoon(const MoonFeatureRecord& r, Bounds box) {
     const int cx = box.x + r.column * box.width / kMoonFeatureFrame;
     const int cy = box.y + r.row * box.height / kMoonFeatureFrame;
     const platform::Color previous = SetForeColor(preferences.word[pref::nightMode] ? GetHighlightColor() : 0);
-    DrawCircle(cx, cy, Sh(4));
+    DrawCircle(cx, cy, Sx(4));
     SetForeColor(previous);
 }
 
@@ -497,11 +495,11 @@ void DrawFeatureFacts(const MoonFeatureRecord& r, int x, int y) {
     char text[64];
     Text("Information", x, y);
     std::snprintf(text, sizeof text, "Latitude  %.1f\xB0", -static_cast<double>(r.latitude));
-    Text(text, x, y + Sv(14));
+    Text(text, x, y + Sy(14));
     std::snprintf(text, sizeof text, "Longitude %.1f\xB0", static_cast<double>(r.longitude));
-    Text(text, x, y + Sv(28));
+    Text(text, x, y + Sy(28));
     std::snprintf(text, sizeof text, "Diameter  %.1f km", static_cast<double>(r.diameter));
-    Text(text, x, y + Sv(42));
+    Text(text, x, y + Sy(42));
     if (Shown()) {
         if (FindObjectPicture(r.name, kPictureFolderMoon, 0)) ShowObject(formWindow_, kPicture);
         else HideObject(formWindow_, kPicture);
@@ -516,25 +514,25 @@ void DrawFeaturesPanel() {
     ShowFormTime(false);
     if (Shown()) FillList(FindListView(formWindow_, kFeatureList), nullptr, moonFeatureIndex.runCount);
     MoonFeatureRecord r;
-    const int top = Sv(kGridTop);
+    const int top = Sy(kGridTop);
     if (!GetIndexedMoonFeature(s.featureRow, &r)) {
-        Text("Can't find data", Sh(4), top);
+        Text("Can't find data", Sx(4), top);
         return;
     }
     if (Shown()) {
         SetPopupLabel(kFeaturePopup, r.name);
         SetListSelection(kFeatureList, s.featureRow);
     }
-    DrawFeatureFacts(r, Sh(4), top);
-    DrawCloseUp(r, Bounds{Sh(122), top, Sh(116), Sv(116)});
-    DrawWholeMoon(r, Bounds{Sh(4), top + Sv(62), Sh(110), Sv(110)});
+    DrawFeatureFacts(r, Sx(4), top);
+    DrawCloseUp(r, Bounds{Sx(122), top, Sx(116), Sy(116)});
+    DrawWholeMoon(r, Bounds{Sx(4), top + Sy(62), Sx(110), Sy(110)});
     const double rise = FindFeatureSunrise(FormJD(), r.longitude, -r.latitude);
     const double set = rise == kNoFeatureEvent ? kNoFeatureEvent : FindFeatureSunset(rise + 0.05, r.longitude, -r.latitude);
-    const int y = top + Sv(180);
-    Text("Terminator dates", Sh(4), y);
+    const int y = top + Sy(180);
+    Text("Terminator dates", Sx(4), y);
     const int zone = observerLocation.zoneMinutes;
-    Text(("Rise " + FormatFeatureEvent(rise, zone)).c_str(), Sh(4), y + Sv(14));
-    Text(("Set  " + FormatFeatureEvent(set, zone)).c_str(), Sh(4), y + Sv(28));
+    Text(("Rise " + FormatFeatureEvent(rise, zone)).c_str(), Sx(4), y + Sy(14));
+    Text(("Set  " + FormatFeatureEvent(set, zone)).c_str(), Sx(4), y + Sy(28));
 }
 
 void DrawTerminatorPanel() {
@@ -557,14 +555,14 @@ void DrawTerminatorPanel() {
         FillList(FindListView(formWindow_, kTerminatorList), nullptr, s.terminatorCount);
         if (s.terminatorRow >= 0) SetListSelection(kTerminatorList, s.terminatorRow);
     }
-    const int x = Sh(122), top = Sv(kGridTop);
+    const int x = Sx(122), top = Sy(kGridTop);
     char text[32];
     std::snprintf(text, sizeof text, "%02d:%02d", s.hour, s.minute);
     Text(text, x, top);
     MoonFeatureRecord r;
     if (s.terminatorRow < 0 || !GetMoonFeature(s.terminatorList[s.terminatorRow], &r)) return;
-    DrawFeatureFacts(r, x, top + Sv(14));
-    DrawCloseUp(r, Bounds{x, top + Sv(76), Sh(116), Sv(116)});
+    DrawFeatureFacts(r, x, top + Sy(14));
+    DrawCloseUp(r, Bounds{x, top + Sy(76), Sx(116), Sy(116)});
 }
 
 void DrawMonthTable(int kind) {
@@ -573,8 +571,8 @@ void DrawMonthTable(int kind) {
     const std::vector<MoonTableRow> rows = ComputeMoonMonthTable(CurrentObserver(), kind, s.year, s.month);
     int width = 0, height = 0;
     GetScreenSize(&width, &height);
-    const int top = Sv(kTitleBand + 2);
-    const int rowHeight = std::max(1, (height - top - Sv(kBottomBar)) / std::max<int>(1, static_cast<int>(rows.size())));
+    const int top = Sy(kTitleBand + 2);
+    const int rowHeight = std::max(1, (height - top - Sy(kBottomBar)) / std::max<int>(1, static_cast<int>(rows.size())));
     const int previousFont = GetFont();
     const platform::Color previousText = SetTextColor(GetForeColor());
     const int previousTransparent = SetTextTransparent(1);
@@ -583,12 +581,12 @@ void DrawMonthTable(int kind) {
         const int y = top + static_cast<int>(i) * rowHeight;
         char text[16];
         std::snprintf(text, sizeof text, "%c", r.weekday);
-        Text(text, Sh(4), y);
+        Text(text, Sx(4), y);
         std::snprintf(text, sizeof text, "%d", r.day);
-        Text(text, Sh(16), y);
-        DrawBitmapScaled(r.icon, Sh(36), y, std::min(1.0, rowHeight / 16.0 / std::max(1.0, screenScale.vertical)));
-        Text(FormatMoonTableTime(r.hasStart, r.start).c_str(), Sh(70), y);
-        Text(FormatMoonTableTime(r.hasEnd, r.end).c_str(), Sh(150), y);
+        Text(text, Sx(16), y);
+        DrawBitmapScaled(r.icon, Sx(36), y, std::min(1.0, rowHeight / 16.0 / std::max(1.0, screenScale.vertical)));
+        Text(FormatMoonTableTime(r.hasStart, r.start).c_str(), Sx(70), y);
+        Text(FormatMoonTableTime(r.hasEnd, r.end).c_str(), Sx(150), y);
     }
     SetTextTransparent(previousTransparent);
     SetTextColor(previousText);
@@ -650,7 +648,7 @@ namespace {
 void EditFormTime() {
     MoonAssistantState& s = S();
     if (EditDateTime(&s.year, &s.month, &s.day, &s.hour, &s.minute, &s.second)) s.terminatorRow = -1;
-    if (Shown()) *Redraw() = 1, platform::InvalidateRect(formWindow_, nullptr, false);
+    if (Shown()) *FormRedrawFlag(FormId::MoonAssistant) = 1, platform::InvalidateRect(formWindow_, nullptr, false);
 }
 
 void StepSelection(int* row, int count, int key) {
@@ -772,13 +770,14 @@ void CloseMoonAssistant() {
     FreeMoonIndexBuffer();
 }
 
-void LayoutMoonAssistant(Window dialog, int width, int height) {
+int LayoutMoonAssistant(Window dialog, int width, int height) {
     int dx = 0, dy = 0;
-    if (!GetResizeDelta(dialog, width, height, &dx, &dy)) return;
+    if (!GetResizeDelta(dialog, width, height, &dx, &dy)) return 0;
     MoveObject(dialog, kBack, 0, dy, 0, 0);
     for (int id : {kDate, kTime, kNow}) MoveObject(dialog, id, dx, dy, 0, 0);
     for (int id : {kHelp, kPicture}) MoveObject(dialog, id, dx, 0, 0, 0);
     MoveObject(dialog, kTerminatorList, 0, 0, 0, dy);
+    return 1;
 }
 
 namespace {
@@ -833,7 +832,7 @@ void MakeControls(Window w) {
 }
 
 void ReleaseControls(Window w) {
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::MoonAssistant) = 1;
     for (int id : kAllControls) ReleaseControl(w, id);
     if (formWindow_ == w) formWindow_ = Window{};
 }
@@ -852,67 +851,74 @@ void PenDown(int x, int y) {
 
 }  // namespace
 
-LResult MoonAssistant(Window w, unsigned message, WParam wParam, LParam lParam) {
-    if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, Redraw(), &result)) return result;
-    switch (message) {
-    case platform::kMsgInitDialog: {
-        OpenSelfLaidOutForm(w, &formWindow_, Redraw(), &MakeControls, &LayoutMoonAssistant);
-        return 1;
-    }
-    case platform::kMsgPaint: PaintForm(w, &InitMoonAssistant, Redraw(), 0, 0); return 1;
-    case platform::kMsgDrawItem: {
-        const int id = platform::LowWord(wParam);
-        const auto* item = reinterpret_cast<const platform::DrawItemInfo*>(lParam);
-        if (id == kFeatureList) DrawOwnerListItem(w, item, &DrawFeatureRow);
-        else if (id == kTerminatorList) DrawOwnerListItem(w, item, &DrawTerminatorRow);
-        return 1;
-    }
-    case kMsgFieldTap: {
-        const int id = platform::LowWord(wParam);
-        if (id == kDate || id == kTime) DrawOnForm(w, [] { EditFormTime(); });
-        return 1;
-    }
-    case platform::kMsgPenDown: {
-        const platform::Point p = platform::PointFromParam(lParam);
-        DrawOnForm(w, [p] { PenDown(p.x, p.y); });
-        return 1;
-    }
-    case platform::kMsgKeyDown: {
-        const int key = static_cast<int>(wParam);
-        if (key != platform::kKeyPageUp && key != platform::kKeyPageDown && key != platform::kKeyUp &&
-            key != platform::kKeyDown)
-            return 0;
-        DrawOnForm(w, [key] { MoonAssistantKey(key); });
-        return 1;
-    }
-    case platform::kMsgDestroy:
-        ReleaseControls(w);
-        CloseMoonAssistant();
+namespace {
+
+LResult DrawItem(Window w, int list, const platform::DrawItemInfo* item) {
+    if (list == kFeatureList) DrawOwnerListItem(w, item, &DrawFeatureRow);
+    else if (list == kTerminatorList) DrawOwnerListItem(w, item, &DrawTerminatorRow);
+    return 1;
+}
+
+LResult FieldTap(Window w, int id) {
+    if (id == kDate || id == kTime) DrawOnForm(w, [] { EditFormTime(); });
+    return 1;
+}
+
+LResult OnPenDown(Window w, int x, int y) {
+    DrawOnForm(w, [x, y] { PenDown(x, y); });
+    return 1;
+}
+
+LResult Key(Window w, int key) {
+    if (key != platform::kKeyPageUp && key != platform::kKeyPageDown && key != platform::kKeyUp &&
+        key != platform::kKeyDown)
         return 0;
-    case platform::kMsgClose: ReleaseControls(w); return 0;
-    case platform::kMsgCommand: {
-        const int id = platform::LowWord(wParam);
-        switch (id) {
-        case kCmdCloseForm:
-            CloseMoonAssistant();
-            ReleaseControls(w);
-            CloseForm(FormId::MoonAssistant);
-            return 1;
-        case 1: MoonAssistantCommand(kBack); return 1;
-        case kModePopup:
-        case kSizePopup:
-        case kTypePopup:
-        case kFeaturePopup: {
-            // The closed list must not paint the old screen back over the new view.
-            const int list = platform::HighWord(wParam);
-            FreeSavedScreen();
-            EraseWindow(w);
-            DrawOnForm(w, [list] { MoonAssistantCommand(list); });
-            return 1;
-        }
-        default: DrawOnForm(w, [id] { MoonAssistantCommand(id); }); return 1;
-        }
+    DrawOnForm(w, [key] { MoonAssistantKey(key); });
+    return 1;
+}
+
+void Destroy(Window w) {
+    ReleaseControls(w);
+    CloseMoonAssistant();
+}
+
+void CloseCommand(Window w) {
+    CloseMoonAssistant();
+    ReleaseControls(w);
+}
+
+LResult Command(Window w, int id, int list) {
+    switch (id) {
+    case 1: MoonAssistantCommand(kBack); return 1;
+    case kModePopup:
+    case kSizePopup:
+    case kTypePopup:
+    case kFeaturePopup:
+        // The closed list must not paint the old screen back over the new view.
+        DrawOnFormAfterPopup(w, [list] { MoonAssistantCommand(list); });
+        return 1;
+    default: DrawOnForm(w, [id] { MoonAssistantCommand(id); }); return 1;
     }
-    default: return 0;
-    }
+}
+
+constexpr FormHandlers kMoonAssistantHandlers = {
+    .formId = FormId::MoonAssistant,
+    .window = &formWindow_,
+    .makeControls = &MakeControls,
+    .layout = &LayoutMoonAssistant,
+    .draw = &InitMoonAssistant,
+    .key = &Key,
+    .penDown = &OnPenDown,
+    .fieldTap = &FieldTap,
+    .command = &Command,
+    .drawItem = &DrawItem,
+    .close = &ReleaseControls,
+    .closeCommand = &CloseCommand,
+    .destroy = &Destroy,
+};
+
+}  // namespace
+
+LResult MoonAssistant(Window w, unsigned message, WParam wParam, LParam lParam) {
+    return RunForm(kMoonAssistantHandlers, w, message, wParam, lParam);
 }

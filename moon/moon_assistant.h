@@ -54,7 +54,7 @@ extern MoonAssistantState moonAssistant;
 
 platform::LResult MoonAssistant(platform::Window w, unsigned message, platform::WParam wParam,
                                 platform::LParam lParam);
-void LayoutMoonAssistant(platform::Window dialog, int width, int height);
+int LayoutMoonAssistant(platform::Window dialog, int width, int height);
 int MoonAssistantCommand(int id);
 int MoonAssistantKey(int key);
 void ShowMoonMode();

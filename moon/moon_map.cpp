@@ -23,6 +23,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/form_paint_step.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
@@ -52,10 +53,7 @@ constexpr int kAllControls[] = {kTitle,        kBack,       kHelp,     kInfo,   
 
 Window formWindow_;
 
-std::int32_t* Redraw() { return FormRedrawFlag(FormId::MoonMap); }
 bool Shown() { return platform::IsWindow(formWindow_); }
-int Sh(int v) { return static_cast<int>(v * screenScale.horizontal); }
-int Sv(int v) { return static_cast<int>(v * screenScale.vertical); }
 bool NightOn() { return preferences.word[pref::nightMode] != 0; }
 
 void Show(int id, bool shown) {
@@ -206,8 +204,8 @@ void FreeMoonIndexBuffer() {
 void DrawMoonFeatureRow(const MoonFeatureRecord& record, Bounds rect) {
     const char* code = MapFeatureKindCode(record.kind);
     const int y = rect.y + 1;
-    DrawString(code, static_cast<int>(std::strlen(code)), rect.x + Sh(2), y);
-    DrawString(record.name, static_cast<int>(std::strlen(record.name)), rect.x + Sh(20), y);
+    DrawString(code, static_cast<int>(std::strlen(code)), rect.x + Sx(2), y);
+    DrawString(record.name, static_cast<int>(std::strlen(record.name)), rect.x + Sx(20), y);
 }
 
 std::string FormatFeatureEvent(double jd, int zoneMinutes) {
@@ -268,7 +266,7 @@ void ShowMoonMapView() {
         const int row = moonMap.selected - x.runStart;
         if (moonMap.selected >= 0 && row >= 0 && row < x.runCount) SetListSelection(kFeatureList, row);
     }
-    const int margin = Sv(kTitleBand) + Sv(kBottomBar);
+    const int margin = Sy(kTitleBand) + Sy(kBottomBar);
     v.view = Bounds{0, 0, width, std::max(0, height - margin)};
     if (v.zoomMode == 1) {
         v.view.x = std::max(0, (width - v.imageSize) / 2);
@@ -277,7 +275,7 @@ void ShowMoonMapView() {
         v.view.height = std::min(v.view.height, v.imageSize);
     }
     if (!moonMap.scrollSaved) {
-        v.scrollX = v.zoomMode == 1 ? 0 : Sh(kMoonSmallSize);
+        v.scrollX = v.zoomMode == 1 ? 0 : Sx(kMoonSmallSize);
         v.scrollY = 0;
         moonMap.scrollSaved = true;
     }
@@ -296,9 +294,9 @@ void ShowMapFeature(int position) {
         const int row = v.mirrorY ? kMoonFeatureFrame - record.row : record.row;
         moonMap.circleColumn = column;
         moonMap.circleRow = row;
-        v.scrollX = std::clamp(column * v.imageSize / kMoonFeatureFrame - Sh(160), 0,
+        v.scrollX = std::clamp(column * v.imageSize / kMoonFeatureFrame - Sx(160), 0,
                                MoonScrollLimit(v.imageSize, v.view.width));
-        v.scrollY = std::clamp(row * v.imageSize / kMoonFeatureFrame - Sh(160), 0,
+        v.scrollY = std::clamp(row * v.imageSize / kMoonFeatureFrame - Sx(160), 0,
                                MoonScrollLimit(v.imageSize, v.view.height));
         char label[64];
         FeatureLabel(record, label, sizeof label);
@@ -316,16 +314,16 @@ void ShowMapFeature(int position) {
         GetScreenSize(&width, &height);
         // Black around the picture, as the sky around the Moon.
         const platform::Color previous = SetForeColor(0);
-        DrawRectangle(Bounds{0, Sv(kTitleBand), width, std::max(0, height - Sv(kTitleBand) - Sv(kBottomBar))}, 0);
+        DrawRectangle(Bounds{0, Sy(kTitleBand), width, std::max(0, height - Sy(kTitleBand) - Sy(kBottomBar))}, 0);
         DrawMoonImageView();
-        DrawMoonDateInfo(0, Sv(kTitleBand));
+        DrawMoonDateInfo(0, Sy(kTitleBand));
         if (feature) {
             int r = record.radius + 4;
             if (v.zoomMode == 1) r /= 2;
             r = std::max(r, 10) * GetDpiFactor();
             moonMap.circleRadius = r;
             moonMap.circleX = v.view.x + moonMap.circleColumn * v.imageSize / kMoonFeatureFrame - v.scrollX;
-            moonMap.circleY = v.view.y + Sv(kTitleBand) + moonMap.circleRow * v.imageSize / kMoonFeatureFrame - v.scrollY;
+            moonMap.circleY = v.view.y + Sy(kTitleBand) + moonMap.circleRow * v.imageSize / kMoonFeatureFrame - v.scrollY;
             SetForeColor(NightOn() ? GetHighlightColor() : 0);
             DrawCircle(moonMap.circleX, moonMap.circleY, r);
         }
@@ -340,7 +338,7 @@ int FindNearestFeature(int x, int y) {
     const int n = GetMoonFeatureCount();
     if (n <= 0 || v.imageSize <= 0) return -1;
     int X = (v.scrollX - v.view.x + x) * kMoonFeatureFrame / v.imageSize;
-    int Y = (v.scrollY - Sv(kTitleBand) - v.view.y + y) * kMoonFeatureFrame / v.imageSize;
+    int Y = (v.scrollY - Sy(kTitleBand) - v.view.y + y) * kMoonFeatureFrame / v.imageSize;
     if (v.mirrorX) X = kMoonFeatureFrame - X;
     if (v.mirrorY) Y = kMoonFeatureFrame - Y;
     // Halving over the copy ordered by column.
@@ -397,7 +395,7 @@ void EditMoonMapTime() {
     if (EditDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second)) {
         StoreObservingTime(t.year, t.month, t.day, t.hour, t.minute, t.second);
         moonMap.selected = -1;
-        if (Shown()) *Redraw() = 1;
+        if (Shown()) *FormRedrawFlag(FormId::MoonMap) = 1;
     }
     if (Shown()) platform::InvalidateRect(formWindow_, nullptr, false);
 }
@@ -524,12 +522,13 @@ int MoonMapKey(int key) {
 
 void CloseMoonMap() { FreeMoonImage(); }
 
-void LayoutMoonForm(Window dialog, int width, int height) {
+int LayoutMoonForm(Window dialog, int width, int height) {
     int dx = 0, dy = 0;
-    if (!GetResizeDelta(dialog, width, height, &dx, &dy)) return;
+    if (!GetResizeDelta(dialog, width, height, &dx, &dy)) return 0;
     for (int id : {kBack, kFeaturePopup, kMirrorPopup, kInfo, kPicture}) MoveObject(dialog, id, 0, dy, 0, 0);
     MoveObject(dialog, kHelp, dx, 0, 0, 0);
     for (int id : {kDate, kZoomOut, kZoomIn}) MoveObject(dialog, id, dx, dy, 0, 0);
+    return 1;
 }
 
 namespace {
@@ -578,7 +577,7 @@ void MakeControls(Window w) {
 }
 
 void ReleaseControls(Window w) {
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::MoonMap) = 1;
     for (int id : kAllControls) ReleaseControl(w, id);
     if (formWindow_ == w) formWindow_ = Window{};
 }
@@ -587,7 +586,7 @@ void ReleaseControls(Window w) {
 bool InView(int x, int y) {
     int width = 0, height = 0;
     GetScreenSize(&width, &height);
-    return x >= 0 && x < width && y >= Sv(kTitleBand) && y < height - Sv(kBottomBar);
+    return x >= 0 && x < width && y >= Sy(kTitleBand) && y < height - Sy(kBottomBar);
 }
 
 void PenDown(int x, int y) {
@@ -605,15 +604,15 @@ void PenDown(int x, int y) {
 void PenMove(int x, int y) {
     MoonImageView& v = moonImageView;
     if (!v.dragging) return;
-    if (std::abs(x - v.lastX) < Sh(4) && std::abs(y - v.lastY) < Sh(4)) return;
+    if (std::abs(x - v.lastX) < Sx(4) && std::abs(y - v.lastY) < Sx(4)) return;
     PanMoonImage(x, y);
-    DrawMoonDateInfo(0, Sv(kTitleBand));
+    DrawMoonDateInfo(0, Sy(kTitleBand));
 }
 
 void PenUp(int x, int y) {
     MoonImageView& v = moonImageView;
     if (!InView(x, y)) return;
-    DrawMoonDateInfo(0, Sv(kTitleBand));
+    DrawMoonDateInfo(0, Sy(kTitleBand));
     if (!v.moved && v.dragging) {
         FindNearestFeature(x, y);
     } else if (v.moved) {
@@ -626,64 +625,73 @@ void PenUp(int x, int y) {
 
 }  // namespace
 
+namespace {
+
+LResult DrawItem(Window w, int list, const platform::DrawItemInfo* item) {
+    if (list == kFeatureList) DrawOwnerListItem(w, item, &DrawFeatureListRow);
+    return 1;
+}
+
+LResult OnPenDown(Window w, int x, int y) {
+    DrawOnForm(w, [x, y] { PenDown(x, y); });
+    return 1;
+}
+
+LResult OnPenMove(Window w, int x, int y) {
+    DrawOnForm(w, [x, y] { PenMove(x, y); });
+    return 1;
+}
+
+LResult OnPenUp(Window w, int x, int y) {
+    DrawOnForm(w, [x, y] { PenUp(x, y); });
+    return 1;
+}
+
+LResult Key(Window w, int key) {
+    if (key != platform::kKeyPageUp && key != platform::kKeyPageDown && (key < platform::kKeyLeft || key > platform::kKeyDown))
+        return 0;
+    DrawOnForm(w, [key] { MoonMapKey(key); });
+    return 1;
+}
+
+void Destroy(Window w) {
+    ReleaseControls(w);
+    CloseMoonMap();
+}
+
+void Close(Window w) {
+    CloseMoonMap();
+    ReleaseControls(w);
+}
+
+LResult Command(Window w, int id, int list) {
+    switch (id) {
+    case 1: MoonMapCommand(kBack); return 1;
+    case kMirrorPopup:
+    case kTypePopup:
+    case kFeaturePopup: DrawOnForm(w, [list] { MoonMapCommand(list); }); return 1;
+    default: DrawOnForm(w, [id] { MoonMapCommand(id); }); return 1;
+    }
+}
+
+constexpr FormHandlers kMoonMapHandlers = {
+    .formId = FormId::MoonMap,
+    .window = &formWindow_,
+    .makeControls = &MakeControls,
+    .layout = &LayoutMoonForm,
+    .draw = &InitMoonMap,
+    .key = &Key,
+    .penDown = &OnPenDown,
+    .penMove = &OnPenMove,
+    .penUp = &OnPenUp,
+    .command = &Command,
+    .drawItem = &DrawItem,
+    .close = &Close,
+    .destroy = &Destroy,
+};
+
+}  // namespace
+
 LResult MoonMap(Window w, unsigned message, WParam wParam, LParam lParam) {
-    if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, Redraw(), &result)) return result;
-    switch (message) {
-    case platform::kMsgInitDialog: {
-        OpenSelfLaidOutForm(w, &formWindow_, Redraw(), &MakeControls, &LayoutMoonForm);
-        return 1;
-    }
-    case platform::kMsgPaint: PaintForm(w, &InitMoonMap, Redraw(), 0, 0); return 1;
-    case platform::kMsgDrawItem: {
-        const auto* item = reinterpret_cast<const platform::DrawItemInfo*>(lParam);
-        if (platform::LowWord(wParam) == kFeatureList) DrawOwnerListItem(w, item, &DrawFeatureListRow);
-        return 1;
-    }
-    case platform::kMsgPenDown:
-    case platform::kMsgPenMove:
-    case platform::kMsgPenUp: {
-        const platform::Point p = platform::PointFromParam(lParam);
-        DrawOnForm(w, [message, p] {
-            if (message == platform::kMsgPenDown) PenDown(p.x, p.y);
-            else if (message == platform::kMsgPenMove) PenMove(p.x, p.y);
-            else PenUp(p.x, p.y);
-        });
-        return 1;
-    }
-    case platform::kMsgKeyDown: {
-        const int key = static_cast<int>(wParam);
-        if (key != platform::kKeyPageUp && key != platform::kKeyPageDown && (key < platform::kKeyLeft || key > platform::kKeyDown))
-            return 0;
-        DrawOnForm(w, [key] { MoonMapKey(key); });
-        return 1;
-    }
-    case platform::kMsgDestroy:
-        ReleaseControls(w);
-        CloseMoonMap();
-        return 0;
-    case platform::kMsgClose:
-        CloseMoonMap();
-        ReleaseControls(w);
-        return 0;
-    case platform::kMsgCommand: {
-        const int id = platform::LowWord(wParam);
-        switch (id) {
-        case kCmdCloseForm:
-            CloseMoonMap();
-            ReleaseControls(w);
-            CloseForm(FormId::MoonMap);
-            return 1;
-        case 1: MoonMapCommand(kBack); return 1;
-        case kMirrorPopup:
-        case kTypePopup:
-        case kFeaturePopup: {
-            const int list = platform::HighWord(wParam);
-            DrawOnForm(w, [list] { MoonMapCommand(list); });
-            return 1;
-        }
-        default: DrawOnForm(w, [id] { MoonMapCommand(id); }); return 1;
-        }
-    }
-    default: return 0;
-    }
+    return RunForm(kMoonMapHandlers, w, message, wParam, lParam);
 }

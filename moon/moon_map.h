@@ -90,7 +90,7 @@ struct MoonMapState {
 extern MoonMapState moonMap;
 
 platform::LResult MoonMap(platform::Window w, unsigned message, platform::WParam wParam, platform::LParam lParam);
-void LayoutMoonForm(platform::Window dialog, int width, int height);
+int LayoutMoonForm(platform::Window dialog, int width, int height);
 // Shows the zoom buttons for the zoom mode and renders the picture for the observing time;
 // false when it could not be rendered.
 bool RefreshMoonImage();

@@ -27,6 +27,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
@@ -55,11 +56,6 @@ constexpr const char* kNoEvent = "-----";
 
 EphemerisRow drawnRows[kMaxRows];
 int drawnRowCount = 0;
-
-std::int32_t* Redraw() { return FormRedrawFlag(FormId::Ephemeris); }
-
-int Sx(double n) { return static_cast<int>(n * screenScale.horizontal); }
-int Sy(double n) { return static_cast<int>(n * screenScale.vertical); }
 
 int TextWidth(const char* text) { return CharsWidth(text, static_cast<int>(std::strlen(text))); }
 
@@ -197,7 +193,7 @@ void InitEphemerisForm() {
 }
 
 void Repaint() {
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::Ephemeris) = 1;
     if (platform::IsWindow(formWindow)) platform::InvalidateRect(formWindow, nullptr, false);
 }
 
@@ -227,7 +223,7 @@ void MakeControls(Window w) {
 }
 
 void ReleaseEphemerisControls(Window w) {
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::Ephemeris) = 1;
     for (int id : {kTitle, kBack, kChooseObject, kNow, kInfo, kStepPopup, kModePopup, kDate, kTime})
         ReleaseControl(w, id);
 }
@@ -407,44 +403,53 @@ int LayoutEphemerisAssistant(Window dialog, int width, int height) {
     return 1;
 }
 
+namespace {
+
+LResult PenDown(Window, int x, int y) {
+    ephemerisState.penX = x;
+    ephemerisState.penY = y;
+    ephemerisState.penDown = true;
+    return 1;
+}
+
+LResult PenMove(Window, int x, int y) {
+    if (!ephemerisState.penDown) return 0;
+    EphemerisStylusMove(x, y);
+    return 1;
+}
+
+LResult PenUp(Window, int, int) {
+    ephemerisState.penDown = false;
+    return 0;
+}
+
+LResult Key(Window, int key) { return EphemerisKeyDown(key); }
+
+void Close(Window w) {
+    EphemerisOnClose();
+    ReleaseEphemerisControls(w);
+}
+
+LResult Command(Window, int id, int list) {
+    if (id == kStepPopup || id == kModePopup) return EphemerisCommand(list);
+    return EphemerisCommand(id);
+}
+
+constexpr FormHandlers kEphemerisHandlers = {
+    .formId = FormId::Ephemeris,
+    .makeControls = &MakeControls,
+    .layout = &LayoutEphemerisAssistant,
+    .draw = &InitEphemerisForm,
+    .key = &Key,
+    .penDown = &PenDown,
+    .penMove = &PenMove,
+    .penUp = &PenUp,
+    .command = &Command,
+    .close = &Close,
+};
+
+}  // namespace
+
 LResult EphemerisAssistant(Window w, unsigned message, WParam wParam, LParam lParam) {
-    if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, Redraw(), &result)) return result;
-    switch (message) {
-        case platform::kMsgInitDialog: {
-            OpenSelfLaidOutForm(w, nullptr, Redraw(), &MakeControls, &LayoutEphemerisAssistant);
-            return 1;
-        }
-        case platform::kMsgPaint: PaintForm(w, &InitEphemerisForm, Redraw(), 0, 0); return 1;
-        case platform::kMsgPenDown: {
-            const platform::Point p = platform::PointFromParam(lParam);
-            ephemerisState.penX = p.x;
-            ephemerisState.penY = p.y;
-            ephemerisState.penDown = true;
-            return 1;
-        }
-        case platform::kMsgPenMove: {
-            if (!ephemerisState.penDown) return 0;
-            const platform::Point p = platform::PointFromParam(lParam);
-            EphemerisStylusMove(p.x, p.y);
-            return 1;
-        }
-        case platform::kMsgPenUp: ephemerisState.penDown = false; return 0;
-        case platform::kMsgKeyDown: return EphemerisKeyDown(static_cast<int>(wParam));
-        case platform::kMsgClose:
-            EphemerisOnClose();
-            ReleaseEphemerisControls(w);
-            return 0;
-        case platform::kMsgCommand: {
-            const int id = platform::LowWord(wParam);
-            if (id == kCmdCloseForm) {
-                EphemerisOnClose();
-                ReleaseEphemerisControls(w);
-                CloseForm(FormId::Ephemeris);
-                return 1;
-            }
-            if (id == kStepPopup || id == kModePopup) return EphemerisCommand(platform::HighWord(wParam));
-            return EphemerisCommand(id);
-        }
-        default: return 0;
-    }
+    return RunForm(kEphemerisHandlers, w, message, wParam, lParam);
 }

@@ -33,6 +33,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/text_input.h"
@@ -54,10 +55,6 @@ FinderPanel finderPanel;
 namespace {
 
 constexpr const char* kNotFound = "Sorry, no object was found.";
-
-std::int32_t* Redraw() { return FormRedrawFlag(FormId::Finder); }
-int Sx(double n) { return static_cast<int>(n * screenScale.horizontal); }
-int Sy(double n) { return static_cast<int>(n * screenScale.vertical); }
 
 FinderEntry& F() { return finderEntry; }
 
@@ -147,7 +144,7 @@ void SetFound(const ObjectRef& o, std::uint32_t subIndex, const char* designatio
 }
 
 void Repaint() {
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::Finder) = 1;
     if (platform::IsWindow(formWindow)) platform::InvalidateRect(formWindow, nullptr, false);
 }
 
@@ -388,7 +385,7 @@ void MakeControls(Window w) {
 }
 
 void ReleaseFinderControls(Window w) {
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::Finder) = 1;
     for (int id : {kTitle, kInfo, kCatalogPopup, kObjectPopup, kNumber}) ReleaseControl(w, id);
     for (int id = kDigit0; id <= kDigit0 + 9; ++id) ReleaseControl(w, id);
     for (int id : {kOk, kSky, kGoto, kClear, kFind, kPicture, kDescription, kGrade, kEphemeris}) ReleaseControl(w, id);
@@ -702,28 +699,30 @@ int LayoutFinderAssistant(Window dialog, int width, int height) {
     return 1;
 }
 
+namespace {
+
+LResult FieldTap(Window w, int id) {
+    if (id == kNumber) EditTextDialog(w, kNumber, "ID:", 16);
+    return 1;
+}
+
+LResult Command(Window, int id, int list) {
+    if (id == kCatalogPopup || id == kObjectPopup) return FinderCommand(list);
+    return FinderCommand(id);
+}
+
+constexpr FormHandlers kFinderHandlers = {
+    .formId = FormId::Finder,
+    .makeControls = &MakeControls,
+    .layout = &LayoutFinderAssistant,
+    .draw = &InitFinderForm,
+    .fieldTap = &FieldTap,
+    .command = &Command,
+    .close = &ReleaseFinderControls,
+};
+
+}  // namespace
+
 LResult FinderAssistant(Window w, unsigned message, WParam wParam, LParam lParam) {
-    if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, Redraw(), &result)) return result;
-    switch (message) {
-        case platform::kMsgInitDialog: {
-            OpenSelfLaidOutForm(w, nullptr, Redraw(), &MakeControls, &LayoutFinderAssistant);
-            return 1;
-        }
-        case platform::kMsgPaint: PaintForm(w, &InitFinderForm, Redraw(), 0, 0); return 1;
-        case kMsgFieldTap:
-            if (static_cast<int>(wParam) == kNumber) EditTextDialog(w, kNumber, "ID:", 16);
-            return 1;
-        case platform::kMsgClose: ReleaseFinderControls(w); return 0;
-        case platform::kMsgCommand: {
-            const int id = platform::LowWord(wParam);
-            if (id == kCmdCloseForm) {
-                ReleaseFinderControls(w);
-                CloseForm(FormId::Finder);
-                return 1;
-            }
-            if (id == kCatalogPopup || id == kObjectPopup) return FinderCommand(platform::HighWord(wParam));
-            return FinderCommand(id);
-        }
-        default: return 0;
-    }
+    return RunForm(kFinderHandlers, w, message, wParam, lParam);
 }

@@ -23,6 +23,7 @@
 #include "shell/controls.h"
 #include "shell/fields.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/text_input.h"
@@ -77,8 +78,6 @@ int listManagerRow = -1;
 std::vector<std::string> files;
 Window managerWindow;
 bool formPrepared = false;
-
-std::int32_t* Redraw() { return FormRedrawFlag(FormId::ListManager); }
 
 const KindInfo& Kind() { return kKinds[std::clamp(listManagerMode, 0, 4)]; }
 
@@ -238,7 +237,7 @@ void MakeControls(Window w) {
 }
 
 void Release(Window w) {
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::ListManager) = 1;
     for (int id : {kTitle, kInfo, kKindPopup, kFiles, kName, kDate, kTime, kBack, kLoad, kSave, kDelete, kImport})
         ReleaseControl(w, id);
     for (int id = kNameLabel; id <= kHelpLine; ++id) ReleaseControl(w, id);
@@ -274,48 +273,46 @@ int ListManagerCommand(int id) {
     }
 }
 
+namespace {
+
+void Prepare(Window w) {
+    managerWindow = w;
+    formPrepared = false;
+    SetListChartFlag(0);
+    const SelectionCriteria& c = selectionCriteria;
+    if (c.year == 0) {
+        int year, month, day, hour, minute, second;
+        GetLocalDateTime(&year, &month, &day, &hour, &minute, &second);
+        SetCriteriaDate(year, month, day, hour, minute);
+    }
+}
+
+LResult FieldTap(Window w, int id) {
+    if (id == kName) {
+        SaveScreen();
+        EditTextDialog(w, kName, "Name:", (listManagerMode == kListsKind ? 35 : 64) + 1);
+    }
+    return 1;
+}
+
+LResult Command(Window, int id, int list) {
+    if (id == kKindPopup) return ListManagerCommand(list);
+    return ListManagerCommand(id);
+}
+
+constexpr FormHandlers kListManagerHandlers = {
+    .formId = FormId::ListManager,
+    .prepare = &Prepare,
+    .makeControls = &MakeControls,
+    .draw = &DrawListManager,
+    .bottomBar = 1,
+    .fieldTap = &FieldTap,
+    .command = &Command,
+    .close = &Release,
+};
+
+}  // namespace
+
 LResult ListManager(Window w, unsigned message, WParam wParam, LParam lParam) {
-    if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, Redraw(), &result))
-        return result;
-    switch (message) {
-    case platform::kMsgInitDialog: {
-        managerWindow = w;
-        formPrepared = false;
-        SetListChartFlag(0);
-        const SelectionCriteria& c = selectionCriteria;
-        if (c.year == 0) {
-            int year, month, day, hour, minute, second;
-            GetLocalDateTime(&year, &month, &day, &hour, &minute, &second);
-            SetCriteriaDate(year, month, day, hour, minute);
-        }
-        InitFormWindow(w);
-        MakeControls(w);
-        *Redraw() = 1;
-        return 1;
-    }
-    case platform::kMsgPaint:
-        PaintForm(w, &DrawListManager, Redraw(), 1, 0);
-        return 1;
-    case platform::kMsgClose:
-        Release(w);
-        return 0;
-    case kMsgFieldTap:
-        if (platform::LowWord(wParam) == kName) {
-            SaveScreen();
-            EditTextDialog(w, kName, "Name:", (listManagerMode == kListsKind ? 35 : 64) + 1);
-        }
-        return 1;
-    case platform::kMsgCommand: {
-        const int id = platform::LowWord(wParam);
-        if (id == kCmdCloseForm) {
-            Release(w);
-            CloseForm(FormId::ListManager);
-            return 1;
-        }
-        if (id == kKindPopup) return ListManagerCommand(platform::HighWord(wParam));
-        return ListManagerCommand(id);
-    }
-    default:
-        return 0;
-    }
+    return RunForm(kListManagerHandlers, w, message, wParam, lParam);
 }

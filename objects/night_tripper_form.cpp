@@ -39,6 +39,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/form_paint_step.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
@@ -83,10 +84,7 @@ constexpr int kDetailFields[] = {kName,           kRa,       kDec,      kAzimuth
 Window tripperWindow;
 
 NightTripperState& S() { return nightTripperState; }
-std::int32_t* Redraw() { return FormRedrawFlag(FormId::NightTripper); }
 bool FormShown() { return platform::IsWindow(tripperWindow); }
-int Sx(double n) { return static_cast<int>(n * screenScale.horizontal); }
-int Sy(double n) { return static_cast<int>(n * screenScale.vertical); }
 bool Night() { return preferences.word[pref::nightMode] != 0; }
 
 int ListCount() {
@@ -485,7 +483,7 @@ void MakeControls(Window w) {
 }
 
 void ReleaseNightTripperForm(Window w) {
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::NightTripper) = 1;
     platform::KillTimer(w, kClockTimerId);
     for (int id : {kTitle, kHelp, kBack, kChart, kObserverLog, kVisibility, kPicture, kClear, kCriteria, kRowPicture,
                    kToggleView, kAdd, kDelete, kName, kRa, kDec, kAzimuth, kAltitude, kTransitAltitude, kMagnitude,
@@ -661,44 +659,47 @@ int LayoutNightTripper(Window dialog, int width, int height) {
     return 1;
 }
 
+namespace {
+
+LResult Timer(Window w, WParam timerId) {
+    if (timerId != kClockTimerId || w != tripperWindow || !ClockMovedOn()) return 0;
+    // The places, the bars and the day bar move on with the clock.
+    DrawOnForm(w, [] {
+        TakeObservingTime();
+        if (S().barView) RedrawList(platform::GetDialogItem(tripperWindow, kBarList));
+        ShowNightTripperDetails();
+    });
+    return 1;
+}
+
+LResult DrawItem(Window w, int list, const platform::DrawItemInfo* item) {
+    if (list == kBarList) DrawOwnerListItem(w, item, &DrawBarRow);
+    if (list == kNameList) DrawOwnerListItem(w, item, &DrawNameRow);
+    return 1;
+}
+
+LResult Command(Window, int id, int list) {
+    if (id == kFilterPopup || id == kSortPopup) return NightTripperCommand(list) || 1;
+    return NightTripperCommand(id);
+}
+
+constexpr FormHandlers kNightTripperHandlers = {
+    .formId = FormId::NightTripper,
+    .makeControls = &MakeControls,
+    .layout = &LayoutNightTripper,
+    .draw = &InitNightTripper,
+    .titleLine = 1,
+    .timer = &Timer,
+    .command = &Command,
+    .drawItem = &DrawItem,
+    .close = &ReleaseNightTripperForm,
+};
+
+}  // namespace
+
 LResult NightTripper(Window w, unsigned message, WParam wParam, LParam lParam) {
-    if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, Redraw(), &result)) return result;
-    switch (message) {
-        case platform::kMsgInitDialog: {
-            OpenSelfLaidOutForm(w, nullptr, Redraw(), &MakeControls, &LayoutNightTripper);
-            platform::SetTimer(w, kClockTimerId, kClockTimerPeriodMs);
-            return 1;
-        }
-        case platform::kMsgTimer:
-            if (wParam != kClockTimerId || w != tripperWindow || !ClockMovedOn()) return 0;
-            // The places, the bars and the day bar move on with the clock.
-            DrawOnForm(w, [] {
-                TakeObservingTime();
-                if (S().barView) RedrawList(platform::GetDialogItem(tripperWindow, kBarList));
-                ShowNightTripperDetails();
-            });
-            return 1;
-        case platform::kMsgPaint: PaintForm(w, &InitNightTripper, Redraw(), 0, 1); return 1;
-        case platform::kMsgDrawItem: {
-            const auto* item = reinterpret_cast<const platform::DrawItemInfo*>(lParam);
-            const int list = platform::LowWord(wParam);
-            if (list == kBarList) DrawOwnerListItem(w, item, &DrawBarRow);
-            if (list == kNameList) DrawOwnerListItem(w, item, &DrawNameRow);
-            return 1;
-        }
-        case platform::kMsgClose: ReleaseNightTripperForm(w); return 0;
-        case platform::kMsgCommand: {
-            const int id = platform::LowWord(wParam);
-            switch (id) {
-                case kCmdCloseForm:
-                    ReleaseNightTripperForm(w);
-                    CloseForm(FormId::NightTripper);
-                    return 1;
-                case kFilterPopup:
-                case kSortPopup: return NightTripperCommand(platform::HighWord(wParam)) || 1;
-                default: return NightTripperCommand(id);
-            }
-        }
-        default: return 0;
-    }
+    const LResult result = RunForm(kNightTripperHandlers, w, message, wParam, lParam);
+    // The clock that moves the places on runs from the opening.
+    if (message == platform::kMsgInitDialog) platform::SetTimer(w, kClockTimerId, kClockTimerPeriodMs);
+    return result;
 }

@@ -35,6 +35,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/scratch_text.h"
@@ -87,10 +88,6 @@ constexpr int kBodySaturn = 6;
 constexpr int kPlanetIconBase = 3999;
 constexpr const char* kNoObject = "Please select at least one object.";
 
-std::int32_t* Redraw() { return FormRedrawFlag(FormId::ObjectInfo); }
-int Sx(double n) { return static_cast<int>(n * screenScale.horizontal); }
-int Sy(double n) { return static_cast<int>(n * screenScale.vertical); }
-
 int Page() { return currentObject.listPosition; }
 int Number() { return static_cast<std::int32_t>(currentObject.number); }
 void SetNumber(int n) { SetCurrentObjectNumber(static_cast<std::uint32_t>(n)); }
@@ -142,7 +139,7 @@ void ClearObjectFields() {
 }
 
 void Repaint() {
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::ObjectInfo) = 1;
     if (platform::IsWindow(formWindow)) platform::InvalidateRect(formWindow, nullptr, false);
 }
 
@@ -466,7 +463,7 @@ void Step(int step) {
 }
 
 void ReleaseObjectInfoControls(Window w) {
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::ObjectInfo) = 1;
     for (int id : {kObjectPopup, kCatalogPopup, kTitle, kUsage, kDescription, kRiseSet, kBestPeriod, kBack, kFind,
                    kSky, kGoto, kClock, kTypeIcon, kDifficulty, kPicture, kRa, kDec, kAzimuth, kAltitude,
                    kConstellation, kSize, kDistance, kMagnitude, kEyepiece, kTypeText, kType, kDate, kTime,
@@ -977,37 +974,37 @@ int LayoutObjectInfo(Window dialog, int width, int height) {
     return 1;
 }
 
-LResult ObjectInfo(Window w, unsigned message, WParam wParam, LParam lParam) {
-    if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, Redraw(), &result)) return result;
-    switch (message) {
-        case platform::kMsgInitDialog: {
-            OpenSelfLaidOutForm(w, nullptr, Redraw(), &MakeControls, &LayoutObjectInfo);
-            return 1;
-        }
-        case platform::kMsgPaint: PaintForm(w, &DrawObjectInfo, Redraw(), 0, 0); return 1;
-        case platform::kMsgKeyDown: return ObjectInfoKeyDown(static_cast<int>(wParam));
-        case kMsgFieldTap: {
-            const int id = static_cast<int>(wParam);
-            Repaint();
-            return ObjectInfoCommand(id);
-        }
-        case platform::kMsgClose:
-            ReleaseObjectInfoControls(w);
-            return 0;
-        case platform::kMsgCommand: {
-            const int id = platform::LowWord(wParam);
-            if (id == kCmdCloseForm) {
-                ReleaseObjectInfoControls(w);
-                CloseForm(FormId::ObjectInfo);
-                return 1;
-            }
-            if (id == kCatalogPopup || id == kObjectPopup) {
-                const int handled = ObjectInfoCommand(platform::HighWord(wParam));
-                if (handled) Repaint();
-                return handled;
-            }
-            return ObjectInfoCommand(id);
-        }
-        default: return 0;
+namespace {
+
+LResult Key(Window, int key) { return ObjectInfoKeyDown(key); }
+
+LResult FieldTap(Window, int id) {
+    Repaint();
+    return ObjectInfoCommand(id);
+}
+
+LResult Command(Window, int id, int list) {
+    if (id == kCatalogPopup || id == kObjectPopup) {
+        const int handled = ObjectInfoCommand(list);
+        if (handled) Repaint();
+        return handled;
     }
+    return ObjectInfoCommand(id);
+}
+
+constexpr FormHandlers kObjectInfoHandlers = {
+    .formId = FormId::ObjectInfo,
+    .makeControls = &MakeControls,
+    .layout = &LayoutObjectInfo,
+    .draw = &DrawObjectInfo,
+    .key = &Key,
+    .fieldTap = &FieldTap,
+    .command = &Command,
+    .close = &ReleaseObjectInfoControls,
+};
+
+}  // namespace
+
+LResult ObjectInfo(Window w, unsigned message, WParam wParam, LParam lParam) {
+    return RunForm(kObjectInfoHandlers, w, message, wParam, lParam);
 }

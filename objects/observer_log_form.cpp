@@ -27,6 +27,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/form_paint_step.h"
 #include "shell/list_views.h"
 #include "shell/ocular_rows.h"
@@ -68,11 +69,8 @@ Window logWindow;
 bool formPrepared = false;
 
 ObserverLogState& S() { return observerLogState; }
-std::int32_t* Redraw() { return FormRedrawFlag(FormId::ObserverLog); }
 bool FormShown() { return platform::IsWindow(logWindow); }
 bool EntryMode() { return S().mode == kObserverLogNewEntry || S().mode == kObserverLogEditEntry; }
-int Sx(double n) { return static_cast<int>(n * screenScale.horizontal); }
-int Sy(double n) { return static_cast<int>(n * screenScale.vertical); }
 
 ObserverLogEntry Entry() {
     ObserverLogEntry e;
@@ -345,7 +343,7 @@ void ShowShot() {
         return;
     }
     ShowObjectPicture(shot, 0, 0, Sx(160), Sy(160), 1, kPictureFolderShots, 0);
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::ObserverLog) = 1;
     if (FormShown()) platform::InvalidateRect(logWindow, nullptr, false);
 }
 
@@ -391,7 +389,7 @@ void MakeControls(Window w) {
 }
 
 void Release(Window w) {
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::ObserverLog) = 1;
     for (int id : {kTitle, kInfo, kShot, kEntries, kTransparencyPopup, kSeeingPopup, kEasePopup, kBrightnessPopup,
                    kEyepiecePopup, kDate, kTime, kLocation, kVisualLimit, kFilter, kScope, kName, kComments, kBack,
                    kNew, kOpen, kDelete, kExport, kNow, kFind, kCancel, kSave})
@@ -499,51 +497,55 @@ int LayoutObserverLog(Window dialog, int width, int height) {
     return 1;
 }
 
-LResult ObserverLog(Window w, unsigned message, WParam wParam, LParam lParam) {
-    if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, Redraw(), &result)) return result;
-    switch (message) {
-        case platform::kMsgInitDialog: {
-            InitFormWindow(w);
-            formPrepared = false;
-            if (!EntryBufferReady()) S().mode = kObserverLogList;
-            GetLocalDateTime(&S().year, &S().month, &S().day, &S().hour, &S().minute, &S().second);
-            MakeControls(w);
-            *Redraw() = 1;
-            const platform::Rect client = platform::GetClientRect(w);
-            LayoutObserverLog(w, client.Width(), client.Height());
-            return 1;
-        }
-        case platform::kMsgPaint: PaintForm(w, &DrawObserverLogForm, Redraw(), 0, 1); return 1;
-        case platform::kMsgDrawItem:
-            if (platform::LowWord(wParam) == kEyepieceList)
-                DrawOwnerListItem(w, reinterpret_cast<const platform::DrawItemInfo*>(lParam), &DrawEyepieceRow);
-            return 1;
-        case kMsgFieldTap: {
-            const int id = platform::LowWord(wParam);
-            if (id == kDate || id == kTime) return ObserverLogCommand(id);
-            for (const FieldInput& f : kFieldInputs) {
-                if (f.id != id) continue;
-                SaveScreen();
-                EditTextDialog(w, id, f.caption, f.length);
-            }
-            return 1;
-        }
-        case platform::kMsgClose: Release(w); return 0;
-        case platform::kMsgCommand: {
-            const int id = platform::LowWord(wParam);
-            switch (id) {
-                case kCmdCloseForm:
-                    Release(w);
-                    CloseForm(FormId::ObserverLog);
-                    return 1;
-                case kTransparencyPopup:
-                case kSeeingPopup:
-                case kEasePopup:
-                case kBrightnessPopup:
-                case kEyepiecePopup: return ObserverLogCommand(platform::HighWord(wParam)) || 1;
-                default: return ObserverLogCommand(id);
-            }
-        }
-        default: return 0;
+namespace {
+
+void Open(Window w) {
+    formPrepared = false;
+    if (!EntryBufferReady()) S().mode = kObserverLogList;
+    GetLocalDateTime(&S().year, &S().month, &S().day, &S().hour, &S().minute, &S().second);
+    MakeControls(w);
+}
+
+LResult DrawItem(Window w, int list, const platform::DrawItemInfo* item) {
+    if (list == kEyepieceList) DrawOwnerListItem(w, item, &DrawEyepieceRow);
+    return 1;
+}
+
+LResult FieldTap(Window w, int id) {
+    if (id == kDate || id == kTime) return ObserverLogCommand(id);
+    for (const FieldInput& f : kFieldInputs) {
+        if (f.id != id) continue;
+        SaveScreen();
+        EditTextDialog(w, id, f.caption, f.length);
     }
+    return 1;
+}
+
+LResult Command(Window, int id, int list) {
+    switch (id) {
+        case kTransparencyPopup:
+        case kSeeingPopup:
+        case kEasePopup:
+        case kBrightnessPopup:
+        case kEyepiecePopup: return ObserverLogCommand(list) || 1;
+        default: return ObserverLogCommand(id);
+    }
+}
+
+constexpr FormHandlers kObserverLogHandlers = {
+    .formId = FormId::ObserverLog,
+    .makeControls = &Open,
+    .layout = &LayoutObserverLog,
+    .draw = &DrawObserverLogForm,
+    .titleLine = 1,
+    .fieldTap = &FieldTap,
+    .command = &Command,
+    .drawItem = &DrawItem,
+    .close = &Release,
+};
+
+}  // namespace
+
+LResult ObserverLog(Window w, unsigned message, WParam wParam, LParam lParam) {
+    return RunForm(kObserverLogHandlers, w, message, wParam, lParam);
 }

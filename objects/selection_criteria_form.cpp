@@ -27,6 +27,7 @@
 #include "shell/draw_targets.h"
 #include "shell/fields.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/list_views.h"
 #include "shell/ocular_rows.h"
 #include "shell/popup_lists.h"
@@ -55,8 +56,6 @@ constexpr int kDateYearHighest = 2199;
 Window criteriaWindow;
 // The catalog codes of the catalog list's rows (row 0: none).
 std::vector<int> catalogRowCodes;
-
-std::int32_t* Redraw() { return FormRedrawFlag(FormId::SelectionCriteria); }
 
 bool FormShown() { return platform::IsWindow(criteriaWindow); }
 
@@ -215,7 +214,7 @@ void MakeControls(Window w) {
 }
 
 void ReleaseSelectionCriteriaForm(Window w) {
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::SelectionCriteria) = 1;
     for (int id : {kTitle, kHelp, kResetVision, kResetObject, kResetBoth, kNow, kShowList, kNewSearch, kAddSearch,
                    kRemoveMatching, kDate, kTime, kVisibilityPopup, kEyepiecePopup, kMagnitudePopup, kCatalogPopup,
                    kTypePopup, kConstellationPopup, kElevationPopup, kVisionLabel, kObjectLabel, kDateLabel})
@@ -293,7 +292,7 @@ bool ReadSelectionCriteriaForm() {
     c.searchKind = static_cast<std::int16_t>(
         catalogRow < static_cast<int>(catalogRowCodes.size()) ? catalogRowCodes[static_cast<std::size_t>(catalogRow)] : 0);
     SetSelectionCriteria(c);
-    observingDateTime = ObservingDateTime{year, month, day, hour, minute, 0};
+    SetObservingInstant(ObservingDateTime{year, month, day, hour, minute, 0});
     // The criteria's instant, the sidereal time and the limits of that night.
     ComputeLimitingMagnitude(CurrentObserver());
     searchSiderealTime = skyModel.localSiderealTime;
@@ -369,42 +368,46 @@ int LayoutSelectionCriteriaForm(Window dialog, int width, int height) {
     return 1;
 }
 
-LResult SelectionCriteriaForm(Window w, unsigned message, WParam wParam, LParam lParam) {
-    if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, Redraw(), &result)) return result;
-    switch (message) {
-        case platform::kMsgInitDialog: {
-            OpenSelfLaidOutForm(w, nullptr, Redraw(), &MakeControls, &LayoutSelectionCriteriaForm);
-            return 1;
-        }
-        case platform::kMsgPaint: PaintForm(w, &DrawSelectionCriteriaForm, Redraw(), 0, 1); return 1;
-        case platform::kMsgDrawItem:
-            if (platform::LowWord(wParam) == kEyepieceList)
-                DrawOwnerListItem(w, reinterpret_cast<const platform::DrawItemInfo*>(lParam), &DrawEyepieceRow);
-            return 1;
-        case kMsgFieldTap: {
-            const int id = platform::LowWord(wParam);
-            if (id == kDate || id == kTime) SelectionCriteriaCommand(id);
-            return 1;
-        }
-        case platform::kMsgClose: ReleaseSelectionCriteriaForm(w); return 0;
-        case platform::kMsgCommand: {
-            const int id = platform::LowWord(wParam);
-            switch (id) {
-                case kCmdCloseForm:
-                    ReleaseSelectionCriteriaForm(w);
-                    CloseForm(FormId::SelectionCriteria);
-                    return 1;
-                case 1: return SelectionCriteriaCommand(kShowList);
-                case kVisibilityPopup:
-                case kEyepiecePopup:
-                case kMagnitudePopup:
-                case kCatalogPopup:
-                case kTypePopup:
-                case kConstellationPopup:
-                case kElevationPopup: return SelectionCriteriaCommand(platform::HighWord(wParam)) || 1;
-                default: return SelectionCriteriaCommand(id);
-            }
-        }
-        default: return 0;
+namespace {
+
+LResult DrawItem(Window w, int list, const platform::DrawItemInfo* item) {
+    if (list == kEyepieceList) DrawOwnerListItem(w, item, &DrawEyepieceRow);
+    return 1;
+}
+
+LResult FieldTap(Window, int id) {
+    if (id == kDate || id == kTime) SelectionCriteriaCommand(id);
+    return 1;
+}
+
+LResult Command(Window, int id, int list) {
+    switch (id) {
+        case 1: return SelectionCriteriaCommand(kShowList);
+        case kVisibilityPopup:
+        case kEyepiecePopup:
+        case kMagnitudePopup:
+        case kCatalogPopup:
+        case kTypePopup:
+        case kConstellationPopup:
+        case kElevationPopup: return SelectionCriteriaCommand(list) || 1;
+        default: return SelectionCriteriaCommand(id);
     }
+}
+
+constexpr FormHandlers kSelectionCriteriaHandlers = {
+    .formId = FormId::SelectionCriteria,
+    .makeControls = &MakeControls,
+    .layout = &LayoutSelectionCriteriaForm,
+    .draw = &DrawSelectionCriteriaForm,
+    .titleLine = 1,
+    .fieldTap = &FieldTap,
+    .command = &Command,
+    .drawItem = &DrawItem,
+    .close = &ReleaseSelectionCriteriaForm,
+};
+
+}  // namespace
+
+LResult SelectionCriteriaForm(Window w, unsigned message, WParam wParam, LParam lParam) {
+    return RunForm(kSelectionCriteriaHandlers, w, message, wParam, lParam);
 }

@@ -30,8 +30,6 @@ namespace {
 constexpr double kBestDateTolerance = 1.1574074074074075e-10;
 constexpr int kAsteroidKind = 18;
 
-int Sx(double n) { return static_cast<int>(n * screenScale.horizontal); }
-int Sy(double n) { return static_cast<int>(n * screenScale.vertical); }
 int TextWidth(const char* text) { return CharsWidth(text, static_cast<int>(std::strlen(text))); }
 
 int CometCount() { return GetDbRecordCount(cometDb, 1); }

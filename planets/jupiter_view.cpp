@@ -46,9 +46,6 @@ double Deg(double degrees) { return NormalizeDegrees(degrees) * kDegToRad; }
 
 bool InsideDisc(double x, double y) { return x * x + y * y < 1.0; }
 
-int ScaleX() { return static_cast<int>(screenScale.horizontal); }
-int ScaleY() { return static_cast<int>(screenScale.vertical); }
-
 bool CloseZoom(double zoom) { return zoom == 22.0; }
 
 }  // namespace
@@ -193,7 +190,7 @@ void DrawSatelliteDot(int x, int y, bool close) {
 void DrawSatellite(int i, int x, int y, bool close) {
     DrawSatelliteDot(x, y, close);
     const Color previous = SetTextColor(planetView.satelliteColours[i]);
-    DrawString(kGalileanNames[i], 1, x + 3 * ScaleX(), y);
+    DrawString(kGalileanNames[i], 1, x + 3 * Sx(1), y);
     SetTextColor(previous);
 }
 
@@ -216,11 +213,11 @@ int DrawJupiter(int viewWidth, int top, int year, int month, int day, int hour, 
     SetPlanetColors();
     if (planetView.screenWidth == 0) {
         const DrawWindow* screen = GetDrawWindow();
-        planetView.screenWidth = screen ? screen->width : 240 * ScaleX();
-        planetView.screenHeight = screen ? screen->height : 320 * ScaleY();
+        planetView.screenWidth = screen ? screen->width : 240 * Sx(1);
+        planetView.screenHeight = screen ? screen->height : 320 * Sy(1);
     }
     const int previousFont = GetDpiFactor() > 1 ? SetFont(4) : -1;
-    const Bounds view{0, top, viewWidth, planetView.screenHeight - 22 * ScaleY() - top};
+    const Bounds view{0, top, viewWidth, planetView.screenHeight - 22 * Sy(1) - top};
     const Color previousFore = SetForeColor(planetView.colours.stripBackground);
     DrawRectangle(view, 0);
     ClipRectangle(view);
@@ -237,9 +234,9 @@ int DrawJupiter(int viewWidth, int top, int year, int month, int day, int hour, 
 
     const double zoom = planetView.zoom;
     const bool close = CloseZoom(zoom);
-    const int offset = (viewWidth - 240 * ScaleX()) / 2;
-    const int cy = top + 24 * ScaleY() + 13 * ScaleY();
-    auto pixelX = [&](double X) { return offset + static_cast<int>(120 * ScaleX() + X * xSign * zoom); };
+    const int offset = (viewWidth - 240 * Sx(1)) / 2;
+    const int cy = top + 24 * Sy(1) + 13 * Sy(1);
+    auto pixelX = [&](double X) { return offset + static_cast<int>(120 * Sx(1) + X * xSign * zoom); };
     auto pixelY = [&](double Y) { return static_cast<int>(cy - Y * ySign * zoom); };
 
     for (int i = kGalileanCount - 1; i >= 0; --i)
@@ -250,9 +247,9 @@ int DrawJupiter(int viewWidth, int top, int year, int month, int day, int hour, 
     const double dt = (hour + minute / 60.0) - (transitHours[0] + transitMinutes[0] / 60.0);
     const int cell = RedSpotCell(dt, xSign);
     if (close)
-        DrawJupiterDisc(1.0, cell, offset + 98 * ScaleX(), cy - 22 * ScaleY(), xSign, ySign);
+        DrawJupiterDisc(1.0, cell, offset + 98 * Sx(1), cy - 22 * Sy(1), xSign, ySign);
     else
-        DrawJupiterDisc(1.0, cell, offset + 115 * ScaleX(), cy - 5 * ScaleY(), xSign, ySign);
+        DrawJupiterDisc(1.0, cell, offset + 115 * Sx(1), cy - 5 * Sy(1), xSign, ySign);
 
     for (int i = 0; i < kGalileanCount; ++i) {
         if (jupiterMoonFlags[i] < 1) continue;

@@ -28,9 +28,6 @@ constexpr int kPlanitia = 3, kPlanum = 4, kTerra = 9;
 constexpr int kPanelFont = 5;
 constexpr int kPictureView = 160;
 
-int ScaleX() { return static_cast<int>(screenScale.horizontal); }
-int ScaleY() { return static_cast<int>(screenScale.vertical); }
-
 bool KnownKind(int kind) { return kind >= 0 && kind < kMarsFeatureKinds; }
 
 // The feature's name cut at its first blank.
@@ -48,8 +45,8 @@ void DrawText(const char* text, int x, int y) { DrawString(text, static_cast<int
 }  // namespace
 
 void ClampMapScroll(const Bounds& view, int* scrollX, int* scrollY) {
-    const int half = kMarsMapHalfSize * ScaleX();
-    const int mapHeight = kMarsMapHalfSize * ScaleY();
+    const int half = kMarsMapHalfSize * Sx(1);
+    const int mapHeight = kMarsMapHalfSize * Sy(1);
     // The left tile starts half a map width left of the scroll x; four tiles must reach
     // the view's right edge.
     *scrollX = std::clamp(*scrollX, std::min(view.width - 3 * half, half), half);
@@ -58,8 +55,8 @@ void ClampMapScroll(const Bounds& view, int* scrollX, int* scrollY) {
 
 void BlitMapRegion(int firstBitmapId, const Bounds& view, int* scrollX, int* scrollY) {
     ClampMapScroll(view, scrollX, scrollY);
-    const int half = kMarsMapHalfSize * ScaleX();
-    const int mapHeight = kMarsMapHalfSize * ScaleY();
+    const int half = kMarsMapHalfSize * Sx(1);
+    const int mapHeight = kMarsMapHalfSize * Sy(1);
     const Color previous = SetForeColor(Rgb(0, 0, 0));
     DrawRectangle(view, 0);
     SetForeColor(previous);
@@ -79,8 +76,8 @@ void BlitMapRegion(int firstBitmapId, const Bounds& view, int* scrollX, int* scr
 }
 
 int MarsMapScreenX(int scrollX, int mapX) {
-    const int width = 2 * kMarsMapHalfSize * ScaleX();
-    const int x = (scrollX + mapX * ScaleX()) % width;
+    const int width = 2 * kMarsMapHalfSize * Sx(1);
+    const int x = (scrollX + mapX * Sx(1)) % width;
     return x < 0 ? x + width : x;
 }
 
@@ -114,7 +111,7 @@ void DrawMapFeatureNames(const Bounds& view, int scrollX, int scrollY) {
         SetTextColor(record.y < 10 && GetDpiFactor() != 1 ? dark : light);
         const int length = static_cast<int>(std::strlen(record.name));
         const int x = view.x + MarsMapScreenX(scrollX, record.x);
-        const int y = view.y + scrollY + record.y * ScaleY();
+        const int y = view.y + scrollY + record.y * Sy(1);
         DrawString(record.name, length, x - CharsWidth(record.name, length) / 2, y);
     }
     // No clip of our own left behind (ResetClip would clip an offscreen to nothing).
@@ -142,7 +139,7 @@ int FormatMarsFeaturePanel(const MarsFeatureRecord& record, MarsFeaturePanel* pa
 }
 
 int FormatMapFeature(const MarsFeatureRecord& record, int scrollX, int scrollY, const Bounds& view) {
-    const int h = ScaleX(), v = ScaleY();
+    const int h = Sx(1), v = Sy(1);
     const int px = view.x + MarsMapScreenX(scrollX, record.x);
     const int py = view.y + scrollY + record.y * v;
     // The leader goes up, or down for a point near the top.

@@ -24,9 +24,6 @@ using platform::Rgb;
 
 constexpr int kMoonLabelFont = 4;
 
-int ScaleX() { return static_cast<int>(screenScale.horizontal); }
-int ScaleY() { return static_cast<int>(screenScale.vertical); }
-
 void DrawText(const char* text, int x, int y) { DrawString(text, static_cast<int>(std::strlen(text)), x, y); }
 
 // Whether the last view page drew its textured globe: a tap is only answered from that
@@ -36,7 +33,7 @@ bool globeDrawn_ = false;
 // The top of the page's lower part: below the orientation globe when the page is tall
 // enough for it.
 int LowerTop(int y, int height) {
-    const int v = ScaleY();
+    const int v = Sy(1);
     return height > 240 * v ? y + 12 * v + 84 * v : y + 5 * v;
 }
 
@@ -102,9 +99,9 @@ void DrawMarsMoons(int year, int month, int day, int hour, int minute, int x, in
     const int previousFont = SetFont(kMoonLabelFont);
     const int previousTransparent = SetTextTransparent(1);
     const Color previousText = SetTextColor(colours[0]);
-    DrawText("Phobos", x + 5 * ScaleX(), y);
+    DrawText("Phobos", x + 5 * Sx(1), y);
     SetTextColor(colours[1]);
-    DrawText("Deimos", x + 55 * ScaleX(), y);
+    DrawText("Deimos", x + 55 * Sx(1), y);
 
     const int cx = x + width / 2, cy = y + height / 2;
     // Behind the disc first, then the disc over them, then the moons in front.
@@ -124,7 +121,7 @@ void DrawMarsMoons(int year, int month, int day, int hour, int minute, int x, in
 
 void DrawMarsView(int x, int y, int width, int height, int year, int month, int day, int hour, int minute,
                   const Color colours[5], int orientation) {
-    const int h = ScaleX(), v = ScaleY();
+    const int h = Sx(1), v = Sy(1);
     const bool night = preferences.word[pref::nightMode] != 0;
     const Color text = night ? Rgb(GetNightLevel(), 0, 0) : Rgb(230, 200, 0);
     const Color previousFore = SetForeColor(Rgb(0, 0, 0));
@@ -182,8 +179,8 @@ void DrawMarsView(int x, int y, int width, int height, int year, int month, int 
 
 Bounds MarsViewGlobeBounds(int x, int y, int width, int height) {
     (void)width;
-    const int size = 2 * 60 * ScaleX() + 4;
-    return Bounds{x + 80 * ScaleX() - size / 2, LowerTop(y, height) + 93 * ScaleY() - size / 2, size, size};
+    const int size = 2 * 60 * Sx(1) + 4;
+    return Bounds{x + 80 * Sx(1) - size / 2, LowerTop(y, height) + 93 * Sy(1) - size / 2, size, size};
 }
 
 int ShowMarsViewRegion(int x, int y, int width, int height, int orientation, int tapX, int tapY) {

@@ -219,9 +219,6 @@ bool MoonEventListed(const MoonEventRecord& record, int filter) {
 
 namespace {
 
-int Sx(int v) { return static_cast<int>(v * screenScale.horizontal); }
-int Sy(int v) { return static_cast<int>(v * screenScale.vertical); }
-
 void DrawText(const char* text, int x, int y) { DrawString(text, static_cast<int>(std::strlen(text)), x, y); }
 
 void DrawBodyBar(int body, const char* name, int y, int rowHeight) {

@@ -26,6 +26,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/form_paint_step.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
@@ -77,11 +78,8 @@ constexpr int kDataButtons[] = {kNew, kSave, kDelete, kImport, kSync};
 Window formWindow_;
 DrawWindow* offscreen_ = nullptr;
 
-std::int32_t* Redraw() { return FormRedrawFlag(FormId::Orbit); }
 bool Shown() { return platform::IsWindow(formWindow_); }
 OrbitFormState& S() { return orbitForm; }
-int Sx(double n) { return static_cast<int>(n * screenScale.horizontal); }
-int Sy(double n) { return static_cast<int>(n * screenScale.vertical); }
 
 int CometCount() { return GetDbRecordCount(cometDb, 1); }
 
@@ -675,7 +673,7 @@ void MakeControls(Window w) {
 }
 
 void ReleaseOrbitControls(Window w) {
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::Orbit) = 1;
     for (int id : {kTitle, kHelp, kObjectInfo, kBack, kNow, kZoomIn, kZoomOut, kCometKind, kAsteroidKind, kPagePopup,
                    kStepPopup, kFieldPopup, kCometPopup, kDate, kTime, kName, kRowList})
         ReleaseControl(w, id);
@@ -687,85 +685,91 @@ void ReleaseOrbitControls(Window w) {
 
 }  // namespace
 
+namespace {
+
+LResult DrawItem(Window w, int list, const platform::DrawItemInfo* item) {
+    if (list == kRowList)
+        DrawOwnerListItem(w, item, &DrawListRow);
+    else if (list == kCometList)
+        DrawOwnerListItem(w, item, &DrawCometPopupRow);
+    return 1;
+}
+
+LResult FieldTap(Window w, int id) {
+    if (id == kDate || id == kTime || id == kYear || id == kMonth || id == kDay || id == kName ||
+        (id >= kDistance && id <= kMagnitude) || id == kMeanAnomaly)
+        DrawOnForm(w, [id] { OrbitFormCommand(id); });
+    return 1;
+}
+
+LResult Key(Window w, int key) {
+    if (key != platform::kKeyPageUp && key != platform::kKeyPageDown &&
+        (key < platform::kKeyLeft || key > platform::kKeyDown))
+        return 0;
+    DrawOnForm(w, [key] { OrbitFormKey(key); });
+    return 1;
+}
+
+LResult PenDown(Window, int x, int y) {
+    OrbitFormPenDown(x, y);
+    return 1;
+}
+
+LResult PenMove(Window w, int x, int y) {
+    if (!orbitForm.penDown) return 0;
+    DrawOnForm(w, [x, y] { OrbitFormPenMove(x, y); });
+    return 1;
+}
+
+LResult PenUp(Window w, int x, int y) {
+    if (!platform::IsWindow(w)) return 0;
+    const platform::Dc dc = platform::GetWindowDc(w);
+    SetDrawTarget(w, dc);
+    if (OrbitFormPenUp(x, y)) SaveScreen();
+    platform::ReleaseDc(w, dc);
+    return 1;
+}
+
+void Destroy(Window w) {
+    ReleaseOrbitControls(w);
+    CloseOrbitForm();
+}
+
+void Close(Window w) {
+    CloseOrbitForm();
+    ReleaseOrbitControls(w);
+}
+
+LResult Command(Window w, int id, int list) {
+    switch (id) {
+    case kPagePopup:
+    case kCometPopup:
+    case kStepPopup:
+    case kFieldPopup: DrawOnForm(w, [list] { OrbitFormCommand(list); }); return 1;
+    default: DrawOnForm(w, [id] { OrbitFormCommand(id); }); return 1;
+    }
+}
+
+constexpr FormHandlers kOrbitHandlers = {
+    .formId = FormId::Orbit,
+    .window = &formWindow_,
+    .makeControls = &MakeControls,
+    .layout = &LayoutOrbitForm,
+    .draw = &InitOrbitForm,
+    .bottomBar = 1,
+    .key = &Key,
+    .penDown = &PenDown,
+    .penMove = &PenMove,
+    .penUp = &PenUp,
+    .fieldTap = &FieldTap,
+    .command = &Command,
+    .drawItem = &DrawItem,
+    .close = &Close,
+    .destroy = &Destroy,
+};
+
+}  // namespace
+
 LResult OrbitAssistant(Window w, unsigned message, WParam wParam, LParam lParam) {
-    if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, Redraw(), &result)) return result;
-    switch (message) {
-    case platform::kMsgInitDialog: {
-        OpenSelfLaidOutForm(w, &formWindow_, Redraw(), &MakeControls, &LayoutOrbitForm);
-        return 1;
-    }
-    case platform::kMsgPaint: PaintForm(w, &InitOrbitForm, Redraw(), 1, 0); return 1;
-    case platform::kMsgDrawItem: {
-        const int id = platform::LowWord(wParam);
-        const auto* item = reinterpret_cast<const platform::DrawItemInfo*>(lParam);
-        if (id == kRowList)
-            DrawOwnerListItem(w, item, &DrawListRow);
-        else if (id == kCometList)
-            DrawOwnerListItem(w, item, &DrawCometPopupRow);
-        return 1;
-    }
-    case kMsgFieldTap: {
-        const int id = platform::LowWord(wParam);
-        if (id == kDate || id == kTime || id == kYear || id == kMonth || id == kDay || id == kName ||
-            (id >= kDistance && id <= kMagnitude) || id == kMeanAnomaly)
-            DrawOnForm(w, [id] { OrbitFormCommand(id); });
-        return 1;
-    }
-    case platform::kMsgKeyDown: {
-        const int key = static_cast<int>(wParam);
-        if (key != platform::kKeyPageUp && key != platform::kKeyPageDown &&
-            (key < platform::kKeyLeft || key > platform::kKeyDown))
-            return 0;
-        DrawOnForm(w, [key] { OrbitFormKey(key); });
-        return 1;
-    }
-    case platform::kMsgPenDown: {
-        const platform::Point p = platform::PointFromParam(lParam);
-        OrbitFormPenDown(p.x, p.y);
-        return 1;
-    }
-    case platform::kMsgPenMove: {
-        if (!orbitForm.penDown) return 0;
-        const platform::Point p = platform::PointFromParam(lParam);
-        DrawOnForm(w, [p] { OrbitFormPenMove(p.x, p.y); });
-        return 1;
-    }
-    case platform::kMsgPenUp: {
-        const platform::Point p = platform::PointFromParam(lParam);
-        if (!platform::IsWindow(w)) return 0;
-        const platform::Dc dc = platform::GetWindowDc(w);
-        SetDrawTarget(w, dc);
-        if (OrbitFormPenUp(p.x, p.y)) SaveScreen();
-        platform::ReleaseDc(w, dc);
-        return 1;
-    }
-    case platform::kMsgDestroy:
-        ReleaseOrbitControls(w);
-        CloseOrbitForm();
-        return 0;
-    case platform::kMsgClose:
-        CloseOrbitForm();
-        ReleaseOrbitControls(w);
-        return 0;
-    case platform::kMsgCommand: {
-        const int id = platform::LowWord(wParam);
-        switch (id) {
-        case kCmdCloseForm:
-            CloseOrbitForm();
-            ReleaseOrbitControls(w);
-            CloseForm(FormId::Orbit);
-            return 1;
-        case kPagePopup:
-        case kCometPopup:
-        case kStepPopup:
-        case kFieldPopup: {
-            const int list = platform::HighWord(wParam);
-            DrawOnForm(w, [list] { OrbitFormCommand(list); });
-            return 1;
-        }
-        default: DrawOnForm(w, [id] { OrbitFormCommand(id); }); return 1;
-        }
-    }
-    default: return 0;
-    }
+    return RunForm(kOrbitHandlers, w, message, wParam, lParam);
 }

@@ -44,8 +44,6 @@ constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kRadToDeg = 57.29577951308232;
 constexpr std::int64_t kOne = std::int64_t{1} << 24;
 
-int Sx(double n) { return static_cast<int>(n * screenScale.horizontal); }
-int Sy(double n) { return static_cast<int>(n * screenScale.vertical); }
 int TextWidth(const char* text) { return CharsWidth(text, static_cast<int>(std::strlen(text))); }
 // Through the transparency switch the views set: their labels lie on the orbits and the
 // sky, never on a box of the back colour (white, even at night).

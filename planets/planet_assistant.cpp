@@ -27,6 +27,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/form_paint_step.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
@@ -100,9 +101,6 @@ bool penDown_ = false;
 PlanetFormState& S() { return planetFormState; }
 PlanetFormSettings& F() { return planetFormSettings; }
 bool Shown() { return platform::IsWindow(formWindow_); }
-std::int32_t* Redraw() { return FormRedrawFlag(FormId::PlanetAssistant); }
-int Sx(int v) { return static_cast<int>(v * screenScale.horizontal); }
-int Sy(int v) { return static_cast<int>(v * screenScale.vertical); }
 bool Night() { return preferences.word[pref::nightMode] != 0; }
 
 void Show(int id, bool show) {
@@ -601,7 +599,7 @@ void MakeControls(Window w) {
 }
 
 void ReleaseControls(Window w) {
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::PlanetAssistant) = 1;
     for (int id : kAllControls) ReleaseControl(w, id);
     if (formWindow_ == w) formWindow_ = Window{};
 }
@@ -620,92 +618,96 @@ void EditFormTime() {
 
 }  // namespace
 
-LResult PlanetAssistant(Window w, unsigned message, WParam wParam, LParam lParam) {
-    if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, Redraw(), &result)) return result;
-    switch (message) {
-    case platform::kMsgInitDialog: {
-        OpenSelfLaidOutForm(w, &formWindow_, Redraw(), &MakeControls, &LayoutPlanetAssistant);
-        return 1;
-    }
-    case platform::kMsgPaint: PaintForm(w, &InitPlanetAssistant, Redraw(), 0, 0); return 1;
-    case platform::kMsgMeasureItem: {
-        auto* info = reinterpret_cast<platform::MeasureItemInfo*>(lParam);
-        if (info && info->controlId == kEventList) info->height = Sy(18);
-        return 1;
-    }
-    case platform::kMsgDrawItem: {
-        const auto* item = reinterpret_cast<const platform::DrawItemInfo*>(lParam);
-        if (item && item->controlId == kEventList) DrawOwnerListItem(w, item, &DrawEventListRow);
-        return 1;
-    }
-    case kMsgFieldTap: {
-        const int id = platform::LowWord(wParam);
-        if (id == kDate || id == kTime) DrawOnForm(w, [] { EditFormTime(); });
-        return 1;
-    }
-    case platform::kMsgKeyDown: {
-        const int key = static_cast<int>(wParam);
-        if (key != platform::kKeyPageUp && key != platform::kKeyPageDown && (key < platform::kKeyLeft || key > platform::kKeyDown))
-            return 0;
+namespace {
+
+LResult MeasureItem(Window, platform::MeasureItemInfo* info) {
+    if (info && info->controlId == kEventList) info->height = Sy(18);
+    return 1;
+}
+
+LResult DrawItem(Window w, int, const platform::DrawItemInfo* item) {
+    if (item && item->controlId == kEventList) DrawOwnerListItem(w, item, &DrawEventListRow);
+    return 1;
+}
+
+LResult FieldTap(Window w, int id) {
+    if (id == kDate || id == kTime) DrawOnForm(w, [] { EditFormTime(); });
+    return 1;
+}
+
+LResult Key(Window w, int key) {
+    if (key != platform::kKeyPageUp && key != platform::kKeyPageDown && (key < platform::kKeyLeft || key > platform::kKeyDown))
+        return 0;
+    int handled = 0;
+    DrawOnForm(w, [&] { handled = PlanetAssistantKey(key); });
+    return handled;
+}
+
+LResult PenDown(Window w, int x, int y) {
+    penDown_ = true;
+    DrawOnForm(w, [&] { PlanetAssistantPenDown(x, y); });
+    return 1;
+}
+
+LResult PenMove(Window w, int x, int y) {
+    if (!penDown_) return 0;
+    DrawOnForm(w, [&] { PlanetAssistantPenMove(x, y); });
+    return 1;
+}
+
+LResult PenUp(Window w, int x, int y) {
+    if (!penDown_) return 0;
+    penDown_ = false;
+    DrawOnForm(w, [&] { PlanetAssistantPenUp(x, y); });
+    return 1;
+}
+
+void Close(Window w) {
+    ClosePlanetAssistant();
+    ReleaseControls(w);
+}
+
+void Destroy(Window w) {
+    if (formWindow_ == w) Close(w);
+}
+
+LResult Command(Window w, int id, int list) {
+    switch (id) {
+    case kViewPopup:
+    case kStepPopup:
+    case kZoomPopup:
+    case kQuantityPopup:
+    case kPeriodPopup:
+    case kFilterPopup:
+    case kBodyPopup: DrawOnForm(w, [list] { PlanetAssistantCommand(list); }); return 1;
+    default: {
         int handled = 0;
-        DrawOnForm(w, [&] { handled = PlanetAssistantKey(key); });
+        DrawOnForm(w, [&] { handled = PlanetAssistantCommand(id); });
         return handled;
     }
-    case platform::kMsgPenDown: {
-        const platform::Point p = platform::PointFromParam(lParam);
-        penDown_ = true;
-        DrawOnForm(w, [&] { PlanetAssistantPenDown(p.x, p.y); });
-        return 1;
     }
-    case platform::kMsgPenMove: {
-        if (!penDown_) return 0;
-        const platform::Point p = platform::PointFromParam(lParam);
-        DrawOnForm(w, [&] { PlanetAssistantPenMove(p.x, p.y); });
-        return 1;
-    }
-    case platform::kMsgPenUp: {
-        if (!penDown_) return 0;
-        penDown_ = false;
-        const platform::Point p = platform::PointFromParam(lParam);
-        DrawOnForm(w, [&] { PlanetAssistantPenUp(p.x, p.y); });
-        return 1;
-    }
-    case platform::kMsgDestroy:
-        if (formWindow_ == w) {
-            ClosePlanetAssistant();
-            ReleaseControls(w);
-        }
-        return 0;
-    case platform::kMsgClose:
-        ClosePlanetAssistant();
-        ReleaseControls(w);
-        return 0;
-    case platform::kMsgCommand: {
-        const int id = platform::LowWord(wParam);
-        switch (id) {
-        case kCmdCloseForm:
-            ClosePlanetAssistant();
-            ReleaseControls(w);
-            CloseForm(FormId::PlanetAssistant);
-            return 1;
-        case kViewPopup:
-        case kStepPopup:
-        case kZoomPopup:
-        case kQuantityPopup:
-        case kPeriodPopup:
-        case kFilterPopup:
-        case kBodyPopup: {
-            const int list = platform::HighWord(wParam);
-            DrawOnForm(w, [list] { PlanetAssistantCommand(list); });
-            return 1;
-        }
-        default: {
-            int handled = 0;
-            DrawOnForm(w, [&] { handled = PlanetAssistantCommand(id); });
-            return handled;
-        }
-        }
-    }
-    default: return 0;
-    }
+}
+
+constexpr FormHandlers kPlanetAssistantHandlers = {
+    .formId = FormId::PlanetAssistant,
+    .window = &formWindow_,
+    .makeControls = &MakeControls,
+    .layout = &LayoutPlanetAssistant,
+    .draw = &InitPlanetAssistant,
+    .key = &Key,
+    .penDown = &PenDown,
+    .penMove = &PenMove,
+    .penUp = &PenUp,
+    .fieldTap = &FieldTap,
+    .command = &Command,
+    .measureItem = &MeasureItem,
+    .drawItem = &DrawItem,
+    .close = &Close,
+    .destroy = &Destroy,
+};
+
+}  // namespace
+
+LResult PlanetAssistant(Window w, unsigned message, WParam wParam, LParam lParam) {
+    return RunForm(kPlanetAssistantHandlers, w, message, wParam, lParam);
 }

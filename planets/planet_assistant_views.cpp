@@ -41,8 +41,6 @@ using platform::Color;
 
 namespace {
 
-int Sx(int v) { return static_cast<int>(v * screenScale.horizontal); }
-int Sy(int v) { return static_cast<int>(v * screenScale.vertical); }
 int Hs() { return std::max(1, static_cast<int>(screenScale.horizontal)); }
 bool Night() { return preferences.word[pref::nightMode] != 0; }
 // Colours in the night palette when night mode is on.

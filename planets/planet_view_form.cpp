@@ -30,6 +30,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/form_paint_step.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
@@ -115,9 +116,6 @@ int dragRemainder_ = 0;
 
 PlanetViewState& V() { return planetView; }
 bool Shown() { return platform::IsWindow(formWindow_); }
-std::int32_t* Redraw() { return FormRedrawFlag(FormId::PlanetView); }
-int Sx(int v) { return static_cast<int>(v * screenScale.horizontal); }
-int Sy(int v) { return static_cast<int>(v * screenScale.vertical); }
 bool Night() { return preferences.word[pref::nightMode] != 0; }
 
 int SubViewCount(int mode) { return mode == kMarsMode ? 4 : 3; }
@@ -608,7 +606,7 @@ void MakeControls(Window w) {
 }
 
 void ReleaseControls(Window w) {
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::PlanetView) = 1;
     ForgetStripCursor();
     for (int id : kAllControls) ReleaseControl(w, id);
     if (formWindow_ == w) formWindow_ = Window{};
@@ -631,98 +629,105 @@ void CloseView(Window w) {
 
 }  // namespace
 
-LResult PlanetViewAssistant(Window w, unsigned message, WParam wParam, LParam lParam) {
-    static bool penFollowed = false;
-    if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, Redraw(), &result)) return result;
-    switch (message) {
-    case platform::kMsgInitDialog: {
-        OpenSelfLaidOutForm(w, &formWindow_, Redraw(), &MakeControls, &LayoutPlanetView);
-        return 1;
-    }
-    case platform::kMsgPaint: PaintForm(w, &InitPlanetView, Redraw(), 0, 0); return 1;
-    case platform::kMsgMeasureItem: {
-        auto* info = reinterpret_cast<platform::MeasureItemInfo*>(lParam);
-        if (info && info->controlId == kOrientationList) info->height = Sy(18);
-        return 1;
-    }
-    case platform::kMsgDrawItem: {
-        const auto* item = reinterpret_cast<const platform::DrawItemInfo*>(lParam);
-        if (!item) return 0;
-        if (item->controlId == kOrientationList) DrawOwnerListItem(w, item, &DrawOrientationRow);
-        else if (item->controlId == kFeatureList) DrawOwnerListItem(w, item, &DrawFeatureRow);
-        return 1;
-    }
-    case kMsgFieldTap: {
-        const int id = platform::LowWord(wParam);
-        if (id == kDate || id == kTime) DrawOnForm(w, [] { EditFormTime(); });
-        return 1;
-    }
-    case platform::kMsgKeyDown: {
-        const int key = static_cast<int>(wParam);
-        if (key != platform::kKeyPageUp && key != platform::kKeyPageDown && (key < platform::kKeyLeft || key > platform::kKeyDown))
-            return 0;
-        DrawOnForm(w, [key] { PlanetViewKey(key); });
-        return 1;
-    }
-    case platform::kMsgPenDown: {
-        const platform::Point p = platform::PointFromParam(lParam);
-        int follow = 0;
-        DrawOnForm(w, [&] { follow = PlanetViewTap(p.x, p.y); });
-        penFollowed = follow != 0;
-        return 1;
-    }
-    case platform::kMsgPenMove: {
-        if (!penFollowed) return 0;
-        const platform::Point p = platform::PointFromParam(lParam);
-        int done = 0;
-        DrawOnForm(w, [&] { done = PlanetViewPenDown(p.x, p.y); });
-        if (done) penFollowed = false;
-        return 1;
-    }
-    case platform::kMsgPenUp: {
-        if (!penFollowed) return 0;
-        penFollowed = false;
-        const platform::Point p = platform::PointFromParam(lParam);
-        DrawOnForm(w, [&] { PickMarsFeature(p.x, p.y); });
-        return 1;
-    }
-    case platform::kMsgDestroy:
-        if (formWindow_ == w) CloseView(w);
+namespace {
+
+// A pen-down the view follows with the pen's moves.
+bool penFollowed = false;
+
+LResult MeasureItem(Window, platform::MeasureItemInfo* info) {
+    if (info && info->controlId == kOrientationList) info->height = Sy(18);
+    return 1;
+}
+
+LResult DrawItem(Window w, int, const platform::DrawItemInfo* item) {
+    if (!item) return 0;
+    if (item->controlId == kOrientationList) DrawOwnerListItem(w, item, &DrawOrientationRow);
+    else if (item->controlId == kFeatureList) DrawOwnerListItem(w, item, &DrawFeatureRow);
+    return 1;
+}
+
+LResult FieldTap(Window w, int id) {
+    if (id == kDate || id == kTime) DrawOnForm(w, [] { EditFormTime(); });
+    return 1;
+}
+
+LResult Key(Window w, int key) {
+    if (key != platform::kKeyPageUp && key != platform::kKeyPageDown && (key < platform::kKeyLeft || key > platform::kKeyDown))
         return 0;
-    case platform::kMsgClose: CloseView(w); return 0;
-    case platform::kMsgCommand: {
-        const int id = platform::LowWord(wParam);
-        switch (id) {
-        case kCmdCloseForm:
-            CloseView(w);
-            CloseForm(GetCurrentFormId() == FormNumber(FormId::PlanetViewSecond) ? FormId::PlanetViewSecond
-                                                                                 : FormId::PlanetView);
-            return 1;
-        case kSubViewPopup:
-        case kSpanPopup:
-        case kFeaturePopup:
-        case kKindPopup:
-        case kMoonFilterPopup:
-        case kOrientationPopup: {
-            const int list = platform::HighWord(wParam);
-            FreeSavedScreen();
-            EraseWindow(w);
-            DrawOnForm(w, [list] { PlanetViewCommand(list); });
-            return 1;
-        }
-        case kZoom:
-        case kClock:
-        case kAdjust:
-            EraseWindow(w);
-            DrawOnForm(w, [id] { PlanetViewCommand(id); });
-            return 1;
-        default: {
-            int handled = 0;
-            DrawOnForm(w, [&] { handled = PlanetViewCommand(id); });
-            return handled;
-        }
-        }
+    DrawOnForm(w, [key] { PlanetViewKey(key); });
+    return 1;
+}
+
+LResult PenDown(Window w, int x, int y) {
+    int follow = 0;
+    DrawOnForm(w, [&] { follow = PlanetViewTap(x, y); });
+    penFollowed = follow != 0;
+    return 1;
+}
+
+LResult PenMove(Window w, int x, int y) {
+    if (!penFollowed) return 0;
+    int done = 0;
+    DrawOnForm(w, [&] { done = PlanetViewPenDown(x, y); });
+    if (done) penFollowed = false;
+    return 1;
+}
+
+LResult PenUp(Window w, int x, int y) {
+    if (!penFollowed) return 0;
+    penFollowed = false;
+    DrawOnForm(w, [&] { PickMarsFeature(x, y); });
+    return 1;
+}
+
+void Destroy(Window w) {
+    if (formWindow_ == w) CloseView(w);
+}
+
+LResult Command(Window w, int id, int list) {
+    switch (id) {
+    case kSubViewPopup:
+    case kSpanPopup:
+    case kFeaturePopup:
+    case kKindPopup:
+    case kMoonFilterPopup:
+    case kOrientationPopup: DrawOnFormAfterPopup(w, [list] { PlanetViewCommand(list); }); return 1;
+    case kZoom:
+    case kClock:
+    case kAdjust:
+        EraseWindow(w);
+        DrawOnForm(w, [id] { PlanetViewCommand(id); });
+        return 1;
+    default: {
+        int handled = 0;
+        DrawOnForm(w, [&] { handled = PlanetViewCommand(id); });
+        return handled;
     }
-    default: return 0;
     }
+}
+
+// The view serves both of its form ids; closing either shares the one close (CloseForm
+// closes the form shown, whichever id it has).
+constexpr FormHandlers kPlanetViewHandlers = {
+    .formId = FormId::PlanetView,
+    .window = &formWindow_,
+    .makeControls = &MakeControls,
+    .layout = &LayoutPlanetView,
+    .draw = &InitPlanetView,
+    .key = &Key,
+    .penDown = &PenDown,
+    .penMove = &PenMove,
+    .penUp = &PenUp,
+    .fieldTap = &FieldTap,
+    .command = &Command,
+    .measureItem = &MeasureItem,
+    .drawItem = &DrawItem,
+    .close = &CloseView,
+    .destroy = &Destroy,
+};
+
+}  // namespace
+
+LResult PlanetViewAssistant(Window w, unsigned message, WParam wParam, LParam lParam) {
+    return RunForm(kPlanetViewHandlers, w, message, wParam, lParam);
 }

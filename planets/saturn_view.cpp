@@ -104,14 +104,12 @@ int SaturnRingRow(double tiltDegrees, int ySign) {
 
 namespace {
 
-int ScaleX() { return static_cast<int>(screenScale.horizontal); }
-
 void DrawText(const char* text, int x, int y) { DrawString(text, static_cast<int>(std::strlen(text)), x, y); }
 int TextWidth(const char* text) { return CharsWidth(text, static_cast<int>(std::strlen(text))); }
 
 void DrawMoon(int k, int x, int y, Color colour) {
     const Color previous = SetTextColor(colour);
-    DrawText(kMoons[k].label, x + 3 * ScaleX(), y);
+    DrawText(kMoons[k].label, x + 3 * Sx(1), y);
     SetTextColor(previous);
     if (GetDpiFactor() == 1)
         DrawBitmapTransparent(kSatelliteDot, x, y);

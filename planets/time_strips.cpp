@@ -30,9 +30,6 @@ namespace {
 
 using platform::Color;
 
-int Sx(int v) { return static_cast<int>(v * screenScale.horizontal); }
-int Sy(int v) { return static_cast<int>(v * screenScale.vertical); }
-
 // The band saved under the cursor.
 struct CursorBand {
     DrawWindow* saved = nullptr;

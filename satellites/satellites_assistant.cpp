@@ -33,6 +33,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/form_paint_step.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
@@ -90,7 +91,6 @@ constexpr int kAllControls[] = {kTitle,     kHelp,     kViewPopup, kBack,       
 Window formWindow_;
 bool penArmed_ = false;  // a pen-down on the form's own area starts a drag or a tap
 
-std::int32_t* Redraw() { return FormRedrawFlag(FormId::Satellites); }
 bool Shown() { return platform::IsWindow(formWindow_); }
 SatellitesAssistantState& S() { return satellitesAssistant; }
 
@@ -661,107 +661,111 @@ void MakeControls(Window w) {
 
 void ReleaseControls(Window w) {
     platform::KillTimer(w, kClockTimer);
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::Satellites) = 1;
     for (int id : kAllControls) ReleaseControl(w, id);
     if (formWindow_ == w) formWindow_ = Window{};
 }
 
 }  // namespace
 
-LResult SatellitesAssistant(Window w, unsigned message, WParam wParam, LParam lParam) {
-    if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, Redraw(), &result)) return result;
-    switch (message) {
-    case platform::kMsgInitDialog: {
-        OpenSelfLaidOutForm(w, &formWindow_, Redraw(), &MakeControls, &LayoutSatellitesAssistant);
-        return 1;
+namespace {
+
+LResult DrawItem(Window w, int list, const platform::DrawItemInfo* item) {
+    if (list == kSatelliteList) DrawOwnerListItem(w, item, &DrawNameRow);
+    else if (list == kResultList) DrawOwnerListItem(w, item, &DrawResultRow);
+    return 1;
+}
+
+LResult FieldTap(Window w, int id) {
+    if (id == kTime || id == kDate) {
+        EraseWindow(w);
+        DrawOnForm(w, [] { EditFormTime(); });
+    } else if (id == kLine1 || id == kLine2) {
+        EditLine(id);
     }
-    case platform::kMsgPaint:
-        PaintForm(w, &InitSatellitesAssistant, Redraw(), 0, 0);
-        return 1;
-    case platform::kMsgDrawItem: {
-        const int id = platform::LowWord(wParam);
-        const auto* item = reinterpret_cast<const platform::DrawItemInfo*>(lParam);
-        if (id == kSatelliteList) DrawOwnerListItem(w, item, &DrawNameRow);
-        else if (id == kResultList) DrawOwnerListItem(w, item, &DrawResultRow);
-        return 1;
-    }
-    case kMsgFieldTap: {
-        const int id = platform::LowWord(wParam);
-        if (id == kTime || id == kDate) {
-            EraseWindow(w);
-            DrawOnForm(w, [] { EditFormTime(); });
-        } else if (id == kLine1 || id == kLine2) {
-            EditLine(id);
-        }
-        return 1;
-    }
-    case platform::kMsgKeyDown: {
-        const int key = static_cast<int>(wParam);
-        if (key != platform::kKeyPageUp && key != platform::kKeyPageDown && (key < platform::kKeyLeft || key > platform::kKeyDown))
-            return 0;
-        DrawOnForm(w, [key] { SatellitesAssistantKey(key); });
-        return 1;
-    }
-    case platform::kMsgPenDown: {
-        const platform::Point p = platform::PointFromParam(lParam);
-        penArmed_ = SatellitesAssistantPenDown(p.x, p.y) != 0;
-        return 1;
-    }
-    case platform::kMsgPenMove: {
-        if (!penArmed_) return 0;
-        const platform::Point p = platform::PointFromParam(lParam);
-        DrawOnForm(w, [p] { SatellitesAssistantPenMove(p.x, p.y); });
-        return 1;
-    }
-    case platform::kMsgPenUp: {
-        if (!penArmed_) return 0;
-        penArmed_ = false;
-        const platform::Point p = platform::PointFromParam(lParam);
-        DrawOnForm(w, [p] { SatellitesAssistantPenUp(p.x, p.y); });
-        return 1;
-    }
-    case platform::kMsgTimer:
-        if (wParam == kClockTimer) DrawOnForm(w, [] { PaintSatellitesAssistant(); });
-        return 1;
-    case platform::kMsgDestroy:
-        ReleaseControls(w);
-        CloseSatellitesAssistant();
+    return 1;
+}
+
+LResult Key(Window w, int key) {
+    if (key != platform::kKeyPageUp && key != platform::kKeyPageDown && (key < platform::kKeyLeft || key > platform::kKeyDown))
         return 0;
-    case platform::kMsgClose: ReleaseControls(w); return 0;
-    case platform::kMsgCommand: {
-        const int id = platform::LowWord(wParam);
-        switch (id) {
-        case kCmdCloseForm:
-            CloseSatellitesAssistant();
-            ReleaseControls(w);
-            CloseForm(FormId::Satellites);
-            return 1;
-        case 1: SatellitesAssistantCommand(kBack); return 1;
-        case kViewPopup:
-        case kSatellitePopup:
-        case kElevationPopup: {
-            const int list = platform::HighWord(wParam);
-            FreeSavedScreen();
-            EraseWindow(w);
-            DrawOnForm(w, [list] { SatellitesAssistantCommand(list); });
-            return 1;
-        }
-        case kClockPopup:
-        case kFovPopup:
-        case kStepPopup: {
-            const int list = platform::HighWord(wParam);
-            DrawOnForm(w, [list] { SatellitesAssistantCommand(list); });
-            return 1;
-        }
-        case kNow:
-        case kShowInSky:
-        case kResultList:
-            EraseWindow(w);
-            DrawOnForm(w, [id] { SatellitesAssistantCommand(id); });
-            return 1;
-        default: DrawOnForm(w, [id] { SatellitesAssistantCommand(id); }); return 1;
-        }
+    DrawOnForm(w, [key] { SatellitesAssistantKey(key); });
+    return 1;
+}
+
+LResult PenDown(Window, int x, int y) {
+    penArmed_ = SatellitesAssistantPenDown(x, y) != 0;
+    return 1;
+}
+
+LResult PenMove(Window w, int x, int y) {
+    if (!penArmed_) return 0;
+    DrawOnForm(w, [x, y] { SatellitesAssistantPenMove(x, y); });
+    return 1;
+}
+
+LResult PenUp(Window w, int x, int y) {
+    if (!penArmed_) return 0;
+    penArmed_ = false;
+    DrawOnForm(w, [x, y] { SatellitesAssistantPenUp(x, y); });
+    return 1;
+}
+
+LResult Timer(Window w, WParam timerId) {
+    if (timerId == kClockTimer) DrawOnForm(w, [] { PaintSatellitesAssistant(); });
+    return 1;
+}
+
+void Destroy(Window w) {
+    ReleaseControls(w);
+    CloseSatellitesAssistant();
+}
+
+void CloseCommand(Window w) {
+    CloseSatellitesAssistant();
+    ReleaseControls(w);
+}
+
+LResult Command(Window w, int id, int list) {
+    switch (id) {
+    case 1: SatellitesAssistantCommand(kBack); return 1;
+    case kViewPopup:
+    case kSatellitePopup:
+    case kElevationPopup: DrawOnFormAfterPopup(w, [list] { SatellitesAssistantCommand(list); }); return 1;
+    case kClockPopup:
+    case kFovPopup:
+    case kStepPopup: DrawOnForm(w, [list] { SatellitesAssistantCommand(list); }); return 1;
+    case kNow:
+    case kShowInSky:
+    case kResultList:
+        EraseWindow(w);
+        DrawOnForm(w, [id] { SatellitesAssistantCommand(id); });
+        return 1;
+    default: DrawOnForm(w, [id] { SatellitesAssistantCommand(id); }); return 1;
     }
-    default: return 0;
-    }
+}
+
+constexpr FormHandlers kSatellitesHandlers = {
+    .formId = FormId::Satellites,
+    .window = &formWindow_,
+    .makeControls = &MakeControls,
+    .layout = &LayoutSatellitesAssistant,
+    .draw = &InitSatellitesAssistant,
+    .key = &Key,
+    .penDown = &PenDown,
+    .penMove = &PenMove,
+    .penUp = &PenUp,
+    .timer = &Timer,
+    .fieldTap = &FieldTap,
+    .command = &Command,
+    .drawItem = &DrawItem,
+    .close = &ReleaseControls,
+    .closeCommand = &CloseCommand,
+    .destroy = &Destroy,
+};
+
+}  // namespace
+
+LResult SatellitesAssistant(Window w, unsigned message, WParam wParam, LParam lParam) {
+    return RunForm(kSatellitesHandlers, w, message, wParam, lParam);
 }

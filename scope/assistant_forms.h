@@ -1,37 +1,25 @@
 #pragma once
-// What the assistant forms of this folder share: their dialog procedure, drawing on a form
-// outside its paint, numbers into fields, and the screen scale of a design length.
+// What the assistant forms of this folder share: the handlers that only answer, drawing on a
+// form outside its paint, numbers into fields.
 #include <cstddef>
 
 #include "platform/types.h"
 #include "platform/window.h"
 #include "shell/controls.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 
-// A form's own parts; the shared procedure does the rest (set-up, paint, activation,
-// closing). Null parts are skipped.
-struct AssistantForm {
-    int formId = 0;
-    void (*init)(platform::Window form) = nullptr;       // after the shell's set-up
-    FormDrawFunction draw = nullptr;
-    void (*close)(platform::Window form) = nullptr;      // releases the form's controls
-    // A command (list: the high word, the popup's list); 1 when handled.
-    int (*command)(platform::Window form, int id, int list) = nullptr;
-    void (*fieldTap)(platform::Window form, int id) = nullptr;
-    void (*timer)(platform::Window form, unsigned id) = nullptr;
-    void (*penDown)(platform::Window form, int x, int y) = nullptr;
-};
-platform::LResult HandleAssistantForm(const AssistantForm& form, platform::Window w, unsigned message,
-                                      platform::WParam wParam, platform::LParam lParam);
+// The handlers of the assistant forms' records (form_frame.h) that only answer: the
+// hardware keys, timers and field taps do nothing on a form that has none of its own.
+platform::LResult IgnoreKey(platform::Window form, int key);
+platform::LResult IgnoreTimer(platform::Window form, platform::WParam timerId);
+platform::LResult IgnoreFieldTap(platform::Window form, int fieldId);
 
 // Runs a drawing step on the form's own window outside a paint, and keeps what it drew as
 // the screen the form repaints from (unless the step closed the form).
 template <typename Step>
 void DrawOnAssistantForm(platform::Window w, Step step);
 
-// A design length in pixels of the screen, horizontally and vertically.
-int ScaleX(double n);
-int ScaleY(double n);
 // "%d" into a field of the current form.
 void SetIntegerField(int id, int value);
 // A fixed number of decimals into a field of the current form.

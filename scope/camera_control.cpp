@@ -21,6 +21,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/text_input.h"
@@ -49,17 +50,16 @@ constexpr FieldEdit kTextEdits[] = {
     {kFileName, "Filename:", kCameraLogNameSize - 1}, {kDescription, "Description:", 250},
 };
 
-std::int32_t* Redraw() { return FormRedrawFlag(FormId::CameraControl); }
 bool FormShown() { return platform::IsWindow(cameraWindow); }
 
 std::int64_t NowSeconds() { return static_cast<std::int64_t>(GetSeconds()); }
 
-Bounds StatusArea() { return Bounds{ScaleX(100), ScaleY(7), ScaleX(75), ScaleY(14)}; }
+Bounds StatusArea() { return Bounds{Sx(100), Sy(7), Sx(75), Sy(14)}; }
 
 void DrawStatusText(const std::string& text, int x) {
     if (!FormShown() || text.empty()) return;
     const int transparent = SetTextTransparent(1);
-    DrawString(text.c_str(), static_cast<int>(text.size()), ScaleX(x), ScaleY(7));
+    DrawString(text.c_str(), static_cast<int>(text.size()), Sx(x), Sy(7));
     SetTextTransparent(transparent);
 }
 
@@ -224,7 +224,7 @@ void CloseCameraForm(Window w) {
         EndCameraShot();
     }
     platform::KillTimer(w, kTimer);
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::CameraControl) = 1;
     for (int id : {kTitle, kInfo, kBack, kStart, kStop, kClear, kSave, kDelete, kIsoPopup, kShots, kExposure, kDelay,
                    kDate, kTime, kFileName, kDescription, kLogList})
         ReleaseControl(w, id);
@@ -399,24 +399,45 @@ void StopCameraSequence() {
     EndCameraShot();
 }
 
+namespace {
+
+void Open(Window dialog) {
+    cameraWindow = dialog;
+    MakeControls(dialog);
+    OpenCameraLog();
+    FillLogList();
+}
+
+LResult FieldTap(Window dialog, int id) {
+    EditField(dialog, id);
+    return 1;
+}
+
+LResult Timer(Window dialog, WParam id) {
+    if (id == kTimer) DrawOnAssistantForm(dialog, [] { HandleCameraTimer(); });
+    return 1;
+}
+
+LResult Command(Window dialog, int id, int list) { return CameraCommand(dialog, id, list); }
+
+void Close(Window w) {
+    *FormRedrawFlag(FormId::CameraControl) = 1;
+    CloseCameraForm(w);
+}
+
+constexpr FormHandlers kCameraHandlers = {
+    .formId = FormId::CameraControl,
+    .makeControls = &Open,
+    .draw = &DrawCameraForm,
+    .key = &IgnoreKey,
+    .timer = &Timer,
+    .fieldTap = &FieldTap,
+    .command = &Command,
+    .close = &Close,
+};
+
+}  // namespace
+
 LResult CameraControl(Window w, unsigned message, WParam wParam, LParam lParam) {
-    static const AssistantForm form = [] {
-        AssistantForm f;
-        f.formId = FormNumber(FormId::CameraControl);
-        f.init = [](Window dialog) {
-            cameraWindow = dialog;
-            MakeControls(dialog);
-            OpenCameraLog();
-            FillLogList();
-        };
-        f.draw = &DrawCameraForm;
-        f.close = &CloseCameraForm;
-        f.command = &CameraCommand;
-        f.fieldTap = &EditField;
-        f.timer = [](Window dialog, unsigned id) {
-            if (id == kTimer) DrawOnAssistantForm(dialog, [] { HandleCameraTimer(); });
-        };
-        return f;
-    }();
-    return HandleAssistantForm(form, w, message, wParam, lParam);
+    return RunForm(kCameraHandlers, w, message, wParam, lParam);
 }

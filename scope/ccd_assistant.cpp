@@ -20,6 +20,7 @@
 #include "shell/draw_primitives.h"
 #include "shell/fields.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/text_input.h"
@@ -73,7 +74,6 @@ constexpr int kOutputFields[] = {kFieldAcross, kFieldDown, kDiagonal, kPixelAcro
 
 Window ccdWindow;
 
-std::int32_t* Redraw() { return FormRedrawFlag(FormId::CcdAssistant); }
 std::int32_t& Word(int n) { return preferences.word[n]; }
 
 int PresetChoice() {
@@ -124,7 +124,7 @@ void DrawCcdForm() {
 }
 
 void Repaint(Window w) {
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::CcdAssistant) = 1;
     platform::InvalidateRect(w, nullptr, false);
 }
 
@@ -250,14 +250,14 @@ bool CcdFinderArea(int screenWidth, int screenHeight, Bounds* area) {
     const double layoutWidth = screenWidth / screenScale.horizontal;
     const double layoutHeight = screenHeight / screenScale.vertical;
     if (layoutWidth <= 320 && layoutHeight <= 320) return false;
-    const int spareWidth = screenWidth - ScaleX(240);
-    const int spareHeight = screenHeight - ScaleY(320);
+    const int spareWidth = screenWidth - Sx(240);
+    const int spareHeight = screenHeight - Sy(320);
     if (spareWidth >= spareHeight) {
         // Beside the fields.
-        *area = Bounds{ScaleX(240), ScaleY(26), spareWidth - ScaleX(2), screenHeight - ScaleY(28)};
+        *area = Bounds{Sx(240), Sy(26), spareWidth - Sx(2), screenHeight - Sy(28)};
     } else {
         // Below the fields, above the update button.
-        *area = Bounds{ScaleX(2), ScaleY(288), screenWidth - ScaleX(4), spareHeight};
+        *area = Bounds{Sx(2), Sy(288), screenWidth - Sx(4), spareHeight};
     }
     return area->width > 0 && area->height > 0;
 }
@@ -266,7 +266,7 @@ void InitCcdForm(Window dialog) {
     ccdWindow = dialog;
     MakeControls(dialog);
     if (Word(pref::ccdFocalLength) == 0) Word(pref::ccdFocalLength) = GetFocalLengthMm();
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::CcdAssistant) = 1;
 }
 
 int LayoutCcdForm(Window dialog, int width, int height) {
@@ -279,27 +279,36 @@ int LayoutCcdForm(Window dialog, int width, int height) {
 }
 
 void CloseCcdForm(Window dialog) {
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::CcdAssistant) = 1;
     for (int id : {kTitle, kInfo, kBack, kUpdate, kPresetPopup, kWidth, kHeight, kPixelWidth, kPixelHeight, kFocal,
                    kFieldAcross, kFieldDown, kDiagonal, kPixelAcross, kPixelDown})
         ReleaseControl(dialog, id);
     if (ccdWindow == dialog) ccdWindow = Window{};
 }
 
+namespace {
+
+LResult FieldTap(Window dialog, int id) {
+    EditField(dialog, id);
+    return 1;
+}
+
+LResult Command(Window dialog, int id, int list) { return CcdCommand(dialog, id, list); }
+
+constexpr FormHandlers kCcdHandlers = {
+    .formId = FormId::CcdAssistant,
+    .makeControls = &InitCcdForm,
+    .layout = &LayoutCcdForm,
+    .draw = &DrawCcdForm,
+    .key = &IgnoreKey,
+    .timer = &IgnoreTimer,
+    .fieldTap = &FieldTap,
+    .command = &Command,
+    .close = &CloseCcdForm,
+};
+
+}  // namespace
+
 LResult CcdAssistant(Window w, unsigned message, WParam wParam, LParam lParam) {
-    static const AssistantForm form = [] {
-        AssistantForm f;
-        f.formId = FormNumber(FormId::CcdAssistant);
-        f.init = [](Window dialog) {
-            InitCcdForm(dialog);
-            const platform::Rect client = platform::GetClientRect(dialog);
-            LayoutCcdForm(dialog, client.Width(), client.Height());
-        };
-        f.draw = &DrawCcdForm;
-        f.close = &CloseCcdForm;
-        f.command = &CcdCommand;
-        f.fieldTap = &EditField;
-        return f;
-    }();
-    return HandleAssistantForm(form, w, message, wParam, lParam);
+    return RunForm(kCcdHandlers, w, message, wParam, lParam);
 }

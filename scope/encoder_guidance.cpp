@@ -44,16 +44,13 @@ constexpr int kColumn2 = 170;
 constexpr int kPageWidth = 232;
 constexpr int kPageHeight = 150;
 
-int Sh(int v) { return static_cast<int>(v * screenScale.horizontal); }
-int Sv(int v) { return static_cast<int>(v * screenScale.vertical); }
-
 void Text(const char* s, int column, int row) {
-    DrawString(s, static_cast<int>(std::strlen(s)), Sh(column), Sv(kTop + row * kRow));
+    DrawString(s, static_cast<int>(std::strlen(s)), Sx(column), Sy(kTop + row * kRow));
 }
 
 // A band heading: the title on a bar across the page.
 void Band(const char* title, int row, platform::Color bar, platform::Color text) {
-    const Bounds r{Sh(kLeft), Sv(kTop + row * kRow), Sh(kPageWidth), Sv(kRow - 1)};
+    const Bounds r{Sx(kLeft), Sy(kTop + row * kRow), Sx(kPageWidth), Sy(kRow - 1)};
     const platform::Color previous = SetForeColor(bar);
     FillRectangle(r);
     SetForeColor(previous);
@@ -108,8 +105,8 @@ void DrawEncoderInfo() {
     const platform::Color bar = night ? platform::Rgb(GetNightLevel() / 3, 0, 0) : platform::Rgb(200, 200, 200);
 
     const platform::Color previousFore = SetForeColor(background);
-    FillRectangle(Bounds{Sh(kLeft), Sv(kTop + kRow), Sh(kPageWidth), Sv(kPageHeight)});
-    FillRectangle(Bounds{Sh(kLeft), Sv(kTop), Sh(kColumn1 - kLeft - 4), Sv(kRow)});
+    FillRectangle(Bounds{Sx(kLeft), Sy(kTop + kRow), Sx(kPageWidth), Sy(kPageHeight)});
+    FillRectangle(Bounds{Sx(kLeft), Sy(kTop), Sx(kColumn1 - kLeft - 4), Sy(kRow)});
     SetForeColor(previousFore);
     const platform::Color previousText = SetTextColor(ink);
     const int previousTransparent = SetTextTransparent(1);

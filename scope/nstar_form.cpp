@@ -29,6 +29,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
@@ -236,7 +237,7 @@ platform::Color PlotColour() {
 // square is not drawn: it would fall into the other plot or off the form.
 template <typename Residual>
 void DrawPlot(int x, int y, int size, double scale, const AlignStar* table, int count, Residual residual) {
-    const int sx = ScaleX(1), sy = ScaleY(1);
+    const int sx = Sx(1), sy = Sy(1);
     FillRectangle(Bounds{x, y, size, size + 2 * sy});
     const platform::Color colour = PlotColour();
     SetForeColor(colour);
@@ -284,11 +285,11 @@ Bounds SkyViewBounds(Window w) {
     int width = 0, height = 0;
     GetScreenSize(&width, &height);
     if (height <= static_cast<int>(240 * screenScale.vertical))
-        return Bounds{p.x + 2 * p.width + ScaleX(2), p.y, ScaleX(60), ScaleX(60)};
+        return Bounds{p.x + 2 * p.width + Sx(2), p.y, Sx(60), Sx(60)};
     const platform::Rect client = platform::GetClientRect(w);
-    const int top = p.y + p.width + 2 * ScaleY(1) + ScaleY(2);
-    const int bottom = client.Height() - ScaleY(24);
-    return Bounds{ScaleX(2), top, client.Width() - ScaleX(4), bottom - top};
+    const int top = p.y + p.width + 2 * Sy(1) + Sy(2);
+    const int bottom = client.Height() - Sy(24);
+    return Bounds{Sx(2), top, client.Width() - Sx(4), bottom - top};
 }
 
 void DrawSkyViewOfStar(Window w) {
@@ -343,7 +344,7 @@ void InitNStarForm(Window w) {
     InitPopupList(w, kLeftPopup, kLeftList, -1, 0, nStarForm.leftScale);
     InitPopupList(w, kRightPopup, kRightList, -1, 0, nStarForm.rightScale);
     InitList(w, kList, 0, -1, 1);
-    nStarForm.plot = Bounds{ScaleX(73), ScaleX(130), ScaleX(83), ScaleX(83)};
+    nStarForm.plot = Bounds{Sx(73), Sx(130), Sx(83), Sx(83)};
     LoadStarTable(0);
     SetAlignmentErrorSink(&ShowErrorInField);
     int dx = 0, dy = 0;
@@ -414,26 +415,43 @@ int NStarFormCommand(Window, int id, int) {
     }
 }
 
+namespace {
+
+LResult Command(Window dialog, int id, int list) {
+    const int handled = NStarFormCommand(dialog, id, list);
+    if (handled && platform::IsWindow(dialog) && GetCurrentFormId() == FormNumber(FormId::NStarAlignment)) Redraw(dialog);
+    return handled;
+}
+
+LResult FieldTap(Window dialog, int id) {
+    EditListedField(dialog, id, kFieldEdits);
+    return 1;
+}
+
+LResult DrawItem(Window w, int, const platform::DrawItemInfo* item) {
+    if (item && item->controlId == kList) DrawOwnerListItem(w, item, &PaintNStarRow);
+    return 1;
+}
+
+void Close(Window w) {
+    *FormRedrawFlag(FormId::NStarAlignment) = 1;
+    CloseNStarForm(w);
+}
+
+constexpr FormHandlers kNStarHandlers = {
+    .formId = FormId::NStarAlignment,
+    .makeControls = &InitNStarForm,
+    .draw = &DrawNStarForm,
+    .key = &IgnoreKey,
+    .timer = &IgnoreTimer,
+    .fieldTap = &FieldTap,
+    .command = &Command,
+    .drawItem = &DrawItem,
+    .close = &Close,
+};
+
+}  // namespace
+
 LResult NStarAlignment(Window w, unsigned message, WParam wParam, LParam lParam) {
-    static const AssistantForm form = [] {
-        AssistantForm f;
-        f.formId = FormNumber(FormId::NStarAlignment);
-        f.init = &InitNStarForm;
-        f.draw = &DrawNStarForm;
-        f.close = &CloseNStarForm;
-        f.command = [](Window dialog, int id, int list) {
-            const int handled = NStarFormCommand(dialog, id, list);
-            if (handled && platform::IsWindow(dialog) && GetCurrentFormId() == FormNumber(FormId::NStarAlignment))
-                Redraw(dialog);
-            return handled;
-        };
-        f.fieldTap = [](Window dialog, int id) { EditListedField(dialog, id, kFieldEdits); };
-        return f;
-    }();
-    if (message == platform::kMsgDrawItem) {
-        const auto* item = reinterpret_cast<const platform::DrawItemInfo*>(lParam);
-        if (item && item->controlId == kList) DrawOwnerListItem(w, item, &PaintNStarRow);
-        return 1;
-    }
-    return HandleAssistantForm(form, w, message, wParam, lParam);
+    return RunForm(kNStarHandlers, w, message, wParam, lParam);
 }

@@ -28,6 +28,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/text_input.h"
@@ -68,12 +69,11 @@ constexpr FieldEdit kFieldEdits[] = {
     {kY, "Y Dir:", 8}, {kResolution, "Resolution:", 8},
 };
 
-std::int32_t* Redraw() { return FormRedrawFlag(FormId::PolarAssistant); }
 bool FormShown() { return platform::IsWindow(polarWindow); }
 std::int64_t Now() { return static_cast<std::int64_t>(GetSeconds()); }
 
 void Repaint() {
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::PolarAssistant) = 1;
     if (FormShown()) platform::InvalidateRect(polarWindow, nullptr, false);
 }
 
@@ -109,7 +109,7 @@ void Text(const char* text, int x, int y) {
 
 void TextCentred(const char* text, int cx, int cy) {
     const int n = static_cast<int>(std::strlen(text));
-    Text(text, cx - CharsWidth(text, n) / 2, cy - ScaleY(6));
+    Text(text, cx - CharsWidth(text, n) / 2, cy - Sy(6));
 }
 
 // A polar finder's reticle of radius r centred on (cx, cy).
@@ -132,10 +132,10 @@ void DrawFinderReticle(int cx, int cy, int r) {
     DrawLine(cx - r, cy, cx + r, cy);
     DrawLine(cx, cy - r, cx, cy + r);
     const platform::Color text = SetTextColor(ReticleColour());
-    TextCentred("18", cx - inner + ScaleX(8), cy);
-    TextCentred("6", cx + inner - ScaleX(6), cy);
-    TextCentred("12", cx, cy - inner + ScaleY(8));
-    TextCentred("0", cx, cy + inner - ScaleY(6));
+    TextCentred("18", cx - inner + Sx(8), cy);
+    TextCentred("6", cx + inner - Sx(6), cy);
+    TextCentred("12", cx, cy - inner + Sy(8));
+    TextCentred("0", cx, cy + inner - Sy(6));
     SetTextColor(text);
 }
 
@@ -154,24 +154,24 @@ double PolarisRa(int year, int month, int day, int hour, int minute) {
 void DrawPolarFinder() {
     int width = 0, height = 0;
     GetScreenSize(&width, &height);
-    const int r = ScaleX(60);
+    const int r = Sx(60);
     const int count = PolarFinderCount(height);
     const PolarAssistantState& s = polarAssistant;
     int year = s.year, month = s.month, day = s.day, hour = s.hour, minute = s.minute;
     const platform::Color text = SetTextColor(Night() ? ReticleColour() : GetForeColor());
     for (int i = 0; i < count; ++i) {
-        const int top = ScaleY(24) + (i / 2) * (2 * r + ScaleY(14));
+        const int top = Sy(24) + (i / 2) * (2 * r + Sy(14));
         const int cx = (i % 2) * 2 * r + r;
-        const int cy = top + ScaleY(14) + r;
+        const int cy = top + Sy(14) + r;
         const double ra = PolarisRa(year, month, day, hour, minute);
         const double lst = LocalSiderealTime(year, month, day, hour, minute, 0, observerLocation.longitude,
                                              observerLocation.zoneMinutes);
-        const PolarFinderMark m = PlacePolaris(lst - ra, ra, r, ScaleX(3), cx, cy);
+        const PolarFinderMark m = PlacePolaris(lst - ra, ra, r, Sx(3), cx, cy);
         char label[24];
         std::snprintf(label, sizeof label, "%02dh%02d", hour, minute);
-        Text(label, cx - r + ScaleX(2), top);
+        Text(label, cx - r + Sx(2), top);
         std::snprintf(label, sizeof label, "ha:%02dh%02d", m.labelHours, m.labelMinutes);
-        Text(label, cx + ScaleX(4), top);
+        Text(label, cx + Sx(4), top);
         DrawFinderReticle(cx, cy, r);
         SetForeColor(Night() ? ReticleColour() : platform::Rgb(0, 0, 0));
         if (GetDpiFactor() > 1) DrawDisc(m.x, m.y, 6);
@@ -183,11 +183,11 @@ void DrawPolarFinder() {
 // A mark on the drift reticle at reticle pixel (x, y).
 void DrawReticleMark(const char* name, int x, int y) {
     const Bounds& b = polarAssistant.reticleBox;
-    const int px = b.x + ScaleX(x), py = b.y + ScaleY(y);
+    const int px = b.x + Sx(x), py = b.y + Sy(y);
     SetForeColor(ReticleColour());
-    DrawDisc(px, py, ScaleX(4));
+    DrawDisc(px, py, Sx(4));
     const platform::Color text = SetTextColor(ReticleColour());
-    Text(name, px + ScaleX(3), py - ScaleY(12));
+    Text(name, px + Sx(3), py - Sy(12));
     SetTextColor(text);
 }
 
@@ -355,7 +355,7 @@ const CatalogStar& PolarisEntry() {
 
 int DriftTimerMinutes(int row) { return row >= 0 && row < 5 ? kTimerRowMinutes[row] : 0; }
 
-int PolarFinderCount(int screenHeight) { return screenHeight > ScaleX(240) ? 4 : 2; }
+int PolarFinderCount(int screenHeight) { return screenHeight > Sx(240) ? 4 : 2; }
 
 void StartDriftTimer(int row) {
     PolarAssistantState& s = polarAssistant;
@@ -518,7 +518,7 @@ void EditField(Window w, int id) {
 
 void ClosePolarForm(Window w) {
     platform::KillTimer(w, kAlarmTimer);
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::PolarAssistant) = 1;
     for (int id : {kTitle, kHelp, kBack, kClock, kAssistant1, kAssistant2, kAssistant3, kMethodPopup, kReticlePopup,
                    kTimerPopup})
         ReleaseControl(w, id);
@@ -537,32 +537,51 @@ void CheckAlarm() {
 
 }  // namespace
 
+namespace {
+
+void Open(Window dialog) {
+    polarWindow = dialog;
+    MakeControls(dialog);
+    // The drift reticle's place on the form (design pixels 176, 52).
+    polarAssistant.reticleBox = Bounds{Sx(176), Sy(52), Sx(kReticleSize), Sy(kReticleSize)};
+    if (polarAssistant.alarm >= 0) platform::SetTimer(dialog, kAlarmTimer, 1000);
+}
+
+LResult Command(Window dialog, int id, int list) {
+    int handled = 0;
+    DrawOnAssistantForm(dialog, [&] { handled = PolarFormCommand(id, list); });
+    return handled;
+}
+
+LResult FieldTap(Window dialog, int id) {
+    EditField(dialog, id);
+    return 1;
+}
+
+LResult Timer(Window, WParam id) {
+    if (id == kAlarmTimer) CheckAlarm();
+    return 1;
+}
+
+LResult PenDown(Window dialog, int x, int y) {
+    DrawOnAssistantForm(dialog, [&] { PolarFormPenDown(x, y); });
+    return 1;
+}
+
+constexpr FormHandlers kPolarHandlers = {
+    .formId = FormId::PolarAssistant,
+    .makeControls = &Open,
+    .draw = &DrawPolarForm,
+    .key = &IgnoreKey,
+    .penDown = &PenDown,
+    .timer = &Timer,
+    .fieldTap = &FieldTap,
+    .command = &Command,
+    .close = &ClosePolarForm,
+};
+
+}  // namespace
+
 LResult PolarAssistant(Window w, unsigned message, WParam wParam, LParam lParam) {
-    static const AssistantForm form = [] {
-        AssistantForm f;
-        f.formId = FormNumber(FormId::PolarAssistant);
-        f.init = [](Window dialog) {
-            polarWindow = dialog;
-            MakeControls(dialog);
-            // The drift reticle's place on the form (design pixels 176, 52).
-            polarAssistant.reticleBox = Bounds{ScaleX(176), ScaleY(52), ScaleX(kReticleSize), ScaleY(kReticleSize)};
-            if (polarAssistant.alarm >= 0) platform::SetTimer(dialog, kAlarmTimer, 1000);
-        };
-        f.draw = &DrawPolarForm;
-        f.close = &ClosePolarForm;
-        f.command = [](Window dialog, int id, int list) {
-            int handled = 0;
-            DrawOnAssistantForm(dialog, [&] { handled = PolarFormCommand(id, list); });
-            return handled;
-        };
-        f.fieldTap = &EditField;
-        f.timer = [](Window, unsigned id) {
-            if (id == kAlarmTimer) CheckAlarm();
-        };
-        f.penDown = [](Window dialog, int x, int y) {
-            DrawOnAssistantForm(dialog, [&] { PolarFormPenDown(x, y); });
-        };
-        return f;
-    }();
-    return HandleAssistantForm(form, w, message, wParam, lParam);
+    return RunForm(kPolarHandlers, w, message, wParam, lParam);
 }

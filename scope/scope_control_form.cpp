@@ -23,6 +23,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
@@ -56,9 +57,7 @@ constexpr int kValueColumn = 70;
 int ownTracking = 0;
 ScopeControlLinks links;
 
-int Sh(int v) { return static_cast<int>(v * screenScale.horizontal); }
-int Sv(int v) { return static_cast<int>(v * screenScale.vertical); }
-Bounds Scaled(const Bounds& b) { return Bounds{Sh(b.x), Sv(b.y), Sh(b.width), Sv(b.height)}; }
+Bounds Scaled(const Bounds& b) { return Bounds{Sx(b.x), Sy(b.y), Sx(b.width), Sy(b.height)}; }
 
 int Drive() { return preferences.word[pref::scopeDrive]; }
 
@@ -365,10 +364,10 @@ void DrawScopePosition(int bitmapId, double raHours, double decDeg) {
     const platform::Color previousText = SetTextColor(GetForeColor());
     const int previousTransparent = SetTextTransparent(1);
     for (int i = 0; i < 4; ++i) {
-        const int y = s.panel.y + Sv(i * kLineHeight);
+        const int y = s.panel.y + Sy(i * kLineHeight);
         DrawString(lines[i].label, static_cast<int>(std::strlen(lines[i].label)), s.panel.x, y);
-        DrawString(":", 1, s.panel.x + Sh(kValueColumn - 8), y);
-        DrawString(lines[i].value, static_cast<int>(std::strlen(lines[i].value)), s.panel.x + Sh(kValueColumn), y);
+        DrawString(":", 1, s.panel.x + Sx(kValueColumn - 8), y);
+        DrawString(lines[i].value, static_cast<int>(std::strlen(lines[i].value)), s.panel.x + Sx(kValueColumn), y);
     }
     SetTextTransparent(previousTransparent);
     SetTextColor(previousText);
@@ -456,76 +455,86 @@ void ReleaseScopeControls(Window form) {
 
 // ---- The dialog procedure ------------------------------------------------------------------
 
-LResult ScopeControl(Window w, unsigned message, WParam wParam, LParam lParam) {
-    std::int32_t* const redraw = FormRedrawFlag(FormId::ScopeControl);
-    if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, redraw, &result)) return result;
-    switch (message) {
-    case platform::kMsgInitDialog: {
-        scopeWindow = w;
-        InitFormWindow(w);
-        InitTitle(w, kTitle, "ScopeControl");
-        for (int i = 3; i >= 0; --i) AppendListItem(w, kSpeedList, kSpeedTexts[i]);
-        InitPopupList(w, kSpeedPopup, kSpeedList, -1, 0, static_cast<int>(scopeControl.rateIndex));
-        for (int i = kEncoderRefreshRows - 1; i >= 0; --i) AppendListItem(w, kRefreshList, kEncoderRefreshTexts[i]);
-        InitPopupList(w, kRefreshPopup, kRefreshList, -1, 0, static_cast<int>(encoderRefreshIndex));
-        const int bitmaps[4] = {kWestBitmap, kEastBitmap, kNorthBitmap, kSouthBitmap};
-        const int buttons[4] = {kWest, kEast, kNorth, kSouth};
-        for (int i = 0; i < 4; ++i) {
-            InitButton(w, buttons[i], bitmaps[i], 0, 0);
-            SetButtonAutoRepeat(w, buttons[i], 1);
-        }
-        InitButton(w, kOk, -1, 0, 0);
-        InitButton(w, kStop, -1, 0, 0);
-        *FormRedrawFlag(FormId::ScopeControl) = 1;
-        const platform::Rect client = platform::GetClientRect(w);
-        scopeControl.width = client.Width();
-        scopeControl.height = client.Height();
-        LayoutScopeControl(w, client.Width(), client.Height());
-        return 1;
+namespace {
+
+void Prepare(Window w) { scopeWindow = w; }
+
+void MakeControls(Window w) {
+    InitTitle(w, kTitle, "ScopeControl");
+    for (int i = 3; i >= 0; --i) AppendListItem(w, kSpeedList, kSpeedTexts[i]);
+    InitPopupList(w, kSpeedPopup, kSpeedList, -1, 0, static_cast<int>(scopeControl.rateIndex));
+    for (int i = kEncoderRefreshRows - 1; i >= 0; --i) AppendListItem(w, kRefreshList, kEncoderRefreshTexts[i]);
+    InitPopupList(w, kRefreshPopup, kRefreshList, -1, 0, static_cast<int>(encoderRefreshIndex));
+    const int bitmaps[4] = {kWestBitmap, kEastBitmap, kNorthBitmap, kSouthBitmap};
+    const int buttons[4] = {kWest, kEast, kNorth, kSouth};
+    for (int i = 0; i < 4; ++i) {
+        InitButton(w, buttons[i], bitmaps[i], 0, 0);
+        SetButtonAutoRepeat(w, buttons[i], 1);
     }
-    case platform::kMsgPaint:
-        PaintForm(w, &InitScopeControl, FormRedrawFlag(FormId::ScopeControl), 0, 0);
+    InitButton(w, kOk, -1, 0, 0);
+    InitButton(w, kStop, -1, 0, 0);
+}
+
+// The form keeps the size it was opened at.
+int Layout(Window w, int width, int height) {
+    scopeControl.width = width;
+    scopeControl.height = height;
+    LayoutScopeControl(w, width, height);
+    return 1;
+}
+
+LResult Timer(Window w, WParam timerId) {
+    if (timerId != kScopeTimerId) return 0;
+    ScopeTimer(w);
+    return 1;
+}
+
+LResult Command(Window w, int id, int list) {
+    switch (id) {
+    case 1:
+        FormCommand(w, kStop, kOk);
         return 1;
-    case platform::kMsgTimer:
-        if (wParam != kScopeTimerId) return 0;
-        ScopeTimer(w);
-        return 1;
-    case platform::kMsgCommand: {
-        const int id = platform::LowWord(wParam);
-        switch (id) {
-        case kCmdCloseForm:
-            CloseScopeControl();
-            ReleaseScopeControls(w);
-            CloseForm(FormId::ScopeControl);
-            return 1;
-        case 1:
-            FormCommand(w, kStop, kOk);
-            return 1;
-        case kSpeedPopup:
-        case kRefreshPopup:
-            return FormCommand(w, platform::HighWord(wParam));
-        default:
-            return FormCommand(w, id);
-        }
-    }
-    case platform::kMsgKeyDown: {
-        const int key = static_cast<int>(wParam);
-        if (key != platform::kKeyPageUp && key != platform::kKeyPageDown && key != platform::kKeyLeft &&
-            key != platform::kKeyUp && key != platform::kKeyRight && key != platform::kKeyDown)
-            return 0;
-        const platform::Dc dc = platform::GetWindowDc(w);
-        SetDrawTarget(w, dc);
-        scopeControl.stopFailureShown = 0;
-        const int handled = ScopeControlKey(key);
-        if (platform::IsWindow(w)) SaveScreen();
-        platform::ReleaseDc(w, dc);
-        return handled;
-    }
-    case platform::kMsgClose:
-        CloseScopeControl();
-        ReleaseScopeControls(w);
-        return 1;
+    case kSpeedPopup:
+    case kRefreshPopup:
+        return FormCommand(w, list);
     default:
-        return 0;
+        return FormCommand(w, id);
     }
+}
+
+LResult Key(Window w, int key) {
+    if (key != platform::kKeyPageUp && key != platform::kKeyPageDown && key != platform::kKeyLeft &&
+        key != platform::kKeyUp && key != platform::kKeyRight && key != platform::kKeyDown)
+        return 0;
+    const platform::Dc dc = platform::GetWindowDc(w);
+    SetDrawTarget(w, dc);
+    scopeControl.stopFailureShown = 0;
+    const int handled = ScopeControlKey(key);
+    if (platform::IsWindow(w)) SaveScreen();
+    platform::ReleaseDc(w, dc);
+    return handled;
+}
+
+void Close(Window w) {
+    CloseScopeControl();
+    ReleaseScopeControls(w);
+}
+
+constexpr FormHandlers kScopeControlHandlers = {
+    .formId = FormId::ScopeControl,
+    .prepare = &Prepare,
+    .makeControls = &MakeControls,
+    .layout = &Layout,
+    .draw = &InitScopeControl,
+    .key = &Key,
+    .timer = &Timer,
+    .command = &Command,
+    .close = &Close,
+    .closeResult = 1,
+};
+
+}  // namespace
+
+LResult ScopeControl(Window w, unsigned message, WParam wParam, LParam lParam) {
+    return RunForm(kScopeControlHandlers, w, message, wParam, lParam);
 }

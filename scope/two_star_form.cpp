@@ -26,6 +26,7 @@
 #include "shell/draw_targets.h"
 #include "shell/fields.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/utilities.h"
 
 using platform::LParam;
@@ -230,7 +231,7 @@ void Redraw(Window w) {
 
 // The title band's buttons keep to the right edge and the bottom row to the bottom; the
 // platform buttons show for the mount type.
-void LayoutTwoStarForm(Window w, int width, int height) {
+int LayoutTwoStarForm(Window w, int width, int height) {
     int dx = 0, dy = 0;
     if (GetResizeDelta(w, width, height, &dx, &dy)) {
         for (int id : {kInfo, kOk}) MoveObject(w, id, dx, 0, 0, 0);
@@ -238,6 +239,7 @@ void LayoutTwoStarForm(Window w, int width, int height) {
         MoveObject(w, kNStar, 0, dy, 0, 0);
     }
     ShowPlatformButtons(w);
+    return 1;
 }
 
 void InitTwoStarForm(Window w) {
@@ -306,26 +308,36 @@ int TwoStarFormCommand(Window w, int id) {
     }
 }
 
+namespace {
+
+void Draw() { FillTwoStarForm(twoStarWindow); }
+
+LResult Command(Window dialog, int id, int) {
+    const int handled = TwoStarFormCommand(dialog, id);
+    if (handled && platform::IsWindow(dialog) && GetCurrentFormId() == FormNumber(FormId::TwoStarAlignment)) Redraw(dialog);
+    return handled;
+}
+
+void Close(Window w) {
+    *FormRedrawFlag(FormId::TwoStarAlignment) = 1;
+    CloseTwoStarForm(w);
+}
+
+// A change of the screen's size makes the form anew, which lays it out again.
+constexpr FormHandlers kTwoStarHandlers = {
+    .formId = FormId::TwoStarAlignment,
+    .makeControls = &InitTwoStarForm,
+    .layout = &LayoutTwoStarForm,
+    .draw = &Draw,
+    .key = &IgnoreKey,
+    .timer = &IgnoreTimer,
+    .fieldTap = &IgnoreFieldTap,
+    .command = &Command,
+    .close = &Close,
+};
+
+}  // namespace
+
 LResult TwoStarAlignment(Window w, unsigned message, WParam wParam, LParam lParam) {
-    static const AssistantForm form = [] {
-        AssistantForm f;
-        f.formId = FormNumber(FormId::TwoStarAlignment);
-        // A change of the screen's size makes the form anew (HandleAssistantForm), which
-        // lays it out again here.
-        f.init = [](Window dialog) {
-            InitTwoStarForm(dialog);
-            const platform::Rect client = platform::GetClientRect(dialog);
-            LayoutTwoStarForm(dialog, client.Width(), client.Height());
-        };
-        f.draw = [] { FillTwoStarForm(twoStarWindow); };
-        f.close = &CloseTwoStarForm;
-        f.command = [](Window dialog, int id, int) {
-            const int handled = TwoStarFormCommand(dialog, id);
-            if (handled && platform::IsWindow(dialog) && GetCurrentFormId() == FormNumber(FormId::TwoStarAlignment))
-                Redraw(dialog);
-            return handled;
-        };
-        return f;
-    }();
-    return HandleAssistantForm(form, w, message, wParam, lParam);
+    return RunForm(kTwoStarHandlers, w, message, wParam, lParam);
 }

@@ -11,6 +11,7 @@
 #include "shell/draw_targets.h"
 #include "shell/fields.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/text_input.h"
 
 using platform::LParam;
@@ -46,9 +47,7 @@ constexpr Page kPages[3] = {
 
 Window pageWindows[3];
 
-std::int32_t* Redraw(const Page& p) { return FormRedrawFlag(p.formId); }
-
-int ScreenHeightLimit() { return static_cast<int>(260 * screenScale.vertical); }
+int ScreenHeightLimit() { return Sy(260); }
 
 void ShowPage(int n) {
     const Page& p = kPages[n];
@@ -114,65 +113,73 @@ void LayoutPage(int n, Window dialog, int width, int height) {
 }
 
 void ReleasePage(int n, Window dialog) {
-    *Redraw(kPages[n]) = 1;
+    *FormRedrawFlag(kPages[n].formId) = 1;
     for (int id : {kTitle, kInfo, kHeading1, kHeading2}) ReleaseControl(dialog, id);
     if (n == 2)
         for (int i = 0; i < kLabelCount; ++i) ReleaseControl(dialog, kFirstLabelField + i);
     if (pageWindows[n] == dialog) pageWindows[n] = Window{};
 }
 
-LResult PageProc(int n, Window w, unsigned message, WParam wParam, LParam lParam) {
-    const Page& p = kPages[n];
-    if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, Redraw(p), &result)) return result;
-    switch (message) {
-    case platform::kMsgInitDialog: {
-        pageWindows[n] = w;
-        InitFormWindow(w);
-        InitTitle(w, kTitle, p.title);
-        InitButton(w, kInfo, 5076, 0, 0);
-        InitLabel(w, kHeading1);
-        InitLabel(w, kHeading2);
-        if (n == 2)
-            for (int i = 0; i < kLabelCount; ++i) InitField(w, kFirstLabelField + i, 0);
-        *Redraw(p) = 1;
-        const platform::Rect client = platform::GetClientRect(w);
-        LayoutPage(n, w, client.Width(), client.Height());
-        return 1;
-    }
-    case platform::kMsgPaint:
-        PaintForm(w, kShowPage[n], Redraw(p), 1, 0);
-        return 1;
-    case kMsgFieldTap: {
-        const int id = platform::LowWord(wParam);
-        if (n != 2 || id < kFirstLabelField || id >= kFirstLabelField + kLabelCount) return 1;
-        SaveScreen();
-        EditTextDialog(w, id, "Label:", 26);
-        return 1;
-    }
-    case platform::kMsgClose:
-        ReleasePage(n, w);
-        return 0;
-    case platform::kMsgCommand: {
-        const int id = platform::LowWord(wParam);
-        if (id == kCmdCloseForm) {
-            ReleasePage(n, w);
-            CloseForm(p.formId);
-            return 1;
-        }
-        if (id == 1) {
-            PageCommand(n, p.okButton);
-            return 1;
-        }
-        if (id == kInfo || id == p.leftButton || (p.rightButton && id == p.rightButton)) {
-            PageCommand(n, id);
-            return 1;
-        }
-        return 0;
-    }
-    default:
-        return 0;
-    }
+template <int N>
+void Prepare(Window w) {
+    pageWindows[N] = w;
 }
+
+template <int N>
+void MakeControls(Window w) {
+    InitTitle(w, kTitle, kPages[N].title);
+    InitButton(w, kInfo, 5076, 0, 0);
+    InitLabel(w, kHeading1);
+    InitLabel(w, kHeading2);
+    if (N == 2)
+        for (int i = 0; i < kLabelCount; ++i) InitField(w, kFirstLabelField + i, 0);
+}
+
+template <int N>
+int Layout(Window w, int width, int height) {
+    LayoutPage(N, w, width, height);
+    return 1;
+}
+
+template <int N>
+LResult FieldTap(Window w, int id) {
+    if (N != 2 || id < kFirstLabelField || id >= kFirstLabelField + kLabelCount) return 1;
+    SaveScreen();
+    EditTextDialog(w, id, "Label:", 26);
+    return 1;
+}
+
+template <int N>
+void Release(Window w) {
+    ReleasePage(N, w);
+}
+
+template <int N>
+LResult Command(Window, int id, int) {
+    const Page& p = kPages[N];
+    if (id == 1) {
+        PageCommand(N, p.okButton);
+        return 1;
+    }
+    if (id == kInfo || id == p.leftButton || (p.rightButton && id == p.rightButton)) {
+        PageCommand(N, id);
+        return 1;
+    }
+    return 0;
+}
+
+template <int N>
+constexpr FormHandlers kPageHandlers = {
+    .formId = static_cast<FormId>(kPages[N].formId),
+    .prepare = &Prepare<N>,
+    .makeControls = &MakeControls<N>,
+    .layout = &Layout<N>,
+    .draw = kShowPage[N],
+    .bottomBar = 1,
+    .fieldTap = &FieldTap<N>,
+    .command = &Command<N>,
+    .close = &Release<N>,
+};
 
 }  // namespace
 
@@ -180,6 +187,6 @@ int Checklist1Command(int id) { return PageCommand(0, id); }
 int Checklist2Command(int id) { return PageCommand(1, id); }
 int Checklist3Command(int id) { return PageCommand(2, id); }
 
-LResult CheckListPage1(Window w, unsigned m, WParam wp, LParam lp) { return PageProc(0, w, m, wp, lp); }
-LResult CheckListPage2(Window w, unsigned m, WParam wp, LParam lp) { return PageProc(1, w, m, wp, lp); }
-LResult CheckListPage3(Window w, unsigned m, WParam wp, LParam lp) { return PageProc(2, w, m, wp, lp); }
+LResult CheckListPage1(Window w, unsigned m, WParam wp, LParam lp) { return RunForm(kPageHandlers<0>, w, m, wp, lp); }
+LResult CheckListPage2(Window w, unsigned m, WParam wp, LParam lp) { return RunForm(kPageHandlers<1>, w, m, wp, lp); }
+LResult CheckListPage3(Window w, unsigned m, WParam wp, LParam lp) { return RunForm(kPageHandlers<2>, w, m, wp, lp); }

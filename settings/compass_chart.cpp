@@ -28,6 +28,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/form_paint_step.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
@@ -56,10 +57,6 @@ constexpr int kBodyType = 27;
 
 Window compassWindow;
 
-std::int32_t* Redraw() { return FormRedrawFlag(FormId::Compass); }
-
-int S(double n) { return ToIntChecked(n * screenScale.horizontal, 0); }
-int Sy(double n) { return ToIntChecked(n * screenScale.vertical, 0); }
 int Factor() { return std::max(1, GetDpiFactor()); }
 bool Night() { return preferences.word[pref::nightMode] > 0; }
 
@@ -304,7 +301,7 @@ void DrawCompassChart() {
     const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second, site.longitude,
                                          site.zoneMinutes);
     const int top = Sy(24);
-    const int r = std::min(s.width, s.height) / 3 - S(3);
+    const int r = std::min(s.width, s.height) / 3 - Sx(3);
     const Window w = compassWindow;
     if (platform::IsWindow(w)) {
         const bool picture = s.name[0] && FindObjectPicture(s.name, kPictureFolderCatalog, s.catalog) != 0;
@@ -342,15 +339,15 @@ void DrawCompassChart() {
     }
     const int body = s.drawn[s.body] ? s.body : kSunMarker;
     const int f = Factor();
-    const int x0 = (s.width - S(240)) / 3;
-    const int barTop = top + S(12);
+    const int x0 = (s.width - Sx(240)) / 3;
+    const int barTop = top + Sx(12);
     const platform::Color previousText = SetTextColor(c.black);
     const int previousTransparent = SetTextTransparent(1);
     // The altitude display.
     if (s.barMode == 0) {
-        DrawAltitudeBar(x0 + S(32), barTop - shift, S(40), 2 * r);
+        DrawAltitudeBar(x0 + Sx(32), barTop - shift, Sx(40), 2 * r);
         for (int b = 0; b < bodies; ++b) {
-            s.altitudeX[b] = x0 + S(52);
+            s.altitudeX[b] = x0 + Sx(52);
             s.altitudeY[b] = barTop + ToIntChecked((90.0 - s.altitude[b]) * 2 * r / 180.0, 0);
         }
     } else {
@@ -362,7 +359,7 @@ void DrawCompassChart() {
         }
     }
     // The azimuth dial.
-    const int cx = r + 2 * r / 3 - S(2) + (s.width - S(240)) / 4 + S(32);
+    const int cx = r + 2 * r / 3 - Sx(2) + (s.width - Sx(240)) / 4 + Sx(32);
     const int cy = barTop + r;
     DrawCompassDial(cx, cy - shift, r, 0);
     const int markerRadius = r - 12 * f;
@@ -373,12 +370,12 @@ void DrawCompassChart() {
     }
     // The figures and lines of the chosen body.
     std::snprintf(text, sizeof text, "Alt %d\xB0", ToIntChecked(s.altitude[body], 0));
-    Text(text, x0 + S(78), top - shift);
+    Text(text, x0 + Sx(78), top - shift);
     std::snprintf(text, sizeof text, "Az %d\xB0", ToIntChecked(s.azimuth[body], 0));
     Text(text, cx + r / 3, top - shift);
     SetForeColor(c.black);
     if (s.barMode == 0)
-        DrawLine(s.altitudeX[body] - S(24), s.altitudeY[body] - shift, s.altitudeX[body] + S(24), s.altitudeY[body] - shift);
+        DrawLine(s.altitudeX[body] - Sx(24), s.altitudeY[body] - shift, s.altitudeX[body] + Sx(24), s.altitudeY[body] - shift);
     else
         DrawLine(x0 + r, barTop + r - shift, s.altitudeX[body], s.altitudeY[body] - shift);
     DrawLine(cx, cy - shift, s.azimuthX[body], s.azimuthY[body] - shift);
@@ -394,7 +391,7 @@ void DrawCompassChart() {
         DeleteOffscreen(offscreen);
     }
     s.pathDrawn = 0;
-    if (s.height >= Sy(320)) DrawAltitudePath(Bounds{0, S(205), s.width - S(10), S(85)}, t.year, t.month, t.day, t.hour, t.minute);
+    if (s.height >= Sy(320)) DrawAltitudePath(Bounds{0, Sx(205), s.width - Sx(10), Sx(85)}, t.year, t.month, t.day, t.hour, t.minute);
 }
 
 void DrawObjectListRow(int row, Bounds rect, int) {
@@ -404,14 +401,14 @@ void DrawObjectListRow(int row, Bounds rect, int) {
     if (r->typeCode == kStarType) {
         // A star is a dot sized by its magnitude, with no name of its own.
         const int sizeClass = std::clamp(7 - r->magnitude10 / 10, 0, 7);
-        DrawStar(nullptr, 0, sizeClass, 0, rect.x + S(6), rect.y + S(6));
+        DrawStar(nullptr, 0, sizeClass, 0, rect.x + Sx(6), rect.y + Sx(6));
     } else {
-        DrawObjectSymbol(r->typeCode, r->objectIndex, rect.x + S(8), rect.y + S(7));
+        DrawObjectSymbol(r->typeCode, r->objectIndex, rect.x + Sx(8), rect.y + Sx(7));
     }
     if (r->catalogCode == kBrightStarCatalog) {
-        DrawBrightStarLabel(r->objectNumber, rect.x + S(18), rect.y, 1);
+        DrawBrightStarLabel(r->objectNumber, rect.x + Sx(18), rect.y, 1);
     } else if (r->typeCode != kStarType) {
-        Text(r->label, rect.x + S(18), rect.y);
+        Text(r->label, rect.x + Sx(18), rect.y);
     }
     SetTextTransparent(previousTransparent);
 }
@@ -507,7 +504,7 @@ int CompassFormCommand(int id) {
         GotoForm(FormId::ObjectInfo);
         return 1;
     case kPicture:
-        ShowObjectPicture(s.name, 0, 0, S(160), S(160), 1, kPictureFolderCatalog, s.catalog);
+        ShowObjectPicture(s.name, 0, 0, Sx(160), Sx(160), 1, kPictureFolderCatalog, s.catalog);
         return 1;
     case kChart:
         GotoForm(FormId::Chart);
@@ -530,84 +527,89 @@ int LayoutCompassForm(Window dialog, int width, int height) {
 void CloseCompassForm() { FreeTimeBarBitmap(); }
 
 void CompassChartClose(Window dialog) {
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::Compass) = 1;
     for (int id : {kTitle, kObjectPopup, kHelp, kBack, kPick, kPicture, kInfo, kChart, kDate, kTime, kNow})
         ReleaseControl(dialog, id);
     if (compassWindow == dialog) compassWindow = Window{};
 }
 
-LResult CompassChart(Window w, unsigned message, WParam wParam, LParam lParam) {
-    if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, Redraw(), &result)) return result;
-    switch (message) {
-    case platform::kMsgInitDialog: {
-        compassWindow = w;
-        InitFormWindow(w);
-        InitTitle(w, kTitle, "CompassChart");
-        InitPopupList(w, kObjectPopup, kObjectList, -1, 0, -1);
-        SetListDrawFunction(w, kObjectPopup, &DrawObjectListRow);
-        InitHelpAndBackButtons(w, kHelp, kBack);
-        const bool night = Night();
-        InitButton(w, kPick, night ? 5134 : 5124, 0, 0);
-        InitButton(w, kInfo, 5125, 0, 0);
-        InitButton(w, kPicture, 1941, 0, 0);
-        InitButton(w, kChart, night ? 5138 : 5094, 0, 0);
-        InitButton(w, kNow, 120, 0, 0);
-        InitField(w, kDate, 0);
-        InitField(w, kTime, 0);
-        *Redraw() = 1;
-        const platform::Rect client = platform::GetClientRect(w);
-        LayoutCompassForm(w, client.Width(), client.Height());
+namespace {
+
+void Prepare(Window w) { compassWindow = w; }
+
+void MakeControls(Window w) {
+    InitTitle(w, kTitle, "CompassChart");
+    InitPopupList(w, kObjectPopup, kObjectList, -1, 0, -1);
+    SetListDrawFunction(w, kObjectPopup, &DrawObjectListRow);
+    InitHelpAndBackButtons(w, kHelp, kBack);
+    const bool night = Night();
+    InitButton(w, kPick, night ? 5134 : 5124, 0, 0);
+    InitButton(w, kInfo, 5125, 0, 0);
+    InitButton(w, kPicture, 1941, 0, 0);
+    InitButton(w, kChart, night ? 5138 : 5094, 0, 0);
+    InitButton(w, kNow, 120, 0, 0);
+    InitField(w, kDate, 0);
+    InitField(w, kTime, 0);
+}
+
+LResult DrawItem(Window w, int list, const platform::DrawItemInfo* item) {
+    if (list == kObjectList)
+        DrawOwnerListItem(w, item, [](int row, Bounds rect, int flag, int) { DrawObjectListRow(row, rect, flag); });
+    return 1;
+}
+
+void Close(Window w) {
+    CloseCompassForm();
+    CompassChartClose(w);
+}
+
+LResult Command(Window w, int id, int list) {
+    switch (id) {
+    case 1:
+        CompassFormCommand(kBack);
         return 1;
-    }
-    case platform::kMsgPaint:
-        PaintForm(w, &InitCompassChart, Redraw(), 1, 0);
-        return 1;
-    case platform::kMsgDrawItem:
-        if (platform::LowWord(wParam) == kObjectList)
-            DrawOwnerListItem(w, reinterpret_cast<const platform::DrawItemInfo*>(lParam),
-                              [](int row, Bounds rect, int flag, int) { DrawObjectListRow(row, rect, flag); });
-        return 1;
-    case platform::kMsgDestroy:
-        CloseCompassForm();
-        CompassChartClose(w);
-        return 0;
-    case platform::kMsgCommand: {
-        const int id = platform::LowWord(wParam);
-        switch (id) {
-        case kCmdCloseForm:
-            CloseCompassForm();
-            CompassChartClose(w);
-            CloseForm(FormId::Compass);
-            return 1;
-        case 1:
-            CompassFormCommand(kBack);
-            return 1;
-        case kObjectPopup:
-            DrawOnForm(w, [&] {
-                EraseWindow(w);
-                if (platform::IsWindow(w)) DrawTitleUnderline(w, GetDrawDC());
-                CompassFormCommand(platform::HighWord(wParam));
-            });
-            SaveScreen();
-            return 1;
-        case kNow:
+    case kObjectPopup:
+        DrawOnForm(w, [&] {
             EraseWindow(w);
-            DrawOnForm(w, [] { CompassFormCommand(kNow); });
-            SaveScreen();
-            return 1;
-        case kHelp:
-        case kBack:
-        case kPick:
-        case kInfo:
-        case kPicture:
-        case kChart:
-            CompassFormCommand(id);
-            return 1;
-        default:
-            return 0;
-        }
-    }
+            if (platform::IsWindow(w)) DrawTitleUnderline(w, GetDrawDC());
+            CompassFormCommand(list);
+        });
+        SaveScreen();
+        return 1;
+    case kNow:
+        EraseWindow(w);
+        DrawOnForm(w, [] { CompassFormCommand(kNow); });
+        SaveScreen();
+        return 1;
+    case kHelp:
+    case kBack:
+    case kPick:
+    case kInfo:
+    case kPicture:
+    case kChart:
+        CompassFormCommand(id);
+        return 1;
     default:
         return 0;
     }
+}
+
+// The chart has nothing to release on kMsgClose: it closes when its window goes.
+constexpr FormHandlers kCompassHandlers = {
+    .formId = FormId::Compass,
+    .prepare = &Prepare,
+    .makeControls = &MakeControls,
+    .layout = &LayoutCompassForm,
+    .draw = &InitCompassChart,
+    .bottomBar = 1,
+    .command = &Command,
+    .drawItem = &DrawItem,
+    .closeCommand = &Close,
+    .destroy = &Close,
+};
+
+}  // namespace
+
+LResult CompassChart(Window w, unsigned message, WParam wParam, LParam lParam) {
+    return RunForm(kCompassHandlers, w, message, wParam, lParam);
 }

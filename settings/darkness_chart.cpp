@@ -24,9 +24,6 @@ using platform::Rgb;
 
 namespace {
 
-int Sx(double n) { return ToIntChecked(n * screenScale.horizontal, 0); }
-int Sy(double n) { return ToIntChecked(n * screenScale.vertical, 0); }
-
 constexpr double kBandAltitudes[3] = {-1.0, -6.0, -18.0};
 constexpr const char* kMonthInitials[12] = {"J", "F", "M", "A", "M", "J", "J", "A", "S", "O", "N", "D"};
 

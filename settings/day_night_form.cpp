@@ -26,6 +26,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/form_paint_step.h"
 #include "shell/utilities.h"
 #include "sky/chart_services.h"
@@ -50,11 +51,6 @@ constexpr double kTwilightAltitudes[3] = {-6.0, -12.0, -18.0};
 constexpr platform::Color kSeaColour = platform::Rgb(40, 70, 140);
 
 Window dayNightWindow;
-
-std::int32_t* Redraw() { return FormRedrawFlag(FormId::DayNight); }
-
-int Sx(double n) { return ToIntChecked(n * screenScale.horizontal, 0); }
-int Sy(double n) { return ToIntChecked(n * screenScale.vertical, 0); }
 
 int MapUnit() {
     const int u = GetDpiFactor();
@@ -470,102 +466,109 @@ void CloseDayNightForm() {
     dayNight.keyRepeat = 0;
 }
 
-void LayoutDayNightForm(Window dialog, int width, int height) {
+int LayoutDayNightForm(Window dialog, int width, int height) {
     int dx = 0, dy = 0;
-    if (!GetResizeDelta(dialog, width, height, &dx, &dy)) return;
+    if (!GetResizeDelta(dialog, width, height, &dx, &dy)) return 0;
     MoveObject(dialog, kOk, 0, dy, 0, 0);
     MoveObject(dialog, kInfo, dx, 0, 0, 0);
+    return 1;
 }
 
 void ReleaseDayNightControls(Window dialog) {
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::DayNight) = 1;
     for (int id : {kTitle, kInfo, kSiteName, kLongitude, kLatitude, kDate, kZone, kTime, kNow, kUniversalTime,
                    kSiderealTime, kEquationOfTime, kSunDeclination, kOk})
         ReleaseControl(dialog, id);
     if (dayNightWindow == dialog) dayNightWindow = Window{};
 }
 
-LResult DayNight(Window w, unsigned message, WParam wParam, LParam lParam) {
-    if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, Redraw(), &result)) return result;
-    switch (message) {
-    case platform::kMsgInitDialog: {
-        dayNightWindow = w;
-        InitFormWindow(w);
-        InitTitle(w, kTitle, "Day&&Night");
-        InitHelpAndBackButtons(w, kInfo, kOk);
-        for (int id : {kSiteName, kLatitude, kLongitude, kDate, kZone, kTime, kUniversalTime, kSiderealTime,
-                       kEquationOfTime, kSunDeclination})
-            InitField(w, id, 0);
-        InitButton(w, kNow, 120, 0, 0);
-        *Redraw() = 1;
-        const platform::Rect client = platform::GetClientRect(w);
-        LayoutDayNightForm(w, client.Width(), client.Height());
+namespace {
+
+void Prepare(Window w) { dayNightWindow = w; }
+
+void MakeControls(Window w) {
+    InitTitle(w, kTitle, "Day&&Night");
+    InitHelpAndBackButtons(w, kInfo, kOk);
+    for (int id : {kSiteName, kLatitude, kLongitude, kDate, kZone, kTime, kUniversalTime, kSiderealTime,
+                   kEquationOfTime, kSunDeclination})
+        InitField(w, id, 0);
+    InitButton(w, kNow, 120, 0, 0);
+}
+
+LResult Key(Window w, int key) {
+    if (key != 33 && key != 34 && (key < 37 || key > 40)) return 0;
+    DrawOnForm(w, [&] {
+        HandleDayNightKey(key);
+        if (platform::IsWindow(w)) DrawTitleUnderline(w, GetDrawDC());
+    });
+    SaveScreen();
+    return 1;
+}
+
+LResult PenDown(Window, int x, int y) {
+    HandleDayNightPenDown(x, y);
+    return 1;
+}
+
+LResult PenMove(Window w, int x, int y) {
+    if (!dayNight.penDown) return 0;
+    DrawOnForm(w, [&] { TrackDayNightPen(x, y); });
+    return 1;
+}
+
+LResult PenUp(Window w, int x, int y) {
+    DrawOnForm(w, [&] { HandleDayNightTap(x, y); });
+    return 1;
+}
+
+LResult FieldTap(Window w, int id) {
+    if (id != kDate && id != kTime) return 1;
+    EraseWindow(w);
+    DrawOnForm(w, [id] { HandleDayNightCommand(id); });
+    return 1;
+}
+
+void Close(Window w) {
+    CloseDayNightForm();
+    ReleaseDayNightControls(w);
+}
+
+LResult Command(Window w, int id, int) {
+    switch (id) {
+    case 1:
+    case kOk:
+        HandleDayNightCommand(kOk);
         return 1;
-    }
-    case platform::kMsgPaint:
-        PaintForm(w, &InitDayNightForm, Redraw(), 1, 0);
+    case kInfo:
+        HandleDayNightCommand(kInfo);
         return 1;
-    case platform::kMsgKeyDown: {
-        const int key = static_cast<int>(wParam);
-        if (key != 33 && key != 34 && (key < 37 || key > 40)) return 0;
-        DrawOnForm(w, [&] {
-            HandleDayNightKey(key);
-            if (platform::IsWindow(w)) DrawTitleUnderline(w, GetDrawDC());
-        });
-        SaveScreen();
-        return 1;
-    }
-    case platform::kMsgPenDown: {
-        const platform::Point p = platform::PointFromParam(lParam);
-        HandleDayNightPenDown(p.x, p.y);
-        return 1;
-    }
-    case platform::kMsgPenMove: {
-        if (!dayNight.penDown) return 0;
-        const platform::Point p = platform::PointFromParam(lParam);
-        DrawOnForm(w, [&] { TrackDayNightPen(p.x, p.y); });
-        return 1;
-    }
-    case platform::kMsgPenUp: {
-        const platform::Point p = platform::PointFromParam(lParam);
-        DrawOnForm(w, [&] { HandleDayNightTap(p.x, p.y); });
-        return 1;
-    }
-    case kMsgFieldTap: {
-        const int id = platform::LowWord(wParam);
-        if (id != kDate && id != kTime) return 1;
+    case kNow:
         EraseWindow(w);
-        DrawOnForm(w, [id] { HandleDayNightCommand(id); });
+        DrawOnForm(w, [] { HandleDayNightCommand(kNow); });
         return 1;
-    }
-    case platform::kMsgClose:
-        CloseDayNightForm();
-        ReleaseDayNightControls(w);
-        return 0;
-    case platform::kMsgCommand: {
-        const int id = platform::LowWord(wParam);
-        switch (id) {
-        case kCmdCloseForm:
-            CloseDayNightForm();
-            ReleaseDayNightControls(w);
-            CloseForm(FormId::DayNight);
-            return 1;
-        case 1:
-        case kOk:
-            HandleDayNightCommand(kOk);
-            return 1;
-        case kInfo:
-            HandleDayNightCommand(kInfo);
-            return 1;
-        case kNow:
-            EraseWindow(w);
-            DrawOnForm(w, [] { HandleDayNightCommand(kNow); });
-            return 1;
-        default:
-            return 0;
-        }
-    }
     default:
         return 0;
     }
+}
+
+constexpr FormHandlers kDayNightHandlers = {
+    .formId = FormId::DayNight,
+    .prepare = &Prepare,
+    .makeControls = &MakeControls,
+    .layout = &LayoutDayNightForm,
+    .draw = &InitDayNightForm,
+    .bottomBar = 1,
+    .key = &Key,
+    .penDown = &PenDown,
+    .penMove = &PenMove,
+    .penUp = &PenUp,
+    .fieldTap = &FieldTap,
+    .command = &Command,
+    .close = &Close,
+};
+
+}  // namespace
+
+LResult DayNight(Window w, unsigned message, WParam wParam, LParam lParam) {
+    return RunForm(kDayNightHandlers, w, message, wParam, lParam);
 }

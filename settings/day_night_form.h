@@ -63,7 +63,7 @@ void ComputeDayNightRows(const Observer& observer, int year, int month, int day,
 platform::LResult DayNight(platform::Window dialog, unsigned message, platform::WParam wParam,
                            platform::LParam lParam);
 void ReleaseDayNightControls(platform::Window dialog);
-void LayoutDayNightForm(platform::Window dialog, int width, int height);
+int LayoutDayNightForm(platform::Window dialog, int width, int height);
 void InitDayNightForm();
 void RefreshDayNightForm();
 // The map at (x, y) for a local date and time at the current site.

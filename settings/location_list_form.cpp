@@ -15,6 +15,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/form_paint_step.h"
 #include "shell/list_views.h"
 #include "shell/scratch_text.h"
@@ -26,8 +27,6 @@ using platform::WParam;
 using namespace location_list;
 
 namespace {
-
-std::int32_t* Redraw() { return FormRedrawFlag(FormId::LocationList); }
 
 // A coordinate in the user's degree format with its hemisphere letter.
 void ShowCoordinate(int id, double value, const char* positive, const char* negative) {
@@ -145,66 +144,69 @@ void DrawLocationRow(int row, Bounds rect, int, int) {
 }
 
 void ReleaseLocationListControls(Window dialog) {
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::LocationList) = 1;
     for (int id : {kTitle, kLatitude, kLongitude, kList, kOk, kCancel}) ReleaseControl(dialog, id);
 }
 
-LResult LocationList(Window w, unsigned message, WParam wParam, LParam lParam) {
-    if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, Redraw(), &result))
-        return result;
-    switch (message) {
-    case platform::kMsgInitDialog: {
-        InitFormWindow(w);
-        InitTitle(w, kTitle, "LocationList");
-        InitButton(w, kOk, platform::FindBitmapEntry(5074) ? 5074 : -1, 0, 0);
-        InitButton(w, kCancel, -1, 0, 0);
-        InitField(w, kLatitude, 0);
-        InitField(w, kLongitude, 0);
-        InitList(w, kList, 0, -1, 1);
-        // The page keys page the towns also while the list has the focus (after a tap).
-        listProcBefore = platform::SetWindowProc(platform::GetDialogItem(w, kList), &PageKeysToForm);
-        *Redraw() = 1;
-        const platform::Rect client = platform::GetClientRect(w);
-        LayoutLocationList(w, client.Width(), client.Height());
+namespace {
+
+void MakeControls(Window w) {
+    InitTitle(w, kTitle, "LocationList");
+    InitButton(w, kOk, platform::FindBitmapEntry(5074) ? 5074 : -1, 0, 0);
+    InitButton(w, kCancel, -1, 0, 0);
+    InitField(w, kLatitude, 0);
+    InitField(w, kLongitude, 0);
+    InitList(w, kList, 0, -1, 1);
+    // The page keys page the towns also while the list has the focus (after a tap).
+    listProcBefore = platform::SetWindowProc(platform::GetDialogItem(w, kList), &PageKeysToForm);
+}
+
+LResult DrawItem(Window w, int list, const platform::DrawItemInfo* item) {
+    if (list == kList) DrawOwnerListItem(w, item, &DrawLocationRow);
+    return 1;
+}
+
+LResult Key(Window w, int key) {
+    if (key != 33 && key != 34 && (key < 37 || key > 40)) return 0;
+    DrawOnForm(w, [key] { LocationListKeyDown(key); });
+    return 1;
+}
+
+void CloseCommand(Window w) {
+    CloseLocationDb();
+    ReleaseLocationListControls(w);
+}
+
+LResult Command(Window w, int id, int) {
+    switch (id) {
+    case 1:
+        LocationListCommand(kOk);
         return 1;
-    }
-    case platform::kMsgPaint:
-        PaintForm(w, &InitLocationList, Redraw(), 1, 0);
+    case kList:
+    case kOk:
+    case kCancel:
+        DrawOnForm(w, [id] { LocationListCommand(id); });
         return 1;
-    case platform::kMsgDrawItem:
-        if (platform::LowWord(wParam) == kList)
-            DrawOwnerListItem(w, reinterpret_cast<const platform::DrawItemInfo*>(lParam), &DrawLocationRow);
-        return 1;
-    case platform::kMsgKeyDown: {
-        const int key = static_cast<int>(wParam);
-        if (key != 33 && key != 34 && (key < 37 || key > 40)) return 0;
-        DrawOnForm(w, [key] { LocationListKeyDown(key); });
-        return 1;
-    }
-    case platform::kMsgClose:
-        ReleaseLocationListControls(w);
-        return 0;
-    case platform::kMsgCommand: {
-        const int id = platform::LowWord(wParam);
-        switch (id) {
-        case kCmdCloseForm:
-            CloseLocationDb();
-            ReleaseLocationListControls(w);
-            CloseForm(FormId::LocationList);
-            return 1;
-        case 1:
-            LocationListCommand(kOk);
-            return 1;
-        case kList:
-        case kOk:
-        case kCancel:
-            DrawOnForm(w, [id] { LocationListCommand(id); });
-            return 1;
-        default:
-            return 0;
-        }
-    }
     default:
         return 0;
     }
+}
+
+constexpr FormHandlers kLocationListHandlers = {
+    .formId = FormId::LocationList,
+    .makeControls = &MakeControls,
+    .layout = &LayoutLocationList,
+    .draw = &InitLocationList,
+    .bottomBar = 1,
+    .key = &Key,
+    .command = &Command,
+    .drawItem = &DrawItem,
+    .close = &ReleaseLocationListControls,
+    .closeCommand = &CloseCommand,
+};
+
+}  // namespace
+
+LResult LocationList(Window w, unsigned message, WParam wParam, LParam lParam) {
+    return RunForm(kLocationListHandlers, w, message, wParam, lParam);
 }

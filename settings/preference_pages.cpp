@@ -20,6 +20,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/form_paint_step.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
@@ -41,8 +42,6 @@ Window pageWindow;
 std::vector<int> made;
 // What the page's refresh wrote into its fields.
 std::map<int, std::string> shownTexts;
-// The page whose paint is running.
-const PageSpec* painting = nullptr;
 // A synchronisation step is running (its message box lets the timer tick meanwhile).
 bool inSyncStep = false;
 
@@ -63,12 +62,6 @@ void RecordInHistory(int formId) {
         return;
     }
     PushFormHistory(formId);
-}
-
-void DrawPage() {
-    if (!painting) return;
-    RecordInHistory(painting->formId);
-    painting->refresh();
 }
 
 void ClosePage(const PageSpec& page, Window w) {
@@ -290,77 +283,99 @@ Typed ReadEditedNumber(int field, const char* name, const char* expected, double
     return Typed::Taken;
 }
 
+namespace {
+
+// The page whose message is being handled: the frame's handlers act on it. Messages nest
+// (a command closes the page inside its own handler), so each call restores the one before.
+const PageSpec* running = nullptr;
+
+void PreparePage(Window w) {
+    pageWindow = w;
+    made.clear();
+    shownTexts.clear();
+}
+
+void MakePage(Window w) {
+    const PageSpec& page = *running;
+    Remember(page.titleId);
+    InitTitle(w, page.titleId, page.title);
+    for (int id = kFirstTab; id <= kLastTab; ++id) MakeButton(w, id);
+    for (int id : {page.ok, page.next, page.prev})
+        if (id) MakeButton(w, id);
+    page.build(w);
+}
+
+int LayoutPage(Window w, int width, int height) { return LayoutPreferencePage(w, running->formId, width, height); }
+
+void DrawRunningPage() {
+    RecordInHistory(running->formId);
+    running->refresh();
+}
+
+void CloseRunningPage(Window w) { ClosePage(*running, w); }
+
+LResult TapField(Window w, int id) {
+    EditField(*running, w, id);
+    return 1;
+}
+
+LResult MeasureRow(Window, platform::MeasureItemInfo* info) {
+    if (!info || !running->rowHeight) return 0;
+    const int height = running->rowHeight(info->controlId);
+    if (height <= 0) return 0;
+    info->height = height;
+    return 1;
+}
+
+LResult DrawRow(Window w, int, const platform::DrawItemInfo* info) {
+    if (!info || !running->drawItem) return 0;
+    running->drawItem(w, info);
+    return 1;
+}
+
+LResult SyncTimer(Window w, WParam timerId) {
+    if (running->formId != FormNumber(FormId::PreferencePage7) || timerId != kSyncTimer || inSyncStep) return 0;
+    inSyncStep = true;
+    DrawOnForm(w, [] { PictureSyncStep(); });
+    inSyncStep = false;
+    return 1;
+}
+
+LResult PageCommand(Window w, int id, int list) {
+    const PageSpec& page = *running;
+    // The title bar or the OK key: the page's Ok.
+    if (id == 1) {
+        if (page.formId == FormNumber(FormId::PreferencePage7)) platform::KillTimer(w, kSyncTimer);
+        DrawOnForm(w, [&] { PreferenceCommand(page.ok); });
+        return 1;
+    }
+    if (page.local && page.local(w, id, list)) return 1;
+    DrawOnForm(w, [id] { PreferenceCommand(id); });
+    return 1;
+}
+
+}  // namespace
+
 LResult RunPage(const PageSpec& page, Window w, unsigned message, WParam wParam, LParam lParam) {
-    std::int32_t* const redraw = FormRedrawFlag(page.formId);
-    if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, redraw, &result)) return result;
-    switch (message) {
-    case platform::kMsgInitDialog: {
-        pageWindow = w;
-        made.clear();
-        shownTexts.clear();
-        *redraw = 1;
-        InitFormWindow(w);
-        Remember(page.titleId);
-        InitTitle(w, page.titleId, page.title);
-        for (int id = kFirstTab; id <= kLastTab; ++id) MakeButton(w, id);
-        for (int id : {page.ok, page.next, page.prev})
-            if (id) MakeButton(w, id);
-        page.build(w);
-        const platform::Rect client = platform::GetClientRect(w);
-        LayoutPreferencePage(w, page.formId, client.Width(), client.Height());
-        return 1;
-    }
-    case platform::kMsgPaint:
-        painting = &page;
-        PaintForm(w, &DrawPage, redraw, 1, 0);
-        painting = nullptr;
-        return 1;
-    case platform::kMsgClose:
-        ClosePage(page, w);
-        return 0;
-    case kMsgFieldTap:
-        EditField(page, w, platform::LowWord(wParam));
-        return 1;
-    case platform::kMsgMeasureItem: {
-        auto* info = reinterpret_cast<platform::MeasureItemInfo*>(lParam);
-        if (!info || !page.rowHeight) return 0;
-        const int height = page.rowHeight(info->controlId);
-        if (height <= 0) return 0;
-        info->height = height;
-        return 1;
-    }
-    case platform::kMsgDrawItem: {
-        auto* info = reinterpret_cast<platform::DrawItemInfo*>(lParam);
-        if (!info || !page.drawItem) return 0;
-        page.drawItem(w, info);
-        return 1;
-    }
-    case platform::kMsgTimer:
-        if (page.formId != FormNumber(FormId::PreferencePage7) || wParam != kSyncTimer || inSyncStep) return 0;
-        inSyncStep = true;
-        DrawOnForm(w, [] { PictureSyncStep(); });
-        inSyncStep = false;
-        return 1;
-    case platform::kMsgCommand: {
-        const int id = platform::LowWord(wParam);
-        if (id == kCmdCloseForm) {
-            ClosePage(page, w);
-            CloseForm(page.formId);
-            return 1;
-        }
-        // The title bar or the OK key: the page's Ok.
-        if (id == 1) {
-            if (page.formId == FormNumber(FormId::PreferencePage7)) platform::KillTimer(w, kSyncTimer);
-            DrawOnForm(w, [&] { PreferenceCommand(page.ok); });
-            return 1;
-        }
-        if (page.local && page.local(w, id, platform::HighWord(wParam))) return 1;
-        DrawOnForm(w, [id] { PreferenceCommand(id); });
-        return 1;
-    }
-    default:
-        return 0;
-    }
+    const FormHandlers handlers = {
+        .formId = static_cast<FormId>(page.formId),
+        .prepare = &PreparePage,
+        .makeControls = &MakePage,
+        .layout = &LayoutPage,
+        .draw = &DrawRunningPage,
+        .bottomBar = 1,
+        .timer = &SyncTimer,
+        .fieldTap = &TapField,
+        .command = &PageCommand,
+        .measureItem = &MeasureRow,
+        .drawItem = &DrawRow,
+        .close = &CloseRunningPage,
+    };
+    const PageSpec* const before = running;
+    running = &page;
+    const LResult result = RunForm(handlers, w, message, wParam, lParam);
+    running = before;
+    return result;
 }
 
 }  // namespace prefpage

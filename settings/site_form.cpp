@@ -22,6 +22,7 @@
 #include "shell/draw_primitives.h"
 #include "shell/fields.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/form_paint_step.h"
 #include "shell/list_views.h"
 #include "shell/place_text.h"
@@ -77,10 +78,6 @@ constexpr FieldEdit kFieldEdits[] = {
 // The controls of the fields view, hidden in the world-map view.
 constexpr int kViewFields[] = {kLatitude, kLongitude, kClassPopup, kHeight, kZone, kDaylight,
                                kPressure, kHumidity, kTemperature};
-
-std::int32_t* Redraw() { return FormRedrawFlag(FormId::Site); }
-
-int Sy(double n) { return static_cast<int>(n * screenScale.vertical); }
 
 // A site name: at most 11 characters and the terminating 0.
 void CopyName(char* to, const char* from) {
@@ -522,97 +519,105 @@ void CloseSiteForm() {
 }
 
 void ReleaseLocationControls(Window dialog) {
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::Site) = 1;
     for (int id : {kTitle, kInfo, kSitePopup, kClassPopup, kName, kLatitude, kLongitude, kHeight, kZone,
                    kTemperature, kPressure, kHumidity, kOk, kCancel, kGps, kList, kMap})
         ReleaseControl(dialog, id);
     if (siteWindow == dialog) siteWindow = Window{};
 }
 
-LResult Location(Window w, unsigned message, WParam wParam, LParam lParam) {
-    if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, Redraw(), &result))
-        return result;
-    switch (message) {
-    case platform::kMsgInitDialog: {
-        siteWindow = w;
-        formPrepared = false;
-        if (!keepSnapshot || !openedWith.taken) TakeSnapshot();
-        keepSnapshot = false;
-        OpenSelfLaidOutForm(w, nullptr, Redraw(), &MakeControls, &LayoutSiteForm);
+namespace {
+
+void Prepare(Window w) {
+    siteWindow = w;
+    formPrepared = false;
+    if (!keepSnapshot || !openedWith.taken) TakeSnapshot();
+    keepSnapshot = false;
+}
+
+void Close(Window w) {
+    CloseSiteForm();
+    ReleaseLocationControls(w);
+}
+
+LResult FieldTap(Window w, int id) {
+    EditField(w, id);
+    return 1;
+}
+
+LResult PenDown(Window, int x, int y) {
+    SiteMapStylusDown(x, y);
+    penIsDown = true;
+    return 1;
+}
+
+LResult PenMove(Window w, int x, int y) {
+    if (!penIsDown) return 0;
+    DrawOnForm(w, [&] { SiteMapStylusMove(x, y); });
+    return 1;
+}
+
+LResult PenUp(Window w, int x, int y) {
+    DrawOnForm(w, [&] { SiteMapStylusUp(x, y); });
+    penIsDown = false;
+    return 1;
+}
+
+LResult Command(Window w, int id, int list) {
+    switch (id) {
+    case 1:
+        DrawOnForm(w, [] { SiteCommand(kOk); });
         return 1;
-    }
-    case platform::kMsgPaint:
-        PaintForm(w, &InitSiteForm, Redraw(), 1, 0);
-        return 1;
-    case platform::kMsgClose:
-        CloseSiteForm();
-        ReleaseLocationControls(w);
-        return 0;
-    case kMsgFieldTap:
-        EditField(w, platform::LowWord(wParam));
-        return 1;
-    case platform::kMsgPenDown: {
-        const platform::Point p = platform::PointFromParam(lParam);
-        SiteMapStylusDown(p.x, p.y);
-        penIsDown = true;
-        return 1;
-    }
-    case platform::kMsgPenMove: {
-        if (!penIsDown) return 0;
-        const platform::Point p = platform::PointFromParam(lParam);
-        DrawOnForm(w, [&] { SiteMapStylusMove(p.x, p.y); });
-        return 1;
-    }
-    case platform::kMsgPenUp: {
-        const platform::Point p = platform::PointFromParam(lParam);
-        DrawOnForm(w, [&] { SiteMapStylusUp(p.x, p.y); });
-        penIsDown = false;
-        return 1;
-    }
-    case platform::kMsgCommand: {
-        const int id = platform::LowWord(wParam);
-        switch (id) {
-        case kCmdCloseForm:
-            CloseSiteForm();
-            ReleaseLocationControls(w);
-            CloseForm(FormId::Site);
-            return 1;
-        case 1:
-            DrawOnForm(w, [] { SiteCommand(kOk); });
-            return 1;
-        case kOk:
-        case kList:
-        case kCancel:
-        case kMap:
-            DrawOnForm(w, [&] {
-                EraseWindow(w);
-                SiteCommand(id);
-                if (platform::IsWindow(w)) DrawTitleUnderline(w, GetDrawDC());
-            });
-            return 1;
-        case kGps:
-            DrawOnForm(w, [] { SiteCommand(kGps); });
-            if (platform::IsWindow(w)) FitFormToClient(w);
-            return 1;
-        case kClassPopup:
-            DrawOnForm(w, [&] { SiteCommand(platform::HighWord(wParam)); });
-            return 1;
-        case kSitePopup:
-            DrawOnForm(w, [&] {
-                EraseWindow(w);
-                SiteCommand(platform::HighWord(wParam));
-                if (platform::IsWindow(w)) DrawTitleUnderline(w, GetDrawDC());
-            });
-            return 1;
-        case kInfo:
-        case kDaylight:
+    case kOk:
+    case kList:
+    case kCancel:
+    case kMap:
+        DrawOnForm(w, [&] {
+            EraseWindow(w);
             SiteCommand(id);
-            return 1;
-        default:
-            return 0;
-        }
-    }
+            if (platform::IsWindow(w)) DrawTitleUnderline(w, GetDrawDC());
+        });
+        return 1;
+    case kGps:
+        DrawOnForm(w, [] { SiteCommand(kGps); });
+        if (platform::IsWindow(w)) FitFormToClient(w);
+        return 1;
+    case kClassPopup:
+        DrawOnForm(w, [&] { SiteCommand(list); });
+        return 1;
+    case kSitePopup:
+        DrawOnForm(w, [&] {
+            EraseWindow(w);
+            SiteCommand(list);
+            if (platform::IsWindow(w)) DrawTitleUnderline(w, GetDrawDC());
+        });
+        return 1;
+    case kInfo:
+    case kDaylight:
+        SiteCommand(id);
+        return 1;
     default:
         return 0;
     }
+}
+
+constexpr FormHandlers kSiteHandlers = {
+    .formId = FormId::Site,
+    .prepare = &Prepare,
+    .makeControls = &MakeControls,
+    .layout = &LayoutSiteForm,
+    .draw = &InitSiteForm,
+    .bottomBar = 1,
+    .penDown = &PenDown,
+    .penMove = &PenMove,
+    .penUp = &PenUp,
+    .fieldTap = &FieldTap,
+    .command = &Command,
+    .close = &Close,
+};
+
+}  // namespace
+
+LResult Location(Window w, unsigned message, WParam wParam, LParam lParam) {
+    return RunForm(kSiteHandlers, w, message, wParam, lParam);
 }

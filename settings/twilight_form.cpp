@@ -18,6 +18,7 @@
 #include "shell/draw_primitives.h"
 #include "shell/fields.h"
 #include "shell/form_dispatcher.h"
+#include "shell/form_frame.h"
 #include "shell/form_paint_step.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
@@ -41,10 +42,6 @@ constexpr std::uint32_t kKindCaldwell = 1;
 constexpr std::uint32_t kKindMessier = 5;
 
 Window twilightWindow;
-
-std::int32_t* Redraw() { return FormRedrawFlag(FormId::Twilight); }
-
-int Sx(double n) { return ToIntChecked(n * screenScale.horizontal, 0); }
 
 // The name is composed whole first, then cut to the form's 14 characters.
 void SetName(const char* text) {
@@ -215,16 +212,17 @@ int DarknessFormPen(int x, int y) {
 
 int DrawDarknessGraph(int x, int y) { return CursorAt(x, y); }
 
-void LayoutDarknessForm(Window dialog, int width, int height) {
+int LayoutDarknessForm(Window dialog, int width, int height) {
     int dx = 0, dy = 0;
-    if (!GetResizeDelta(dialog, width, height, &dx, &dy)) return;
+    if (!GetResizeDelta(dialog, width, height, &dx, &dy)) return 0;
     MoveObject(dialog, kHelp, dx, 0, 0, 0);
     for (int id : {kBack, kPick, kPlanetPopup}) MoveObject(dialog, id, 0, dy, 0, 0);
     for (int id : {kDate, kThisMonth}) MoveObject(dialog, id, dx, dy, 0, 0);
+    return 1;
 }
 
 void CloseDarknessForm(Window dialog) {
-    *Redraw() = 1;
+    *FormRedrawFlag(FormId::Twilight) = 1;
     FreeTimeBarBitmap();
     darknessForm.penTracking = 0;
     for (int id : {kTitle, kTimeModePopup, kHelp, kBack, kPick, kPlanetPopup, kDate, kThisMonth})
@@ -232,106 +230,110 @@ void CloseDarknessForm(Window dialog) {
     if (twilightWindow == dialog) twilightWindow = Window{};
 }
 
-LResult TwilightForm(Window w, unsigned message, WParam wParam, LParam lParam) {
-    if (LResult result = 0; HandleFormFrameMessage(w, message, wParam, lParam, Redraw(), &result)) return result;
+namespace {
+
+void Prepare(Window w) { twilightWindow = w; }
+
+void MakeControls(Window w) {
+    const DarknessFormState& s = darknessForm;
+    InitTitle(w, kTitle, "Twilight");
+    // Lists show the last item added first.
+    for (int i = 2; i >= 0; --i) AppendListItem(w, kTimeModeList, kTimeModes[i]);
+    InitPopupList(w, kTimeModePopup, kTimeModeList, -1, 0, s.timeMode);
+    InitHelpAndBackButtons(w, kHelp, kBack);
+    for (int i = kPlanetCount - 1; i >= 0; --i) AppendListItem(w, kPlanetList, bodyNames[2 + i]);
+    InitPopupList(w, kPlanetPopup, kPlanetList, -1, 0, -1);
+    const bool night = preferences.word[pref::nightMode] > 0;
+    InitButton(w, kPick, night ? 5134 : 5124, night ? 0 : 1, platform::Rgb(255, 255, 255));
+    SetPopupIcon(w, kPlanetPopup, kPlanetBitmap, 1, platform::Rgb(255, 255, 255));
+    InitField(w, kDate, 0);
+    InitButton(w, kThisMonth, 120, 0, 0);
+}
+
+LResult Key(Window w, int key) {
+    if (key != 33 && key != 34 && (key < 37 || key > 40)) return 0;
+    DrawOnForm(w, [key] { DarknessFormKey(key); });
+    SaveScreen();
+    return 1;
+}
+
+LResult PenDown(Window, int x, int y) {
+    darknessForm.penTracking = SetDarknessPenPoint(x, y);
+    return 1;
+}
+
+LResult PenMove(Window w, int x, int y) {
+    if (!darknessForm.penTracking) return 0;
+    int drawn = 0;
+    DrawOnForm(w, [&] { drawn = DarknessFormPen(x, y); });
+    if (drawn) SaveScreen();
+    return 1;
+}
+
+LResult PenUp(Window w, int x, int y) {
     DarknessFormState& s = darknessForm;
-    switch (message) {
-    case platform::kMsgInitDialog: {
-        twilightWindow = w;
-        InitFormWindow(w);
-        InitTitle(w, kTitle, "Twilight");
-        // Lists show the last item added first.
-        for (int i = 2; i >= 0; --i) AppendListItem(w, kTimeModeList, kTimeModes[i]);
-        InitPopupList(w, kTimeModePopup, kTimeModeList, -1, 0, s.timeMode);
-        InitHelpAndBackButtons(w, kHelp, kBack);
-        for (int i = kPlanetCount - 1; i >= 0; --i) AppendListItem(w, kPlanetList, bodyNames[2 + i]);
-        InitPopupList(w, kPlanetPopup, kPlanetList, -1, 0, -1);
-        const bool night = preferences.word[pref::nightMode] > 0;
-        InitButton(w, kPick, night ? 5134 : 5124, night ? 0 : 1, platform::Rgb(255, 255, 255));
-        SetPopupIcon(w, kPlanetPopup, kPlanetBitmap, 1, platform::Rgb(255, 255, 255));
-        InitField(w, kDate, 0);
-        InitButton(w, kThisMonth, 120, 0, 0);
-        *Redraw() = 1;
-        const platform::Rect client = platform::GetClientRect(w);
-        LayoutDarknessForm(w, client.Width(), client.Height());
+    if (!s.penTracking) return 0;
+    int drawn = 0;
+    DrawOnForm(w, [&] { drawn = DrawDarknessGraph(x, y); });
+    if (drawn) SaveScreen();
+    s.penTracking = 0;
+    return 1;
+}
+
+LResult FieldTap(Window, int id) {
+    DarknessFormCommand(id);
+    return 1;
+}
+
+LResult Command(Window w, int id, int list) {
+    switch (id) {
+    case 1:
+    case kBack:
+        DarknessFormCommand(kBack);
         return 1;
-    }
-    case platform::kMsgPaint:
-        PaintForm(w, &InitDarknessForm, Redraw(), 1, 0);
+    case kHelp:
+    case kPick:
+        DarknessFormCommand(id);
         return 1;
-    case platform::kMsgKeyDown: {
-        const int key = static_cast<int>(wParam);
-        if (key != 33 && key != 34 && (key < 37 || key > 40)) return 0;
-        DrawOnForm(w, [key] { DarknessFormKey(key); });
+    case kThisMonth:
+        DrawOnForm(w, [&] {
+            DarknessFormCommand(kThisMonth);
+            if (platform::IsWindow(w)) DrawTitleUnderline(w, GetDrawDC());
+        });
         SaveScreen();
         return 1;
-    }
-    case platform::kMsgPenDown: {
-        const platform::Point p = platform::PointFromParam(lParam);
-        s.penTracking = SetDarknessPenPoint(p.x, p.y);
+    case kTimeModePopup:
+    case kPlanetPopup:
+        DrawOnForm(w, [&] {
+            EraseWindow(w);
+            if (platform::IsWindow(w)) DrawTitleUnderline(w, GetDrawDC());
+            DarknessFormCommand(list);
+        });
+        SaveScreen();
         return 1;
-    }
-    case platform::kMsgPenMove: {
-        if (!s.penTracking) return 0;
-        const platform::Point p = platform::PointFromParam(lParam);
-        int drawn = 0;
-        DrawOnForm(w, [&] { drawn = DarknessFormPen(p.x, p.y); });
-        if (drawn) SaveScreen();
-        return 1;
-    }
-    case platform::kMsgPenUp: {
-        if (!s.penTracking) return 0;
-        const platform::Point p = platform::PointFromParam(lParam);
-        int drawn = 0;
-        DrawOnForm(w, [&] { drawn = DrawDarknessGraph(p.x, p.y); });
-        if (drawn) SaveScreen();
-        s.penTracking = 0;
-        return 1;
-    }
-    case kMsgFieldTap:
-        DarknessFormCommand(platform::LowWord(wParam));
-        return 1;
-    case platform::kMsgClose:
-        CloseDarknessForm(w);
-        return 0;
-    case platform::kMsgCommand: {
-        const int id = platform::LowWord(wParam);
-        switch (id) {
-        case kCmdCloseForm:
-            CloseDarknessForm(w);
-            CloseForm(FormId::Twilight);
-            return 1;
-        case 1:
-        case kBack:
-            DarknessFormCommand(kBack);
-            return 1;
-        case kHelp:
-        case kPick:
-            DarknessFormCommand(id);
-            return 1;
-        case kThisMonth:
-            DrawOnForm(w, [&] {
-                DarknessFormCommand(kThisMonth);
-                if (platform::IsWindow(w)) DrawTitleUnderline(w, GetDrawDC());
-            });
-            SaveScreen();
-            return 1;
-        case kTimeModePopup:
-        case kPlanetPopup: {
-            const int list = platform::HighWord(wParam);
-            DrawOnForm(w, [&] {
-                EraseWindow(w);
-                if (platform::IsWindow(w)) DrawTitleUnderline(w, GetDrawDC());
-                DarknessFormCommand(list);
-            });
-            SaveScreen();
-            return 1;
-        }
-        default:
-            return 0;
-        }
-    }
     default:
         return 0;
     }
+}
+
+constexpr FormHandlers kTwilightHandlers = {
+    .formId = FormId::Twilight,
+    .prepare = &Prepare,
+    .makeControls = &MakeControls,
+    .layout = &LayoutDarknessForm,
+    .draw = &InitDarknessForm,
+    .bottomBar = 1,
+    .key = &Key,
+    .penDown = &PenDown,
+    .penMove = &PenMove,
+    .penUp = &PenUp,
+    .fieldTap = &FieldTap,
+    .command = &Command,
+    .close = &CloseDarknessForm,
+};
+
+}  // namespace
+
+LResult TwilightForm(Window w, unsigned message, WParam wParam, LParam lParam) {
+    return RunForm(kTwilightHandlers, w, message, wParam, lParam);
 }

@@ -58,4 +58,4 @@ int SetDarknessPenPoint(int x, int y);
 int DarknessFormPen(int x, int y);
 int DrawDarknessGraph(int x, int y);
 int DarknessFormKey(int key);
-void LayoutDarknessForm(platform::Window dialog, int width, int height);
+int LayoutDarknessForm(platform::Window dialog, int width, int height);

@@ -29,9 +29,6 @@ constexpr int kSmallMapTop = 24;
 // The halves, kept while the form is open.
 WorldMapHalves halves;
 
-int Sx(double n) { return static_cast<int>(n * screenScale.horizontal); }
-int Sy(double n) { return static_cast<int>(n * screenScale.vertical); }
-
 bool NightShown() { return preferences.word[pref::nightMode] > 0; }
 
 // The mark of a tapped place: a small red circle with a cross.

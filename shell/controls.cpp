@@ -29,9 +29,6 @@ Window lastPressedButton;
 
 namespace {
 
-int ScaledH(int n) { return static_cast<int>(n * screenScale.horizontal); }
-int ScaledV(int n) { return static_cast<int>(n * screenScale.vertical); }
-
 constexpr unsigned kRepeatTimerId = 1;
 
 // Reports composed in the shared scratch buffer, or in a local one before it exists.
@@ -62,9 +59,9 @@ void SetUpTitle(Window dialog, int id, const char* title) {
     platform::SelectObject(dc, old);
     platform::DeleteObject(bold);
     platform::ReleaseDc(dialog, dc);
-    st->width = static_cast<std::int16_t>(textWidth + ScaledH(12));
+    st->width = static_cast<std::int16_t>(textWidth + Sx(12));
 
-    platform::MoveWindow(control, Rect{0, 0, st->width, ScaledV(24)}, true);
+    platform::MoveWindow(control, Rect{0, 0, st->width, Sy(24)}, true);
     platform::InvalidateRect(control, nullptr, true);
     platform::SendMessage(control, platform::kMsgPaint, 0, 0);
 }
@@ -91,7 +88,7 @@ void PaintTitle(Window w, TitleState* st) {
     platform::DeleteObject(bold);
     platform::EndPaint(w, dc);
     // The dialog repaints the line under the title.
-    const Rect band{0, ScaledV(22), platform::GetClientRect(st->dialog).right, ScaledV(24)};
+    const Rect band{0, Sy(22), platform::GetClientRect(st->dialog).right, Sy(24)};
     platform::InvalidateRect(st->dialog, &band, false);
 }
 
@@ -290,14 +287,14 @@ LResult TitleProc(Window w, unsigned message, WParam wParam, LParam lParam) {
 
 void DrawTitleUnderline(Window form, Dc dc) {
     const Rect rc = platform::GetClientRect(form);
-    platform::FillRect(dc, Rect{0, ScaledV(22), rc.right, ScaledV(24)}, GetHighlightBrush());
+    platform::FillRect(dc, Rect{0, Sy(22), rc.right, Sy(24)}, GetHighlightBrush());
 }
 
 void DrawControlUnderline(Window dialog, Dc dc, int id) {
     const Window control = platform::GetDialogItem(dialog, static_cast<std::uint16_t>(id));
     if (!control) return;
     const int bottom = platform::GetRectInParent(control).bottom;
-    platform::FillRect(dc, Rect{0, bottom - ScaledV(2), platform::GetClientRect(dialog).right, bottom},
+    platform::FillRect(dc, Rect{0, bottom - Sy(2), platform::GetClientRect(dialog).right, bottom},
                        GetHighlightBrush());
 }
 

@@ -54,9 +54,6 @@ Window dateWindow;
 
 int ZoneMinutes() { return observerLocation.zoneMinutes; }
 
-int Scaled(int n) { return static_cast<int>(n * screenScale.horizontal); }
-int ScaledV(int n) { return static_cast<int>(n * screenScale.vertical); }
-
 void ShiftFields(int minutes) {
     AddMinutes(&dateEdit.year, &dateEdit.month, &dateEdit.day, &dateEdit.hour, &dateEdit.minute, minutes);
 }
@@ -114,7 +111,7 @@ void DrawCenteredText(const char* text, int centreX, int y) {
 }
 
 void DrawDateCalendar() {
-    const int cellW = Scaled(kCalendarCellWidth), cellH = ScaledV(kCalendarCellHeight);
+    const int cellW = Sx(kCalendarCellWidth), cellH = Sy(kCalendarCellHeight);
     const int left = dateEdit.calendar.x, top = dateEdit.calendar.y;
     const int previousFont = SetFont(3);
     const int previousTransparent = SetTextTransparent(1);
@@ -122,7 +119,7 @@ void DrawDateCalendar() {
     SetTextColor(text);
     for (int c = 0; c < 7; ++c) {
         const char letter[2] = {kColumnLetters[c], 0};
-        DrawCenteredText(letter, left + c * cellW + cellW / 2, top - ScaledV(12));
+        DrawCenteredText(letter, left + c * cellW + cellW / 2, top - Sy(12));
     }
     SetFont(2);
     const int days = DaysInMonth(dateEdit.year, dateEdit.month);
@@ -133,18 +130,18 @@ void DrawDateCalendar() {
         if (column == 0 && d > 1) ++row;
         const int x = left + column * cellW, y = top + row * cellH;
         const int icon = dateEdit.moonIcon[d - 1];
-        DrawBitmapMasked(kMoonIconFirst + icon, x + Scaled(2), y + ScaledV(1));
+        DrawBitmapMasked(kMoonIconFirst + icon, x + Sx(2), y + Sy(1));
         char number[16];
         std::snprintf(number, sizeof number, "%02d", d);
         SetTextColor(night != 0 && icon >= 4 && icon <= 10 ? dateEdit.brightNumberColour : text);
-        DrawCenteredText(number, x + cellW / 2, y + ScaledV(13));
+        DrawCenteredText(number, x + cellW / 2, y + Sy(13));
         if (d == dateEdit.day) dateEdit.selectedDay = Bounds{x, y, cellW, cellH};
     }
     SetTextColor(text);
     // The frame of the selected day, as thick as a design pixel.
     const Bounds& f = dateEdit.selectedDay;
     SetForeColor(dateEdit.frameColour);
-    const int t = Scaled(1) > 0 ? Scaled(1) : 1;
+    const int t = Sx(1) > 0 ? Sx(1) : 1;
     DrawRectangle(Bounds{f.x, f.y, f.width, t}, 0);
     DrawRectangle(Bounds{f.x, f.y + f.height - t, f.width, t}, 0);
     DrawRectangle(Bounds{f.x, f.y, t, f.height}, 0);
@@ -158,19 +155,19 @@ void PaintYearRow(int row, Bounds rect, int, int) {
     char text[8];
     std::snprintf(text, sizeof text, "%04d", row);
     const int previous = SetTextTransparent(1);
-    DrawStringNoFont(text, 4, rect.x + Scaled(4), rect.y + (rect.height - ScaledV(11)) / 2);
+    DrawStringNoFont(text, 4, rect.x + Sx(4), rect.y + (rect.height - Sy(11)) / 2);
     SetTextTransparent(previous);
 }
 
 void PaintDayRow(int row, Bounds rect, int, int) {
     const int day = row + 1;
     if (day < 1 || day > 31) return;
-    DrawBitmapMasked(kMoonIconFirst + dateEdit.moonIcon[row], rect.x + Scaled(2),
-                     rect.y + (rect.height - ScaledV(16)) / 2);
+    DrawBitmapMasked(kMoonIconFirst + dateEdit.moonIcon[row], rect.x + Sx(2),
+                     rect.y + (rect.height - Sy(16)) / 2);
     char text[8];
     std::snprintf(text, sizeof text, "%c %02d", kWeekdayLetters[DayOfWeek(dateEdit.year, dateEdit.month, day)], day);
     const int previous = SetTextTransparent(1);
-    DrawStringNoFont(text, static_cast<int>(std::strlen(text)), rect.x + Scaled(21), rect.y + (rect.height - ScaledV(11)) / 2);
+    DrawStringNoFont(text, static_cast<int>(std::strlen(text)), rect.x + Sx(21), rect.y + (rect.height - Sy(11)) / 2);
     SetTextTransparent(previous);
 }
 
@@ -183,7 +180,7 @@ void PaintTimeRow(int listId, int row, Bounds rect) {
         std::snprintf(text, sizeof text, "%2d", listId == kHoursAm ? row : row + 12);
     }
     const int previous = SetTextTransparent(1);
-    DrawStringNoFont(text, static_cast<int>(std::strlen(text)), rect.x + Scaled(3), rect.y + (rect.height - ScaledV(11)) / 2);
+    DrawStringNoFont(text, static_cast<int>(std::strlen(text)), rect.x + Sx(3), rect.y + (rect.height - Sy(11)) / 2);
     SetTextTransparent(previous);
 }
 void PaintHoursAmRow(int row, Bounds rect, int, int) { PaintTimeRow(kHoursAm, row, rect); }
@@ -467,8 +464,8 @@ void InitDateForm() {
     const int night = preferences.word[pref::nightMode];
     dateEdit.frameColour = night == 0 ? platform::Rgb(255, 0, 0) : platform::Rgb(GetNightLevel(), 0, 0);
     dateEdit.brightNumberColour = platform::Rgb(0, 0, 0);
-    dateEdit.calendar = Bounds{Scaled(kCalendarLeft), ScaledV(kCalendarTop), 7 * Scaled(kCalendarCellWidth),
-                               6 * ScaledV(kCalendarCellHeight)};
+    dateEdit.calendar = Bounds{Sx(kCalendarLeft), Sy(kCalendarTop), 7 * Sx(kCalendarCellWidth),
+                               6 * Sy(kCalendarCellHeight)};
     // The controls are filled once; later paints (after a pick in the calendar or a list,
     // which refreshes what it changed) only draw the calendar again, so a time being
     // typed is not overwritten.
@@ -528,8 +525,8 @@ void ShowDateJD() {
 int TapDateCalendar(int x, int y) {
     const Bounds& c = dateEdit.calendar;
     if (c.width <= 0 || x < c.x || y < c.y || x >= c.x + c.width || y >= c.y + c.height) return 0;
-    const int column = (x - c.x) / Scaled(kCalendarCellWidth);
-    const int row = (y - c.y) / ScaledV(kCalendarCellHeight);
+    const int column = (x - c.x) / Sx(kCalendarCellWidth);
+    const int row = (y - c.y) / Sy(kCalendarCellHeight);
     const int day = CalendarDayAt(dateEdit.year, dateEdit.month, row, column);
     if (day == 0) return 0;
     dateEdit.day = day;
@@ -712,9 +709,9 @@ LResult DateTime(Window w, unsigned message, WParam wParam, LParam lParam) {
     case platform::kMsgMeasureItem: {
         // Day rows carry their Moon; the twelve hours and minutes fit their lists.
         auto* info = reinterpret_cast<platform::MeasureItemInfo*>(lParam);
-        if (info && info->controlId == kDayList) info->height = ScaledV(18);
+        if (info && info->controlId == kDayList) info->height = Sy(18);
         if (info && (info->controlId == kHoursAm || info->controlId == kHoursPm || info->controlId == kMinutes))
-            info->height = ScaledV(15);
+            info->height = Sy(15);
         return 1;
     }
     case platform::kMsgDrawItem: {

@@ -9,7 +9,7 @@
 #include "platform/picture.h"
 #include "platform/window.h"
 #include "shell/colour_scheme.h"
-#include "shell/message_box.h"
+#include "core/report.h"
 #include "core/settings.h"
 
 using platform::Dc;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/checked_math.h"
 #include "platform/gfx_context.h"
 #include "platform/gfx_objects.h"
 #include "platform/types.h"
@@ -18,6 +19,10 @@ struct ScaleFactors {
 };
 // Logical pixels per inch of the screen divided by 96.
 extern ScaleFactors screenScale;
+// A length of the 240 x 320 design in screen pixels, across and down: truncated toward
+// zero, 0 for a length that is not a number.
+inline int Sx(double n) { return ToIntChecked(n * screenScale.horizontal, 0); }
+inline int Sy(double n) { return ToIntChecked(n * screenScale.vertical, 0); }
 
 // {x, y, width, height}, the rectangle record of the drawing functions.
 struct Bounds {

@@ -13,7 +13,7 @@
 #include "shell/colour_scheme.h"
 #include "shell/draw_targets.h"
 #include "core/initialisers.h"
-#include "shell/message_box.h"
+#include "core/report.h"
 #include "core/settings.h"
 #include "shell/scratch_text.h"
 #include "shell/commands.h"
@@ -29,6 +29,8 @@ Window formWindow;
 constexpr int kHome = FormNumber(FormId::Home);
 FormHistory formHistory = {{kHome, kHome, kHome, kHome, kHome, kHome, kHome}};
 
+void SetMainWindow(platform::Window w) { mainWindow = w; }
+
 namespace {
 
 // ---- Shell services ---------------------------------------------------------------------
@@ -40,9 +42,6 @@ void Record(ShellCall call, Window w, int value) {
     if (shellLog.size() >= kShellLogLimit) shellLog.erase(shellLog.begin(), shellLog.begin() + kShellLogLimit / 2);
     shellLog.push_back(ShellCallRecord{call, w, value});
 }
-
-int ScaledH(int n) { return static_cast<int>(n * screenScale.horizontal); }
-int ScaledV(int n) { return static_cast<int>(n * screenScale.vertical); }
 
 // ---- The forms ------------------------------------------------------------------------------
 
@@ -260,7 +259,7 @@ const char* GetFormTitle(int formId) {
 
 void PaintForm(Window window, FormDrawFunction draw, std::int32_t* redrawFlag, int bottomBar, int titleLine) {
     const Rect client = platform::GetClientRect(window);
-    const Rect titleBand{client.left, ScaledV(22), client.right, ScaledV(24)};
+    const Rect titleBand{client.left, Sy(22), client.right, Sy(24)};
     if (titleLine) platform::InvalidateRect(window, &titleBand, false);
     const platform::Dc dc = platform::BeginPaint(window, nullptr);
     if (!dc) return;
@@ -273,8 +272,8 @@ void PaintForm(Window window, FormDrawFunction draw, std::int32_t* redrawFlag, i
         SaveScreen();
         platform::SetFocus(window);
     } else {
-        platform::FillRect(dc, Rect{client.left, 0, client.right, ScaledV(22)}, GetBackBrush());
-        const int band = bottomBar ? ScaledV(22) : 0;
+        platform::FillRect(dc, Rect{client.left, 0, client.right, Sy(22)}, GetBackBrush());
+        const int band = bottomBar ? Sy(22) : 0;
         RestoreScreen(band);
         if (bottomBar) platform::FillRect(dc, Rect{client.left, client.bottom - band, client.right, client.bottom}, GetBackBrush());
     }
@@ -286,7 +285,7 @@ void FitFormToClient(Window window) {
     if (!platform::IsWindow(window)) return;
     const Rect at = platform::GetRectInParent(window);
     const Rect client = platform::GetClientRect(window);
-    platform::MoveWindow(window, Rect{at.left, at.top, at.left + client.Width(), at.top + client.Height() + ScaledH(26)},
+    platform::MoveWindow(window, Rect{at.left, at.top, at.left + client.Width(), at.top + client.Height() + Sx(26)},
                          true);
     platform::ShowWindow(window, true);
     ShellFullScreen(window, kShellFullScreen);
@@ -328,17 +327,6 @@ void InitFormWindow(Window window) {
     ShellInitDialog(window, kShellFormDialog);
     ShellFullScreen(window, kShellFullScreen);
     FitFormToClient(window);
-}
-
-void OpenSelfLaidOutForm(Window window, Window* formWindow, std::int32_t* redrawFlag,
-                         const std::function<void(Window)>& makeControls,
-                         const std::function<void(Window, int, int)>& layout) {
-    InitFormWindow(window);
-    if (formWindow) *formWindow = window;
-    makeControls(window);
-    *redrawFlag = 1;
-    const platform::Rect client = platform::GetClientRect(window);
-    layout(window, client.Width(), client.Height());
 }
 
 std::int32_t* FormRedrawFlag(int formId) { return &forms[formId].redraw; }

@@ -12,40 +12,10 @@
 //                 -> command 9900 (lParam id) is posted to the main window
 //   main window   -> ShowForm(id) creates the next form
 //
-// Writing a form (its logic lives in its own subsystem; names here are an example):
-//
-//   std::int32_t* const redraw = FormRedrawFlag(FormId::Compass);
-//   void CompassDraw() { PushFormHistory(FormId::Compass); ... draw on the current target ... }
-//   void CompassClose(platform::Window form) {
-//       platform::KillTimer(form, 1);
-//       *redraw = 1;
-//       ReleaseControl(form, 8001);
-//       ReleaseControl(form, 2831);
-//   }
-//   platform::LResult CompassChart(platform::Window w, unsigned msg, platform::WParam wp, platform::LParam lp) {
-//       switch (msg) {
-//       case platform::kMsgInitDialog:
-//           InitFormWindow(w);                 // shell set-up, full screen, room for the menu bar
-//           InitTitle(w, 8001, "CompassChart");
-//           InitButton(w, 2831, -1, 0, 0);
-//           return 1;
-//       case platform::kMsgPaint: PaintForm(w, CompassDraw, redraw, 0, 0); return 1;
-//       case platform::kMsgActivate: HandleFormActivate(w, wp, lp, &formActivateInfo, redraw); return 1;
-//       case platform::kMsgSettingChange: HandleFormSettingChange(w, wp, lp); return 1;
-//       case platform::kMsgEraseBackground: return 1;
-//       case platform::kMsgClose: CompassClose(w); return 1;
-//       case platform::kMsgCommand:
-//           switch (platform::LowWord(wp)) {
-//           case kCmdCloseForm: CompassClose(w); CloseForm(FormId::Compass); return 1;
-//           case 1: GoBackForm(); return 1;      // the title bar
-//           default: return CompassCommand(platform::LowWord(wp));
-//           }
-//       }
-//       return 0;
-//   }
-//
-// with its value in FormId (form_ids.h, the number of its dialog layout) and one line in its
-// folder's <folder>_forms.cpp, which the program runs once at start:
+// Writing a form: its logic lives in its own subsystem, and its dialog procedure hands its
+// messages to the shared one, RunForm (form_frame.h), with a record of its handlers. The
+// form has its value in FormId (form_ids.h, the number of its dialog layout) and one line
+// in its folder's <folder>_forms.cpp, which the program runs once at start:
 //   RegisterForm(FormId::Compass, "CompassChart", &CompassChart, "CompassChart");
 #include <cstdint>
 #include <functional>
@@ -116,6 +86,8 @@ int ShellInputDialogHook(platform::Window dialog, unsigned message, platform::WP
 // The main window: forms are owned by it; commands 9900 and 9901 are posted to it. Made by
 // the program at start; null before.
 extern platform::Window mainWindow;
+// The program's start and end make and forget it.
+void SetMainWindow(platform::Window w);
 
 // The window of the form now shown (set by the form's title bar); null when none.
 extern platform::Window formWindow;
@@ -174,12 +146,6 @@ bool HandleFormFrameMessage(platform::Window window, unsigned message, platform:
 // The set-up every form does first on kMsgInitDialog: the shell's dialog set-up for forms
 // (21), full screen (42) and FitFormToClient.
 void InitFormWindow(platform::Window window);
-// The opening of a form that makes and places its own controls: InitFormWindow, the window
-// noted in *formWindow (when given), the controls made, the next paint a full one, and the controls laid
-// out for the client area.
-void OpenSelfLaidOutForm(platform::Window window, platform::Window* formWindow, std::int32_t* redrawFlag,
-                         const std::function<void(platform::Window)>& makeControls,
-                         const std::function<void(platform::Window, int, int)>& layout);
 
 // One flag per form id, 1 until the form first paints: 1 makes the form's next paint draw
 // everything. The flag of an id stays at the same place for the whole run.

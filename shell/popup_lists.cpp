@@ -35,9 +35,6 @@ namespace {
 
 constexpr int kAcceleratorTable = 3;
 
-int ScaledH(int n) { return static_cast<int>(n * screenScale.horizontal); }
-int ScaledV(int n) { return static_cast<int>(n * screenScale.vertical); }
-
 void ReportMissing(const char* heading, int id) {
     char local[32];
     char* detail = txtBuffer ? txtBuffer : local;
@@ -97,7 +94,7 @@ void PaintTrigger(Window w, PopupControl* st, bool open, bool frame) {
         if (const DrawWindow* icon = CachedBitmap(st->bitmapId)) {
             const int width = static_cast<int>(icon->width * screenScale.horizontal);
             const int height = static_cast<int>(icon->height * screenScale.vertical);
-            st->textOffset = static_cast<std::int16_t>(icon->width + ScaledH(2));
+            st->textOffset = static_cast<std::int16_t>(icon->width + Sx(2));
             if (const DrawWindow* scaled = CachedBitmapAt(st->bitmapId, width, height)) icon = scaled;
             if (st->transparent) {
                 // The icon was turned red at night; its key colour turns with it.
@@ -295,7 +292,7 @@ void RunPopup(Window trigger, PopupControl* st, Point at) {
                     platform::DispatchMessage(m);
                     continue;
                 }
-                const int row = HitRow(list, Point{ScaledH(5), p.y});
+                const int row = HitRow(list, Point{Sx(5), p.y});
                 if (row >= 0) {
                     st->penDownOnList = 1;
                     st->selected = static_cast<std::int16_t>(row);
@@ -307,7 +304,7 @@ void RunPopup(Window trigger, PopupControl* st, Point at) {
                 continue;
             }
             if (m.message == platform::kMsgPenMove && armed && platform::GetClientRect(list).Contains(p)) {
-                const int row = HitRow(list, Point{ScaledH(5), p.y});
+                const int row = HitRow(list, Point{Sx(5), p.y});
                 if (row >= 0) {
                     st->label[0] = 0;
                     if (row != lastRow) {
@@ -424,7 +421,7 @@ void InitPopupList(Window dialog, int triggerId, int listId, int rowCount, int v
     // the dialog on the right.
     const Rect button = platform::GetRectInParent(trigger);
     int top = button.bottom;
-    if (top + height > inside.bottom) top = std::max(0, std::min(button.top, inside.bottom - ScaledV(22)) - height);
+    if (top + height > inside.bottom) top = std::max(0, std::min(button.top, inside.bottom - Sy(22)) - height);
     int left = button.left;
     if (left + at.Width() > inside.right) left = std::max(0, left - (left + at.Width() - inside.right));
     platform::MoveWindow(list, Rect{left, top, left + at.Width(), top + height}, false);

@@ -21,8 +21,6 @@ TextInputState textInput;
 
 namespace {
 
-int Scaled(int n) { return static_cast<int>(n * screenScale.horizontal); }
-
 Window Item(Window dialog, int id) { return platform::GetDialogItem(dialog, static_cast<std::uint16_t>(id)); }
 
 // Moves a control by dx and widens it by dw.
@@ -39,8 +37,8 @@ void SetUp(Window dialog) {
     ShellFullScreen(dialog, kShellInputDialog);
     const int width = platform::ScreenWidth();
     const int height = platform::ScreenHeight();
-    platform::MoveWindow(dialog, Rect{0, height - Scaled(207), width, height - Scaled(207) + height - Scaled(136)}, true);
-    const int extra = width - Scaled(240);
+    platform::MoveWindow(dialog, Rect{0, height - Sx(207), width, height - Sx(207) + height - Sx(136)}, true);
+    const int extra = width - Sx(240);
     const Window label = Item(dialog, kTextInputLabel);
     const Window edit = Item(dialog, kTextInputEdit);
     if (textInput.label[0]) {
@@ -48,7 +46,7 @@ void SetUp(Window dialog) {
         platform::SetWindowText(label, textInput.label);
     } else {
         platform::ShowWindow(label, false);
-        Shift(edit, -Scaled(70), extra + Scaled(70));
+        Shift(edit, -Sx(70), extra + Sx(70));
     }
     Shift(Item(dialog, platform::kIdCancel), extra, 0);
     platform::SetWindowText(edit, textInput.text);

@@ -23,9 +23,6 @@ namespace {
 DrawWindow* savedColumn = nullptr;
 int savedX = 0, savedY = 0;
 
-int Sx(int v) { return static_cast<int>(v * screenScale.horizontal); }
-int Sy(int v) { return static_cast<int>(v * screenScale.vertical); }
-
 }  // namespace
 
 void FreeTimeBarBitmap() {

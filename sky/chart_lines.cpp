@@ -33,9 +33,6 @@ constexpr std::int32_t kObliquityFixed = 6863438;
 constexpr std::int32_t kTurnFixed = 105414356;
 constexpr int kMissing = -1;
 
-int Sh() { return static_cast<int>(screenScale.horizontal); }
-int Sv() { return static_cast<int>(screenScale.vertical); }
-
 void Text(const char* text, int x, int y) { DrawString(text, static_cast<int>(std::strlen(text)), x, y); }
 
 // The ruler's and the altitude lines' step for n degrees across a fifth of the screen.
@@ -131,7 +128,7 @@ void DrawHorizonScale(int view, platform::Color foreColour, platform::Color lett
     if (k == 0.0) return;
     int width = 0, height = 0;
     GetScreenSize(&width, &height);
-    const int sh = Sh(), sv = Sv();
+    const int sh = Sx(1), sv = Sy(1);
 
     const double left = -centreX / k, right = (width - centreX) / k;
     int first = static_cast<int>(std::min(left, right)) / 15 * 15;

@@ -37,8 +37,6 @@ namespace {
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kRadToDeg = 57.29577951308232;
 
-int Sh() { return static_cast<int>(screenScale.horizontal); }
-int Sv() { return static_cast<int>(screenScale.vertical); }
 bool NightOn() { return ChartSetting(pref::nightMode) != 0; }
 
 // Largest pixel length an overlay draws; beyond it a size is taken as nonsense.
@@ -311,7 +309,7 @@ void DrawMagnitudeScale(DrawWindow* window, int zoom, int x, int y, int count) {
     static constexpr int kRowHeights[10] = {19, 17, 15, 13, 11, 9, 9, 9, 9, 9};
     static constexpr int kSizeNormal[14] = {8, 8, 8, 7, 7, 6, 5, 5, 4, 3, 2, 1, 0, 0};
     if (count <= 0) return;
-    const int sh = Sh(), sv = Sv();
+    const int sh = Sx(1), sv = Sy(1);
     const int z = std::clamp(zoom, 0, 13);
     auto rowHeight = [&](int cls) { return kRowHeights[std::clamp(kSizeNormal[z] + cls, 0, 9)] * sv; };
     int total = 6 * sv;
@@ -353,7 +351,7 @@ void DrawFieldLabel(int x, int y, int zoom) {
     const int previous = GetDpiFactor() > 1 ? SetFont(0) : GetFont();
     SetTextColor(colour);
     Text(fov, x + 1, y);
-    Text(limits, x + 1, y + 10 * Sv());
+    Text(limits, x + 1, y + 10 * Sy(1));
     SetFont(previous);
 }
 
@@ -361,14 +359,14 @@ void DrawFieldLabel(int x, int y, int zoom) {
 
 namespace {
 
-int GaugeRadius() { return std::max(20 * Sv() - 10 * Sh(), 4); }
-int GaugeWidth() { return 4 * GaugeRadius() + 28 * Sh(); }
-int GaugeHeight() { return 2 * GaugeRadius() + 26 * Sv(); }
+int GaugeRadius() { return std::max(20 * Sy(1) - 10 * Sx(1), 4); }
+int GaugeWidth() { return 4 * GaugeRadius() + 28 * Sx(1); }
+int GaugeHeight() { return 2 * GaugeRadius() + 26 * Sy(1); }
 
 }  // namespace
 
 Bounds DirectionGaugeBox(const Bounds& area) {
-    const int infoLines = 32 * Sv();
+    const int infoLines = 32 * Sy(1);
     return Bounds{area.x, area.y + area.height - infoLines - GaugeHeight(), GaugeWidth(), GaugeHeight()};
 }
 
@@ -379,7 +377,7 @@ void DrawDirectionGauge(int x, int y, std::int32_t angleA, std::int32_t angleB) 
 
 void DrawDirectionGaugeOn(int background, int x, int y, std::int32_t angleA, std::int32_t angleB) {
     static DrawWindow* gauge = nullptr;
-    const int sh = Sh(), sv = Sv();
+    const int sh = Sx(1), sv = Sy(1);
     const int r = GaugeRadius();
     const int width = GaugeWidth(), height = GaugeHeight();
     if (gauge && (gauge->width != width || gauge->height != height)) {
