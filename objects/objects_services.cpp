@@ -29,6 +29,10 @@ void FreeObserverLogEntry() {
 }
 
 void InitSelectionCriteria(int typeClass, int kind, int type) {
+    InitSelectionCriteria(typeClass, kind, type, preferences.word[pref::chartMode]);
+}
+
+void InitSelectionCriteria(int typeClass, int kind, int type, int chartMode) {
     ClearObjectSelection();
     SetSearchLatitude();
     ObservingDateTime& t = observingDateTime;
@@ -43,8 +47,7 @@ void InitSelectionCriteria(int typeClass, int kind, int type) {
     c.eyepieceFocalLength = 0;
     c.eyepieceApparentField = 0;
     c.constellation = 0;
-    // The chart's horizon modes look for what is up; the others for everything.
-    const int chartMode = preferences.word[pref::chartMode];
+    // The horizon modes look for what is up; the others for everything.
     if (chartMode < 2 || chartMode == 3) {
         if (c.minAltitude == 0) c.minAltitude = 1;
     } else {
@@ -59,7 +62,11 @@ void InitSelectionCriteria(int typeClass, int kind, int type) {
 }
 
 void RunObjectSelection(int typeClass, int kind, int type) {
-    InitSelectionCriteria(typeClass, kind, type);
+    RunObjectSelection(typeClass, kind, type, preferences.word[pref::chartMode]);
+}
+
+void RunObjectSelection(int typeClass, int kind, int type, int chartMode) {
+    InitSelectionCriteria(typeClass, kind, type, chartMode);
     if (!selectionList.records) return;
     EmptySelectionList();
     SetCriteriaMagnitudeLimit(kind == kCatalogComet ? 2 : 0);

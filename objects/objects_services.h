@@ -23,6 +23,9 @@ void FreeObserverLogEntry();
 // the list filled up; kind 12 (comets and asteroids) asks for the telescope's limiting
 // magnitude.
 void RunObjectSelection(int typeClass, int kind, int type);
+// The same for a form whose sky view has a chart mode of its own: the minimum altitude
+// follows that mode instead of the chart's.
+void RunObjectSelection(int typeClass, int kind, int type, int chartMode);
 // Prepares a search started from another form: clears the selection, reads the device
 // clock into the observing time unless the user set it, sets the kind, type and class,
 // clears the other criteria, takes the minimum altitude from the chart mode ("Visible"
@@ -30,6 +33,7 @@ void RunObjectSelection(int typeClass, int kind, int type);
 // the limiting magnitudes and the sidereal time, and marks an empty list empty with count
 // 0 (a list with entries is kept).
 void InitSelectionCriteria(int typeClass, int kind, int type);
+void InitSelectionCriteria(int typeClass, int kind, int type, int chartMode);
 // The search of the alignment forms and the polar assistant: prepared as above, appended
 // to the list, keeping the list's current position and the chart's view and instant;
 // silent when the list fills up.

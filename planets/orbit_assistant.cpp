@@ -78,31 +78,6 @@ constexpr int kDataButtons[] = {kNew, kSave, kDelete, kImport, kSync};
 Window formWindow_;
 DrawWindow* offscreen_ = nullptr;
 
-// The chart settings the form borrows while it is open.
-struct BorrowedChartSettings {
-    bool held = false;
-    int chartMode = 0, drilldown = 0, plain = 0;
-    void Take() {
-        if (held) return;
-        chartMode = preferences.word[pref::chartMode];
-        drilldown = preferences.word[pref::objDrilldown];
-        plain = preferences.word[pref::skyViewPlain];
-        held = true;
-        SetPreferenceWord(pref::chartMode, kChartModeWholeSky);
-        SetPreferenceWord(pref::objDrilldown, 0);
-        SetPreferenceWord(pref::skyViewPlain, 0);
-    }
-    void Give() {
-        if (!held) return;
-        SetPreferenceWord(pref::chartMode, chartMode);
-        SetPreferenceWord(pref::objDrilldown, drilldown);
-        SetPreferenceWord(pref::skyViewPlain, plain);
-        held = false;
-    }
-    ~BorrowedChartSettings() { Give(); }
-};
-BorrowedChartSettings borrowed_;
-
 bool Shown() { return platform::IsWindow(formWindow_); }
 OrbitFormState& S() { return orbitForm; }
 
@@ -620,7 +595,6 @@ int OrbitFormPenUp(int x, int y) {
 void CloseOrbitForm() {
     SetSkyViewOwner(0);
     SetSkyViewFlag(1);
-    borrowed_.Give();
     if (offscreen_) {
         DeleteOffscreen(offscreen_);
         offscreen_ = nullptr;
@@ -655,7 +629,6 @@ void InitOrbitForm() {
         s.second = 0;
     }
     BringChartToFormDate();
-    borrowed_.Take();
     PushFormHistory(FormId::Orbit);
     s.skyCentre[0] = s.skyCentre[1] = 0.0f;
     SetChartFontSizes(s.skyFieldIndex);

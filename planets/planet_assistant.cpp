@@ -264,15 +264,7 @@ void InitPlanetAssistant() {
     PlanetFormState& s = S();
     FreeTimeBarBitmap();
     SetSkyViewOwner(1);
-    if (!s.open) {
-        s.savedChartMode = preferences.word[pref::chartMode];
-        s.savedObjectNames = preferences.word[pref::showObjNames];
-        s.savedLegend = preferences.word[pref::showStarsLegend];
-        s.open = true;
-    }
-    SetPreferenceWord(pref::chartMode, 2);
-    SetPreferenceWord(pref::showObjNames, 0);
-    SetPreferenceWord(pref::showStarsLegend, 0);
+    s.open = true;
     PushFormHistory(FormId::PlanetAssistant);
     const PlanetFormSettings& f = F();
     SetChartFontSizes(f.zoomIndex);
@@ -303,9 +295,6 @@ void ClosePlanetAssistant() {
     s.open = false;
     Remember();
     SetSkyViewOwner(0);
-    SetPreferenceWord(pref::chartMode, s.savedChartMode);
-    SetPreferenceWord(pref::showObjNames, s.savedObjectNames);
-    SetPreferenceWord(pref::showStarsLegend, s.savedLegend);
     FreeMapImages();
     // The star dots of the ecliptic strip come from the chart's saved star strip.
     FreeSavedBitmap();
@@ -425,7 +414,7 @@ int PlanetAssistantCommand(int id) {
         }
         ObservingDateTime& t = observingDateTime;
         t.year = s.year, t.month = s.month, t.day = s.day, t.hour = s.hour, t.minute = s.minute, t.second = 0;
-        RunObjectSelection(7, 0, 27);
+        RunObjectSelection(7, 0, 27, PlanetSkyViewOptions().chartMode);
         SetSkyDateTime(nullptr, s.year, s.month, s.day, s.hour, s.minute);
         GotoForm(FormId::Chart);
         return 1;

@@ -51,7 +51,6 @@ struct PlanetFormState {
     int width = 0, height = 0;
     DrawWindow* offscreen = nullptr;
     bool open = false;
-    int savedChartMode = 0, savedObjectNames = 0, savedLegend = 0;
     int tappedRecord = -1;
     // The ecliptic strip asked for the star table and the constellation lines during this
     // visit (a missing file is reported once a visit, not at every redraw).
@@ -80,8 +79,7 @@ int PlanetAssistantPenDown(int x, int y);
 int PlanetAssistantPenMove(int x, int y);
 int PlanetAssistantPenUp(int x, int y);
 int LayoutPlanetAssistant(platform::Window dialog, int width, int height);
-// Gives back the borrowed chart settings, remembers the date and frees the buffers; safe to
-// call twice.
+// Remembers the date and frees the buffers; safe to call twice.
 void ClosePlanetAssistant();
 // The time system of the date and time fields 2455 and 2456: universal time in every view
 // but Events, local time there. The form's own date and time stay local; the date and time

@@ -573,10 +573,8 @@ void CloseSatellitesAssistant() {
     if (!s.open) return;
     s.open = false;
     FreeMapImages();
-    SetPreferenceWord(pref::chartMode, s.savedChartMode);
     SetSkyViewOwner(0);
     SetSkyViewFlag(1);
-    SetPreferenceWord(pref::showObjNames, s.savedObjectLabels);
     if (preferences.word[pref::lastSatellite] != s.currentSatellite) {
         SetPreferenceWord(pref::lastSatellite, s.currentSatellite);
         AfterSettingsHook();
@@ -601,12 +599,7 @@ void InitSatellitesAssistant() {
     SatellitesAssistantState& s = S();
     SetTrackingFlag(1);
     s.penMoved = 1;
-    if (!s.open) {
-        s.savedChartMode = preferences.word[pref::chartMode];
-        s.savedObjectLabels = preferences.word[pref::showObjNames];
-        s.open = true;
-    }
-    SetPreferenceWord(pref::chartMode, 2);
+    s.open = true;
     SetSkyViewOwner(1);
     SetSkyViewFlag(0);
     PushFormHistory(FormId::Satellites);
@@ -623,7 +616,6 @@ void InitSatellitesAssistant() {
     s.passTable.assign(30, SatellitePass{});
     s.screenWidth = platform::ScreenWidth();
     s.screenHeight = platform::ScreenHeight();
-    SetPreferenceWord(pref::showObjNames, 0);
     LoadCurrentSatellite();
     if (s.formYear == -1) {
         const ObservingDateTime& t = observingDateTime;

@@ -79,8 +79,7 @@ struct SatellitesAssistantState {
     std::int32_t passesValid = 0;
     std::int32_t listValid = 0;
     bool recordLoaded = false;  // elementRecord holds currentSatellite's record
-    bool open = false;          // the borrowed chart settings are out
-    std::int32_t savedChartMode = 0, savedObjectLabels = 0;
+    bool open = false;          // between opening and closing
 };
 extern SatellitesAssistantState satellitesAssistant;
 
@@ -97,7 +96,7 @@ int SatellitesAssistantPenDown(int x, int y);
 int SatellitesAssistantPenMove(int x, int y);
 int SatellitesAssistantPenUp(int x, int y);
 int LayoutSatellitesAssistant(platform::Window dialog, int width, int height);
-// Gives the borrowed chart settings back and frees the buffers; safe to call twice.
+// Frees the buffers and saves the last satellite; safe to call twice.
 void CloseSatellitesAssistant();
 int SatellitesAssistantDelete(int satellite);
 int GetSatelliteViewMode();

@@ -41,9 +41,10 @@ TEST_F(OrbitFormTest, FirstOpeningTakesTheObservingDateAndClosingGivesTheChartSe
     EXPECT_EQ(S().month, 10);
     EXPECT_EQ(S().day, 1);
     EXPECT_EQ(S().hour, 21);
-    EXPECT_EQ(preferences.word[pref::chartMode], 2);
-    EXPECT_EQ(preferences.word[pref::objDrilldown], 0);
-    EXPECT_EQ(preferences.word[pref::skyViewPlain], 0);
+    // The form draws with options of its own: the chart's words stay the user's.
+    EXPECT_EQ(preferences.word[pref::chartMode], 1);
+    EXPECT_EQ(preferences.word[pref::objDrilldown], 1);
+    EXPECT_EQ(preferences.word[pref::skyViewPlain], 1);
     EXPECT_EQ(Label(kCometPopup), "A");
     Press(platform::kKeyRight);  // the step of 7 days
     EXPECT_EQ(S().day, 8);

@@ -97,9 +97,10 @@ TEST_F(PlanetAssistantTest, DateAcrossVisitsAndSettingsGivenBack) {
     EXPECT_EQ(planetFormState.day, 16);
     EXPECT_EQ(planetFormState.hour, 21);
     EXPECT_EQ(Text(kTime), "20:30");  // UT, an hour behind the site
-    EXPECT_EQ(preferences.word[pref::chartMode], 2);
-    EXPECT_EQ(preferences.word[pref::showObjNames], 0);
-    EXPECT_EQ(preferences.word[pref::showStarsLegend], 0);
+    // The form draws with options of its own: the chart's words stay the user's.
+    EXPECT_EQ(preferences.word[pref::chartMode], 1);
+    EXPECT_EQ(preferences.word[pref::showObjNames], 1);
+    EXPECT_EQ(preferences.word[pref::showStarsLegend], 1);
     // Left steps forward by the step (5 days), Right back.
     Key(platform::kKeyLeft);
     EXPECT_EQ(planetFormState.day, 21);

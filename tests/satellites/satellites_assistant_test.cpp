@@ -16,6 +16,7 @@
 #include "catalog/databases.h"
 #include "catalog/element_lines.h"
 #include "catalog/record_file.h"
+#include "catalog/settings_file.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
 #include "core/report.h"
@@ -51,8 +52,9 @@ TEST_F(SatellitesForm, OpensOnTheLastSatelliteAndGivesTheChartSettingsBack) {
     EXPECT_EQ(S().formMinute, 30);
     EXPECT_EQ(S().formSecond, 0);
     EXPECT_EQ(Text(kTime), "12:30");
-    EXPECT_EQ(preferences.word[pref::chartMode], 2);
-    EXPECT_EQ(preferences.word[pref::showObjNames], 0);
+    // The form draws with options of its own: the chart's words stay the user's.
+    EXPECT_EQ(preferences.word[pref::chartMode], 1);
+    EXPECT_EQ(preferences.word[pref::showObjNames], 1);
     S().clockChoice = 3;
     S().fovChoice = 5;
     Key(platform::kKeyDown);
@@ -307,6 +309,23 @@ TEST_F(SatellitesForm, DeleteKeepsTheIndexInsideTheDatabase) {
     Pick(kViewPopup, kViewList, kInfo);
     Key(platform::kKeyDown);
     EXPECT_EQ(S().currentSatellite, -1);
+}
+
+// Deleting a set saves the settings while the form is open: the file holds the user's chart
+// words, not the form's view choices.
+TEST_F(SatellitesForm, DeletingSavesTheUsersChartSettings) {
+    WriteDatabase(Sets(2));
+    SetSettingsStore(&StoreSettings);
+    Open();
+    Pick(kViewPopup, kViewList, kData);
+    Command(kDelete);
+    SetSettingsStore(nullptr);
+    ASSERT_EQ(GetSatelliteCount(), 1);
+    preferences.word[pref::chartMode] = 3;
+    preferences.word[pref::showObjNames] = 0;
+    ASSERT_EQ(ReadSettingsFile(), SettingsRead::Read);
+    EXPECT_EQ(preferences.word[pref::chartMode], 1);
+    EXPECT_EQ(preferences.word[pref::showObjNames], 1);
 }
 
 TEST_F(SatellitesForm, OpeningTakesTheUsersElementFile) {
