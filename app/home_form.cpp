@@ -256,14 +256,7 @@ MoonRows ArrangeMoonRows(double rise, double set, bool allDay) {
     return rows;
 }
 
-void FormatPhaseRow(char* out, double fraction) {
-    // Half a percent is added before FormatFixed rounds half up: the lit part is counted up
-    // to the next whole percent (0.3 % reads 1 %, 49.4 % reads 50 %). A fully lit Moon
-    // would so read 101 %.
-    char percent[32];
-    FormatFixed(percent, std::min(fraction * 100.0 + 0.5, 100.0), 0);
-    std::snprintf(out, 40, ": %s%%", percent);
-}
+void FormatPhaseRow(char* out, double fraction) { std::snprintf(out, 40, ": %d%%", MoonLitPercent(fraction)); }
 
 const char* HomeCategoryText(int type, int catalog) {
     switch (type) {

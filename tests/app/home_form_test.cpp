@@ -155,7 +155,7 @@ TEST(HomeStatusRows, PhaseCountsUpToTheNextPercent) {
         const char* expected;
     };
     const Case cases[] = {
-        {0.003, ": 1%"}, {0.0, ": 1%"}, {0.494, ": 50%"}, {0.4949, ": 50%"}, {0.505, ": 51%"},
+        {0.003, ": 1%"}, {0.0, ": 1%"}, {0.0298, ": 3%"}, {0.494, ": 50%"}, {0.4949, ": 50%"}, {0.505, ": 51%"},
         {0.995, ": 100%"}, {0.9999, ": 100%"}, {1.0, ": 100%"},  // never past full
     };
     for (const Case& c : cases) {
