@@ -242,13 +242,15 @@ MoonRows ArrangeMoonRows(double rise, double set, bool allDay) {
         rise -= 24.0;
     }
     if (set < 0.0) set += 24.0;
-    if (rise == 0.0) {
+    // A rise or set more than a day away (the Moon at high latitude staying up or down for
+    // days) has no time to show.
+    if (!(rise > 0.0 && rise < 24.0)) {
         std::snprintf(rows.rise, sizeof rows.rise, ": None");
     } else {
         FormatHourMinute(rows.rise, rise);
     }
     // A set at 24 h is the next day's midnight, not a time of this date.
-    if (set >= 24.0) {
+    if (!(set >= 0.0 && set < 24.0)) {
         std::snprintf(rows.set, sizeof rows.set, ": None");
     } else {
         FormatHourMinute(rows.set, set);
