@@ -168,6 +168,22 @@ platform::LResult StandInFormProc(platform::Window w, unsigned m, platform::WPar
     }
 }
 
+// The width a control's text needs in the control's own font, and the width it has: the
+// whole text shows when the first is not above the second. Call on the loop's thread.
+struct TextRoom {
+    std::string text;
+    int needed = 0, room = 0;
+};
+inline TextRoom MeasureControlText(platform::Window control) {
+    TextRoom r;
+    r.text = platform::GetWindowText(control);
+    const platform::Dc dc = platform::GetWindowDc(control);
+    r.needed = platform::TextExtent(dc, r.text).width;
+    platform::ReleaseDc(control, dc);
+    r.room = platform::GetClientRect(control).Width();
+    return r;
+}
+
 namespace forms_test {
 
 constexpr int kFormA = 60201;
