@@ -280,24 +280,44 @@ void DrawCometListRow(int row, const Bounds& rect) {
     if (!GetCometData(e.record, &record)) return;
     const int previousFont = GetFont();
     SelectListFont();
+    // On the row's own colour (the highlight of the chosen row, the night background), in
+    // the colour the list set for the row.
+    const int previousTransparent = SetTextTransparent(1);
+    auto draw = [](const char* text, int x, int y) { DrawStringNoFont(text, static_cast<int>(std::strlen(text)), x, y); };
     const int y = rect.y;
     int nameX = 2;
-    char name[sizeof record.name];
-    std::snprintf(name, sizeof name, "%s", record.name);
+    char name[sizeof record.name + 1];
+    std::snprintf(name, sizeof name, "%.*s", static_cast<int>(sizeof record.name), record.name);
     const bool bestDates = orbitForm.page == orbit_form::kBestDates;
     if (bestDates) {
         char date[40];
         FormatDateShort(date, e.day, e.month, e.year);
-        DrawChars(date, static_cast<int>(std::strlen(date)), rect.x + 1, y);
+        draw(date, rect.x + 1, y);
         nameX = TextWidth("00/00/000") + 1;
         name[21] = '\0';
     }
-    DrawChars(name, static_cast<int>(std::strlen(name)), rect.x + nameX, y);
     int field = nameX + TextWidth("AAAAAAAAAAAAAAA");
     if (orbitForm.page == orbit_form::kBrightest) field += Sx(50);
+    const int right = rect.x + field + TextWidth("-00h00");
     char magnitude[32];
     FormatFixed(magnitude, e.magnitude, 1);
-    const int right = rect.x + field + TextWidth("-00h00");
-    DrawChars(magnitude, static_cast<int>(std::strlen(magnitude)), right - TextWidth(magnitude), y);
+    const int magnitudeX = right - TextWidth(magnitude);
+    // A name that would run into the magnitude ends in an ellipsis before it.
+    const int room = magnitudeX - Sx(3) - (rect.x + nameX);
+    if (TextWidth(name) > room) {
+        std::size_t length = std::strlen(name);
+        while (length > 0) {
+            name[--length] = '\0';
+            char shortened[sizeof name + 1];
+            std::snprintf(shortened, sizeof shortened, "%s\x85", name);
+            if (TextWidth(shortened) <= room) {
+                std::snprintf(name, sizeof name, "%s", shortened);
+                break;
+            }
+        }
+    }
+    draw(name, rect.x + nameX, y);
+    draw(magnitude, magnitudeX, y);
+    SetTextTransparent(previousTransparent);
     SetFont(previousFont);
 }
