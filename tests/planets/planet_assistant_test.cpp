@@ -342,6 +342,30 @@ TEST_F(PlanetAssistantTest, TimeDisplayAndShowOnTheChart) {
     FreeSelectionList();
 }
 
+// The time the other views show leaves nothing on the Charts (but for Elevation), by day and
+// at night ("19:00" stayed under the chart).
+TEST_F(PlanetAssistantTest, TheChartsPutTheTimeAway) {
+    for (int night : {0, 1}) {
+        Call([night] {
+            preferences.word[pref::nightMode] = night;
+            SetNightColours(night);
+        });
+        Open();
+        Pick(kViewPopup, kViewList, kEcliptic);
+        ASSERT_TRUE(platform::IsWindowVisible(Item(kTime)));
+        Pick(kViewPopup, kViewList, kCharts);
+        ASSERT_FALSE(platform::IsWindowVisible(Item(kTime)));
+        int left = -1;
+        Call([&] { left = PixelsLeftWhereHidden(formWindow, Item(kTime)); });
+        EXPECT_EQ(left, 0) << "night " << night;
+        Command(kBack);
+    }
+    Call([] {
+        preferences.word[pref::nightMode] = 0;
+        SetNightColours(0);
+    });
+}
+
 // The date and the time fields hold their whole text at every scale, side by side ("10/12/202"
 // lost its last digit under the time).
 class PlanetAssistantScaledTest : public PlanetAssistantTest, public ::testing::WithParamInterface<int> {

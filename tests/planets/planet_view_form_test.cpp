@@ -463,29 +463,13 @@ TEST_F(PlanetViewFormTest, ControlsPutAwayLeaveTheBackground) {
             Open(c.select);
             Pick(kSubViewPopup, kSubViewList, c.from);
             Pick(kSubViewPopup, kSubViewList, c.to);
-            Call([&] {
-                const platform::Surface* screen = platform::WindowSurface(formWindow);
-                const platform::Point o = platform::WindowOrigin(formWindow);
-                const std::uint16_t back = platform::ColorToPixel(GetBackColor());
-                std::vector<platform::Rect> shown;
-                for (int id : {kOrientationPopup, kZoom, kSpanPopup, kDate, kTime, kClock, kAdjust, kMoonFilterPopup,
-                               kKindPopup, kFeaturePopup, kPicture, kBack})
-                    if (Visible(id)) shown.push_back(platform::GetRectInParent(Item(id)));
-                for (int id : {kDate, kTime}) {
-                    if (Visible(id)) continue;
-                    const platform::Rect r = platform::GetRectInParent(Item(id));
-                    int other = 0;
-                    for (int y = r.top; y < r.bottom; ++y)
-                        for (int x = r.left; x < r.right; ++x) {
-                            const bool covered = std::any_of(shown.begin(), shown.end(), [&](const platform::Rect& s) {
-                                return x >= s.left && x < s.right && y >= s.top && y < s.bottom;
-                            });
-                            if (!covered && screen->Row(y + o.y)[x + o.x] != back) ++other;
-                        }
-                    EXPECT_EQ(other, 0) << "night " << night << " mode " << planetView.mode << " sub-view " << c.to
-                                        << " field " << id;
-                }
-            });
+            for (int id : {kDate, kTime}) {
+                if (Visible(id)) continue;
+                int left = -1;
+                Call([&] { left = PixelsLeftWhereHidden(formWindow, Item(id)); });
+                EXPECT_EQ(left, 0) << "night " << night << " mode " << planetView.mode << " sub-view " << c.to
+                                   << " field " << id;
+            }
             Command(kBack);
         }
     }
