@@ -219,7 +219,9 @@ TEST_F(OrbitFormTest, BrightestRowsShowTheirTextOnTheirOwnColour) {
         for (int y = 0; y < rowHeight; ++y)
             for (int x = 0; x < 60; ++x) {
                 inked += pixel(x, y) == ink;
-                if (y == 0) EXPECT_EQ(pixel(x, y), band) << "night " << night << " x " << x;  // no box
+                if (y == 0) {
+                    EXPECT_EQ(pixel(x, y), band) << "night " << night << " x " << x;  // no box
+                }
             }
         EXPECT_GE(inked, 10) << "night " << night << ": the chosen row's name shows";
         if (night) {
