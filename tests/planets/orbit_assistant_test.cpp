@@ -657,6 +657,20 @@ TEST_P(OrbitScaledFormTest, EphemerisColumnsFitTheScreen) {
         }
 }
 
+// The page list holds each page's whole name ("Ephemeris" and "Best Dates" were cut).
+TEST_P(OrbitScaledFormTest, PageListRowsHoldTheirNames) {
+    WriteComets({EnckeLike()});
+    Open();
+    Call([&] {
+        const platform::Window list = Item(kPageList);
+        const platform::Dc dc = platform::GetWindowDc(list);
+        for (const char* page : {"3D View", "Sky View", "Ephemeris", "Best Dates", "Brightest", "Data"})
+            EXPECT_LE(platform::TextExtent(dc, page).width + 4 * GetParam(), platform::GetClientRect(list).Width())
+                << page << " at scale " << GetParam();
+        platform::ReleaseDc(list, dc);
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, OrbitScaledFormTest, ::testing::Values(1, 2, 3));
 
 }  // namespace
