@@ -35,6 +35,7 @@
 #include "sky/chart_object_index.h"
 #include "sky/chart_popups.h"
 #include "sky/chart_projection.h"
+#include "sky/chart_records.h"
 #include "sky/chart_settings.h"
 #include "sky/chart_state.h"
 #include "sky/chart_zoom.h"
@@ -269,6 +270,56 @@ TEST_F(ChartMountTest, SkyViewsFollowTheMountAcrossTheView) {
         EXPECT_NEAR(chartScope.x, cx, 2 * GetDpiFactor());
         scopeTracking = 0;
     }
+}
+
+// A mount exactly on the list's Saturn (its place of date, as the chart's instant has it)
+// is drawn on Saturn in every chart type, in a field of one degree where the type allows.
+TEST_F(ChartMountTest, AMountOnAListedPlanetIsDrawnOnThePlanet) {
+    SetObservingDateTime(2026, 12, 10, 21, 0, 0);
+    Open();
+    // The list's second row becomes Saturn where a search of another evening left it.
+    SelectionRecord& saturn = selectionList.records[1];
+    saturn.catalogCode = 45;
+    saturn.typeCode = 27;
+    saturn.group = 1;
+    saturn.objectNumber = saturn.objectIndex = 6;
+    saturn.rightAscension = 4.0f;
+    saturn.declination = 20.0f;
+    const int row = 1;
+    for (int mode : {kChartModeSkyMap, kChartModeHorizon, kChartModeWholeSky, kChartModeVisibleSky,
+                     kChartModeEquatorialSky}) {
+        SCOPED_TRACE(mode);
+        scopeTracking = 0;
+        Choose(kMenuList, 5 + mode);
+        // The popup lists what the chart type shows: Saturn's row there.
+        const int shown = FindSelectionPos(row);
+        ASSERT_GE(shown, 0);
+        Choose(kObjectsList, shown);
+        // The horizon view keeps its horizon in the picture: Saturn, 37 degrees up, is well
+        // inside a field of 60 degrees there.
+        Choose(kZoomList, mode == kChartModeHorizon ? 4 : 12);
+        ASSERT_EQ(chartSelectionIndex, shown);
+        const SelectionRecord& r = selectionList.records[row];
+        ASSERT_GT(AngularSeparation(r.rightAscension, r.declination, 4.0, 20.0), 1.0) << "moved to the chart's instant";
+        // Where the chart drew Saturn: its pixel words in modes 0 and 1, the middle of the
+        // view the sky views turned to it.
+        int x = 0, y = 0;
+        if (mode < kChartModeWholeSky) {
+            x = SelectionPixelX(r);
+            y = SelectionPixelY(r);
+        } else {
+            const Bounds v = skyViewState.rect;
+            x = v.x + v.width / 2;
+            y = v.y + v.height / 2;
+        }
+        scopeTracking = 1;
+        chartScope.previousRa = chartScope.previousDec = -1000.0;
+        ASSERT_EQ(Follow(r.rightAscension, r.declination), 1);
+
+        EXPECT_NEAR(chartScope.x, x, 1);
+        EXPECT_NEAR(chartScope.y, y, 1);
+    }
+    scopeTracking = 0;
 }
 
 // A change of chart type keeps the sky point in the middle, whichever frames the two types
