@@ -10,6 +10,7 @@
 #include "astro/horizontal.h"
 #include "astro/matrices.h"
 #include "astro/precession_nutation.h"
+#include "astro/rise_set.h"
 #include "astro/separation.h"
 #include "astro/time_scales.h"
 #include "catalog/object_selection.h"
@@ -498,21 +499,38 @@ TEST_F(ChartMountTest, ScopePopupRows) {
     EXPECT_EQ(mount.calls, std::vector<std::string>{"sync"});
     EXPECT_NEAR(mount.gotoRa, chartViews[0].view.ra, 1e-6);
 
-    // "Goto Object": the Sun is refused, planets go without corrections, others with.
+    // "Goto Object": the Sun is refused; planets and comets, whose places are of date, go
+    // to their pointing place without further corrections; catalog places with them.
     struct Case {
         int type;
-        unsigned number;
+        unsigned catalog, number;
         int mode;
-    } const cases[] = {{27, 0, -99}, {27, 4, -1}, {16, 10, 3}};  // the bodies' place is topocentric
+    } const cases[] = {{27, 45, 0, -99}, {27, 45, 4, -1}, {13, 12, 7, -1}, {16, 42, 10, 3}};
     SetChartObjectChosen(true);
     for (const Case& c : cases) {
         mount.gotoMode = -99;
         ClearShown();
         chartViews[0].view.type = c.type;
+        chartViews[0].view.catalog = c.catalog;
         chartViews[0].view.number = c.number;
+        if (c.catalog == 12) {
+            // A comet at the zenith of date now, where refraction is nil.
+            Call([] {
+                int y, mo, d, h, mi, s;
+                GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
+                chartViews[0].view.ra = static_cast<float>(
+                    LocalSiderealTime(y, mo, d, h, mi, s, observerLocation.longitude, observerLocation.zoneMinutes));
+                chartViews[0].view.dec = observerLocation.latitude;
+            });
+        }
         Choose(kScopeList, scope_popup::kGotoObject);
         EXPECT_EQ(mount.gotoMode, c.mode) << c.type << " " << c.number;
         EXPECT_EQ(Shown("Sorry, GoTo to the Sun is disabled."), c.mode == -99);
+        if (c.catalog == 12) {
+            const ChartView& v = chartViews[0].view;
+            EXPECT_LT(AngularSeparation(mount.gotoRa, mount.gotoDec, v.ra, v.dec) * 3600.0, 2.0)
+                << "its place of date, not precessed again";
+        }
     }
 
     // "Get Scope RA&Dec": a mount below the horizon is refused.
