@@ -343,6 +343,38 @@ TEST_F(ChartFormTest, ATapRewritesTheInfoLinesForTheObjectFound) {
     EXPECT_EQ(band(), before);
 }
 
+// The info lines give a body's place as it stands, of date, whatever the coordinate mode
+// (which reduces a catalog place to the date: with refraction in mode 3, without in 0).
+TEST_F(ChartFormTest, TheInfoLinesGiveABodysPlaceOfDateAsItStands) {
+    SetChartSetting(pref::hideCompass, 1);
+    const int savedMode = preferences.word[pref::coordinateMode];
+    Open();
+    const Bounds r = chartState.chartRect;
+    const int top = r.y + r.height - static_cast<int>(32 * screenScale.vertical);
+    const auto linesFor = [&](unsigned catalog, int mode) {
+        preferences.word[pref::coordinateMode] = mode;
+        ChartView view = chartViews[0].view;
+        view.catalog = catalog;
+        Call([view]() mutable {
+            const platform::Dc dc = platform::GetWindowDc(formWindow);
+            SetDrawTarget(formWindow, dc);
+            PutBackChartInfoLinesArea();
+            DrawChartInfoLines(chartClock.siderealTime, &view);
+            platform::ReleaseDc(formWindow, dc);
+        });
+        const platform::Surface* screen = platform::WindowSurface(formWindow);
+        const platform::Point o = platform::WindowOrigin(formWindow);
+        std::vector<platform::Color> v;
+        for (int y = top; y < r.y + r.height; ++y)
+            for (int x = r.x; x < r.x + r.width; ++x) v.push_back(platform::PixelToColor(screen->Row(y + o.y)[x + o.x]));
+        return v;
+    };
+    EXPECT_EQ(linesFor(45, 0), linesFor(45, 3)) << "a body";
+    EXPECT_EQ(linesFor(12, 0), linesFor(12, 3)) << "a comet";
+    EXPECT_NE(linesFor(42, 0), linesFor(42, 3)) << "a catalog place";
+    preferences.word[pref::coordinateMode] = savedMode;
+}
+
 }  // namespace
 
 namespace {
