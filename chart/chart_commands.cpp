@@ -317,18 +317,20 @@ void SetChartMenuChoice() {
     // they draw (the horizon's, or the equator's), the sky map and horizon view centre on the
     // current object: the point goes through the catalog place from one to the other.
     double ra = 0.0, dec = 0.0;
+    bool ofDate = false;  // a body's or a comet's place
     if (oldMode >= kChartModeWholeSky) {
         ChartSkyViewCentrePlace(&ra, &dec);
     } else {
         ra = chartViews[0].view.ra;
         dec = chartViews[0].view.dec;
+        ofDate = IsPlaceOfDate(static_cast<int>(chartViews[0].view.catalog));
     }
     SetPreferenceWord(pref::chartMode, mode);
     UpdateCurrentTime(1);
     FreeChartBitmaps();
     if (mode >= kChartModeWholeSky) {
         if (oldMode < kChartModeWholeSky) RefreshSkyProjection();
-        CentreChartSkyViewOn(ra, dec);
+        CentreChartSkyViewOn(ra, dec, ofDate);
     } else if (oldMode >= kChartModeWholeSky) {
         CentreOnPlace(ra, dec);
     }

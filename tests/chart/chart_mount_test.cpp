@@ -292,6 +292,16 @@ TEST_F(ChartMountTest, AMountOnAListedPlanetIsDrawnOnThePlanet) {
         SCOPED_TRACE(mode);
         scopeTracking = 0;
         Choose(kMenuList, 5 + mode);
+        if (mode == kChartModeWholeSky) {
+            // From the horizon view with Saturn current, the sky view looks at Saturn.
+            std::int32_t x = 0, y = 0;
+            std::int32_t ra = 0, dec = 0;
+            SkyRecordPlace(selectionList.records[row], &ra, &dec);
+            ASSERT_TRUE(SkyViewProjectPoint(skyViewState.view, ra, dec, &x, &y));
+            const Bounds v = skyViewState.rect;
+            EXPECT_NEAR(x + skyViewState.view.originX, v.x + v.width / 2, 1);
+            EXPECT_NEAR(y + skyViewState.view.originY, v.y + v.height / 2, 1);
+        }
         // The popup lists what the chart type shows: Saturn's row there.
         const int shown = FindSelectionPos(row);
         ASSERT_GE(shown, 0);
