@@ -472,7 +472,8 @@ TEST_F(ChartMountTest, GetScopePositionWithoutAnAnswerAndImprovePointingWithoutA
     EXPECT_EQ(mount.calls, std::vector<std::string>{"connect"});
     EXPECT_TRUE(RecordedReports().empty());
 
-    static int added = 0;
+    static int added;
+    added = 0;
     ChartLinks links = SetChartLinks(ChartLinks{});
     links.addChartObjectAsAlignStar = [] { ++added; };
     SetChartLinks(links);
