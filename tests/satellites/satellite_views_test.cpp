@@ -482,6 +482,26 @@ TEST_F(SatelliteViews, FlareViewSearchesOnlyPanelSatellitesAndTakesNoKeys) {
         << lines[0] << " " << rows[0].eventAngle;
 }
 
+// A Flare search that ran to its end without a flare says so, and says when there was no
+// panel satellite to look at; a list of flares says nothing.
+TEST_F(SatelliteViews, AFlareSearchThatFindsNoneSaysSo) {
+    WriteDatabase({{"ISS", kIssLine1, kIssLine2}});
+    Open();
+    View(kFlare);
+    EXPECT_EQ(S().listValid, 0);
+    EXPECT_TRUE(Said("No satellite name begins with \"IR\"")) << testing::PrintToString(Messages());
+    Close();
+
+    // A geostationary panel satellite never passes: searched, and nothing found.
+    WriteDatabase({{"ISS", kIssLine1, kIssLine2}, {"IRIDIUM 99", kGeoLine1, kGeoLine2}});
+    ClearRecordedReports();
+    Open();
+    View(kFlare);
+    EXPECT_EQ(S().listValid, 0);
+    EXPECT_TRUE(Said("End of search: no flare of 1 satellite until 22/09/2008 07:12."))
+        << testing::PrintToString(Messages());
+}
+
 TEST(SatelliteSearches, FlareMagnitudeAndMinimumAltitude) {
     struct {
         double angle;
