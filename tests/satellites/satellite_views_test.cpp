@@ -29,6 +29,7 @@
 #include "shell/colour_scheme.h"
 #include "shell/fonts.h"
 #include "shell/form_paint_step.h"
+#include "shell/night_palette.h"
 #include "sky/chart_settings.h"
 #include "sky/globe_drawing.h"
 #include "sky/map_textures.h"
@@ -500,6 +501,37 @@ TEST_F(SatelliteViews, AFlareSearchThatFindsNoneSaysSo) {
     EXPECT_EQ(S().listValid, 0);
     EXPECT_TRUE(Said("End of search: no flare of 1 satellite until 22/09/2008 07:12."))
         << testing::PrintToString(Messages());
+}
+
+// At every night level the Info and Globe views show their figures in the night red, and
+// nothing on the screen has green or blue in it (no white box, no black-on-black text).
+TEST_F(SatelliteViews, TheInfoAndGlobeViewsShowTheirFiguresAtEveryNightLevel) {
+    WriteDatabase({{"ISS", kIssLine1, kIssLine2}});
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE(testing::Message() << "night level " << level);
+        Call([level] {
+            UseNightLevel(level);
+            ClearPictureCache();  // the maps are turned red as they are loaded
+        });
+        Open();
+        ASSERT_EQ(S().viewMode, kInfo);
+        const platform::Surface& frame = platform::headless::Frame();
+        EXPECT_EQ(PixelsOutsideNightPalette(frame), 0);
+        // The three blocks of figures under the map: Earth Location, Sky Location, Informations.
+        const int top = static_cast<int>(170 * screenScale.vertical);
+        const platform::Rect half[2] = {{0, top, frame.width / 2, top + static_cast<int>(50 * screenScale.vertical)},
+                                        {frame.width / 2, top, frame.width, top + static_cast<int>(50 * screenScale.vertical)}};
+        for (const platform::Rect& r : half) EXPECT_GT(PixelsRedderThan(frame, r), 100);
+        const platform::Rect info{0, top + static_cast<int>(52 * screenScale.vertical), frame.width,
+                                  top + static_cast<int>(110 * screenScale.vertical)};
+        EXPECT_GT(PixelsRedderThan(frame, info), 200);
+        View(kGlobe);
+        EXPECT_EQ(PixelsOutsideNightPalette(frame), 0);
+        EXPECT_GT(PixelsRedderThan(frame, platform::Rect{0, S().globeTop, S().globeLeft, S().globeTop + Sy(50)}), 50)
+            << "Earth, Lat, Lon, Alt";
+        Close();
+    }
+    Call([] { UseNightLevel(0); });
 }
 
 TEST(SatelliteSearches, FlareMagnitudeAndMinimumAltitude) {
