@@ -520,12 +520,6 @@ namespace {
 int DiagramPlaceLinesTop() { return eclipseForm.formHeight - Sy(22) - Sy(50); }
 constexpr int kDiagramPlaceLinesWidth = 86;
 
-bool CircleMeetsRect(int cx, int cy, int r, const Bounds& b) {
-    const long dx = std::max({static_cast<long>(b.x) - cx, 0L, static_cast<long>(cx) - (b.x + b.width)});
-    const long dy = std::max({static_cast<long>(b.y) - cy, 0L, static_cast<long>(cy) - (b.y + b.height)});
-    return dx * dx + dy * dy < static_cast<long>(r) * r;
-}
-
 }  // namespace
 
 void EclipseGlobeGeometry(int* cx, int* cy, int* radius) {
@@ -541,7 +535,7 @@ void EclipseGlobeGeometry(int* cx, int* cy, int* radius) {
     for (;;) {
         *cx = (formState.formWidth - 2 * r) / 2 + r + Sx(3);
         *cy = top + r + Sy(3);
-        if (r <= Sx(40) || (!CircleMeetsRect(*cx, *cy, r, corners[0]) && !CircleMeetsRect(*cx, *cy, r, corners[1])))
+        if (r <= Sx(40) || (!DiscMeetsBounds(*cx, *cy, r, corners[0]) && !DiscMeetsBounds(*cx, *cy, r, corners[1])))
             break;
         --r;
     }

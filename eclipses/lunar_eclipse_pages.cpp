@@ -29,10 +29,6 @@
 
 namespace {
 
-bool Overlaps(const Bounds& a, const Bounds& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
 constexpr int kLunarIconBase = 4076;  // + eclipse type
 constexpr int kMoonSymbol = 6057;
 // The small world map: 6010 below density 4, 1221 (the same picture) from it.
@@ -427,7 +423,7 @@ void DrawLunarEclipseTimes(const EclipseEntry* list, int row, int width, int hei
         int chosen = 0;
         for (int s = 0; s < 4; ++s) {
             const Bounds box{spots[s][0], spots[s][1], w, h};
-            if (!Overlaps(box, textBlocks[0]) && !Overlaps(box, textBlocks[1])) {
+            if (!BoundsOverlap(box, textBlocks[0]) && !BoundsOverlap(box, textBlocks[1])) {
                 chosen = s;
                 break;
             }

@@ -289,9 +289,21 @@ void EditFormTime() {
     StartClock();
 }
 
+// The view shown drawn again in full: a popup that closed without a change erased the
+// window under it.
+void RedrawView() {
+    SatellitesAssistantState& s = S();
+    s.passesValid = 0;
+    RefreshSatellitesAssistant(s.currentSatellite);
+}
+
 void ChangeView(int view) {
     SatellitesAssistantState& s = S();
-    if (view < 0 || view > kData || view == s.viewMode) return;
+    if (view < 0 || view > kData) return;
+    if (view == s.viewMode) {
+        RedrawView();
+        return;
+    }
     if (Shown()) platform::KillTimer(formWindow_, kClockTimer);
     FreeSatelliteViewWindows();
     auto isList = [](int v) { return v == kPass || v == kNext || v == kFlare || v == kTransit; };
@@ -369,6 +381,7 @@ int SatellitesAssistantCommand(int id) {
         if (row == s.currentSatellite) {
             LoadCurrentSatellite();
             SetPopupLabel(kSatellitePopup, s.elementRecord.name);
+            RedrawView();
             return 1;
         }
         TakeSatellite(row);
@@ -423,6 +436,8 @@ int SatellitesAssistantCommand(int id) {
             SetPopupList(kElevationPopup, kElevationList, row);
             s.listValid = 0;
             RefreshSatellitesAssistant(s.currentSatellite);
+        } else {
+            RedrawView();
         }
         return 1;
     }

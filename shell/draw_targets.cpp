@@ -215,6 +215,19 @@ void GetObjectBounds(Window dialog, int controlId, Bounds* bounds) {
     RectToBounds(platform::GetWindowRect(control), bounds);
 }
 
+bool BoundsOverlap(const Bounds& a, const Bounds& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool DiscMeetsBounds(int cx, int cy, int r, const Bounds& b) {
+    if (b.width <= 0 || b.height <= 0) return false;
+    // The rectangle's point nearest the centre.
+    const long nx = std::clamp<long>(cx, b.x, static_cast<long>(b.x) + b.width - 1);
+    const long ny = std::clamp<long>(cy, b.y, static_cast<long>(b.y) + b.height - 1);
+    const long dx = nx - cx, dy = ny - cy;
+    return dx * dx + dy * dy < static_cast<long>(r) * r;
+}
+
 void RectToBounds(const platform::Rect& rect, Bounds* bounds) {
     bounds->x = rect.left;
     bounds->y = rect.top;
