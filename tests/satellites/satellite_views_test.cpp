@@ -336,6 +336,18 @@ TEST_P(SatelliteListLayout, TitlesStandOverTheirColumnsInsideTheScreen) {
     View(kPass);
     ASSERT_GT(S().listValid, 1);
     titlesShown(kPass);
+    // The titles end above the list's first row, with a clear row between: none runs under it.
+    int lastInk = -1, listTop = 0;
+    Call([&] {
+        listTop = platform::GetRectInParent(Item(kResultList)).top;
+        const platform::Surface& f = platform::headless::Frame();
+        const std::uint16_t title = platform::ColorToPixel(GetHighlightColor());
+        for (int y = sx(40); y < listTop; ++y)
+            for (int x = 0; x < f.width; ++x)
+                if (f.Row(y)[x] == title) lastInk = y;
+    });
+    EXPECT_GT(lastInk, 0);
+    EXPECT_LT(lastInk, listTop - 1);
     Call([] { SetListSelection(kResultList, 1); });
     Command(kResultList);
     titlesShown(kPass);
