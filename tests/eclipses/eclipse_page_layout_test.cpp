@@ -79,6 +79,7 @@ protected:
 
 TEST_F(EclipsePageLayoutTest, SolarPagesShowEveryLineWhole) {
     ASSERT_GE(OpenAtDate(2024, 4, 8), 0);
+    ExpectPopupShowsWhole(kPagePopup, kPageList, "Diagram");
     Command(kInfoButton);
     ExpectLinesShowWhole("solar-info");
     // The place's contacts are there, and above the small map.

@@ -333,6 +333,7 @@ TEST_P(SatelliteListLayout, TitlesStandOverTheirColumnsInsideTheScreen) {
             }
         }
     };
+    ExpectPopupShowsWhole(kViewPopup, kViewList, "Sky View");
     View(kPass);
     ASSERT_GT(S().listValid, 1);
     titlesShown(kPass);
