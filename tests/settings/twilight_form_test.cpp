@@ -427,89 +427,94 @@ TEST(DarknessBands, EveryNightFrom40To70NorthFollowsTheMovingSun) {
     EXPECT_LT(grazing, 40);
 }
 
-// The Paris chart of 2024 drawn: no band leaves the chart (the title band and the bottom bar
-// keep what they hold), and in every column each band starts and ends where the moving Sun
-// of python3-ephem crosses its altitude (probes 2 pixels, 10 minutes, inside and outside).
-TEST_F(TwilightTest, TheParisYearHasNoStripeAndItsBandsFollowTheSun) {
+// The charts of 2024 drawn at Paris (its winter clock) and at 49, 60 and 70 degrees north:
+// no band leaves the chart (the title band and the bottom bar keep what they hold), and in
+// every column each band starts and ends where the moving Sun of python3-ephem crosses its
+// altitude (probes 2 pixels, 10 minutes, inside and outside).
+TEST_F(TwilightTest, TheChartsOf2024HaveNoStripeAndTheirBandsFollowTheSun) {
     std::vector<EphemSite> sites;
     std::vector<EphemNight> nights;
     ReadEphemNights(&sites, &nights);
-    constexpr int kParis = 14;
     ASSERT_EQ(sites.size(), 15u);
-    ASSERT_NEAR(sites[kParis].latitude, 48.8566, 1e-4);
-    UseTestSite(sites[kParis].latitude, sites[kParis].longitudeWest, sites[kParis].zone);
+    ASSERT_NEAR(sites[14].latitude, 48.8566, 1e-4);
     Open();
-    // The chart drawn on a screen-sized canvas of one colour: what it leaves of that colour
-    // outside the chart area is what it did not touch.
-    const platform::Color sentinel = platform::Rgb(255, 0, 255);
-    std::vector<std::uint16_t> canvas(240 * 320);
-    Call([&] {
-        DrawOnForm(formWindow, [&] {
-            DrawWindow* dib = CreateOffscreenDIB(240, 320, 16);
-            ASSERT_NE(dib, nullptr);
-            DrawWindow* previous = SetDrawWindow(dib);
-            SetForeColor(sentinel);
-            DrawRectangle(Bounds{0, 0, 240, 320}, 0);
-            DrawYearDarknessChart("", 0, 0, -1.0, 0.0, -1, 2024, 1, kDarknessLocalTime);
-            for (int y = 0; y < 320; ++y)
-                std::memcpy(&canvas[static_cast<std::size_t>(y) * 240], dib->pixels + (319 - y) * dib->stride, 480);
-            SetDrawWindow(previous);
-            DeleteOffscreen(dib);
+    for (int site : {14, 5, 11, 13}) {
+        SCOPED_TRACE(testing::Message() << "latitude " << sites[site].latitude);
+        UseTestSite(sites[site].latitude, sites[site].longitudeWest, sites[site].zone);
+        // The chart drawn on a screen-sized canvas of one colour: what it leaves of that colour
+        // outside the chart area is what it did not touch.
+        const platform::Color sentinel = platform::Rgb(255, 0, 255);
+        std::vector<std::uint16_t> canvas(240 * 320);
+        Call([&] {
+            DrawOnForm(formWindow, [&] {
+                DrawWindow* dib = CreateOffscreenDIB(240, 320, 16);
+                ASSERT_NE(dib, nullptr);
+                DrawWindow* previous = SetDrawWindow(dib);
+                SetForeColor(sentinel);
+                DrawRectangle(Bounds{0, 0, 240, 320}, 0);
+                DrawYearDarknessChart("", 0, 0, -1.0, 0.0, -1, 2024, 1, kDarknessLocalTime);
+                for (int y = 0; y < 320; ++y)
+                    std::memcpy(&canvas[static_cast<std::size_t>(y) * 240], dib->pixels + (319 - y) * dib->stride, 480);
+                SetDrawWindow(previous);
+                DeleteOffscreen(dib);
+            });
         });
-    });
-    auto at = [&](int x, int y) { return static_cast<std::uint16_t>(canvas[static_cast<std::size_t>(y) * 240 + x] & 0x7FFF); };
-    int outside = 0;
-    for (int y = 0; y < 320; y = y == 23 ? 298 : y + 1)
-        for (int x = 0; x < 240; ++x) outside += at(x, y) != Pixel(sentinel);
-    EXPECT_EQ(outside, 0) << "pixels drawn outside the chart";
+        auto at = [&](int x, int y) {
+            return static_cast<std::uint16_t>(canvas[static_cast<std::size_t>(y) * 240 + x] & 0x7FFF);
+        };
+        int outside = 0;
+        for (int y = 0; y < 320; y = y == 23 ? 298 : y + 1)
+            for (int x = 0; x < 240; ++x) outside += at(x, y) != Pixel(sentinel);
+        EXPECT_EQ(outside, 0) << "pixels drawn outside the chart";
 
-    const platform::Color bands[3] = {platform::Rgb(51, 102, 204), kTwilight, kNight};
-    auto depth = [&](int x, int y) {  // -1 no band, 0..2 the deepest band, 3 a line or a label
-        const std::uint16_t p = at(x, y);
-        if (p == Pixel(kBackground)) return -1;
-        for (int b = 2; b >= 0; --b)
-            if (p == Pixel(bands[b])) return b;
-        return 3;
-    };
-    const DarknessChartGeometry g = GetDarknessChartGeometry();
-    int lastColumn = -1, probes = 0;
-    for (int d = 0; d < 366; ++d) {
-        const int column = Column(d);
-        if (column == lastColumn || column >= 240) continue;
-        lastColumn = column;
-        const EphemNight& n = nights[static_cast<std::size_t>(kParis * 366 + d)];
-        for (int b = 0; b < 3; ++b) {
-            SCOPED_TRACE(testing::Message() << n.year << "-" << n.month << "-" << n.day << " band " << b);
-            const double evening = n.edges[b][0], morning = n.edges[b][1];
-            if (evening == 0.0 && morning == 0.0) {
-                const int at = depth(column, Row(24.5));
-                if (at != 3) {
-                    EXPECT_LT(at, b);
+        const platform::Color bands[3] = {platform::Rgb(51, 102, 204), kTwilight, kNight};
+        auto depth = [&](int x, int y) {  // -1 no band, 0..2 the deepest band, 3 a line or a label
+            const std::uint16_t p = at(x, y);
+            if (p == Pixel(kBackground)) return -1;
+            for (int b = 2; b >= 0; --b)
+                if (p == Pixel(bands[b])) return b;
+            return 3;
+        };
+        const DarknessChartGeometry g = GetDarknessChartGeometry();
+        int lastColumn = -1, probes = 0;
+        for (int d = 0; d < 366; ++d) {
+            const int column = Column(d);
+            if (column == lastColumn || column >= 240) continue;
+            lastColumn = column;
+            const EphemNight& n = nights[static_cast<std::size_t>(site * 366 + d)];
+            for (int b = 0; b < 3; ++b) {
+                SCOPED_TRACE(testing::Message() << n.year << "-" << n.month << "-" << n.day << " band " << b);
+                const double evening = n.edges[b][0], morning = n.edges[b][1];
+                if (evening == 0.0 && morning == 0.0) {
+                    const int at = depth(column, Row(24.5));
+                    if (at != 3) {
+                        EXPECT_LT(at, b);
+                    }
+                    continue;
                 }
-                continue;
+                if (evening > 0.0 && morning > 0.0 && morning - evening < 0.3) continue;
+                const double from = evening < 0.0 ? 14.0 : std::max(evening, 14.0);
+                const double to = morning < 0.0 ? 34.0 : std::min(morning, 34.0);
+                const int top = Row(from), bottom = Row(to);
+                if (bottom - top <= 4) continue;
+                auto expect = [&](int y, bool inside) {
+                    const int at = depth(column, y);
+                    if (at == 3) return;
+                    ++probes;
+                    if (inside) {
+                        EXPECT_GE(at, b) << "row " << y;
+                    } else {
+                        EXPECT_LT(at, b) << "row " << y;
+                    }
+                };
+                expect(top + 2, true);
+                expect(bottom - 2, true);
+                if (from > 14.0 + 3.0 / g.pixelsPerHour) expect(top - 2, false);
+                if (to < 34.0 - 3.0 / g.pixelsPerHour) expect(bottom + 2, false);
             }
-            if (evening > 0.0 && morning > 0.0 && morning - evening < 0.3) continue;
-            const double from = evening < 0.0 ? 14.0 : std::max(evening, 14.0);
-            const double to = morning < 0.0 ? 34.0 : std::min(morning, 34.0);
-            const int top = Row(from), bottom = Row(to);
-            if (bottom - top <= 4) continue;
-            auto expect = [&](int y, bool inside) {
-                const int at = depth(column, y);
-                if (at == 3) return;
-                ++probes;
-                if (inside) {
-                    EXPECT_GE(at, b) << "row " << y;
-                } else {
-                    EXPECT_LT(at, b) << "row " << y;
-                }
-            };
-            expect(top + 2, true);
-            expect(bottom - 2, true);
-            if (from > 14.0 + 3.0 / g.pixelsPerHour) expect(top - 2, false);
-            if (to < 34.0 - 3.0 / g.pixelsPerHour) expect(bottom + 2, false);
         }
+        EXPECT_GT(probes, 500);
     }
-    EXPECT_GT(probes, 1000);
 }
 
 // Paris on 2024-06-05: the Sun reaches -18.6 degrees, so the night band is drawn.
