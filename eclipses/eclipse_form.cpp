@@ -530,13 +530,16 @@ void EclipseGlobeGeometry(int* cx, int* cy, int* radius) {
     // The globe keeps clear of the place lines in the bottom corners: smaller where the page
     // is not tall enough for it beside them.
     const int band = DiagramPlaceLinesTop(), side = Sx(kDiagramPlaceLinesWidth);
-    const Bounds corners[2] = {{0, band, side, formState.formHeight - band},
-                               {formState.formWidth - side, band, side, formState.formHeight - band}};
+    // The two corners, and Delta T on the second line between them.
+    const Bounds texts[3] = {{0, band, side, formState.formHeight - band},
+                             {formState.formWidth - side, band, side, formState.formHeight - band},
+                             {formState.formWidth / 2 - Sx(40), band + Sy(12), Sx(80), Sy(12)}};
     for (;;) {
         *cx = (formState.formWidth - 2 * r) / 2 + r + Sx(3);
         *cy = top + r + Sy(3);
-        if (r <= Sx(40) || (!DiscMeetsBounds(*cx, *cy, r, corners[0]) && !DiscMeetsBounds(*cx, *cy, r, corners[1])))
-            break;
+        bool clear = true;
+        for (const Bounds& t : texts) clear = clear && !DiscMeetsBounds(*cx, *cy, r, t);
+        if (clear || r <= Sx(40)) break;
         --r;
     }
     *radius = r;
