@@ -15,7 +15,6 @@
 #include "catalog/selection_list.h"
 #include "core/observing_time.h"
 #include "core/settings.h"
-#include "platform/gfx_context.h"
 #include "platform/headless.h"
 #include "shell/forms_fixture.h"
 #include "shell/list_views.h"
@@ -183,18 +182,10 @@ TEST_P(CompassScaleTest, TheDateAndTimeFitTheirFields) {
     SetObservingDateTime(2024, 12, 10, 21, 0, 0);
     Open();
     for (int id : {kDate, kTime}) {
-        int need = 0, room = 0;
-        std::string text;
-        Call([&] {
-            const platform::Window field = Item(id);
-            text = platform::GetWindowText(field);
-            const platform::Dc dc = platform::GetWindowDc(field);
-            need = platform::TextExtent(dc, text).width;
-            platform::ReleaseDc(field, dc);
-            room = platform::GetClientRect(field).Width();
-        });
-        EXPECT_FALSE(text.empty());
-        EXPECT_LE(need, room) << text;
+        TextRoom r;
+        Call([&] { r = MeasureControlText(Item(id)); });
+        EXPECT_EQ(r.text.size(), id == kDate ? 10u : 5u) << r.text;
+        EXPECT_LE(r.needed, r.room) << r.text;
     }
 }
 
