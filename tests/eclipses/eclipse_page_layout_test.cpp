@@ -3,7 +3,6 @@
 // small map.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -112,8 +111,8 @@ TEST_F(EclipsePageLayoutTest, LunarPagesShowEveryLineWhole) {
     }
     // The Moons' marks beside the contact list and the radii: a total eclipse, a penumbral
     // one passing north of the shadow's centre and one passing south.
-    for (const int* date : {std::array<int, 3>{2022, 11, 8}.data(), std::array<int, 3>{2020, 11, 30}.data(),
-                            std::array<int, 3>{2024, 3, 25}.data()}) {
+    constexpr int kDates[3][3] = {{2022, 11, 8}, {2020, 11, 30}, {2024, 3, 25}};
+    for (const auto& date : kDates) {
         const std::string page = "lunar-diagram " + std::to_string(date[0]) + "-" + std::to_string(date[1]);
         ASSERT_GE(OpenAtDate(date[0], date[1], date[2]), 0) << page;
         Pick(kPagePopup, kPageList, kPageDiagram);
