@@ -24,6 +24,7 @@
 #include "platform/surface.h"
 #include "shell/draw_targets.h"
 #include "shell/forms_fixture.h"
+#include "shell/night_palette.h"
 #include "support/fixture_files.h"
 #include "support/generated_maps.h"
 #include "support/golden_screen.h"
@@ -312,6 +313,32 @@ TEST_F(DayNightTest, TheMapOfTheJuneSolsticeLooksAsItShould) {
     // The site, the times and the rows of day lengths are checked as values above.
     ExpectScreenLike(fs::path(VELKARION_TEST_DATA) / "settings" / "day_night_2024-06-21_1x.png",
                      {platform::Rect{0, 145, 240, 298}});
+}
+
+// At every night level the rows of day lengths and twilights show in the night red (their
+// text had no colour of its own: black on the black ground), the map is red, and no pixel
+// has green or blue in it.
+TEST_F(DayNightTest, AtEveryNightLevelTheRowsShowInRed) {
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE(testing::Message() << "night level " << level);
+        Call([level] {
+            UseNightLevel(level);
+            ClearPictureCache();
+        });
+        Open();
+        const platform::Surface* s = platform::WindowSurface(formWindow);
+        const platform::Point o = platform::WindowOrigin(formWindow);
+        EXPECT_EQ(PixelsOutsideNightPalette(*s), 0);
+        // Six rows of 13 from y 213 (one a header), each with ink.
+        for (int row : {0, 1, 2, 3, 4, 5}) {
+            const int top = o.y + 213 + (row < 2 ? row * 13 : 13 + 14 + (row - 2) * 13);
+            EXPECT_GT(PixelsRedderThan(*s, platform::Rect{o.x, top, o.x + 240, top + 12}), 40) << "row " << row;
+        }
+    }
+    Call([] {
+        UseNightLevel(0);
+        ClearPictureCache();
+    });
 }
 
 class DayNightLargeScreenTest : public DayNightTest {
