@@ -109,21 +109,18 @@ int LunarEclipseQuantities(const EclipseEntry& entry, double quantities[kLunarCi
     int lunation = 0;
     double type = kEclipseNone, jd = 0.0;
     const double fullMoon = GetMoonPhaseTime(kPhaseFullMoon, 1, &type, &jd, &lunation, 1, &d, &m, &y, 0, 0, quantities);
-    if (type != kEclipseNone) return 1;
-    // The list also holds grazing penumbral eclipses that the phase routine's series miss:
-    // their figures come from the refined pass of the Moon through the shadow.
+    // Every figure comes from the refined pass of the Moon through the shadow, which the
+    // list types the eclipse by (the phase routine's series miss grazing eclipses and put
+    // 2015-04-04 short of totality); the series' own figures stand only where no pass is
+    // found.
     LunarShadowPass pass{};
     double greatest = fullMoon;
-    if (!RefineLunarEclipseType(fullMoon, &type, &greatest, &pass) || type == kEclipseNone) return 0;
-    quantities[kLunarP1] = pass.p1;
-    quantities[kLunarP4] = pass.p4;
-    quantities[kLunarGreatest] = pass.greatest;
-    quantities[kLunarPenumbralMagnitude] = pass.penumbralMagnitude;
-    quantities[kLunarUmbralMagnitude] = pass.umbralMagnitude;
-    quantities[kLunarPenumbralRadius] = pass.penumbralRadius;
-    quantities[kLunarUmbralRadius] = pass.umbralRadius;
-    quantities[kLunarGamma] = pass.gamma;
-    quantities[kLunarU] = pass.penumbralRadius - 1.2848;
+    if (!RefineLunarEclipseType(fullMoon, &type, &greatest, &pass)) return type != kEclipseNone ? 1 : 0;
+    if (type == kEclipseNone) {
+        for (int i = 0; i < kLunarCircumstanceCount; ++i) quantities[i] = std::numeric_limits<double>::quiet_NaN();
+        return 0;
+    }
+    LunarPassQuantities(pass, quantities);
     return 1;
 }
 

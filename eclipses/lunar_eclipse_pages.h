@@ -11,8 +11,9 @@
 
 struct EclipseEntry;
 
-// The thirteen quantities of the Full Moon of the entry (astro/lunar_phases.h): the phase
-// routine from the entry's date less 15 days. A contact that does not occur holds NaN.
+// The thirteen quantities of the Full Moon of the entry (astro/lunar_phases.h), found by the
+// phase routine from the entry's date less 15 days and taken from the Moon's refined pass
+// through the shadow (eclipse_list.h). A contact that does not occur holds NaN.
 // Returns 1, or 0 (every quantity NaN) when no eclipse is found there.
 int LunarEclipseQuantities(const EclipseEntry& entry, double quantities[kLunarCircumstanceCount]);
 // Whether a contact (P1 .. P4 slot) of the quantities takes place.

@@ -176,6 +176,12 @@ SunBandEvents SunBandEventsFrom(const SunNightPlaces& places, int year, int mont
     // first rise after it, which near the pole may still come before midnight.
     double evening = today.set;
     if (evening < 12.0 && next.Crosses() && next.set < 12.0) evening = next.set + 24.0;
+    // A descent before this date (the day's answer when it holds none of its own) and none
+    // after midnight: the Sun stays above the altitude through this night.
+    if (evening < 0.0) {
+        e.neverBelow = true;
+        return e;
+    }
     double morning = next.Crosses() ? next.rise + 24.0 : 0.0;
     if (today.rise > evening) morning = today.rise;
     // A descent with no rise after it while the next day stays above: the Sun only grazes

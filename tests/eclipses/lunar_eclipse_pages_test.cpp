@@ -28,6 +28,9 @@ namespace {
 const EclipseEntry kTotal2022{0, 4.0, 2022, 11, 8, 10, 59, 11, 0, -1};
 const EclipseEntry kPartial2024{0, 2.0, 2024, 9, 18, 2, 44, 18, 0, -1};
 const EclipseEntry kPenumbral2024{0, 1.0, 2024, 3, 25, 7, 12, 51, 0, -1};
+// Total by 0.005 of the Moon's diameter (the canon's umbral magnitude 1.005; 6 minutes of
+// semi-duration), short of totality by the phase routine's series.
+const EclipseEntry kTotal2015{0, 4.0, 2015, 4, 4, 12, 0, 0, 0, -1};
 // Grazing penumbral eclipses that the phase routine's series miss.
 const EclipseEntry kGrazing2016{0, 1.0, 2016, 8, 18, 9, 42, 0, 0, -1};
 const EclipseEntry kGrazing2027{0, 1.0, 2027, 7, 18, 16, 3, 0, 0, -1};
@@ -236,8 +239,8 @@ TEST_F(LunarPagesTest, InfoPageListsOnlyTheContactsThatHappen) {
         EclipseEntry entry;
         bool umbra, total;
     };
-    for (const Case& c :
-         {Case{kPartial2024, true, false}, Case{kPenumbral2024, false, false}, Case{kGrazing2016, false, false}}) {
+    for (const Case& c : {Case{kPartial2024, true, false}, Case{kPenumbral2024, false, false},
+                          Case{kGrazing2016, false, false}, Case{kTotal2015, true, true}}) {
         SCOPED_TRACE(c.entry.year * 100 + c.entry.month);
         Call([] {
             FreeEclipseData();
@@ -255,6 +258,9 @@ TEST_F(LunarPagesTest, InfoPageListsOnlyTheContactsThatHappen) {
         ASSERT_GE(umbral.size(), 2u);
         if (!c.umbra) {
             EXPECT_EQ(umbral[1], "-");
+        }
+        if (c.total) {
+            EXPECT_EQ(umbral[1], "1.01");
         }
         for (int i = 0; i < eclipsePageTexts.count; ++i) {
             EXPECT_EQ(std::string(eclipsePageTexts.items[i].text).find("nan"), std::string::npos) << PageText(i);
@@ -277,7 +283,7 @@ TEST_F(LunarPagesTest, InfoPageListsOnlyTheContactsThatHappen) {
         EXPECT_EQ(penumbra[1], ": P1=");
         EXPECT_EQ(penumbra[3], " P4=");
         EXPECT_EQ(FindPageText("Umbra", greatest) >= 0, c.umbra);
-        EXPECT_LT(FindPageText("Total", greatest), 0);
+        EXPECT_EQ(FindPageText("Total", greatest) >= 0, c.total);
         EXPECT_EQ(Text(kTime), "01:02:03");
         Command(kListButton);
     }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -114,6 +115,42 @@ TEST(DayNightRows, LengthsAndTwilightsFollowTheReference) {
             EXPECT_NEAR(RowHours(text.set[k]), std::stod(twilight[10]), 1.0 / 60.0) << text.set[k];
         }
     }
+}
+
+// Where the Sun's lowest point lies close to a twilight's depth its crossings of it bunch
+// round midnight or vanish, from day to day (rows "sun" of tests/data/astro/
+// rise_set_grazing_ephem.txt, days around those in 2024 from 48 to 66 degrees north and
+// 50 to 60 south): each row shows the day's own crossing within a minute, or "--h--m" when
+// the day has none.
+TEST(DayNightRows, TwilightsWhereTheSunOnlyJustReachesTheirDepth) {
+    SavedObservingState saved;
+    int rows = 0, none = 0;
+    for (const std::vector<std::string>& w : ReadFixtureWords("astro/rise_set_grazing_ephem.txt")) {
+        if (w[0] != "sun") continue;
+        ASSERT_EQ(w.size(), 13u);
+        UseTestSite(std::stod(w[1]), -std::stod(w[2]), std::stoi(w[3]));
+        const int year = std::stoi(w[4]), month = std::stoi(w[5]), day = std::stoi(w[6]);
+        SCOPED_TRACE(w[1] + " " + w[4] + "-" + w[5] + "-" + w[6]);
+        DayNightRows text;
+        ComputeDayNightRows(CurrentObserver(), year, month, day, &text);
+        for (int k = 0; k < 3; ++k) {
+            const char* shown[2] = {text.rise[k], text.set[k]};
+            for (int e = 0; e < 2; ++e) {
+                const std::string& reference = w[7 + 2 * k + e];
+                if (reference == "-") {
+                    EXPECT_EQ(RowHours(shown[e]), -1.0) << k << " " << e << ": " << shown[e];
+                    ++none;
+                    continue;
+                }
+                // Minutes apart on the clock (a crossing at 23:59:50 may show 00h00m).
+                const double minutes = std::remainder((RowHours(shown[e]) - std::stod(reference)) * 60.0, 1440.0);
+                EXPECT_NEAR(minutes, 0.0, 1.0) << k << " " << e << ": " << shown[e] << " against " << reference;
+            }
+        }
+        ++rows;
+    }
+    EXPECT_GT(rows, 400);
+    EXPECT_GT(none, 100);
 }
 
 namespace fs = std::filesystem;
