@@ -27,6 +27,7 @@
 #include "shell/utilities.h"
 #include "sky/chart_clock.h"
 #include "sky/chart_links.h"
+#include "sky/chart_math.h"
 #include "sky/chart_object_index.h"
 #include "sky/chart_overlays.h"
 #include "sky/chart_popups.h"
@@ -84,14 +85,15 @@ void Recentre() {
     DrawChart();
 }
 
-// The sky position under the middle of the chart (hours, degrees).
+// The sky position under the middle of the chart (hours, degrees), in the chart's catalog
+// frame as every place the chart draws.
 void ChartMiddle(double* ra, double* dec) {
     const Bounds& r = chartState.chartRect;
     float fra = 0.0f, fdec = 0.0f;
     if (ChartMode() >= kChartModeWholeSky) {
-        float azimuth = 0.0f, altitude = 0.0f;
-        GetChartCentre(&azimuth, &altitude, nullptr);
-        HorizontalToEquatorial(chartClock.siderealTime, azimuth, altitude, ra, dec);
+        // The sky views keep their centre as a direction of the frame they draw (the
+        // horizon's turned against the azimuth, or the equator's), not as an azimuth.
+        ChartSkyViewCentrePlace(ra, dec);
         return;
     }
     PixelToSky(r.x + r.width / 2, r.y + r.height / 2, &fra, &fdec);
@@ -269,8 +271,11 @@ void ChartPositionInput(int controlId) {
         HMSToStr(first, sizeof first, ra);
         DMSToStr(second, sizeof second, dec);
     } else {
-        DMSToStr(first, sizeof first, ComputeAzimuth(lst, ra, dec, observerLocation.latitude));
-        DMSToStr(second, sizeof second, ComputeAltitude(lst, ra, dec, observerLocation.latitude));
+        // The horizon turns the sky of date: the catalog place is taken there first.
+        double raOfDate = ra, decOfDate = dec;
+        ChartPlaceToDate(&raOfDate, &decOfDate);
+        DMSToStr(first, sizeof first, ComputeAzimuth(lst, raOfDate, decOfDate, observerLocation.latitude));
+        DMSToStr(second, sizeof second, ComputeAltitude(lst, raOfDate, decOfDate, observerLocation.latitude));
     }
     int type = kPositionTypeNone;
     // The dialog labels mode 1 "RA"/"Dec" and mode 0 "Az"/"Alt".
@@ -283,8 +288,11 @@ void ChartPositionInput(int controlId) {
         double r = equatorial ? HmsStrToHours(first) : DmsStrToDeg(first);
         double d = DmsStrToDeg(second);
         if (!equatorial) {
+            // Degrees typed, radians taken; the place of date found becomes the catalog
+            // place the chart keeps its objects in.
             const double azimuth = r, altitude = d;
-            HorizontalToEquatorial(lst, azimuth, altitude, &r, &d);
+            HorizontalToEquatorial(lst, azimuth * chartmath::kDegToRad, altitude * chartmath::kDegToRad, &r, &d);
+            ChartPlaceFromDate(&r, &d);
         }
         block.ra = static_cast<float>(r);
         block.dec = static_cast<float>(d);

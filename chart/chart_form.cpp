@@ -148,8 +148,8 @@ int CentreOnCurrentObject() {
     std::int32_t p = 0, q = 0;
     if (!ProjectPlace(view.ra, view.dec, static_cast<int>(view.catalog), &p, &q)) {
         double ra = 0.0, dec = 0.0;
-        HorizontalToEquatorial(chartClock.siderealTime, 0.0, 90.0, &ra, &dec);
-        PrecessFromChartDate(&ra, &dec);  // the zenith of date, as a catalog place
+        HorizontalToEquatorial(chartClock.siderealTime, 0.0, chartmath::kHalfPi, &ra, &dec);
+        ChartPlaceFromDate(&ra, &dec);  // the zenith of date, as a catalog place
         SelectChartRow(-1);
         record = -1;
         ChartView zenith{};

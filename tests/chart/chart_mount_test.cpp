@@ -8,7 +8,6 @@
 
 #include "astro/angle_text.h"
 #include "astro/horizontal.h"
-#include "astro/matrices.h"
 #include "astro/precession_nutation.h"
 #include "astro/rise_set.h"
 #include "astro/separation.h"
@@ -134,17 +133,26 @@ protected:
         *dec = b / 16777216.0 / test_units::kDeg;
         if (skyCacheKey.horizonFlag != 0) return;
         const ObservingDateTime& t = observingDateTime;
-        const double jd = DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second, observerLocation.zoneMinutes);
-        double p[9], n[9], pn[9];
-        PrecessionMatrix(jd, p);
-        NutationMatrix(jd, n);
-        MultiplyMatrix3(p, n, pn);
-        const double r = *ra * 15.0 * test_units::kDeg, d = *dec * test_units::kDeg;
-        const double e[3] = {std::cos(d) * std::sin(r), std::cos(d) * std::cos(r), std::sin(d)};
-        double w[3];
-        for (int i = 0; i < 3; ++i) w[i] = pn[3 * i] * e[0] + pn[3 * i + 1] * e[1] + pn[3 * i + 2] * e[2];
-        *ra = std::fmod(std::atan2(w[0], w[1]) / test_units::kDeg / 15.0 + 24.0, 24.0);
-        *dec = std::asin(w[2]) / test_units::kDeg;
+        PrecessToDate(DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second, observerLocation.zoneMinutes),
+                      ra, dec);
+    }
+    // The chart centred on a catalog place (hours, degrees) and drawn.
+    void CentreOn(double ra, double dec) {
+        Call([ra, dec] {
+            const platform::Dc dc = platform::GetWindowDc(formWindow);
+            SetDrawTarget(formWindow, dc);
+            if (ChartMode() >= kChartModeWholeSky) {
+                CentreChartSkyViewOn(ra, dec);
+            } else {
+                ChartView place{};
+                place.ra = static_cast<float>(ra);
+                place.dec = static_cast<float>(dec);
+                SetChartView(&place);
+                chartSelectionIndex = selectionList.currentPosition = -1;
+            }
+            DrawChart();
+            platform::ReleaseDc(formWindow, dc);
+        });
     }
     // The place of date the chart's object stands for in modes 0 and 1.
     static void ViewOfDate(double* ra, double* dec) {
@@ -357,21 +365,7 @@ TEST_F(ChartMountTest, ChartTypeSwitchesKeepTheSkyPoint) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
         Choose(kMenuList, 5 + c.from);
-        Call([ra, dec] {
-            const platform::Dc dc = platform::GetWindowDc(formWindow);
-            SetDrawTarget(formWindow, dc);
-            if (ChartMode() >= kChartModeWholeSky) {
-                CentreChartSkyViewOn(ra, dec);
-            } else {
-                ChartView place{};
-                place.ra = static_cast<float>(ra);
-                place.dec = static_cast<float>(dec);
-                SetChartView(&place);
-                chartSelectionIndex = selectionList.currentPosition = -1;
-            }
-            DrawChart();
-            platform::ReleaseDc(formWindow, dc);
-        });
+        CentreOn(ra, dec);
         double r = 0.0, d = 0.0;
         centre(&r, &d);
         ASSERT_LT(AngularSeparation(r, d, ra, dec) * 60.0, 1.0) << "the start";
@@ -690,16 +684,65 @@ TEST_F(ChartMountTest, ManualPositionsBecomeUserObjects) {
             EXPECT_STREQ(v.name, before.name);
             continue;
         }
-        double ra = HmsStrToHours(c.first), dec = DmsStrToDeg(c.second);
-        if (c.control == kInputHorizontal)
-            HorizontalToEquatorial(chartClock.siderealTime, DmsStrToDeg(c.first), DmsStrToDeg(c.second), &ra, &dec);
         EXPECT_EQ(v.catalog, 63u);
         EXPECT_EQ(v.number, 1 + number++);  // the view holds the number + 1
         EXPECT_STREQ(v.name, c.name);
-        EXPECT_NEAR(v.ra, ra, 1e-4);
-        EXPECT_NEAR(v.dec, dec, 1e-4);
+        if (c.control == kInputHorizontal) {
+            // Due south 45 degrees up is on the meridian: of date, at the sidereal time and
+            // 45 degrees south of the zenith. The chart keeps the catalog place that the
+            // precession to its date takes there.
+            double ra = 0.0, dec = 0.0;
+            ViewOfDate(&ra, &dec);
+            EXPECT_LT(AngularSeparation(ra, dec, chartClock.siderealTime, observerLocation.latitude - 45.0) * 3600.0,
+                      1.0)
+                << ra << " " << dec;
+            continue;
+        }
+        EXPECT_NEAR(v.ra, HmsStrToHours(c.first), 1e-4);
+        EXPECT_NEAR(v.dec, DmsStrToDeg(c.second), 1e-4);
     }
     EXPECT_EQ(chartInputNumber, 3);
+}
+
+// In the sky views the horizontal input offers the azimuth and altitude of the view's
+// middle, and taking them as they stand makes an object at that middle: the reference is
+// the middle's catalog place taken to the date by precession and nutation, through the
+// site's horizon at the observing instant.
+TEST_F(ChartMountTest, TheHorizontalInputStartsAtTheSkyViewsMiddle) {
+    const double ra = 13.0 + 27.0 / 60.0 + 38.0 / 3600.0, dec = 41.0 + 9.0 / 60.0;
+    Open();
+    chartInputNumber = 1;
+    for (int mode : {kChartModeWholeSky, kChartModeEquatorialSky}) {
+        SCOPED_TRACE(mode);
+        Choose(kMenuList, 5 + mode);
+        CentreOn(ra, dec);
+        const ObservingDateTime& t = observingDateTime;
+        double dateRa = ra, dateDec = dec;
+        PrecessToDate(DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second, observerLocation.zoneMinutes),
+                      &dateRa, &dateDec);
+        const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second,
+                                             observerLocation.longitude, observerLocation.zoneMinutes);
+        Command(kInputHorizontal);
+        const auto stack = platform::ModalStack();
+        ASSERT_FALSE(stack.empty());
+        const platform::Window dialog = stack.back();
+        const auto item = [&](int id) { return platform::GetDialogItem(dialog, static_cast<std::uint16_t>(id)); };
+        const double azimuth = DmsStrToDeg(platform::GetWindowText(item(kPositionFirst)).c_str());
+        const double altitude = DmsStrToDeg(platform::GetWindowText(item(kPositionSecond)).c_str());
+        EXPECT_NEAR(azimuth, ComputeAzimuth(lst, dateRa, dateDec, observerLocation.latitude), 2.0 / 3600.0);
+        EXPECT_NEAR(altitude, ComputeAltitude(lst, dateRa, dateDec, observerLocation.latitude), 2.0 / 3600.0);
+        Call([&] { platform::SetWindowText(item(kPositionName), "Middle"); });
+        TapWindow(item(kPositionOk));
+        ASSERT_TRUE(RunUntilIdle());
+        // It becomes the list's row the chart shows.
+        ASSERT_GE(chartSelectionIndex, 0);
+        const SelectionRecord& made = selectionList.records[GetSelectionObject(chartSelectionIndex)];
+        EXPECT_EQ(made.catalogCode, 63);
+        EXPECT_STREQ(made.label, "Middle");
+        // The texts hold whole arc seconds.
+        EXPECT_LT(AngularSeparation(made.rightAscension, made.declination, ra, dec) * 3600.0, 3.0)
+            << made.rightAscension << " " << made.declination;
+    }
 }
 
 }  // namespace
