@@ -211,11 +211,10 @@ int DrawJupiter(int viewWidth, int top, int year, int month, int day, int hour, 
     if (!draw) return 1;
 
     SetPlanetColors();
-    if (planetView.screenWidth == 0) {
-        const DrawWindow* screen = GetDrawWindow();
-        planetView.screenWidth = screen ? screen->width : 240 * Sx(1);
-        planetView.screenHeight = screen ? screen->height : 320 * Sy(1);
-    }
+    // Drawn outside the planet view (the object information form) the screen gives the size:
+    // a window's draw target has none of its own.
+    if (planetView.screenWidth <= 0 || planetView.screenHeight <= 0)
+        GetScreenSize(&planetView.screenWidth, &planetView.screenHeight);
     const int previousFont = GetDpiFactor() > 1 ? SetFont(4) : -1;
     const Bounds view{0, top, viewWidth, planetView.screenHeight - 22 * Sy(1) - top};
     const Color previousFore = SetForeColor(planetView.colours.stripBackground);
