@@ -62,13 +62,11 @@ bool FrameProject(const Frame& f, std::int32_t x, std::int32_t y, std::int32_t z
     return true;
 }
 
-// A record's unit vector: its x and y as ProjectObjects left them, z through the same
-// rows (bodies of date through the horizon rows alone).
+// A record's unit vector as ProjectObjects takes it (places of date turned back first).
 void RecordVector(const SelectionRecord& r, std::int32_t* x, std::int32_t* y, std::int32_t* z) {
-    const bool ofDate = r.catalogCode == kCatalogPlanet;
-    if (ofDate) SelectHorizonOnlyMatrix();
-    ProjectToChart(HoursToFixedAngle(r.rightAscension), DegreesToFixedAngle(r.declination), x, y, z);
-    if (ofDate) SelectFullSkyMatrix();
+    std::int32_t ra = 0, dec = 0;
+    SkyRecordPlace(r, &ra, &dec);
+    ProjectToChart(ra, dec, x, y, z);
 }
 
 }  // namespace skyview
