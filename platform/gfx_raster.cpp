@@ -123,15 +123,69 @@ void Stamp(Canvas& c, int x, int y, int w, int h, const std::uint8_t* mask, std:
 }
 
 void Line(Canvas& c, Point a, Point b, std::uint16_t pixel, Dash& dash) {
-    const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+    // The walk below is Bresenham's: at step k of n it plots one pixel, moving one pixel
+    // along the major axis every step and along the minor one where the line's rounding
+    // says. A line may run far beyond the canvas (a grid circle of a deep zoom), so the
+    // steps whose pixel could land inside the clip's bounds are worked out first, and the
+    // walk starts at the first of them in the very state it would have reached there:
+    // the same pixels and the same dash phase as a walk from a.
+    const std::int64_t dx = std::abs(static_cast<std::int64_t>(b.x) - a.x);
+    const std::int64_t dy = std::abs(static_cast<std::int64_t>(b.y) - a.y);
     const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-    int err = dx + dy;
-    int x = a.x, y = a.y;
-    while (x != b.x || y != b.y) {
-        if (dash.Next()) PutPixel(c, x, y, pixel);
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
+    const std::int64_t n = std::max(dx, dy);
+    if (n == 0) return;
+    const int phase = dash.phase;
+    auto endWith = [&] {
+        if (dash.dashed) dash.phase = static_cast<int>((phase + n) % kDashPeriod);
+    };
+    if (!c.surface || c.clip.empty()) return endWith();
+    Rect box = c.clip.front();
+    for (const Rect& r : c.clip)
+        box = Rect{std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+                   std::max(box.bottom, r.bottom)};
+    box = Rect{box.left - c.origin.x, box.top - c.origin.y, box.right - c.origin.x, box.bottom - c.origin.y};
+    const bool xMajor = dx >= dy;
+    const std::int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    const int majorStart = xMajor ? a.x : a.y, minorStart = xMajor ? a.y : a.x;
+    const int majorSign = xMajor ? sx : sy, minorSign = xMajor ? sy : sx;
+    // Steps whose coordinate starting at `start` and moving by `sign` lies in [lo, hi).
+    auto span = [](int start, int sign, int lo, int hi) {
+        const std::int64_t first = sign > 0 ? static_cast<std::int64_t>(lo) - start : static_cast<std::int64_t>(start) - (hi - 1);
+        const std::int64_t last = sign > 0 ? static_cast<std::int64_t>(hi - 1) - start : static_cast<std::int64_t>(start) - lo;
+        return std::pair<std::int64_t, std::int64_t>{first, last};
+    };
+    const int majorLo = xMajor ? box.left : box.top, majorHi = xMajor ? box.right : box.bottom;
+    const int minorLo = xMajor ? box.top : box.left, minorHi = xMajor ? box.bottom : box.right;
+    // Major steps: the major coordinate is start + sign * k.
+    auto [k0, kLast] = span(majorStart, majorSign, majorLo, majorHi);
+    std::int64_t from = std::max<std::int64_t>(k0, 0), to = std::min<std::int64_t>(kLast + 1, n);
+    // Minor steps: after k steps the minor coordinate has moved floor((2 minor k + major) /
+    // (2 major)) pixels, which never decreases with k.
+    auto [j0, jLast] = span(minorStart, minorSign, minorLo, minorHi);
+    if (jLast < 0 || (minor == 0 && j0 > 0)) return endWith();
+    if (minor > 0) {
+        using Wide = __int128;
+        auto ceilDiv = [](Wide p, Wide q) { return p >= 0 ? (p + q - 1) / q : -((-p) / q); };
+        const Wide twoMinor = 2 * static_cast<Wide>(minor);
+        // minor steps >= j0  <=>  2 minor k + major >= 2 major j0
+        const Wide kFirst = ceilDiv(2 * static_cast<Wide>(major) * j0 - major, twoMinor);
+        // minor steps <= jLast  <=>  2 minor k + major < 2 major (jLast + 1)
+        const Wide kEnd = ceilDiv(2 * static_cast<Wide>(major) * (jLast + 1) - major, twoMinor);
+        if (kFirst > from) from = kFirst > n ? n : static_cast<std::int64_t>(kFirst);
+        if (kEnd < to) to = kEnd < 0 ? 0 : static_cast<std::int64_t>(kEnd);
+    }
+    if (from >= to) return endWith();
+    const std::int64_t minorSteps = static_cast<std::int64_t>(
+        (2 * static_cast<__int128>(minor) * from + major) / (2 * static_cast<__int128>(major)));
+    const std::int64_t xSteps = xMajor ? from : minorSteps, ySteps = xMajor ? minorSteps : from;
+    std::int64_t err = dx - dy - dy * xSteps + dx * ySteps;
+    std::int64_t x = a.x + sx * xSteps, y = a.y + sy * ySteps;
+    dash.phase = dash.dashed ? static_cast<int>((phase + from) % kDashPeriod) : phase;
+    for (std::int64_t k = from; k < to; ++k) {
+        if (dash.Next()) PutPixel(c, static_cast<int>(x), static_cast<int>(y), pixel);
+        const std::int64_t e2 = 2 * err;
+        if (e2 >= -dy) {
+            err -= dy;
             x += sx;
         }
         if (e2 <= dx) {
@@ -139,6 +193,7 @@ void Line(Canvas& c, Point a, Point b, std::uint16_t pixel, Dash& dash) {
             y += sy;
         }
     }
+    endWith();
 }
 
 void RoundBox(Canvas& c, const Rect& box, int ew, int eh, const std::uint16_t* pen, const std::uint16_t* fill) {

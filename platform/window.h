@@ -264,6 +264,9 @@ int RunMessageLoop();
 // The surface of w's top-level (null for a bad handle) and w's client origin inside it.
 Surface* WindowSurface(Window w);
 Point WindowOrigin(Window w);
+// Counts the changes of the window stack: a window made or destroyed, shown or hidden,
+// moved, resized or restacked. What is worked out from the stack holds while it stays.
+std::uint64_t WindowStackGeneration();
 // The parts of w's client area (client coordinates) not hidden by its visible children or
 // by higher visible siblings of it or of its ancestors; empty when w is not visible.
 std::vector<Rect> WindowVisibleRects(Window w);

@@ -1,6 +1,9 @@
 // Device contexts on bitmaps: the drawing conventions every caller relies on.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <random>
 #include <set>
 #include <utility>
 
@@ -95,6 +98,61 @@ TEST(GfxDrawing, DashedPenLeavesGapsAndNullPenNothing) {
     LineTo(c.dc, 0, 1);
     EXPECT_EQ(c.Inked().size(), inked);
     SelectObject(c.dc, old);
+    DeleteObject(dash);
+}
+
+// The pixels inside `box` of a line from a to b walked pixel by pixel from a, Bresenham's
+// way, a dashed pen drawing 4 and leaving 2 from *phase on: what every line is.
+Points WalkedLine(Point a, Point b, const Rect& box, bool dashed, int* phase) {
+    Points out;
+    const std::int64_t dx = std::llabs(std::int64_t{b.x} - a.x), dy = -std::llabs(std::int64_t{b.y} - a.y);
+    const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+    std::int64_t err = dx + dy, x = a.x, y = a.y;
+    while (x != b.x || y != b.y) {
+        const bool on = !dashed || *phase < 4;
+        if (dashed) *phase = (*phase + 1) % 6;
+        if (on && box.Contains(Point{static_cast<int>(x), static_cast<int>(y)})) out.insert({x, y});
+        const std::int64_t e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    return out;
+}
+
+// Lines that run far beyond the clip (a grid circle at a deep zoom) skip the steps that
+// cannot land inside it, and still set exactly the pixels of the whole walk, with the dash
+// pattern running on through what was skipped.
+TEST(GfxDrawing, LinesFarBeyondTheClipSetThePixelsOfTheWholeWalk) {
+    const Rect clip{5, 4, 33, 25};
+    Canvas c(40, 30);
+    GfxObject dash = MakePen(PenStyle::Dash, 1, 0);
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> near(-20, 60), far(-300000, 300000), pick(0, 3);
+    auto coordinate = [&] { return pick(random) == 0 ? far(random) : near(random); };
+    for (int i = 0; i < 600; ++i) {
+        const bool dashed = i % 2 == 1;
+        const Point points[3] = {{coordinate(), coordinate()}, {coordinate(), coordinate()},
+                                 {near(random), near(random)}};
+        SelectClip(c.dc, GfxObject{});
+        FillRect(c.dc, Rect{0, 0, 40, 30}, StockObject(Stock::WhiteBrush));
+        IntersectClip(c.dc, clip);
+        SelectObject(c.dc, dashed ? dash : StockObject(Stock::BlackPen));
+        Polyline(c.dc, points, 3);
+        int phase = 0;
+        Points expected = WalkedLine(points[0], points[1], clip, dashed, &phase);
+        const Points second = WalkedLine(points[1], points[2], clip, dashed, &phase);
+        expected.insert(second.begin(), second.end());
+        ASSERT_EQ(c.Inked(), expected) << "(" << points[0].x << ", " << points[0].y << ") (" << points[1].x << ", "
+                                       << points[1].y << ") (" << points[2].x << ", " << points[2].y << ")"
+                                       << (dashed ? " dashed" : "");
+    }
+    SelectObject(c.dc, StockObject(Stock::BlackPen));
     DeleteObject(dash);
 }
 
