@@ -221,12 +221,7 @@ void CopyRow(const std::uint16_t* row, int width, Uint32 format, std::uint8_t* o
         std::memcpy(out, row, static_cast<std::size_t>(width) * 2);
         return;
     }
-    auto* pixels = reinterpret_cast<std::uint32_t*>(out);
-    for (int x = 0; x < width; ++x) {
-        const Color c = PixelToColor(row[x]);
-        pixels[x] = static_cast<std::uint32_t>(RedOf(c)) << 16 | static_cast<std::uint32_t>(GreenOf(c)) << 8 |
-                    static_cast<std::uint32_t>(BlueOf(c));
-    }
+    RowToRgb888(row, width, reinterpret_cast<std::uint32_t*>(out));
 }
 
 void Present(const Surface& screen) {
@@ -395,6 +390,18 @@ void Uninstall() {
 }
 
 bool Installed() { return S().installed; }
+
+// Each channel's top bits again below it, in plain bit work the compiler can do for many
+// pixels at once: a frame is a third of a million pixels, converted at every present.
+void RowToRgb888(const std::uint16_t* row, int width, std::uint32_t* out) {
+    const std::uint16_t* __restrict from = row;
+    std::uint32_t* __restrict to = out;
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t p = from[x];
+        const std::uint32_t r = (p >> 10) & 31, g = (p >> 5) & 31, b = p & 31;
+        to[x] = (r << 3 | r >> 2) << 16 | (g << 3 | g >> 2) << 8 | (b << 3 | b >> 2);
+    }
+}
 
 int Scale() { return S().scale; }
 
