@@ -807,6 +807,31 @@ Point WindowOrigin(Window w) {
 
 namespace {
 
+// Joins rectangles that line up edge to edge into one until none do: the same area in
+// fewer pieces. Subtracting the children one by one leaves the area in many small pieces,
+// and every drawing call on the window tests each of them.
+void Coalesce(std::vector<Rect>& set) {
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < set.size() && !joined; ++i) {
+            for (std::size_t j = 0; j < set.size() && !joined; ++j) {
+                Rect& a = set[i];
+                const Rect& b = set[j];
+                if (i == j) continue;
+                if (a.left == b.left && a.right == b.right && a.bottom == b.top) {
+                    a.bottom = b.bottom;
+                } else if (a.top == b.top && a.bottom == b.bottom && a.right == b.left) {
+                    a.right = b.right;
+                } else {
+                    continue;
+                }
+                set.erase(set.begin() + static_cast<std::ptrdiff_t>(j));
+                joined = true;
+            }
+        }
+    }
+}
+
 std::vector<Rect> ComputeVisibleRects(WindowRecord* r) {
     if (!ShownChain(r)) return {};
     std::vector<Rect> set{ClientOf(*r)};
@@ -842,6 +867,7 @@ std::vector<Rect> ComputeVisibleRects(WindowRecord* r) {
         }
         node = p;
     }
+    Coalesce(set);
     return set;
 }
 
