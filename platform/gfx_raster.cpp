@@ -57,10 +57,16 @@ void CopyUnscaled(Canvas& dst, int dx, int dy, int w, int h, const Surface& src,
         if (key) {
             const int keyBits = *key & 0x7FFF;
             for (int y = part.top; y < part.bottom; ++y) {
-                const std::uint16_t* from = src.Row(sy + (y - top)) + sx + (part.left - left);
-                std::uint16_t* to = dst.surface->Row(y) + part.left;
-                for (int i = 0; i < part.Width(); ++i)
-                    if ((from[i] & 0x7FFF) != keyBits) to[i] = from[i];
+                const std::uint16_t* __restrict from = src.Row(sy + (y - top)) + sx + (part.left - left);
+                std::uint16_t* __restrict to = dst.surface->Row(y) + part.left;
+                // Every pixel written, the key's with what was there, eight at a time: a loop
+                // the compiler runs over many pixels at once.
+                const int n = part.Width();
+                int i = 0;
+                for (; i + 8 <= n; i += 8)
+                    for (int k = 0; k < 8; ++k)
+                        to[i + k] = (from[i + k] & 0x7FFF) == keyBits ? to[i + k] : from[i + k];
+                for (; i < n; ++i) to[i] = (from[i] & 0x7FFF) == keyBits ? to[i] : from[i];
             }
             continue;
         }
@@ -68,6 +74,15 @@ void CopyUnscaled(Canvas& dst, int dx, int dy, int w, int h, const Surface& src,
         for (int y = part.top; y < part.bottom; ++y)
             std::memcpy(dst.surface->Row(y) + part.left, src.Row(sy + (y - top)) + sx + (part.left - left), bytes);
     }
+}
+
+// n pixels of a row, eight at a time: vector stores even at -O2, where a plain loop over
+// 16-bit pixels is not vectorised (a chart's background is a quarter of a million pixels).
+void FillRow(std::uint16_t* row, int n, std::uint16_t pixel) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int k = 0; k < 8; ++k) row[i + k] = pixel;
+    for (; i < n; ++i) row[i] = pixel;
 }
 
 }  // namespace
@@ -121,7 +136,7 @@ void FillBox(Canvas& c, const Rect& r, std::uint16_t pixel) {
     for (const Rect& clip : c.clip) {
         Rect part = Intersect(s, clip);
         if (part.Empty()) continue;
-        for (int y = part.top; y < part.bottom; ++y) std::fill_n(c.surface->Row(y) + part.left, part.Width(), pixel);
+        for (int y = part.top; y < part.bottom; ++y) FillRow(c.surface->Row(y) + part.left, part.Width(), pixel);
     }
 }
 

@@ -391,16 +391,28 @@ void Uninstall() {
 
 bool Installed() { return S().installed; }
 
-// Each channel's top bits again below it, in plain bit work the compiler can do for many
-// pixels at once: a frame is a third of a million pixels, converted at every present.
+namespace {
+
+// One pixel: each channel's five bits and its top three again below them, worked out in
+// 16-bit lanes.
+inline std::uint32_t Rgb888(std::uint16_t p) {
+    const auto red = static_cast<std::uint16_t>(((p >> 7) & 0xF8) | ((p >> 12) & 7));
+    const auto green = static_cast<std::uint16_t>(((p >> 2) & 0xF8) | ((p >> 7) & 7));
+    const auto blue = static_cast<std::uint16_t>(((p << 3) & 0xF8) | ((p >> 2) & 7));
+    return static_cast<std::uint16_t>(blue | green << 8) | static_cast<std::uint32_t>(red) << 16;
+}
+
+}  // namespace
+
+// A frame is a third of a million pixels, converted at every present: eight at a time,
+// which the compiler turns into a few vector instructions even at -O2.
 void RowToRgb888(const std::uint16_t* row, int width, std::uint32_t* out) {
     const std::uint16_t* __restrict from = row;
     std::uint32_t* __restrict to = out;
-    for (int x = 0; x < width; ++x) {
-        const std::uint32_t p = from[x];
-        const std::uint32_t r = (p >> 10) & 31, g = (p >> 5) & 31, b = p & 31;
-        to[x] = (r << 3 | r >> 2) << 16 | (g << 3 | g >> 2) << 8 | (b << 3 | b >> 2);
-    }
+    int x = 0;
+    for (; x + 8 <= width; x += 8)
+        for (int k = 0; k < 8; ++k) to[x + k] = Rgb888(from[x + k]);
+    for (; x < width; ++x) to[x] = Rgb888(from[x]);
 }
 
 int Scale() { return S().scale; }
