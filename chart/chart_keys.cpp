@@ -41,7 +41,7 @@ void ShowShifted() {
 void ScrollChart(int key, int direction) {
     const int step = 4 * GetDpiFactor();
     int dx = 0, dy = 0;
-    do {
+    for (;;) {
         switch (direction) {
         case kNorth: dy -= step; break;
         case kSouth: dy += step; break;
@@ -50,9 +50,11 @@ void ScrollChart(int key, int direction) {
         }
         dx = WrapChartOffset(dx);
         ShiftChart(chartState.offscreen, dx, dy);
+        // A step whose key is up by now is shown by the full redraw after the keys.
+        if (!IsKeyDown(key)) break;
         ShowShifted();
         platform::IdleWait();
-    } while (IsKeyDown(key));
+    }
     chartForm.panX = WrapChartOffset(chartForm.panX + dx);
     chartForm.panY += dy;
 }

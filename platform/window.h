@@ -198,6 +198,10 @@ bool PeekMessage(Message& out, Window filter, unsigned first, unsigned last, boo
 LResult DispatchMessage(const Message& m);
 // Removes every pending message in the range (input in it included).
 void FlushMessages(unsigned first, unsigned last);
+// Removes the messages of the range as removing looks until an empty one would, the empty
+// look polling the backend, but without presenting the screen as a look does: a form
+// that drops its queued input halfway through drawing has nothing worth showing yet.
+void DropMessages(unsigned first, unsigned last);
 
 // Whether anything would be taken now (posted or input messages, quit, paint, due timers).
 bool HasPendingWork();

@@ -314,6 +314,32 @@ TEST_F(ChartFormTest, CursorKeysStepTheSkyViewAndDrawOnlyThePassesHeld) {
     chartSkyModes = ChartSkyModes{};
 }
 
+// The sky map shifts its picture for every pass a cursor key is held and shows each pass
+// still held; the full redraw after the key is the one picture a single press shows.
+TEST_F(ChartFormTest, CursorKeysShiftTheSkyMapAndShowOnlyThePassesHeld) {
+    Open();
+    const int step = 4 * GetDpiFactor();
+    static HeldNavKeys* held = nullptr;
+    const struct {
+        int polls, steps;
+    } cases[] = {{0, 1}, {3, 3}};
+    for (const auto [polls, steps] : cases) {
+        SCOPED_TRACE(polls);
+        const int panX = chartForm.panX, runs = chartForm.drawRuns;
+        const std::uint64_t frames = platform::headless::FrameCount();
+        Call([polls] { held = new HeldNavKeys(polls); });
+        QueueKeyPresses({platform::kKeyRight});
+        Call([] {
+            delete held;
+            held = nullptr;
+        });
+        EXPECT_EQ(chartForm.panX, panX + steps * step);
+        EXPECT_EQ(chartForm.drawRuns, runs + 1);
+        EXPECT_EQ(platform::headless::FrameCount() - frames, static_cast<std::uint64_t>(steps))
+            << "the passes held and the full redraw";
+    }
+}
+
 TEST_F(ChartFormTest, PictureSquareAndCompassSquare) {
     Open();
     PenAt(10, 30);
