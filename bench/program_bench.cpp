@@ -598,8 +598,9 @@ fs::path InstallWithCatalogs() {
 // the key to the settled screen (the scroll step and the redraw after it), in the chart
 // type a new user gets, at the zoom level and star level given. The program is started
 // once, with a saved site and that zoom and star level, and its chart opened from the home
-// form; the keys go right and left in turn. Also shown: the CPU the program takes each
-// second while the chart stands still, part of which each scroll's figure holds.
+// form; the keys go right and left in turn. cpu_ms is the median scroll, cpu_mean_ms the
+// mean. Also shown: the CPU the program takes each second while the chart stands still,
+// of which each scroll's figure holds the 10 ms it waits for the screen to settle.
 void BM_ChartScrollWindow(benchmark::State& state) {
     const int zoom = static_cast<int>(state.range(0));
     const int level = static_cast<int>(state.range(1));
@@ -628,7 +629,8 @@ void BM_ChartScrollWindow(benchmark::State& state) {
         preferences.word[pref::chartZoom] = zoom;
         preferences.word[pref::stellarCatalogChoice] = level;
     });
-    double cpu = 0.0, idlePerSecond = 0.0;
+    std::vector<double> cpu;
+    double idlePerSecond = 0.0;
     const char* failure = "the program did not run";
     bool looped = false;
     const Watch scrolls = [&](pid_t pid, Clock::time_point* seen) {
@@ -671,7 +673,7 @@ void BM_ChartScrollWindow(benchmark::State& state) {
                 state.SkipWithError(failure);
                 break;
             }
-            cpu += ProcessCpuSeconds(pid) - before;
+            cpu.push_back(ProcessCpuSeconds(pid) - before);
             state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
         }
         *seen = Clock::now();
@@ -683,10 +685,17 @@ void BM_ChartScrollWindow(benchmark::State& state) {
         if (!looped) state.SkipWithError(failure);
         return;
     }
-    state.counters["cpu_ms"] = cpu * 1000.0 / static_cast<double>(state.iterations());
+    // The median stands for a scroll: on a shared machine a few scrolls wait for a core and
+    // pay for another program's caches, which the mean takes in.
+    std::vector<double> sorted = cpu;
+    std::sort(sorted.begin(), sorted.end());
+    double total = 0.0;
+    for (double c : cpu) total += c;
+    state.counters["cpu_ms"] = sorted.empty() ? 0.0 : sorted[sorted.size() / 2] * 1000.0;
+    state.counters["cpu_mean_ms"] = sorted.empty() ? 0.0 : total * 1000.0 / static_cast<double>(cpu.size());
     state.counters["idle_cpu_ms_per_s"] = idlePerSecond * 1000.0;
     state.SetLabel(std::string(level == kStarLevelTycho390k ? "Tycho 390K" : "default catalogs") +
-                   (zoom == 2 ? ", 120 degree field" : ", 5 degree field") + ", CPU target 2 ms");
+                   (zoom == 2 ? ", 120 degree field" : ", 5 degree field") + ", CPU target 2 ms (median)");
 #else
     (void)zoom;
     (void)level;

@@ -268,6 +268,18 @@ TEST_F(ChartFormTest, HorizonViewDragWrapsByATurn) {
     EXPECT_EQ(chartForm.panX, 17) << "turn - 3 + 20 is 17 past a turn";
 }
 
+// A press of the right key that the key handler finds held for `polls` questions (the first
+// one it asks as it starts).
+void PressRightHeldFor(int polls) {
+    static HeldNavKeys* held = nullptr;
+    platform::headless::Call([polls] { held = new HeldNavKeys(polls); });
+    QueueKeyPresses({platform::kKeyRight});
+    platform::headless::Call([] {
+        delete held;
+        held = nullptr;
+    });
+}
+
 // In the sky views a cursor key moves the centre a thirtieth of the field for every pass it
 // is held, at least once. Each pass still held is drawn, and the full redraw after the key
 // shows where the last one left the view: drawn as well, it would draw that picture twice.
@@ -281,7 +293,6 @@ TEST_F(ChartFormTest, CursorKeysStepTheSkyViewAndDrawOnlyThePassesHeld) {
     SetChartSetting(pref::chartMode, kChartModeWholeSky);
     Open();
     const double step = GetZoomFieldWidth(chartZoom) / 30.0;
-    static HeldNavKeys* held = nullptr;
     // The key handler asks once whether a key is held as it starts: `polls` answers yes
     // hold the key for polls - 1 passes after the first.
     const struct {
@@ -293,12 +304,7 @@ TEST_F(ChartFormTest, CursorKeysStepTheSkyViewAndDrawOnlyThePassesHeld) {
         GetChartCentre(&azimuth, &altitude, nullptr);
         skyDraws = 0;
         const int runs = chartForm.drawRuns;
-        Call([polls] { held = new HeldNavKeys(polls); });
-        QueueKeyPresses({platform::kKeyRight});
-        Call([] {
-            delete held;
-            held = nullptr;
-        });
+        PressRightHeldFor(polls);
         float now = 0.0f, nowAltitude = 0.0f;
         GetChartCentre(&now, &nowAltitude, nullptr);
         EXPECT_NEAR(now, azimuth + steps * step, 1e-3);
@@ -319,7 +325,6 @@ TEST_F(ChartFormTest, CursorKeysStepTheSkyViewAndDrawOnlyThePassesHeld) {
 TEST_F(ChartFormTest, CursorKeysShiftTheSkyMapAndShowOnlyThePassesHeld) {
     Open();
     const int step = 4 * GetDpiFactor();
-    static HeldNavKeys* held = nullptr;
     const struct {
         int polls, steps;
     } cases[] = {{0, 1}, {3, 3}};
@@ -327,12 +332,7 @@ TEST_F(ChartFormTest, CursorKeysShiftTheSkyMapAndShowOnlyThePassesHeld) {
         SCOPED_TRACE(polls);
         const int panX = chartForm.panX, runs = chartForm.drawRuns;
         const std::uint64_t frames = platform::headless::FrameCount();
-        Call([polls] { held = new HeldNavKeys(polls); });
-        QueueKeyPresses({platform::kKeyRight});
-        Call([] {
-            delete held;
-            held = nullptr;
-        });
+        PressRightHeldFor(polls);
         EXPECT_EQ(chartForm.panX, panX + steps * step);
         EXPECT_EQ(chartForm.drawRuns, runs + 1);
         EXPECT_EQ(platform::headless::FrameCount() - frames, static_cast<std::uint64_t>(steps))
