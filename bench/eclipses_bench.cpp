@@ -198,16 +198,18 @@ struct MapPageBench {
         formState.mapRect[2] = formState.formWidth;
         formState.mapRect[3] = formState.formHeight - static_cast<int>(22 * screenScale.vertical) - top;
         // Halves of sea and land as the pictures made at set-up would be.
-        for (DrawWindow** half : {&formState.mapHalves.west, &formState.mapHalves.east}) {
-            *half = CreateOffscreen(kWorldMapHalf, kWorldMapHalf);
-            DrawWindow* previous = SetDrawWindow(*half);
+        for (const DrawWindow** half : {&formState.mapHalves.west, &formState.mapHalves.east}) {
+            DrawWindow* made = CreateOffscreen(kWorldMapHalf, kWorldMapHalf);
+            DrawWindow* previous = SetDrawWindow(made);
             SetForeColor(platform::Rgb(153, 153, 203));
             DrawRectangle(Bounds{0, 0, kWorldMapHalf, kWorldMapHalf}, 0);
             SetForeColor(platform::Rgb(160, 220, 80));
             for (int k = 0; k < 12; ++k) DrawRectangle(Bounds{k * 100, k * 90, 80, 300}, 0);
             SetDrawWindow(previous);
+            *half = made;
         }
         formState.mapHalves.night = preferences.word[pref::nightMode];
+        formState.mapHalves.pictures = PictureCacheGeneration();
         screen = CreateOffscreen(formState.formWidth, formState.formHeight);
         computed.trackTable = static_cast<TrackRecord*>(std::calloc(kTrackCapacity, sizeof(TrackRecord)));
         computed.trackCount = ComputeEclipseTrack(computed.elements, entry, computed.trackTable, kTrackCapacity);
