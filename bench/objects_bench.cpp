@@ -397,13 +397,7 @@ void BM_ObjectInfoFullRedraw(benchmark::State& state) {
     {
         ProgramOnScreen program("vk-objinfo-bench", install);
         hl::Call([] {
-            ObserverLocation& site = observerLocation;
-            SetLatitude(site, 48.2f);
-            site.longitude = -16.4f;
-            site.zoneMinutes = 60;
-            noSiteFlag = 0;
-            preferences.word[pref::timeUpdateMode] = 1;
-            SetObservingDateTime(2024, 10, 10, 22, 0, 0);
+            UseBenchSiteAt(2024, 10, 10, 22, 0);
             ClearObjectSelection();
             currentObject.listPosition = 5;  // Messier
             currentObject.number = 31;

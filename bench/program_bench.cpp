@@ -573,23 +573,100 @@ bool HasCatalogs(const fs::path& data) {
     return fs::exists(data / kDefaultStarsFile, ec) && fs::exists(data / "velkarion_obj_1k.ppc", ec);
 }
 
-// The install root the program runs from with the default catalogs: its own folder when
-// they lie beside it, else a folder of links to its files with the catalogs `make data`
-// wrote to build/data. Empty when there are none.
-fs::path InstallWithCatalogs() {
-    const fs::path own = fs::path(VELKARION_PROGRAM).parent_path();
-    if (HasCatalogs(own / "data")) return own;
+bool HasMapPictures(const fs::path& resources) {
     std::error_code ec;
-    const fs::path built = fs::absolute("build/data", ec);
-    if (!HasCatalogs(built)) return {};
+    return fs::exists(resources / "bitmaps" / "generated" / "6015.png", ec);
+}
+
+// The install root the program runs from with what `make data` makes (the catalogs and the
+// world map pictures): its own folder when they lie beside it, else a folder of links to
+// its files with those of the build tree (build/data, build/resources) where it has them.
+fs::path InstallWithMadeFiles() {
+    const fs::path own = fs::path(VELKARION_PROGRAM).parent_path();
+    if (HasCatalogs(own / "data") && HasMapPictures(own / "resources")) return own;
+    std::error_code ec;
+    const fs::path built = fs::absolute("build", ec);
     const fs::path linked = Folders().folder / "install";
     if (!fs::exists(linked, ec)) {
         fs::create_directories(linked, ec);
-        for (const auto& entry : fs::directory_iterator(own, ec))
-            if (entry.path().filename() != "data") fs::create_symlink(entry.path(), linked / entry.path().filename(), ec);
-        fs::create_directory_symlink(built, linked / "data", ec);
+        for (const auto& entry : fs::directory_iterator(own, ec)) {
+            const fs::path name = entry.path().filename();
+            fs::path target = entry.path();
+            if (name == "data" && !HasCatalogs(target) && HasCatalogs(built / "data")) target = built / "data";
+            if (name == "resources" && !HasMapPictures(target) && HasMapPictures(built / "resources"))
+                target = built / "resources";
+            fs::create_symlink(target, linked / name, ec);
+        }
+        if (!fs::exists(linked / "data", ec) && HasCatalogs(built / "data"))
+            fs::create_directory_symlink(built / "data", linked / "data", ec);
     }
     return linked;
+}
+
+// The scale the window benchmarks run the program at.
+constexpr int kScale = 2;
+
+// What a window benchmark's driver of the program reports: why it stopped before timing
+// anything (null once it has looped over the state) and the CPU of each timed iteration.
+struct WindowRun {
+    const char* failure = "the program did not run";
+    std::vector<double> cpu;
+};
+
+// Runs the program in the window at kScale from the user folder `home` and the install
+// root `install`, once for the whole benchmark, and hands it to `drive` with a watch of the
+// display. False, the benchmark skipped with the reason, when there is no display or the
+// driver stopped before it timed anything.
+bool DriveProgramWindow(benchmark::State& state, const fs::path& home, const fs::path& install,
+                        const std::function<bool(WindowWatch&, pid_t, Clock::time_point*, WindowRun&)>& drive,
+                        WindowRun& run) {
+    if (WindowDisplay().Name().empty()) {
+        state.SkipWithError(WindowDisplay().Why().c_str());
+        return false;
+    }
+    WindowWatch watch(WindowDisplay().Name());
+    if (!watch.Open()) {
+        state.SkipWithError(("cannot open display " + WindowDisplay().Name()).c_str());
+        return false;
+    }
+    RunProgram({"--scale", std::to_string(kScale)}, home,
+               {"DISPLAY=" + WindowDisplay().Name(), "VELKARION_INSTALL=" + install.string()},
+               [&](pid_t pid, Clock::time_point* seen) { return drive(watch, pid, seen, run); });
+    if (run.failure) {
+        // A failure inside the loop has skipped the benchmark already.
+        if (!state.error_occurred()) state.SkipWithError(run.failure);
+        return false;
+    }
+    return true;
+}
+
+// One timed iteration: `act` (a key, a tap) and the screen it leaves, quiet for `quiet`: its
+// CPU goes to run.cpu, its wall time to the state. False, the benchmark skipped with
+// `failure`, when the screen did not change.
+bool TimeStep(benchmark::State& state, WindowWatch& watch, pid_t pid, WindowWatch::Pixels& screen,
+              Clock::duration quiet, const std::function<void()>& act, const char* failure, WindowRun& run) {
+    using namespace std::chrono_literals;
+    const double before = ProcessCpuSeconds(pid);
+    const auto start = Clock::now();
+    act();
+    Clock::time_point shown;
+    if (!watch.WaitSettled(pid, screen, quiet, 5s, &shown, &screen, true)) {
+        run.failure = failure;
+        state.SkipWithError(failure);
+        return false;
+    }
+    // Read after the screen stayed quiet, in which the program idles.
+    run.cpu.push_back(ProcessCpuSeconds(pid) - before);
+    state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
+    return true;
+}
+
+// The median of `values` (on a shared machine a few iterations wait for a core and pay for
+// another program's caches, which a mean takes in); 0 for none.
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 #endif
@@ -606,12 +683,8 @@ void BM_ChartScrollWindow(benchmark::State& state) {
     const int level = static_cast<int>(state.range(1));
 #ifdef VELKARION_BENCH_X11
     using namespace std::chrono_literals;
-    if (WindowDisplay().Name().empty()) {
-        state.SkipWithError(WindowDisplay().Why().c_str());
-        return;
-    }
-    const fs::path install = InstallWithCatalogs();
-    if (install.empty()) {
+    const fs::path install = InstallWithMadeFiles();
+    if (!HasCatalogs(install / "data")) {
         state.SkipWithError("the default catalogs are not built (make data)");
         return;
     }
@@ -619,80 +692,54 @@ void BM_ChartScrollWindow(benchmark::State& state) {
         state.SkipWithError("the Tycho 390K star level is not built (make data)");
         return;
     }
-    WindowWatch watch(WindowDisplay().Name());
-    if (!watch.Open()) {
-        state.SkipWithError(("cannot open display " + WindowDisplay().Name()).c_str());
-        return;
-    }
     const fs::path home = Folders().folder / ("home-chart-" + std::to_string(zoom) + "-" + std::to_string(level));
     WriteSiteSettings(home, [&] {
         preferences.word[pref::chartZoom] = zoom;
         preferences.word[pref::stellarCatalogChoice] = level;
     });
-    std::vector<double> cpu;
     double idlePerSecond = 0.0;
-    const char* failure = "the program did not run";
-    bool looped = false;
-    const Watch scrolls = [&](pid_t pid, Clock::time_point* seen) {
+    const auto scrolls = [&](WindowWatch& watch, pid_t pid, Clock::time_point* seen, WindowRun& run) {
         WindowWatch::Pixels screen;
         if (!watch.WaitSettled(pid, {}, 10ms, 10s, seen, &screen, true)) {
-            failure = "no home form in the window";
+            run.failure = "no home form in the window";
             return false;
         }
         watch.Focus();
-        watch.Tap(19 * 2, 45 * 2);  // the Sky icon
+        watch.Tap(19 * kScale, 45 * kScale);  // the Sky icon
         // The chart's first opening searches the catalogs and draws: open once quiet for a
         // while. A search that fills the list says so in a box over the chart; a cursor key
         // moves the chart but not the box, which Return closes.
         if (!watch.WaitSettled(pid, screen, 500ms, 30s, seen, &screen, true)) {
-            failure = "the chart did not open";
+            run.failure = "the chart did not open";
             return false;
         }
         watch.Key(XK_Right);
         if (!watch.WaitSettled(pid, screen, 100ms, 2s, seen, &screen, true)) {
             watch.Key(XK_Return);
             if (!watch.WaitSettled(pid, screen, 500ms, 10s, seen, &screen, true)) {
-                failure = "the chart did not show";
+                run.failure = "the chart did not show";
                 return false;
             }
         }
         const double idleFrom = ProcessCpuSeconds(pid);
         std::this_thread::sleep_for(1s);
         idlePerSecond = ProcessCpuSeconds(pid) - idleFrom;
-        failure = nullptr;
-        looped = true;
+        run.failure = nullptr;
         bool right = true;
         for (auto _ : state) {
-            const double before = ProcessCpuSeconds(pid);
-            const auto start = Clock::now();
-            watch.Key(right ? XK_Right : XK_Left);
+            const auto key = [&] { watch.Key(right ? XK_Right : XK_Left); };
+            if (!TimeStep(state, watch, pid, screen, 10ms, key, "the chart did not scroll", run)) break;
             right = !right;
-            Clock::time_point shown;
-            if (!watch.WaitSettled(pid, screen, 10ms, 5s, &shown, &screen, true)) {
-                failure = "the chart did not scroll";
-                state.SkipWithError(failure);
-                break;
-            }
-            cpu.push_back(ProcessCpuSeconds(pid) - before);
-            state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
         }
         *seen = Clock::now();
         return true;
     };
-    RunProgram({"--scale", "2"}, home, {"DISPLAY=" + WindowDisplay().Name(), "VELKARION_INSTALL=" + install.string()},
-               scrolls);
-    if (failure) {
-        if (!looped) state.SkipWithError(failure);
-        return;
-    }
-    // The median stands for a scroll: on a shared machine a few scrolls wait for a core and
-    // pay for another program's caches, which the mean takes in.
-    std::vector<double> sorted = cpu;
-    std::sort(sorted.begin(), sorted.end());
+    WindowRun run;
+    if (!DriveProgramWindow(state, home, install, scrolls, run)) return;
     double total = 0.0;
-    for (double c : cpu) total += c;
-    state.counters["cpu_ms"] = sorted.empty() ? 0.0 : sorted[sorted.size() / 2] * 1000.0;
-    state.counters["cpu_mean_ms"] = sorted.empty() ? 0.0 : total * 1000.0 / static_cast<double>(cpu.size());
+    for (double c : run.cpu) total += c;
+    state.counters["cpu_ms"] = Median(run.cpu) * 1000.0;
+    state.counters["cpu_mean_ms"] = run.cpu.empty() ? 0.0 : total * 1000.0 / static_cast<double>(run.cpu.size());
     state.counters["idle_cpu_ms_per_s"] = idlePerSecond * 1000.0;
     state.SetLabel(std::string(level == kStarLevelTycho390k ? "Tycho 390K" : "default catalogs") +
                    (zoom == 2 ? ", 120 degree field" : ", 5 degree field") + ", CPU target 2 ms (median)");
@@ -710,5 +757,93 @@ BENCHMARK(BM_ChartScrollWindow)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
+
+// ---- The eclipse Map page in the window ---------------------------------------------------
+
+#ifdef VELKARION_BENCH_X11
+
+// Where the eclipse assistant's controls are, in design pixels of its layout (2700.dlg)
+// and of the home form, times the scale.
+struct DesignPoint {
+    int x, y;
+};
+constexpr DesignPoint kHomeEclipseIcon{19, 290};
+constexpr DesignPoint kYearButton{226, 309};
+constexpr DesignPoint kListPageButton{51, 309};
+constexpr DesignPoint kMapButton{99, 309};
+// The centre of row k of the eclipse list (rows of 18 from y 24).
+DesignPoint ListRow(int k) { return DesignPoint{120, 24 + 18 * k + 9}; }
+
+#endif
+
+// The Map page opened on a solar eclipse newly selected, in the window at scale 2: the
+// program's CPU from the tap on the Map button to the settled screen (the track computed
+// with its progress lines and busy indicator, the map drawn with the track, every frame
+// presented), the median of the openings after the first; the first opening of the run,
+// which decodes the map's pictures, is shown beside it. The eclipses are those of the
+// clock's year; the first solar one of its list is taken, and another row is selected
+// between two openings so that each computes its track anew.
+void BM_OpenEclipseMapPageWindow(benchmark::State& state) {
+#ifdef VELKARION_BENCH_X11
+    using namespace std::chrono_literals;
+    const fs::path install = InstallWithMadeFiles();
+    if (!HasMapPictures(install / "resources")) {
+        state.SkipWithError("the world map pictures are not made (make data)");
+        return;
+    }
+    double firstCpu = 0.0;
+    const auto openings = [&](WindowWatch& watch, pid_t pid, Clock::time_point* seen, WindowRun& run) {
+        WindowWatch::Pixels screen;
+        const auto tap = [&](DesignPoint p) { watch.Tap(p.x * kScale, p.y * kScale); };
+        // A tap and the screen it leaves, quiet for `quiet`; false when nothing changed.
+        const auto tapped = [&](DesignPoint p, Clock::duration quiet) {
+            tap(p);
+            return watch.WaitSettled(pid, screen, quiet, 3s, seen, &screen, true);
+        };
+        if (!watch.WaitSettled(pid, {}, 10ms, 10s, seen, &screen, true)) {
+            run.failure = "no home form in the window";
+            return false;
+        }
+        watch.Focus();
+        if (!tapped(kHomeEclipseIcon, 300ms) || !tapped(kYearButton, 300ms)) {
+            run.failure = "the eclipse list did not come up";
+            return false;
+        }
+        // The Map button shows for solar eclipses only: a row whose Map tap changes nothing
+        // is a lunar one.
+        int row = -1;
+        for (int k = 0; k < 6 && row < 0; ++k) {
+            tapped(ListRow(k), 300ms);
+            const double before = ProcessCpuSeconds(pid);
+            if (tapped(kMapButton, 300ms)) {
+                row = k;
+                firstCpu = ProcessCpuSeconds(pid) - before;
+            }
+        }
+        if (row < 0) {
+            run.failure = "no solar eclipse among the first rows of the list";
+            return false;
+        }
+        run.failure = nullptr;
+        for (auto _ : state) {
+            tapped(kListPageButton, 100ms);
+            tapped(ListRow(row == 0 ? 1 : row - 1), 100ms);
+            tapped(ListRow(row), 100ms);
+            if (!TimeStep(state, watch, pid, screen, 100ms, [&] { tap(kMapButton); }, "the Map page did not open", run))
+                break;
+        }
+        *seen = Clock::now();
+        return true;
+    };
+    WindowRun run;
+    if (!DriveProgramWindow(state, Folders().siteHome, install, openings, run)) return;
+    state.counters["cpu_ms"] = Median(run.cpu) * 1000.0;
+    state.counters["first_cpu_ms"] = firstCpu * 1000.0;
+    state.SetLabel("median opening; the first of the run decodes the map; target 100 ms");
+#else
+    state.SkipWithError("built without the X11 headers (libx11-dev): the window cannot be driven");
+#endif
+}
+BENCHMARK(BM_OpenEclipseMapPageWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
 }  // namespace
