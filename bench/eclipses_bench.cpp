@@ -175,9 +175,13 @@ void BM_SearchEventYear(benchmark::State& state) {
 BENCHMARK(BM_SearchEventYear)->Unit(benchmark::kMillisecond);
 // The Map page of 2024 April 8 at screen scale 2: the form's state with the eclipse
 // selected and its elements fitted, the two map halves in memory and a "screen" to copy to.
+// Made for one benchmark and given back at its end: the form's state as a run starts with
+// it, no screen installed, so that a program opened by a later benchmark finds no list or
+// buffers of this one's (the form frees its list at closing).
 struct MapPageBench {
     EclipseEntry entry{1, 4.0, 2024, 4, 8, 18, 20, 0, 0, -1};
     DrawWindow* screen = nullptr;
+    DrawWindow* halves[2] = {nullptr, nullptr};
 
     MapPageBench() {
         platform::headless::Options options;
@@ -204,31 +208,38 @@ struct MapPageBench {
         formState.mapRect[2] = formState.formWidth;
         formState.mapRect[3] = formState.formHeight - static_cast<int>(22 * screenScale.vertical) - top;
         // Halves of sea and land as the pictures made at set-up would be.
-        for (const DrawWindow** half : {&formState.mapHalves.west, &formState.mapHalves.east}) {
-            DrawWindow* made = CreateOffscreen(kWorldMapHalf, kWorldMapHalf);
-            DrawWindow* previous = SetDrawWindow(made);
+        for (DrawWindow*& half : halves) {
+            half = CreateOffscreen(kWorldMapHalf, kWorldMapHalf);
+            DrawWindow* previous = SetDrawWindow(half);
             SetForeColor(platform::Rgb(153, 153, 203));
             DrawRectangle(Bounds{0, 0, kWorldMapHalf, kWorldMapHalf}, 0);
             SetForeColor(platform::Rgb(160, 220, 80));
             for (int k = 0; k < 12; ++k) DrawRectangle(Bounds{k * 100, k * 90, 80, 300}, 0);
             SetDrawWindow(previous);
-            *half = made;
         }
+        formState.mapHalves.west = halves[0];
+        formState.mapHalves.east = halves[1];
         formState.mapHalves.night = preferences.word[pref::nightMode];
         formState.mapHalves.pictures = PictureCacheGeneration();
         screen = CreateOffscreen(formState.formWidth, formState.formHeight);
         computed.trackTable = static_cast<TrackRecord*>(std::calloc(kTrackCapacity, sizeof(TrackRecord)));
         computed.trackCount = ComputeEclipseTrack(computed.elements, entry, computed.trackTable, kTrackCapacity);
     }
+    ~MapPageBench() {
+        SetDrawWindow(nullptr);
+        FreeEclipseMap();
+        for (DrawWindow* half : halves) DeleteOffscreen(half);
+        DeleteOffscreen(screen);
+        eclipseForm = EclipseFormState{};
+        computedEclipse = ComputedEclipse{};
+        platform::headless::Uninstall();
+    }
+    MapPageBench(const MapPageBench&) = delete;
+    MapPageBench& operator=(const MapPageBench&) = delete;
 };
 
-MapPageBench& MapBench() {
-    static MapPageBench bench;
-    return bench;
-}
-
 void BM_ComputeEclipseTrack(benchmark::State& state) {
-    MapPageBench& bench = MapBench();
+    MapPageBench bench;
     auto table = std::make_unique<TrackRecord[]>(kTrackCapacity);
     int count = 0;
     for (auto _ : state) {
@@ -241,7 +252,7 @@ BENCHMARK(BM_ComputeEclipseTrack)->Unit(benchmark::kMillisecond);
 
 // One step of a drag: the map moved by a few pixels and drawn whole with the track.
 void BM_DrawEclipseMapDrag(benchmark::State& state) {
-    MapPageBench& bench = MapBench();
+    MapPageBench bench;
     EclipseFormState& formState = eclipseForm;
     SetDrawWindow(bench.screen);
     int step = 0;

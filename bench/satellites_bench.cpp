@@ -38,6 +38,7 @@
 #include "satellites/satellite_views.h"
 #include "satellites/satellites_assistant.h"
 #include "satellites/two_line_elements.h"
+#include "shell/busy_indicator.h"
 #include "shell/form_dispatcher.h"
 #include "shell/form_paint_step.h"
 
@@ -147,8 +148,20 @@ void BM_ComputeSatelliteLookAngles(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeSatelliteLookAngles);
 
+// The busy indicator as the satellite form has it while open, the wait cursor, which draws
+// nothing: the searches the form runs step it at every scan step, and the animation a
+// program benchmark before may have left its pictures for would be timed with them.
+class BusyAsInSatelliteForm {
+public:
+    BusyAsInSatelliteForm() { SetTrackingFlag(1); }
+    ~BusyAsInSatelliteForm() { SetTrackingFlag(0); }
+    BusyAsInSatelliteForm(const BusyAsInSatelliteForm&) = delete;
+    BusyAsInSatelliteForm& operator=(const BusyAsInSatelliteForm&) = delete;
+};
+
 // Every pass of one day, as the pass view lists them.
 void BM_FindSatellitePasses24h(benchmark::State& state) {
+    const BusyAsInSatelliteForm busy;
     TleElements elements = PlaceIssAtLondon();
     const double latitude = DegToRad(observerLocation.latitude);
     std::uint32_t evaluations = 0;
@@ -198,7 +211,8 @@ BENCHMARK(BM_RefineSatelliteEvent_Flare)->Unit(benchmark::kMillisecond);
 // ---- The satellite form's searches and Sky View -------------------------------------------
 
 // A satellite database of `sets` in a temporary install folder, open as the form opens it,
-// and the form's state at 2008-09-21 0h in London (no form on screen: nothing is drawn).
+// and the form's state at 2008-09-21 0h in London (no form on screen: nothing is drawn, the
+// busy indicator the form's wait cursor).
 class FormDatabase {
 public:
     explicit FormDatabase(const std::vector<SatelliteRecord>& sets) {
@@ -230,6 +244,7 @@ public:
     }
 
 private:
+    BusyAsInSatelliteForm busy_;
     std::filesystem::path root_;
 };
 
