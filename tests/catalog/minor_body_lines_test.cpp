@@ -62,9 +62,10 @@ TEST(MinorBodyLines, RefusesLinesOfNeitherFormat) {
     EXPECT_EQ(UnpackMpcDate("K10D1"), 0.0);
 }
 
-// A number in exponent form, or any value out of its field's range, refuses the line rather
-// than overflowing the record's integers or the calendar (the sanitizer stops on those).
-TEST(MinorBodyLines, RefusesValuesOutOfTheirFieldsRange) {
+// A number in exponent or hexadecimal form, or any value out of its field's range, refuses
+// the line rather than overflowing the record's integers or the calendar (the sanitizer
+// stops on those) or storing a value the format cannot write.
+TEST(MinorBodyLines, RefusesValuesOutOfTheirFieldsRangeOrForm) {
     const auto comet = [](std::size_t column, const std::string& text) {
         std::string l = CometLine();
         Put(l, column, text);
@@ -78,23 +79,43 @@ TEST(MinorBodyLines, RefusesValuesOutOfTheirFieldsRange) {
     CometRecord r;
     for (const std::string& line :
          {comet(15, "2e21"), comet(15, "1e4 "), comet(20, "13"), comet(23, "   1e99"), comet(23, " 32.5  "),
-          comet(31, "     1e38"), comet(82, "5e66"), comet(86, "13"), comet(88, "32"),
-          comet(92, "1e99"), asteroid(93, "50000.0000"), asteroid(93, "  1.0e+99 "), asteroid(71, "1.0000000"),
-          asteroid(27, "1.0e+300 "), asteroid(60, "1.0e+40  "), asteroid(9, "1e300")})
+          comet(23, "30.5000").replace(19, 2, "02"), comet(31, "     1e38"), comet(31, " 0.000000"),
+          comet(31, "   0x1A.0"), comet(31, "      inf"), comet(42, "     nan"), comet(52, "-10.0000"),
+          comet(72, "181.0000"), comet(82, "5e66"), comet(86, "13"), comet(88, "32"), comet(82, "20230230"),
+          comet(92, "1e99"), comet(92, "0x10"), comet(5, " "), comet(1, "00x2"),
+          asteroid(93, "50000.0000"), asteroid(93, "  1.0e+99 "), asteroid(93, "0x2.C3D4E5"),
+          asteroid(71, "1.0000000"), asteroid(27, "1.0e+300 "), asteroid(27, "400.00000"), asteroid(60, "1.0e+40  "),
+          asteroid(9, "1e300"), asteroid(81, "-0.2140481"), asteroid(21, "K10D1"), asteroid(162, "00G0"),
+          asteroid(118, " 6O63"), asteroid(195, "20101311")})
         EXPECT_EQ(ParseMinorBodyLine(line, &r), 0) << line;
     // A wide orbit whose perihelion still falls within the years a record holds is kept.
     EXPECT_EQ(ParseMinorBodyLine(asteroid(93, " 150.00000"), &r), 2);
 }
 
-// A line cut short (a download that ended in it) is not taken: its name or its readable
-// designation would be a cut, or a second record under the packed designation.
-TEST(MinorBodyLines, RefusesLinesCutBeforeTheirNames) {
+// A line cut anywhere (a download that ended in it, a file cut short) is not taken: its
+// name or its readable designation would be a cut ("C/2026 T", "(3) Te"), stored as a
+// second body beside the whole one. Nor is a line moved by a column, whose fields would be
+// read from their neighbours' columns, or two lines run together.
+TEST(MinorBodyLines, TakesOnlyWholeLinesInTheirColumns) {
     CometRecord r;
-    const std::string comet = CometLine(), asteroid = AsteroidLine();
-    for (std::size_t n : {91u, 96u, 100u, 102u}) EXPECT_EQ(ParseMinorBodyLine(comet.substr(0, n), &r), 0) << n;
-    for (std::size_t n : {103u, 120u, 166u}) EXPECT_EQ(ParseMinorBodyLine(asteroid.substr(0, n), &r), 0) << n;
-    EXPECT_EQ(ParseMinorBodyLine(comet.substr(0, 103), &r), 1);
-    EXPECT_EQ(ParseMinorBodyLine(asteroid.substr(0, 167), &r), 2);
+    const std::string comet = CometLine("C/2026 T1 (Example)"), asteroid = AsteroidLine("(3) Testroid3");
+    for (std::size_t n = 0; n < comet.size(); ++n) EXPECT_EQ(ParseMinorBodyLine(comet.substr(0, n), &r), 0) << n;
+    for (std::size_t n = 0; n < asteroid.size(); ++n)
+        EXPECT_EQ(ParseMinorBodyLine(asteroid.substr(0, n), &r), n == 194 ? 2 : 0) << n;
+    ASSERT_EQ(ParseMinorBodyLine(comet, &r), 1);
+    EXPECT_STREQ(r.name, "C/2026 T1 (Example)");
+    ASSERT_EQ(ParseMinorBodyLine(asteroid, &r), 2);
+    EXPECT_STREQ(r.name, "(3) Testroid3");
+    // Files older than the date of the last observation end with the designation's columns.
+    ASSERT_EQ(ParseMinorBodyLine(asteroid.substr(0, 194), &r), 2);
+    EXPECT_STREQ(r.name, "(3) Testroid3");
+    EXPECT_EQ(ParseMinorBodyLine(comet + "   ", &r), 1) << "blanks after the last column";
+
+    for (const std::string& line : {comet.substr(1), " " + comet, std::string(comet).erase(40, 1),
+                                    std::string(comet).insert(100, " "), asteroid.substr(1), " " + asteroid,
+                                    std::string(asteroid).erase(60, 1), comet + comet, asteroid + asteroid,
+                                    std::string(comet).replace(120, 1, "\t"), std::string(comet).replace(120, 1, "\xE9")})
+        EXPECT_EQ(ParseMinorBodyLine(line, &r), 0) << line;
 }
 
 }  // namespace
