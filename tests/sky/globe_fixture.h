@@ -63,7 +63,7 @@ protected:
         ForgetFailedMapImages();
         // The symbol strips are read from the resources of the run that first drew them.
         FreeSymbolStrips();
-        mapImageCache.loader = &LoadImageFile;
+        mapImageCache.loader = &ReadImageFile;
         ClearRecordedReports();
         target = CreateOffscreenDIB(kSize, kSize, 16);
         ASSERT_NE(target, nullptr);
@@ -76,7 +76,7 @@ protected:
         FreeMapImages();
         ForgetFailedMapImages();
         FreeFeatureBitmap();
-        mapImageCache.loader = &LoadImageFile;
+        mapImageCache.loader = &ReadImageFile;
         ClearPictureCache();
         FreeSymbolStrips();
         preferences.word[pref::nightMode] = 0;
