@@ -18,12 +18,13 @@ constexpr double kMaxEccentricity = 100.0;
 constexpr double kMaxMagnitude = 100.0;
 constexpr double kMaxDailyMotion = 1.0e3;  // degrees a day
 
-// A line is taken only when it reaches the last column of its format: a shorter one was
+// A line is taken only when it reaches the end of its name's columns: a shorter one was
 // cut, and where it was cut inside the name, the cut name would be stored as a new body.
-// The comet line ends with its reference (160 to 168). The MPCORB line ends with the
-// readable designation (167 to 194), followed in today's files by the date of the last
+// The comet line's name ends at column 158; its reference follows from column 160 to the
+// line's end ("MPC 86734", "MPEC 2024-MB8"), kept by no record. The MPCORB line's readable
+// designation ends at column 194, followed in today's files by the date of the last
 // observation (195 to 202), which older files leave out.
-constexpr std::size_t kCometLineLength = 168;
+constexpr std::size_t kCometNameEnd = 158;
 constexpr std::size_t kMpcorbLineLength = 194;
 constexpr std::size_t kMpcorbLastObservationEnd = 202;
 
@@ -54,12 +55,11 @@ bool Printable(std::string_view s) {
     return true;
 }
 
-// A number written as the published formats write one, right-aligned in its columns:
-// blanks, an optional minus sign, digits with at most one decimal point, up to the last
-// column. No exponent, no hexadecimal, no blank inside.
+// A number written as the published formats write one, inside its columns: an optional
+// minus sign, digits with at most one decimal point, blanks around it (an H of one decimal
+// leaves the last column of its field blank). No exponent, no hexadecimal, no blank inside.
 bool Fixed(std::string_view line, std::size_t first, std::size_t last, double low, double high, double* out) {
-    std::string_view s = Columns(line, first, last);
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    std::string_view s = Trim(Columns(line, first, last));
     bool negative = false;
     if (!s.empty() && s.front() == '-') {
         negative = true;
@@ -90,7 +90,7 @@ bool Fixed(std::string_view line, std::size_t first, std::size_t last, double lo
     return true;
 }
 
-// A whole number right-aligned in its columns (leading zeros allowed), within [low, high].
+// A whole number in its columns (leading zeros allowed), within [low, high].
 bool Whole(std::string_view line, std::size_t first, std::size_t last, int low, int high, int* out) {
     const std::string_view s = Trim(Columns(line, first, last));
     if (s.empty()) return false;
@@ -112,7 +112,7 @@ bool OptionalFixed(std::string_view line, std::size_t first, std::size_t last, d
     return Fixed(line, first, last, low, high, out);
 }
 
-// Digits or blanks only, the digits right-aligned (a count the record does not keep).
+// Digits or blanks only (a count the record does not keep).
 bool OptionalCount(std::string_view line, std::size_t first, std::size_t last) {
     int unused = 0;
     return Blank(line, first, last) || Whole(line, first, last, 0, 999999999, &unused);
@@ -161,11 +161,12 @@ double UnpackMpcDate(std::string_view packed) {
 }
 
 bool ParseCometLine(std::string_view line, CometRecord* out) {
-    if (line.size() < kCometLineLength || !NothingAfter(line, kCometLineLength) || !Printable(line)) return false;
-    // The blanks between the fields.
+    if (line.size() < kCometNameEnd || !Printable(line)) return false;
+    // The blanks between the fields, and before the reference when there is one.
     for (auto [first, last] : {std::pair<std::size_t, std::size_t>{13, 14}, {19, 19}, {22, 22}, {30, 30}, {40, 41},
-                               {50, 51}, {60, 61}, {70, 71}, {80, 81}, {90, 91}, {96, 96}, {101, 102}, {159, 159}})
+                               {50, 51}, {60, 61}, {70, 71}, {80, 81}, {90, 91}, {96, 96}, {101, 102}})
         if (!Blank(line, first, last)) return false;
+    if (line.size() > kCometNameEnd && line[kCometNameEnd] != ' ') return false;
     // The periodic number (digits or blanks), the orbit type (a capital letter) and the
     // provisional designation (blank for a numbered comet).
     if (!OptionalCount(line, 1, 4) || !(line[4] >= 'A' && line[4] <= 'Z')) return false;

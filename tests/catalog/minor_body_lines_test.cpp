@@ -92,29 +92,62 @@ TEST(MinorBodyLines, RefusesValuesOutOfTheirFieldsRangeOrForm) {
     EXPECT_EQ(ParseMinorBodyLine(asteroid(93, " 150.00000"), &r), 2);
 }
 
-// A line cut anywhere (a download that ended in it, a file cut short) is not taken: its
-// name or its readable designation would be a cut ("C/2026 T", "(3) Te"), stored as a
-// second body beside the whole one. Nor is a line moved by a column, whose fields would be
-// read from their neighbours' columns, or two lines run together.
+// Lines as the Center's files print them: an H of one decimal leaves its field's last
+// column blank, a comet's reference runs past column 168, a numbered designation stands a
+// few columns in.
+TEST(MinorBodyLines, TakesTheLinesOfThePublishedFiles) {
+    const struct {
+        const char* line;
+        int kind;
+        const char* name;
+        float inclination;
+    } cases[] = {
+        {"99942   19.2   0.15 K107N 202.49545  126.41859  204.43202    3.33173  0.1911104  1.11267324   0.9223398  1 "
+         "MPO164109  1397   2 2004-2008 0.40 M-v 3Eh MPCAPO     C802  (99942) Apophis            20080109",
+         2, "(99942) Apophis", 3.33173f},
+        {"00001    3.34  0.12 K118R 199.31747   72.44742   80.37910   10.58595  0.0785634  0.21418897   2.7665466  0 "
+         "MPO110568  6063  94 1802-2006 0.61 M-v 30h MPCW       0000      (1) Ceres              20061025",
+         2, "(1) Ceres", 10.58595f},
+        {"    CK23A030  2024 09 27.7405  0.391423  1.000093  308.4925   21.5596  139.1109  20240702   8.0  3.2  C/2023 A3 "
+         "(Tsuchinshan-ATLAS)                            MPEC 2024-MB8",
+         1, "C/2023 A3 (Tsuchinshan-ATLAS)", 139.1109f},
+    };
+    for (const auto& c : cases) {
+        CometRecord r;
+        ASSERT_EQ(ParseMinorBodyLine(c.line, &r), c.kind) << c.line;
+        EXPECT_STREQ(r.name, c.name);
+        EXPECT_FLOAT_EQ(r.inclination, c.inclination);
+    }
+}
+
+// A line cut anywhere before the end of its name (a download that ended in it, a file cut
+// short) is not taken: its name or its readable designation would be a cut ("C/2026 T",
+// "(3) Te"), stored as a second body beside the whole one. Nor is a line moved by a column,
+// whose fields would be read from their neighbours' columns, or two MPCORB lines run
+// together.
 TEST(MinorBodyLines, TakesOnlyWholeLinesInTheirColumns) {
     CometRecord r;
     const std::string comet = CometLine("C/2026 T1 (Example)"), asteroid = AsteroidLine("(3) Testroid3");
-    for (std::size_t n = 0; n < comet.size(); ++n) EXPECT_EQ(ParseMinorBodyLine(comet.substr(0, n), &r), 0) << n;
+    for (std::size_t n = 0; n < comet.size(); ++n) {
+        // Past the name only the reference is cut, which no record keeps.
+        ASSERT_EQ(ParseMinorBodyLine(comet.substr(0, n), &r), n < 158 ? 0 : 1) << n;
+        if (n >= 158) {
+            EXPECT_STREQ(r.name, "C/2026 T1 (Example)");
+        }
+    }
+    // Files older than the date of the last observation end with the designation's columns.
     for (std::size_t n = 0; n < asteroid.size(); ++n)
         EXPECT_EQ(ParseMinorBodyLine(asteroid.substr(0, n), &r), n == 194 ? 2 : 0) << n;
-    ASSERT_EQ(ParseMinorBodyLine(comet, &r), 1);
-    EXPECT_STREQ(r.name, "C/2026 T1 (Example)");
     ASSERT_EQ(ParseMinorBodyLine(asteroid, &r), 2);
     EXPECT_STREQ(r.name, "(3) Testroid3");
-    // Files older than the date of the last observation end with the designation's columns.
-    ASSERT_EQ(ParseMinorBodyLine(asteroid.substr(0, 194), &r), 2);
-    EXPECT_STREQ(r.name, "(3) Testroid3");
     EXPECT_EQ(ParseMinorBodyLine(comet + "   ", &r), 1) << "blanks after the last column";
+    EXPECT_EQ(ParseMinorBodyLine(asteroid + "   ", &r), 2) << "blanks after the last column";
 
     for (const std::string& line : {comet.substr(1), " " + comet, std::string(comet).erase(40, 1),
-                                    std::string(comet).insert(100, " "), asteroid.substr(1), " " + asteroid,
-                                    std::string(asteroid).erase(60, 1), comet + comet, asteroid + asteroid,
-                                    std::string(comet).replace(120, 1, "\t"), std::string(comet).replace(120, 1, "\xE9")})
+                                    std::string(comet).insert(62, " "), std::string(comet).replace(158, 1, "X"),
+                                    asteroid.substr(1), " " + asteroid, std::string(asteroid).erase(60, 1),
+                                    asteroid + asteroid, std::string(comet).replace(120, 1, "\t"),
+                                    std::string(comet).replace(120, 1, "\xE9")})
         EXPECT_EQ(ParseMinorBodyLine(line, &r), 0) << line;
 }
 

@@ -28,8 +28,9 @@ inline std::string CometLine(const std::string& name = "2P/Encke") {
 }
 
 // A line of MPCORB.DAT as published today, 202 columns ending with the date of the last
-// observation (older files end with the readable designation at column 194).
-inline std::string AsteroidLine(const std::string& name = "(1) Ceres") {
+// observation (older files end with the readable designation at column 194); a numbered
+// designation stands a few columns in, as the Center prints it.
+inline std::string AsteroidLine(const std::string& name = "     (1) Ceres") {
     std::string line;
     Put(line, 1, "00001    3.34  0.15 K107N 113.41085   72.58981   80.39320   10.58682  0.0789125  0.21404813   "
                  "2.7653485  0 MPO110568  6063  94 1802-2010 0.60 M-v 30h MPCW       0000");
