@@ -357,7 +357,10 @@ TEST_F(ChartMountTest, GetScopePositionWithoutAnAnswerAndImprovePointingWithoutA
     EXPECT_EQ(mount.calls, std::vector<std::string>{"connect"});
     EXPECT_TRUE(RecordedReports().empty());
 
-    static int added = 0;
+    // Counted afresh in every run of the test (a static initialised once would carry the
+    // last run's count into the next).
+    static int added;
+    added = 0;
     ChartLinks links = SetChartLinks(ChartLinks{});
     links.addChartObjectAsAlignStar = [] { ++added; };
     SetChartLinks(links);

@@ -288,13 +288,22 @@ void MountDouble::Run() {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;
         }
+        // Bytes taken off the line are not acted on until they are recorded: counted as
+        // being framed from before the read, so that Settle never finds the line empty and
+        // the record unchanged while they are in hand (a thread held up between the two
+        // under load).
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            ++framing_;
+        }
         unsigned char buffer[256];
         const ssize_t n = read(master_, buffer, sizeof buffer);
-        if (n <= 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            continue;
-        }
         for (ssize_t i = 0; i < n; ++i) Take(buffer[i]);
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            --framing_;
+        }
+        if (n <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 
