@@ -82,11 +82,18 @@ void ComposeProgram() {
     chart.runObjectSelection = &RunObjectSelection;
     chart.computeLimitingMagnitude = [] { ComputeLimitingMagnitude(CurrentObserver()); };
     // "Improve Pointing": the chart's current object joins the N-star table.
+    // A listed object is taken as its row of the list (its number, label and, for a body,
+    // its BodyIndex), as the N-star form's own pick takes it.
     chart.addChartObjectAsAlignStar = [] {
         ChartView view{};
         GetChartView(&view);
-        const bool none = view.type == 0 && view.catalog == 0;
-        AddChartObjectAsAlignStar(none ? nullptr : &view);
+        if (view.type == 0 && view.catalog == 0) {
+            AddChartObjectAsAlignStar(nullptr);
+            return;
+        }
+        ObjectRef picked{};
+        int row = -1;
+        AddChartObjectAsAlignStar(GetChartPick(&picked, &row) ? &picked : &view);
     };
     // The chart marks listed objects that have a picture and shows it on a tap.
     chart.showObjectPicture = &ShowObjectPicture;

@@ -171,19 +171,28 @@ void ComputeApparentPosition(const Observer& observer, double ra, double dec, do
 
 bool ComputeBodyPointingPlace(const Observer& observer, int bodyIndex, int year, int month, int day, int hour,
                               int minute, int second, double* raHours, double* decDeg) {
+    BodyRecord body{};
+    if (!ComputePlanetAt(observer.site, ObserverDeltaT(observer, year, month, day), kModeTopocentric, &body, bodyIndex,
+                         year, month, day, hour, minute, second))
+        return false;
+    double altitude = 0.0, azimuth = 0.0;
+    ComputeRefractedPlaceOfDate(observer, body.rightAscension, body.declination, year, month, day, hour, minute, second,
+                                raHours, decDeg, &altitude, &azimuth);
+    return true;
+}
+
+void ComputeRefractedPlaceOfDate(const Observer& observer, double ra, double dec, int year, int month, int day,
+                                 int hour, int minute, int second, double* outRa, double* outDec, double* altitude,
+                                 double* azimuth) {
     const ObserverLocation& site = observer.site;
     const double deltaT = ObserverDeltaT(observer, year, month, day);
-    BodyRecord body{};
-    if (!ComputePlanetAt(site, deltaT, kModeTopocentric, &body, bodyIndex, year, month, day, hour, minute, second))
-        return false;
     const double jd = DateTimeToJD(year, month, day, hour, minute, second, site.zoneMinutes) + deltaT / 86400.0;
-    double zd = 0.0, azimuth = 0.0;
-    double ra = body.rightAscension, dec = body.declination;
-    EquToHor(jd, deltaT, 0.0, 0.0, SiteInfoOf(site), body.rightAscension, body.declination, kRefractionSite, &zd,
-             &azimuth, &ra, &dec);
-    *raHours = ra;
-    *decDeg = dec;
-    return true;
+    double zd = 0.0, az = 0.0, r = ra, d = dec;
+    EquToHor(jd, deltaT, 0.0, 0.0, SiteInfoOf(site), ra, dec, kRefractionSite, &zd, &az, &r, &d);
+    *outRa = r;
+    *outDec = d;
+    *altitude = 90.0 - zd;
+    *azimuth = az;
 }
 
 void HorizonMatrixAt(const ObserverLocation& site, int year, int month, int day, int hour, int minute, int second,

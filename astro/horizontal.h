@@ -39,6 +39,13 @@ void ComputeApparentPosition(const Observer& observer, double ra, double dec, do
 // written) for a body or date the ephemeris does not give.
 bool ComputeBodyPointingPlace(const Observer& observer, int bodyIndex, int year, int month, int day, int hour,
                               int minute, int second, double* raHours, double* decDeg);
+// Where a telescope is sent for a place that is already of date (a body's, a comet's): the
+// place refracted for the site's temperature and pressure at a local civil time, as mode 3
+// refracts a catalog place, with its altitude and azimuth (degrees). Nothing else is added:
+// the place is taken to date once, where it was computed.
+void ComputeRefractedPlaceOfDate(const Observer& observer, double ra, double dec, int year, int month, int day,
+                                 int hour, int minute, int second, double* outRa, double* outDec, double* altitude,
+                                 double* azimuth);
 
 // Refraction options of EquToHor.
 enum RefractionOption {

@@ -531,3 +531,25 @@ void UpdateObjectEphemeris(int year, int month, int day, int hour, int minute, i
     }
     InvalidateSelectionProjectionHook();
 }
+
+bool IsPlaceOfDate(int catalogCode) { return catalogCode == kCatalogPlanet || catalogCode == kCatalogComet; }
+
+void ComputePointingPlace(const Observer& observer, int catalogCode, int number, double ra, double dec, int year,
+                          int month, int day, int hour, int minute, int second, double* outRa, double* outDec,
+                          double* altitude, double* azimuth) {
+    if (!IsPlaceOfDate(catalogCode)) {
+        ComputeApparentPosition(observer, ra, dec, outRa, outDec, altitude, azimuth, kModeTopocentricRefracted, year,
+                                month, day, hour, minute, second);
+        return;
+    }
+    // A body moves between the instant its row was placed for and now: it is placed anew.
+    BodyRecord body{};
+    if (catalogCode == kCatalogPlanet && number >= 0 && number < kBodyEarth &&
+        ComputePlanetAt(observer.site, ObserverDeltaT(observer, year, month, day), kModeTopocentric, &body, number,
+                        year, month, day, hour, minute, second)) {
+        ra = body.rightAscension;
+        dec = body.declination;
+    }
+    ComputeRefractedPlaceOfDate(observer, ra, dec, year, month, day, hour, minute, second, outRa, outDec, altitude,
+                                azimuth);
+}

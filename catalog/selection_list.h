@@ -167,3 +167,19 @@ int SortSelectionList(int choice);
 // constellation and magnitude (planets also distance and size, in coordinate mode 2).
 // Records whose elements cannot be read or placed keep what they held.
 void UpdateObjectEphemeris(int year, int month, int day, int hour, int minute, int second);
+
+// Whether the places of a catalog's records are of date rather than of J2000.0: the
+// solar-system bodies (45) and the comets and asteroids (12), which the ephemeris update
+// keeps at an instant on the equator of that instant.
+bool IsPlaceOfDate(int catalogCode);
+
+struct Observer;
+// Where a telescope points at a local civil time for an object of the chart or the list:
+// the place a GoTo sends the mount to and the place an alignment pairs with the mount's
+// reading. A body (catalog 45, `number` its BodyIndex) at its own topocentric place at that
+// instant; any other place of date as it stands; a catalog place (J2000.0) at its
+// topocentric apparent place (mode 3). Each is refracted for the site, and is taken to the
+// date once. Writes right ascension (hours), declination, altitude and azimuth (degrees).
+void ComputePointingPlace(const Observer& observer, int catalogCode, int number, double ra, double dec, int year,
+                          int month, int day, int hour, int minute, int second, double* outRa, double* outDec,
+                          double* altitude, double* azimuth);

@@ -136,9 +136,11 @@ void ChooseObjectRow() {
         // The sky map and horizon view centre on the row when they draw; the sky views keep
         // a centre of their own.
         if (record >= 0 && record < ChartRecordCount() && ChartMode() >= kChartModeWholeSky) {
+            // A body or a comet is centred where it stands at the chart's instant.
+            BringListToChartInstant();
             const SelectionRecord& r = selectionList.records[record];
             SetChartViewFromListedRecord(r);
-            CentreChartSkyViewOn(r.rightAscension, r.declination, r.catalogCode == kCatalogPlanet);
+            CentreChartSkyViewOn(r.rightAscension, r.declination, IsPlaceOfDate(r.catalogCode));
             SelectChartRow(row);  // centring on a place leaves no row current
         }
     }
@@ -236,15 +238,21 @@ void GotoChartObject() {
         ShowMessage("Sorry, GoTo to the Sun is disabled.", "");
         return;
     }
-    const bool body = view.type == kTypePlanet || (view.type == kTypeComet && view.catalog == 0);
-    // A telescope needs the topocentric place with refraction, whatever the chart shows:
-    // the Moon's parallax alone is a degree.
+    const int catalog = view.type == kTypePlanet ? kCatalogPlanet : static_cast<int>(view.catalog);
+    if (!IsPlaceOfDate(catalog)) {
+        const bool asItStands = view.type == kTypeComet && view.catalog == 0;
+        ChartScopeGoto(view.ra, view.dec, asItStands ? kModeNone : kModeTopocentricRefracted);
+        return;
+    }
+    // A body or a comet is sent where a telescope sees it now, from the site and refracted,
+    // whatever instant the chart shows: the Moon's parallax alone is a degree. Its place is
+    // of date already and is not taken to the date again.
     int y, mo, d, h, mi, s;
     GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-    double ra = view.ra, dec = view.dec;
-    if (view.type == kTypePlanet)
-        ComputeBodyPointingPlace(CurrentObserver(), BodyNumber(view), y, mo, d, h, mi, s, &ra, &dec);
-    ChartScopeGoto(ra, dec, body ? kModeNone : kModeTopocentricRefracted);
+    double ra = view.ra, dec = view.dec, altitude = 0.0, azimuth = 0.0;
+    ComputePointingPlace(CurrentObserver(), catalog, BodyNumber(view), view.ra, view.dec, y, mo, d, h, mi, s, &ra, &dec,
+                         &altitude, &azimuth);
+    ChartScopeGoto(ra, dec, kModeNone);
 }
 
 // ---- The manual position input -----------------------------------------------------------
@@ -309,18 +317,20 @@ void SetChartMenuChoice() {
     // they draw (the horizon's, or the equator's), the sky map and horizon view centre on the
     // current object: the point goes through the catalog place from one to the other.
     double ra = 0.0, dec = 0.0;
+    bool ofDate = false;  // a body's or a comet's place
     if (oldMode >= kChartModeWholeSky) {
         ChartSkyViewCentrePlace(&ra, &dec);
     } else {
         ra = chartViews[0].view.ra;
         dec = chartViews[0].view.dec;
+        ofDate = IsPlaceOfDate(static_cast<int>(chartViews[0].view.catalog));
     }
     SetPreferenceWord(pref::chartMode, mode);
     UpdateCurrentTime(1);
     FreeChartBitmaps();
     if (mode >= kChartModeWholeSky) {
         if (oldMode < kChartModeWholeSky) RefreshSkyProjection();
-        CentreChartSkyViewOn(ra, dec);
+        CentreChartSkyViewOn(ra, dec, ofDate);
     } else if (oldMode >= kChartModeWholeSky) {
         CentreOnPlace(ra, dec);
     }

@@ -273,10 +273,16 @@ bool FindFaintStar(int x, int y, int r, int turn) {
 }
 
 // 5. Nothing: the sky position under the tap.
-void FindNothing(int x, int y) {
+// The four sources in their order; true when one of them found something.
+bool FindSomethingAt(int x, int y, int radius) {
+    const int turn = TurnWidth();
+    return FindSelection(x, y, radius, turn) || FindObject(x, y, radius, turn) ||
+           FindBrightStarAt(x, y, radius / 2, turn) || FindFaintStar(x, y, radius / 2, turn);
+}
+
+// Nothing under the pixel: the place (catalog frame) becomes the chart's object.
+void FindNothing(int x, int y, float ra, float dec) {
     ObjectRef ref;
-    float ra = 0.0f, dec = 0.0f;
-    PixelToSky(x, y, &ra, &dec);
     ref.ra = ra;
     ref.dec = dec;
     SetChartView(&ref);
@@ -334,13 +340,17 @@ void DrawChartDirectionGauge(int x, int y) {
 }
 
 int FindNearestChartObject(int x, int y, int radius) {
-    const int turn = TurnWidth();
-    if (FindSelection(x, y, radius, turn)) return 1;
-    if (FindObject(x, y, radius, turn)) return 1;
-    if (FindBrightStarAt(x, y, radius / 2, turn)) return 1;
-    if (FindFaintStar(x, y, radius / 2, turn)) return 1;
-    FindNothing(x, y);
+    if (FindSomethingAt(x, y, radius)) return 1;
+    float ra = 0.0f, dec = 0.0f;
+    PixelToSky(x, y, &ra, &dec);
+    FindNothing(x, y, ra, dec);
     return 1;
+}
+
+int FindNearestChartObjectAround(int x, int y, int radius, float ra, float dec) {
+    if (FindSomethingAt(x, y, radius)) return 1;
+    FindNothing(x, y, ra, dec);
+    return 0;
 }
 
 int IdentifyChartTap(int x, int y) {

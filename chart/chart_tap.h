@@ -27,6 +27,10 @@ int IdentifyChartTap(int x, int y);
 // then the bright stars and the faint stars at half the radius, else the sky position.
 // Fills the chart's current object and the cursor position. Returns 1.
 int FindNearestChartObject(int x, int y, int radius);
+// The same search about the pixel of a known place (catalog frame): when nothing is found,
+// the current object is that place itself rather than the place read back from the pixel.
+// Returns 1 when something was found, 0 when the place stands.
+int FindNearestChartObjectAround(int x, int y, int radius, float ra, float dec);
 // Composes the information text of the current object (stars: in txtBuffer) and opens
 // the object information form (112).
 void ShowChartTapInfo();

@@ -97,13 +97,14 @@ void ShowFollowIcon() {
     DrawBitmapScaled(kScopeIcon, 0, static_cast<int>(24 * screenScale.vertical), GetDpiFactor() * 0.25);
 }
 
+// The chart re-centred on the mount's place (catalog frame, ChartPlaceFromDate).
 void RecentreOnScope(double ra, double dec) {
     FreeChartBitmaps();
+    chartForm.panX = chartForm.panY = 0;
+    // A bare sky point: nothing of the object shown before stays with the mount's place.
     ChartView view{};
-    GetChartView(&view);
     view.ra = static_cast<float>(ra);
     view.dec = static_cast<float>(dec);
-    view.number = 0;
     SetChartView(&view);
     if (ChartMode() >= kChartModeWholeSky) CentreChartSkyViewOn(ra, dec);
     SelectChartRow(-1);
@@ -128,8 +129,9 @@ bool Inside(const Bounds& r, int x, int y) { return x >= r.x && x < r.x + r.widt
 
 // The sky views (modes 2 to 4): the cursor at the mount's place in the view the chart drew
 // last, with the status line; outside the view less its bottom band (and the toolbar's
-// strip), or on its far side, the chart re-centres on the mount.
-void FollowOnSkyView(double ra, double dec) {
+// strip), or on its far side, the chart re-centres on the mount. (ra, dec) is what the
+// mount said, of date; (catalogRa, catalogDec) the same point in the chart's frame.
+void FollowOnSkyView(double ra, double dec, double catalogRa, double catalogDec) {
     const SkyViewState& st = skyViewState;
     const int g = Dpi();
     Bounds usable = st.rect;
@@ -138,14 +140,14 @@ void FollowOnSkyView(double ra, double dec) {
     const int flag = ChartMode() == kChartModeEquatorialSky ? 0 : 1;
     std::int32_t x = 0, y = 0;
     const bool seen = skyCacheKey.horizonFlag == flag && st.view.scaleX != 0 &&
-                      SkyViewProjectPoint(st.view, HoursToFixedAngle(ra), DegreesToFixedAngle(dec), &x, &y);
+                      SkyViewProjectPoint(st.view, HoursToFixedAngle(catalogRa), DegreesToFixedAngle(catalogDec), &x, &y);
     x += st.view.originX;
     y += st.view.originY;
     if (!seen || !Inside(usable, x, y)) {
-        RecentreOnScope(ra, dec);
+        RecentreOnScope(catalogRa, catalogDec);
         return;
     }
-    SetScopeSlot(ra, dec);
+    SetScopeSlot(catalogRa, catalogDec);
     if (chartScope.cursorShown) PutBackUnder();
     SaveUnder(x, y);
     chartScope.x = x;
@@ -229,16 +231,22 @@ int FollowScopeOnChart(float raIn, float decIn) {
     if (ra == chartScope.previousRa && dec == chartScope.previousDec) return 0;
     chartScope.previousRa = chartScope.ra = ra;
     chartScope.previousDec = chartScope.dec = dec;
+    // Every drive reports a place of date (the apparent place a GoTo sent it to, or an
+    // encoder's axes through the horizon now): the chart draws it where it draws the sky of
+    // that date, not as a catalog place to be precessed again.
+    double catalogRa = ra, catalogDec = dec;
+    ChartPlaceFromDate(&catalogRa, &catalogDec);
 
     if (ChartMode() >= kChartModeWholeSky) {
-        FollowOnSkyView(ra, dec);
+        FollowOnSkyView(ra, dec, catalogRa, catalogDec);
         ShowFollowIcon();
         platform::MarkScreenChanged();
         return 1;
     }
 
     std::int32_t p = 0, q = 0;
-    if (!ProjectHorizontalPoint(chartClock.siderealTime, static_cast<float>(ra), static_cast<float>(dec), &p, &q))
+    if (!ProjectHorizontalPoint(chartClock.siderealTime, static_cast<float>(catalogRa), static_cast<float>(catalogDec),
+                                &p, &q))
         return 0;
     std::int32_t x = 0, y = 0;
     PlaneToPixel(p, q, &x, &y);
@@ -246,11 +254,11 @@ int FollowScopeOnChart(float raIn, float decIn) {
     const int margin = 20 * Dpi();
     if (x - area.x <= margin || y - area.y <= margin || area.x + area.width - 1 - x <= margin ||
         area.y + area.height - 1 - y <= margin) {
-        RecentreOnScope(ra, dec);
+        RecentreOnScope(catalogRa, catalogDec);
         ShowFollowIcon();
         return 1;
     }
-    SetScopeSlot(ra, dec);
+    SetScopeSlot(catalogRa, catalogDec);
     if (chartScope.cursorShown) PutBackUnder();
     SaveUnder(x, y);
     chartScope.x = x;
@@ -292,28 +300,31 @@ void CentreChartOnScope() {
         ShowMessage(kNoMountPosition, kNoMountPositionHelp);
         return;
     }
+    const int mode = preferences.word[pref::chartMode];
+    if (mode <= 1 && ComputeAltitude(lst, ra, dec, observerLocation.latitude) < 0.0) {
+        ShowMessage("Your scope doesn't seem to point to the sky", "Check your location information and current time.");
+        return;
+    }
+    // The mount's place of date becomes the chart's object in the chart's catalog frame, the
+    // one road every place of date takes into the chart; the chart then centres on it.
+    if (mode > 1) CentreChartSkyViewOn(ra, dec, true);
+    double catalogRa = ra, catalogDec = dec;
+    ChartPlaceFromDate(&catalogRa, &catalogDec);
     ChartView view{};
-    GetChartView(&view);
-    view.ra = static_cast<float>(ra);
-    view.dec = static_cast<float>(dec);
+    view.ra = static_cast<float>(catalogRa);
+    view.dec = static_cast<float>(catalogDec);
     SetChartView(&view);
     SelectChartRow(-1);
     SetChartObjectChosen(true);
-    const int mode = preferences.word[pref::chartMode];
+    chartForm.panX = chartForm.panY = 0;
     if (mode <= 1) {
-        if (ComputeAltitude(lst, ra, dec, observerLocation.latitude) < 0.0) {
-            ShowMessage("Your scope doesn't seem to point to the sky",
-                        "Check your location information and current time.");
-            return;
-        }
+        // What lies within a few pixels of the mount becomes the chart's object; with
+        // nothing there the object is the mount's own place, not the pixel's.
         std::int32_t p = 0, q = 0, x = 0, y = 0;
-        if (ProjectHorizontalPoint(chartClock.siderealTime, static_cast<float>(ra), static_cast<float>(dec), &p, &q)) {
+        if (ProjectHorizontalPoint(chartClock.siderealTime, view.ra, view.dec, &p, &q)) {
             PlaneToPixel(p, q, &x, &y);
-            const int g = Dpi();
-            FindNearestChartObject(x / g, y / g, 3 * g);
+            FindNearestChartObjectAround(x, y, 3 * Dpi(), view.ra, view.dec);
         }
-    } else {
-        CentreChartSkyViewOn(ra, dec);
     }
     FreeChartBitmaps();
     DrawChart();

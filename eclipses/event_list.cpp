@@ -133,7 +133,15 @@ void DrawEventRow(int row, Bounds rect, int, int) {
     char fallback[kTxtBufferSize];
     char* text = txtBuffer ? txtBuffer : fallback;
     const std::size_t size = kTxtBufferSize;
-    auto drawText = [&] { DrawChars(text, static_cast<int>(std::strlen(text)), rect.x, rect.y); };
+    // A text that would run under the row's icon (a symbol is centred on its point, a
+    // picture starts there) is drawn in the small font.
+    int iconLeft = iconX;
+    if (r.type == kEventOpposition) iconLeft += static_cast<int>(6 * sx) - SymbolIconHalf();
+    else if (r.type == kEventConjunction) iconLeft -= SymbolIconHalf();
+    auto drawText = [&] {
+        DrawCharsWithin(text, static_cast<int>(std::strlen(text)), rect.x, rect.y,
+                        iconLeft - rect.x - static_cast<int>(2 * sx), 2);
+    };
 
     switch (r.type) {
     case kEventOpposition:

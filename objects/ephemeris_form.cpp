@@ -111,30 +111,16 @@ void DrawTitle(const ObjectRef& object, const char* label, const char* second) {
         std::snprintf(title, sizeof title, "%s, %s", label, second);
     else
         std::snprintf(title, sizeof title, "%s", label);
-    DrawChars(title, static_cast<int>(std::strlen(title)), x, y);
+    // On the rows' colours: no box of the day's background behind it at night.
+    DrawStringNoFont(title, static_cast<int>(std::strlen(title)), x, y);
 }
 
 // Rise, transit and set texts of one row, and the altitude at transit.
 void RiseSetTexts(const ObjectRef& object, int year, int month, int day, char (*texts)[16]) {
     const EphemerisState& s = ephemerisState;
     const ObserverLocation& site = observerLocation;
-    double rise = 0, transit = 0, set = 0;
-    int result = kRiseSetNormal;
-    double ra = object.ra, dec = object.dec;
-    const bool moving = s.catalog == kCatalogPlanet || s.catalog == kCatalogComet;
-    if (s.catalog == kCatalogPlanet && s.number == 0) {
-        result = ComputeSunRiseSet(CurrentObserver(), year, month, day, &rise, &transit, &set, nullptr);
-    } else if (s.catalog == kCatalogPlanet && s.number == 1) {
-        result = ComputeMoonRiseSet(CurrentObserver(), year, month, day, &rise, &transit, &set, nullptr);
-    } else {
-        // The place of the row's own date: a planet or a comet moves from row to row.
-        double alt = 0, az = 0;
-        ComputeApparentPosition(CurrentObserver(), object.ra, object.dec, &ra, &dec, &alt, &az,
-                                moving ? kModeNone : kModeTopocentric, year, month, day, s.hour, s.minute, 0);
-        ComputeRiseSet(year, month, day, site.latitude, site.longitude, site.zoneMinutes, site.height,
-                       GetHorizonAltitude(), ra, dec, &rise, &transit, &set);
-        if (rise == 0.0 && set == kNeverSetsHour) result = kRiseSetNeverSets;
-    }
+    double rise = 0, transit = 0, set = 0, ra = object.ra, dec = object.dec;
+    const int result = ObjectRiseSet(object, year, month, day, s.hour, s.minute, &rise, &transit, &set, &ra, &dec);
     const bool allDay = RiseSetAllDay(result, rise, transit, set);
     const bool neverRises = allDay && rise == 0.0 && transit == 0.0 && set == 0.0;
     if (allDay) {
@@ -244,6 +230,29 @@ int EphemerisKeyDown(int key) {
 }
 
 }  // namespace
+
+int ObjectRiseSet(const ObjectRef& object, int year, int month, int day, int hour, int minute, double* rise,
+                  double* transit, double* set, double* ra, double* dec) {
+    const bool body = object.catalog == kCatalogPlanet;
+    if (ra) *ra = object.ra;
+    if (dec) *dec = object.dec;
+    if (body && object.number == 0)
+        return ComputeSunRiseSet(CurrentObserver(), year, month, day, rise, transit, set, nullptr);
+    if (body && object.number == 1)
+        return ComputeMoonRiseSet(CurrentObserver(), year, month, day, rise, transit, set, nullptr);
+    // A catalog place is of J2000: the events follow the place of the date (precession alone
+    // moves a transit by a minute in 25 years). Planets and comets are placed for the date.
+    const bool ofDate = body || object.catalog == kCatalogComet;
+    double placeRa = 0, placeDec = 0, alt = 0, az = 0;
+    ComputeApparentPosition(CurrentObserver(), object.ra, object.dec, &placeRa, &placeDec, &alt, &az,
+                            ofDate ? kModeNone : kModeTopocentric, year, month, day, hour, minute, 0);
+    const ObserverLocation& site = observerLocation;
+    ComputeRiseSet(year, month, day, site.latitude, site.longitude, site.zoneMinutes, site.height,
+                   GetHorizonAltitude(), placeRa, placeDec, rise, transit, set);
+    if (ra) *ra = placeRa;
+    if (dec) *dec = placeDec;
+    return *rise == 0.0 && *set == kNeverSetsHour ? kRiseSetNeverSets : kRiseSetNormal;
+}
 
 int EphemerisStepDays(int row) { return row >= 0 && row < 9 ? kStepDays[row] : kStepDays[3]; }
 

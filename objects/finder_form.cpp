@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "astro/angle_text.h"
 #include "astro/horizontal.h"
@@ -239,6 +240,15 @@ void DrawFinderData() {
     }
     DrawDifficultyScale(kGrade, grade);
 
+    // The rows in the form's colours, by day and at night.
+    const platform::Color textColour = SetTextColor(GetForeColor()), backColour = SetBackColor(GetBackColor());
+    struct Restore {
+        platform::Color text, back;
+        ~Restore() {
+            SetTextColor(text);
+            SetBackColor(back);
+        }
+    } restore{textColour, backColour};
     char text[48];
     int y = Sy(128);
     DrawRow(y, "RA", HMSToStr(text, sizeof text, f.ra));
@@ -271,15 +281,32 @@ void DrawFinderData() {
     std::snprintf(text, sizeof text, "%.1f", o.sizeA);
     DrawRow(y, "Size", text);
     const ObservingDateTime& t = observingDateTime;
-    const ObserverLocation& site = observerLocation;
     double rise = 0, transit = 0, set = 0;
-    ComputeRiseSet(t.year, t.month, t.day, site.latitude, site.longitude, site.zoneMinutes, site.height,
-                   GetHorizonAltitude(), o.ra, o.dec, &rise, &transit, &set);
+    ObjectRiseSet(o, t.year, t.month, t.day, t.hour, t.minute, &rise, &transit, &set, nullptr, nullptr);
     DrawChars("Rise & Set", 10, Sx(2), y);
-    // 24 hour cells and their gaps: 140 units end the bar inside the screen.
-    DrawDayBar(Sx(80), y, Sx(140), Sy(12), static_cast<float>(t.hour + t.minute / 60.0), static_cast<float>(rise),
-               static_cast<float>(transit), static_cast<float>(set));
+    // 24 hour cells and their gaps: 140 units end the bar inside the screen. Its upper half
+    // holds the hour labels, on the drawing colour (the form's background): 18 units from a
+    // little above the row leave them room above the hours and end it over the chart.
+    const platform::Color ink = SetForeColor(GetBackColor());
+    DrawDayBar(Sx(80), y - Sy(4), Sx(140), Sy(18), static_cast<float>(t.hour + t.minute / 60.0),
+               static_cast<float>(rise), static_cast<float>(transit), static_cast<float>(set));
+    SetForeColor(ink);
     DrawFinderChartAndDescription(o, width, height);
+}
+
+// What the number field and the designation show at opening: the object found, whole, else
+// what is being typed after the prefix, else nothing.
+std::string FieldText() {
+    const FinderEntry& f = F();
+    char name[64] = {};
+    if (f.found && objectSelection.displayName[0]) {
+        std::snprintf(name, sizeof name, "%s", objectSelection.displayName);
+    } else if (f.designation[0]) {
+        char prefix[16];
+        FieldPrefix(f.catalog, prefix, sizeof prefix);
+        std::snprintf(name, sizeof name, "%s%.20s", prefix, f.designation);
+    }
+    return name;
 }
 
 void SetupFinderList() {
@@ -290,7 +317,12 @@ void SetupFinderList() {
     ShowControl(w, kObjectPopup, field ? 0 : 1);
     const int rows = ListRows(f.catalog);
     SetListRows(kObjectList, rows);
-    if (!field && f.found && f.listRow >= 0 && f.listRow < rows) SetListSelection(kObjectList, f.listRow);
+    // Only the object found stands chosen in the list: no row the user did not pick is shown
+    // or looked up. The designation names the object found or what is being typed, else
+    // nothing.
+    const bool chosen = !field && f.found && f.listRow >= 0 && f.listRow < rows;
+    SetListSelection(kObjectList, chosen ? f.listRow : -1);
+    SetPopupLabel(kObjectPopup, FieldText().c_str());
 }
 
 void DrawFinderListRow(int row, Bounds rect, int /*flag*/) {
@@ -345,18 +377,7 @@ void InitFinderForm() {
         if (c.count > 0) f.catalog = c.codes[0];
     }
     if (!objectSelection.selected) f.found = 0;
-    // The field shows the object found, else what is being typed after the prefix.
-    char name[48];
-    if (f.found && objectSelection.displayName[0]) {
-        std::snprintf(name, sizeof name, "%.10s", objectSelection.displayName);
-    } else if (f.designation[0]) {
-        char prefix[16];
-        FieldPrefix(f.catalog, prefix, sizeof prefix);
-        std::snprintf(name, sizeof name, "%s%.20s", prefix, f.designation);
-    } else {
-        name[0] = '\0';
-    }
-    SetField(kNumber, name);
+    SetField(kNumber, FieldText().c_str());
     const Window w = GetActiveForm();
     for (int id : {kGoto, kDigit0, kFind, kOk, kSky, kClear}) ShowObject(w, id);
     SetupFinderList();

@@ -1,5 +1,6 @@
 #include "objects/object_info_form.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -69,7 +70,7 @@ ObjectFormLinks SetObjectFormLinks(const ObjectFormLinks& links) {
 const ObjectInfoPage objectInfoPages[kObjectInfoPageCount] = {
     {"BrightStars", kCatalogBrightStar, 11, 30}, {"Caldwell", kCatalogCaldwell, 3, 0},
     {"Comet/Asteroid", kCatalogComet, 12, 13},   {"Constellation", kCatalogConstellation, 13, 0},
-    {"Hershel", kCatalogHerschel, 7, 0},         {"Messier", kCatalogMessier, 2, 0},
+    {"Herschel", kCatalogHerschel, 7, 0},        {"Messier", kCatalogMessier, 2, 0},
     {"Meteor", kCatalogMeteor, 14, 29},          {"Planet", kCatalogPlanet, 1, 27},
     {"SAC", kCatalogBestNgc, 9, 0},              {"User Catalog", kCatalogUser, -1, -1},
     {"Finder", -1, -1, 0},
@@ -84,8 +85,11 @@ constexpr int kTypeMeteor = 29;
 constexpr int kTypeStar = 30;
 constexpr int kBodyJupiter = 5;
 constexpr int kBodySaturn = 6;
-// The planets' pictures, 4000 (the Sun) to 4009, by the page's number 1 to 10.
+// The bodies' pictures: 3999 + the body number from the Moon (4000) to Pluto (4008), the
+// Sun's apart; a single star shows the chart's star dot.
 constexpr int kPlanetIconBase = 3999;
+constexpr int kSunIcon = 3998;
+constexpr int kStarIcon = 3997;
 constexpr const char* kNoObject = "Please select at least one object.";
 
 int Page() { return currentObject.listPosition; }
@@ -158,21 +162,14 @@ double WithinDay(double hours) {
     return hours;
 }
 
-// Rise, transit and set of the object on the observing date.
+// Rise, transit and set of the object on the observing date, those of the Moon within it.
 void ComputeEvents(const ObjectRef& o) {
     ObjectInfoState& s = objectInfoState;
     const ObservingDateTime& t = observingDateTime;
-    const ObserverLocation& site = observerLocation;
     s.rise = s.transit = s.set = 0;
-    if (o.type == kTypePlanet && o.catalog == kCatalogPlanet && o.number == 0) {
-        ComputeSunRiseSet(CurrentObserver(), t.year, t.month, t.day, &s.rise, &s.transit, &s.set, nullptr);
-    } else if (o.type == kTypePlanet && o.catalog == kCatalogPlanet && o.number == 1) {
-        ComputeMoonRiseSet(CurrentObserver(), t.year, t.month, t.day, &s.rise, &s.transit, &s.set, nullptr);
+    ObjectRiseSet(o, t.year, t.month, t.day, t.hour, t.minute, &s.rise, &s.transit, &s.set, nullptr, nullptr);
+    if (o.catalog == kCatalogPlanet && o.number == 1)
         s.rise = WithinDay(s.rise), s.transit = WithinDay(s.transit), s.set = WithinDay(s.set);
-    } else {
-        ComputeRiseSet(t.year, t.month, t.day, site.latitude, site.longitude, site.zoneMinutes, site.height,
-                       GetHorizonAltitude(), o.ra, o.dec, &s.rise, &s.transit, &s.set);
-    }
 }
 
 // The telescope's limiting magnitude to a tenth, from the aperture in whole centimetres.
@@ -200,51 +197,60 @@ void SizeText(const ObjectRef& o, char* text, std::size_t size) {
     }
 }
 
-// The band under the panel: Jupiter or Saturn with their moons on screens taller than the
-// 320-line design, else a finder chart there or, on a landscape screen, beside the panel.
-// The design screen itself has no room for either.
+// The band under the panel, from under the best-period bar down to the buttons: Jupiter
+// with its moons under the day's Red Spot transits, Saturn with its moons, or a finder
+// chart; on a landscape screen the finder chart stands beside the panel instead.
 void DrawLowerPanel(const ObjectRef& o) {
     ObjectInfoState& s = objectInfoState;
     s.lowerPanel = 0;
     std::memset(s.redSpot, 0, sizeof s.redSpot);
-    const int scale = static_cast<int>(screenScale.vertical);
-    const bool tall = s.screenHeight > 320 * scale;
+    const bool tall = s.screenHeight > Sy(240);
     const bool body = o.type == kTypePlanet && o.catalog == kCatalogPlanet;
     const ObjectFormLinks& l = objectFormLinks;
     const ObservingDateTime& t = observingDateTime;
-    const int bottom = s.screenHeight - Sy(22);
-    if (body && o.number == kBodyJupiter && tall && l.drawJupiter && l.redSpotTransits) {
-        SetForeColor(GetBackColor());
-        FillRectangle(Bounds{0, 218 * scale, s.screenWidth, bottom - 218 * scale});
-        const char* head = "Red Spot Transit :";
-        DrawChars(head, static_cast<int>(std::strlen(head)), 2 * scale, 216 * scale);
-        int hours[3] = {}, minutes[3] = {};
-        l.redSpotTransits(t.year, t.month, t.day, hours, minutes);
-        int x = 85 * scale;
-        for (int i = 0; i < 3; ++i) {
-            std::snprintf(s.redSpot[i], sizeof s.redSpot[i], "%02dh%02d", ((hours[i] % 24) + 24) % 24, minutes[i]);
-            const int n = static_cast<int>(std::strlen(s.redSpot[i]));
-            DrawChars(s.redSpot[i], n, x, 216 * scale);
-            x += 8 * n + 5;
+    const int top = Sy(218), bottom = s.screenHeight - Sy(22);
+    const bool jupiter = body && o.number == kBodyJupiter && l.drawJupiter && l.redSpotTransits;
+    const bool saturn = body && o.number == kBodySaturn && l.drawSaturn;
+    if (tall && (jupiter || saturn)) {
+        const platform::Color previous = SetForeColor(GetBackColor());
+        FillRectangle(Bounds{0, top, s.screenWidth, bottom - top});
+        SetForeColor(previous);
+        int bandTop = top;
+        if (jupiter) {
+            // One line of text in the form's colours, then the planet.
+            const platform::Color text = SetTextColor(GetForeColor()), back = SetBackColor(GetBackColor());
+            const int y = top + Sy(1);
+            const char* head = "Red Spot Transit :";
+            const int headLength = static_cast<int>(std::strlen(head));
+            DrawChars(head, headLength, Sx(2), y);
+            int hours[3] = {}, minutes[3] = {};
+            l.redSpotTransits(t.year, t.month, t.day, hours, minutes);
+            int x = std::max(Sx(85), Sx(2) + CharsWidth(head, headLength) + Sx(4));
+            for (int i = 0; i < 3; ++i) {
+                std::snprintf(s.redSpot[i], sizeof s.redSpot[i], "%02dh%02d", ((hours[i] % 24) + 24) % 24, minutes[i]);
+                const int n = static_cast<int>(std::strlen(s.redSpot[i]));
+                DrawChars(s.redSpot[i], n, x, y);
+                x += CharsWidth(s.redSpot[i], n) + Sx(5);
+            }
+            SetTextColor(text);
+            SetBackColor(back);
+            bandTop = y + Sy(13);
+            l.drawJupiter(t.year, t.month, t.day, t.hour, t.minute, Bounds{0, bandTop, s.screenWidth, bottom - bandTop});
+            s.lowerPanel = 1;
+        } else {
+            l.drawSaturn(t.year, t.month, t.day, t.hour, t.minute, Bounds{0, bandTop, s.screenWidth, bottom - bandTop});
+            s.lowerPanel = 2;
         }
-        l.drawJupiter(t.year, t.month, t.day, t.hour, t.minute, Bounds{0, 226 * scale, s.screenWidth, bottom - 226 * scale});
-        s.lowerPanel = 1;
-        return;
-    }
-    if (body && o.number == kBodySaturn && tall && l.drawSaturn) {
-        SetForeColor(GetBackColor());
-        FillRectangle(Bounds{0, 218 * scale, s.screenWidth, bottom - 218 * scale});
-        l.drawSaturn(t.year, t.month, t.day, t.hour, t.minute, Bounds{0, 226 * scale, s.screenWidth, bottom - 226 * scale});
-        s.lowerPanel = 2;
         return;
     }
     if (s.screenWidth == s.screenHeight) return;
     if (tall) {
-        if (bottom - 220 * scale < 40) return;
-        DrawFinderChart(o, s.name, Bounds{0, 220 * scale, s.screenWidth, bottom - 220 * scale}, 0, t.year, t.month,
-                        t.day, t.hour, t.minute);
+        const int chartTop = Sy(220);
+        if (bottom - chartTop < Sy(40)) return;
+        DrawFinderChart(o, s.name, Bounds{0, chartTop, s.screenWidth, bottom - chartTop}, 0, t.year, t.month, t.day,
+                        t.hour, t.minute);
         s.lowerPanel = 3;
-    } else if (s.screenWidth > 240 * static_cast<int>(screenScale.horizontal)) {
+    } else if (s.screenWidth > Sx(240)) {
         const int x = Sx(230);
         DrawFinderChart(o, s.name, Bounds{x, Sy(24), s.screenWidth - x, bottom - Sy(24)}, 0, t.year, t.month, t.day,
                         t.hour, t.minute);
@@ -310,10 +316,11 @@ void ShowObservingData() {
         o.catalog != kCatalogComet)
         GetTypeCodeText(code, o.morphology);
     SetField(kTypeText, code);
+    // The chart's symbol in the free cell under the description button, clear of the fields.
     if (o.type == kTypePlanet && o.catalog == kCatalogPlanet)
-        DrawSymbolIcon(static_cast<int>(o.number), 0, Sx(118), Sy(65));
+        DrawSymbolIcon(static_cast<int>(o.number), 0, Sx(44), Sy(71));
     else if (typeKnown)
-        DrawObjectSymbol(o.type, 0, Sx(118), Sy(65));
+        DrawObjectSymbol(o.type, 0, Sx(44), Sy(71));
 
     if (o.type == kTypeMeteor) {
         const MeteorShower& m = meteorShowerTable[o.number % kMeteorShowerCount];
@@ -611,8 +618,10 @@ void ShowObjectInfo() {
                 icon = 2999 + s.listNumber;
             else if (page == 2)
                 icon = 3996;
-            else if (page == 7)
-                icon = kPlanetIconBase + s.listNumber;
+            else if (cur.catalog == kCatalogPlanet && cur.type == kTypePlanet)
+                icon = cur.number == 0 ? kSunIcon : kPlanetIconBase + static_cast<int>(cur.number);
+            else if (cur.type == kTypeStar)
+                icon = kStarIcon;
             else if (cur.type >= 0 && cur.type < kObjectTypeCount && ObjectTypeTable[cur.type].icon > 0)
                 icon = 2999 + ObjectTypeTable[cur.type].icon;
             SetButtonIcon(w, kTypeIcon, icon > 0 ? icon : 5029, 0, 0);

@@ -1,10 +1,13 @@
 #include "planets/comet_lists.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <string>
 
 #include "astro/minor_body_magnitude.h"
 #include "astro/numerical_tools.h"
@@ -74,7 +77,61 @@ double GoldenMinimum(double lo, double hi, const ScalarFunction& f, double* fx) 
     return x;
 }
 
+// The orbital period in days of an ellipse; infinite for a parabola or a hyperbola.
+double PeriodDays(const CometElements& elements) {
+    const double e = elements.eccentricity, q = elements.perihelionDistance;
+    if (!(e < 1.0) || !(q > 0.0)) return std::numeric_limits<double>::infinity();
+    const double a = q / (1.0 - e);
+    return 2.0 * 3.141592653589793 / kGaussK * a * std::sqrt(a);
+}
+
 }  // namespace
+
+std::string CometIdentity(const char* name) {
+    std::string text(name, strnlen(name, sizeof(CometRecord::name)));
+    const auto first = text.find_first_not_of(' ');
+    text.erase(0, first == std::string::npos ? text.size() : first);
+    std::size_t digits = 0;
+    while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
+    const bool periodic = text.size() > digits + 1 && (text[digits] == 'P' || text[digits] == 'D') &&
+                          text[digits + 1] == '/';
+    if (periodic) {
+        // "P/Encke (1786I)", "2P/Encke" and "5D/Brorsen" are apparitions of one comet.
+        text = "P/" + text.substr(digits + 2);
+        if (const auto open = text.find(" ("); open != std::string::npos) text.erase(open);
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool CometElementsCurrent(const CometRecord& record, double jd) {
+    if (static_cast<int>(record.kind) == kAsteroidKind) return true;
+    const CometElements elements = MakeCometElements(record);
+    const double period = PeriodDays(elements);
+    const double ahead = elements.perihelionJd - jd;
+    return ahead <= kCometCurrentOrbits * period && -ahead <= kCometCurrentOrbits * period &&
+           -ahead <= kCometCurrentYearsPast * 365.25;
+}
+
+std::vector<bool> RankedCometRecords(double jd) {
+    const int count = CometCount();
+    std::vector<bool> ranked(static_cast<std::size_t>(std::max(count, 0)), false);
+    // Per comet, the record whose perihelion lies nearest the instant (the first of equals).
+    std::map<std::string, std::pair<int, double>> nearest;
+    CometRecord record;
+    for (int n = 0; n < count; ++n) {
+        if (!GetCometData(n, &record)) continue;
+        if (!CometElementsCurrent(record, jd)) continue;
+        const double distance = std::fabs(MakeCometElements(record).perihelionJd - jd);
+        const std::string identity =
+            static_cast<int>(record.kind) == kAsteroidKind ? "#" + std::to_string(n) : CometIdentity(record.name);
+        const auto [at, added] = nearest.try_emplace(identity, n, distance);
+        if (!added && distance < at->second.second) at->second = {n, distance};
+    }
+    for (const auto& [identity, chosen] : nearest) ranked[static_cast<std::size_t>(chosen.first)] = true;
+    return ranked;
+}
 
 double CometReferenceDate(const CometRecord& record) {
     if (static_cast<int>(record.kind) != kAsteroidKind) return MakeCometElements(record).perihelionJd;
@@ -125,10 +182,11 @@ int FindLeastEarthDistance(const CometRecord& record, double first, double ref, 
 std::vector<CometListEntry> ComputeBrightestEntries(int year, int month, int day, int hour, int minute) {
     std::vector<CometListEntry> entries;
     const double jdNow = DateTimeToJD(year, month, day, hour, minute, 0, 0);
-    const int count = CometCount();
-    entries.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    const std::vector<bool> ranked = RankedCometRecords(jdNow);
+    const int count = static_cast<int>(ranked.size());
+    entries.reserve(ranked.size());
     for (int n = 0; n < count; ++n) {
-        if (!GetCometData(n, &cometWorkRecord)) continue;
+        if (!ranked[static_cast<std::size_t>(n)] || !GetCometData(n, &cometWorkRecord)) continue;
         FillCometWorkElements(cometWorkRecord);
         CometPosition p;
         if (!ComputeCometPosition(MakeCometElements(cometWorkRecord), jdNow, year, &p)) continue;
@@ -149,9 +207,10 @@ std::vector<CometListEntry> ComputeBrightestEntries(int year, int month, int day
 std::vector<CometListEntry> ComputeBestDatesEntries(int year, int month, int day, int hour, int minute) {
     std::vector<CometListEntry> entries;
     const double jdNow = DateTimeToJD(year, month, day, hour, minute, 0, 0);
-    const int count = CometCount();
+    const std::vector<bool> ranked = RankedCometRecords(jdNow);
+    const int count = static_cast<int>(ranked.size());
     for (int n = 0; n < count; ++n) {
-        if (!GetCometData(n, &cometWorkRecord)) continue;
+        if (!ranked[static_cast<std::size_t>(n)] || !GetCometData(n, &cometWorkRecord)) continue;
         const double ref = CometReferenceDate(cometWorkRecord);
         if (ref < jdNow - 30.0) continue;
         FillCometWorkElements(cometWorkRecord);
@@ -221,24 +280,44 @@ void DrawCometListRow(int row, const Bounds& rect) {
     if (!GetCometData(e.record, &record)) return;
     const int previousFont = GetFont();
     SelectListFont();
+    // On the row's own colour (the highlight of the chosen row, the night background), in
+    // the colour the list set for the row.
+    const int previousTransparent = SetTextTransparent(1);
+    auto draw = [](const char* text, int x, int y) { DrawStringNoFont(text, static_cast<int>(std::strlen(text)), x, y); };
     const int y = rect.y;
     int nameX = 2;
-    char name[sizeof record.name];
-    std::snprintf(name, sizeof name, "%s", record.name);
+    char name[sizeof record.name + 1];
+    std::snprintf(name, sizeof name, "%.*s", static_cast<int>(sizeof record.name), record.name);
     const bool bestDates = orbitForm.page == orbit_form::kBestDates;
     if (bestDates) {
         char date[40];
         FormatDateShort(date, e.day, e.month, e.year);
-        DrawChars(date, static_cast<int>(std::strlen(date)), rect.x + 1, y);
+        draw(date, rect.x + 1, y);
         nameX = TextWidth("00/00/000") + 1;
         name[21] = '\0';
     }
-    DrawChars(name, static_cast<int>(std::strlen(name)), rect.x + nameX, y);
     int field = nameX + TextWidth("AAAAAAAAAAAAAAA");
     if (orbitForm.page == orbit_form::kBrightest) field += Sx(50);
+    const int right = rect.x + field + TextWidth("-00h00");
     char magnitude[32];
     FormatFixed(magnitude, e.magnitude, 1);
-    const int right = rect.x + field + TextWidth("-00h00");
-    DrawChars(magnitude, static_cast<int>(std::strlen(magnitude)), right - TextWidth(magnitude), y);
+    const int magnitudeX = right - TextWidth(magnitude);
+    // A name that would run into the magnitude ends in an ellipsis before it.
+    const int room = magnitudeX - Sx(3) - (rect.x + nameX);
+    if (TextWidth(name) > room) {
+        std::size_t length = std::strlen(name);
+        while (length > 0) {
+            name[--length] = '\0';
+            char shortened[sizeof name + 1];
+            std::snprintf(shortened, sizeof shortened, "%s\x85", name);
+            if (TextWidth(shortened) <= room) {
+                std::snprintf(name, sizeof name, "%s", shortened);
+                break;
+            }
+        }
+    }
+    draw(name, rect.x + nameX, y);
+    draw(magnitude, magnitudeX, y);
+    SetTextTransparent(previousTransparent);
     SetFont(previousFont);
 }

@@ -4,6 +4,7 @@
 // Dates" (for each object whose reference date is at most 30 days past, the instant of its
 // least distance from the Earth near that date, in date order).
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "catalog/records.h"
@@ -21,7 +22,32 @@ extern CometRecord cometWorkRecord;
 
 inline constexpr double kCometListMagnitudeCut = 19.0;
 
-// The Brightest rows for an instant (second 0, the scale of the fields): every record whose
+// A comet's element set places it only near the apparition it was fitted to: sets whose
+// perihelion lies more than this many orbits from the instant, or more than this many
+// years before it, are not ranked (planets perturb a periodic comet from one return to the
+// next, and a long-period or parabolic orbit fitted near perihelion says little of where
+// the comet is decades later).
+inline constexpr double kCometCurrentOrbits = 3.0;
+inline constexpr double kCometCurrentYearsPast = 20.0;
+
+// The name a comet keeps through its apparitions, to find the element sets of one comet: a
+// periodic comet's name without its number and its apparition ("2P/Encke", "P/Encke (1786I)"
+// and "P/Encke (1960i=1961I)" are all "P/ENCKE"; "5D/Brorsen" is "P/BRORSEN"); any other
+// name as it stands (the C/ comets of one discoverer are different comets), in capitals.
+std::string CometIdentity(const char* name);
+
+// Whether a record's elements still place it at jd: an asteroid's always; a comet's when its
+// perihelion lies within kCometCurrentOrbits orbital periods of jd and not more than
+// kCometCurrentYearsPast years before it (a parabolic or hyperbolic orbit has no period:
+// only the years count).
+bool CometElementsCurrent(const CometRecord& record, double jd);
+
+// Which records of the comet database the lists rank at jd: of every comet (by
+// CometIdentity) the one current element set whose perihelion lies nearest jd, the first of
+// equals; every asteroid. Records that cannot be read are not ranked.
+std::vector<bool> RankedCometRecords(double jd);
+
+// The Brightest rows for an instant (second 0, the scale of the fields): every ranked record whose
 // magnitude, as the row stores it (a float), is at most 19.0, sorted by the magnitude in
 // hundredths, ties in record order. Records that cannot be solved or give no finite
 // magnitude are left out.
@@ -38,7 +64,8 @@ double CometReferenceDate(const CometRecord& record);
 int FindLeastEarthDistance(const CometRecord& record, double first, double ref, double last, double* jd,
                            double* distance);
 
-// The Best Dates rows for an instant, sorted by date, rows of one day in record order.
+// The Best Dates rows for an instant, of the ranked records, sorted by date, rows of one day
+// in record order.
 std::vector<CometListEntry> ComputeBestDatesEntries(int year, int month, int day, int hour, int minute);
 
 // Build the list of the form's instant into cometMagList, fill the form's row list, make

@@ -31,6 +31,8 @@ constexpr double kJupiterFlattening = 1.071374;
 
 constexpr int kCloseZoomStrip = 1897;  // 29 cells of 48 x 44
 constexpr int kWideZoomStrip = 1870;   // 29 cells of 12 x 11
+constexpr int kCloseCellWidth = 48, kCloseCellHeight = 44;
+constexpr int kWideCellWidth = 12, kWideCellHeight = 11;
 constexpr int kSatelliteDot = 4038;
 constexpr int kShadowSpot = 6006;
 constexpr int kRedSpotCells = 29;
@@ -211,11 +213,10 @@ int DrawJupiter(int viewWidth, int top, int year, int month, int day, int hour, 
     if (!draw) return 1;
 
     SetPlanetColors();
-    if (planetView.screenWidth == 0) {
-        const DrawWindow* screen = GetDrawWindow();
-        planetView.screenWidth = screen ? screen->width : 240 * Sx(1);
-        planetView.screenHeight = screen ? screen->height : 320 * Sy(1);
-    }
+    // Drawn outside the planet view (the object information form) the screen gives the size:
+    // a window's draw target has none of its own.
+    if (planetView.screenWidth <= 0 || planetView.screenHeight <= 0)
+        GetScreenSize(&planetView.screenWidth, &planetView.screenHeight);
     const int previousFont = GetDpiFactor() > 1 ? SetFont(4) : -1;
     const Bounds view{0, top, viewWidth, planetView.screenHeight - 22 * Sy(1) - top};
     const Color previousFore = SetForeColor(planetView.colours.stripBackground);
@@ -246,10 +247,11 @@ int DrawJupiter(int viewWidth, int top, int year, int month, int day, int hour, 
     ComputeRedSpotTransits(year, month, day, transitHours, transitMinutes);
     const double dt = (hour + minute / 60.0) - (transitHours[0] + transitMinutes[0] / 60.0);
     const int cell = RedSpotCell(dt, xSign);
-    if (close)
-        DrawJupiterDisc(1.0, cell, offset + 98 * Sx(1), cy - 22 * Sy(1), xSign, ySign);
-    else
-        DrawJupiterDisc(1.0, cell, offset + 115 * Sx(1), cy - 5 * Sy(1), xSign, ySign);
+    // The disc's picture keeps its size at every screen scale, as the moons' distances do
+    // (zoom pixels per radius): centred on the point the moons are placed from.
+    const int cellWidth = close ? kCloseCellWidth : kWideCellWidth;
+    const int cellHeight = close ? kCloseCellHeight : kWideCellHeight;
+    DrawJupiterDisc(1.0, cell, pixelX(0.0) - cellWidth / 2, pixelY(0.0) - cellHeight / 2, xSign, ySign);
 
     for (int i = 0; i < kGalileanCount; ++i) {
         if (jupiterMoonFlags[i] < 1) continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "astro/planet_positions.h"
 #include "astro/rise_set.h"
@@ -50,17 +51,19 @@ void LocalInstant(int year, int month, int day, int minutes, int* y, int* mo, in
     AddMinutes(y, mo, d, h, mi, minutes);
 }
 
-struct Interval {
-    int start = 0, end = 0;  // minutes from the local midnight of the table's date
-    bool used = false;
+// One phenomenon: a moon in one state from its first to its last minute, in minutes from
+// the local midnight of the table's date.
+struct Run {
+    int slot = 0, kind = 0;
+    int start = 0, end = 0;
 };
 
-void WriteRecord(int year, int month, int day, int slot, int kind, const Interval& span, MoonEventRecord* out) {
+void WriteRecord(int year, int month, int day, const Run& run, MoonEventRecord* out) {
     int y, mo, h;
-    out->slot = slot;
-    out->kind = kind;
-    LocalInstant(year, month, day, span.start, &y, &mo, &out->startDay, &out->startHour, &out->startMinute);
-    LocalInstant(year, month, day, span.end, &y, &mo, &out->endDay, &h, &out->endMinute);
+    out->slot = run.slot;
+    out->kind = run.kind;
+    LocalInstant(year, month, day, run.start, &y, &mo, &out->startDay, &out->startHour, &out->startMinute);
+    LocalInstant(year, month, day, run.end, &y, &mo, &out->endDay, &h, &out->endMinute);
     out->endHour = h;
 }
 
@@ -98,102 +101,72 @@ int ComputeMoonEvents(int mode, int year, int month, int day, long* scans) {
     v.eventYear = year, v.eventMonth = month, v.eventDay = day;
     v.eventHour = v.hour, v.eventMinute = v.minute;
     long count = 0;
+    bool reported = false;
+    // The states of the five slots; one out of range is reported once and counts as none.
     auto states = [&](int minutes, int out[kMoonEventSlots]) {
         ++count;
         MoonEventStates(mode, year, month, day, minutes, out);
+        for (int slot = 0; slot < kMoonEventSlots; ++slot) {
+            if (out[slot] >= 0 && out[slot] <= 5) continue;
+            if (!reported) ShowMessage("Bad event", "");
+            reported = true;
+            out[slot] = 0;
+        }
     };
     if (mode == kSaturnMode) PrepareSaturnTables(SaturnJde(year, month, day, 0), kSaturnSampleStep, kBodySaturn);
 
-    // Scan: one interval per slot and kind, from its first to its last step in that state.
-    Interval spans[kMoonEventCount];
+    // Every minute from midnight to the last step of the day (the first one in hour 23):
+    // each run of one state is a phenomenon of its own, however short, so that an
+    // eclipse of a few minutes before or after an occultation keeps its own start and end.
     const int step = mode == kJupiterMode ? kJupiterStep : kSaturnStep;
+    const int lastMinute = (kLastScanHour * 60 + step - 1) / step * step;
+    std::vector<Run> runs;
+    int open[kMoonEventSlots];
+    std::fill(open, open + kMoonEventSlots, -1);
     int now[kMoonEventSlots];
-    for (int minutes = step;; minutes += step) {
-        ShowBusy(1);
-        states(minutes, now);
+    for (int minute = 0; minute <= lastMinute; ++minute) {
+        if (minute % step == 0) ShowBusy(1);
+        states(minute, now);
         for (int slot = 0; slot < kMoonEventSlots; ++slot) {
-            const int kind = now[slot];
-            if (kind == 0) continue;
-            if (kind < 0 || kind > 5) {
-                ShowMessage("Bad event", "");
+            if (open[slot] >= 0 && runs[static_cast<std::size_t>(open[slot])].kind == now[slot]) {
+                runs[static_cast<std::size_t>(open[slot])].end = minute;
                 continue;
             }
-            Interval& span = spans[slot * 5 + kind - 1];
-            if (!span.used) span = Interval{minutes, minutes, true};
-            span.end = minutes;
+            open[slot] = -1;
+            if (now[slot] == 0) continue;
+            open[slot] = static_cast<int>(runs.size());
+            runs.push_back(Run{slot, now[slot], minute, minute});
         }
-        if (minutes / 60 >= kLastScanHour) break;
     }
 
-    // Refine each side to the minute, at most 12 hours out.
-    auto refine = [&](Interval& span, int slot, int kind) {
-        for (int moved = 0; moved < kMoonEventRefineLimit; ++moved) {
-            states(span.start - 1, now);
-            if (now[slot] != kind) break;
-            --span.start;
-        }
-        for (int moved = 0; moved < kMoonEventRefineLimit; ++moved) {
-            states(span.end + 1, now);
-            if (now[slot] != kind) break;
-            ++span.end;
-        }
-    };
-    for (int i = 0; i < kMoonEventCount; ++i)
-        if (spans[i].used) refine(spans[i], i / 5, i % 5 + 1);
-
-    // A phenomenon shorter than the scan's step that gives way to another of the same moon
-    // at once is the seam between two (a moon leaving the planet's cover for its shadow
-    // within a minute or two): the scan met it only by chance, and it belongs to its
-    // neighbour rather than to a row of its own. A neighbour that ends before the first
-    // step is found from the seam; with one that begins after the last step, which the day
-    // does not list, the seam goes too.
-    for (int i = 0; i < kMoonEventCount; ++i) {
-        Interval& span = spans[i];
-        if (!span.used || span.end - span.start + 1 >= step) continue;
-        const int slot = i / 5, kind = i % 5 + 1;
-        int neighbour = -1;
-        for (int j = slot * 5; j < slot * 5 + 5 && neighbour < 0; ++j) {
-            const Interval& other = spans[j];
-            if (j != i && other.used && other.end - other.start >= span.end - span.start &&
-                other.start <= span.end + 1 && other.end >= span.start - 1)
-                neighbour = j;
-        }
-        if (neighbour < 0) {
-            // Before it: the phenomenon it ends, in progress before the first step.
-            states(span.start - 1, now);
-            const int before = now[slot];
-            if (before >= 1 && before <= 5 && before != kind && !spans[slot * 5 + before - 1].used) {
-                Interval found{span.start - 1, span.start - 1, true};
-                refine(found, slot, before);
-                spans[slot * 5 + before - 1] = found;
-                neighbour = slot * 5 + before - 1;
+    // A phenomenon in progress at midnight or at the last step: its other side minute by
+    // minute, at most 12 hours out.
+    for (Run& run : runs) {
+        if (run.start == 0) {
+            for (int moved = 0; moved < kMoonEventRefineLimit; ++moved) {
+                states(run.start - 1, now);
+                if (now[run.slot] != run.kind) break;
+                --run.start;
             }
         }
-        if (neighbour < 0) {
-            // After it: one that begins after the last step, which the day does not list.
-            states(span.end + 1, now);
-            const int after = now[slot];
-            if (after >= 1 && after <= 5 && after != kind) span.used = false;
-            continue;
+        if (run.end == lastMinute) {
+            for (int moved = 0; moved < kMoonEventRefineLimit; ++moved) {
+                states(run.end + 1, now);
+                if (now[run.slot] != run.kind) break;
+                ++run.end;
+            }
         }
-        Interval& other = spans[neighbour];
-        other.start = std::min(other.start, span.start);
-        other.end = std::max(other.end, span.end);
-        span.used = false;
     }
 
     // By moon, then by start.
-    int order[kMoonEventCount];
-    for (int i = 0; i < kMoonEventCount; ++i) order[i] = i;
-    std::stable_sort(order, order + kMoonEventCount, [&](int a, int b) {
-        if (spans[a].used != spans[b].used) return spans[a].used;
-        if (a / 5 != b / 5) return a / 5 < b / 5;
-        return spans[a].start < spans[b].start;
+    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+        if (a.slot != b.slot) return a.slot < b.slot;
+        return a.start < b.start;
     });
-    for (int i = 0; i < kMoonEventCount; ++i) {
-        const int k = order[i];
-        if (spans[k].used) WriteRecord(year, month, day, k / 5, k % 5 + 1, spans[k], &v.moonEventTable[i]);
-    }
+    // A day has at most 15 phenomena over the decades (Saturn near its ring plane crossing);
+    // the table's 25 rows hold them all.
+    const std::size_t kept = std::min(runs.size(), static_cast<std::size_t>(kMoonEventCount));
+    for (std::size_t i = 0; i < kept; ++i) WriteRecord(year, month, day, runs[i], &v.moonEventTable[i]);
     if (mode == kSaturnMode) FreeSaturnTables();
     HideBusy();
     if (scans) *scans += count;

@@ -104,7 +104,10 @@ bool Shown() { return platform::IsWindow(formWindow_); }
 bool Night() { return preferences.word[pref::nightMode] != 0; }
 
 void Show(int id, bool show) {
-    if (Shown()) ShowControl(formWindow_, id, show ? 1 : 0);
+    if (!Shown()) return;
+    // A control put away takes what it showed with it.
+    if (show) ShowControl(formWindow_, id, 1);
+    else PutAwayObject(formWindow_, id);
 }
 
 void ShowDate() { ShowPlanetFormDate(); }

@@ -472,6 +472,24 @@ int DrawPlanetSkyView() {
     return count;
 }
 
+// The small font of the chart's texts.
+constexpr int kChartLegendFont = 2;
+
+int ChartLegendLayout(ChartLegendItem items[4]) {
+    const int half = SymbolIconHalf();
+    const int previousFont = SetFont(kChartLegendFont);
+    int x = Sx(1);
+    for (int i = 0; i < 4; ++i) {
+        ChartLegendItem& item = items[i];
+        item.symbolX = x + half;
+        item.textX = item.symbolX + half + Sx(1);
+        item.textRight = item.textX + Width(bodyNames[kBodyMercury + i]);
+        x = item.textRight + Sx(4);
+    }
+    SetFont(previousFont);
+    return std::max(Sy(14), 2 * half + 2);
+}
+
 void DrawPlanetCharts(int year, int month, int quantity) {
     const PlanetFormState& s = S();
     const Bounds area = PlanetDrawingArea();
@@ -483,12 +501,22 @@ void DrawPlanetCharts(int year, int month, int quantity) {
     const Color* colours = Night() ? kNight : kDay;
     const int previousTransparent = SetTextTransparent(1);
     const Color previousText = SetTextColor(C(255, 255, 255));
+    // The legend on a black band, where every curve colour reads; at night the names are
+    // in the text colour (the darker reds would not read) over a line in their curve's.
+    ChartLegendItem legend[4];
+    const int band = ChartLegendLayout(legend);
+    SetForeColor(C(0, 0, 0));
+    DrawRectangle(Bounds{area.x, area.y, area.width, band}, 0);
+    const int previousFont = SetFont(kChartLegendFont);
     for (int i = 0; i < 4; ++i) {
-        const int x = Sx(2) + i * Sx(49);
-        DrawBodySymbol(kBodyMercury + i, x + Sx(7), area.y + 1 + Sy(6));
-        SetTextColor(colours[i]);
-        Text(bodyNames[kBodyMercury + i], x + Sx(13), area.y + 1);
+        const ChartLegendItem& item = legend[i];
+        DrawBodySymbol(kBodyMercury + i, item.symbolX, area.y + band / 2);
+        SetTextColor(Night() ? C(255, 255, 255) : colours[i]);
+        Text(bodyNames[kBodyMercury + i], item.textX, area.y + 1);
+        if (Night())
+            DrawLineColor(item.textX, area.y + band - 2, item.textRight, area.y + band - 2, colours[i]);
     }
+    SetFont(previousFont);
     struct Axis {
         int low, high, step;
         const char* unit;
@@ -496,7 +524,7 @@ void DrawPlanetCharts(int year, int month, int quantity) {
     static constexpr Axis kAxes[5] = {{0, 190, 20, "\xB0"}, {0, 75, 10, "''"}, {-5, 9, 2, " "}, {0, 105, 10, "%"},
                                       {-90, 90, 30, "\xB0"}};
     const Axis& axis = kAxes[std::clamp(quantity, 0, 4)];
-    const int top = area.y + Sy(14), bottom = area.y + area.height - Sy(14);
+    const int top = area.y + std::max(Sy(14), band), bottom = area.y + area.height - Sy(14);
     const double perUnit = static_cast<double>(bottom - top) / (axis.high - axis.low);
     auto yOf = [&](double v) { return bottom - static_cast<int>((v - axis.low) * perUnit); };
     const Color grid = Night() ? C(60, 0, 0) : C(140, 140, 190);

@@ -35,6 +35,12 @@ int DrawPlanetSkyView();
 SelectionRecord* PlanetSkyRecords(int* count);
 // One year of the chosen quantity (0..4) from the form's month.
 void DrawPlanetCharts(int year, int month, int quantity);
+// The Charts legend of Mercury, Venus, Mars and Jupiter, left to right: each symbol's
+// centre, its name's left and right ends. Returns the height of the legend's band.
+struct ChartLegendItem {
+    int symbolX = 0, textX = 0, textRight = 0;
+};
+int ChartLegendLayout(ChartLegendItem items[4]);
 // The Events view: the search over the chosen period, filtered, in list 2447.
 void SearchEvents();
 // The event row view: the row's instant becomes the form's, and the day bars are drawn.

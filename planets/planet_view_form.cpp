@@ -218,7 +218,10 @@ void ShowOnly(std::initializer_list<int> shown) {
     if (!Shown()) return;
     for (int id : kOptional) {
         const bool show = std::find(shown.begin(), shown.end(), id) != shown.end();
-        ShowControl(formWindow_, id, show ? 1 : 0);
+        // A control put away takes what it showed with it (the sub-views draw above the
+        // bottom bar only).
+        if (show) ShowControl(formWindow_, id, 1);
+        else PutAwayObject(formWindow_, id);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "astro/horizontal.h"
+#include "catalog/selection_list.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "scope/mount_dispatcher.h"
@@ -16,8 +17,8 @@ AlignStar ChartObjectAlignStar(const ObjectRef& object, bool* mountRead) {
     int y, mo, d, h, mi, s;
     GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
     double ra = 0, dec = 0, alt = 0, az = 0;
-    ComputeApparentPosition(CurrentObserver(), object.ra, object.dec, &ra, &dec, &alt, &az, kModeTopocentricRefracted,
-                            y, mo, d, h, mi, s);
+    ComputePointingPlace(CurrentObserver(), static_cast<int>(object.catalog), static_cast<int>(object.number),
+                         object.ra, object.dec, y, mo, d, h, mi, s, &ra, &dec, &alt, &az);
 
     AlignStar record;
     record.objectNumber = static_cast<std::int32_t>(object.number);

@@ -5,8 +5,9 @@
 #include "scope/alignment_model.h"
 
 // The record for the object (right ascension in hours and declination of the catalog
-// place, its catalog code, number and name) at the device time: the apparent place with
-// refraction, the clock time in degrees, the mount reading (or the star's own position
+// place, or of date for a body, a comet or an asteroid; its catalog code, number (a body's
+// BodyIndex) and name) at the device time: where a telescope points for it now
+// (ComputePointingPlace: the place taken to the date once, refracted), the clock time in degrees, the mount reading (or the star's own position
 // without a drive) and, with the two-star method and a model, SkyToMount in degrees.
 // `mountRead`, when given, tells whether the mount answered (true without a drive).
 AlignStar ChartObjectAlignStar(const ObjectRef& object, bool* mountRead = nullptr);

@@ -155,8 +155,8 @@ void TakePickedStar() {
     int y, mo, d, h, mi, s;
     GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
     double ra = 0, dec = 0, alt = 0, az = 0;
-    ComputeApparentPosition(CurrentObserver(), o.ra, o.dec, &ra, &dec, &alt, &az, kModeTopocentricRefracted, y, mo, d,
-                            h, mi, s);
+    ComputePointingPlace(CurrentObserver(), static_cast<int>(o.catalog), static_cast<int>(o.number), o.ra, o.dec, y, mo,
+                         d, h, mi, s, &ra, &dec, &alt, &az);
     AlignStar templ;
     templ.ra = ra * 15.0;
     templ.dec = dec;

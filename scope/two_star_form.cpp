@@ -120,8 +120,8 @@ void TakePick(int which) {
     int y, mo, d, h, mi, s;
     GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
     double ra = 0, dec = 0, alt = 0, az = 0;
-    ComputeApparentPosition(CurrentObserver(), o.ra, o.dec, &ra, &dec, &alt, &az, kModeTopocentricRefracted, y, mo, d,
-                            h, mi, s);
+    ComputePointingPlace(CurrentObserver(), static_cast<int>(o.catalog), static_cast<int>(o.number), o.ra, o.dec, y, mo,
+                         d, h, mi, s, &ra, &dec, &alt, &az);
     AlignStar& star = Working(which);
     star.ra = ra * 15.0;
     star.dec = dec;

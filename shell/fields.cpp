@@ -209,6 +209,25 @@ void HideObject(Window dialog, int id) {
     platform::ReleaseDc(dialog, dc);
 }
 
+void PutAwayObject(Window dialog, int id) {
+    const Window control = Control(dialog, id);
+    if (!control) return;
+    if (!platform::IsWindowVisible(control)) {
+        platform::ShowWindow(control, false);
+        return;
+    }
+    const platform::Rect where = platform::GetRectInParent(control);
+    HideObject(dialog, id);
+    // The background laid there may cover part of a shown neighbour: it draws itself again.
+    for (const Window child : platform::ChildWindows(dialog)) {
+        if (child == control || !platform::IsWindowVisible(child)) continue;
+        const platform::Rect r = platform::GetRectInParent(child);
+        if (r.left >= where.right || where.left >= r.right || r.top >= where.bottom || where.top >= r.bottom) continue;
+        platform::InvalidateRect(child, nullptr, true);
+        platform::SendMessage(child, platform::kMsgPaint, 0, 0);
+    }
+}
+
 int ShowControl(Window dialog, int id, int show) {
     if (!dialog) return 0;
     const Window control = Control(dialog, id);

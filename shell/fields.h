@@ -38,6 +38,10 @@ int GetField(int id, char* buffer, int size);
 void ShowObject(platform::Window dialog, int id);
 // Hides the control and fills where it was with the background.
 void HideObject(platform::Window dialog, int id);
+// Hides a control; one that was shown leaves the form's background where it stood (a
+// hidden control keeps what it last drew on the form), and the shown controls it overlapped
+// are drawn again.
+void PutAwayObject(platform::Window dialog, int id);
 // Shows or hides; "Show: NULL Obj ptr" with the id for a missing control. Returns 0.
 int ShowControl(platform::Window dialog, int id, int show);
 // Repaints the control now.

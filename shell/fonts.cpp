@@ -176,6 +176,21 @@ void DrawChars(const char* text, int count, int x, int y) {
 
 int CharsWidth(const char* text, int count) { return platform::TextExtent(drawState.dc, Cut(text, count)).width; }
 
+int DrawCharsWithin(const char* text, int count, int x, int y, int room, int narrowerFont) {
+    const int width = CharsWidth(text, count);
+    if (width <= room) {
+        DrawChars(text, count, x, y);
+        return width;
+    }
+    const platform::GfxObject original = platform::CurrentObject(drawState.dc, platform::ObjectKind::Font);
+    const int previousId = SetFont(narrowerFont);
+    const int narrower = CharsWidth(text, count);
+    DrawChars(text, count, x, y);
+    platform::SelectObject(drawState.dc, original);
+    drawState.fontId = previousId;
+    return narrower;
+}
+
 int SetTextTransparent(int flag) {
     const int previous = textTransparent;
     textTransparent = flag;
@@ -237,6 +252,11 @@ int GetDpiFactor() {
 }
 
 // ---- Icon strips -------------------------------------------------------------------------
+
+int SymbolIconHalf() {
+    if (LoadSymbolStrip()) return symbolStrip.half;
+    return UnitScale() ? 9 : 14;
+}
 
 int DrawSymbolIcon(int n, int, int x, int y) {
     if (!LoadSymbolStrip()) return 1;

@@ -48,6 +48,9 @@ void ReleaseFonts();
 
 void DrawChars(const char* text, int count, int x, int y);
 int CharsWidth(const char* text, int count);
+// Draws the text in the current font when it is at most `room` wide, else in the narrower
+// font `narrowerFont`, the current font given back after; returns the width drawn.
+int DrawCharsWithin(const char* text, int count, int x, int y, int room, int narrowerFont);
 int SetTextTransparent(int flag);
 // With font 2 when the current id is 0, transparent while textTransparent is set.
 void DrawString(const char* text, int length, int x, int y);
@@ -73,6 +76,8 @@ extern IconStrip toolStrip;
 
 // Object symbol n centred on (x, y).
 int DrawSymbolIcon(int n, int mode, int x, int y);
+// Half the side of an object symbol at the screen's scale (the strip is loaded first).
+int SymbolIconHalf();
 // Style 2: the strip for a white chart background (key white); otherwise key black.
 int LoadToolIcons(int style);
 // Tool icon n centred on (x, y).

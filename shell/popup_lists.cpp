@@ -9,6 +9,7 @@
 
 #include "platform/dialog.h"
 #include "platform/gfx_context.h"
+#include "platform/gfx_objects.h"
 #include "platform/list_view.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
@@ -72,6 +73,23 @@ void DrawLine(platform::Dc dc, const std::string& text, const Rect& r) {
     platform::DrawTextIn(dc, shown, r, platform::kTextVCenter | platform::kTextSingleLine);
 }
 
+// A label or a chosen row's text shows whole where it can: one wider than its place is drawn
+// a size smaller.
+void DrawLabel(platform::Dc dc, const std::string& text, const Rect& r) {
+    platform::FontSpec spec;
+    if (platform::TextExtent(dc, text).width <= r.Width() ||
+        !platform::GetFontSpec(platform::CurrentObject(dc, platform::ObjectKind::Font), &spec) || spec.height == 0) {
+        DrawLine(dc, text, r);
+        return;
+    }
+    spec.height = spec.height * 4 / 5;
+    const platform::GfxObject smaller = platform::MakeFont(spec);
+    const platform::GfxObject previous = smaller ? platform::SelectObject(dc, smaller) : platform::GfxObject{};
+    DrawLine(dc, text, r);
+    if (previous) platform::SelectObject(dc, previous);
+    if (smaller) platform::DeleteObject(smaller);
+}
+
 std::string RowText(Window list, int row) {
     std::string text;
     platform::SendMessage(list, platform::kMsgListGetItemText, static_cast<WParam>(row), reinterpret_cast<LParam>(&text));
@@ -112,13 +130,13 @@ void PaintTrigger(Window w, PopupControl* st, bool open, bool frame) {
     platform::SetBackColor(dc, focused ? GetHighlightColor() : GetBackColor());
     platform::SetTextColor(dc, focused ? GetHighlightTextColor() : GetForeColor());
     if (!open && st->label[0]) {
-        DrawLine(dc, st->label, text);
+        DrawLabel(dc, st->label, text);
     } else if (st->drawRow) {
         SetDrawTarget(w, dc);
         st->drawRow(s, Bounds{text.left, text.top, text.Width(), text.Height()}, 0);
         RestoreDrawTarget(saved, saved.window);
     } else if (s >= 0) {
-        DrawLine(dc, RowText(st->list, s), text);
+        DrawLabel(dc, RowText(st->list, s), text);
     }
     if (frame && preferences.word[pref::nightMode] == 0) {
         const Rect iconArea{0, 0, static_cast<int>((st->textOffset - 1) * screenScale.horizontal), rc.bottom};

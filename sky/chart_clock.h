@@ -18,3 +18,10 @@ void SetSkyDateTime(const ChartView* view, int year, int month, int day, int hou
 // clears the projection flags, sets the projection centre and the Moon icon, and sets the
 // redraw flag. Returns 1 when the time was stepped.
 int UpdateCurrentTime(int force);
+
+// The list's bodies, comets and asteroids at the chart's instant. The chart draws the
+// list's rows, and a list is made (or saved) at one instant and shown at others: whenever
+// the instant, the site or the rows themselves have changed since the last call (a clock
+// step, a time the user set, another list), the rows are moved to the observing instant
+// (UpdateObjectEphemeris). Returns 1 when they were moved.
+int BringListToChartInstant();

@@ -16,14 +16,6 @@ using namespace chartmath;
 
 ChartPrecession precession{0.0, {1, 0, 0, 0, 1, 0, 0, 0, 1}};
 
-// Hours and degrees from a catalog vector in the chart's order (ToVector).
-void FromVector(const double v[3], double* raHours, double* decDegrees) {
-    double ra = std::atan2(v[0], v[1]) * kRadToHours;
-    if (ra < 0.0) ra += 24.0;
-    *raHours = ra;
-    *decDegrees = std::asin(std::clamp(v[2], -1.0, 1.0)) * kRadToDeg;
-}
-
 }  // namespace
 
 const ChartPrecession& chartPrecession = precession;

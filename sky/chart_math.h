@@ -38,4 +38,13 @@ inline void ToVector(double raHours, double decDegrees, double v[3]) {
     v[2] = std::sin(d);
 }
 
+// The place (hours in 0..24, degrees) of a vector in the chart's order.
+inline void FromVector(const double v[3], double* raHours, double* decDegrees) {
+    double ra = std::atan2(v[0], v[1]) * kRadToHours;
+    if (ra < 0.0) ra += 24.0;
+    *raHours = ra;
+    const double z = v[2] > 1.0 ? 1.0 : (v[2] < -1.0 ? -1.0 : v[2]);
+    *decDegrees = std::asin(z) * kRadToDeg;
+}
+
 }  // namespace chartmath

@@ -26,9 +26,6 @@ using namespace chartmath;
 
 // Busy steps while the tables are projected.
 constexpr int kBusyEvery = 100;
-// The catalog code of the solar-system bodies, whose places are of date.
-constexpr int kBodyCatalog = 45;
-
 std::int32_t Mul(std::int32_t a, std::int32_t b) { return FixProduct(a, b); }
 
 // A plane coordinate from a double, held inside the 32-bit range (far below the horizon
@@ -172,14 +169,21 @@ bool PixelToHorizontal(std::int64_t dx, std::int64_t dy, double* azimuth, double
     return true;
 }
 
+// A record's place in the chart's catalog frame: the list keeps the bodies' and the comets'
+// places of date, which are turned back once by the chart's own precession.
+void RecordCatalogPlace(const SelectionRecord& r, float* ra, float* dec) {
+    double hours = r.rightAscension, degrees = r.declination;
+    if (IsPlaceOfDate(r.catalogCode)) PrecessFromChartDate(&hours, &degrees);
+    *ra = static_cast<float>(hours);
+    *dec = static_cast<float>(degrees);
+}
+
 void ProjectRecord(SelectionRecord& r, float lst, std::int32_t fixedLst, bool floating) {
     std::int32_t p = 0, q = 0;
-    const bool ofDate = r.catalogCode == kBodyCatalog;
-    const float ra = r.rightAscension, dec = r.declination;
-    const int visible =
-        floating ? (ofDate ? ProjectHorizontalPointOfDate(lst, ra, dec, &p, &q) : ProjectHorizontalPoint(lst, ra, dec, &p, &q))
-                 : (ofDate ? ProjectEquatorialPointOfDate(fixedLst, HoursToFixedAngle(ra), DegreesToFixedAngle(dec), &p, &q)
-                           : ProjectEquatorialPoint(fixedLst, HoursToFixedAngle(ra), DegreesToFixedAngle(dec), &p, &q));
+    float ra = 0.0f, dec = 0.0f;
+    RecordCatalogPlace(r, &ra, &dec);
+    const int visible = floating ? ProjectHorizontalPoint(lst, ra, dec, &p, &q)
+                                 : ProjectEquatorialPoint(fixedLst, HoursToFixedAngle(ra), DegreesToFixedAngle(dec), &p, &q);
     if (visible) {
         r.chartX = p;
         r.chartY = q;
@@ -267,15 +271,17 @@ int ProjectHorizontalPoint(float lst, float ra, float dec, std::int32_t* p, std:
 }
 
 int ProjectRecordPlace(const SelectionRecord& r, std::int32_t* p, std::int32_t* q) {
-    const bool ofDate = r.catalogCode == kBodyCatalog;
-    const float ra = r.rightAscension, dec = r.declination;
-    if (ChartSetting(pref::chartProjection) != 0) {
-        const float lst = chartClock.siderealTime;
-        return ofDate ? ProjectHorizontalPointOfDate(lst, ra, dec, p, q) : ProjectHorizontalPoint(lst, ra, dec, p, q);
-    }
-    const std::int32_t lst = chartClock.siderealTimeFixed;
-    const std::int32_t a = HoursToFixedAngle(ra), d = DegreesToFixedAngle(dec);
-    return ofDate ? ProjectEquatorialPointOfDate(lst, a, d, p, q) : ProjectEquatorialPoint(lst, a, d, p, q);
+    float ra = 0.0f, dec = 0.0f;
+    RecordCatalogPlace(r, &ra, &dec);
+    if (ChartSetting(pref::chartProjection) != 0) return ProjectHorizontalPoint(chartClock.siderealTime, ra, dec, p, q);
+    return ProjectEquatorialPoint(chartClock.siderealTimeFixed, HoursToFixedAngle(ra), DegreesToFixedAngle(dec), p, q);
+}
+
+void ChartPlaceFromDate(double* raHours, double* decDeg) {
+    if (ChartMode() >= kChartModeWholeSky)
+        SkyPlaceFromDate(raHours, decDeg);
+    else
+        PrecessFromChartDate(raHours, decDeg);
 }
 
 int ProjectHorizontalPointOfDate(float lst, float ra, float dec, std::int32_t* p, std::int32_t* q) {

@@ -36,8 +36,15 @@ int ProjectEquatorialPointOfDate(std::int32_t lst, std::int32_t ra, std::int32_t
 // degrees).
 int ProjectHorizontalPoint(float lst, float ra, float dec, std::int32_t* p, std::int32_t* q);
 int ProjectHorizontalPointOfDate(float lst, float ra, float dec, std::int32_t* p, std::int32_t* q);
-// A selection record's place by the chart's projection setting, of date for the bodies.
+// A selection record's place by the chart's projection setting; the places the list keeps
+// of date (IsPlaceOfDate) are turned back to the catalog frame first.
 int ProjectRecordPlace(const SelectionRecord& record, std::int32_t* p, std::int32_t* q);
+// A place of date (a mount's reading, a body's or a comet's place) as the catalog place the
+// chart draws at the same point of the sky: the inverse of the chart's own rotation of
+// catalog places to its instant, the precession in modes 0 and 1 and the sky matrix's
+// precession and nutation in the sky views. The chart's objects, centre and taps are all in
+// the catalog frame, so a place of date enters the chart through this once.
+void ChartPlaceFromDate(double* raHours, double* decDeg);
 
 // The plane point's pixel by the chart's metrics.
 void PlaneToPixel(std::int32_t p, std::int32_t q, std::int32_t* x, std::int32_t* y);

@@ -5,6 +5,7 @@
 
 #include "astro/angle_text.h"
 #include "astro/horizontal.h"
+#include "catalog/selection_list.h"
 #include "core/observing_time.h"
 #include "core/settings.h"
 #include "shell/colour_scheme.h"
@@ -36,6 +37,7 @@ void CheckViewIndexes(ChartView& view) {
 
 void PrepareChartView() {
     UpdateCurrentTime(0);
+    BringListToChartInstant();
 
     chartZoom = IsHorizonView() ? chartState.horizonZoom : chartState.otherZoom;
     const int level = ChartTableLevel(chartZoom);
@@ -108,8 +110,10 @@ void DrawChartInfoLines(double lst, ChartView* view) {
     CheckViewIndexes(*view);
     const ObservingDateTime& t = observingDateTime;
     double ra = view->ra, dec = view->dec, altitude = 0.0, azimuth = 0.0;
-    ComputeApparentPosition(CurrentObserver(), view->ra, view->dec, &ra, &dec, &altitude, &azimuth,
-                            preferences.word[pref::coordinateMode], t.year, t.month, t.day, t.hour, t.minute, t.second);
+    // A body's or a comet's place is already of date: it is shown as it stands.
+    const int mode = IsPlaceOfDate(static_cast<int>(view->catalog)) ? kModeNone : preferences.word[pref::coordinateMode];
+    ComputeApparentPosition(CurrentObserver(), view->ra, view->dec, &ra, &dec, &altitude, &azimuth, mode, t.year,
+                            t.month, t.day, t.hour, t.minute, t.second);
 
     char first[32], second[32], line[128];
     if (ChartSetting(pref::mountType) != 0) {

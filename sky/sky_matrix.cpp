@@ -30,6 +30,10 @@ using namespace chartmath;
 
 constexpr double kOne = 16777216.0;
 
+// P N of the last build in doubles: the rotation from J2000.0 to the true equator of the
+// instant, which places of date are turned back through (the identity before a build).
+double precessionNutation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+
 std::int32_t Mul(std::int32_t a, std::int32_t b) { return FixProduct(a, b); }
 
 std::int32_t ToFixed(double v) { return static_cast<std::int32_t>(v * kOne); }
@@ -86,6 +90,7 @@ void BuildSkyMatrix(int year, int month, int day, int hour, int minute, int seco
     PrecessionMatrix(jd, p);
     NutationMatrix(jd, n);
     MultiplyMatrix3(p, n, pn);
+    std::copy(pn, pn + 9, precessionNutation);
     HorizonMatrix(year, month, day, hour, minute, second, h);
     MultiplyMatrix3(h, pn, m);
     for (int i = 0; i < 9; ++i) {
@@ -96,6 +101,21 @@ void BuildSkyMatrix(int year, int month, int day, int hour, int minute, int seco
 }
 
 void SelectFullSkyMatrix() { CopyRows(chartMatrix.full); }
+
+void SkyPlaceFromDate(double* raHours, double* decDeg) {
+    double v[3], w[3];
+    ToVector(*raHours, *decDeg, v);
+    const double* A = precessionNutation;
+    for (int i = 0; i < 3; ++i) w[i] = A[i] * v[0] + A[3 + i] * v[1] + A[6 + i] * v[2];
+    FromVector(w, raHours, decDeg);
+}
+
+void SkyRecordPlace(const SelectionRecord& r, std::int32_t* ra, std::int32_t* dec) {
+    double hours = r.rightAscension, degrees = r.declination;
+    if (IsPlaceOfDate(r.catalogCode)) SkyPlaceFromDate(&hours, &degrees);
+    *ra = HoursToFixedAngle(hours);
+    *dec = DegreesToFixedAngle(degrees);
+}
 void SelectHorizonOnlyMatrix() { CopyRows(chartMatrix.horizon); }
 
 SkyVector SkyUnitVector(std::int32_t ra, std::int32_t dec) {
@@ -187,12 +207,9 @@ void ProjectObjects(SelectionRecord* records, int count, int chartMode) {
     if (chartMode < kChartModeWholeSky) InvalidateSelectionProjection();
     for (int i = 0; i < count; ++i) {
         SelectionRecord& r = records[i];
-        const std::int32_t ra = HoursToFixedAngle(r.rightAscension);
-        const std::int32_t dec = DegreesToFixedAngle(r.declination);
-        const bool ofDate = r.catalogCode == kCatalogPlanet;
-        if (ofDate) SelectHorizonOnlyMatrix();
+        std::int32_t ra = 0, dec = 0;
+        SkyRecordPlace(r, &ra, &dec);
         ProjectToChart(ra, dec, &r.chartX, &r.chartY, nullptr);
-        if (ofDate) SelectFullSkyMatrix();
     }
 }
 

@@ -43,10 +43,17 @@ extern SkyCacheKey skyCacheKey;
 
 // Builds H and M for a local date and time at the current site and makes M's rows active.
 void BuildSkyMatrix(int year, int month, int day, int hour, int minute, int second);
-// Make M's rows, or H's alone (for places already of date: the solar-system bodies), the
-// active rows.
+// Make M's rows, or H's alone, the active rows.
 void SelectFullSkyMatrix();
 void SelectHorizonOnlyMatrix();
+// A place of date (hours, degrees: a body's, a comet's, the mount's) turned back to the
+// catalog frame through the last build's precession and nutation, so that M takes it to
+// where it stands at that instant and the equatorial view (which draws the catalog frame)
+// shows it among the stars.
+void SkyPlaceFromDate(double* raHours, double* decDeg);
+// A selection record's place in the catalog frame as 8.24 angles: places of date turned
+// back, all others as they stand.
+void SkyRecordPlace(const SelectionRecord& record, std::int32_t* ra, std::int32_t* dec);
 
 // A place (8.24 radians) through the active rows (or unchanged while the key's horizon flag
 // is 0) into (x, y, z); z is the sine of the altitude. Outputs may be null.
@@ -76,8 +83,8 @@ void InvalidateSkyProjection();
 // Loads the star table, steps the clock (forced) and projects every star into words 5, 6
 // and 7.
 void ProjectStarTable();
-// Projects the records (x, y into words 9 and 10); records of catalog code 45 (bodies,
-// already of date) through the horizon matrix alone. In chart modes 0 and 1 the chart's
+// Projects the records (x, y into words 9 and 10), those of date through SkyRecordPlace.
+// In chart modes 0 and 1 the chart's
 // selection projection is invalidated first, since these words are its plane words there:
 // the chart's mode, or the mode of the view the records are projected for.
 void ProjectObjects(SelectionRecord* records, int count);

@@ -62,13 +62,11 @@ bool FrameProject(const Frame& f, std::int32_t x, std::int32_t y, std::int32_t z
     return true;
 }
 
-// A record's unit vector: its x and y as ProjectObjects left them, z through the same
-// rows (bodies of date through the horizon rows alone).
+// A record's unit vector as ProjectObjects takes it (places of date turned back first).
 void RecordVector(const SelectionRecord& r, std::int32_t* x, std::int32_t* y, std::int32_t* z) {
-    const bool ofDate = r.catalogCode == kCatalogPlanet;
-    if (ofDate) SelectHorizonOnlyMatrix();
-    ProjectToChart(HoursToFixedAngle(r.rightAscension), DegreesToFixedAngle(r.declination), x, y, z);
-    if (ofDate) SelectFullSkyMatrix();
+    std::int32_t ra = 0, dec = 0;
+    SkyRecordPlace(r, &ra, &dec);
+    ProjectToChart(ra, dec, x, y, z);
 }
 
 }  // namespace skyview
@@ -585,12 +583,16 @@ void DrawFinderChart(const ObjectRef& object, const char* name, const Bounds& re
                       st.finderHour == hour && st.finderMinute == minute &&
                       SkyMatrixHolds(-1, year, month, day, hour, minute);
     if (!same) {
+        // Projecting the stars steps the chart's clock, which moves the observing time (to
+        // the device clock when the chart never ran): the forms' instant stays as it was.
+        const ObservingDateTime kept = observingDateTime;
         BuildSkyMatrix(year, month, day, hour, minute, 0);
         // Marked -1: the chart's next UpdateSkyForDate rebuilds for its own instant, and
         // ProjectToChart goes through the horizon rows meanwhile.
         key = SkyCacheKey{-1, year, month, day, hour, minute, observerLocation.zoneMinutes, 0, observerLocation.latitude,
                           observerLocation.longitude};
         ProjectStarTable();
+        SetObservingDateTime(kept.year, kept.month, kept.day, kept.hour, kept.minute, kept.second);
         st.finderKeyValid = 1;
         st.finderYear = year;
         st.finderMonth = month;

@@ -71,9 +71,8 @@ void DragChartSkyView(int dx, int dy) {
 
 void CentreChartSkyViewOn(double raHours, double decDeg, bool ofDate) {
     UpdateChartSkyMatrix();
-    if (ofDate) SelectHorizonOnlyMatrix();
+    if (ofDate) SkyPlaceFromDate(&raHours, &decDeg);
     CenterChartOn(raHours, decDeg);
-    if (ofDate) SelectFullSkyMatrix();
 }
 
 void ChartSkyViewCentrePlace(double* raHours, double* decDeg) {

@@ -17,7 +17,8 @@ void DrawChartSkyView(const SkyViewOptions& options);
 void DragChartSkyView(int dx, int dy);
 // Brings the sky matrix up to date for the chart's mode and instant (the records are then
 // projected again at the next drawing) and makes a catalog place (right ascension hours,
-// declination degrees; of date for a solar-system body) the centre of the view.
+// declination degrees; of date when `ofDate`: a body's, a comet's, a mount's) the centre of
+// the view.
 void CentreChartSkyViewOn(double raHours, double decDeg, bool ofDate = false);
 // The catalog place (hours, degrees) at the centre of the view, through the same matrix.
 void ChartSkyViewCentrePlace(double* raHours, double* decDeg);

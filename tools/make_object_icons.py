@@ -9,6 +9,8 @@ Run with Debian's python3 (python3-pil):  /usr/bin/python3 tools/make_object_ico
              object type and morphology tables name these pictures as type icons too);
              16 x 16, key black
   3996       comet; 5029 unknown type (16 x 16, key black)
+  3997       a single star: the star dot of the dark sky chart (16 x 16, key black)
+  3998       the Sun, body number 0 (16 x 16, key black)
   4000-4009  the planet icons of body numbers 1 to 10 (Moon, Mercury, Venus, Mars,
              Jupiter, Saturn, Uranus, Neptune, Pluto, Earth), 16 x 16, key black
   4038       the 3 x 3 satellite dot (key black); 6006 the 5 x 5 shadow (key white: the
@@ -17,11 +19,13 @@ Run with Debian's python3 (python3-pil):  /usr/bin/python3 tools/make_object_ico
   2249 +, 2250 -, 2251 N: 16 x 16 buttons, dark on white, key white
   5138       the chart button in night colours, red on black, key black
 """
+import math
 import os
 import sys
 
-from PIL import ImageFont
+from PIL import Image, ImageDraw, ImageFont
 
+import make_chart_bitmaps
 import make_form_bitmaps
 from make_form_bitmaps import Canvas
 
@@ -119,6 +123,25 @@ def unknown_icon():
     c = Canvas(SIZE, SIZE, BLACK)
     c.disc(8, 8, 7, (90, 92, 104))
     c.d.text((c.p(5), c.p(2.5)), "?", fill=WHITE, font=font(11))
+    return c.done()
+
+
+def star_icon():
+    """The dot the chart draws for a bright star, of its blue-white row, whole pixels."""
+    img = Image.new("RGB", (SIZE, SIZE), BLACK)
+    make_chart_bitmaps.dot(ImageDraw.Draw(img), 8, 8, 5, make_chart_bitmaps.DARK_ROWS[2])
+    return img
+
+
+def sun_icon():
+    """A disc with rays, as the chart's Sun symbol."""
+    c = Canvas(SIZE, SIZE, BLACK)
+    for k in range(8):
+        a = k * math.pi / 4
+        c.line([(8 + 5.2 * math.cos(a), 8 + 5.2 * math.sin(a)), (8 + 7.5 * math.cos(a), 8 + 7.5 * math.sin(a))],
+               fill=(255, 200, 40), width=1)
+    c.disc(8, 8, 4.3, (255, 160, 0))
+    c.disc(8, 8, 3.6, (255, 220, 60))
     return c.done()
 
 
@@ -238,13 +261,16 @@ def pictures():
     out = [(2999 + n, type_icon(kind), BLACK, "chart,objects") for n, kind in enumerate(MESSIER_TYPES, 1)]
     out.append((3996, comet_icon(), BLACK, "objects"))
     out.append((5029, unknown_icon(), BLACK, "objects"))
+    out.append((3997, star_icon(), BLACK, "objects"))
+    out.append((3998, sun_icon(), BLACK, "objects"))
     out += [(3999 + n, planet_icon(name, colour), BLACK, "objects,planets") for n, (name, colour) in enumerate(PLANETS, 1)]
     out.append((4038, satellite_dot(), BLACK, "planets"))
     out.append((6006, shadow(), WHITE, "planets"))
     for pid, draw in ((5074, back), (5076, info), (5094, chart), (1975, trash), (5150, row_picture),
                       (2252, view_toggle), (2249, sign("+")), (2250, sign("-")), (2251, sign("N"))):
-        out.append((pid, button(draw), WHITE, "objects,moon,planets"))
-    out.append((5138, button(chart, NIGHT, BLACK), BLACK, "objects"))
+        # The satellite form's chart button is this one too.
+        out.append((pid, button(draw), WHITE, "objects,moon,planets" + (",satellites" if pid == 5094 else "")))
+    out.append((5138, button(chart, NIGHT, BLACK), BLACK, "objects,satellites"))
     return out
 
 

@@ -23,6 +23,15 @@ with, from python3-ephem (an implementation independent of ours):
       degrees) at Julian days (UT).
       "moon" rows: ephem's apparent topocentric Moon for a site at height 0 without
       refraction: Julian day (UT), latitude, longitude (east), right ascension, declination.
+  tests/data/objects/fixed_rise_set_ephem.txt
+      "fixed" rows: rise, transit and set of catalog places (J2000, no proper motion) on a
+      local date at a site, as the object forms give them: the place of date, the horizon
+      lowered by 0.61 degrees (refraction and a star's semidiameter) and by the dip of the
+      site's height below the altitude setting, no further refraction (ephem's pressure 0).
+      Each event is ephem's first after local midnight within the date; an object always
+      above that horizon has "up" for its rise and set, one never above it "down" for all
+      three. Dates whose events fall within ten minutes of a midnight are left out, as there
+      the date may hold two of one event.
 
 Instants are terrestrial time in the program's computation (its jd argument is both the
 comet's and the Sun's time); ephem is given the matching UT through its own Delta T.
@@ -338,6 +347,70 @@ def sun_moon():
     return rows
 
 
+# name, J2000 right ascension (hours), declination (degrees).
+FIXED_OBJECTS = [
+    ("M42", "5:35:17.3", "-5:23:28"),
+    ("Betelgeuse", "5:55:10.31", "7:24:25.4"),
+    ("Sirius", "6:45:08.92", "-16:42:58.0"),
+    ("Vega", "18:36:56.34", "38:47:01.3"),
+    ("M31", "0:42:44.3", "41:16:09"),
+    ("Canopus", "6:23:57.11", "-52:41:44.4"),
+]
+# latitude, longitude (east), zone offset (minutes), height (metres), altitude setting (degrees).
+FIXED_SITES = [
+    (50.0, 8.0, 60, 0, 0),
+    (51.4769, -0.0005, 0, 0, 0),
+    (42.3333, -71.0833, -300, 120, 0),
+    (-33.8688, 151.2093, 600, 0, 10),
+    (69.6492, 18.9553, 60, 0, 4),
+]
+FIXED_DATES = [(2024, 11, 27), (2025, 6, 15), (2000, 3, 20), (2049, 12, 10)]
+EARTH_RADIUS_M = 6378140.0
+
+
+def fixed_events(body, site, date):
+    """ephem's rise, transit and set (local hours) on the local date, or None when one lies
+    too close to a midnight to be sure of the date's event."""
+    lat, lon, zone, height, setting = site
+    o = ephem.Observer()
+    o.lat, o.lon = str(lat), str(lon)
+    o.elevation = height
+    o.pressure = 0
+    dip = math.degrees(math.acos(EARTH_RADIUS_M / (EARTH_RADIUS_M + height))) if height > 0 else 0.0
+    o.horizon = str(setting - 0.61 - dip)
+    start = ephem.Date(ephem.Date(date) - zone / 1440.0)
+    hours = []
+    for kind, find in (("rise", o.next_rising), ("transit", o.next_transit), ("set", o.next_setting)):
+        try:
+            t = (find(body, start=start) - start) * 24.0
+        except ephem.AlwaysUpError:
+            hours.append("up")
+            continue
+        except ephem.NeverUpError:
+            return ["down", "down", "down"]
+        if min(t, abs(24.0 - t)) < 10.0 / 60.0:
+            return None
+        hours.append(fmt(t) if t < 24.0 else "none")
+    return hours
+
+
+def fixed_rise_set():
+    rows = []
+    for name, ra, dec in FIXED_OBJECTS:
+        body = ephem.FixedBody()
+        body._ra, body._dec, body._epoch = ra, dec, ephem.J2000
+        for site in FIXED_SITES:
+            for y, m, d in FIXED_DATES:
+                events = fixed_events(body, site, (y, m, d))
+                if events is None:
+                    continue
+                lat, lon, zone, height, setting = site
+                rows.append(["fixed", name] + [fmt(v) for v in (lat, lon)] + [str(v) for v in (zone, height, setting, y, m, d)] +
+                            [fmt(float(ephem.hours(ra)) * 12.0 / math.pi), fmt(math.degrees(float(ephem.degrees(dec))))] +
+                            events)
+    return rows
+
+
 def main():
     write("comet_places_ephem.txt",
           ["comet and asteroid places from python3-ephem (tools/make_objects_fixtures.py)",
@@ -352,6 +425,11 @@ def main():
            "sun jd(UT) ra(h) dec(deg)",
            "moon jd(UT) latitude longitude(east) ra(h) dec(deg)"],
           sun_moon())
+    write("fixed_rise_set_ephem.txt",
+          ["rise, transit and set of catalog places from python3-ephem (tools/make_objects_fixtures.py)",
+           "fixed name latitude longitude(east) zone(min) height(m) altitude-setting(deg) year month day "
+           "ra2000(h) dec2000(deg) rise transit set (local hours; none, up, down)"],
+          fixed_rise_set())
 
 
 if __name__ == "__main__":

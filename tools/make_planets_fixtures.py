@@ -28,6 +28,11 @@
       earth_visible) of the Galilean moons and of Tethys, Dione and Rhea, scanned minute by
       minute from 13 hours before to 37 hours after 0h UT of a few days: a transit is a
       moon in front of the planet (z > 0) inside its flattened disc in the equatorial frame.
+  tests/data/planets/moon_phenomena.txt
+      Every phenomenon (transit, transit with shadow, shadow, eclipse, occultation) of the
+      Galilean moons and of Enceladus, Tethys, Dione, Rhea and Titan that overlaps a few
+      local days, by Meeus's chapters 44 (low-accuracy method) and 46 computed afresh at
+      every minute (tools/meeus_moon_phenomena.py, with python3-pymeeus's VSOP87 places).
 
 python3-ephem is not a build dependency: the tests read the committed files.
 
@@ -157,6 +162,21 @@ def moon_event_rows():
     return rows
 
 
+def moon_phenomena_rows():
+    import meeus_moon_phenomena
+    # Days with phenomena of a few minutes beside longer ones (Io's and Europa's eclipses
+    # around their occultations, Enceladus's occultation before its eclipse near the ring
+    # plane crossing of 2009), some at a half-hour zone.
+    days = [("jupiter", 2023, 11, 2, 0), ("jupiter", 2023, 11, 2, 30), ("jupiter", 1994, 4, 30, 0),
+            ("jupiter", 1994, 4, 30, 30), ("jupiter", 2025, 1, 16, 0), ("jupiter", 2023, 4, 12, -330),
+            ("saturn", 2009, 9, 3, 0), ("saturn", 2025, 8, 20, 0)]
+    rows = []
+    for planet, year, month, day, zone in days:
+        for slot, code, first, last in meeus_moon_phenomena.phenomena(planet, year, month, day, zone):
+            rows.append([planet, f"{year}-{month}-{day}", str(zone), str(slot), str(code), str(first), str(last)])
+    return rows
+
+
 def galilean_pymeeus_rows():
     from pymeeus.Epoch import Epoch
     from pymeeus.JupiterMoons import JupiterMoons
@@ -201,6 +221,13 @@ def main():
            "minutes from 0h UT of the day, first and last minute of the spell",
            "columns: planet date slot kind first_minute last_minute"],
           moon_event_rows())
+    write("moon_phenomena.txt",
+          ["Moon phenomena by Meeus chapters 44 (low-accuracy method) and 46, every minute at terrestrial time",
+           "(tools/meeus_moon_phenomena.py; python3-pymeeus VSOP87 places); code 1 transit, 2 transit+shadow,",
+           "3 shadow, 4 eclipse, 5 occultation; minutes from local midnight of the date at the zone (minutes",
+           "east of Greenwich), first and last minute in the state; runs overlapping the local day",
+           "columns: planet date zone slot code first_minute last_minute"],
+          moon_phenomena_rows())
 
 
 if __name__ == "__main__":

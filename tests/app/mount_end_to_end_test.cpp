@@ -1,8 +1,8 @@
 // A mount on a pseudo-terminal driven by the whole program run headless, as a user meets
 // it: the port and drive chosen on the first preference page, a GoTo from the chart, the
-// ScopeControl form and the chart's "Get Scope RA&Dec" showing where the mount says it
-// points; and the first ScopeControl of a run opened from the menu on a mount chosen in an
-// earlier run.
+// ScopeControl form, the chart's "Get Scope RA&Dec" and the two-star form agreeing with the
+// place of date the mount says it points at; and the first ScopeControl of a run opened
+// from the menu on a mount chosen in an earlier run.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,10 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "astro/angle_text.h"
+#include "astro/horizontal.h"
+#include "astro/separation.h"
+#include "catalog/selection_list.h"
 #include "catalog/settings_file.h"
 #include "chart/chart_commands.h"
 #include "chart/chart_form.h"
@@ -22,9 +26,14 @@
 #include "scope/serial_equipment.h"
 #include "scope/serial_port.h"
 #include "settings/preference_pages.h"
+#include "shell/fields.h"
 #include "shell/form_dispatcher.h"
 #include "shell/list_views.h"
+#include "shell/utilities.h"
+#include "sky/chart_frame.h"
 #include "sky/chart_object_index.h"
+#include "sky/chart_popups.h"
+#include "sky/chart_settings.h"
 #include "sky/chart_state.h"
 #include "whole_program_fixture.h"
 
@@ -96,16 +105,87 @@ protected:
         Advance(700);
     }
 
+    // The index position of a body's row in the chart's list, -1 when it is not listed.
+    int ListedBody(int body) {
+        int found = -1;
+        Call([&] {
+            for (int k = 0; k < selectionList.indexCount && found < 0; ++k) {
+                const int r = GetSelectionObject(k);
+                if (r >= 0 && selectionList.records[r].catalogCode == 45 && selectionList.records[r].objectNumber == body)
+                    found = k;
+            }
+        });
+        return found;
+    }
+    // A row of a list of the chart chosen, as the user picks it from the list's popup.
+    void ChooseOnChart(int list, int row) {
+        Call([list, row] {
+            SetListSelection(list, row);
+            ChartFormSelect(list);
+        });
+        ASSERT_TRUE(RunUntilIdle());
+    }
+    // Where a telescope sees Saturn now: its topocentric place of date, refracted.
+    void SaturnPointingPlace(double* ra, double* dec) {
+        Call([=] {
+            int y, mo, d, h, mi, s;
+            GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
+            ASSERT_TRUE(ComputeBodyPointingPlace(CurrentObserver(), kSaturn, y, mo, d, h, mi, s, ra, dec));
+        });
+    }
+    // The place of date at the chart's middle. The sky views look at an azimuth and an
+    // altitude, which the horizon at the chart's sidereal time turns into a place of date;
+    // the sky map centres on its object, a catalog place the chart precesses to its date.
+    void ChartMiddleOfDate(double* ra, double* dec) {
+        Call([=] {
+            if (ChartMode() >= kChartModeWholeSky) {
+                float turn = 0.0f, altitude = 0.0f;
+                GetChartCentre(&turn, &altitude, nullptr);
+                constexpr double kRad = 3.141592653589793 / 180.0;
+                HorizontalToEquatorial(chartClock.siderealTime, (360.0 - turn) * kRad, altitude * kRad, ra, dec);
+                return;
+            }
+            *ra = chartViews[0].view.ra;
+            *dec = chartViews[0].view.dec;
+            PrecessToChartDate(ra, dec);
+        });
+    }
+    std::string Field(int id) {
+        char text[64] = {};
+        Call([&] { GetField(id, text, sizeof text); });
+        return text;
+    }
+    // The two-star form's scope fields of the first star show the place (an equatorial
+    // mount: right ascension in hours), as the display gives seconds.
+    void ExpectFieldsShow(double ra, double dec) {
+        char hours[32], degrees[32];
+        HMSToStr(hours, sizeof hours, ra);
+        DMSToStr(degrees, sizeof degrees, dec);
+        EXPECT_EQ(Field(kScopeRa1), hours);
+        EXPECT_EQ(Field(kScopeDec1), degrees);
+    }
+
+    static constexpr int kSaturn = 6;
+    // The two-star form's controls: Star 1, Read 1, and the first star's fields.
+    static constexpr int kStar1 = 1303, kRead1 = 1311, kRa1 = 1307, kDec1 = 1309, kScopeRa1 = 1315,
+                         kScopeDec1 = 1313;
+
     int savedEmulation = 0;
     int savedTracking = 0;
 };
 
-TEST_F(MountEndToEnd, APortChosenOnThePreferencePageTakesTheChartsGotoAndShowsTheMountsPlace) {
+// The mount speaks places of date. On a pseudo-terminal, in both precisions of its
+// replies: the chart's GoTo on the list's Saturn sends where a telescope sees Saturn now;
+// "Get Scope RA&Dec" centres the chart on what the mount says; the two-star form fills
+// Saturn at its place of date (not precessed again) and its Read fills what the mount says.
+TEST_F(MountEndToEnd, TheChartAndTheTwoStarFormAgreeWithTheMountsPlaceOfDate) {
     struct Case {
         const char* what;
         bool high;
+        double raUnit;   // seconds of arc of the reply's last digit
+        double decUnit;
     };
-    for (const Case c : {Case{"high precision", true}, Case{"low precision", false}}) {
+    for (const Case c : {Case{"high precision", true, 15.0, 1.0}, Case{"low precision", false, 90.0, 60.0}}) {
         SCOPED_TRACE(c.what);
         MountDouble mount(MountDialect::Lx200, At(10.0, 20.0, c.high));
         SerialBench bench({mount.SlavePath()});
@@ -124,55 +204,80 @@ TEST_F(MountEndToEnd, APortChosenOnThePreferencePageTakesTheChartsGotoAndShowsTh
         ASSERT_EQ(preferences.word[pref::scopeDrive], 5);
         ASSERT_EQ(preferences.word[pref::scopePort], 1);
 
-        // The chart's GoTo on a chosen star reaches the mount and opens ScopeControl.
+        // The chart lists the Sun, the Moon and the planets; Saturn stands high this evening.
         Call([] { GotoForm(kChartForm); });
         ASSERT_EQ(GetCurrentFormId(), kChartForm);
-        Call([] {
-            ChartView star{};
-            star.type = 30;
-            star.catalog = 54;
-            star.ra = 22.0f;
-            star.dec = 30.0f;
-            std::strcpy(star.name, "Target");
-            SetChartView(&star);
-            SetChartObjectChosen(true);
-            GotoChartObject();
-        });
+        const int saturn = ListedBody(kSaturn);
+        ASSERT_GE(saturn, 0);
+        ChooseOnChart(chartctl::kObjectsList, saturn);
+        Call([] { GotoChartObject(); });
         RunUntilIdle();
-        ASSERT_TRUE(mount.WaitForCommands(1));
+        ASSERT_TRUE(mount.WaitForCommands(4));
         const auto commands = mount.Commands();
-        ASSERT_GE(commands.size(), 4u);
         EXPECT_EQ(commands[0], ":GD#") << "the connect probe";
         EXPECT_EQ(commands[1].substr(0, 3), ":Sr");
         EXPECT_EQ(commands[2].substr(0, 3), ":Sd");
         EXPECT_EQ(commands[3], ":MS#");
-        EXPECT_NEAR(mount.State().targetRa, 22.0, 0.2) << "the apparent place of the star";
-        EXPECT_NEAR(mount.State().targetDec, 30.0, 0.5);
+        double pointRa = 0.0, pointDec = 0.0;
+        SaturnPointingPlace(&pointRa, &pointDec);
+        EXPECT_LE(std::fabs(std::remainder(mount.State().targetRa - pointRa, 24.0)) * 15.0 * 3600.0, c.raUnit);
+        EXPECT_LE(std::fabs(mount.State().targetDec - pointDec) * 3600.0, c.decUnit);
         EXPECT_EQ(telescopeEmulation, 0);
         ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ScopeControl));
-
         PollUntilTheMountRests(mount);
-        const MountDoubleState at = mount.State();
         ASSERT_EQ(scopeControl.havePosition, 1);
-        ExpectSamePlace(scopeControl.lastRa, scopeControl.lastDec, at.ra, at.dec);
+        ExpectSamePlace(scopeControl.lastRa, scopeControl.lastDec, mount.State().ra, mount.State().dec);
         EXPECT_FALSE(Shown("No position from the mount"));
 
-        // Back on the chart, "Get Scope RA&Dec" centres it on the mount's place.
+        // "Get Scope RA&Dec" on a mount at a place its replies give exactly, in a field of
+        // one degree, in the default Whole Sky and in the Sky Map: the chart's middle is that
+        // place of date.
         TapWindow(Item(scope_control::kOk));
         ASSERT_EQ(GetCurrentFormId(), kChartForm);
-        Call([] { ChartScopePopupCommand(scope_popup::kGetScopePosition); });
-        ChartView view{};
-        Call([&] { GetChartView(&view); });
-        ExpectSamePlace(view.ra, view.dec, at.ra, at.dec);
+        const double ra = 22.0 + 1.0 / 60.0 + 12.0 / 3600.0, dec = 30.0 + 8.0 / 60.0;
+        mount.SetState(At(ra, dec, c.high));
+        ChooseOnChart(chartctl::kZoomList, 12);
+        for (int mode : {kChartModeWholeSky, kChartModeSkyMap}) {
+            SCOPED_TRACE(mode);
+            ChooseOnChart(chartctl::kMenuList, 5 + mode);
+            Call([] { ChartScopePopupCommand(scope_popup::kGetScopePosition); });
+            EXPECT_EQ(chartSelectionIndex, -1) << "nothing lies there";
+            double middleRa = 0.0, middleDec = 0.0;
+            ChartMiddleOfDate(&middleRa, &middleDec);
+            ExpectSamePlace(middleRa, middleDec, ra, dec);
+        }
 
         // "RorAdudo Control" follows the mount on the chart: its reads give the place.
         Call([] { ChartScopePopupCommand(scope_popup::kFollowMount); });
         ASSERT_EQ(ScopeTracking(), 1);
         Advance(600);
         EXPECT_FALSE(Shown("fail scope"));
-        EXPECT_EQ(ScopeTracking(), 1);
-        ExpectSamePlace(chartScope.ra, chartScope.dec, at.ra, at.dec);
+        ExpectSamePlace(chartScope.ra, chartScope.dec, ra, dec);
         Call([] { ChartScopePopupCommand(scope_popup::kFollowMount); });
+
+        // The two-star form: Star 1 picks Saturn on the chart; its place is of date once, as
+        // the GoTo sends it, and the mount is read at once.
+        Call([] { GotoForm(FormId::TwoStarAlignment); });
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::TwoStarAlignment));
+        TapWindow(Item(kStar1));
+        ASSERT_TRUE(RunUntilIdle());
+        ASSERT_EQ(GetCurrentFormId(), kChartForm);
+        ChooseOnChart(chartctl::kObjectsList, ListedBody(kSaturn));
+        Call([] { GotoForm(FormId::TwoStarAlignment); });
+        ASSERT_TRUE(RunUntilIdle());
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::TwoStarAlignment));
+        SaturnPointingPlace(&pointRa, &pointDec);
+        EXPECT_LE(std::fabs(std::remainder(HmsStrToHours(Field(kRa1).c_str()) - pointRa, 24.0)) * 15.0 * 3600.0, 15.0)
+            << Field(kRa1);
+        EXPECT_LE(std::fabs(DmsStrToDeg(Field(kDec1).c_str()) - pointDec) * 3600.0, 1.0) << Field(kDec1);
+        ExpectFieldsShow(ra, dec);
+
+        // Read takes the mount where it stands now.
+        const double ra2 = 23.5, dec2 = 20.0 + 15.0 / 60.0;
+        mount.SetState(At(ra2, dec2, c.high));
+        TapWindow(Item(kRead1));
+        ASSERT_TRUE(RunUntilIdle());
+        ExpectFieldsShow(ra2, dec2);
         EXPECT_EQ(Stop(), 0);
         ClearSerialAuxFlag();
     }

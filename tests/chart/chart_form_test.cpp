@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "astro/horizontal.h"
+#include "astro/planet_positions.h"
+#include "astro/separation.h"
 #include "catalog/byte_order.h"
 #include "catalog/catalog_fixture.h"
 #include "catalog/chart_buffers.h"
@@ -18,16 +21,19 @@
 #include "chart/chart_form.h"
 #include "chart/chart_form_fixture.h"
 #include "chart/chart_tap.h"
+#include "core/calendar.h"
 #include "core/observing_time.h"
 #include "shell/forms_fixture.h"
 #include "sky/chart_fixture.h"
 #include "sky/chart_links.h"
 #include "sky/chart_popups.h"
+#include "sky/chart_clock.h"
 #include "sky/chart_records.h"
 #include "sky/chart_redraw.h"
 #include "sky/chart_settings.h"
 #include "sky/chart_state.h"
 #include "sky/chart_zoom.h"
+#include "support/fixture_files.h"
 #include "support/golden_screen.h"
 
 namespace {
@@ -66,6 +72,104 @@ TEST_F(ChartFormTest, OpeningFillsAnEmptyListAndClosingKeepsTheZoom) {
     EXPECT_EQ(controlRegistry.count, 0);
     EXPECT_EQ(chartState.offscreen, nullptr);
     EXPECT_TRUE(Texts().empty()) << Texts().front();
+}
+
+// The chart draws the list's rows, and a list's Moon and Mars stand where a search left
+// them. Shown at another instant (a list made five hours or two evenings before, a time the
+// user set, another site, the clock's step) they are moved to the chart's instant: the
+// reference is python3-ephem's topocentric place there.
+TEST_F(ChartFormTest, TheListsBodiesStandWhereTheyAreAtTheChartsInstant) {
+    std::vector<PlanetEphemRow> instants;
+    for (const PlanetEphemRow& row : ReadPlanetEphemRows())
+        if (row.kind == "topo" && row.body == 1 && row.year >= 1990 && instants.size() < 3) instants.push_back(row);
+    ASSERT_EQ(instants.size(), 3u);
+    const auto ephemOf = [](const PlanetEphemRow& at, int body) {
+        for (const PlanetEphemRow& row : ReadPlanetEphemRows())
+            if (row.kind == "topo" && row.body == body && row.year == at.year && row.month == at.month &&
+                row.day == at.day && row.hour == at.hour && row.minute == at.minute && row.second == at.second)
+                return row;
+        return PlanetEphemRow{};
+    };
+    // The site and instant of a reference row (zone 0: local time is UT).
+    const auto placeAt = [](const PlanetEphemRow& at) {
+        observerLocation = MakeSite(static_cast<float>(at.latitude), static_cast<float>(-at.longitudeEast), 0);
+        SetObservingDateTime(at.year, at.month, at.day, at.hour, at.minute, at.second);
+        SetSkyDateTime(nullptr, at.year, at.month, at.day, at.hour, at.minute);
+    };
+    // The Moon and Mars as a search made them `hours` before the reference's instant.
+    const auto listMadeBefore = [](const PlanetEphemRow& at, int hours) {
+        int y = at.year, mo = at.month, d = at.day, h = at.hour, mi = at.minute;
+        AddMinutes(&y, &mo, &d, &h, &mi, -60 * hours);
+        selectionList.indexCount = 0;
+        for (int body : {1, 4}) {
+            BodyRecord place{};
+            ASSERT_EQ(ComputePlanetAt(observerLocation, at.deltaT, kModeTopocentric, &place, body, y, mo, d, h, mi,
+                                      at.second),
+                      1);
+            ObjectRef ref{};
+            ref.catalog = 45;
+            ref.number = static_cast<std::uint32_t>(body);
+            ref.type = 27;
+            ref.ra = static_cast<float>(place.rightAscension);
+            ref.dec = static_cast<float>(place.declination);
+            ASSERT_EQ(AddObjectToSelection(body, 1, selectionList.records, ref), 1);
+            ++selectionList.indexCount;
+        }
+        selectionList.recordCount = selectionList.indexCount;
+    };
+    const auto expectAt = [&](const PlanetEphemRow& at, const char* what) {
+        SCOPED_TRACE(std::string(what) + ": " + at.line);
+        for (int k = 0; k < 2; ++k) {
+            const SelectionRecord& r = selectionList.records[k];
+            const PlanetEphemRow ephem = ephemOf(at, r.objectNumber);
+            ASSERT_EQ(ephem.body, r.objectNumber);
+            EXPECT_LT(AngularSeparation(r.rightAscension, r.declination, ephem.ra, ephem.dec) * 60.0, 2.0)
+                << "body " << r.objectNumber;
+        }
+    };
+    const auto draw = [this] {
+        Call([] {
+            const platform::Dc dc = platform::GetWindowDc(formWindow);
+            SetDrawTarget(formWindow, dc);
+            DrawChart();
+            platform::ReleaseDc(formWindow, dc);
+        });
+    };
+
+    // A list made five hours before the chart opens.
+    placeAt(instants[0]);
+    listMadeBefore(instants[0], 5);
+    Open();
+    expectAt(instants[0], "made five hours before");
+    // A list kept from two evenings before, taken while the chart is open.
+    listMadeBefore(instants[0], 48);
+    draw();
+    expectAt(instants[0], "kept from two evenings before");
+    // The time and site set to another instant: the rows follow.
+    for (int i : {1, 2}) {
+        Call([&] { placeAt(instants[i]); });
+        draw();
+        expectAt(instants[i], "a time set");
+    }
+    // The clock's step moves them on: they are where the Moon is two minutes later, which
+    // is not where it was (as seen from the site, a few arc seconds here).
+    Advance(130000);
+    ASSERT_TRUE(RunUntilIdle());
+    const auto moonAt = [](const ObservingDateTime& t, BodyRecord* place) {
+        ASSERT_EQ(ComputePlanetAt(observerLocation, ObserverDeltaT(CurrentObserver(), t.year, t.month, t.day),
+                                  kModeTopocentric, place, 1, t.year, t.month, t.day, t.hour, t.minute, t.second),
+                  1);
+    };
+    const PlanetEphemRow& last = instants[2];
+    BodyRecord before{}, later{};
+    moonAt(ObservingDateTime{last.year, last.month, last.day, last.hour, last.minute, last.second}, &before);
+    moonAt(observingDateTime, &later);
+    const SelectionRecord& moon = selectionList.records[0];
+    EXPECT_LT(AngularSeparation(moon.rightAscension, moon.declination, later.rightAscension, later.declination) * 3600.0,
+              1.0);
+    EXPECT_GT(AngularSeparation(before.rightAscension, before.declination, later.rightAscension, later.declination) *
+                  3600.0,
+              3.0);
 }
 
 TEST_F(ChartFormTest, TimerPeriodFollowsTheCursorAndTheMountAndStepsTheClockEvery120s) {
@@ -237,6 +341,38 @@ TEST_F(ChartFormTest, ATapRewritesTheInfoLinesForTheObjectFound) {
     EXPECT_EQ(band(), after);
     redraw(first);
     EXPECT_EQ(band(), before);
+}
+
+// The info lines give a body's place as it stands, of date, whatever the coordinate mode
+// (which reduces a catalog place to the date: with refraction in mode 3, without in 0).
+TEST_F(ChartFormTest, TheInfoLinesGiveABodysPlaceOfDateAsItStands) {
+    SetChartSetting(pref::hideCompass, 1);
+    const int savedMode = preferences.word[pref::coordinateMode];
+    Open();
+    const Bounds r = chartState.chartRect;
+    const int top = r.y + r.height - static_cast<int>(32 * screenScale.vertical);
+    const auto linesFor = [&](unsigned catalog, int mode) {
+        preferences.word[pref::coordinateMode] = mode;
+        ChartView view = chartViews[0].view;
+        view.catalog = catalog;
+        Call([view]() mutable {
+            const platform::Dc dc = platform::GetWindowDc(formWindow);
+            SetDrawTarget(formWindow, dc);
+            PutBackChartInfoLinesArea();
+            DrawChartInfoLines(chartClock.siderealTime, &view);
+            platform::ReleaseDc(formWindow, dc);
+        });
+        const platform::Surface* screen = platform::WindowSurface(formWindow);
+        const platform::Point o = platform::WindowOrigin(formWindow);
+        std::vector<platform::Color> v;
+        for (int y = top; y < r.y + r.height; ++y)
+            for (int x = r.x; x < r.x + r.width; ++x) v.push_back(platform::PixelToColor(screen->Row(y + o.y)[x + o.x]));
+        return v;
+    };
+    EXPECT_EQ(linesFor(45, 0), linesFor(45, 3)) << "a body";
+    EXPECT_EQ(linesFor(12, 0), linesFor(12, 3)) << "a comet";
+    EXPECT_NE(linesFor(42, 0), linesFor(42, 3)) << "a catalog place";
+    preferences.word[pref::coordinateMode] = savedMode;
 }
 
 }  // namespace

@@ -8,7 +8,11 @@
 
 #include "astro/angle_text.h"
 #include "astro/horizontal.h"
+#include "astro/matrices.h"
+#include "astro/precession_nutation.h"
+#include "astro/rise_set.h"
 #include "astro/separation.h"
+#include "astro/time_scales.h"
 #include "catalog/object_selection.h"
 #include "catalog/star_tables.h"
 #include "chart/chart_commands.h"
@@ -18,6 +22,7 @@
 #include "chart/chart_sky_taps.h"
 #include "chart/chart_tap.h"
 #include "chart/scope_cursor.h"
+#include "core/calendar.h"
 #include "core/settings.h"
 #include "platform/headless.h"
 #include "platform/messages.h"
@@ -26,10 +31,12 @@
 #include "shell/position_dialog.h"
 #include "shell/utilities.h"
 #include "shell/utilities_internal.h"
+#include "sky/chart_frame.h"
 #include "sky/chart_links.h"
 #include "sky/chart_object_index.h"
 #include "sky/chart_popups.h"
 #include "sky/chart_projection.h"
+#include "sky/chart_records.h"
 #include "sky/chart_settings.h"
 #include "sky/chart_state.h"
 #include "sky/chart_zoom.h"
@@ -107,12 +114,43 @@ protected:
         platform::ClearShownBoxes();
         ClearRecordedReports();
     }
-    // The position under a chart pixel.
-    static void SkyAt(int x, int y, double* ra, double* dec) {
-        float r = 0.0f, d = 0.0f;
-        PixelToSky(x, y, &r, &d);
-        *ra = r;
-        *dec = d;
+    // Where a mount pointing at a pixel of the sky map says it points: the pixel's azimuth
+    // and altitude through the site's horizon at the chart's sidereal time, a place of date
+    // with no precession in it. x and y are multiples of the dpi factor.
+    static void MountAt(int x, int y, double* ra, double* dec) {
+        const int g = GetDpiFactor();
+        float azimuth = 0.0f, altitude = 0.0f;
+        PixelToAltAz(x / g, y / g, &azimuth, &altitude);
+        HorizontalToEquatorial(chartClock.siderealTime, azimuth * test_units::kDeg, altitude * test_units::kDeg, ra, dec);
+    }
+    // The same on the sky view the chart drew last: the views with a horizon give the place
+    // of date under a pixel through the horizon alone; the equatorial view draws the catalog
+    // frame, which precession and nutation take to the date.
+    static void MountAtOnView(int x, int y, double* ra, double* dec) {
+        const SkyView& v = skyViewState.view;
+        std::int32_t a = 0, b = 0;
+        ASSERT_TRUE(ScreenToSky(v, x - v.originX, y - v.originY, &a, &b));
+        *ra = a / 16777216.0 * 12.0 / test_units::kPi;
+        *dec = b / 16777216.0 / test_units::kDeg;
+        if (skyCacheKey.horizonFlag != 0) return;
+        const ObservingDateTime& t = observingDateTime;
+        const double jd = DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second, observerLocation.zoneMinutes);
+        double p[9], n[9], pn[9];
+        PrecessionMatrix(jd, p);
+        NutationMatrix(jd, n);
+        MultiplyMatrix3(p, n, pn);
+        const double r = *ra * 15.0 * test_units::kDeg, d = *dec * test_units::kDeg;
+        const double e[3] = {std::cos(d) * std::sin(r), std::cos(d) * std::cos(r), std::sin(d)};
+        double w[3];
+        for (int i = 0; i < 3; ++i) w[i] = pn[3 * i] * e[0] + pn[3 * i + 1] * e[1] + pn[3 * i + 2] * e[2];
+        *ra = std::fmod(std::atan2(w[0], w[1]) / test_units::kDeg / 15.0 + 24.0, 24.0);
+        *dec = std::asin(w[2]) / test_units::kDeg;
+    }
+    // The place of date the chart's object stands for in modes 0 and 1.
+    static void ViewOfDate(double* ra, double* dec) {
+        *ra = chartViews[0].view.ra;
+        *dec = chartViews[0].view.dec;
+        PrecessToChartDate(ra, dec);
     }
     int Follow(double ra, double dec) {
         int drew = -1;
@@ -143,30 +181,39 @@ protected:
     }
 };
 
+// The mount reports places of date: the cursor stands on the pixel the mount points at, and
+// near an edge the chart re-centres on the mount's place.
 TEST_F(ChartMountTest, ScopeCursorFollowsTheMountAndRecentresNearAnEdge) {
     Open();
+    Choose(kZoomList, 12);  // a field of 1 degree: a place precessed twice lies far off
     scopeTracking = 1;
     const Bounds r = chartState.chartRect;
     const int g = GetDpiFactor();
+    const int cy = g * ((r.y + r.height / 2) / g);
     double ra = 0.0, dec = 0.0;
-    SkyAt(r.x + r.width / 2 + 10, r.y + r.height / 2, &ra, &dec);
+    MountAt(r.x + r.width / 2 + 10 * g, cy, &ra, &dec);
     EXPECT_EQ(Follow(ra, dec), 1);
     EXPECT_EQ(chartScope.cursorShown, 1);
+    EXPECT_NEAR(chartScope.x, r.x + r.width / 2 + 10 * g, 1);
+    EXPECT_NEAR(chartScope.y, cy, 1);
     // The same read again draws nothing.
     EXPECT_EQ(Follow(ra, dec), 0);
 
     // Near the left edge: within 20 x g pixels the chart re-centres on the mount, a few
     // pixels further in it does not.
     const int recentres = chartScope.recentres;
-    SkyAt(r.x + 20 * g + 3, r.y + r.height / 2, &ra, &dec);
+    MountAt(r.x + 22 * g, cy, &ra, &dec);
     EXPECT_EQ(Follow(ra, dec), 1);
     EXPECT_EQ(chartScope.recentres, recentres);
-    SkyAt(r.x + 20 * g - 2, r.y + r.height / 2, &ra, &dec);
+    EXPECT_NEAR(chartScope.x, r.x + 22 * g, 1);
+    MountAt(r.x + 19 * g, cy, &ra, &dec);
     EXPECT_EQ(Follow(ra, dec), 1);
     EXPECT_EQ(chartScope.recentres, recentres + 1);
     EXPECT_EQ(chartSelectionIndex, -1);
-    EXPECT_NEAR(chartViews[0].view.ra, ra, 1e-4);
     EXPECT_EQ(chartViews[0].view.number, 0u);
+    double viewRa = 0.0, viewDec = 0.0;
+    ViewOfDate(&viewRa, &viewDec);
+    EXPECT_LT(AngularSeparation(viewRa, viewDec, ra, dec) * 3600.0, 1.0);
 }
 
 // The sky views follow the mount too: the cursor where the view shows the mount's place,
@@ -176,46 +223,114 @@ TEST_F(ChartMountTest, SkyViewsFollowTheMountAcrossTheView) {
     for (int mode : {kChartModeWholeSky, kChartModeVisibleSky, kChartModeEquatorialSky}) {
         SCOPED_TRACE(mode);
         Choose(kMenuList, 5 + mode);
+        Choose(kZoomList, 12);
         scopeTracking = 1;
         const int g = GetDpiFactor();
-        const auto place = [](int x, int y, double* ra, double* dec) {
-            const SkyView& v = skyViewState.view;
-            std::int32_t a = 0, b = 0;
-            ASSERT_TRUE(ScreenToSky(v, x - v.originX, y - v.originY, &a, &b));
-            *ra = a / 16777216.0 * 12.0 / 3.141592653589793;
-            *dec = b / 16777216.0 * 180.0 / 3.141592653589793;
-        };
         const Bounds r = skyViewState.rect;
         const int cx = r.x + r.width / 2, cy = r.y + r.height / 2;
         const int recentres = chartScope.recentres;
-        // Across the view from its middle to the right: the cursor moves with the mount.
+        // The pixel a catalog-frame place is drawn at.
+        const auto pixel = [](double ra, double dec, std::int32_t* x, std::int32_t* y) {
+            const SkyView& v = skyViewState.view;
+            ASSERT_TRUE(SkyViewProjectPoint(v, HoursToFixedAngle(ra), DegreesToFixedAngle(dec), x, y));
+            *x += v.originX;
+            *y += v.originY;
+        };
+        // Across the view from its middle to the right: the cursor moves with the mount, and
+        // the object slot holds the place drawn under it.
         for (int step = 0; step < 3; ++step) {
             double ra = 0.0, dec = 0.0;
-            place(cx + step * 20 * g, cy, &ra, &dec);
+            MountAtOnView(cx + step * 20 * g, cy, &ra, &dec);
             EXPECT_EQ(Follow(ra, dec), 1);
             EXPECT_EQ(chartScope.cursorShown, 1);
-            EXPECT_NEAR(chartScope.x, cx + step * 20 * g, 2 * g);
-            EXPECT_NEAR(chartScope.y, cy, 2 * g);
-            EXPECT_FLOAT_EQ(currentObject.object.ra, static_cast<float>(ra));
+            EXPECT_NEAR(chartScope.x, cx + step * 20 * g, 1);
+            EXPECT_NEAR(chartScope.y, cy, 1);
+            std::int32_t x = 0, y = 0;
+            pixel(currentObject.object.ra, currentObject.object.dec, &x, &y);
+            EXPECT_NEAR(x, chartScope.x, 1);
+            EXPECT_NEAR(y, chartScope.y, 1);
             EXPECT_EQ(currentObject.object.type, 0);
         }
         EXPECT_EQ(chartScope.recentres, recentres);
         // Into the bottom band: the view turns to put the mount in its middle.
         double ra = 0.0, dec = 0.0;
-        place(cx, r.y + r.height - 10 * g, &ra, &dec);
+        MountAtOnView(cx, r.y + r.height - 10 * g, &ra, &dec);
         EXPECT_EQ(Follow(ra, dec), 1);
         EXPECT_EQ(chartScope.recentres, recentres + 1);
         EXPECT_EQ(chartSelectionIndex, -1);
         std::int32_t x = 0, y = 0;
-        ASSERT_TRUE(SkyViewProjectPoint(skyViewState.view, HoursToFixedAngle(ra), DegreesToFixedAngle(dec), &x, &y));
-        EXPECT_NEAR(x + skyViewState.view.originX, cx, 2);
-        EXPECT_NEAR(y + skyViewState.view.originY, cy, 2);
+        pixel(chartViews[0].view.ra, chartViews[0].view.dec, &x, &y);
+        EXPECT_NEAR(x, cx, 2);
+        EXPECT_NEAR(y, cy, 2);
+        double middleRa = 0.0, middleDec = 0.0;
+        MountAtOnView(cx, cy, &middleRa, &middleDec);
+        EXPECT_LT(AngularSeparation(middleRa, middleDec, ra, dec) * 3600.0, 30.0) << "a pixel is 15 arc seconds";
         // The mount standing still there is shown in the new picture at the next read.
         EXPECT_EQ(Follow(ra, dec), 1);
         EXPECT_EQ(chartScope.cursorShown, 1);
         EXPECT_NEAR(chartScope.x, cx, 2 * GetDpiFactor());
         scopeTracking = 0;
     }
+}
+
+// A mount exactly on the list's Saturn (its place of date, as the chart's instant has it)
+// is drawn on Saturn in every chart type, in a field of one degree where the type allows.
+TEST_F(ChartMountTest, AMountOnAListedPlanetIsDrawnOnThePlanet) {
+    SetObservingDateTime(2026, 12, 10, 21, 0, 0);
+    Open();
+    // The list's second row becomes Saturn where a search of another evening left it.
+    SelectionRecord& saturn = selectionList.records[1];
+    saturn.catalogCode = 45;
+    saturn.typeCode = 27;
+    saturn.group = 1;
+    saturn.objectNumber = saturn.objectIndex = 6;
+    saturn.rightAscension = 4.0f;
+    saturn.declination = 20.0f;
+    const int row = 1;
+    for (int mode : {kChartModeSkyMap, kChartModeHorizon, kChartModeWholeSky, kChartModeVisibleSky,
+                     kChartModeEquatorialSky}) {
+        SCOPED_TRACE(mode);
+        scopeTracking = 0;
+        Choose(kMenuList, 5 + mode);
+        if (mode == kChartModeWholeSky) {
+            // From the horizon view with Saturn current, the sky view looks at Saturn.
+            std::int32_t x = 0, y = 0;
+            std::int32_t ra = 0, dec = 0;
+            SkyRecordPlace(selectionList.records[row], &ra, &dec);
+            ASSERT_TRUE(SkyViewProjectPoint(skyViewState.view, ra, dec, &x, &y));
+            const Bounds v = skyViewState.rect;
+            EXPECT_NEAR(x + skyViewState.view.originX, v.x + v.width / 2, 1);
+            EXPECT_NEAR(y + skyViewState.view.originY, v.y + v.height / 2, 1);
+        }
+        // The popup lists what the chart type shows: Saturn's row there.
+        const int shown = FindSelectionPos(row);
+        ASSERT_GE(shown, 0);
+        Choose(kObjectsList, shown);
+        // The horizon view keeps its horizon in the picture: Saturn, 37 degrees up, is well
+        // inside a field of 60 degrees there.
+        Choose(kZoomList, mode == kChartModeHorizon ? 4 : 12);
+        ASSERT_EQ(chartSelectionIndex, shown);
+        const SelectionRecord& r = selectionList.records[row];
+        ASSERT_GT(AngularSeparation(r.rightAscension, r.declination, 4.0, 20.0), 1.0) << "moved to the chart's instant";
+        // Where the chart drew Saturn: its pixel words in modes 0 and 1, the middle of the
+        // view the sky views turned to it.
+        int x = 0, y = 0;
+        if (mode < kChartModeWholeSky) {
+            x = SelectionPixelX(r);
+            y = SelectionPixelY(r);
+        } else {
+            const Bounds v = skyViewState.rect;
+            x = v.x + v.width / 2;
+            y = v.y + v.height / 2;
+        }
+        scopeTracking = 1;
+        chartScope.previousRa = chartScope.previousDec = -1000.0;
+        ASSERT_EQ(Follow(r.rightAscension, r.declination), 1);
+
+        EXPECT_NEAR(chartScope.x, x, 1);
+        EXPECT_NEAR(chartScope.y, y, 1);
+    }
+    scopeTracking = 0;
 }
 
 // A change of chart type keeps the sky point in the middle, whichever frames the two types
@@ -357,8 +472,6 @@ TEST_F(ChartMountTest, GetScopePositionWithoutAnAnswerAndImprovePointingWithoutA
     EXPECT_EQ(mount.calls, std::vector<std::string>{"connect"});
     EXPECT_TRUE(RecordedReports().empty());
 
-    // Counted afresh in every run of the test (a static initialised once would carry the
-    // last run's count into the next).
     static int added;
     added = 0;
     ChartLinks links = SetChartLinks(ChartLinks{});
@@ -397,21 +510,38 @@ TEST_F(ChartMountTest, ScopePopupRows) {
     EXPECT_EQ(mount.calls, std::vector<std::string>{"sync"});
     EXPECT_NEAR(mount.gotoRa, chartViews[0].view.ra, 1e-6);
 
-    // "Goto Object": the Sun is refused, planets go without corrections, others with.
+    // "Goto Object": the Sun is refused; planets and comets, whose places are of date, go
+    // to their pointing place without further corrections; catalog places with them.
     struct Case {
         int type;
-        unsigned number;
+        unsigned catalog, number;
         int mode;
-    } const cases[] = {{27, 0, -99}, {27, 4, -1}, {16, 10, 3}};  // the bodies' place is topocentric
+    } const cases[] = {{27, 45, 0, -99}, {27, 45, 4, -1}, {13, 12, 7, -1}, {16, 42, 10, 3}};
     SetChartObjectChosen(true);
     for (const Case& c : cases) {
         mount.gotoMode = -99;
         ClearShown();
         chartViews[0].view.type = c.type;
+        chartViews[0].view.catalog = c.catalog;
         chartViews[0].view.number = c.number;
+        if (c.catalog == 12) {
+            // A comet at the zenith of date now, where refraction is nil.
+            Call([] {
+                int y, mo, d, h, mi, s;
+                GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
+                chartViews[0].view.ra = static_cast<float>(
+                    LocalSiderealTime(y, mo, d, h, mi, s, observerLocation.longitude, observerLocation.zoneMinutes));
+                chartViews[0].view.dec = observerLocation.latitude;
+            });
+        }
         Choose(kScopeList, scope_popup::kGotoObject);
         EXPECT_EQ(mount.gotoMode, c.mode) << c.type << " " << c.number;
         EXPECT_EQ(Shown("Sorry, GoTo to the Sun is disabled."), c.mode == -99);
+        if (c.catalog == 12) {
+            const ChartView& v = chartViews[0].view;
+            EXPECT_LT(AngularSeparation(mount.gotoRa, mount.gotoDec, v.ra, v.dec) * 3600.0, 2.0)
+                << "its place of date, not precessed again";
+        }
     }
 
     // "Get Scope RA&Dec": a mount below the horizon is refused.

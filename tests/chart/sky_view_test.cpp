@@ -198,7 +198,7 @@ TEST_F(SkyViewTest, RecordsPassTheMagnitudeLimitUnlessAlone) {
     EXPECT_NEAR(SelectionPixelX(records[0]), 120, 1);
 }
 
-TEST_F(SkyViewTest, FinderChartKeepsItsMatrixWithinTheMinuteAndRestoresSettings) {
+TEST_F(SkyViewTest, FinderChartKeepsItsMatrixWithinTheMinuteAndRestoresSettingsAndTime) {
     ObjectRef m13;
     m13.catalog = 40;
     m13.number = 13;
@@ -210,10 +210,17 @@ TEST_F(SkyViewTest, FinderChartKeepsItsMatrixWithinTheMinuteAndRestoresSettings)
     SetChartSetting(pref::chartMode, kChartModeSkyMap);
     SetChartSetting(pref::hideInfoBar, 0);
     SetChartSetting(76, 5);
+    // A time the user set, with a chart clock that never ran: the chart reads the device
+    // clock at its first step, the forms' instant stays.
+    SetChartSetting(pref::timeUpdateMode, 1);
+    SetObservingDateTime(2030, 1, 2, 3, 4, 5);
     const Preferences before = preferences;
 
     DrawFinderChart(m13, nullptr, kView, 7, 2024, 5, 10, 22, 30);
     EXPECT_EQ(std::memcmp(&before, &preferences, sizeof before), 0);
+    const ObservingDateTime& t = observingDateTime;
+    EXPECT_EQ((std::vector<int>{t.year, t.month, t.day, t.hour, t.minute, t.second}),
+              (std::vector<int>{2030, 1, 2, 3, 4, 5}));
     EXPECT_EQ(skyCacheKey.horizonFlag, -1);   // the chart rebuilds for its own instant
     // The marked matrix survives a second drawing of the same minute, not of the next.
     chartMatrix.piMinusLst = 12345;

@@ -169,7 +169,7 @@ TEST_F(EventList, ABlockThatCannotBeMadeIsToldOnce) {
 }
 
 // The rows on a 16-bit offscreen as wide as the Events view, against the texts and
-// pictures they should hold drawn the same way.
+// pictures they should hold drawn the same way; no text runs under its icon.
 class EventRows : public EventList {
 protected:
     static constexpr int kWidth = 240, kHeight = 18;
@@ -257,7 +257,22 @@ TEST_F(EventRows, EveryTypeDrawsItsTextAndIcon) {
         const bool pictureFirst = c.type == kEventMoonPhase;
         if (c.picture && pictureFirst) DrawBitmapMasked(c.picture, kIconX, 2);
         const std::string text = txtBuffer;
-        DrawChars(text.c_str(), static_cast<int>(text.size()), 0, 0);
+        const int length = static_cast<int>(text.size());
+        // The text ends 2 pixels before the icon (a symbol is centred on its point): in the
+        // small font when the list's own is too wide.
+        const int iconLeft = c.picture                          ? kIconX
+                             : c.type == kEventOpposition       ? kIconX + 6 - SymbolIconHalf()
+                                                                : kIconX - SymbolIconHalf();
+        const bool small = CharsWidth(text.c_str(), length) > iconLeft - 2;
+        const platform::GfxObject listFont = platform::CurrentObject(GetDrawDC(), platform::ObjectKind::Font);
+        const int font = small ? SetFont(2) : -1;
+        EXPECT_LE(CharsWidth(text.c_str(), length), iconLeft - 2);
+        DrawChars(text.c_str(), length, 0, 0);
+        if (small) {
+            platform::SelectObject(GetDrawDC(), listFont);
+            SetFont(font);
+            platform::SelectObject(GetDrawDC(), listFont);
+        }
         if (c.picture && !pictureFirst) DrawBitmapMasked(c.picture, kIconX, 2);
         for (const auto& s : c.symbols)
             if (s[0] >= 0) DrawSymbolIcon(s[0], 0, s[1], 9);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "catalog/catalog_fixture.h"
@@ -17,11 +18,15 @@
 #include "fixture_catalogs.h"
 #include "objects/finder_form.h"
 #include "objects/object_form_links.h"
+#include "shell/colour_scheme.h"
 #include "shell/controls.h"
+#include "shell/fonts.h"
+#include "shell/list_views.h"
 #include "shell/forms_fixture.h"
 #include "sky/chart_services.h"
 #include "sky/object_pictures.h"
 #include "support/recorded_reports.h"
+#include "screen_checks.h"
 
 using namespace finder_form;
 
@@ -341,6 +346,90 @@ TEST_F(FinderCatalogs, TheEntrySurvivesClosingAndReopening) {
     EXPECT_EQ(askedForms, std::vector<int>{2530});
     EXPECT_EQ(objectSelection.object.catalog, static_cast<std::uint32_t>(kCatalogMessier));
 }
+
+// Opened from the menu or on a form's request the finder shows no object the user did not
+// choose: an empty designation and no row chosen, so Find finds nothing. Reopened after a
+// find it names that object, whole, with its row chosen.
+TEST_F(FinderCatalogs, OpensOnNothingNobodyChoseAndReopensOnTheObjectFound) {
+    auto chosenRow = [this] {
+        int row = -2;
+        Call([&] { row = GetListSelection(kObjectList); });
+        return row;
+    };
+    for (int catalog : {kCatalogCaldwell, kCatalogMessier, kCatalogConstellation}) {
+        SCOPED_TRACE(catalog);
+        OpenOn(catalog);
+        EXPECT_EQ(Label(kObjectPopup), " ");
+        EXPECT_EQ(chosenRow(), -1);
+        EXPECT_EQ(Text(kNumber), "");
+        Command(kFind);
+        EXPECT_EQ(finderEntry.found, 0);
+    }
+    int tra = -1;
+    for (int i = 0; i < kConstellationCount; ++i)
+        if (std::string(ConstellationTable[i].abbreviation) == "TrA") tra = i;
+    ASSERT_GE(tra, 0);
+    PickRow(tra);
+    ASSERT_EQ(finderEntry.found, 1);
+    EXPECT_EQ(Label(kObjectPopup), ConstellationTable[tra].name);
+    Call([] { GotoForm(FormId::Home); });
+    RunUntilIdle();
+    Call([] { GotoForm(FormId::Finder); });
+    RunUntilIdle();
+    EXPECT_EQ(Text(kNumber), ConstellationTable[tra].name);  // "Triangulum Australe", not cut to 10
+    EXPECT_EQ(Label(kObjectPopup), ConstellationTable[tra].name);
+    EXPECT_EQ(chosenRow(), tra);
+    Command(kFind);
+    EXPECT_EQ(finderEntry.found, 1);
+}
+
+// Each screen scale, by day and at night: the designations and the number field show
+// whole, the data rows are drawn in the form's colours (no day-white box behind them at
+// night) and the day bar's hour labels stand on the form's background, not on a band of
+// their own colour.
+using FinderScaled = ScaledByDayAndNight<FinderCatalogs>;
+
+TEST_P(FinderScaled, EveryTextShowsWholeInTheFormsColours) {
+    const bool night = Night();
+    int longest = 0;
+    for (int i = 0; i < kConstellationCount; ++i)
+        if (std::strlen(ConstellationTable[i].name) > std::strlen(ConstellationTable[longest].name)) longest = i;
+    std::vector<std::string> cut;
+    auto measure = [&] {
+        Call([&] {
+            const std::vector<std::string> more = CutTexts(formWindow, {kCatalogPopup, kObjectPopup, kNumber});
+            cut.insert(cut.end(), more.begin(), more.end());
+        });
+    };
+    OpenOn(kCatalogBrightStar);  // the longest catalog name
+    measure();
+    OpenOn(kCatalogConstellation);
+    PickRow(longest);
+    measure();
+    Call([] { GotoForm(FormId::Finder); });  // reopened: the name in the number field
+    RunUntilIdle();
+    measure();
+    OpenOn(kCatalogMessier);
+    Type({1});
+    Command(kFind);
+    ASSERT_EQ(finderEntry.found, 1);
+    measure();
+    EXPECT_EQ(cut, std::vector<std::string>{});
+
+    // The rows from 128 down to the day bar of the ninth row (224), in the form's colours.
+    const platform::Color back = GetBackColor();
+    if (night) {
+        EXPECT_EQ(Count(2, 128, 140, 236, platform::Rgb(255, 255, 255)), 0);
+    }
+    EXPECT_GT(Count(2, 128, 140, 236, GetForeColor()), 50);
+    // The hour labels above the bar (x 80 on, from 4 units above the row): mostly the form's
+    // background, with the labels' ink on it.
+    const int band = Count(80, 220, 220, 228, back);
+    EXPECT_GT(band, 140 * 8 * 3 / 4 * Scale() * Scale());
+    EXPECT_LT(band, 140 * 8 * Scale() * Scale());
+}
+
+INSTANTIATE_TEST_SUITE_P(ScalesDayAndNight, FinderScaled, ::testing::Combine(::testing::Values(1, 2, 3), ::testing::Bool()));
 
 // The finder chart under the data on screens taller than 240 units, the description
 // under it above 320; a landscape screen has room for neither.

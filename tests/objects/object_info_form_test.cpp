@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "astro/angle_text.h"
@@ -29,18 +31,23 @@
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "fixture_catalogs.h"
+#include "objects/ephemeris_form.h"
 #include "objects/object_form_links.h"
 #include "objects/object_info_form.h"
 #include "platform/paths.h"
+#include "shell/colour_scheme.h"
 #include "shell/controls.h"
+#include "shell/fonts.h"
 #include "shell/forms_fixture.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "sky/comet_position.h"
 #include "sky/sky_brightness.h"
 #include "sky/visibility.h"
+#include "support/fixture_files.h"
 #include "support/recorded_reports.h"
 #include "support/test_pictures.h"
+#include "screen_checks.h"
 
 namespace fs = std::filesystem;
 using namespace object_info;
@@ -188,7 +195,7 @@ TEST(ObjectInfoPages, PageTableAndWrappingSteps) {
         EXPECT_EQ(ObjectInfoPageSize(c.page), c.size);
     }
     EXPECT_STREQ(objectInfoPages[0].label, "BrightStars");
-    EXPECT_STREQ(objectInfoPages[4].label, "Hershel");
+    EXPECT_STREQ(objectInfoPages[4].label, "Herschel");
     EXPECT_EQ(StepObjectInfoNumber(1, 109, 1), 1);
     EXPECT_EQ(StepObjectInfoNumber(1, 1, -1), 109);
     EXPECT_EQ(StepObjectInfoNumber(7, 4, 1), 5);
@@ -436,12 +443,7 @@ TEST_F(ObjectInfoForm, MeteorShowerDatesAndGradeFromTheActivityClass) {
 TEST_F(ObjectInfoForm, TheDayBarShowsRiseTransitAndSet) {
     OpenOn(3, 61);  // Orion, from its label place
     ASSERT_EQ(Label(kObjectPopup).rfind("Ori", 0), 0u);
-    const ObjectRef& o = currentObject.object;
-    double rise = 0, transit = 0, set = 0;
-    ComputeRiseSet(2025, 1, 31, 50.0, -8.0, 60, 0, GetHorizonAltitude(), o.ra, o.dec, &rise, &transit, &set);
-    EXPECT_NEAR(objectInfoState.rise, rise, 1e-9);
-    EXPECT_NEAR(objectInfoState.transit, transit, 1e-9);
-    EXPECT_NEAR(objectInfoState.set, set, 1e-9);
+    const double rise = objectInfoState.rise, transit = objectInfoState.transit, set = objectInfoState.set;
     ASSERT_GT(rise, 12.0);  // rises in the evening, sets in the morning
     ASSERT_LT(set, 12.0);
     // The bar at x 98 (4 pixels an hour and a gap), inside the screen: the object's hours
@@ -464,6 +466,85 @@ TEST_F(ObjectInfoForm, TheDayBarShowsRiseTransitAndSet) {
     EXPECT_NE(ReportTexts()[0].find(HMSToStr(time, sizeof time, transit)), std::string::npos) << ReportTexts()[0];
 }
 
+// Rise, transit and set of catalog places (J2000) against python3-ephem's for the place of
+// date and the same horizon (0.61 degrees and the dip of the site below the altitude
+// setting), at sites north and south, circumpolar and never rising, 2000 to 2049: within a
+// minute, the transit within 30 seconds.
+TEST_F(ObjectInfoForm, RiseTransitAndSetOfDateAgreeWithPythonEphem) {
+    const auto rows = ReadFixtureWords("objects/fixed_rise_set_ephem.txt");
+    ASSERT_GT(rows.size(), 50u);
+    auto hours = [](const std::string& word) { return std::atof(word.c_str()); };
+    int checked = 0;
+    for (const auto& w : rows) {
+        ASSERT_EQ(w.size(), 15u);
+        std::string line;
+        for (const std::string& word : w) line += word + " ";
+        SCOPED_TRACE(line);
+        const int altitudes[] = {0, 2, 4, 5, 6, 8, 10};
+        const int setting = std::atoi(w[6].c_str());
+        const int choice = static_cast<int>(std::find(std::begin(altitudes), std::end(altitudes), setting) - altitudes);
+        ASSERT_LT(choice, 7);
+        double rise = -1, transit = -1, set = -1;
+        Call([&] {
+            SetSiteLatitude(static_cast<float>(hours(w[2])));
+            observerLocation.longitude = static_cast<float>(-hours(w[3]));
+            observerLocation.zoneMinutes = static_cast<std::int16_t>(std::atoi(w[4].c_str()));
+            observerLocation.height = static_cast<std::int16_t>(std::atoi(w[5].c_str()));
+            preferences.word[pref::horizonChoice] = static_cast<std::int16_t>(choice);
+            ObjectRef o;
+            o.catalog = kCatalogNgc;
+            o.type = 6;
+            o.ra = static_cast<float>(hours(w[10]));
+            o.dec = static_cast<float>(hours(w[11]));
+            ObjectRiseSet(o, std::atoi(w[7].c_str()), std::atoi(w[8].c_str()), std::atoi(w[9].c_str()), 21, 0, &rise,
+                          &transit, &set, nullptr, nullptr);
+        });
+        if (w[12] == "down") {
+            EXPECT_EQ(rise, 0.0);
+            EXPECT_EQ(transit, 0.0);
+            EXPECT_EQ(set, 0.0);
+            continue;
+        }
+        EXPECT_NEAR(transit, hours(w[13]), 30.0 / 3600.0);
+        if (w[12] == "up") {
+            EXPECT_EQ(rise, 0.0);
+            EXPECT_EQ(set, kNeverSetsHour);
+        } else {
+            EXPECT_NEAR(rise, hours(w[12]), 60.0 / 3600.0);
+            EXPECT_NEAR(set, hours(w[14]), 60.0 / 3600.0);
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 40);
+}
+
+// The form shows them: M42 from the catalog place, on the date the reference has it.
+TEST_F(ObjectInfoForm, TheFormShowsTheEventsOfThePlaceOfDate) {
+    const auto rows = ReadFixtureWords("objects/fixed_rise_set_ephem.txt");
+    const auto m42 = std::find_if(rows.begin(), rows.end(), [](const std::vector<std::string>& w) {
+        return w[1] == "M42" && w[2] == "50" && w[7] == "2049";
+    });
+    ASSERT_NE(m42, rows.end());
+    const auto& w = *m42;
+    Call([&] {
+        preferences.word[pref::horizonChoice] = 0;
+        SetObservingDateTime(std::atoi(w[7].c_str()), std::atoi(w[8].c_str()), std::atoi(w[9].c_str()), 21, 0, 0);
+        ObjectRef o;
+        o.catalog = kCatalogMessier;
+        o.number = 41;
+        o.type = 6;
+        o.ra = static_cast<float>(std::atof(w[10].c_str()));
+        o.dec = static_cast<float>(std::atof(w[11].c_str()));
+        SetObjectRefName(&o, "M42");
+        SetObjectSelection(&o, 10);
+        GotoForm(FormId::ObjectInfo);
+    });
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_NEAR(objectInfoState.rise, std::atof(w[12].c_str()), 60.0 / 3600.0);
+    EXPECT_NEAR(objectInfoState.transit, std::atof(w[13].c_str()), 30.0 / 3600.0);
+    EXPECT_NEAR(objectInfoState.set, std::atof(w[14].c_str()), 60.0 / 3600.0);
+}
+
 TEST_F(ObjectInfoForm, AStarFromTheChartKeepsItsConstellationAndColour) {
     // Betelgeuse as the chart's tap hands it: the constellation and B-V of its record.
     Call([] {
@@ -484,12 +565,25 @@ TEST_F(ObjectInfoForm, AStarFromTheChartKeepsItsConstellationAndColour) {
     EXPECT_EQ(Text(kConstellation), "Ori");
     EXPECT_EQ(Text(kSizeLabel), "BV");
     EXPECT_EQ(Text(kSize), "1.8");
+    EXPECT_EQ(ButtonBitmap(kTypeIcon), 3997);  // the chart's star dot, not the unknown type
 }
 
-TEST_F(ObjectInfoForm, BestEyepieceIsOneOfTheUsersAndAPlanetShowsItsOwnIcon) {
+TEST_F(ObjectInfoForm, EachBodyShowsItsOwnPicture) {
+    // The pictures follow the body numbers from the Moon (4000) on; the Sun's stands apart.
+    const struct {
+        int number;
+        int bitmap;
+    } cases[] = {{1, 3998}, {2, 4000}, {5, 4003}, {6, 4004}, {7, 4005}, {10, 4008}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        OpenOn(7, c.number);
+        EXPECT_EQ(ButtonBitmap(kTypeIcon), c.bitmap);
+    }
+}
+
+TEST_F(ObjectInfoForm, BestEyepieceIsOneOfTheUsers) {
     OpenOn(7, 5);  // Mars
     EXPECT_EQ(Text(kEyepiece), "None");  // no eyepiece list
-    EXPECT_EQ(ButtonBitmap(kTypeIcon), 4004);
 
     WriteTestRecordFile(root / "home" / "usercatalogs" / "data" / kEyepieceFile, 0, kCreatorEyepieces,
                         kEyepieceRecordSize, 2, [](std::uint32_t i, std::uint8_t* r) {
@@ -531,7 +625,7 @@ TEST_F(ObjectInfoForm, AKeyStepDrawsTheBarsAndTheGradeAgain) {
     });
     Key(platform::kKeyDown);  // Jupiter
     EXPECT_EQ(Label(kObjectPopup), "Jupiter");
-    EXPECT_EQ(ButtonBitmap(kTypeIcon), 4005);
+    EXPECT_EQ(ButtonBitmap(kTypeIcon), 4004);
     const platform::Color pale = Shown(platform::Rgb(255, 255, 180));
     int dayBar = 0, bestPeriod = 0, word = 0;
     for (int x = 98; x < 228; ++x) {
@@ -563,8 +657,7 @@ TEST_F(ObjectInfoForm, AChartTapOnAnObjectOpensTheFormOnIt) {
     EXPECT_EQ(objectInfoState.present, 1);
 }
 
-// The screen as most devices have it, and one 80 lines taller: the band under the panel takes
-// Jupiter with its Red Spot transits, Saturn or a finder chart only on the taller one.
+// The band under the panel takes Jupiter with its Red Spot transits, Saturn or a finder chart.
 void InstallPlanetRecorders() {
     ObjectFormLinks l = objectFormLinks;
     l.redSpotTransits = [](int year, int month, int day, int hours[3], int minutes[3]) {
@@ -583,25 +676,7 @@ void InstallPlanetRecorders() {
     SetObjectFormLinks(l);
 }
 
-TEST_F(ObjectInfoForm, TheDesignScreenHasNoLowerPanel) {
-    Call(&InstallPlanetRecorders);
-    for (int body : {6, 7, 5}) {
-        SCOPED_TRACE(body);
-        OpenOn(7, body);
-        EXPECT_EQ(objectInfoState.lowerPanel, 0);
-    }
-    EXPECT_EQ(rec.calls, std::vector<std::string>{});
-}
-
-class ObjectInfoTallScreen : public ObjectInfoForm {
-protected:
-    void SetUp() override {
-        options.height = 400;
-        ObjectInfoForm::SetUp();
-    }
-};
-
-TEST_F(ObjectInfoTallScreen, JupiterSaturnOrAFinderChartUnderThePanel) {
+TEST_F(ObjectInfoForm, JupiterSaturnOrAFinderChartUnderThePanel) {
     Call(&InstallPlanetRecorders);
     OpenOn(7, 6);
     EXPECT_EQ(objectInfoState.lowerPanel, 1);
@@ -609,10 +684,11 @@ TEST_F(ObjectInfoTallScreen, JupiterSaturnOrAFinderChartUnderThePanel) {
     EXPECT_STREQ(objectInfoState.redSpot[1], "13h04");
     EXPECT_STREQ(objectInfoState.redSpot[2], "01h00");  // past midnight, shown modulo 24
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"redspot 20250131", "jupiter 21"}));
+    // Under the line of transits, down to the buttons.
     ASSERT_EQ(rec.bands.size(), 1u);
-    EXPECT_EQ(rec.bands[0].y, 226);
+    EXPECT_EQ(rec.bands[0].y, 232);
     EXPECT_EQ(rec.bands[0].width, 240);
-    EXPECT_EQ(rec.bands[0].height, 400 - 22 - 226);
+    EXPECT_EQ(rec.bands[0].height, 298 - 232);
 
     rec.calls.clear();
     Key(platform::kKeyPageUp);  // Saturn
@@ -653,6 +729,59 @@ protected:
     }
     FixtureCatalogs catalogs;
 };
+
+// Each screen scale, by day and at night: every field and popup label shows its whole text,
+// and the lower band (a finder chart, Jupiter under its Red Spot transits) is drawn inside
+// the 240 x 320 screen.
+class ObjectInfoScaled : public ScaledByDayAndNight<ObjectInfoCatalogs> {
+protected:
+    std::vector<std::string> Cut() {
+        std::vector<std::string> cut;
+        Call([&] {
+            cut = CutTexts(formWindow, {kCatalogPopup, kObjectPopup, kRa, kDec, kAzimuth, kAltitude, kConstellation,
+                                        kType, kTypeText, kDistance, kSize, kMagnitude, kEyepiece, kDate, kTime, kRise,
+                                        kSizeLabel, kMagnitudeLabel, kEyepieceLabel});
+        });
+        return cut;
+    }
+};
+
+TEST_P(ObjectInfoScaled, EveryTextShowsWholeAndTheLowerBandFitsTheScreen) {
+    const int scale = Scale();
+    Call(&InstallPlanetRecorders);
+    // The constellation of the longest name.
+    int longest = 0;
+    for (int i = 0; i < kConstellationCount; ++i)
+        if (std::strlen(ConstellationTable[i].name) > std::strlen(ConstellationTable[longest].name)) longest = i;
+    struct Case {
+        int page, number;
+        int lowerPanel;
+    } cases[] = {{5, 1, 3}, {7, 6, 1}, {7, 7, 2}, {6, 1, 3}, {3, longest + 1, 3}, {0, 2, 3}, {4, 1, 3}, {2, 2, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page * 1000 + c.number);
+        OpenOn(c.page, c.number);
+        Call([] { SetObservingDateTime(2025, 12, 31, 23, 59, 59); });
+        Key(platform::kKeyDown);
+        Key(platform::kKeyUp);
+        EXPECT_EQ(Cut(), std::vector<std::string>{});
+        EXPECT_EQ(objectInfoState.lowerPanel, c.lowerPanel);
+    }
+    // Jupiter under the Red Spot line, down to the buttons.
+    rec.bands.clear();
+    OpenOn(7, 6);
+    ASSERT_FALSE(rec.bands.empty());
+    EXPECT_GT(rec.bands.back().y, 226 * scale);
+    EXPECT_EQ(rec.bands.back().y + rec.bands.back().height, 298 * scale);
+    // The transits in the form's colours: ink on the background, no day-white box at night.
+    const int lineBottom = rec.bands.back().y / scale;
+    if (Night()) {
+        EXPECT_EQ(Count(0, 218, 240, lineBottom, platform::Rgb(255, 255, 255)), 0);
+    }
+    EXPECT_GT(Count(0, 218, 240, lineBottom, GetForeColor()), 40 * scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScalesDayAndNight, ObjectInfoScaled,
+                         ::testing::Combine(::testing::Values(1, 2, 3), ::testing::Bool()));
 
 TEST_F(ObjectInfoCatalogs, CometPageStartsOnTheFirstCometAndAppliesEachMagnitudeLaw) {
     OpenOn(2, 0);

@@ -29,6 +29,7 @@
 #include "objects/objects_services.h"
 #include "objects/selection_criteria_form.h"
 #include "platform/paths.h"
+#include "shell/colour_scheme.h"
 #include "shell/forms_fixture.h"
 #include "shell/fonts.h"
 #include "shell/list_views.h"
@@ -36,6 +37,7 @@
 #include "shell/utilities.h"
 #include "support/recorded_reports.h"
 #include "support/symbol_font.h"
+#include "screen_checks.h"
 
 namespace fs = std::filesystem;
 using namespace criteria_form;
@@ -474,6 +476,32 @@ TEST_P(EphemerisScaled, EveryColumnShowsInsideTheScreenOnTheRowsColour) {
     const auto* info = reinterpret_cast<const ButtonState*>(platform::GetUserData(Item(ephemeris_form::kInfo)));
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->bitmapId, 5076);
+}
+
+// Every button text, popup choice and field shows whole, by day and at night, and the
+// object's name over the table stands on the form's own background at night.
+TEST_P(EphemerisScaled, EveryTextShowsWholeByDayAndAtNight) {
+    const int scale = GetParam();
+    for (int night : {0, 1}) {
+        SCOPED_TRACE(night);
+        Call([=] { UseNightMode(night); });
+        for (int mode : {kEphemerisRiseSet, kEphemerisPosition}) {
+            SCOPED_TRACE(mode);
+            OpenOn(kCatalogPlanet, 4, mode, 8);  // Mars, 90 days: the widest step
+            std::vector<std::string> cut;
+            Call([&] {
+                cut = CutTexts(formWindow, {ephemeris_form::kBack, ephemeris_form::kChooseObject,
+                                            ephemeris_form::kStepPopup, kModePopupId, ephemeris_form::kDate,
+                                            ephemeris_form::kTime});
+            });
+            EXPECT_EQ(cut, std::vector<std::string>{});
+        }
+        if (!night) continue;
+        int white = 0;
+        Call([&] { white = CountPixels(formWindow, platform::Rect{0, 24 * scale, 160 * scale, 38 * scale}, platform::Rgb(255, 255, 255)); });
+        EXPECT_EQ(white, 0);
+    }
+    Call([] { UseNightMode(false); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, EphemerisScaled, ::testing::Values(1, 2, 3));

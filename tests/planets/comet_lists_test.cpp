@@ -3,7 +3,10 @@
 // distance against a scan of every minute.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <utility>
 
 #include "astro/minor_body_magnitude.h"
 #include "core/calendar.h"
@@ -52,10 +55,12 @@ TEST_F(OrbitFormTest, BrightestCutsAt19AndKeepsRecordOrderForEqualHundredths) {
     const CometRecord base = EnckeLike();
     CometRecord unsolvable = base;
     unsolvable.perihelionDistance = 0.0f;
-    const CometRecord at19 = WithMagnitude(base, jd, 2023, 19.0f);
+    const CometRecord at19 = WithMagnitude(EnckeLike("P/One"), jd, 2023, 19.0f);
     ASSERT_EQ(static_cast<float>(Magnitude(at19, jd, 2023)), 19.0f);
-    WriteComets({at19, WithMagnitude(base, jd, 2023, 19.01f), WithMagnitude(base, jd, 2023, 10.004f),
-                 WithMagnitude(base, jd, 2023, 10.001f), unsolvable, WithMagnitude(base, jd, 2023, 12.0f)});
+    WriteComets({at19, WithMagnitude(EnckeLike("P/Two"), jd, 2023, 19.01f),
+                 WithMagnitude(EnckeLike("P/Three"), jd, 2023, 10.004f),
+                 WithMagnitude(EnckeLike("P/Four"), jd, 2023, 10.001f), unsolvable,
+                 WithMagnitude(EnckeLike("P/Six"), jd, 2023, 12.0f)});
     std::vector<CometListEntry> entries;
     Call([&] { entries = ComputeBrightestEntries(2023, 10, 1, 0, 0); });
     // 10.004 and 10.001 share the key 1000: record order, not the magnitude, decides.
@@ -68,7 +73,7 @@ TEST_F(OrbitFormTest, BrightestCutsAt19AndKeepsRecordOrderForEqualHundredths) {
 
 TEST_F(OrbitFormTest, EmptyListMakesTheFirstRecordCurrent) {
     const double jd = DateTimeToJD(2023, 10, 1, 0, 0, 0, 0);
-    WriteComets({WithMagnitude(EnckeLike(), jd, 2023, 25.0f), WithMagnitude(EnckeLike(), jd, 2023, 24.0f)});
+    WriteComets({WithMagnitude(EnckeLike("P/One"), jd, 2023, 25.0f), WithMagnitude(EnckeLike("P/Two"), jd, 2023, 24.0f)});
     S().year = 2023, S().month = 10, S().day = 1, S().hour = 0, S().minute = 0;
     S().currentComet = 1;
     Call([] { BuildBrightestList(); });
@@ -87,6 +92,64 @@ TEST_F(OrbitFormTest, BestDatesKeepReferenceDatesUpTo30DaysPast) {
     std::vector<CometListEntry> entries;
     Call([&] { entries = ComputeBestDatesEntries(2023, 10, 1, 0, 0); });
     EXPECT_EQ(Records(entries), (std::vector<int>{1}));
+}
+
+// The same elements `orbits` periods later (earlier when negative), under another name: the
+// comet stands where it stood, so an old set would rank it as bright as the current one.
+CometRecord Apparition(const char* name, double orbits, CometRecord r = EnckeLike()) {
+    const double a = r.perihelionDistance / (1.0 - static_cast<double>(r.eccentricity));
+    const double period = 2.0 * 3.141592653589793 / 0.01720209895 * a * std::sqrt(a);
+    const double t = MakeCometElements(r).perihelionJd + orbits * period;
+    int year = 0, month = 0;
+    JDToDate(t, &year, &month, nullptr, nullptr, nullptr, nullptr);
+    r.year = static_cast<std::int16_t>(year), r.month = static_cast<std::int16_t>(month);
+    r.perihelionDay = static_cast<float>(t - DateTimeToJD(year, month, 0, 0, 0, 0, 0));
+    std::snprintf(r.name, sizeof r.name, "%s", name);
+    return r;
+}
+
+TEST(CometIdentity, PeriodicApparitionsShareOneName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"P/Encke (1786I)", "P/ENCKE"},       {"P/Encke (1960i=1961I)", "P/ENCKE"}, {"2P/Encke", "P/ENCKE"},
+        {" 5D/Brorsen", "P/BRORSEN"},         {"P/Brorsen (1879I)", "P/BRORSEN"},   {"1P/Halley (2061)", "P/HALLEY"},
+        {"P/Tempel 2 (1894)", "P/TEMPEL 2"},  {"P/2010 V1 (Ikeya-Murakami)", "P/2010 V1"},
+        // Every other name stands for one comet: C/ comets of one discoverer differ.
+        {"C/Pons (1818)", "C/PONS (1818)"},   {"C/1995 O1 (Hale-Bopp)", "C/1995 O1 (HALE-BOPP)"},
+        {"Ceres", "CERES"}};
+    for (const auto& [name, identity] : cases) EXPECT_EQ(CometIdentity(name), identity) << name;
+}
+
+// Brightest ranks each comet once, from the set of the apparition nearest the date, and no
+// set whose perihelion lies more than three orbits away or more than twenty years past,
+// however bright it would place the comet (old sets of the real database carry slopes that
+// brighten a comet far out); an asteroid's elements, which are not an apparition's, always
+// count. Best Dates takes the same sets.
+TEST_F(OrbitFormTest, ListsRankEachCometOnceFromACurrentApparition) {
+    CometRecord asteroid = Apparition("Vestalike", -10.0, MakeComet("Vestalike", 2023, 10, 1.0, 2.15, 0.09, 150,
+                                                                     104, 7.1, 3.2, 0.32, 18));
+    asteroid.epochJd = static_cast<float>(MakeCometElements(asteroid).perihelionJd);
+    WriteComets({Apparition("P/Encke (1786I)", -72.0), Apparition("P/Encke (2020)", -1.0), EnckeLike("2P/Encke"),
+                 Apparition("P/Encke (2027)", 1.0), Apparition("P/Brorsen (1879)", -40.0),
+                 Apparition("P/Wolf (2013)", -3.2), Apparition("P/Faye (2014)", -2.9), asteroid,
+                 // A 70-year orbit and two parabolas, with a slope that brightens them far out.
+                 MakeComet("P/Olbers (1998)", 1998, 6, 1.0, 1.18, 0.93, 64.6, 86.1, 44.6, 4.2, -2.0),
+                 MakeComet("C/Old (2000)", 2000, 6, 1.0, 1.0, 1.0, 30.0, 40.0, 50.0, 4.2, -2.0),
+                 MakeComet("C/Recent (2021)", 2021, 6, 1.0, 1.0, 1.0, 30.0, 40.0, 50.0, 4.2, -2.0)});
+    std::vector<CometListEntry> brightest, best;
+    Call([&] {
+        brightest = ComputeBrightestEntries(2023, 10, 1, 0, 0);
+        best = ComputeBestDatesEntries(2023, 10, 1, 0, 0);
+    });
+    std::vector<int> ranked = Records(brightest);
+    std::sort(ranked.begin(), ranked.end());
+    EXPECT_EQ(ranked, (std::vector<int>{2, 6, 7, 10}));
+    // Best Dates: the perihelion of October 2023, once; the asteroid's date lies long past.
+    EXPECT_EQ(Records(best), (std::vector<int>{2}));
+    // Four years on, the set of 2027 is the nearest.
+    Call([&] { brightest = ComputeBrightestEntries(2027, 6, 1, 0, 0); });
+    ranked = Records(brightest);
+    EXPECT_NE(std::find(ranked.begin(), ranked.end(), 3), ranked.end());
+    EXPECT_EQ(std::find(ranked.begin(), ranked.end(), 2), ranked.end());
 }
 
 TEST(CometReferenceDate, AsteroidMirrorsItsPerihelionDateAboutItsEpoch) {

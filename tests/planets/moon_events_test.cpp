@@ -1,5 +1,6 @@
 // The day's moon events of Jupiter and Saturn: the scan against python3-ephem's spells
-// (tests/data/planets/moon_events.txt), the refinement's cap, the cache and the sites.
+// (tests/data/planets/moon_events.txt) and against Meeus's method scanned every minute
+// (moon_phenomena.txt), the refinement's cap, the cache and the sites.
 #include "planets/moon_events.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "planets/jupiter_view.h"
 #include "planets/planet_view_state.h"
@@ -243,37 +246,53 @@ TEST_F(MoonEventsTest, PhenomenaAfterTheLastScanStepAreNotListed) {
     EXPECT_GT(late, 0);
 }
 
-// A phenomenon the scan meets for a minute or a few, where one gives way to another (Io
-// leaving the planet's cover for its shadow), is no row of its own: with the scan's steps
-// falling on such seams at some zones, three days at every half-hour zone.
-TEST_F(MoonEventsTest, NoRowShorterThanTheStepAtASeam) {
-    const std::array<int, 3> days[] = {{1994, 4, 30}, {2023, 11, 2}, {2023, 4, 12}};
-    for (int zone = -720; zone <= 720; zone += 30) {
+// Every phenomenon of Meeus's method scanned every minute (moon_phenomena.txt) that the day
+// lists (begun by the last scan step) is a row of its own, with its start and its end
+// within 2 minutes, however short, and no row stands for none: Io's one-minute eclipses
+// beside its occultation of 1994-04-30, Europa's eclipses of six minutes and one beside its
+// occultation of 2023-11-02, Enceladus's occultation of seven minutes before its eclipse of
+// 2009-09-03, at whole and half-hour zones.
+TEST_F(MoonEventsTest, EveryPhenomenonOfMeeusMethodIsARowOfItsOwn) {
+    struct Reference {
+        int slot, kind, first, last;
+    };
+    std::map<std::string, std::vector<Reference>> days;
+    for (const auto& w : ReadFixtureWords("planets/moon_phenomena.txt"))
+        days[w[0] + " " + w[1] + " " + w[2]].push_back(
+            {std::atoi(w[3].c_str()), std::atoi(w[4].c_str()), std::atoi(w[5].c_str()), std::atoi(w[6].c_str())});
+    ASSERT_GE(days.size(), 6u);
+    int shortOnes = 0;
+    for (const auto& [key, references] : days) {
+        char planet[16];
+        int year = 0, month = 0, day = 0, zone = 0;
+        ASSERT_EQ(std::sscanf(key.c_str(), "%15s %d-%d-%d %d", planet, &year, &month, &day, &zone), 5);
+        const bool jupiter = std::string(planet) == "jupiter";
         UseTestSite(48.85, -2.35, zone);
-        for (const auto& d : days) {
-            Reset();
-            ComputeMoonEvents(kJupiterMode, d[0], d[1], d[2]);
-            for (const MoonEventRecord& r : planetView.moonEventTable) {
-                const int start = MoonEventStart(r), end = MoonEventEnd(r);
-                if (r.startDay == 0 || end - start + 1 >= 12) continue;
-                int before[kMoonEventSlots], after[kMoonEventSlots];
-                MoonEventStates(kJupiterMode, d[0], d[1], d[2], start - 1, before);
-                MoonEventStates(kJupiterMode, d[0], d[1], d[2], end + 1, after);
-                EXPECT_TRUE(before[r.slot] == 0 && after[r.slot] == 0)
-                    << d[0] << "-" << d[1] << "-" << d[2] << " zone " << zone << " slot " << r.slot << " kind "
-                    << r.kind << " from " << start << " to " << end;
+        Reset();
+        ComputeMoonEvents(jupiter ? kJupiterMode : kSaturnMode, year, month, day);
+        const int step = jupiter ? 12 : 7, lastStep = (23 * 60 + step - 1) / step * step;
+        std::vector<bool> matched(kMoonEventCount, false);
+        for (const Reference& ref : references) {
+            if (ref.first > lastStep) continue;
+            bool found = false;
+            for (int i = 0; i < kMoonEventCount && !found; ++i) {
+                const MoonEventRecord& r = planetView.moonEventTable[i];
+                if (matched[i] || !MoonEventListed(r, 0) || r.slot != ref.slot || r.kind != ref.kind) continue;
+                if (std::abs(MoonEventStart(r) - ref.first) > 2 || std::abs(MoonEventEnd(r) - ref.last) > 2) continue;
+                matched[i] = found = true;
             }
+            EXPECT_TRUE(found) << key << " slot " << ref.slot << " kind " << ref.kind << " " << ref.first << ".."
+                               << ref.last;
+            if (found && ref.last - ref.first + 1 < step) ++shortOnes;
+        }
+        for (int i = 0; i < kMoonEventCount; ++i) {
+            const MoonEventRecord& r = planetView.moonEventTable[i];
+            EXPECT_TRUE(matched[i] || !MoonEventListed(r, 0))
+                << key << " extra row: slot " << r.slot << " kind " << r.kind << " " << MoonEventStart(r) << ".."
+                << MoonEventEnd(r);
         }
     }
-    // Half an hour east of Greenwich, Io's occultation of 1994-04-30 ends at 03:36 (03:06 UT)
-    // where its one-minute eclipse was.
-    UseTestSite(48.85, -2.35, 30);
-    Reset();
-    ComputeMoonEvents(kJupiterMode, 1994, 4, 30);
-    int start = 0, end = 0;
-    ASSERT_TRUE(Spell(0, {kOccultation}, 3 * 60, 3 * 60 + 36, &start, &end));
-    EXPECT_EQ(end, 3 * 60 + 36);
-    EXPECT_FALSE(Spell(0, {kEclipse}, 0, 24 * 60, &start, &end));
+    EXPECT_GE(shortOnes, 6);
 }
 
 }  // namespace

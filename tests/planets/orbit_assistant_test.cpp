@@ -188,6 +188,71 @@ TEST_F(OrbitFormTest, RankedListsShowTheirRowsAndATapChoosesOne) {
     EXPECT_EQ(cometMagList.size(), 3u) << "the tap does not rebuild the list";
 }
 
+// The rows' texts stand on the row's own colour: the chosen row shows its name in the
+// highlight's text colour on the highlight, by day and at night, where no row puts white
+// boxes on the screen; a name too long for its place ends in an ellipsis before the
+// magnitude instead of running into it.
+TEST_F(OrbitFormTest, BrightestRowsShowTheirTextOnTheirOwnColour) {
+    for (int night : {0, 1}) {
+        Call([night] {
+            preferences.word[pref::nightMode] = night;
+            SetNightColours(night);
+        });
+        WriteComets({MakeComet("bright", 2023, 10, 22.7, 0.3395, 0.8471, 186.54, 334.18, 11.35, 8.0),
+                     MakeComet("29P/Schwassmann-Wachmann-Longname", 2023, 10, 22.7, 0.3395, 0.8471, 186.54, 334.18,
+                               11.35, 11.0),
+                     MakeComet("faint", 2023, 10, 22.7, 0.3395, 0.8471, 186.54, 334.18, 11.35, 11.0)});
+        S().page = kBrightest;
+        Open();
+        ASSERT_EQ(cometMagList.size(), 3u);
+        const platform::Window list = Item(kRowList);
+        const platform::Point o = platform::WindowOrigin(list);
+        int rowHeight = 0;
+        Call([&] { rowHeight = platform::ListRowHeight(list); });
+        Tap(platform::Point{o.x + 40, o.y + rowHeight / 2});
+        RunUntilIdle();
+        const platform::Surface* screen = platform::WindowSurface(list);
+        auto pixel = [&](int x, int y) { return screen->Row(o.y + y)[o.x + x]; };
+        const std::uint16_t band = platform::ColorToPixel(GetHighlightColor());
+        const std::uint16_t ink = platform::ColorToPixel(GetHighlightTextColor());
+        int inked = 0;
+        for (int y = 0; y < rowHeight; ++y)
+            for (int x = 0; x < 60; ++x) {
+                inked += pixel(x, y) == ink;
+                if (y == 0) {
+                    EXPECT_EQ(pixel(x, y), band) << "night " << night << " x " << x;  // no box
+                }
+            }
+        EXPECT_GE(inked, 10) << "night " << night << ": the chosen row's name shows";
+        if (night) {
+            int white = 0;
+            for (int y = 0; y < 3 * rowHeight; ++y)
+                for (int x = 0; x < 200; ++x) white += pixel(x, y) == 0x7FFF;
+            EXPECT_EQ(white, 0);
+        }
+        // Rows 1 and 2 share the magnitude: the long name stops short of it, with a blank
+        // gap where the short name's row has the same magnitude.
+        auto inkColumns = [&](int row) {
+            std::vector<bool> out(228, false);
+            const std::uint16_t back = pixel(227, row * rowHeight + 1);
+            for (int y = row * rowHeight; y < (row + 1) * rowHeight; ++y)
+                for (int x = 0; x < 228; ++x) out[static_cast<std::size_t>(x)] = out[x] || pixel(x, y) != back;
+            return out;
+        };
+        const std::vector<bool> longRow = inkColumns(1), shortRow = inkColumns(2);
+        int magnitudeLeft = 60;
+        while (magnitudeLeft < 228 && !shortRow[static_cast<std::size_t>(magnitudeLeft)]) ++magnitudeLeft;
+        ASSERT_LT(magnitudeLeft, 228);
+        for (int x = magnitudeLeft - 3; x < magnitudeLeft; ++x)
+            EXPECT_FALSE(longRow[static_cast<std::size_t>(x)]) << "night " << night << " column " << x;
+        Close();
+    }
+    Call([] {
+        preferences.word[pref::nightMode] = 0;
+        SetNightColours(0);
+    });
+}
+
 // Every label of the Data page holds its whole text in the bold copy of the form's font, and
 // every element field its value, for a comet and for an asteroid.
 TEST_F(OrbitFormTest, DataLabelsAndValuesFit) {
@@ -590,6 +655,20 @@ TEST_P(OrbitScaledFormTest, EphemerisColumnsFitTheScreen) {
             SCOPED_TRACE(k);
             EXPECT_GT(row.left[k], k ? c.edge[k - 1] : 0) << row.text[k];
         }
+}
+
+// The page list holds each page's whole name ("Ephemeris" and "Best Dates" were cut).
+TEST_P(OrbitScaledFormTest, PageListRowsHoldTheirNames) {
+    WriteComets({EnckeLike()});
+    Open();
+    Call([&] {
+        const platform::Window list = Item(kPageList);
+        const platform::Dc dc = platform::GetWindowDc(list);
+        for (const char* page : {"3D View", "Sky View", "Ephemeris", "Best Dates", "Brightest", "Data"})
+            EXPECT_LE(platform::TextExtent(dc, page).width + 4 * GetParam(), platform::GetClientRect(list).Width())
+                << page << " at scale " << GetParam();
+        platform::ReleaseDc(list, dc);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, OrbitScaledFormTest, ::testing::Values(1, 2, 3));

@@ -342,4 +342,58 @@ TEST_F(PlanetAssistantTest, TimeDisplayAndShowOnTheChart) {
     FreeSelectionList();
 }
 
+// The time the other views show leaves nothing on the Charts (but for Elevation), by day and
+// at night ("19:00" stayed under the chart).
+TEST_F(PlanetAssistantTest, TheChartsPutTheTimeAway) {
+    for (int night : {0, 1}) {
+        Call([night] {
+            preferences.word[pref::nightMode] = night;
+            SetNightColours(night);
+        });
+        Open();
+        Pick(kViewPopup, kViewList, kEcliptic);
+        ASSERT_TRUE(platform::IsWindowVisible(Item(kTime)));
+        Pick(kViewPopup, kViewList, kCharts);
+        ASSERT_FALSE(platform::IsWindowVisible(Item(kTime)));
+        int left = -1;
+        Call([&] { left = PixelsLeftWhereHidden(formWindow, Item(kTime)); });
+        EXPECT_EQ(left, 0) << "night " << night;
+        Command(kBack);
+    }
+    Call([] {
+        preferences.word[pref::nightMode] = 0;
+        SetNightColours(0);
+    });
+}
+
+// The date and the time fields hold their whole text at every scale, side by side ("10/12/202"
+// lost its last digit under the time).
+class PlanetAssistantScaledTest : public PlanetAssistantTest, public ::testing::WithParamInterface<int> {
+protected:
+    PlanetAssistantScaledTest() { options.scale = GetParam(); }
+};
+
+TEST_P(PlanetAssistantScaledTest, DateAndTimeFieldsHoldTheirText) {
+    planetFormSettings.rememberedYear = 2026, planetFormSettings.rememberedMonth = 12;
+    planetFormSettings.rememberedDay = 10;
+    planetFormSettings.rememberedHour = 20, planetFormSettings.rememberedMinute = 0;
+    Open();
+    for (int view : {kEcliptic, kEvents}) {
+        Pick(kViewPopup, kViewList, view);
+        for (int id : {kDate, kTime}) {
+            TextRoom r;
+            Call([&] { r = MeasureControlText(Item(id)); });
+            EXPECT_EQ(r.text.size(), id == kDate ? 10u : 5u) << r.text;
+            EXPECT_LE(r.needed, r.room) << "scale " << GetParam() << " field " << id << " \"" << r.text << "\"";
+        }
+        Call([&] {
+            EXPECT_LE(platform::GetRectInParent(Item(kNow)).right, platform::GetRectInParent(Item(kDate)).left);
+            EXPECT_LE(platform::GetRectInParent(Item(kDate)).right, platform::GetRectInParent(Item(kTime)).left);
+            EXPECT_LE(platform::GetRectInParent(Item(kTime)).right, 240 * GetParam());
+        });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, PlanetAssistantScaledTest, ::testing::Values(1, 2, 3));
+
 }  // namespace

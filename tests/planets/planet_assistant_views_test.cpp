@@ -51,10 +51,14 @@ constexpr int kWidth = 240;
 
 class PlanetAssistantViewsTest : public ::testing::Test {
 protected:
+    // The screen scale of the test (the fonts and symbol strips are made for it).
+    virtual int Scale() const { return 1; }
     void SetUp() override {
         platform::headless::Options options;
+        options.scale = Scale();
         platform::headless::Install(options);
         InitScreenScale();
+        ReleaseFonts();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         root = std::filesystem::temp_directory_path() /
                ("vk-planet-views-" + std::to_string(::getpid()) + "-" + info->name());
@@ -86,6 +90,10 @@ protected:
             const int cx = x % 18;
             return cx >= 7 && cx <= 10 && y >= 7 && y <= 10 ? SymbolColour(x / 18) : Px(0, 0, 0);
         });
+        WriteBitmap(4111, 13 * 29, 29, [](int x, int y) {
+            const int cx = x % 29;
+            return cx >= 13 && cx <= 16 && y >= 13 && y <= 16 ? SymbolColour(x / 29) : Px(0, 0, 0);
+        });
         // The star strips on a black key: a dot in the middle of every cell.
         for (int id : {kStarStripBlackColour, kStarStripBlackMono})
             WriteBitmap(id, 13 * kStarCell, 7 * kStarCell, [](int x, int y) {
@@ -100,6 +108,7 @@ protected:
         SetDrawWindow(nullptr);
         DeleteOffscreen(target);
         FreeSymbolStrips();
+        ReleaseFonts();
         FreeSavedBitmap();
         FreeMapImages();
         ForgetFailedMapImages();
@@ -143,14 +152,14 @@ protected:
         ClearRecordedReports();
     }
 
-    // A form of the given height drawn into a fresh offscreen of that size.
-    void Draw(int height, const std::function<void()>& draw) {
+    // A form of the given height (and width) drawn into a fresh offscreen of that size.
+    void Draw(int height, const std::function<void()>& draw, int width = kWidth) {
         SetDrawWindow(nullptr);
         DeleteOffscreen(target);
-        target = CreateOffscreenDIB(kWidth, height, 16);
+        target = CreateOffscreenDIB(width, height, 16);
         ASSERT_NE(target, nullptr);
         SetDrawWindow(target);
-        planetFormState.width = kWidth;
+        planetFormState.width = width;
         planetFormState.height = height;
         draw();
     }
@@ -293,11 +302,66 @@ TEST_F(PlanetAssistantViewsTest, SymbolsAndBackgroundsOfTheOtherViews) {
     }
 
     Draw(320, [] { DrawPlanetCharts(2025, 1, 0); });
-    EXPECT_EQ(Pixel(area.width - 1, area.y + 1), Px(102 >> 3, 102 >> 3, 153 >> 3));
+    ChartLegendItem legend[4];
+    const int band = ChartLegendLayout(legend);
+    EXPECT_EQ(Pixel(area.width - 1, area.y + band + 1), Px(102 >> 3, 102 >> 3, 153 >> 3));
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(CountNear(2 + 49 * i + 7, area.y + 7, 2, SymbolColour(kBodyMercury + i)), 16) << i;
+        EXPECT_EQ(CountNear(legend[i].symbolX, area.y + band / 2, 2, SymbolColour(kBodyMercury + i)), 16) << i;
     EXPECT_EQ(CountIn(area, SymbolColour(kBodySaturn)), 0);
 }
+
+// The Charts legend at each scale, by day and at night: the four names side by side, none
+// under its own symbol or the next one, inside the view; by day each name in its curve's
+// colour on the legend's black band ("Jupiter" was purple on the chart's purple), at night
+// in the text colour.
+class PlanetChartsLegendTest : public PlanetAssistantViewsTest, public ::testing::WithParamInterface<int> {
+protected:
+    int Scale() const override { return GetParam(); }
+};
+
+TEST_P(PlanetChartsLegendTest, NamesStandClearOnTheirBand) {
+    const int s = GetParam();
+    for (int night : {0, 1}) {
+        preferences.word[pref::nightMode] = night;
+        SetNightColours(night);
+        FreeSymbolStrips();
+        Draw(320 * s, [] { DrawPlanetCharts(2025, 1, 0); }, kWidth * s);
+        const Bounds area = PlanetDrawingArea();
+        ChartLegendItem legend[4];
+        const int band = ChartLegendLayout(legend);
+        const int half = SymbolIconHalf();
+        ASSERT_EQ(half, s == 1 ? 9 : 14);
+        const std::uint16_t kCurve[4] = {Px(0, 31, 31), Px(31, 31, 0), Px(31, 0, 0), Px(31, 0, 31)};
+        for (int i = 0; i < 4; ++i) {
+            const ChartLegendItem& item = legend[i];
+            const std::string what = "scale " + std::to_string(s) + " night " + std::to_string(night) + " " +
+                                     bodyNames[kBodyMercury + i];
+            EXPECT_LE(item.symbolX + half, item.textX) << what;
+            EXPECT_LE(item.textRight, i < 3 ? legend[i + 1].symbolX - half : area.width) << what;
+            const Bounds box{item.textX, area.y, item.textRight - item.textX, band};
+            int ink = 0, other = 0;
+            for (int y = box.y; y < box.y + box.height; ++y)
+                for (int x = box.x; x < box.x + box.width; ++x) {
+                    const std::uint16_t p = Pixel(x, y);
+                    if (night) {
+                        other += (p & 0x3FF) != 0;  // green or blue: not red
+                        ink += (p >> 10) > 8;
+                    } else {
+                        ink += p == kCurve[i];
+                    }
+                }
+            EXPECT_GE(ink, 5 * s) << what;
+            EXPECT_EQ(other, 0) << what;
+            if (!night) {
+                EXPECT_EQ(Pixel(item.textRight, area.y), 0) << what << ": the band is black";
+            }
+        }
+    }
+    preferences.word[pref::nightMode] = 0;
+    SetNightColours(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, PlanetChartsLegendTest, ::testing::Values(1, 2, 3));
 
 // The Sky View opens the faint-star level of the "Card Catalog" setting whatever its zoom
 // (the zoom only limits the magnitude), and takes the chart's label fonts of its zoom.

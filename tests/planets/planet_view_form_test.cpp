@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -442,5 +443,73 @@ TEST_F(PlanetViewFormTest, OpensAsTheSecondForm) {
     SetFormDialogProc(FormId::PlanetViewSecond, nullptr);
     EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
 }
+
+// A control a sub-view puts away leaves the form's background where it stood, by day and at
+// night: the time Saturn's satellites showed is gone from the Rings, and the date and time
+// of Mars's satellites from the Map (where "1:00" of the time stayed beside the feature
+// popup).
+TEST_F(PlanetViewFormTest, ControlsPutAwayLeaveTheBackground) {
+    struct Case {
+        void (*select)();
+        int from, to;
+    };
+    const Case cases[] = {{&SelectSaturnAssistant, 0, 1}, {&SelectMarsAssistant, 0, 2}, {&SelectPhaseAssistant, 0, 1}};
+    for (int night : {0, 1}) {
+        Call([night] {
+            preferences.word[pref::nightMode] = night;
+            SetNightColours(night);
+        });
+        for (const Case& c : cases) {
+            Open(c.select);
+            Pick(kSubViewPopup, kSubViewList, c.from);
+            Pick(kSubViewPopup, kSubViewList, c.to);
+            for (int id : {kDate, kTime}) {
+                if (Visible(id)) continue;
+                int left = -1;
+                Call([&] { left = PixelsLeftWhereHidden(formWindow, Item(id)); });
+                EXPECT_EQ(left, 0) << "night " << night << " mode " << planetView.mode << " sub-view " << c.to
+                                   << " field " << id;
+            }
+            Command(kBack);
+        }
+    }
+    Call([] {
+        preferences.word[pref::nightMode] = 0;
+        SetNightColours(0);
+    });
+}
+
+// The date and the time fields hold their whole text at every scale ("10/12/202" lost its
+// last digit under the time at every scale).
+class PlanetViewScaledTest : public PlanetViewFormTest, public ::testing::WithParamInterface<int> {
+protected:
+    PlanetViewScaledTest() { options.scale = GetParam(); }
+};
+
+TEST_P(PlanetViewScaledTest, DateAndTimeFieldsHoldTheirText) {
+    Open(&SelectJupiterAssistant);
+    for (const auto& [year, month, day] : {std::array<int, 3>{2026, 12, 10}, std::array<int, 3>{2028, 10, 28}}) {
+        Call([&] {
+            planetView.year = year, planetView.month = month, planetView.day = day;
+            planetView.hour = 20, planetView.minute = 0;
+            RefreshPlanetView();
+        });
+        RunUntilIdle();
+        for (int id : {kDate, kTime}) {
+            TextRoom r;
+            Call([&] { r = MeasureControlText(Item(id)); });
+            EXPECT_FALSE(r.text.empty());
+            EXPECT_LE(r.needed, r.room) << "scale " << GetParam() << " field " << id << " \"" << r.text << "\"";
+        }
+        // Side by side, not one over the other.
+        Call([&] {
+            EXPECT_LE(platform::GetRectInParent(Item(kClock)).right, platform::GetRectInParent(Item(kDate)).left);
+            EXPECT_LE(platform::GetRectInParent(Item(kDate)).right, platform::GetRectInParent(Item(kTime)).left);
+            EXPECT_LE(platform::GetRectInParent(Item(kTime)).right, planetView.screenWidth);
+        });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, PlanetViewScaledTest, ::testing::Values(1, 2, 3));
 
 }  // namespace

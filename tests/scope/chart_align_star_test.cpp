@@ -1,16 +1,19 @@
 // "Improve Pointing": the chart's current object becomes an N-star record and the pointing
 // correction is refitted.
+#include <cmath>
 #include <cstring>
 
 #include "alignment_fixture.h"
 #include "astro/horizontal.h"
 #include "astro/rise_set.h"
+#include "astro/separation.h"
 #include "astro/time_scales.h"
 #include "scope/chart_align_star.h"
 #include "scope/nstar_table.h"
 #include "scope/saved_alignment.h"
 #include "serial_equipment.h"
 #include "shell/utilities_internal.h"
+#include "support/fixture_files.h"
 
 namespace {
 
@@ -81,6 +84,48 @@ TEST_F(ChartAlignStarTest, RecordHoldsTheApparentPlaceTheClockAndTheMountAxes) {
         EXPECT_EQ(r.modelAxis1, 0.0);
         EXPECT_EQ(r.modelAxis2, 0.0);
     }
+}
+
+// A body or a comet is of date already: its place is taken to the date once. A body is
+// placed anew at the clock's instant, as a GoTo sends the mount there (python3-ephem's
+// topocentric places, which have no refraction, are within the refraction and a minute);
+// a comet's place of date is refracted and nothing more, where a catalog place with the
+// same numbers would be precessed by a third of a degree.
+TEST_F(ChartAlignStarTest, ABodyOrACometIsTakenAtItsPlaceOfDateOnce) {
+    const ObserverLocation saved = observerLocation;
+    int checked = 0;
+    for (const PlanetEphemRow& row : ReadPlanetEphemRows()) {
+        // Far enough from 2000 for a second precession to show, high enough for a plain
+        // refraction formula.
+        if (row.kind != "topo" || row.body != 4 || row.altitude < 15.0 || row.year < 2015 || checked == 3) continue;
+        SCOPED_TRACE(row.line);
+        ++checked;
+        observerLocation = MakeSite(static_cast<float>(row.latitude), static_cast<float>(-row.longitudeEast), 0);
+        SetLocalClockSource([&row] {
+            return LocalDateTimeFields{row.year, row.month, row.day, row.hour, row.minute, row.second};
+        });
+        // The list's Mars as a search of the evening before left it.
+        ObjectRef mars = Object(static_cast<float>(row.ra + 0.1), static_cast<float>(row.dec - 0.5), "Mars", 45);
+        mars.number = 4;
+        mars.type = 27;
+        const AlignStar r = ChartObjectAlignStar(mars);
+        const double refraction = 1.0 / std::tan((row.altitude + 7.31 / (row.altitude + 4.4)) * test_units::kDeg);
+        EXPECT_LT(AngularSeparation(r.ra / 15.0, r.dec, row.ra, row.dec) * 60.0, refraction + 1.0);
+
+        // A comet at Mars's place of date.
+        ObjectRef comet = Object(static_cast<float>(row.ra), static_cast<float>(row.dec), "C/2023 A3", 12);
+        comet.type = 13;
+        const AlignStar c = ChartObjectAlignStar(comet);
+        const double apart = AngularSeparation(c.ra / 15.0, c.dec, row.ra, row.dec) * 60.0;
+        EXPECT_NEAR(apart, refraction, 0.2);
+        double ra = 0, dec = 0, alt = 0, az = 0;
+        ComputeApparentPosition(CurrentObserver(), row.ra, row.dec, &ra, &dec, &alt, &az, kModeTopocentricRefracted,
+                                row.year, row.month, row.day, row.hour, row.minute, row.second);
+        EXPECT_GT(AngularSeparation(c.ra / 15.0, c.dec, ra, dec) * 60.0, 5.0) << "not precessed again";
+    }
+    EXPECT_EQ(checked, 3);
+    SetLocalClockSource([] { return LocalDateTimeFields{2026, 3, 14, 21, 30, 36}; });
+    observerLocation = saved;
 }
 
 TEST_F(ChartAlignStarTest, WithAModelTheModelAxesComeFromSkyToMountInDegrees) {

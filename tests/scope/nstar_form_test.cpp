@@ -197,6 +197,41 @@ TEST_F(NStarFormTest, AListedStarTappedOnTheChartIsTakenByItsRowNotByTheChartsNu
     EXPECT_EQ(Held(0).objectNumber, 663);
 }
 
+// A listed planet picked on the chart is taken where a telescope sees it at the clock's
+// instant (its place of date once, refracted), whatever place its row was left at.
+TEST_F(NStarFormTest, AListedPlanetIsTakenAtItsPlaceOfDate) {
+    ASSERT_EQ(AllocSelectionList(), 1);
+    ObjectRef saturn;
+    saturn.catalog = 45;
+    saturn.number = 6;
+    saturn.type = 27;
+    saturn.ra = 23.2f;  // another evening's place, of date
+    saturn.dec = -6.5f;
+    selectionList.indexCount = 0;
+    ASSERT_TRUE(AddObjectToSelection(6, 1, selectionList.records, saturn));
+    selectionList.indexCount = selectionList.recordCount = 1;
+    Open();
+    Command(2102);
+    ASSERT_EQ(GetCurrentFormId(), kChartForm);
+    AssistantLinks links;
+    links.chartObject = [](ObjectRef* out) {
+        selectionList.currentPosition = 0;
+        SelectionRecordToInfo(out, &selectionList.records[0]);
+        return true;
+    };
+    SetAssistantLinks(links);
+    Call([] { GoBackForm(); });
+    ASSERT_TRUE(RunUntilIdle());
+    SetAssistantLinks({});
+    FreeSelectionList();
+    ASSERT_EQ(nStarCount, 1);
+    double ra = 0, dec = 0;
+    ASSERT_TRUE(ComputeBodyPointingPlace(CurrentObserver(), 6, kNow.year, kNow.month, kNow.day, kNow.hour, kNow.minute,
+                                         kNow.second, &ra, &dec));
+    EXPECT_NEAR(Held(0).ra, ra * 15.0, 1e-9);
+    EXPECT_NEAR(Held(0).dec, dec, 1e-9);
+}
+
 TEST_F(NStarFormTest, DelRemovesTheSelectedStarAndMovesUpFromTheLastRow) {
     Hold(10, 0, 10, 0, "A");
     Hold(40, 0, 40, 0, "B");

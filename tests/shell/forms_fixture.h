@@ -168,6 +168,44 @@ platform::LResult StandInFormProc(platform::Window w, unsigned m, platform::WPar
     }
 }
 
+// The width a control's text needs in the control's own font, and the width it has: the
+// whole text shows when the first is not above the second. Call on the loop's thread.
+struct TextRoom {
+    std::string text;
+    int needed = 0, room = 0;
+};
+inline TextRoom MeasureControlText(platform::Window control) {
+    TextRoom r;
+    r.text = platform::GetWindowText(control);
+    const platform::Dc dc = platform::GetWindowDc(control);
+    r.needed = platform::TextExtent(dc, r.text).width;
+    platform::ReleaseDc(control, dc);
+    r.room = platform::GetClientRect(control).Width();
+    return r;
+}
+
+// Pixels of the form's surface in a hidden control's rectangle that are not the form's
+// background, leaving out what the shown controls cover: a control put away should leave
+// nothing of itself. Call on the loop's thread.
+inline int PixelsLeftWhereHidden(platform::Window form, platform::Window control) {
+    const platform::Surface* screen = platform::WindowSurface(form);
+    const platform::Point o = platform::WindowOrigin(form);
+    const std::uint16_t back = platform::ColorToPixel(GetBackColor());
+    std::vector<platform::Rect> shown;
+    for (const platform::Window child : platform::ChildWindows(form))
+        if (child != control && platform::IsWindowVisible(child)) shown.push_back(platform::GetRectInParent(child));
+    const platform::Rect r = platform::GetRectInParent(control);
+    int left = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            bool covered = false;
+            for (const platform::Rect& s : shown)
+                covered = covered || (x >= s.left && x < s.right && y >= s.top && y < s.bottom);
+            if (!covered && screen->Row(y + o.y)[x + o.x] != back) ++left;
+        }
+    return left;
+}
+
 namespace forms_test {
 
 constexpr int kFormA = 60201;

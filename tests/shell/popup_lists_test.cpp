@@ -535,6 +535,46 @@ TEST_F(PopupListTest, SetPopupListAndLabelDecideWhatTheTriggerShows) {
     EXPECT_EQ(Texts(), (std::vector<std::string>{"SetPopupList:\nNULL popup Wnd\n999", "SetPopupLabel:\nNULL popup Wnd\n998"}));
 }
 
+// A label or chosen row too wide for the trigger in its font is drawn a size smaller, so it
+// shows whole: its ink ends before the trigger's right edge, as a short one's does.
+TEST_F(PopupListTest, ATextTooWideForItsFontShowsWholeASizeSmaller) {
+    MakePopup();
+    const Window trigger = Control(kTrigger);
+    PopupControl* st = GetPopupControl(trigger);
+    ASSERT_NE(st, nullptr);
+    auto inkColumns = [&](int* last) {
+        const Rect rc = platform::GetClientRect(trigger);
+        const platform::Color back = PixelOf(trigger, rc.right - 1, rc.bottom - 1);
+        int first = -1;
+        *last = -1;
+        for (int x = 0; x < rc.right; ++x)
+            for (int y = 0; y < rc.bottom; ++y)
+                if (PixelOf(trigger, x, y) != back) {
+                    if (first < 0) first = x;
+                    *last = x;
+                    break;
+                }
+        return rc.right;
+    };
+    // The widest text that fits in the dialog font, and one a little wider.
+    std::string fits = "Wide", wider;
+    Call([&] {
+        const platform::Dc dc = platform::GetWindowDc(trigger);
+        const int room = platform::GetClientRect(trigger).Width() - st->textOffset;
+        while (platform::TextExtent(dc, fits + "W").width <= room) fits += "W";
+        wider = fits + "WW";
+        platform::ReleaseDc(trigger, dc);
+    });
+    for (const std::string& text : {fits, wider}) {
+        SCOPED_TRACE(text);
+        Call([&] { SetPopupLabel(kTrigger, text.c_str()); });
+        int last = 0;
+        const int right = inkColumns(&last);
+        EXPECT_GT(last, right * 2 / 3);
+        EXPECT_LT(last, right - 1);
+    }
+}
+
 TEST_F(PopupListTest, ListSelectionByIdWithItsReports) {
     Append(kPlainList, 4);
     const Window list = Control(kPlainList);

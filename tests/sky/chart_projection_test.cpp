@@ -159,6 +159,44 @@ TEST_F(ChartProjectionTest, CatalogPlacesArePrecessedToTheChartsDate) {
     }
 }
 
+// The list keeps the bodies' (45) and the comets' (12) places of date, and a mount reports
+// one: the chart draws them where the sky of its date has them, at the numbers' own hour
+// angle, while a catalog place with the same numbers is precessed (20' in 2026).
+TEST_F(ChartProjectionTest, PlacesOfDateAreNotPrecessedAgain) {
+    deviceTime = LocalDateTimeFields{2026, 12, 10, 21, 0, 0};
+    SetObservingDateTime(2026, 12, 10, 21, 0, 0);
+    const float ra = 0.55f, dec = 0.81f;
+    for (int mode : {kChartModeSkyMap, kChartModeHorizon}) {
+        UseChart(mode, 5);
+        std::int32_t p0 = 0, q0 = 0;
+        ASSERT_EQ(ProjectHorizontalPointOfDate(chartClock.siderealTime, ra, dec, &p0, &q0), 1);
+        for (int floating : {0, 1}) {
+            SetChartSetting(pref::chartProjection, floating);
+            for (int catalog : {45, 12, 42}) {
+                SCOPED_TRACE(testing::Message() << "mode " << mode << " floating " << floating << " catalog " << catalog);
+                SelectionRecord r{};
+                r.catalogCode = static_cast<std::int16_t>(catalog);
+                r.rightAscension = ra;
+                r.declination = dec;
+                std::int32_t p = 0, q = 0;
+                ASSERT_EQ(ProjectRecordPlace(r, &p, &q), 1);
+                const double apart = std::hypot(p - p0, q - q0) / kFixOne;
+                if (catalog == 42)
+                    EXPECT_GT(apart, 1e-3);
+                else
+                    EXPECT_LT(apart, 2e-6);
+            }
+        }
+        // A mount's place of date enters through the chart's inverse of its precession.
+        double r = ra, d = dec;
+        ChartPlaceFromDate(&r, &d);
+        std::int32_t p = 0, q = 0;
+        ASSERT_EQ(ProjectHorizontalPoint(chartClock.siderealTime, static_cast<float>(r), static_cast<float>(d), &p, &q), 1);
+        EXPECT_LT(std::hypot(p - p0, q - q0) / kFixOne, 2e-6);
+    }
+    SetChartSetting(pref::chartProjection, 0);
+}
+
 // The projections keep rows for a sidereal time and a site; a new epoch alone, with the
 // time and the site unchanged, must still give rows through the new precession.
 TEST_F(ChartProjectionTest, ANewEpochAtTheSameTimeIsProjectedThroughItsOwnPrecession) {

@@ -9,6 +9,7 @@
 #include "astro/horizontal.h"
 #include "astro/precession_nutation.h"
 #include "astro/rise_set.h"
+#include "astro/separation.h"
 #include "astro/time_scales.h"
 #include "chart_fixture.h"
 #include "core/calendar.h"
@@ -112,26 +113,49 @@ TEST_F(SkyMatrixTest, StarsAndRecordsTurnIntoTheHorizonFrame) {
                     1.0, 1e-5);
     }
 
-    // A body's place is already of date: catalog code 45 goes through H alone.
-    FillSelection({{14.26f, 19.18f}, {14.26f, 19.18f}});
+    // The places of a body (45) and a comet (12) are already of date: they land where the
+    // horizon alone takes them, a catalog place at the same numbers is precessed.
+    FillSelection({{14.26f, 19.18f}, {14.26f, 19.18f}, {14.26f, 19.18f}});
     selectionList.records[1].catalogCode = 45;
-    ProjectObjects(selectionList.records, 2);
+    selectionList.records[2].catalogCode = 12;
+    ProjectObjects(selectionList.records, 3);
     SelectHorizonOnlyMatrix();
     std::int32_t x, y, z;
     ProjectToChart(HoursToFixedAngle(14.26f), DegreesToFixedAngle(19.18f), &x, &y, &z);
     SelectFullSkyMatrix();
-    EXPECT_EQ(selectionList.records[1].chartX, x);
-    EXPECT_EQ(selectionList.records[1].chartY, y);
-    EXPECT_NE(selectionList.records[0].chartX, x) << "the catalog place is precessed";
-    EXPECT_EQ(chartMatrix.row1[2], chartMatrix.full[5]) << "the full rows are active again";
+    for (int i : {1, 2}) {
+        EXPECT_NEAR(selectionList.records[i].chartX, x, 4) << i;
+        EXPECT_NEAR(selectionList.records[i].chartY, y, 4) << i;
+    }
+    EXPECT_GT(std::abs(selectionList.records[0].chartX - x), 10000) << "the catalog place is precessed";
+    EXPECT_EQ(chartMatrix.row1[2], chartMatrix.full[5]) << "the full rows are active";
     // With horizon rows alone, z is the altitude of the place at the sidereal time.
     EXPECT_NEAR(Unit(z), std::sin(ComputeAltitude(lst, 14.26, 19.18, observerLocation.latitude) * kDeg), 2e-6);
 
-    // In the equatorial view the vectors are the catalog's own.
+    // In the equatorial view the vectors are the catalog's own, and a place of date is
+    // drawn where its catalog place would be: the mean place of J2000.0 that precession
+    // and nutation take to it, about 20' from its own numbers in 2024.
     skyCacheKey.horizonFlag = 0;
     ProjectToChart(HoursToFixedAngle(6.0), 0, &x, &y, &z);
     EXPECT_NEAR(x, kFixOne, 8);
     EXPECT_NEAR(y, 0, 8);
+    ProjectObjects(selectionList.records, 3);
+    double ra = 14.26, dec = 19.18;
+    SkyPlaceFromDate(&ra, &dec);
+    EXPECT_GT(AngularSeparation(ra, dec, 14.26, 19.18) * 60.0, 10.0);
+    // The catalog place goes back to the numbers of date by the astrometric rotation.
+    const ObservingDateTime& t = observingDateTime;
+    const double jd = DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second, observerLocation.zoneMinutes);
+    const double a = ra * 15.0 * kDeg, d = dec * kDeg;
+    const double catalog[3] = {std::cos(d) * std::cos(a), std::cos(d) * std::sin(a), std::sin(d)};
+    double ofDate[3];
+    J2000ToTrueOfDate(jd, catalog, ofDate);
+    EXPECT_LT(AngularSeparation(std::atan2(ofDate[1], ofDate[0]) / kDeg / 15.0, std::asin(ofDate[2]) / kDeg, 14.26,
+                                19.18) * 3600.0,
+              0.5);
+    // Drawn in the catalog frame: x = cos d sin a, y = cos d cos a.
+    EXPECT_NEAR(selectionList.records[1].chartX, catalog[1] * kFixOne, 8);
+    EXPECT_NEAR(selectionList.records[1].chartY, catalog[0] * kFixOne, 8);
 }
 
 TEST_F(SkyMatrixTest, ProjectingRecordsOnTheChartPlaneInvalidatesItsProjection) {
