@@ -1,5 +1,6 @@
 #include "catalog/minor_body_lines.h"
 
+#include <charconv>
 #include <cmath>
 #include <initializer_list>
 
@@ -59,33 +60,20 @@ bool Printable(std::string_view s) {
 // minus sign, digits with at most one decimal point, blanks around it (an H of one decimal
 // leaves the last column of its field blank). No exponent, no hexadecimal, no blank inside.
 bool Fixed(std::string_view line, std::size_t first, std::size_t last, double low, double high, double* out) {
-    std::string_view s = Trim(Columns(line, first, last));
-    bool negative = false;
-    if (!s.empty() && s.front() == '-') {
-        negative = true;
-        s.remove_prefix(1);
-    }
-    double value = 0.0, scale = 1.0;
-    int digits = 0;
-    bool point = false;
-    for (char c : s) {
-        if (c == '.' && !point) {
-            point = true;
-        } else if (IsDigit(c)) {
+    const std::string_view s = Trim(Columns(line, first, last));
+    int digits = 0, points = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (IsDigit(s[i]))
             ++digits;
-            if (point) {
-                scale /= 10.0;
-                value += (c - '0') * scale;
-            } else {
-                value = value * 10.0 + (c - '0');
-            }
-        } else {
+        else if (s[i] == '.')
+            ++points;
+        else if (s[i] != '-' || i != 0)
             return false;
-        }
     }
-    if (digits == 0) return false;
-    if (negative) value = -value;
-    if (!(value >= low && value <= high)) return false;
+    if (digits == 0 || points > 1) return false;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (error != std::errc() || end != s.data() + s.size() || !(value >= low && value <= high)) return false;
     *out = value;
     return true;
 }
