@@ -154,7 +154,8 @@ int DownloadRecords(RecordFilePtr& db, const RecordKind& kind, int source, const
     }
     char text[128];
     if (!written) {
-        ShowMessage(kind.failed, (path.string() + " could not be written: " + why + ".\nThe old records are kept.").c_str());
+        ShowMessage(kind.failed,
+                    (path.string() + " could not be written: " + why + ".\nThe old records are kept.").c_str());
     } else if (good > 0 || !kind.noneLoaded) {
         std::snprintf(text, sizeof text, kind.uploaded, good, rejected);
         ShowMessage(text, "");

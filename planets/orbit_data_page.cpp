@@ -145,7 +145,8 @@ void Save() {
     const int told = MessagesShown();
     if (!WriteComet(isNew ? kAppendRecord : s.currentComet, record)) {
         if (MessagesShown() == told)
-            ShowMessage("The comet was not saved.", (std::string(record.name) + "\nThe comet database was not changed.").c_str());
+            ShowMessage("The comet was not saved.",
+                        (std::string(record.name) + "\nThe comet database was not changed.").c_str());
         return;
     }
     s.editRecord = record;
@@ -171,7 +172,8 @@ void Delete() {
     const int told = MessagesShown();
     if (!DeleteComet(s.currentComet)) {
         if (MessagesShown() == told)
-            ShowMessage("The comet was not deleted.", (std::string(record.name) + "\nThe comet database was not changed.").c_str());
+            ShowMessage("The comet was not deleted.",
+                        (std::string(record.name) + "\nThe comet database was not changed.").c_str());
         return;
     }
     const int count = GetCometCount();
@@ -222,7 +224,8 @@ bool Download(const char* url, std::string* out) {
     const std::size_t n = LoadTextFromUrl(url, buffer.data(), buffer.size());
     if (n == 0) return false;
     if (n + 1024 >= buffer.size()) {
-        ShowMessage("The file is too large to import.", (std::string(url) + "\nThe comet database was not changed.").c_str());
+        ShowMessage("The file is too large to import.",
+                    (std::string(url) + "\nThe comet database was not changed.").c_str());
         return false;
     }
     out->assign(reinterpret_cast<const char*>(buffer.data()), n);

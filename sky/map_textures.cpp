@@ -66,8 +66,8 @@ int LoadMapImage(int mapId) {
     } catch (const std::bad_alloc&) {
         DeleteOffscreen(picture);
         FreeMapImages();
-        ShowMessage(kLoadFailed,
-                    (platform::ResolvePath(MapImagePath(mapId)).string() + ": not enough memory" + kDrawnWithout).c_str());
+        const std::string path = platform::ResolvePath(MapImagePath(mapId)).string();
+        ShowMessage(kLoadFailed, (path + ": not enough memory" + kDrawnWithout).c_str());
         return 0;
     }
     for (int i = 0; i < w; ++i) {
