@@ -149,8 +149,14 @@ protected:
         platform::headless::Install(platform::headless::Options{});
         InitScreenScale();
         OpenDrawTargetWindow(platform::Rect{0, 0, 240, 320}, window, dc);
+        // The fonts are made from the draw target of their first use: made again from this
+        // window, whatever screen an earlier test made them for (letting go of that test's
+        // font file, in a folder gone since, is no report of this one).
+        ReleaseFonts();
+        ClearRecordedReports();
     }
     void TearDown() override {
+        ReleaseFonts();
         CloseDrawTargetWindow(window, dc);
         platform::headless::Uninstall();
         GlobeTest::TearDown();
