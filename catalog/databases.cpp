@@ -374,7 +374,7 @@ int DeleteComet(int n) { return cometDb ? DeleteDbRecord(cometDb, n) : 0; }
 
 int ReplaceAllComets(const std::vector<CometRecord>& comets, std::string* why) {
     if (!cometDb || cometDb->mode != 1) {
-        *why = std::string("the comet database ") + kCometFile + " is not open for writing";
+        *why = std::string("The comet database ") + kCometFile + " is not open for writing";
         return 0;
     }
     RecordFileImage image;
