@@ -42,8 +42,8 @@ void SetChartObjectChosen(bool chosen);
 // Rebuilds the rows: a record is listed when it passes the type filter (or is the record
 // to keep) and, by chart mode, is on the chart (modes 0 and 1), above the horizon (mode 3),
 // or always (modes 2 and 4). The current row becomes the kept record's row, -1 when there
-// are no rows or the record is not listed. The list's current position follows its record into the new rows (-1 when it is not listed
-// there). Returns the current row.
+// are no rows or the record is not listed. The list's current position follows its record
+// into the new rows (-1 when it is not listed there). Returns the current row.
 int BuildObjectPopupIndex(int keep);
 
 // Rebuilds the rows keeping the current record; filter row 7 ("Clear List") instead clears
