@@ -335,13 +335,20 @@ TEST_F(MountEndToEnd, TheFirstScopeControlOfARunConnectsToTheChosenMount) {
 }
 
 // The chart's drawing of its sky view as it is with faint stars: it ends as their layer
-// does, by dropping the taps and keys queued while it drew.
+// does, by dropping the taps and keys queued while it drew. Put in place for one test.
 void (*chartSkyViewDraw)(const SkyViewOptions&) = nullptr;
 void DrawThenDropInput(const SkyViewOptions& options) {
     chartSkyViewDraw(options);
     FlushKeyEvents();
     FlushPenEvents();
 }
+struct SkyViewDrawDroppingInput {
+    SkyViewDrawDroppingInput() {
+        chartSkyViewDraw = chartSkyModes.draw;
+        chartSkyModes.draw = &DrawThenDropInput;
+    }
+    ~SkyViewDrawDroppingInput() { chartSkyModes.draw = chartSkyViewDraw; }
+};
 
 // While the chart follows the mount, its timer reads the mount four times a second and draws
 // the chart again around the mount when it has left the view. What the user did while the
@@ -362,16 +369,15 @@ TEST_F(MountEndToEnd, WhatTheUserDoesWhileTheFollowedMountIsReadIsActedOn) {
     ASSERT_EQ(ScopeTracking(), 1);
     Advance(600);
     ASSERT_TRUE(mount.Settle());
-    Call([] {
-        chartSkyViewDraw = chartSkyModes.draw;
-        chartSkyModes.draw = &DrawThenDropInput;
-    });
+    const SkyViewDrawDroppingInput dropping;
 
     using platform::InputEvent;
     using platform::InputKind;
     using Commands = std::vector<std::string>;
     // Event times count from the case's start; 0 is at once.
-    const auto up = [](InputKind kind, std::uint32_t at) { return InputEvent{kind, {}, platform::kKeyUp, 0, at}; };
+    const auto upKey = [](InputKind kind, std::uint32_t at) {
+        return InputEvent{kind, {}, platform::kKeyUp, 0, at};
+    };
     const auto tap = [](platform::Point p) {
         return std::vector<InputEvent>{InputEvent{InputKind::PenDown, p}, InputEvent{InputKind::PenUp, p}};
     };
@@ -385,12 +391,12 @@ TEST_F(MountEndToEnd, WhatTheUserDoesWhileTheFollowedMountIsReadIsActedOn) {
         int mostReadsWhileMoving;
     };
     const Case cases[] = {
-        {"a cursor key held and let go", {}, {up(InputKind::KeyDown, 0), up(InputKind::KeyUp, 1000)},
+        {"a cursor key held and let go", {}, {upKey(InputKind::KeyDown, 0), upKey(InputKind::KeyUp, 1000)},
          Then::MountMoved, 8},
         {"a tap on the toolbar", {}, tap(Middle(Item(chartctl::kTelrad))), Then::TelradToggled, 0},
         {"a tap on the scope popup", {}, tap(Middle(Item(chartctl::kScopeTrigger))), Then::ScopeListOpen, 0},
-        {"a tap while a key drives the mount", {up(InputKind::KeyDown, 0), up(InputKind::KeyUp, 3000)}, tap(sky),
-         Then::MountMoved, 1},
+        {"a tap while a key drives the mount", {upKey(InputKind::KeyDown, 0), upKey(InputKind::KeyUp, 3000)},
+         tap(sky), Then::MountMoved, 1},
     };
     bool north = false;
     for (const Case& c : cases) {
@@ -443,10 +449,7 @@ TEST_F(MountEndToEnd, WhatTheUserDoesWhileTheFollowedMountIsReadIsActedOn) {
     }
     EXPECT_FALSE(Shown("fail scope"));
     EXPECT_FALSE(Shown("may still be moving"));
-    Call([] {
-        chartSkyModes.draw = chartSkyViewDraw;
-        ChartScopePopupCommand(scope_popup::kFollowMount);
-    });
+    Call([] { ChartScopePopupCommand(scope_popup::kFollowMount); });
     EXPECT_EQ(Stop(), 0);
     ClearSerialAuxFlag();
 }
