@@ -242,13 +242,15 @@ MoonRows ArrangeMoonRows(double rise, double set, bool allDay) {
         rise -= 24.0;
     }
     if (set < 0.0) set += 24.0;
-    if (rise == 0.0) {
+    // A rise or set more than a day away (the Moon at high latitude staying up or down for
+    // days) has no time to show.
+    if (!(rise > 0.0 && rise < 24.0)) {
         std::snprintf(rows.rise, sizeof rows.rise, ": None");
     } else {
         FormatHourMinute(rows.rise, rise);
     }
     // A set at 24 h is the next day's midnight, not a time of this date.
-    if (set >= 24.0) {
+    if (!(set >= 0.0 && set < 24.0)) {
         std::snprintf(rows.set, sizeof rows.set, ": None");
     } else {
         FormatHourMinute(rows.set, set);
@@ -256,14 +258,7 @@ MoonRows ArrangeMoonRows(double rise, double set, bool allDay) {
     return rows;
 }
 
-void FormatPhaseRow(char* out, double fraction) {
-    // Half a percent is added before FormatFixed rounds half up: the lit part is counted up
-    // to the next whole percent (0.3 % reads 1 %, 49.4 % reads 50 %). A fully lit Moon
-    // would so read 101 %.
-    char percent[32];
-    FormatFixed(percent, std::min(fraction * 100.0 + 0.5, 100.0), 0);
-    std::snprintf(out, 40, ": %s%%", percent);
-}
+void FormatPhaseRow(char* out, double fraction) { std::snprintf(out, 40, ": %d%%", MoonLitPercent(fraction)); }
 
 const char* HomeCategoryText(int type, int catalog) {
     switch (type) {

@@ -168,11 +168,12 @@ int ComputeRiseSetMovingAt(const ObserverLocation& site, double deltaT, int year
 
     const double cosH0 = (std::sin(h0 * kDegToRad) - sinLat * std::sin(dec2 * kDegToRad)) /
                          (cosLat * std::cos(dec2 * kDegToRad));
-    if (ra1 > ra2) {
-        ra2 += 24.0;
-        ra3 += 24.0;
-    }
-    if (ra2 > ra3) ra3 += 24.0;
+    // Right ascensions across 0 h continue past 24 h (or below 0 for a planet moving
+    // backwards); a day's motion is far less than 12 h, so a planet in retrograde motion
+    // keeps its falling values rather than gaining a day.
+    auto nextTo = [](double previous, double ra) { return previous + std::remainder(ra - previous, 24.0); };
+    ra2 = nextTo(ra1, ra2);
+    ra3 = nextTo(ra2, ra3);
 
     const double L = site.longitude;
     // Altitude (degrees), declination and hour angle (radians) at m days.
@@ -207,8 +208,8 @@ int ComputeRiseSetMovingAt(const ObserverLocation& site, double deltaT, int year
     // it below. Between an upper and a lower culmination the altitude only falls (or
     // rises), so each such stretch holds at most one crossing of the limit.
     const bool estimated = std::fabs(cosH0) <= 1.0;
-    const DayCrossings crossings = FindDayCrossings([&](double m) { return placeAt(m).altitude - h0; },
-                                                    transitAfterCorrections(firstTransit), cycle, !estimated);
+    const ScalarFunction height = [&](double m) { return placeAt(m).altitude - h0; };
+    const DayCrossings crossings = FindDayCrossings(height, transitAfterCorrections(firstTransit), cycle, !estimated);
     if (!crossings.any) {
         if (placeAt(0.5).altitude > h0) {
             *rise = 0.0;
@@ -249,11 +250,23 @@ int ComputeRiseSetMovingAt(const ObserverLocation& site, double deltaT, int year
         m2 = correctRiseOrSet(m2);
     }
 
+    // The crossings of the day itself, searched for only when an estimate does not settle
+    // or settles on another day.
+    bool searched = false;
+    DayCrossings ofTheDay{};
+    auto dayCrossings = [&]() -> const DayCrossings& {
+        if (!searched) ofTheDay = FindDayCrossings(height, transitAfterCorrections(firstTransit), cycle, true);
+        searched = true;
+        return ofTheDay;
+    };
+
     // Where the body only just rises (high latitudes, the Moon's fast change of
     // declination) the estimates start far from the event and the two passes either stop
     // short of it or run off to another one. Such a result is replaced by the crossing of
     // the limit altitude between the event's transit and the culmination below the pole
-    // before (rise) or after (set) it.
+    // before (rise) or after (set) it. When that stretch holds no crossing, the transit has
+    // no such event, and the estimate is no time of one: the day's own crossing stands in,
+    // else the nearest one before or after the day, which reports no event on the day.
     auto settle = [&](double m, bool isSet) {
         const double side = isSet ? 1.0 : -1.0;
         const double transitOfEvent = m0 + (isSet ? setCycle : riseCycle) * cycle;
@@ -261,13 +274,19 @@ int ComputeRiseSetMovingAt(const ObserverLocation& site, double deltaT, int year
         if (fromTransit > 0.0 && fromTransit < 0.5 * cycle && std::fabs(placeAt(m).altitude - h0) < kSettledAltitude)
             return m;
         const double far = transitOfEvent + side * 0.5 * cycle;
-        if (!(placeAt(transitOfEvent).altitude > h0 && placeAt(far).altitude < h0)) return m;
-        const double root = FindRootBrent([&](double x) { return placeAt(x).altitude - h0; }, transitOfEvent, far,
-                                          kRootTolerance);
-        return std::isnan(root) ? m : root;
+        if (placeAt(transitOfEvent).altitude > h0 && placeAt(far).altitude < h0) {
+            const double root = FindRootBrent(height, transitOfEvent, far, kRootTolerance);
+            if (!std::isnan(root)) return root;
+        }
+        return isSet ? dayCrossings().set : dayCrossings().rise;
     };
     m1 = settle(m1, false);
     m2 = settle(m2, true);
+    // An event of the day before or after may leave the day a crossing of its own (the
+    // twilight of the evening before ending after midnight): that one is the day's event.
+    auto onTheDay = [](double m) { return m >= 0.0 && m < 1.0; };
+    if (!onTheDay(m1) && onTheDay(dayCrossings().rise)) m1 = dayCrossings().rise;
+    if (!onTheDay(m2) && onTheDay(dayCrossings().set)) m2 = dayCrossings().set;
     *rise = 24.0 * m1;
     *transit = 24.0 * m0;
     *set = 24.0 * m2;

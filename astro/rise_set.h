@@ -13,7 +13,10 @@
 //   never sets     rise 0, transit, set 23.99      rise 0, transit 12.0, set 23.99; result 0
 //
 // A moving body "never rises" (or "never sets") when its altitude stays below (above) the
-// limit through the whole local day, as found from its places over the day.
+// limit through the whole local day, as found from its places over the day. Otherwise a
+// rise or set outside 0..24 means the day has none of its own: it is the nearest one before
+// or after the day (a day and a half or more away when none is nearer), never a time at
+// which the body is not at the limit.
 #include "astro/observer.h"
 #include "core/settings.h"
 

@@ -96,6 +96,12 @@ ElementFileSets ReadElementFile(std::string_view text) {
             skip(0, kElementSetIncomplete);
             break;
         }
+        if (lines[i].find('\0') != std::string_view::npos) {
+            // A name cut at its NUL would be stored empty or shortened: a binary line names nothing.
+            skip(0, kElementSetBinaryName);
+            i += LooksLikeElementLine(lines[i + 1]) && LooksLikeElementLine(lines[i + 2]) ? 3 : 1;
+            continue;
+        }
         SatelliteRecord record;
         CopyField(record.name, lines[i]);
         CopyField(record.line1, lines[i + 1]);
@@ -130,6 +136,9 @@ std::string SkippedSetText(const SkippedElementSet& skipped) {
         break;
     case kElementSetIncomplete:
         std::snprintf(text, sizeof text, "line %d: the file ends inside the set", skipped.line);
+        break;
+    case kElementSetBinaryName:
+        std::snprintf(text, sizeof text, "line %d: the name line holds a NUL byte", skipped.line);
         break;
     case kElementLineCatalog:
         std::snprintf(text, sizeof text, "line %d: the element lines name different catalogue numbers", skipped.line);

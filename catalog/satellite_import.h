@@ -20,6 +20,7 @@ inline constexpr std::size_t kMaxSatelliteRecords = 65534;
 // Why a set of an element file was refused, besides the line check of element_lines.h.
 inline constexpr int kElementSetNoName = 100;      // two element lines without a name line
 inline constexpr int kElementSetIncomplete = 101;  // the file ends inside the set
+inline constexpr int kElementSetBinaryName = 102;  // a NUL byte in the name line
 
 // One refused set: the line number (from 1) of its first line, which of its element lines
 // failed (1 or 2; 0 for the set as a whole) and the status (element_lines.h or above).

@@ -148,8 +148,8 @@ int CentreOnCurrentObject() {
     std::int32_t p = 0, q = 0;
     if (!ProjectPlace(view.ra, view.dec, static_cast<int>(view.catalog), &p, &q)) {
         double ra = 0.0, dec = 0.0;
-        HorizontalToEquatorial(chartClock.siderealTime, 0.0, 90.0, &ra, &dec);
-        PrecessFromChartDate(&ra, &dec);  // the zenith of date, as a catalog place
+        HorizontalToEquatorial(chartClock.siderealTime, 0.0, chartmath::kHalfPi, &ra, &dec);
+        ChartPlaceFromDate(&ra, &dec);  // the zenith of date, as a catalog place
         SelectChartRow(-1);
         record = -1;
         ChartView zenith{};
@@ -623,6 +623,11 @@ int LayoutChartForm(Window form, int width, int height) {
 }
 
 void ChartTimerTick(Window form) {
+    // Nothing the tick draws was asked for: not the mount's read and the re-centre on it,
+    // nor the clock's step. The taps and keys made meanwhile (a cursor key driving the
+    // followed mount, a tap on the toolbar or the scope popup) are acted on after the tick,
+    // not dropped at the end of its drawing as a redraw the user asked for drops them.
+    const KeepPendingInput keep;
     const platform::Dc dc = platform::GetWindowDc(form);
     SetDrawTarget(form, dc);
     if (ChartSetting(pref::cursorMode) == 1 || scopeTracking) UpdateScopeOnChart(0.0f, 0.0f);

@@ -59,7 +59,8 @@ int IdentifyStellarTap(int x, int y) {
     switch (h.kind) {
         case 1:
             position = FindSelectionPos(h.record);
-            SetChartViewFromRecord(&records[h.record]);
+            // Named by its row, as the sky map names a listed object tapped.
+            SetChartViewFromListedRecord(records[h.record]);
             GetChartView(&ref);
             break;
         case 2: ref = ObjectOfEntry(h.object); break;
@@ -68,8 +69,12 @@ int IdentifyStellarTap(int x, int y) {
         default: {
             std::int32_t ra = 0, dec = 0;
             ScreenToSky(v, tx, ty, &ra, &dec);
-            ref.ra = static_cast<float>(ra * kUnitPerFixed * chartmath::kRadToHours);
-            ref.dec = static_cast<float>(dec * kUnitPerFixed * chartmath::kRadToDeg);
+            double hours = ra * kUnitPerFixed * chartmath::kRadToHours, degrees = dec * kUnitPerFixed * chartmath::kRadToDeg;
+            // Through the horizon the tap is a place of date; the chart's objects, its centre
+            // and the distance are in the catalog frame, which the equatorial view draws.
+            if (skyCacheKey.horizonFlag != 0) SkyPlaceFromDate(&hours, &degrees);
+            ref.ra = static_cast<float>(hours);
+            ref.dec = static_cast<float>(degrees);
             ref.number = static_cast<std::uint32_t>(-1);
             h.x = tx;
             h.y = ty;
@@ -101,8 +106,11 @@ int IdentifyStellarTap(int x, int y) {
         return 0;
     }
     const Bounds& rect = skyViewState.rect;
+    // The find as the matrix takes it: a body's place of date is turned back once.
+    double placeRa = ref.ra, placeDec = ref.dec;
+    ChartCatalogPlace(static_cast<int>(ref.catalog), &placeRa, &placeDec);
     std::int32_t px = 0, py = 0, pz = 0;
-    ProjectToChart(HoursToFixedAngle(ref.ra), DegreesToFixedAngle(ref.dec), &px, &py, &pz);
+    ProjectToChart(HoursToFixedAngle(placeRa), DegreesToFixedAngle(placeDec), &px, &py, &pz);
     SetChartSkyCentre(
         static_cast<float>(chartmath::WrapDegrees(std::atan2(static_cast<double>(px), static_cast<double>(py)) *
                                                   chartmath::kRadToDeg)),
@@ -115,15 +123,11 @@ int IdentifyStellarTap(int x, int y) {
     ForgetViewArea(2);
     MoveTargetCursor(sx, sy);
     if (!chartState.bubble.bitmap) ShowMessage("WinHandled Null", "");
-    if (chartTap.distanceMode) {
-        char* text = chartTap.distanceText;
-        DMSToStr(text, sizeof chartTap.distanceText,
-                 AngularSeparation(chartTap.previousRa, chartTap.previousDec, ref.ra, ref.dec));
+    if (MeasureTapDistance(placeRa, placeDec)) {
+        const char* text = chartTap.distanceText;
         SetTextColor(ChartColour(4));
         DrawString(text, static_cast<int>(std::strlen(text)), sx + 2 * g, sy - 8 * g);
     }
-    chartTap.previousRa = ref.ra;
-    chartTap.previousDec = ref.dec;
     std::int32_t first = 0, second = 0;
     PointPosition(h.x, h.y, &first, &second);
     // Over the lines already on the screen: on the background, so they are replaced, not mixed.

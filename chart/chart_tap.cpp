@@ -300,15 +300,12 @@ bool InsideChart(int x, int y, int margin) {
 
 void DrawDistance() {
     const ChartView& v = chartViews[0].view;
-    if (chartTap.distanceMode) {
-        char* text = chartTap.distanceText;
-        DMSToStr(text, sizeof chartTap.distanceText,
-                 AngularSeparation(chartTap.previousRa, chartTap.previousDec, v.ra, v.dec));
-        if (GetCurrentDrawWindow())
-            DrawString(text, static_cast<int>(std::strlen(text)), chartTap.cursorX + Sx(4), chartTap.cursorY - Sx(16));
+    double ra = v.ra, dec = v.dec;
+    ChartCatalogPlace(static_cast<int>(v.catalog), &ra, &dec);
+    if (MeasureTapDistance(ra, dec) && GetCurrentDrawWindow()) {
+        const char* text = chartTap.distanceText;
+        DrawString(text, static_cast<int>(std::strlen(text)), chartTap.cursorX + Sx(4), chartTap.cursorY - Sx(16));
     }
-    chartTap.previousRa = v.ra;
-    chartTap.previousDec = v.dec;
 }
 
 // What the chart says about its current object, after a tap found a new one: the gauge
@@ -328,6 +325,16 @@ void ShowFoundObject() {
 }
 
 }  // namespace
+
+bool MeasureTapDistance(double ra, double dec) {
+    const bool measured = chartTap.distanceMode != 0;
+    if (measured)
+        DMSToStr(chartTap.distanceText, sizeof chartTap.distanceText,
+                 AngularSeparation(chartTap.previousRa, chartTap.previousDec, ra, dec));
+    chartTap.previousRa = ra;
+    chartTap.previousDec = dec;
+    return measured;
+}
 
 int ChartSelectionPosition() { return selectionList.currentPosition; }
 

@@ -8,7 +8,7 @@
 struct ChartTapState {
     int cursorX = 0;            // chart pixels of the find (or of the tap when nothing was found)
     int cursorY = 0;
-    double previousRa = 0.0;    // the previous tap, for the distance mode
+    double previousRa = 0.0;    // the previous tap, for the distance mode (catalog frame)
     double previousDec = 0.0;
     int distanceMode = 0;       // toggled by the toolbar: write the distance from the previous tap
     int redrawRequested = 0;    // a one-shot request to the chart form to redraw
@@ -34,6 +34,13 @@ int FindNearestChartObjectAround(int x, int y, int radius, float ra, float dec);
 // Composes the information text of the current object (stars: in txtBuffer) and opens
 // the object information form (112).
 void ShowChartTapInfo();
+
+// The distance mode's measure to a find, whose place is given in the chart's catalog frame
+// (ChartCatalogPlace), as the previous tap's is kept: a body's place of date beside a
+// star's of J2000.0 would be off by the precession since. Writes the distance into
+// distanceText while the mode is on and keeps the find as the previous tap; true when it
+// wrote.
+bool MeasureTapDistance(double ra, double dec);
 
 // The selection list's current position, -1 when the current object is no list record.
 int ChartSelectionPosition();

@@ -1,5 +1,6 @@
 #include "eclipses/eclipse_form.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -511,14 +512,36 @@ void RefreshEclipseForm() {
     }
 }
 
+namespace {
+
+// The top of the four lines of the Sun's and the Moon's places in the bottom corners of the
+// Diagram page, above the bottom bar, and the width each side takes (its widest line, a
+// negative declination, in the page's font 5, with a margin).
+int DiagramPlaceLinesTop() { return eclipseForm.formHeight - Sy(22) - Sy(50); }
+constexpr int kDiagramPlaceLinesWidth = 86;
+
+}  // namespace
+
 void EclipseGlobeGeometry(int* cx, int* cy, int* radius) {
     const EclipseFormState& formState = eclipseForm;
     const bool small = formState.formHeight <= Sx(240);
-    const int r = small ? Sx(80) : Sx(100);
+    int r = small ? Sx(80) : Sx(100);
     const int top = (small ? Sy(35) : Sy(eclipseLayoutOffset)) + Sy(24);
-    const int left = (formState.formWidth - 2 * r) / 2;
-    *cx = left + r + Sx(3);
-    *cy = top + r + Sy(3);
+    // The globe keeps clear of the place lines in the bottom corners: smaller where the page
+    // is not tall enough for it beside them.
+    const int band = DiagramPlaceLinesTop(), side = Sx(kDiagramPlaceLinesWidth);
+    // The two corners, and Delta T on the second line between them.
+    const Bounds texts[3] = {{0, band, side, formState.formHeight - band},
+                             {formState.formWidth - side, band, side, formState.formHeight - band},
+                             {formState.formWidth / 2 - Sx(40), band + Sy(12), Sx(80), Sy(12)}};
+    for (;;) {
+        *cx = (formState.formWidth - 2 * r) / 2 + r + Sx(3);
+        *cy = top + r + Sy(3);
+        bool clear = true;
+        for (const Bounds& t : texts) clear = clear && !DiscMeetsBounds(*cx, *cy, r, t);
+        if (clear || r <= Sx(40)) break;
+        --r;
+    }
     *radius = r;
 }
 
@@ -534,7 +557,7 @@ void DrawEclipseDiagram() {
     char text[96], value[40];
     const double deltaT = GetDeltaT(e->year, e->month, e->day);
     // Four lines of 12 above the bottom bar, the last whole.
-    const int bandY = formState.formHeight - Sy(22) - Sy(50);
+    const int bandY = DiagramPlaceLinesTop();
     if (GetDpiFactor() > 1) {
         SetFont(5);
         Text("Sun", Sx(1), bandY);
@@ -573,8 +596,8 @@ void DrawEclipseDiagram() {
         SetFont(5);
         std::snprintf(text, sizeof text, GetDpiFactor() < 2 ? "%s" : "%s Lunar Eclipse", EclipseTypeName(e->type));
         Text(text, 0, Sy(24));
-        DrawLunarEclipseTimes(formState.eclipseList, formState.selectedRow, computed.centralLatitude,
-                              computed.centralLongitude, formState.formWidth, formState.formHeight);
+        DrawLunarEclipseTimes(formState.eclipseList, formState.selectedRow, formState.formWidth, formState.formHeight,
+                              GetDpiFactor() > 1 ? bandY : formState.formHeight - Sy(22));
         return;
     }
     if (night) {

@@ -121,19 +121,49 @@ bool FindLunarShadowPass(double fullMoonJd, LunarShadowPass* pass) {
     pass->gamma = (g.north ? 1.0 : -1.0) * g.distance / g.parallax;
     pass->penumbralRadius = g.penumbra / g.parallax;
     pass->umbralRadius = g.umbra / g.parallax;
-    pass->p1 = pass->p4 = std::numeric_limits<double>::quiet_NaN();
-    if (pass->penumbralMagnitude > 0.0) {
-        // Contacts: the Moon's limb on the penumbra's edge, within six hours of greatest.
-        const ScalarFunction outside = [&](double at) {
+    // Contacts within six hours of greatest: the Moon's limb on the penumbra's edge, on the
+    // umbra's edge from outside and from inside. A contact whose phase the Moon does not
+    // reach stays NaN.
+    auto contacts = [&](double magnitude, double sign, double ShadowGeometry::*shadow, double* first, double* last) {
+        *first = *last = std::numeric_limits<double>::quiet_NaN();
+        if (!(magnitude > 0.0)) return;
+        const ScalarFunction edge = [&](double at) {
             const ShadowGeometry h = ShadowAt(base + at, deltaT);
-            return h.distance - h.penumbra - h.moonRadius;
+            return h.distance - h.*shadow - sign * h.moonRadius;
         };
-        const double first = FindRootBrent(outside, x - 0.25, x, 1e-6);
-        const double last = FindRootBrent(outside, x, x + 0.25, 1e-6);
-        if (std::isfinite(first)) pass->p1 = base + first;
-        if (std::isfinite(last)) pass->p4 = base + last;
-    }
+        const double before = FindRootBrent(edge, x - 0.25, x, 1e-6);
+        const double after = FindRootBrent(edge, x, x + 0.25, 1e-6);
+        if (std::isfinite(before)) *first = base + before;
+        if (std::isfinite(after)) *last = base + after;
+    };
+    contacts(pass->penumbralMagnitude, 1.0, &ShadowGeometry::penumbra, &pass->p1, &pass->p4);
+    contacts(pass->umbralMagnitude, 1.0, &ShadowGeometry::umbra, &pass->u1, &pass->u4);
+    contacts(pass->umbralMagnitude - 1.0, -1.0, &ShadowGeometry::umbra, &pass->u2, &pass->u3);
     return true;
+}
+
+double LunarEclipseTypeOf(const LunarShadowPass& pass) {
+    if (pass.umbralMagnitude >= 1.0) return kEclipseTotal;
+    if (pass.umbralMagnitude > 0.0) return kEclipsePartial;
+    if (pass.penumbralMagnitude > 0.0) return kEclipsePenumbral;
+    return kEclipseNone;
+}
+
+void LunarPassQuantities(const LunarShadowPass& pass, double quantities[kLunarCircumstanceCount]) {
+    quantities[kLunarP1] = pass.p1;
+    quantities[kLunarU1] = pass.u1;
+    quantities[kLunarU2] = pass.u2;
+    quantities[kLunarGreatest] = pass.greatest;
+    quantities[kLunarU3] = pass.u3;
+    quantities[kLunarU4] = pass.u4;
+    quantities[kLunarP4] = pass.p4;
+    quantities[kLunarUmbralMagnitude] = pass.umbralMagnitude;
+    quantities[kLunarPenumbralMagnitude] = pass.penumbralMagnitude;
+    quantities[kLunarPenumbralRadius] = pass.penumbralRadius;
+    quantities[kLunarUmbralRadius] = pass.umbralRadius;
+    quantities[kLunarGamma] = pass.gamma;
+    // The phase routine's penumbra is 1.2848 + u Earth radii.
+    quantities[kLunarU] = pass.penumbralRadius - 1.2848;
 }
 
 bool RefineLunarEclipseType(double fullMoonJd, double* type, double* greatestJd, LunarShadowPass* pass) {
@@ -150,12 +180,11 @@ bool RefineLunarEclipseType(double fullMoonJd, double* type, double* greatestJd,
         if (ShadowAt(fullMoonJd, GetDeltaT(y, m, d)).distance > 2.0 * kDegToRad) return false;
     }
     if (!FindLunarShadowPass(fullMoonJd, pass)) return false;
-    if (pass->penumbralMagnitude <= 0.0) {
-        *type = kEclipseNone;
-    } else if (*type == kEclipseNone) {
-        *type = kEclipsePenumbral;
-        *greatestJd = pass->greatest;
-    }
+    const bool tested = *type != kEclipseNone;
+    *type = LunarEclipseTypeOf(*pass);
+    // The phase routine's instant stands for an eclipse it found; one it missed is dated by
+    // the pass.
+    if (!tested && *type != kEclipseNone) *greatestJd = pass->greatest;
     return true;
 }
 
@@ -197,14 +226,11 @@ int BuildEclipseList(EclipseEntry** list, int maxCount, int year, int month, int
         const double fullMoon =
             GetMoonPhaseTime(kPhaseFullMoon, 1, &type, &when, &lunation, 0, &d, &m, &y, 0, 0, circumstances);
         if (!std::isfinite(fullMoon)) break;
-        // The phase routine's test decides nothing at the penumbra's edge: the refined
-        // magnitude does. A grazing eclipse it missed has only its penumbral contacts.
-        const bool tested = type != kEclipseNone;
+        // The phase routine's test decides nothing at the shadows' edges: the refined
+        // magnitudes do, and the row's duration comes from the refined contacts.
         LunarShadowPass pass{};
-        if (RefineLunarEclipseType(fullMoon, &type, &when, &pass) && !tested && type != kEclipseNone) {
-            circumstances[kLunarP1] = pass.p1;
-            circumstances[kLunarP4] = pass.p4;
-        }
+        if (RefineLunarEclipseType(fullMoon, &type, &when, &pass) && type != kEclipseNone)
+            LunarPassQuantities(pass, circumstances);
         if (type != kEclipseNone && std::isfinite(when))
             AddRow(&rows[count++], 0, type, when, LunarDuration(circumstances));
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The list of coming solar and lunar eclipses, found lunation by lunation, and the instant
 // of greatest eclipse of a listed lunar eclipse.
+#include "astro/lunar_phases.h"
 
 // One row of the eclipse list.
 struct EclipseEntry {
@@ -41,16 +42,18 @@ void FreeEclipseList(EclipseEntry** list);
 // shadow does not change the listed instant is returned.
 double GreatestLunarEclipse(int year, int month, int day, int hour, int minute, int second, double* separation);
 
-// The Moon's pass through the Earth's penumbra near a Full Moon, from the apparent Sun
-// and Moon of the long series (the shadow's radius enlarged by 1/50 for the atmosphere):
-// the instant of least distance from the shadow's centre, the penumbral magnitude there
-// (0 or less when the Moon misses the penumbra), and the first and last penumbral
-// contacts (NaN when it misses). Julian days UT. False when no least distance lies
-// within six hours of fullMoonJd. The eclipse state's Sun, Moon, nutation and position
-// source are given back as they were. At greatest it also gives the umbral magnitude and,
-// in Earth radii on the plane through the Moon, gamma (positive with the Moon north of the
-// shadow's axis) and the penumbra's and the umbra's radii, so that a grazing eclipse the
-// phase routine misses has every figure its pages show.
+// The Moon's pass through the Earth's shadow near a Full Moon, from the apparent Sun and
+// Moon of the long series (the shadow's radius enlarged by 1/50 for the atmosphere): the
+// instant of least distance from the shadow's centre, the penumbral and umbral magnitudes
+// there (0 or less when the Moon misses that shadow), and the contacts of the Moon's limb
+// with the penumbra (P1, P4), the umbra (U1, U4) and the umbra's inside (U2, U3; NaN when a
+// contact does not occur). Julian days UT. False when no least distance lies within six
+// hours of fullMoonJd. The eclipse state's Sun, Moon, nutation and position source are
+// given back as they were. In Earth radii on the plane through the Moon it also gives
+// gamma (positive with the Moon north of the shadow's axis) and the penumbra's and the
+// umbra's radii. These figures match the published canon to a thousandth where the phase
+// routine's series are off by a hundredth, so they type every lunar eclipse and fill its
+// pages.
 struct LunarShadowPass {
     double greatest;
     double penumbralMagnitude;
@@ -58,12 +61,21 @@ struct LunarShadowPass {
     double umbralMagnitude;
     double gamma;
     double penumbralRadius, umbralRadius;
+    double u1, u2, u3, u4;
 };
 bool FindLunarShadowPass(double fullMoonJd, LunarShadowPass* pass);
 
+// The eclipse type of a pass by its magnitudes: total when the umbral magnitude reaches 1,
+// partial when it is above 0, penumbral when only the penumbral one is; else kEclipseNone.
+double LunarEclipseTypeOf(const LunarShadowPass& pass);
+
+// The thirteen lunar eclipse quantities (the order of the phase routine's results) of a pass.
+void LunarPassQuantities(const LunarShadowPass& pass, double quantities[kLunarCircumstanceCount]);
+
 // Settles the phase routine's eclipse test of the Full Moon at fullMoonJd (UT) by the
-// refined penumbral magnitude: a grazing eclipse the test misses becomes penumbral at its
-// greatest instant, and one whose Moon misses the penumbra is no eclipse (*type
-// kEclipseNone). Returns whether a pass was found (written to `pass` when given); false
-// when the Moon stays far from the shadow.
+// refined magnitudes: the type becomes that of the Moon's pass through the shadow (so a
+// grazing eclipse the test misses becomes penumbral at its greatest instant, 2015-04-04
+// total, and one whose Moon misses the penumbra no eclipse, *type kEclipseNone). Returns
+// whether a pass was found (written to `pass` when given); false when the Moon stays far
+// from the shadow.
 bool RefineLunarEclipseType(double fullMoonJd, double* type, double* greatestJd, LunarShadowPass* pass = nullptr);

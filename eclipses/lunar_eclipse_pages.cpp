@@ -109,21 +109,18 @@ int LunarEclipseQuantities(const EclipseEntry& entry, double quantities[kLunarCi
     int lunation = 0;
     double type = kEclipseNone, jd = 0.0;
     const double fullMoon = GetMoonPhaseTime(kPhaseFullMoon, 1, &type, &jd, &lunation, 1, &d, &m, &y, 0, 0, quantities);
-    if (type != kEclipseNone) return 1;
-    // The list also holds grazing penumbral eclipses that the phase routine's series miss:
-    // their figures come from the refined pass of the Moon through the shadow.
+    // Every figure comes from the refined pass of the Moon through the shadow, which the
+    // list types the eclipse by (the phase routine's series miss grazing eclipses and put
+    // 2015-04-04 short of totality); the series' own figures stand only where no pass is
+    // found.
     LunarShadowPass pass{};
     double greatest = fullMoon;
-    if (!RefineLunarEclipseType(fullMoon, &type, &greatest, &pass) || type == kEclipseNone) return 0;
-    quantities[kLunarP1] = pass.p1;
-    quantities[kLunarP4] = pass.p4;
-    quantities[kLunarGreatest] = pass.greatest;
-    quantities[kLunarPenumbralMagnitude] = pass.penumbralMagnitude;
-    quantities[kLunarUmbralMagnitude] = pass.umbralMagnitude;
-    quantities[kLunarPenumbralRadius] = pass.penumbralRadius;
-    quantities[kLunarUmbralRadius] = pass.umbralRadius;
-    quantities[kLunarGamma] = pass.gamma;
-    quantities[kLunarU] = pass.penumbralRadius - 1.2848;
+    if (!RefineLunarEclipseType(fullMoon, &type, &greatest, &pass)) return type != kEclipseNone ? 1 : 0;
+    if (type == kEclipseNone) {
+        for (int i = 0; i < kLunarCircumstanceCount; ++i) quantities[i] = std::numeric_limits<double>::quiet_NaN();
+        return 0;
+    }
+    LunarPassQuantities(pass, quantities);
     return 1;
 }
 
@@ -260,7 +257,7 @@ void DrawLunarContacts(const EclipseEntry* list, int row, int width, int height)
     SetFont(0);
 }
 
-void DrawLunarEclipseTimes(const EclipseEntry* list, int row, double, double, int width, int height) {
+void DrawLunarEclipseTimes(const EclipseEntry* list, int row, int width, int height, int bottom) {
     const EclipseEntry* e = EntryOf(list, row);
     if (!e) return;
     SetTextColor(Night() ? platform::Rgb(GetNightLevel(), 0, 0) : GetForeColor());
@@ -268,8 +265,6 @@ void DrawLunarEclipseTimes(const EclipseEntry* list, int row, double, double, in
     LunarEclipseQuantities(*e, q);
     const int left = (width - Sx(240)) / 2;
     const int top = (height - Sy(320)) / 2;
-    const int x0 = left + Sx(70), y0 = top + Sy(130), W = Sx(100), H = Sy(100);
-    const int cx = x0 + W / 2, cy = y0 + H / 2;
     char text[96], value[32];
     SetFont(HighResolution() ? 4 : 0);
     FormatDate(text, e->day, e->month, e->year);
@@ -289,12 +284,87 @@ void DrawLunarEclipseTimes(const EclipseEntry* list, int row, double, double, in
     const double penumbra = 6378.14 + 701378.14 * ratio;
     const double umbra = 6378.14 - 688621.86 * ratio;
     const bool big = e->type >= 3.0;
-    const int penumbraDiameter = ToIntChecked(penumbra * k * 0.0006041426927502877 * (big ? 1.05 : 1.0), 0);
-    const int umbraDiameter = ToIntChecked(umbra * k * 0.0005930955120828538 * (big ? 1.07 : 1.0), 0);
     const double moonDiameter = moon.diameter > 0.0 ? moon.diameter : 31.0;  // arc minutes
-    // Pixels per arc minute: the Moon's 1738 km radius drawn at the discs' scale.
-    const double pixelsPerArcmin = k * 0.0006041426927502877 * 1738.0 * 2.0 / (2.0 * moonDiameter);
+    const int L = Sy(13) + (GetDpiFactor() == 1 ? 1 : 0);
+    const int half = Sx(8);  // the Moon's symbol
 
+    // The radii at the right, under the date.
+    const double penumbraRadius = moonDiameter * penumbra / 1738.0 / 120.0;
+    const double umbraRadius = moonDiameter * umbra / 1738.0 / 120.0;
+    const int radiiX = left + Sx(130), textTop = top + Sy(64);
+    FormatFixed(value, penumbraRadius, 2);
+    std::snprintf(text, sizeof text, "P. Radius=%s\xB0", value);
+    PageString(text, radiiX, textTop);
+    FormatFixed(value, umbraRadius, 2);
+    std::snprintf(text, sizeof text, "U. Radius=%s\xB0", value);
+    PageString(text, radiiX, textTop + L);
+
+    // The Moon at each contact, as an offset on the sky from the shadow's centre of that
+    // instant (arc minutes, east to the left), and the contact list in two columns at the
+    // left, under the date.
+    struct Instant {
+        int slot;
+        const char* name;
+    };
+    constexpr Instant kInstants[7] = {{kLunarP1, "P1"}, {kLunarU1, "U1"}, {kLunarU2, "U2"}, {kLunarGreatest, ""},
+                                      {kLunarU3, "U3"}, {kLunarU4, "U4"}, {kLunarP4, "P4"}};
+    struct Contact {
+        const char* name;
+        double east, north;  // arc minutes
+    };
+    Contact contacts[7];
+    int count = 0, listed = 0;
+    char entries[7][24];
+    auto offset = [](double dRaHours, double dDecDegrees, double dec, double* east, double* north) {
+        if (dRaHours > 12.0) dRaHours -= 24.0;
+        if (dRaHours < -12.0) dRaHours += 24.0;
+        *east = dRaHours * 900.0 * std::cos(dec * kDegToRad);
+        *north = dDecDegrees * 60.0;
+    };
+    for (const Instant& c : kInstants) {
+        if (!LunarContactOccurs(q, c.slot)) continue;
+        int y, m, d, h, mi, s;
+        JDToDate(q[c.slot] + kHalfSecondDays, &y, &m, &d, &h, &mi, &s);
+        BodyRecord at{}, shadow{};
+        const double dt = GetDeltaT(y, m, d);
+        ComputePlanetAt(ut, dt, 0, &at, kBodyMoon, y, m, d, h, mi, s);
+        ComputePlanetAt(ut, dt, 0, &shadow, kBodyEarthShadow, y, m, d, h, mi, s);
+        Contact& contact = contacts[count++];
+        contact.name = c.name;
+        offset(at.rightAscension - shadow.rightAscension, at.declination - shadow.declination, shadow.declination,
+               &contact.east, &contact.north);
+        if (c.name[0] != '\0') std::snprintf(entries[listed++], sizeof entries[0], "%s=%02d:%02d", c.name, h, mi);
+    }
+    const int rows = (listed + 1) / 2;
+    int column = 0;
+    for (int i = 0; i < listed; ++i)
+        column = std::max(column, CharsWidth(entries[i], static_cast<int>(std::strlen(entries[i]))));
+    column += Sx(8);
+    for (int i = 0; i < listed; ++i) PageString(entries[i], 2 + (i / rows) * column, textTop + (i % rows) * L);
+    const int listBottom = textTop + std::max(rows, 2) * L;
+    const Bounds textBlocks[2] = {{0, textTop, 2 + 2 * column, rows * L},
+                                  {radiiX - Sx(3), textTop, width - radiiX + Sx(3), 2 * L}};
+
+    // The diagram between the texts above and the page's lines below: the discs at their
+    // drawing scale, made smaller where the Moons would reach the texts.
+    const int room = std::max(Sy(20), (bottom - listBottom) / 2 - Sy(2));
+    const int cx = left + Sx(120), cy = listBottom + Sy(2) + room;
+    const double scale = k * 0.0006041426927502877;  // pixels per km at the drawing scale
+    double pixelsPerArcmin = scale * 1738.0 * 2.0 / (2.0 * moonDiameter);
+    double reach = penumbra * scale * (big ? 1.05 : 1.0) / 2.0;
+    for (int i = 0; i < count; ++i)
+        reach = std::max(reach, std::hypot(contacts[i].east, contacts[i].north) * pixelsPerArcmin + half);
+    const double fit = reach > std::min(room, Sx(118)) ? std::min(room, Sx(118)) / reach : 1.0;
+    pixelsPerArcmin *= fit;
+    const int penumbraDiameter = ToIntChecked(penumbra * scale * (big ? 1.05 : 1.0) * fit, 0);
+    const int umbraDiameter = ToIntChecked(umbra * k * 0.0005930955120828538 * (big ? 1.07 : 1.0) * fit, 0);
+    const int radius = ToIntChecked(reach * fit, 0);
+    auto toPixels = [&](double east, double north, int* px, int* py) {
+        *px = ToIntChecked(cx - east * pixelsPerArcmin, cx);
+        *py = ToIntChecked(cy - north * pixelsPerArcmin, cy);
+    };
+
+    const int W = Sx(100), H = Sy(100), x0 = cx - W / 2, y0 = cy - H / 2;
     PageString("N", x0 + W / 2 - Sx(3), y0);
     PageString("S", x0 + W / 2 - Sx(3), y0 + H - Sy(10));
     PageString("E", x0, y0 + H / 2 - Sy(3));
@@ -305,64 +375,57 @@ void DrawLunarEclipseTimes(const EclipseEntry* list, int row, double, double, in
     SetForeColor(Night() ? platform::Rgb(n, 0, 0) : platform::Rgb(255, 153, 153));
     FillDisc(cx, cy, umbraDiameter);
 
-    // Offsets on the sky (arc minutes, east to the left) turned into pixels.
-    auto toPixels = [&](double dRaHours, double dDecDegrees, double dec, int* px, int* py) {
-        if (dRaHours > 12.0) dRaHours -= 24.0;
-        if (dRaHours < -12.0) dRaHours += 24.0;
-        *px = ToIntChecked(cx - dRaHours * 900.0 * std::cos(dec * kDegToRad) * pixelsPerArcmin, cx);
-        *py = ToIntChecked(cy - dDecDegrees * 60.0 * pixelsPerArcmin, cy);
-    };
-    // The ecliptic: the antisolar point two days before and after.
+    // The ecliptic through the diagram: towards the antisolar point two days before and
+    // after, as far as the diagram reaches.
     {
-        int ends[2][2];
+        double ends[2][2];
         for (int i = 0; i < 2; ++i) {
             int y = e->year, m = e->month, d = e->day;
             AddDays(&y, &m, &d, i == 0 ? -2 : 2);
             BodyRecord other{};
             ComputePlanetAt(ut, GetDeltaT(y, m, d), 0, &other, kBodySun, y, m, d, e->hour, e->minute, e->second);
-            toPixels(other.rightAscension - sun.rightAscension, -(other.declination - sun.declination),
-                     -sun.declination, &ends[i][0], &ends[i][1]);
+            offset(other.rightAscension - sun.rightAscension, -(other.declination - sun.declination), -sun.declination,
+                   &ends[i][0], &ends[i][1]);
         }
-        SetForeColor(Night() ? platform::Rgb(n, 0, 0) : platform::Rgb(0, 0, 0));
-        DrawLine(ends[0][0], ends[0][1], ends[1][0], ends[1][1]);
+        // The shadow's path is nearly straight: the line from one end to the other, cut
+        // where it leaves the diagram's circle.
+        const double ax = -ends[0][0] * pixelsPerArcmin, ay = -ends[0][1] * pixelsPerArcmin;
+        const double bx = -ends[1][0] * pixelsPerArcmin, by = -ends[1][1] * pixelsPerArcmin;
+        const double dx = bx - ax, dy = by - ay, a2 = dx * dx + dy * dy;
+        const double along = a2 > 0.0 ? -(ax * dx + ay * dy) / a2 : 0.0;
+        const double px = ax + along * dx, py = ay + along * dy;  // the line's nearest point to the centre
+        const double chord = radius * radius - (px * px + py * py);
+        if (a2 > 0.0 && chord > 0.0) {
+            const double t = std::sqrt(chord / a2);
+            SetForeColor(Night() ? platform::Rgb(n, 0, 0) : platform::Rgb(0, 0, 0));
+            DrawLine(cx + ToIntChecked(px - t * dx, 0), cy + ToIntChecked(py - t * dy, 0),
+                     cx + ToIntChecked(px + t * dx, 0), cy + ToIntChecked(py + t * dy, 0));
+        }
     }
-    SetFont(HighResolution() ? 4 : 0);
-    const double penumbraRadius = moonDiameter * penumbra / 1738.0 / 120.0;
-    const double umbraRadius = moonDiameter * umbra / 1738.0 / 120.0;
-    const int L = Sy(13) + (GetDpiFactor() == 1 ? 1 : 0);
-    FormatFixed(value, penumbraRadius, 2);
-    std::snprintf(text, sizeof text, "P. Radius=%s\xB0", value);
-    PageString(text, left + Sx(130), top + Sy(64));
-    FormatFixed(value, umbraRadius, 2);
-    std::snprintf(text, sizeof text, "U. Radius=%s\xB0", value);
-    PageString(text, left + Sx(130), top + Sy(64) + L);
 
-    // The Moon at each instant, placed from the shadow's centre of that instant.
-    struct Instant {
-        int slot;
-        const char* name;
-    };
-    constexpr Instant kInstants[7] = {{kLunarP1, "P1"}, {kLunarU1, "U1"}, {kLunarU2, "U2"}, {kLunarGreatest, ""},
-                                      {kLunarU3, "U3"}, {kLunarU4, "U4"}, {kLunarP4, "P4"}};
-    int listY = top + Sy(64);
-    const int half = Sx(8);
-    for (const Instant& c : kInstants) {
-        if (!LunarContactOccurs(q, c.slot)) continue;
-        int y, m, d, h, mi, s;
-        JDToDate(q[c.slot] + kHalfSecondDays, &y, &m, &d, &h, &mi, &s);
-        BodyRecord at{}, shadow{};
-        const double dt = GetDeltaT(y, m, d);
-        ComputePlanetAt(ut, dt, 0, &at, kBodyMoon, y, m, d, h, mi, s);
-        ComputePlanetAt(ut, dt, 0, &shadow, kBodyEarthShadow, y, m, d, h, mi, s);
+    // The Moons, and their marks beside them, clear of the texts.
+    SetFont(HighResolution() ? 4 : 0);
+    for (int i = 0; i < count; ++i) {
         int px, py;
-        toPixels(at.rightAscension - shadow.rightAscension, at.declination - shadow.declination, shadow.declination,
-                 &px, &py);
+        toPixels(contacts[i].east, contacts[i].north, &px, &py);
         DrawBitmapMasked(kMoonSymbol, px - half, py - half);
-        if (c.name[0] == '\0') continue;
-        PageString(c.name, px + half + 1, py - Sy(6));
-        std::snprintf(text, sizeof text, "%s=%02d:%02d", c.name, h, mi);
-        PageString(text, 2, listY);
-        listY += L;
+        const char* name = contacts[i].name;
+        if (name[0] == '\0') continue;
+        const int w = CharsWidth(name, static_cast<int>(std::strlen(name))), h = Sy(12);
+        // Right of the Moon as a rule; left of it, under it or over it where a text stands.
+        const int spots[4][2] = {{px + half + 1, py - Sy(6)},
+                                 {px - half - 1 - w, py - Sy(6)},
+                                 {px - w / 2, py + half + 1},
+                                 {px - w / 2, py - half - 1 - h}};
+        int chosen = 0;
+        for (int s = 0; s < 4; ++s) {
+            const Bounds box{spots[s][0], spots[s][1], w, h};
+            if (!BoundsOverlap(box, textBlocks[0]) && !BoundsOverlap(box, textBlocks[1])) {
+                chosen = s;
+                break;
+            }
+        }
+        PageString(name, spots[chosen][0], spots[chosen][1]);
     }
     SetFont(0);
 }

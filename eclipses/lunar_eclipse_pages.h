@@ -11,8 +11,9 @@
 
 struct EclipseEntry;
 
-// The thirteen quantities of the Full Moon of the entry (astro/lunar_phases.h): the phase
-// routine from the entry's date less 15 days. A contact that does not occur holds NaN.
+// The thirteen quantities of the Full Moon of the entry (astro/lunar_phases.h), found by the
+// phase routine from the entry's date less 15 days and taken from the Moon's refined pass
+// through the shadow (eclipse_list.h). A contact that does not occur holds NaN.
 // Returns 1, or 0 (every quantity NaN) when no eclipse is found there.
 int LunarEclipseQuantities(const EclipseEntry& entry, double quantities[kLunarCircumstanceCount]);
 // Whether a contact (P1 .. P4 slot) of the quantities takes place.
@@ -39,9 +40,10 @@ int DrawLunarEclipseDiagram(const EclipseEntry* list, const double* quantities, 
 // The Path page: title, small world map, contact lines and the visibility map.
 void DrawLunarContacts(const EclipseEntry* list, int row, int width, int height);
 // The Diagram page: the penumbra and umbra discs, the ecliptic, the Moon at each contact,
-// the contact list and the shadow radii (the place takes no part).
-void DrawLunarEclipseTimes(const EclipseEntry* list, int row, double latitude, double longitude, int width,
-                           int height);
+// the contact list and the shadow radii (the place takes no part). The diagram stands
+// between the texts under the title and `bottom`, drawn smaller where the Moons would
+// reach them, and the Moons' marks keep clear of the texts.
+void DrawLunarEclipseTimes(const EclipseEntry* list, int row, int width, int height, int bottom);
 // The Info page for the place (the site is moved there, zone 0, for the call and put back
 // on every return).
 void DrawLunarEclipseInfo(const EclipseEntry* list, int row, int width, int height, int hour, int minute, int second,

@@ -1,17 +1,20 @@
 // Mount replies: every drive code through the dispatcher's driver rows on the in-memory
 // serial backend, each write answered by the next chunk of the input (a length byte, then
 // that many bytes), and the device babbling the rest once the chunks run out. No call may
-// hang or read past its buffers, and a position read as good must be a real one: RA in
-// [0, 24) hours (azimuth in [0, 360) degrees), declination or altitude in [-90, 90].
+// hang or read past its buffers, a position read as good must be a real one: RA in
+// [0, 24) hours (azimuth in [0, 360) degrees), declination or altitude in [-90, 90], and
+// what an LX200 mount said as it refused a GoTo reaches the user as printable text only.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "core/report.h"
 #include "core/settings.h"
 #include "platform/serial_fake.h"
+#include "scope/lx200.h"
 #include "scope/mount_dispatcher.h"
 #include "scope/mount_drivers.h"
 #include "scope/serial_port.h"
@@ -20,6 +23,14 @@ namespace {
 
 void Check(bool real) {
     if (!real) std::abort();
+}
+
+bool Printable(const char* text, std::size_t size) {
+    const void* end = std::memchr(text, 0, size);
+    if (!end) return false;
+    for (const char* c = text; c != end; ++c)
+        if (static_cast<unsigned char>(*c) < 0x20 || static_cast<unsigned char>(*c) > 0x7E) return false;
+    return true;
 }
 
 }  // namespace
@@ -71,7 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (family == MountFamily::SiderealTech && d.queryAltAz(&a, &b))
             Check(a >= 0.0 && a < 360.0 && b >= -90.0 && b <= 90.0);
         switch ((ops >> (2 * round)) & 3) {
-        case 0: d.gotoEQ(5.5, -20.25); break;
+        case 0:
+            d.gotoEQ(5.5, -20.25);
+            if (family == MountFamily::Lx200) Check(Printable(meadeState.gotoReply, sizeof meadeState.gotoReply));
+            break;
         case 1: d.syncEQ(23.99, 89.9); break;
         case 2: d.setRate(round); d.move(round); d.stopMove(round); break;
         default: d.stopAll(); break;

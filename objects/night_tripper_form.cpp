@@ -24,6 +24,7 @@
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
+#include "objects/ephemeris_form.h"
 #include "objects/night_bars.h"
 #include "objects/object_form_links.h"
 #include "objects/object_info_form.h"
@@ -45,6 +46,7 @@
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
 #include "sky/chart_clock.h"
+#include "sky/chart_object_index.h"
 #include "sky/chart_services.h"
 #include "sky/chart_state.h"
 #include "sky/limiting_magnitude.h"
@@ -127,6 +129,7 @@ void ClearNightTripperFields() {
     S().selectedRecord = -1;
     S().name.clear();
     S().typeBitmap = 0;
+    S().rise = S().transit = S().set = 0;
 }
 
 // The object of a record rebuilt in `currentObject` by the record's search group; its
@@ -301,18 +304,18 @@ void ShowPositionAndEvents(const SelectionRecord& r) {
     SetField(kDec, DMSToStr(text, sizeof text, dec));
     SetField(kAzimuth, DMSToStr(text, sizeof text, az));
     SetField(kAltitude, DMSToStr(text, sizeof text, alt));
-    double rise = 0, transit = 0, set = 0;
-    ComputeRiseSet(t.year, t.month, t.day, site.latitude, site.longitude, site.zoneMinutes, site.height,
-                   GetHorizonAltitude(), o.ra, o.dec, &rise, &transit, &set);
-    HMSToStr(text, sizeof text, transit);
+    NightTripperState& s = S();
+    double placeRa = o.ra, placeDec = o.dec;
+    ObjectRiseSet(o, t.year, t.month, t.day, t.hour, t.minute, &s.rise, &s.transit, &s.set, &placeRa, &placeDec);
+    HMSToStr(text, sizeof text, s.transit);
     int h = 0, m = 0, sec = 0;
     ParseSexagesimal(text, ':', &h, &m, &sec);
     const double lst = LocalSiderealTime(t.year, t.month, t.day, h, m, sec, site.longitude, site.zoneMinutes);
     std::snprintf(text, sizeof text, "%d\xB0",
-                  static_cast<int>(ComputeAltitude(lst, o.ra, o.dec, site.latitude) + 0.5));
+                  static_cast<int>(ComputeAltitude(lst, placeRa, placeDec, site.latitude) + 0.5));
     SetField(kTransitAltitude, text);
     DrawDayBar(Sx(97), Sy(240), Sx(130), Sy(18), static_cast<float>(t.hour + t.minute / 60.0),
-               static_cast<float>(rise), static_cast<float>(transit), static_cast<float>(set));
+               static_cast<float>(s.rise), static_cast<float>(s.transit), static_cast<float>(s.set));
     DrawBestPeriodBar(Sx(100), Sy(277), Sx(140), Sy(15), t.year, o.ra, o.dec, t.month, t.day);
 }
 
@@ -364,14 +367,25 @@ void DrawNameRow(int row, Bounds rect, int, int) {
     SetTextTransparent(opaque);
 }
 
+// What the rise and set of a row are computed from: its catalog, its body number (the Sun
+// and the Moon rise from their moving places) and its place, of date for the bodies and
+// comets the list keeps moving, of J2000.0 for any other.
+ObjectRef RiseSetObject(const SelectionRecord& r) {
+    ObjectRef o{};
+    o.catalog = static_cast<std::uint32_t>(static_cast<std::int32_t>(r.catalogCode));
+    o.number = static_cast<std::uint32_t>(r.objectNumber);
+    o.type = r.typeCode;
+    o.ra = r.rightAscension;
+    o.dec = r.declination;
+    return o;
+}
+
 void DrawBarRow(int row, Bounds rect, int, int) {
     const SelectionRecord* r = RecordAt(row);
     if (!r) return;
     const ObservingDateTime& t = observingDateTime;
-    const ObserverLocation& site = observerLocation;
     double rise = 0, transit = 0, set = 0;
-    ComputeRiseSet(t.year, t.month, t.day, site.latitude, site.longitude, site.zoneMinutes, site.height,
-                   GetHorizonAltitude(), r->rightAscension, r->declination, &rise, &transit, &set);
+    ObjectRiseSet(RiseSetObject(*r), t.year, t.month, t.day, t.hour, t.minute, &rise, &transit, &set, nullptr, nullptr);
     const NightBarLayout layout = LayoutNightBar(
         t.hour + t.minute / 60.0, rect.width, NightSunTimesFor(CurrentObserver(), t.year, t.month, t.day), rise, set);
     char label[40];
@@ -415,7 +429,8 @@ void ShowSelectedOnChart() {
     const ObjectRef& o = currentObject.object;
     const int position = selectionList.currentPosition;
     SetSkyDateTime(&o, c.year, c.month, c.day, c.hour, c.minute);
-    SetSelectionPosition(position);
+    // The highlighted row is the chart's object in every chart type, not the list's first.
+    if (!MakeChartRowCurrent(position)) MakeChartPlaceCurrent(o);
     const ObserverLocation& site = observerLocation;
     const double lst = LocalSiderealTime(c.year, c.month, c.day, c.hour, c.minute, 0, site.longitude, site.zoneMinutes);
     if (!ConfirmChartShowsObject(ComputeAltitude(lst, o.ra, o.dec, site.latitude))) return;

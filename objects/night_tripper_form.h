@@ -62,6 +62,7 @@ struct NightTripperState {
     int typeBitmap = 0;         // its type picture, 0 none
     int eyepieceFocal = 0;      // millimetres of the eyepiece shown, 0 none
     double grade = 0;           // the visibility scale's value
+    double rise = 0, transit = 0, set = 0;  // its events on the observing date (ObjectRiseSet), local hours
 };
 extern NightTripperState nightTripperState;
 

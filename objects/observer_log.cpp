@@ -165,7 +165,7 @@ ObservingCircumstances ComputeObservingCircumstances(const Observer& observer, i
     ObservingCircumstances c;
     const double fraction =
         ComputeMoonIllumination(year, month, day, hour + minute / 60.0, site.zoneMinutes, nullptr);
-    c.moonPercent = static_cast<int>(fraction * 100.0);
+    c.moonPercent = MoonLitPercent(fraction);
     BodyRecord sun{};
     ComputePlanet(observer, &sun, 0, year, month, day, hour, minute, 0);
     const double lst = LocalSiderealTime(year, month, day, hour, minute, 0, site.longitude, site.zoneMinutes);

@@ -167,6 +167,62 @@ int DrawSunView() {
     return dots;
 }
 
+BodyDayEvents PlanetDayEvents(const Observer& observer, int body, int year, int month, int day) {
+    // A planet's limit: its centre, a point, at the refraction of the horizon.
+    constexpr double kPlanetRiseSetAltitude = -0.5667;
+    BodyDayEvents e;
+    int result = kRiseSetNormal;
+    if (body == kBodySun) {
+        result = ComputeSunRiseSet(observer, year, month, day, &e.rise, &e.transit, &e.set, nullptr);
+    } else if (body == kBodyMoon) {
+        result = ComputeMoonRiseSet(observer, year, month, day, &e.rise, &e.transit, &e.set, nullptr);
+    } else {
+        double ra[3], dec[3];
+        for (int i = 0; i < 3; ++i) {
+            int y = year, m = month, d = day;
+            AddDays(&y, &m, &d, i - 1);
+            BodyRecord r{};
+            ComputePlanet(observer, &r, body, y, m, d, 0, 0, 0);
+            ra[i] = r.rightAscension;
+            dec[i] = r.declination;
+        }
+        result = ComputeRiseSetMoving(observer, year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2],
+                                      kPlanetRiseSetAltitude, &e.rise, &e.transit, &e.set);
+    }
+    e.allDay = RiseSetAllDay(result, e.rise, e.transit, e.set);
+    e.neverSets = result == kRiseSetNeverSets;
+    if (e.neverSets) {
+        // The moving-body search gives no transit for a body that stays up: the meridian
+        // passage of its place, taken again at the passage found from its place at noon.
+        const ObserverLocation& site = observer.site;
+        double t = 12.0;
+        for (int pass = 0; pass < 2; ++pass) {
+            const int minutes = std::clamp(static_cast<int>(std::lround(t * 60.0)), 0, 24 * 60 - 1);
+            BodyRecord r{};
+            ComputePlanet(observer, &r, body, year, month, day, minutes / 60, minutes % 60, 0);
+            double rise = 0, set = 0;
+            ComputeRiseSet(year, month, day, site.latitude, site.longitude, site.zoneMinutes, 0, 0.0, r.rightAscension,
+                           r.declination, &rise, &t, &set);
+        }
+        e.transit = t;
+    }
+    return e;
+}
+
+void PlanetRiseSetCells(const BodyDayEvents& events, char (*cells)[24]) {
+    const double times[3] = {events.rise, events.transit, events.set};
+    const bool shown[3] = {!events.allDay, !events.allDay || events.neverSets, !events.allDay};
+    for (int i = 0; i < 3; ++i) {
+        if (shown[i] && times[i] >= 0.0 && times[i] < 24.0) {
+            // To the nearest minute, a time in the day's last half minute kept in the day.
+            const long minutes = std::min(std::lround(times[i] * 60), 24L * 60 - 1);
+            std::snprintf(cells[i], 24, "%02ldh%02ld", minutes / 60, minutes % 60);
+        } else {
+            std::snprintf(cells[i], 24, "-----");
+        }
+    }
+}
+
 void DrawPlanetTable(int view) {
     const PlanetFormState& s = S();
     const Bounds area = PlanetDrawingArea();
@@ -231,14 +287,7 @@ void DrawPlanetTable(int view) {
             if (body <= kBodyMoon) std::snprintf(cells[6], 24, "-");
             else std::snprintf(cells[6], 24, "%d\xB0", static_cast<int>(r.elongation + 0.5));
         } else {
-            double rise = 0, transit = 0, set = 0;
-            ComputeRiseSet(s.year, s.month, s.day, site.latitude, site.longitude, site.zoneMinutes, site.height,
-                           GetHorizonAltitude(), r.rightAscension, r.declination, &rise, &transit, &set);
-            const double times[3] = {rise, transit, set};
-            for (int i = 0; i < 3; ++i) {
-                const int minutes = static_cast<int>(std::lround(times[i] * 60));
-                std::snprintf(cells[i], 24, "%02dh%02d", (minutes / 60) % 24, minutes % 60);
-            }
+            PlanetRiseSetCells(PlanetDayEvents(observer, body, s.year, s.month, s.day), cells);
         }
         // Two lines a row: the first columns, then the rest.
         for (int c = 0; c < columns; ++c) {
@@ -609,22 +658,23 @@ void DrawPlanetEventList(int row) {
     const int top = area.y + area.height + Sy(22) - Sy(22 + 3 * (13 + 5));
     SetForeColor(GetBackColor());
     FillRectangle(Bounds{0, top, area.width, 3 * rowStep});
-    const ObserverLocation& site = observerLocation;
     const float mark = static_cast<float>(e.hour + e.minute / 60.0);
     const int bodies[3] = {kBodySun, e.firstBody == 0 ? kBodyMoon : e.firstBody, e.secondBody};
     const int rows = e.type == kEventConjunction && e.secondBody > 0 ? 3 : 2;
     const Observer observer = CurrentObserver();
     for (int i = 0; i < rows; ++i) {
-        BodyRecord r{};
-        ComputePlanet(observer, &r, bodies[i], s.year, s.month, s.day, s.hour, s.minute, 0);
-        double rise = 0, transit = 0, set = 0;
-        ComputeRiseSet(s.year, s.month, s.day, site.latitude, site.longitude, site.zoneMinutes, site.height,
-                       GetHorizonAltitude(), r.rightAscension, r.declination, &rise, &transit, &set);
+        const BodyDayEvents events = PlanetDayEvents(observer, bodies[i], s.year, s.month, s.day);
+        // The bar's span: from the rise to the set (an event of the day before or after
+        // stands at its clock time), none for a body down all day, the whole day for one
+        // up all day.
+        auto clock = [](double hours) { return static_cast<float>(hours - 24.0 * std::floor(hours / 24.0)); };
+        float rise = clock(events.rise), transit = clock(events.transit), set = clock(events.set);
+        if (events.allDay && !events.neverSets) rise = transit = set = 0.0f;
+        if (events.neverSets) rise = 0.0f, set = static_cast<float>(kNeverSetsHour);
         const int y = top + i * rowStep;
         DrawBodySymbol(bodies[i], Sx(10), y + Sy(6));
         Text(bodyNames[bodies[i]], Sx(20), y);
-        DrawDayBar(Sx(90), y, Sx(80), Sy(12), mark, static_cast<float>(rise), static_cast<float>(transit),
-                   static_cast<float>(set));
+        DrawDayBar(Sx(90), y, Sx(80), Sy(12), mark, rise, transit, set);
     }
 }
 

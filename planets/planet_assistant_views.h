@@ -1,6 +1,7 @@
 #pragma once
 // The drawing of the PlanetAssistant's views (form 2450) into its drawing area, for the
 // form's date and time.
+#include "astro/observer.h"
 #include "catalog/selection_list.h"
 #include "shell/draw_targets.h"
 #include "sky/sky_view.h"
@@ -29,6 +30,23 @@ void DrawEclipticView();
 int DrawSunView();
 // Views 2 (Position), 4 (Info) and 5 (Rise&Set).
 void DrawPlanetTable(int view);
+
+// A body's rise, transit and set on a local date, local hours, as the home form computes the
+// Sun's and the Moon's (the moving-body search over the places at the local midnights
+// around the date): the Sun's centre at -50', the Moon at +0.125 degree, a planet's centre
+// at -34' (refraction at the horizon). An event outside 0 to 24 h falls on the day before
+// or after; allDay for a body that stays above (neverSets) or below the limit all day, with
+// then the transit of the day for one that stays above.
+struct BodyDayEvents {
+    double rise = 0, transit = 0, set = 0;
+    bool allDay = false;
+    bool neverSets = false;
+};
+BodyDayEvents PlanetDayEvents(const Observer& observer, int body, int year, int month, int day);
+// The Rise&Set table's cells of those events: "%02dh%02d", or "-----" for an event of the day
+// before or after, for the rise and set of a body up or down all day, and for the transit
+// of one down all day.
+void PlanetRiseSetCells(const BodyDayEvents& events, char (*cells)[24]);
 // The sky view with the planets' paths; returns the number of records handed to it.
 int DrawPlanetSkyView();
 // The records of the last sky view (for a tap).

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/dialog.h"
 #include "platform/gfx_objects.h"
 #include "platform/gfx_raster.h"
 #include "platform/messages.h"
@@ -195,9 +196,34 @@ void SetHighlight(int item) {
     Changed();
 }
 
+// While a modal dialog runs (a message box, the text pad) the program waits on it as on a
+// disabled owner of the menu: the menu opens nothing and chooses nothing, an open drop-down
+// closes, and a stroke on the band goes nowhere. A command chosen now would switch forms
+// under the dialog's feet.
+bool TakeWhileModal(const InputEvent& e) {
+    State& s = S();
+    CloseMenu();
+    switch (e.kind) {
+    case InputKind::PenDown:
+        if (!InBand(e.point)) return false;
+        s.penTaken = true;
+        s.openedByThisPen = false;
+        return true;
+    case InputKind::PenMove:
+        return s.penTaken;
+    case InputKind::PenUp:
+        if (!s.penTaken) return false;
+        s.penTaken = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Whether the menu takes this input.
 bool Take(const InputEvent& e) {
     State& s = S();
+    if (!ModalStack().empty()) return TakeWhileModal(e);
     switch (e.kind) {
     case InputKind::PenDown:
         if (s.open >= 0) {

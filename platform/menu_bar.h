@@ -6,7 +6,8 @@
 // item's command to the target window (the main window). A tap anywhere else closes the
 // drop-down and does nothing more. While a drop-down is open the keys are the menu's:
 // Up and Down move the highlight, Left and Right go to the next popup, Return chooses,
-// Escape closes.
+// Escape closes. While a modal dialog runs the menu is inert, as the menu of a disabled
+// window: a tap on the band opens nothing, and an open drop-down closes unchosen.
 //
 // It sits between the window core and the backend in use: frames get the band (and the
 // open drop-down) drawn in below the screen before the backend shows them, and the input

@@ -113,7 +113,7 @@ int DrawSatelliteDataPage(int satellite) {
     SatellitesAssistantState& s = satellitesAssistant;
     const platform::Window w = GetActiveForm();
     if (!platform::IsWindow(w)) return 1;
-    SetListRows(kSatelliteList, GetSatelliteCount());
+    FillSatelliteList();
     SetPopupList(kViewPopup, kViewList, s.viewMode);
     if (satellite < 0 || !s.recordLoaded) return 1;
     SetPopupList(kSatellitePopup, kSatelliteList, satellite);

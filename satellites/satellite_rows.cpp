@@ -1,5 +1,6 @@
 #include "satellites/satellite_rows.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include "core/number_text.h"
 #include "core/settings.h"
 #include "platform/dialog.h"
+#include "platform/gfx_context.h"
 #include "satellites/satellite_form_units.h"
 #include "satellites/satellites_assistant.h"
 #include "shell/colour_scheme.h"
@@ -162,9 +164,13 @@ int DrawSatelliteListHeader() {
     const SatelliteListColumn* columns = nullptr;
     const int count = SatelliteListColumns(satellitesAssistant.viewMode, &columns);
     if (count > 0) {
-        const int y = 2 * Sy(24);
+        // Whole above the list's first row, which starts at 60 (a bold title 2 x 24 down ran
+        // under it at scale 1), and under the popups above.
+        const int listTop = Sy(60);
+        const int cell = platform::GetTextMetrics(GetDrawDC()).height;
+        const int y = std::max(Sy(40) + 1, std::min(2 * Sy(24), listTop - cell));
         // The titles are drawn afresh over whatever stood there.
-        FillRectangle(Bounds{0, y, Sx(kSatelliteListWidth), Sy(60) - y});
+        FillRectangle(Bounds{0, Sy(40) + 1, Sx(kSatelliteListWidth), listTop - Sy(40) - 1});
         // The highlight colour: the highlight text colour is the background's own (white by
         // day, black at night) and would leave the titles unseen.
         const platform::Color colour = SetTextColor(GetHighlightColor());

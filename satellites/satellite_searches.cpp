@@ -167,6 +167,17 @@ void SunDay(double jd, double* rise, double* set) {
 
 }  // namespace
 
+std::string NoFlareText(int searched, double endLocalJD) {
+    if (searched == 0) return "No satellite name begins with \"IR\": there is no flare to look for.";
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    JDToDate(endLocalJD, &year, &month, &day, &hour, &minute, nullptr);
+    char date[40], text[120];
+    FormatDate(date, day, month, year);
+    std::snprintf(text, sizeof text, "End of search: no flare of %d satellite%s until %s %02d:%02d.", searched,
+                  searched > 1 ? "s" : "", date, hour, minute);
+    return text;
+}
+
 bool PassInDaylight(double aos, double los, const SunDays& days, double* next) {
     for (int d = 0; d < 2; ++d) {
         if (aos >= days.rise[d] && los <= days.set[d]) {
@@ -295,12 +306,14 @@ void SearchAllSatellitePasses() {
     context.observer = CurrentObserver();
     context.flareMode = 1;
     bool stopped = false;
+    int searched = 0;
     for (int n = 0; n < count && !stopped && s.listValid < kMaxResultRows; ++n) {
         SatelliteRecord record;
         TleElements elements;
         if (!ReadSet(n, &record, &elements)) continue;
         const bool iridium = std::strncmp(record.name, "IR", 2) == 0;
         if (flare ? !iridium : std::strncmp(record.name, "IRI", 3) == 0) continue;
+        ++searched;
         int progressX = 0, progressY = 0;
         DrawStopBox(Sx(110), record.name, &progressX, &progressY);
         double t = start;
@@ -349,4 +362,7 @@ void SearchAllSatellitePasses() {
         }
     }
     FinishSearch();
+    // After "Computation can take several minutes" an empty list must not look like a
+    // search that never ran.
+    if (flare && !stopped && s.listValid == 0) ShowMessage(NoFlareText(searched, end + ZoneDays()).c_str(), "");
 }

@@ -4,6 +4,7 @@
 // satellite (Next) and the flares of the panel-carrying "IR" satellites (Flare). Rows are
 // kept in the form's passTable in local Julian days; the pass finder works in UT.
 #include <cstdint>
+#include <string>
 
 #include "satellites/satellite_rows.h"
 #include "satellites/two_line_elements.h"
@@ -28,6 +29,10 @@ bool PassInDaylight(double aos, double los, const SunDays& days, double* next);
 // True when the instant lies strictly between the rise and the set of one of the days.
 bool InDaylight(double jd, const SunDays& days);
 
+// What a Flare search that ran to its end without a flare says: how many "IR" satellites it
+// looked at and until when (the local Julian day of the search's end), or that there were none.
+std::string NoFlareText(int searched, double endLocalJD);
+
 // Where the next pass search starts (UT) after a pass that set at `los` (UT): just after it,
 // so that no pass between two listed ones is lost.
 double NextPassSearchStart(double los);
@@ -38,7 +43,8 @@ double NextPassSearchStart(double los);
 void SearchSatellitePasses(int satellite);
 // Next and Flare views: every satellite of the database (by its name) from 0h UT of the
 // form's date over 1.3 days, at most 5 passes (3 flares) a satellite and 30 rows, sorted.
-// Sets that cannot be searched are skipped silently.
+// Sets that cannot be searched are skipped silently; a Flare search that finds nothing says
+// so (NoFlareText), unless a held key stopped it.
 void SearchAllSatellitePasses();
 
 // What the last search cost: pass searches made and the elevations they computed.

@@ -53,6 +53,7 @@ constexpr double kFixedUnit = 16777216.0;  // 2^24
 constexpr double kGlobeStepDays = 5.0 / 1440.0;
 constexpr int kGlobeMaxSteps = 288;
 constexpr int kBottomRows = 40;  // design height of the two control rows at the bottom
+constexpr int kClockRow = 20;    // design height of the clock row alone (the Globe view's bottom)
 
 SatellitesAssistantState& S() { return satellitesAssistant; }
 double ZoneDays() { return observerLocation.zoneMinutes / 1440.0; }
@@ -331,8 +332,10 @@ void DrawSatelliteSkyView(int satellite, double jd, int spanMinutes) {
     ChartComputeLimitingMagnitude();
     if (satellite < 0 || !s.recordLoaded) return;
     SetPopupLabel(kSatellitePopup, s.elementRecord.name);
+    // Down to the row of the field and step popups, so that they cover none of the view's
+    // status lines.
     const int top = Sy(46);
-    s.viewRect = Bounds{0, top, ClientWidth(), std::max(1, ClientHeight() - Sy(22) - top)};
+    s.viewRect = Bounds{0, top, ClientWidth(), std::max(1, ClientHeight() - Sy(kBottomRows) - top)};
     if (s.tapCount == 0 || static_cast<int>(s.tapItems.size()) != kSkyRecords) {
         FillRectangle(s.viewRect);
         if (!BuildSatelliteSkyRecords(satellite, spanMinutes)) {
@@ -357,7 +360,9 @@ void DrawSatelliteSkyView(int satellite, double jd, int spanMinutes) {
 void CentreSkyViewOn(int x, int y) {
     SatellitesAssistantState& s = S();
     std::int32_t ra = 0, dec = 0;
-    if (!ScreenToSky(skyViewState.view, x, y, &ra, &dec)) return;
+    // The view is drawn in its own window at its origin: the screen point is taken there.
+    const SkyView& view = skyViewState.view;
+    if (!ScreenToSky(view, x - view.originX, y - view.originY, &ra, &dec)) return;
     // The direction comes back of date: through the horizon rows alone.
     std::int32_t px = 0, py = 0, pz = 0;
     SelectHorizonOnlyMatrix();
@@ -374,20 +379,56 @@ void CentreSkyViewOn(int x, int y) {
 
 namespace {
 
+// The globe's blocks of figures: "Earth" with Lat, Lon and Alt at the top left, and "Sky"
+// with Az, Alt, RA and Dec and the direction gauge under the globe, each line a label and a
+// value, in the fonts of the screen's density.
+struct GlobeTextLayout {
+    int headingFont, valueFont;
+    int lineHeight;
+    int valueOffset;  // from a label's x to its value's: past the widest label
+    int earthWidth;   // the Earth block, its widest line (a longitude of three digits, a height of four)
+    int skyHeight;    // the Sky block with the gauge beside it
+    Bounds gauge;     // the gauge's size
+};
+
+GlobeTextLayout GlobeTexts() {
+    GlobeTextLayout t{};
+    const bool dense = GetDpiFactor() > 1;
+    t.headingFont = dense ? 5 : 1;
+    t.valueFont = dense ? 4 : 0;
+    t.lineHeight = Sy(12);
+    const int font = SetFont(t.valueFont);
+    auto width = [](const char* text) { return CharsWidth(text, static_cast<int>(std::strlen(text))); };
+    int label = 0;
+    for (const char* l : {"Lat", "Lon", "Alt", "Az", "RA", "Dec"}) label = std::max(label, width(l));
+    t.valueOffset = std::max(Sx(22), label + Sx(4));
+    t.earthWidth = Sx(2) + t.valueOffset + std::max(width("180.0\xB0W"), width("9999.9km")) + Sx(2);
+    SetFont(font);
+    t.gauge = DirectionGaugeBox(Bounds{0, 0, ClientWidth(), ClientHeight()});
+    t.skyHeight = std::max(3 * t.lineHeight, t.gauge.height);
+    return t;
+}
+
 void GlobeGeometry() {
     SatellitesAssistantState& s = S();
     const int width = ClientWidth();
     const int top = Sy(22) + Sy(24);
-    if (Sx(240) < ClientHeight()) {
-        s.globeRadius = Sx(100);
-        s.globeLeft = width - 2 * s.globeRadius;
-        s.globeTop = top + static_cast<int>(satelliteLayoutOffset * screenScale.horizontal);
-    } else {
-        s.globeRadius = Sx(80);
-        s.globeLeft = (width - 2 * s.globeRadius) / 2;
-        s.globeTop = top;
+    const bool tall = Sx(240) < ClientHeight();
+    int r = tall ? Sx(100) : Sx(80);
+    s.globeTop = tall ? top + static_cast<int>(satelliteLayoutOffset * screenScale.horizontal) : top;
+    // The globe keeps clear of the Earth block at its top left and leaves room under it for
+    // the Sky block above the clock row: smaller where the screen has not the room.
+    const GlobeTextLayout t = GlobeTexts();
+    const Bounds earth{0, s.globeTop, t.earthWidth, 4 * t.lineHeight};
+    const int bottom = ClientHeight() - Sy(kClockRow) - Sy(2);
+    for (;; --r) {
+        s.globeLeft = tall ? width - 2 * r : (width - 2 * r) / 2;
+        const bool clear = !DiscMeetsBounds(s.globeLeft + r, s.globeTop + r, r, earth) &&
+                           s.globeTop + 2 * r + Sy(2) + t.skyHeight <= bottom;
+        if (clear || r <= Sx(40)) break;
     }
-    s.viewRect = Bounds{s.globeLeft, s.globeTop, 2 * s.globeRadius, 2 * s.globeRadius};
+    s.globeRadius = r;
+    s.viewRect = Bounds{s.globeLeft, s.globeTop, 2 * r, 2 * r};
 }
 
 int GlobeCentreX() { return S().globeLeft + S().globeRadius; }
@@ -515,52 +556,59 @@ void DrawGlobeSymbolAndTexts(int x, int y) {
     DrawObjectSymbol(kSatelliteSymbol, 0, x, y);
 
     const TleElements& e = s.elements;
-    const bool dense = GetDpiFactor() > 1;
-    const int headingFont = dense ? 5 : 1, valueFont = dense ? 4 : 0;
+    const GlobeTextLayout t = GlobeTexts();
     const platform::Color textColour = SetTextColor(GetForeColor());
     const platform::Color backColour = SetBackColor(GetBackColor());
     char value[48], number[32];
     auto line = [&](const char* label, const char* text, int lx, int ly) {
         Text(label, lx, ly);
-        Text(text, lx + Sx(22), ly);
+        Text(text, lx + t.valueOffset, ly);
     };
-    int font = SetFont(headingFont);
-    const int lineHeight = Sy(12);
+    // Each block is cleared first: a shorter figure than the last one (after a key, at each
+    // clock tick) would leave the end of the old one beside it.
     int ty = s.globeTop;
+    FillRectangle(Bounds{0, ty, t.earthWidth, 4 * t.lineHeight});
+    int font = SetFont(t.headingFont);
     Text("Earth", Sx(2), ty);
-    SetFont(valueFont);
+    SetFont(t.valueFont);
     FormatFixed(number, std::fabs(e.subLatitude), 1);
     std::snprintf(value, sizeof value, "%s\xB0%s", number, e.subLatitude >= 0.0 ? "N" : "S");
-    line("Lat", value, Sx(2), ty += lineHeight);
+    line("Lat", value, Sx(2), ty += t.lineHeight);
     FormatFixed(number, std::fabs(e.subLongitude), 1);
     std::snprintf(value, sizeof value, "%s\xB0%s", number, e.subLongitude >= 0.0 ? "W" : "E");
-    line("Lon", value, Sx(2), ty += lineHeight);
+    line("Lon", value, Sx(2), ty += t.lineHeight);
     FormatFixed(number, e.height, 1);
     std::snprintf(value, sizeof value, "%skm", number);
-    line("Alt", value, Sx(2), ty += lineHeight);
+    line("Alt", value, Sx(2), ty += t.lineHeight);
 
     ty = s.globeTop + 2 * s.globeRadius + Sy(2);
-    SetFont(headingFont);
+    const int gaugeX = ClientWidth() - t.gauge.width - Sx(2);
+    FillRectangle(Bounds{0, ty, ClientWidth(), t.skyHeight});
+    SetFont(t.headingFont);
     Text("Sky", Sx(2), ty);
-    SetFont(valueFont);
+    SetFont(t.valueFont);
     FormatFixed(number, e.azimuth, 1);
     std::snprintf(value, sizeof value, "%s\xB0", number);
-    line("Az", value, Sx(2), ty + lineHeight);
+    line("Az", value, Sx(2), ty + t.lineHeight);
     FormatFixed(number, e.elevation, 1);
     std::snprintf(value, sizeof value, "%s\xB0", number);
-    line("Alt", value, Sx(2), ty + 2 * lineHeight);
+    line("Alt", value, Sx(2), ty + 2 * t.lineHeight);
+    // The right column halfway between the left one and the gauge.
+    const int rightColumn = std::max(Sx(2) + t.valueOffset + CharsWidth("-90.0\xB0", 6) + Sx(6), Sx(80));
     HMSToStr(value, sizeof value, e.rightAscension);
-    line("RA", value, Sx(80), ty + lineHeight);
+    line("RA", value, std::min(rightColumn, gaugeX - t.valueOffset - CharsWidth(value, static_cast<int>(std::strlen(value)))),
+         ty + t.lineHeight);
     DMSToStr(value, sizeof value, e.declination);
     value[e.declination > 0.0 ? 5 : 6] = '\0';
-    line("Dec", value, Sx(80), ty + 2 * lineHeight);
+    line("Dec", value, std::min(rightColumn, gaugeX - t.valueOffset - CharsWidth(value, static_cast<int>(std::strlen(value)))),
+         ty + 2 * t.lineHeight);
     SetFont(font);
     SetTextColor(textColour);
     SetBackColor(backColour);
     // The gauge in the white background's look.
     SetChartColorsFor(kBackgroundWhite);
     if (ChartSetting(pref::hideCompass) == 0)
-        DrawDirectionGaugeOn(kBackgroundWhite, ClientWidth() - Sx(60), ty, DegreesToFixedAngle(e.azimuth),
+        DrawDirectionGaugeOn(kBackgroundWhite, gaugeX, ty, DegreesToFixedAngle(e.azimuth),
                              DegreesToFixedAngle(e.elevation));
     SetChartColors();
 }

@@ -113,8 +113,14 @@ void ShowControls(std::initializer_list<int> hidden, std::initializer_list<int> 
     for (int id : shown) ShowObject(formWindow_, id);
 }
 
-// The satellite popup's open list shows `rows` rows (whole rows inside the dialog), from where
-// it stands.
+// Whole rows of the satellite popup's open list on this screen: as many as there are
+// records, up to the number the screen's height allows.
+int SatelliteListRows(int count, int screenHeight) {
+    return std::max(1, std::min(count, screenHeight > 240 ? kTallSatelliteRows : kShortSatelliteRows));
+}
+
+// The satellite popup's open list shows `rows` whole rows from where it stands, as far as
+// the dialog and the screen reach (the menu band below the screen is no room).
 void SetSatelliteListRows(Window dialog, int rows) {
     PopupControl* popup = GetPopupControl(platform::GetDialogItem(dialog, kSatellitePopup));
     if (!popup || !platform::IsWindow(popup->list)) return;
@@ -122,15 +128,10 @@ void SetSatelliteListRows(Window dialog, int rows) {
     const int rowHeight = std::max(1, platform::ListRowHeight(popup->list));
     const platform::Rect at = platform::GetRectInParent(popup->list);
     const platform::Rect inside = platform::GetClientRect(dialog);
-    const int room = std::max(1, (inside.bottom - at.top - 2 * kPopupListFrame) / rowHeight);
+    const int bottom = std::min(inside.bottom, platform::ScreenHeight());
+    const int room = std::max(1, (bottom - at.top - 2 * kPopupListFrame) / rowHeight);
     const int height = std::min(rows, room) * rowHeight + 2 * kPopupListFrame;
     platform::MoveWindow(popup->list, platform::Rect{at.left, at.top, at.right, at.top + height}, false);
-}
-
-void FillSatelliteList() {
-    const int count = GetSatelliteCount();
-    SetListRows(kSatelliteList, count);
-    if (count == 0) SetPopupLabel(kSatellitePopup, "");
 }
 
 void TakeSatellite(int satellite) {
@@ -144,6 +145,19 @@ void TakeSatellite(int satellite) {
 }
 
 }  // namespace
+
+void FillSatelliteList() {
+    const int count = GetSatelliteCount();
+    if (Shown()) {
+        const PopupControl* popup = GetPopupControl(platform::GetDialogItem(formWindow_, kSatellitePopup));
+        if (popup && platform::IsWindow(popup->list)) {
+            if (GetListCount(popup->list) != count)
+                platform::SendMessage(popup->list, platform::kMsgListSetItemCount, static_cast<platform::WParam>(count), 0);
+            SetSatelliteListRows(formWindow_, SatelliteListRows(count, S().screenHeight));
+        }
+    }
+    if (count == 0) SetPopupLabel(kSatellitePopup, "");
+}
 
 void ShowSatelliteFormTime() {
     const SatellitesAssistantState& s = S();
@@ -278,9 +292,21 @@ void EditFormTime() {
     StartClock();
 }
 
+// The view shown drawn again in full: a popup that closed without a change erased the
+// window under it.
+void RedrawView() {
+    SatellitesAssistantState& s = S();
+    s.passesValid = 0;
+    RefreshSatellitesAssistant(s.currentSatellite);
+}
+
 void ChangeView(int view) {
     SatellitesAssistantState& s = S();
-    if (view < 0 || view > kData || view == s.viewMode) return;
+    if (view < 0 || view > kData) return;
+    if (view == s.viewMode) {
+        RedrawView();
+        return;
+    }
     if (Shown()) platform::KillTimer(formWindow_, kClockTimer);
     FreeSatelliteViewWindows();
     auto isList = [](int v) { return v == kPass || v == kNext || v == kFlare || v == kTransit; };
@@ -358,6 +384,7 @@ int SatellitesAssistantCommand(int id) {
         if (row == s.currentSatellite) {
             LoadCurrentSatellite();
             SetPopupLabel(kSatellitePopup, s.elementRecord.name);
+            RedrawView();
             return 1;
         }
         TakeSatellite(row);
@@ -412,6 +439,8 @@ int SatellitesAssistantCommand(int id) {
             SetPopupList(kElevationPopup, kElevationList, row);
             s.listValid = 0;
             RefreshSatellitesAssistant(s.currentSatellite);
+        } else {
+            RedrawView();
         }
         return 1;
     }
@@ -557,7 +586,7 @@ int SatellitesAssistantPenUp(int x, int y) {
 }
 
 int LayoutSatellitesAssistant(Window dialog, int width, int height) {
-    SetSatelliteListRows(dialog, height > 240 ? kTallSatelliteRows : kShortSatelliteRows);
+    SetSatelliteListRows(dialog, SatelliteListRows(GetSatelliteCount(), height));
     int dx = 0, dy = 0;
     if (!GetResizeDelta(dialog, width, height, &dx, &dy)) return 0;
     for (int id : {kHelp, kViewPopup, kViewList, kElevationPopup, kElevationList}) MoveObject(dialog, id, dx, 0, 0, 0);

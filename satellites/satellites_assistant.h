@@ -102,6 +102,10 @@ int SatellitesAssistantDelete(int satellite);
 int GetSatelliteViewMode();
 // The form's date and time in fields 2809 and 2808.
 void ShowSatelliteFormTime();
+// The satellite popup's list holds one row per satellite record and, open, shows as many
+// whole rows as there are records, up to 17 on a screen taller than 240 pixels and 11 on
+// others, inside the screen.
+void FillSatelliteList();
 // Reads record `satellite` into the form's record and converts it; false when missing.
 bool LoadCurrentSatellite();
 // Checks an edited element line and, when valid, writes it into the current record; the

@@ -21,12 +21,17 @@ bool IsMagellan(int drive) { return drive == 6 || drive == 7; }
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-// Reads an answer to "#:GR#" or ":GD#" as mounts send it: an optional sign (Dec), two
-// digits, then minutes and either seconds or a '.' and tenths of a minute, the fields
-// apart by any run of bytes that are not digits ("12:34:56", "+12*34'56", "+12\xDF34",
-// "12:34.5"), and a decimal fraction of the seconds allowed; `text` is the answer without
-// its '#'. An answer cut short, with bytes after its last field, or with minutes or
-// seconds of 60 or more is refused.
+// Reads an answer to "#:GR#" or ":GD#" as mounts send it, `text` being the answer without
+// its '#': an optional sign (Dec), two digits, then the minutes, the two apart by any run
+// of bytes that are not digits ("12:34", "+12*34", "+12\xDF34", "+12 34"). After the
+// minutes comes one of:
+//   - a '.' and decimal places of the minute: "12:34.5", "-05*15.50";
+//   - a separator and two digits of seconds, maybe with decimal places: "12:34:56",
+//     "+12*34'56", "12:34:56.7";
+//   - nothing, the short declination "+12*34"; a right ascension always carries a third
+//     field, so "12:34" is an answer cut short.
+// An answer cut elsewhere, with bytes after its last field, or with minutes or seconds of
+// 60 or more is refused.
 bool ReadMeadeAngle(const char* text, bool signedAngle, double* value) {
     const auto* t = reinterpret_cast<const unsigned char*>(text);
     double sign = 1.0;
@@ -45,22 +50,28 @@ bool ReadMeadeAngle(const char* text, bool signedAngle, double* value) {
         while (*t != '\0' && !IsDigit(*t)) ++t;
         return t != start;
     };
-    int whole = 0, minutes = 0;
-    if (!twoDigits(&whole) || !skipSeparator() || !twoDigits(&minutes) || minutes >= 60) return false;
+    // '.' and at least one digit: the fraction of the unit before it.
+    auto decimals = [&t](double* fraction) {
+        if (t[0] != '.' || !IsDigit(t[1])) return false;
+        double scale = 0.1;
+        for (++t; IsDigit(*t); ++t, scale /= 10.0) *fraction += (*t - '0') * scale;
+        return true;
+    };
+    int whole = 0, m = 0;
+    if (!twoDigits(&whole) || !skipSeparator() || !twoDigits(&m)) return false;
+    double minutes = m;
     double seconds = 0.0;
-    if (t[0] == '.' && IsDigit(t[1]) && t[2] == '\0') {
-        seconds = (t[1] - '0') * 6.0;
-        t += 2;
+    if (*t == '.') {
+        if (!decimals(&minutes)) return false;
     } else if (*t != '\0') {
         int s = 0;
-        if (!skipSeparator() || !twoDigits(&s) || s >= 60) return false;
+        if (!skipSeparator() || !twoDigits(&s)) return false;
         seconds = s;
-        if (*t == '.') {
-            double scale = 0.1;
-            for (++t; IsDigit(*t); ++t, scale /= 10.0) seconds += (*t - '0') * scale;
-        }
+        if (*t == '.' && !decimals(&seconds)) return false;
+    } else if (!signedAngle) {
+        return false;
     }
-    if (*t != '\0') return false;
+    if (*t != '\0' || minutes >= 60.0 || seconds >= 60.0) return false;
     *value = sign * (whole + minutes / 60.0 + seconds / 3600.0);
     return true;
 }
@@ -68,11 +79,32 @@ bool ReadMeadeAngle(const char* text, bool signedAngle, double* value) {
 // Sends a position question and reads its answer up to the '#'.
 bool AskAngle(const char* command, bool signedAngle, double* value) {
     char text[32] = {};
+    std::size_t length = 0;
     if (!WriteSerialText(command)) return false;
-    if (ReadSerialUntil('#', text, sizeof text) != 1) return false;
-    // A longer answer than any form fills the buffer: not one of the mount's.
-    if (std::strlen(text) + 1 >= sizeof text) return false;
+    if (ReadSerialUntil('#', text, sizeof text, &length) != 1) return false;
+    // A longer answer than any form fills the buffer; a 0 inside is line noise, and what
+    // follows it would go unread: neither is one of the mount's answers.
+    if (length + 1 >= sizeof text || std::memchr(text, '\0', length)) return false;
     return ReadMeadeAngle(text, signedAngle, value);
+}
+
+// What the mount said as it refused a GoTo, for the user: its text when every byte is
+// printable, else the bytes in hex.
+void DescribeReply(const unsigned char* bytes, std::size_t n, char* out, std::size_t size) {
+    bool printable = true;
+    for (std::size_t i = 0; i < n; ++i) printable &= bytes[i] >= 0x20 && bytes[i] <= 0x7E;
+    if (printable) {
+        std::snprintf(out, size, "%.*s", static_cast<int>(n), reinterpret_cast<const char*>(bytes));
+        return;
+    }
+    std::size_t at = static_cast<std::size_t>(std::snprintf(out, size, "The mount answered (hex):"));
+    for (std::size_t i = 0; i < n && at < size; ++i) {
+        if (at + 8 > size) {
+            std::snprintf(out + at, size - at, " ...");
+            return;
+        }
+        at += static_cast<std::size_t>(std::snprintf(out + at, size - at, " %02X", bytes[i]));
+    }
 }
 
 // Sends a command; on failure "Fail to send string" with the command.
@@ -227,19 +259,18 @@ std::uint32_t MeadeGotoEQ(double raHours, double decDeg) {
     }
     if (!SendTarget(raHours, decDeg)) return 1;
     if (!Send("#:MS#")) return 1;
-    char first;
-    if (ReadSerial(&first, 1) != 1) return 1;
-    if (first == '0') {
+    unsigned char reply[40];
+    if (ReadSerial(reply, 1) != 1) return 1;
+    if (reply[0] == '0') {
         ReadSerialUntil(kSerialNoStop, nullptr, 0);
         return 0;
     }
-    // "1" or "2" and the reason up to '#': the mount will not slew.
-    ReadSerialUntil('#', s.gotoReply, sizeof s.gotoReply);
-    if (first != '1' && first != '2') {
-        char all[sizeof s.gotoReply];
-        std::snprintf(all, sizeof all, "%c%s", first, s.gotoReply);
-        std::memcpy(s.gotoReply, all, sizeof all);
-    }
+    // "1" or "2" and the reason up to '#': the mount will not slew. Any other first byte
+    // is kept: it is part of what the mount said.
+    const std::size_t kept = reply[0] == '1' || reply[0] == '2' ? 0 : 1;
+    std::size_t length = 0;
+    ReadSerialUntil('#', reinterpret_cast<char*>(reply + kept), sizeof reply - kept, &length);
+    DescribeReply(reply, kept + length, s.gotoReply, sizeof s.gotoReply);
     return 1;
 }
 

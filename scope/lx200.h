@@ -16,9 +16,9 @@ struct MeadeState {
     // probe; a connect on another open or for another drive asks again.
     std::uint32_t probedOpen = 0;
     std::int32_t probedDrive = -1;
-    // What the mount said when it refused the last GoTo ("" after silence); the detail of
-    // "Goto failed".
-    char gotoReply[64] = {};
+    // What the mount said when it refused the last GoTo ("" after silence), as printable
+    // text or, when it sent other bytes, in hex; the detail of "Goto failed".
+    char gotoReply[128] = {};
     // The simulated mount.
     double raStep = 0.0;     // hours added at each position query
     double decStep = 0.0;    // degrees added at each position query

@@ -100,21 +100,30 @@ void DrawOnForm(Window w, F draw) {
     platform::ReleaseDc(w, dc);
 }
 
-// What arrives while a move runs: pen messages are taken (the loop follows the pen
-// itself, and the button must not take the lift for a click afterwards), paints are
-// made, and timer ticks are dropped, as no tick is handled until the move ends.
-void TakeInputDuringMove() {
+// What arrives while a move runs: paints are made, and timer ticks are dropped, as no tick
+// is handled until the move ends. During a button's move the pen messages are taken (the
+// loop follows the pen itself, and the button must not take the lift for a click
+// afterwards). During a key's move they are left for the form: a pen going down ends the
+// move, and the tap (on Stop, say) is acted on as soon as the move has stopped. True when
+// the move is to end for that tap.
+bool TakeInputDuringMove() {
     platform::Message m;
-    while (platform::PeekMessage(m, Window{}, platform::kMsgPenFirst, platform::kMsgPenLast, true)) {
-        const platform::Point p = platform::PointFromParam(m.lParam);
-        scopeControl.penX = p.x;
-        scopeControl.penY = p.y;
-        if (m.message == platform::kMsgPenUp) scopeControl.penDown = 0;
+    bool tapped = false;
+    if (scopeControl.held) {
+        tapped = platform::PeekMessage(m, Window{}, platform::kMsgPenDown, platform::kMsgPenDown, false);
+    } else {
+        while (platform::PeekMessage(m, Window{}, platform::kMsgPenFirst, platform::kMsgPenLast, true)) {
+            const platform::Point p = platform::PointFromParam(m.lParam);
+            scopeControl.penX = p.x;
+            scopeControl.penY = p.y;
+            if (m.message == platform::kMsgPenUp) scopeControl.penDown = 0;
+        }
     }
     while (platform::PeekMessage(m, Window{}, platform::kMsgPaint, platform::kMsgPaint, true))
         platform::DispatchMessage(m);
     while (platform::PeekMessage(m, Window{}, platform::kMsgTimer, platform::kMsgTimer, true)) {
     }
+    return tapped;
 }
 
 // The pen as the move loop reads it; false once it is up.
@@ -184,8 +193,7 @@ void MoveLoop(int direction, int bitmapId, int buttonId) {
             // A failed read is told by the timer once the move ended, not over a moving mount.
             if (s.pollDue && (ReadMountPosition(false) || s.havePosition))
                 DrawScopePosition(bitmapId, s.lastRa, s.lastDec);
-            TakeInputDuringMove();
-            bool leave = false;
+            bool leave = TakeInputDuringMove();
             if (s.held == 0 && !PenStillDown()) leave = true;
             // The Takahashi mount ends a move by itself: it is sent again at every read.
             if (takahashi && s.pollDue) ScopeStartMove(direction);
@@ -195,8 +203,9 @@ void MoveLoop(int direction, int bitmapId, int buttonId) {
     }
     if (platform::IsWindow(formWindow)) platform::KillTimer(formWindow, kMovePollTimerId);
     StopMountChecked(direction);
-    // What was queued meanwhile (key repeats, the pen-up) belongs to this move.
-    FlushPenEvents();
+    // What was queued meanwhile belongs to this move: the key repeats, and for a button
+    // the pen-up. A key's move leaves the taps made during it to the form.
+    if (s.held == 0) FlushPenEvents();
     FlushKeyEvents();
     if (s.held == 0) ReleaseMoveButton(buttonId);
     if (GetCurrentFormId() == FormNumber(FormId::ScopeControl)) {
@@ -219,6 +228,9 @@ int FormCommand(Window w, int id, int thenId = 0) {
 
 void ScopeTimer(Window w) {
     if (Drive() <= 0) return;
+    // The tick is no drawing the user asked for: a tap made while the mount was read or
+    // the view drawn is acted on right after it.
+    const KeepPendingInput keep;
     if (IsEncoderDrive()) {
         DrawOnForm(w, [] { DrawEncoderInfo(); });
         return;
@@ -335,6 +347,9 @@ int ScopeControlKey(int key) {
 // ---- The position panel ----------------------------------------------------------------------
 
 void DrawScopePosition(int bitmapId, double raHours, double decDeg) {
+    // Drawn at every read of a moving or following mount: the sky view's end of drawing
+    // must not drop a tap on Stop made meanwhile.
+    const KeepPendingInput keep;
     if (GetCurrentFormId() == FormNumber(FormId::Chart)) {
         if (links.showOnChart) links.showOnChart(bitmapId, raHours, decDeg);
         return;

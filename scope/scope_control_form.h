@@ -7,8 +7,10 @@
 //
 // The move loops run inside the command or key handler: they start the move, poll the
 // pen and the keys themselves (reading the mount every pollInterval meanwhile) and stop
-// the move when the button or key is released. The chart's keys drive the mount through
-// the same loops.
+// the move when the button or key is released, or, during a key's move, when the pen goes
+// down (the tap, on Stop say, is then acted on). The chart's keys drive the mount through
+// the same loops. The timer's and the loops' reads keep the taps made meanwhile: none is
+// dropped by the drawing that follows a read.
 //
 // The form stands beside the chart: what it needs of the chart (the following flag, the
 // scope cursor, the sky view) comes through ScopeControlLinks, which the program installs

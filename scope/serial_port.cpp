@@ -149,7 +149,7 @@ int DrainSerialInput() {
     return quiet ? 1 : 0;
 }
 
-int ReadSerialUntil(int stop, char* text, std::size_t size) {
+int ReadSerialUntil(int stop, char* text, std::size_t size, std::size_t* stored) {
     std::size_t n = 0;
     int result = -1;
     const std::uint32_t start = SerialTicks();
@@ -166,6 +166,7 @@ int ReadSerialUntil(int stop, char* text, std::size_t size) {
         if (text && n + 1 < size) text[n++] = static_cast<char>(c);
     }
     if (text && size > 0) text[n] = '\0';
+    if (stored) *stored = n;
     if (result < 0) TellFlood();
     return result;
 }

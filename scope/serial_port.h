@@ -88,9 +88,10 @@ int DrainSerialInput();
 // within kSerialAnswerMaxBytes and kSerialAnswerMaxMs; the bytes before `stop` go to
 // `text` (as many as fit with the terminating 0; text may be null). 1 when `stop` came or
 // the line went quiet, 0 when it ended on silence before `stop`, -1 when the bound ran
-// out (said as by DrainSerialInput).
+// out (said as by DrainSerialInput). `stored`, when given, gets the number of bytes put
+// into `text`, which tells a 0 the device sent from the end of the text.
 inline constexpr int kSerialNoStop = -1;
-int ReadSerialUntil(int stop, char* text, std::size_t size);
+int ReadSerialUntil(int stop, char* text, std::size_t size, std::size_t* stored = nullptr);
 // Applies a line-parameter mask (bits above). 0 when the port is closed; on refusal "Can't
 // set serial port parameters", the port closed and 0.
 int SetSerialParams(int mask);

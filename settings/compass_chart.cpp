@@ -208,7 +208,9 @@ void DrawAltitudePath(const Bounds& rect, int year, int month, int day, int hour
     SetForeColor(c.white);
     DrawRectangle(rect, 0);
     const Bounds plot{rect.x + 20 * f / 2, rect.y + 10 * f / 2, rect.width - 24 * f / 2, rect.height - 12 * f / 2};
-    SetForeColor(c.blue);
+    // At night the dial's light blue is a bright red: as the plot's ground it would bury the
+    // path, the lines and the hours drawn in the night red over it.
+    SetForeColor(Night() ? Rgb(GetNightLevel() / 5, 0, 0) : c.blue);
     DrawRectangle(plot, 0);
     SetForeColor(c.black);
     DrawLine(plot.x, plot.y, plot.x, plot.y + plot.height);

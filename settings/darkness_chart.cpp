@@ -1,19 +1,24 @@
 #include "settings/darkness_chart.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "astro/numerical_tools.h"
 #include "astro/planetary_theory.h"
 #include "astro/quick_sun_moon.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
 #include "catalog/object_lookup.h"
 #include "catalog/records.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/checked_math.h"
 #include "core/observing_time.h"
 #include "core/settings.h"
 #include "shell/time_bar.h"
+#include "platform/gfx_context.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
 #include "shell/fields.h"
@@ -25,6 +30,8 @@ using platform::Rgb;
 namespace {
 
 constexpr double kBandAltitudes[3] = {-1.0, -6.0, -18.0};
+// The hours of the chart's span that the bands may fill: 14:00 and 10:00 the next morning.
+constexpr double kFirstBandHour = 14.0, kLastBandHour = 34.0;
 constexpr const char* kMonthInitials[12] = {"J", "F", "M", "A", "M", "J", "J", "A", "S", "O", "N", "D"};
 
 struct Colours {
@@ -86,42 +93,69 @@ void PlotCurvePoint(Curve& curve, double hours, int x, const DarknessChartGeomet
     curve.y = y;
 }
 
-void DrawLegend(const char* name, bool withObject, const Colours& c, const DarknessChartGeometry& g, int width,
-                int bottom) {
+// The legend along the bottom of the chart, under the 10h line: "Sun Set" in a framed box,
+// the object's curves and the two deep bands, each item whole, on a second row above when
+// the first is full, so that nothing runs off the right edge or under the bottom bar.
+void DrawLegend(const char* name, bool withObject, const Colours& c, int width, int bottom) {
     SetFont(4);
     const int previousTransparent = SetTextTransparent(1);
     const platform::Color previousText = SetTextColor(c.labels);
-    const int y = bottom - Sy(12);
-    // "Sun Set" in a framed box at the left.
-    SetForeColor(c.labels);
-    DrawFrame(Bounds{Sx(2), y - Sy(1), Sx(34), Sy(11)});
-    Text("Sun Set", Sx(4), y);
-    if (withObject && name && *name) {
-        const int w = CharsWidth(name, static_cast<int>(std::strlen(name)));
-        Text(name, (width - w) / 2, Sy(26));
-    }
+    const int cell = std::max(1, platform::GetTextMetrics(GetDrawDC()).height);
+    const int rowHeight = cell + Sy(1);
+    auto textWidth = [](const char* text) { return CharsWidth(text, static_cast<int>(std::strlen(text))); };
+    if (withObject && name && *name) Text(name, (width - textWidth(name)) / 2, Sy(26));
+
+    enum Kind { kBox, kCurve, kSwatch };
     struct Item {
         const char* label;
+        Kind kind;
         platform::Color colour;
     };
-    int x = Sx(42);
+    Item items[6];
+    int count = 0;
+    items[count++] = {"Sun Set", kBox, c.labels};
     if (withObject) {
-        for (const Item& item : {Item{"Transit", c.transit}, Item{"Set", c.set}, Item{"Rise", c.rise}}) {
-            SetForeColor(item.colour);
-            DrawLine(x, y + Sy(5), x + Sx(8), y + Sy(5));
-            Text(item.label, x + Sx(10), y);
-            x += Sx(10) + CharsWidth(item.label, static_cast<int>(std::strlen(item.label))) + Sx(6);
+        items[count++] = {"Transit", kCurve, c.transit};
+        items[count++] = {"Set", kCurve, c.set};
+        items[count++] = {"Rise", kCurve, c.rise};
+    }
+    items[count++] = {"Twilight", kSwatch, c.bands[1]};
+    items[count++] = {"Night", kSwatch, c.bands[2]};
+
+    const int mark = std::min(Sx(8), cell - 2);
+    const int gap = Sx(6), left = Sx(2), right = width - Sx(2);
+    int x = left, y = bottom - rowHeight;
+    for (int i = 0; i < count; ++i) {
+        const Item& item = items[i];
+        const int textX = item.kind == kBox ? x + Sx(2) : x + mark + Sx(2);
+        const int end = textX + textWidth(item.label) + (item.kind == kBox ? Sx(2) : 0);
+        if (end > right && x > left) {  // a new row above
+            x = left;
+            y -= rowHeight;
+            --i;
+            continue;
         }
+        switch (item.kind) {
+        case kBox:
+            SetForeColor(c.labels);
+            DrawFrame(Bounds{x, y, end - x, cell});
+            break;
+        case kCurve:
+            SetForeColor(item.colour);
+            DrawLine(x, y + cell / 2, x + mark, y + cell / 2);
+            break;
+        case kSwatch: {
+            const Bounds swatch{x, y + (cell - mark) / 2, mark, mark};
+            SetForeColor(item.colour);
+            DrawRectangle(swatch, 0);
+            SetForeColor(c.labels);
+            DrawFrame(swatch);
+            break;
+        }
+        }
+        Text(item.label, textX, y);
+        x = end + gap;
     }
-    for (const Item& item : {Item{"Twilight", c.bands[1]}, Item{"Night", c.bands[2]}}) {
-        SetForeColor(item.colour);
-        DrawRectangle(Bounds{x, y + Sy(1), Sx(8), Sy(8)}, 0);
-        SetForeColor(c.labels);
-        DrawFrame(Bounds{x, y + Sy(1), Sx(8), Sy(8)});
-        Text(item.label, x + Sx(10), y);
-        x += Sx(10) + CharsWidth(item.label, static_cast<int>(std::strlen(item.label))) + Sx(6);
-    }
-    (void)g;
     SetTextColor(previousText);
     SetTextTransparent(previousTransparent);
 }
@@ -130,69 +164,89 @@ void DrawLegend(const char* name, bool withObject, const Colours& c, const Darkn
 
 namespace {
 
-// The Sun at the clock's midnights from the day before a date to two days after, at the
-// current site on a clock offsetMinutes ahead of UT: what every band of the date reads.
+// The Sun through the night that follows a date at the current site, on a clock
+// offsetMinutes ahead of UT: its apparent places at the clock's midnights starting the date,
+// the next day and the day after, through which its place at any instant of the night is
+// interpolated, and the Greenwich sidereal time at the first of them.
 struct SunNightPlaces {
-    ObserverLocation site;
-    double deltaT = 0.0;
-    double ra[4] = {}, dec[4] = {};
+    double ra[3] = {}, dec[3] = {};  // hours, degrees
+    double siderealDegrees = 0.0;
+    double latitude = 0.0, longitude = 0.0;  // degrees, west positive
 };
 
 SunNightPlaces GetSunNightPlaces(int year, int month, int day, int offsetMinutes) {
     SunNightPlaces places;
-    places.site = observerLocation;
-    places.site.zoneMinutes = static_cast<std::int16_t>(offsetMinutes);
-    places.deltaT = GetDeltaT(year, month, day);
-    for (int i = 0; i < 4; ++i) {
+    places.latitude = observerLocation.latitude;
+    places.longitude = observerLocation.longitude;
+    places.siderealDegrees = LocalSiderealTime(year, month, day, 0, 0, 0, 0.0, offsetMinutes) * 15.0;
+    for (int i = 0; i < 3; ++i) {
         int y = year, m = month, d = day;
-        AddDays(&y, &m, &d, i - 1);
-        SunPositionAt(places.site, places.deltaT, &places.ra[i], &places.dec[i], y, m, d, 0, 0, 0);
+        AddDays(&y, &m, &d, i);
+        const double deltaT = GetDeltaT(y, m, d);
+        const double jd = DateTimeToJD(y, m, d, 0, 0, 0, offsetMinutes) + deltaT / 86400.0;
+        FullPosition sun{};
+        SunPositionFull(&sun, (jd - kJ2000) / 36525.0);
+        places.ra[i] = sun.rightAscension * 12.0 / kPi;
+        places.dec[i] = sun.declination * kRadToDeg;
     }
+    // One run of right ascension through the three days, across 24 h.
+    for (int i = 1; i < 3; ++i)
+        if (places.ra[i] < places.ra[i - 1] - 12.0) places.ra[i] += 24.0;
     return places;
 }
 
-SunBandEvents SunBandEventsFrom(const SunNightPlaces& places, int year, int month, int day, double altitude) {
-    const ObserverLocation& site = places.site;
-    const double deltaT = places.deltaT;
-    const double* ra = places.ra;
-    const double* dec = places.dec;
-    struct Day {
-        int result;
-        double rise = 0, transit = 0, set = 0;
-        bool Crosses() const { return !RiseSetAllDay(result, rise, transit, set); }
-    };
-    Day today{}, next{};
-    today.result = ComputeRiseSetMovingAt(site, deltaT, year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1],
-                                          ra[2], dec[2], altitude, &today.rise, &today.transit, &today.set);
-    int y = year, m = month, d = day;
-    AddDays(&y, &m, &d, 1);
-    next.result = ComputeRiseSetMovingAt(site, deltaT, y, m, d, 0, 0, 0, ra[1], dec[1], ra[2], dec[2], ra[3], dec[3],
-                                         altitude, &next.rise, &next.transit, &next.set);
-    SunBandEvents e;
-    e.neverBelow = today.result == kRiseSetNeverSets;
-    if (!today.Crosses()) return e;  // below all day: no set, no rise
-    // The night's evening edge is the first descent after noon: today's, or, where the Sun
-    // sinks that low only after midnight, the next day's early one. Its morning edge is the
-    // first rise after it, which near the pole may still come before midnight.
-    double evening = today.set;
-    if (evening < 12.0 && next.Crosses() && next.set < 12.0) evening = next.set + 24.0;
-    double morning = next.Crosses() ? next.rise + 24.0 : 0.0;
-    if (today.rise > evening) morning = today.rise;
-    // A descent with no rise after it while the next day stays above: the Sun only grazes
-    // the altitude around midnight, too briefly for the routine to find both crossings.
-    if (morning == 0.0 && next.result == kRiseSetNeverSets) {
-        e.neverBelow = true;
-        return e;
+// The Sun's hour angle (degrees, -180..180) and altitude (degrees) at t days after the
+// clock's midnight starting the date.
+struct SunAt {
+    double hourAngle, altitude;
+};
+
+SunAt SunAtTime(const SunNightPlaces& p, double t) {
+    const double ra = Interpolate3(p.ra[0], p.ra[1], p.ra[2], t - 1.0);
+    const double dec = Interpolate3(p.dec[0], p.dec[1], p.dec[2], t - 1.0) * kDegToRad;
+    double h = std::fmod(p.siderealDegrees + 360.985647 * t - p.longitude - 15.0 * ra, 360.0);
+    if (h > 180.0) h -= 360.0;
+    if (h < -180.0) h += 360.0;
+    const double phi = p.latitude * kDegToRad;
+    const double sinAltitude = std::sin(phi) * std::sin(dec) + std::cos(phi) * std::cos(dec) * std::cos(h * kDegToRad);
+    return SunAt{h, std::asin(std::clamp(sinAltitude, -1.0, 1.0)) * kRadToDeg};
+}
+
+// The instant (days from the clock's midnight) near t at which the Sun's hour angle is
+// `hourAngle` degrees (0 upper culmination, 180 lower).
+double Culmination(const SunNightPlaces& p, double t, double hourAngle) {
+    for (int pass = 0; pass < 4; ++pass) {
+        double off = std::fmod(SunAtTime(p, t).hourAngle - hourAngle, 360.0);
+        if (off > 180.0) off -= 360.0;
+        if (off < -180.0) off += 360.0;
+        t -= off / 360.0;
     }
-    e.set = evening;
-    e.rise = morning == 0.0 ? 0.0 : morning - 24.0;
+    return t;
+}
+
+// The instant between two culminations at which the altitude passes `altitude`: between an
+// upper and a lower culmination the Sun only sinks, between a lower and an upper it only
+// rises, so the stretch holds one crossing.
+double Crossing(const SunNightPlaces& p, double from, double to, double altitude) {
+    return FindRootBrent([&](double t) { return SunAtTime(p, t).altitude - altitude; }, from, to, 1e-6);
+}
+
+SunBandEvents SunBandEventsFrom(const SunNightPlaces& p, double altitude) {
+    SunBandEvents e;
+    // The night is the one around the lower culmination nearest the clock's midnight.
+    const double lower = Culmination(p, 1.0, 180.0);
+    if (SunAtTime(p, lower).altitude >= altitude) return e;
+    const double before = Culmination(p, lower - 0.5, 0.0), after = Culmination(p, lower + 0.5, 0.0);
+    e.night = true;
+    e.evening = 24.0 * (SunAtTime(p, before).altitude < altitude ? before : Crossing(p, before, lower, altitude));
+    e.morning = 24.0 * (SunAtTime(p, after).altitude < altitude ? after : Crossing(p, lower, after, altitude));
     return e;
 }
 
 }  // namespace
 
 SunBandEvents GetSunBandEvents(int year, int month, int day, double altitude, int offsetMinutes) {
-    return SunBandEventsFrom(GetSunNightPlaces(year, month, day, offsetMinutes), year, month, day, altitude);
+    return SunBandEventsFrom(GetSunNightPlaces(year, month, day, offsetMinutes), altitude);
 }
 
 int DarknessChartDays() {
@@ -245,19 +299,16 @@ void DrawYearDarknessChart(const char* name, int catalog, int number, double ra,
             const int count = (month * 30 + d) % 365;
             if (count > 110 && count <= 320) dayOffset += 60;
         }
-        // The Sun's own places through the night, taken once for the three bands, and each
-        // band's own altitude: a band labelled -18 degrees is the Sun 18 degrees down, not 18.6.
+        // The Sun's own places through the night, taken once for the three bands; each band
+        // runs from where the moving Sun sinks below its altitude to where it rises above it
+        // again, inside the chart's 14:00 to 10:00.
         const SunNightPlaces sunPlaces = GetSunNightPlaces(y, m, day, dayOffset);
         for (int b = 0; b < 3; ++b) {
-            const SunBandEvents sun = SunBandEventsFrom(sunPlaces, y, m, day, kBandAltitudes[b]);
-            const double rise = sun.neverBelow ? 0.0 : sun.rise;
-            const double set = sun.neverBelow ? kNeverSetsHour : sun.set;
-            // Never below the altitude: no band that day.
-            if (rise == 0.0 && set > 23.9) continue;
-            double evening = set;
-            if (set < 14.0) evening = (set > 10.0 || rise == 0.0) ? 14.0 : set + 24.0;
-            double morning = (rise == 0.0 ? 10.0 : rise) + 24.0;
-            if (morning > 34.0) morning = (morning < 38.0 || set < rise) ? 34.0 : rise;
+            const SunBandEvents sun = SunBandEventsFrom(sunPlaces, kBandAltitudes[b]);
+            if (!sun.night) continue;
+            const double evening = std::max(sun.evening, kFirstBandHour);
+            const double morning = std::min(sun.morning, kLastBandHour);
+            if (morning <= evening) continue;
             SetForeColor(c.bands[b]);
             const int from = g.y0 + ToIntChecked(evening * g.pixelsPerHour, 0);
             const int to = g.y0 + ToIntChecked(morning * g.pixelsPerHour, 0);
@@ -314,6 +365,6 @@ void DrawYearDarknessChart(const char* name, int catalog, int number, double ra,
     }
     SetTextColor(previousText);
     SetTextTransparent(previousTransparent);
-    DrawLegend(name, withObject, c, g, width, bottom);
+    DrawLegend(name, withObject, c, width, bottom);
     SetFont(previousFont);
 }

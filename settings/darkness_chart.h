@@ -24,16 +24,17 @@ struct DarknessChartGeometry {
 };
 DarknessChartGeometry GetDarknessChartGeometry();
 
-// The Sun's centre against one band altitude (degrees, no horizon allowance) through the
-// night that starts on a date, at the current site, hours of the clock offsetMinutes ahead
-// of UT, from the Sun's own places over the two days: the first hour after noon it sinks
-// through the altitude (set, past 24 when that is after midnight) and the first hour after
-// that it rises through it (rise, hours of the next day: below 0 when the short night of
-// high latitudes ends before midnight). Both 0: the Sun stays below the altitude all day;
-// neverBelow: it stays above it all day.
+// The night of one band: the Sun's centre (geometric, no horizon allowance) against the band's
+// altitude through the night that follows a date, at the current site, on a clock
+// offsetMinutes ahead of UT. The night is the one around the Sun's lower culmination nearest
+// the clock's midnight; evening is when the moving Sun sinks below the altitude after the
+// upper culmination before it, morning when it rises above it again before the next one,
+// both in hours from the midnight starting the date (morning past 24). When the Sun is below
+// the altitude already at the upper culmination before (after), evening (morning) is that
+// culmination. No night: the Sun stays above the altitude all night.
 struct SunBandEvents {
-    double set = 0.0, rise = 0.0;
-    bool neverBelow = false;
+    bool night = false;
+    double evening = 0.0, morning = 0.0;
 };
 SunBandEvents GetSunBandEvents(int year, int month, int day, double altitude, int offsetMinutes);
 

@@ -336,15 +336,19 @@ void ComputeDayNightRows(const Observer& observer, int year, int month, int day,
         std::snprintf(rows->lengthChange, sizeof rows->lengthChange, " %c%02dm%02ds", seconds < 0 ? '-' : '+',
                       magnitude / 60, magnitude % 60);
     }
+    // A crossing that falls on the day before or after is no time of this date: the Sun
+    // stands elsewhere then today.
+    auto onTheDay = [](double hours) { return hours >= 0.0 && hours < 24.0; };
     for (int i = 0; i < 3; ++i) {
         const SunDay d = SunEvents(observer, ra + 1, dec + 1, year, month, day, kTwilightAltitudes[i]);
-        if (d.AllDay()) {
+        if (d.AllDay() || !onTheDay(d.rise))
             std::snprintf(rows->rise[i], sizeof rows->rise[i], ": --h--m");
-            std::snprintf(rows->set[i], sizeof rows->set[i], "--h--m");
-        } else {
+        else
             ClockText(rows->rise[i], sizeof rows->rise[i], ": ", d.rise);
+        if (d.AllDay() || !onTheDay(d.set))
+            std::snprintf(rows->set[i], sizeof rows->set[i], "--h--m");
+        else
             ClockText(rows->set[i], sizeof rows->set[i], "", d.set);
-        }
     }
 }
 

@@ -1,12 +1,14 @@
 #include "settings/gps_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/report.h"
 #include "core/settings.h"
+#include "scope/mount_link.h"
 #include "scope/serial_port.h"
 #include "settings/site_form.h"
 #include "shell/fields.h"
@@ -167,6 +169,18 @@ bool ReadPosition(const Sentence& s, int first, char* latitudeText, char* longit
     return true;
 }
 
+// The GGA's altitude field and its unit ('M'), as whole metres within the site's
+// elevations; false when the field is empty, not a number or in another unit.
+bool ReadAltitude(const Field& altitude, const Field& unit, int* metres) {
+    char text[16];
+    if (!FieldIs(unit, "M") || !IsDecimalField(altitude.text, altitude.length)) return false;
+    if (!CopyField(altitude, sizeof text - 1, text)) return false;
+    const double value = std::strtod(text, nullptr);
+    if (value >= kGpsHighestElevation + 0.5) return false;
+    *metres = value < 0.0 ? 0 : static_cast<int>(std::lround(value));
+    return true;
+}
+
 // A GGA fix quality of 1 or more: a position was computed.
 bool HasGgaFix(const Field& quality) {
     if (quality.length != kLetterWidth || !IsDigit(quality.text[0])) return false;
@@ -194,7 +208,7 @@ int FormatNmeaLongitude(char* out, const char* field, const char* hemisphere) {
     return FormatNmeaCoordinate(out, field, hemisphere, 3, 180, 'E', 'W');
 }
 
-int ScanNmeaPosition(const char* text, int length, char* latitudeText, char* longitudeText) {
+int ScanNmeaPosition(const char* text, int length, char* latitudeText, char* longitudeText, int* elevationMetres) {
     if (!text || length <= 0) return 0;
     int found = 0;
     const int last = std::min(kGpsLastSentenceStart, length - 1);
@@ -204,8 +218,12 @@ int ScanNmeaPosition(const char* text, int length, char* latitudeText, char* lon
         if (!ReadSentence(text, length, start, &s)) continue;
         const Field address = s.At(0);
         if (IsAddress(address, "GGA")) {
-            // time, latitude, N/S, longitude, E/W, fix quality
-            if (HasGgaFix(s.At(6)) && ReadPosition(s, 2, latitudeText, longitudeText)) return 1;
+            // time, latitude, N/S, longitude, E/W, fix quality, satellites, HDOP, altitude, unit
+            if (HasGgaFix(s.At(6)) && ReadPosition(s, 2, latitudeText, longitudeText)) {
+                int metres = 0;
+                if (elevationMetres && ReadAltitude(s.At(9), s.At(10), &metres)) *elevationMetres = metres;
+                return 1;
+            }
         } else if (IsAddress(address, "RMC")) {
             // time, status, latitude, N/S, longitude, E/W
             if (FieldIs(s.At(2), "A") && ReadPosition(s, 3, latitudeText, longitudeText)) found = 2;
@@ -214,13 +232,13 @@ int ScanNmeaPosition(const char* text, int length, char* latitudeText, char* lon
     return found;
 }
 
-int ParseNmeaPosition(char* latitudeText, char* longitudeText) {
+int ParseNmeaPosition(char* latitudeText, char* longitudeText, int* elevationMetres) {
     if (!gpsBuffer) return 0;
     int n = 0, empty = 0;
     const std::uint32_t start = SerialTicks();
     while (n < kGpsMinimumBytes) {
         if (SerialTicks() - start >= kGpsReadLimitMs) {
-            const int found = ScanNmeaPosition(gpsBuffer, n, latitudeText, longitudeText);
+            const int found = ScanNmeaPosition(gpsBuffer, n, latitudeText, longitudeText, elevationMetres);
             return found ? found : -1;
         }
         const int got = ReadSerial(gpsBuffer + n, kGpsReadBytes);
@@ -233,10 +251,10 @@ int ParseNmeaPosition(char* latitudeText, char* longitudeText) {
             n += got;
         }
     }
-    return ScanNmeaPosition(gpsBuffer, n, latitudeText, longitudeText);
+    return ScanNmeaPosition(gpsBuffer, n, latitudeText, longitudeText, elevationMetres);
 }
 
-int ReadGpsPositionTexts(char* latitudeText, char* longitudeText) {
+int ReadGpsPositionTexts(char* latitudeText, char* longitudeText, int* elevationMetres) {
     const int port = preferences.word[pref::gpsPort];
     if (port <= 0) {
         ShowMessage("No GPS port selected.", "");
@@ -255,9 +273,10 @@ int ReadGpsPositionTexts(char* latitudeText, char* longitudeText) {
     }
     SetupSerialBuffers(kSerialBufferBytes);
     char latitude[kGpsTextSize] = "", longitude[kGpsTextSize] = "";
+    int elevation = -1;
     int found = 0;
     const int made = AllocGpsBuffers();
-    if (made) found = ParseNmeaPosition(latitude, longitude);
+    if (made) found = ParseNmeaPosition(latitude, longitude, &elevation);
     FreeGpsBuffers();
     // The port goes back to the mount drivers and the camera closed, whatever the hold
     // flag said when the read began.
@@ -280,13 +299,20 @@ int ReadGpsPositionTexts(char* latitudeText, char* longitudeText) {
     }
     std::memcpy(latitudeText, latitude, sizeof latitude);
     std::memcpy(longitudeText, longitude, sizeof longitude);
+    if (elevationMetres && elevation >= 0) *elevationMetres = elevation;
     return 1;
 }
 
 void ReadGpsPosition() {
     char latitude[kGpsTextSize], longitude[kGpsTextSize];
-    if (!ReadGpsPositionTexts(latitude, longitude)) return;
+    int elevation = -1;
+    if (!ReadGpsPositionTexts(latitude, longitude, &elevation)) return;
     SetField(kSiteLatitudeField, latitude);
     SetField(kSiteLongitudeField, longitude);
+    if (elevation >= 0) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", elevation);
+        SetField(site_form::kHeight, text);
+    }
     DrawSiteFields();
 }

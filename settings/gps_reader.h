@@ -3,7 +3,8 @@
 // the site form: the port chosen as GPS port is opened at 9600 baud, a burst of NMEA 0183
 // text is collected, and the latitude and longitude of a GGA sentence (or, failing that,
 // of an RMC sentence) become degree-minute-second texts such as "48°07'02 N" and
-// "011°31'00 E" (byte 0xB0 as the degree sign).
+// "011°31'00 E" (byte 0xB0 as the degree sign). A GGA also gives the antenna's height
+// above mean sea level, which becomes the site's elevation.
 //
 // Only sentences that carry a fix count: GGA with a quality of 1 or more, RMC with status
 // 'A'. A sentence longer than NMEA allows, a field wider than its NMEA width or a wrong
@@ -41,26 +42,35 @@ void FreeGpsBuffers();
 int FormatNmeaLatitude(char* out, const char* field, const char* hemisphere);
 int FormatNmeaLongitude(char* out, const char* field, const char* hemisphere);
 
+// The elevations the site takes, in whole metres: a height below sea level is taken as 0,
+// one above kGpsHighestElevation is no site's and is not taken.
+inline constexpr int kGpsHighestElevation = 31999;
+
 // Scans received text for the position: every '$' up to offset kGpsLastSentenceStart
 // starts a sentence. The first valid GGA gives the position and ends the scan (result 1);
 // each valid RMC before it gives the position too and the scan goes on (result 2 when only
 // RMC sentences gave one). Result 0, with the texts untouched, when no sentence did.
-int ScanNmeaPosition(const char* text, int length, char* latitudeText, char* longitudeText);
+// `elevationMetres`, when given, gets the GGA's altitude (metres above mean sea level,
+// rounded, within the elevations above) when the sentence that gave the position carried
+// one; it is left untouched otherwise (an RMC, an empty or foreign-unit altitude).
+int ScanNmeaPosition(const char* text, int length, char* latitudeText, char* longitudeText,
+                     int* elevationMetres = nullptr);
 
 // Reads the open serial port into the receive buffer and scans it: the result of
 // ScanNmeaPosition, or 0 (texts untouched) after more than kGpsEmptyReadLimit empty reads.
 // When kGpsReadLimitMs run out first, what came is scanned; -1 when it held no position.
-int ParseNmeaPosition(char* latitudeText, char* longitudeText);
+int ParseNmeaPosition(char* latitudeText, char* longitudeText, int* elevationMetres = nullptr);
 
 // The whole read from the GPS port of the settings (word pref::gpsPort; 0 is no port):
 // the busy indicator runs meanwhile, and the port is closed afterwards whatever happened.
-// 1 with both texts written when a position came in; otherwise 0, the texts left as they
-// were, after telling the user why ("No GPS port selected.", "Can't open the GPS port."
+// 1 with both texts written (and the elevation, when the fix gave one) when a position
+// came in; otherwise 0, the texts left as they were, after telling the user why ("No GPS port selected.", "Can't open the GPS port."
 // with the port's name, "No GPS position received.", or "No position from the GPS
 // receiver" when it sent too little in time).
-int ReadGpsPositionTexts(char* latitudeText, char* longitudeText);
+int ReadGpsPositionTexts(char* latitudeText, char* longitudeText, int* elevationMetres = nullptr);
 
 // The GPS button of the site form: a position read puts its texts into the latitude and
-// longitude fields, which then become the site's coordinates (DrawSiteFields). A read
+// longitude fields, which then become the site's coordinates (DrawSiteFields), and the
+// fix's altitude into the elevation field, which Ok stores with the other values. A read
 // without a position changes nothing.
 void ReadGpsPosition();

@@ -163,6 +163,9 @@ int DarknessFormCommand(int id) {
         const int row = GetListSelection(kPlanetList);
         if (row < 0 || row >= kPlanetCount) return 1;
         if (platform::IsWindow(twilightWindow)) HideObject(twilightWindow, kPlanetList);
+        // The trigger is the planet icon alone: the name stands over the chart, and cut to
+        // the icon's width it would read as a letter or two.
+        SetPopupLabel(kPlanetPopup, "");
         s.bodyIndex = 2 + row;
         SetName(bodyNames[s.bodyIndex]);
         s.ra = 0.0f;

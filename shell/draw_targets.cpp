@@ -25,6 +25,16 @@ void (*titleUnderline)(Window form, Dc dc) = nullptr;
 
 namespace {
 
+// A fresh device context writes black text on white: it takes the colour scheme's text and
+// background colours instead (the same by day), so that text drawn without colours of its
+// own reads in the night colours rather than black on the black night background or on
+// white boxes.
+void UseSchemeTextColours(Dc dc) {
+    if (!dc) return;
+    platform::SetTextColor(dc, GetForeColor());
+    platform::SetBackColor(dc, GetBackColor());
+}
+
 constexpr int kDesignWidth = 240;
 constexpr int kDesignHeight = 320;
 
@@ -205,6 +215,19 @@ void GetObjectBounds(Window dialog, int controlId, Bounds* bounds) {
     RectToBounds(platform::GetWindowRect(control), bounds);
 }
 
+bool BoundsOverlap(const Bounds& a, const Bounds& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool DiscMeetsBounds(int cx, int cy, int r, const Bounds& b) {
+    if (b.width <= 0 || b.height <= 0) return false;
+    // The rectangle's point nearest the centre.
+    const long nx = std::clamp<long>(cx, b.x, static_cast<long>(b.x) + b.width - 1);
+    const long ny = std::clamp<long>(cy, b.y, static_cast<long>(b.y) + b.height - 1);
+    const long dx = nx - cx, dy = ny - cy;
+    return dx * dx + dy * dy < static_cast<long>(r) * r;
+}
+
 void RectToBounds(const platform::Rect& rect, Bounds* bounds) {
     bounds->x = rect.left;
     bounds->y = rect.top;
@@ -216,6 +239,7 @@ void RectToBounds(const platform::Rect& rect, Bounds* bounds) {
 
 void SetDrawTarget(Window window, Dc dc) {
     DropTarget();
+    UseSchemeTextColours(dc);
     drawState.window = window;
     drawState.dc = dc;
     drawState.clientRect = platform::GetClientRect(window);
@@ -256,6 +280,7 @@ DrawWindow* CreateOffscreen(int width, int height) {
     record->previousBitmap = platform::SelectObject(dc, bitmap);
     record->width = width;
     record->height = height;
+    UseSchemeTextColours(dc);
     return record;
 }
 
@@ -285,6 +310,7 @@ DrawWindow* CreateOffscreenDIB(int width, int height, int bitsPerPixel) {
     record->bitsPerPixel = static_cast<std::int16_t>(info.bitsPerPixel);
     record->stride = static_cast<std::int16_t>(info.stride);
     record->bytesPerPixel = static_cast<std::int16_t>(info.bitsPerPixel < 9 ? 1 : info.bitsPerPixel / 8);
+    UseSchemeTextColours(dc);
     return record;
 }
 
@@ -521,7 +547,11 @@ void BeginOffscreenDraw(bool clear) {
         clear = true;
     }
     // Beginning twice keeps the first target, so the end still copies to the window.
-    if (drawState.current != screenBuffer) drawState.redirectedFrom = SetDrawWindow(screenBuffer);
+    if (drawState.current != screenBuffer) {
+        drawState.redirectedFrom = SetDrawWindow(screenBuffer);
+        // The buffer outlives a change of night mode.
+        UseSchemeTextColours(screenBuffer->dc);
+    }
     if (clear) {
         platform::FillRect(screenBuffer->dc, platform::Rect{0, 0, screenBuffer->width, screenBuffer->height},
                            GetBackBrush());

@@ -33,6 +33,11 @@ struct Bounds {
     std::int32_t height = 0;
 };
 
+// Whether two rectangles share a pixel, and whether a disc of radius r about (cx, cy) reaches
+// into a rectangle: the tests by which a drawing keeps clear of a block of text.
+bool BoundsOverlap(const Bounds& a, const Bounds& b);
+bool DiscMeetsBounds(int cx, int cy, int r, const Bounds& b);
+
 // A drawing target: a window with its device context, or an offscreen bitmap in its own
 // memory context.
 struct DrawWindow {

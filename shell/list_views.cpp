@@ -197,17 +197,23 @@ void DrawOwnerListItem(Window dialog, const platform::DrawItemInfo* item, OwnerR
     const platform::Dc dc{item->dc};
     const Rect rc = item->rect;
     int flag = 0;
+    // Text drawn opaque stands on the row's own colour, not on white boxes at night.
+    platform::Color text, back;
     if (item->state & platform::kStateSelected) {
-        platform::SetTextColor(dc, GetHighlightTextColor());
+        text = GetHighlightTextColor();
+        back = GetHighlightColor();
         platform::FillRect(dc, rc, GetHighlightBrush());
         flag = 1;
     } else {
-        platform::SetTextColor(dc, GetForeColor());
-        const platform::GfxObject brush = platform::MakeBrush(platform::SystemColor(platform::kColorMenu));
+        text = GetForeColor();
+        back = platform::SystemColor(platform::kColorMenu);
+        const platform::GfxObject brush = platform::MakeBrush(back);
         platform::FillRect(dc, rc, brush);
         platform::DeleteObject(brush);
     }
     SetDrawTarget(item->window, dc);
+    platform::SetTextColor(dc, text);
+    platform::SetBackColor(dc, back);
     if (drawRow) drawRow(item->item, Bounds{rc.left, rc.top, rc.Width(), rc.Height()}, flag, rc.Width());
     RestoreDrawTarget(saved, dialog);
 }

@@ -25,6 +25,7 @@ std::function<std::string(int, int, int, int)> shortDateSource;
 std::function<std::uint32_t()> tickSource;
 std::function<unsigned(unsigned, unsigned)> pendingInputSource;
 int dateOrder = -1;
+int pendingInputKept = 0;  // KeepPendingInput objects alive
 
 LocalDateTimeFields DeviceLocalTime() {
     const platform::LocalTime now = platform::GetLocalTime();
@@ -123,14 +124,19 @@ std::uint32_t GetSeconds() { return (tickSource ? tickSource() : platform::TickC
 std::uint32_t GetTicksPerSecond() { return 1000u; }
 
 void FlushKeyEvents() {
+    if (pendingInputKept > 0) return;
     while (TakePending(kFirstKey, kLastKey) != 0) {
     }
 }
 
 void FlushPenEvents() {
+    if (pendingInputKept > 0) return;
     while (TakePending(kFirstPen, kLastPen) != 0) {
     }
 }
+
+KeepPendingInput::KeepPendingInput() { ++pendingInputKept; }
+KeepPendingInput::~KeepPendingInput() { --pendingInputKept; }
 
 void WaitPenOrKey() {
     for (;;) {

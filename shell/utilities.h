@@ -48,6 +48,16 @@ std::uint32_t GetTicksPerSecond();
 // that taps and key repeats made during a long drawing are not acted on.
 void FlushKeyEvents();
 void FlushPenEvents();
+// While one lives, FlushKeyEvents and FlushPenEvents leave the queue alone. For drawing
+// the user did not ask for, such as a form refreshing itself on a timer: the taps and keys
+// made meanwhile were meant for the form (a Stop for the mount) and must reach it.
+class KeepPendingInput {
+public:
+    KeepPendingInput();
+    ~KeepPendingInput();
+    KeepPendingInput(const KeepPendingInput&) = delete;
+    KeepPendingInput& operator=(const KeepPendingInput&) = delete;
+};
 // Waits, polling, until a stylus-up or any key message arrives, removing the messages it
 // reads on the way.
 void WaitPenOrKey();

@@ -284,6 +284,17 @@ void ChartPlaceFromDate(double* raHours, double* decDeg) {
         PrecessFromChartDate(raHours, decDeg);
 }
 
+void ChartCatalogPlace(int catalogCode, double* raHours, double* decDeg) {
+    if (IsPlaceOfDate(catalogCode)) ChartPlaceFromDate(raHours, decDeg);
+}
+
+void ChartPlaceToDate(double* raHours, double* decDeg) {
+    if (ChartMode() >= kChartModeWholeSky)
+        SkyPlaceToDate(raHours, decDeg);
+    else
+        PrecessToChartDate(raHours, decDeg);
+}
+
 int ProjectHorizontalPointOfDate(float lst, float ra, float dec, std::int32_t* p, std::int32_t* q) {
     const double h = std::remainder(static_cast<double>(lst) - ra, 24.0) * kHoursToRad;
     const double d = dec * kDegToRad;

@@ -45,6 +45,13 @@ int ProjectRecordPlace(const SelectionRecord& record, std::int32_t* p, std::int3
 // precession and nutation in the sky views. The chart's objects, centre and taps are all in
 // the catalog frame, so a place of date enters the chart through this once.
 void ChartPlaceFromDate(double* raHours, double* decDeg);
+// A place as a catalog keeps it (of date for the catalogs IsPlaceOfDate names, of J2000.0
+// for all others) in the chart's catalog frame.
+void ChartCatalogPlace(int catalogCode, double* raHours, double* decDeg);
+// The inverse of ChartPlaceFromDate: a place of the chart's catalog frame (a tap, the chart's middle) as the place
+// of date at the same point of the sky, which the site's horizon at the chart's sidereal
+// time turns into an azimuth and altitude.
+void ChartPlaceToDate(double* raHours, double* decDeg);
 
 // The plane point's pixel by the chart's metrics.
 void PlaneToPixel(std::int32_t p, std::int32_t q, std::int32_t* x, std::int32_t* y);

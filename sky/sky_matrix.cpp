@@ -30,7 +30,7 @@ using namespace chartmath;
 
 constexpr double kOne = 16777216.0;
 
-// P N of the last build in doubles: the rotation from J2000.0 to the true equator of the
+// N P of the last build in doubles: the rotation from J2000.0 to the true equator of the
 // instant, which places of date are turned back through (the identity before a build).
 double precessionNutation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
@@ -89,7 +89,9 @@ void BuildSkyMatrix(int year, int month, int day, int hour, int minute, int seco
     double p[9], n[9], pn[9], h[9], m[9];
     PrecessionMatrix(jd, p);
     NutationMatrix(jd, n);
-    MultiplyMatrix3(p, n, pn);
+    // A J2000.0 vector is precessed to the mean equator of the date first and then nutated
+    // to the true equator: out = N (P v), the product N P.
+    MultiplyMatrix3(n, p, pn);
     std::copy(pn, pn + 9, precessionNutation);
     HorizonMatrix(year, month, day, hour, minute, second, h);
     MultiplyMatrix3(h, pn, m);
@@ -107,6 +109,14 @@ void SkyPlaceFromDate(double* raHours, double* decDeg) {
     ToVector(*raHours, *decDeg, v);
     const double* A = precessionNutation;
     for (int i = 0; i < 3; ++i) w[i] = A[i] * v[0] + A[3 + i] * v[1] + A[6 + i] * v[2];
+    FromVector(w, raHours, decDeg);
+}
+
+void SkyPlaceToDate(double* raHours, double* decDeg) {
+    double v[3], w[3];
+    ToVector(*raHours, *decDeg, v);
+    const double* A = precessionNutation;
+    for (int i = 0; i < 3; ++i) w[i] = A[3 * i] * v[0] + A[3 * i + 1] * v[1] + A[3 * i + 2] * v[2];
     FromVector(w, raHours, decDeg);
 }
 

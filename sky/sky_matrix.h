@@ -15,7 +15,7 @@ struct SelectionRecord;
 
 struct ChartMatrix {
     std::int32_t horizon[9];   // H: true equator of date to the local horizon, row by row
-    std::int32_t full[9];      // M = H (P N): J2000.0 catalog places to the local horizon
+    std::int32_t full[9];      // M = H (N P): J2000.0 catalog places to the local horizon
     std::int32_t piMinusLst;   // pi - local sidereal time, in 0..2 pi
     // The rows ProjectToChart uses, copied from M or from H.
     std::int32_t row0[3];
@@ -51,6 +51,8 @@ void SelectHorizonOnlyMatrix();
 // where it stands at that instant and the equatorial view (which draws the catalog frame)
 // shows it among the stars.
 void SkyPlaceFromDate(double* raHours, double* decDeg);
+// Its inverse: a catalog place taken to the true equator of the last build's instant.
+void SkyPlaceToDate(double* raHours, double* decDeg);
 // A selection record's place in the catalog frame as 8.24 angles: places of date turned
 // back, all others as they stand.
 void SkyRecordPlace(const SelectionRecord& record, std::int32_t* ra, std::int32_t* dec);

@@ -154,6 +154,17 @@ void LabelRecord(const SelectionRecord& r, int x, int y, int dx, int dy) {
 
 void DrawLabelAt(const char* text, int x, int y, int dx, int dy) { DrawLeaderLabel(text, x, y, dx, dy); }
 
+void SaveStatusLinesArea(const Bounds& area) {
+    const int lines = 2 * 6 * Dpi() + 2;
+    SaveToBitmap(3, GetDrawWindow(), Bounds{area.x, area.y + area.height - lines, area.width, lines});
+    // Kept in screen pixels: a tap draws on the screen, the view may have been drawn in its
+    // own window at its origin.
+    skyViewState.saved[3].x += skyViewState.view.originX;
+    skyViewState.saved[3].y += skyViewState.view.originY;
+}
+
+void RestoreStatusLinesArea() { RestoreFromBitmap(3, GetDrawWindow()); }
+
 void SaveViewArea(int n, const Bounds& rect) { SaveToBitmap(n, GetDrawWindow(), rect); }
 void RestoreViewArea(int n) { RestoreFromBitmap(n, GetDrawWindow()); }
 void ForgetViewArea(int n) { skyViewState.saved[n] = Bounds{}; }
@@ -483,6 +494,7 @@ int DrawSkyView(SelectionRecord* records, int count, const Bounds& rect, DrawWin
 
     std::int32_t a = 0, b = 0;
     PointPosition(v.centreX, v.centreY, &a, &b);
+    SaveStatusLinesArea(area);
     DrawSkyViewStatus(area, labelled >= 0 ? &records[labelled] : nullptr, a, b, options);
     if (ChartSetting(pref::cursorMode) != 2) {
         const int g = Dpi();
@@ -624,7 +636,7 @@ void SaveRestoreSkyView(int restore, const Bounds& rect) {
 }
 
 void FreeSkyViewBitmaps() {
-    for (int n = 0; n < 3; ++n) {
+    for (int n = 0; n < 4; ++n) {
         skyViewState.bitmaps[n].reset();
         skyViewState.saved[n] = Bounds{};
     }

@@ -38,9 +38,10 @@ SkyViewOptions ChartSkyViewOptions();
 // as a whole-sky view with zoom level 2 unflipped and no status lines.
 SkyViewOptions EmbeddedSkyViewOptions();
 
-// The renderer's state: the last view drawn, the finder chart's cache key and the three
+// The renderer's state: the last view drawn, the finder chart's cache key and the four
 // view bitmaps (0: the save of SaveRestoreSkyView, 1: under the label of a tap, 2: under
-// the centre cursor), each made on first use.
+// the centre cursor, 3: under the two status lines, so that a tap's lines replace the
+// drawing's instead of printing over them), each made on first use.
 struct SkyViewState {
     SkyView view;            // origin of the drawing on the screen, centre pixel, scales, angles
     Bounds rect;             // the view rectangle of the last drawing (screen pixels)
@@ -49,8 +50,8 @@ struct SkyViewState {
     int horizontalGrid;      // "Alt/Az Grid" at the last drawing
     int finderKeyValid;      // the finder chart's sky matrix is the one below
     int finderYear, finderMonth, finderDay, finderHour, finderMinute;
-    OffscreenPtr bitmaps[3];
-    Bounds saved[3];         // where each bitmap was last saved from
+    OffscreenPtr bitmaps[4];
+    Bounds saved[4];         // where each bitmap was last saved from (3: in screen pixels)
 };
 // Never destroyed: at exit the platform's drawing objects its bitmaps hold may already be
 // gone. A state replaced by another deletes its bitmaps.
@@ -96,7 +97,7 @@ void DrawSkyViewStatus(const Bounds& rect, const SelectionRecord* record, std::i
 // rectangle's size); 1 copies it back at the rectangle's position. Nothing when the bitmap
 // cannot be made.
 void SaveRestoreSkyView(int restore, const Bounds& rect);
-// Deletes the three view bitmaps.
+// Deletes the view bitmaps.
 void FreeSkyViewBitmaps();
 // Forgets the finder chart's matrix and rebuilds the sky matrix for the observing instant.
 void RefreshSkyProjection();

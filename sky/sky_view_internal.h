@@ -45,6 +45,10 @@ struct Pass {
 void LabelRecord(const SelectionRecord& r, int x, int y, int dx, int dy);
 void DrawLabelAt(const char* text, int x, int y, int dx, int dy);
 // View bitmap n saved from / put back onto the current target.
+// The drawing under the two status lines of a view, saved before they are drawn, and put
+// back before a tap's lines are drawn in their place.
+void SaveStatusLinesArea(const Bounds& area);
+void RestoreStatusLinesArea();
 void SaveViewArea(int n, const Bounds& rect);
 void RestoreViewArea(int n);
 // Forgets where view bitmap n was saved from: nothing of it is put back.

@@ -201,6 +201,11 @@ int ShowTapInfo(SelectionRecord* records, int count, const Bounds& rect, int zoo
     if (h.kind == 0) return -1;
 
     ClipRectangle(rect);
+    // The status lines first, in place of the last ones, so that the label's save holds them.
+    std::int32_t first = 0, second = 0;
+    PointPosition(h.x, h.y, &first, &second);
+    RestoreStatusLinesArea();
+    DrawSkyViewStatus(rect, h.kind == 1 ? &records[h.record] : nullptr, first, second, options);
     SetTextColor(ChartColour(4));
     const int px = h.x + v.originX, py = h.y + v.originY;
     SaveViewArea(1, LabelArea(px, py));
@@ -219,9 +224,6 @@ int ShowTapInfo(SelectionRecord* records, int count, const Bounds& rect, int zoo
         DrawLabelAt(name, px, py, static_cast<int>(10 * screenScale.horizontal), static_cast<int>(10 * screenScale.vertical));
     }
     PaintTargetCursor(px, py);
-    std::int32_t first = 0, second = 0;
-    PointPosition(h.x, h.y, &first, &second);
-    DrawSkyViewStatus(rect, h.kind == 1 ? &records[h.record] : nullptr, first, second, options);
     ResetClip();
     return h.kind == 1 ? h.record : -1;
 }

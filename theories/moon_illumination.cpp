@@ -1,5 +1,6 @@
 #include "theories/moon_illumination.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/angle_units.h"
@@ -88,4 +89,10 @@ double ComputeMoonIllumination(int year, int month, int day, double hour, int zo
         *ageDays = std::isfinite(age) ? static_cast<int>(age * 0.08055555555555556) : 0;
     }
     return (1.0 - std::cos(age * kDegToRad)) / 2.0;
+}
+
+int MoonLitPercent(double fraction) {
+    // Half a percent added, then rounded half up.
+    const double percent = std::clamp(fraction * 100.0 + 0.5, 0.0, 100.0);
+    return static_cast<int>(std::floor(percent + 0.5));
 }

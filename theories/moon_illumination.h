@@ -19,3 +19,7 @@ double GetMoonLongitude1980(double d, double sunLongitude);
 // (0 to 28; 29 only for an age angle of exactly 360 degrees) through ageDays unless it is null.
 double ComputeMoonIllumination(int year, int month, int day, double hour, int zoneMinutes,
                                int* ageDays);
+
+// An illuminated fraction in whole percent as every form shows it: counted up to the next
+// whole percent (0.3 % reads 1 %, 2.98 % reads 3 %), at most 100.
+int MoonLitPercent(double fraction);

@@ -3,8 +3,8 @@
 against, computed with independent public implementations of the same models:
 
   tests/data/astro/nutation_precession_erfa.txt  python3-erfa 2.0: nut80, obl80, eqeq94,
-      pmat76, nutm80 and gmst82 at dates from 1800 to 2200, and prec76 between pairs of
-      dates;
+      pmat76, nutm80 and gmst82 at dates from 1800 to 2200, prec76 between pairs of
+      dates, and pnm80 (precession then nutation) at local instants of the sky matrix;
   tests/data/astro/earth_horizon_erfa.txt        python3-erfa 2.0: the Earth's state (epv00)
       and horizontal coordinates (gmst82 + eqeq94, hd2ae) of places of date;
   tests/data/astro/constellations_ephem.txt      python3-ephem 4.1: constellation() of
@@ -29,6 +29,15 @@ RAD_TO_ARCSEC = 206264.80624709636
 JD_1800 = 2378496.5
 JD_2200 = 2524593.5
 B1875 = 2405889.25855
+# Local instants (year, month, day, hour, minute, second, zone minutes) for the sky matrix.
+SKY_MATRIX_INSTANTS = [
+    (2026, 3, 20, 21, 30, 0, 60),
+    (2031, 11, 3, 4, 17, 42, 60),
+    (1987, 4, 10, 19, 21, 0, -300),
+    (2075, 8, 1, 2, 0, 30, 600),
+    (1950, 1, 1, 0, 0, 0, 0),
+    (2120, 12, 31, 23, 59, 59, -480),
+]
 
 
 def fmt(x):
@@ -53,6 +62,9 @@ def write_nutation_precession(rng):
         "#   gmst (hours, gmst82 of jd taken as UT1) P[9] (pmat76, J2000 to date, usual x y z order)",
         "#   N[9] (nutm80, mean to true of date), all at TT = jd.",
         "# Rows 'prec': jd1 jd2 R[9] (prec76 angles as a rotation from the equator of jd1 to jd2).",
+        "# Rows 'pnm': year month day hour minute second zone (local clock, minutes east of UT)",
+        "#   jd (the instant as the sky matrix reads it, taken as TT) R[9] (pnm80: J2000 to the true",
+        "#   equator of date, N x P, usual x y z order).",
     ]
     dates = list(np.linspace(JD_1800, JD_2200, 181))
     dates += [2451545.0, 2446895.5, 2462088.69, 2448976.5]
@@ -73,6 +85,11 @@ def write_nutation_precession(rng):
         jd2 = rng.uniform(JD_1800, JD_2200)
         r = precession_rotation(jd1, jd2)
         lines.append("prec " + " ".join(fmt(v) for v in [jd1, jd2] + list(r.ravel())))
+    for y, mo, d, h, mi, sec, zone in SKY_MATRIX_INSTANTS:
+        jd = sum(erfa.cal2jd(y, mo, d)) + (h + (mi - zone) / 60.0 + sec / 3600.0) / 24.0
+        r = erfa.pnm80(jd, 0.0)
+        lines.append("pnm " + " ".join(str(v) for v in (y, mo, d, h, mi, sec, zone)) + " " +
+                     " ".join(fmt(v) for v in [jd] + list(r.ravel())))
     with open(path, "w") as f:
         f.write("\n".join(lines) + "\n")
     print("wrote", path, len(dates), "dates")

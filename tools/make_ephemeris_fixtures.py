@@ -9,7 +9,12 @@ compare with, all from python3-ephem (an implementation independent of ours):
       twilight, Moon rise, transit and set at six sites;
   tests/data/astro/moon_phases_ephem.txt instants of the four principal phases 1950-2050;
   tests/data/astro/planet_series_erfa.txt heliocentric ecliptic places of date of the planets:
-      python3-erfa's plan94 rotated by ecm06 (Mercury to Neptune), ephem's Pluto.
+      python3-erfa's plan94 rotated by ecm06 (Mercury to Neptune), ephem's Pluto;
+  tests/data/astro/rise_set_grazing_ephem.txt  the Moon's rise and set at Tromso and at 78 to
+      82 degrees north and south over two seasons of 2024, and the Sun's crossings of -6, -12
+      and -18 degrees on the days around those on which its lowest point is that altitude;
+  tests/data/planets/rise_set_ephem.txt  rise, transit and set of the Sun, the Moon and the
+      planets at four sites (the planet assistant's Rise&Set table).
 
 Run:  /usr/bin/python3 tools/make_ephemeris_fixtures.py
 """
@@ -179,12 +184,143 @@ def planet_series(rng):
            "Julian day (TT); body index; longitude (deg); latitude (deg); distance from the Sun (AU)."], rows)
 
 
+def scan_crossings(f, start, step=2.0 / 1440.0):
+    """The instants within a day from start at which f rises through 0 and those at which it
+    falls through 0: f sampled every two minutes, each sign change bisected to half a
+    second. (Far north the Moon's next_rising can loop without end.)"""
+    rises, sets = [], []
+    t0, f0 = start, f(start)
+    for i in range(1, int(round(1.0 / step)) + 1):
+        t1 = start + i * step
+        f1 = f(t1)
+        if (f0 > 0) != (f1 > 0):
+            a, b, fa = t0, t1, f0
+            while b - a > 0.5 / 86400.0:
+                m = (a + b) / 2
+                fm = f(m)
+                if (fm > 0) == (fa > 0):
+                    a, fa = m, fm
+                else:
+                    b = m
+            (rises if f1 > 0 else sets).append((a + b) / 2)
+        t0, f0 = t1, f1
+    return rises, sets
+
+
+def first_hours(instants, midnight):
+    return "-" if not instants else "%.5f" % ((instants[0] - midnight) * 24.0)
+
+
+def days_from(start, count):
+    first = ephem.Date(start)
+    return [ephem.Date(first + k).triple()[:2] + (int(ephem.Date(first + k).triple()[2]),) for k in range(count)]
+
+
+def grazing_rise_set():
+    rows = []
+    # The Moon: the days it only just rises or sets come twice a month at these latitudes.
+    sites = [("Tromso", 69.6492, 18.9553, 60)] + [("L%+d" % lat, float(lat), 15.0, 60)
+                                                  for lat in (78, 80, 82, -78, -80, -82)]
+    days = days_from((2024, 3, 20), 67) + days_from((2024, 9, 1), 76)
+    for name, lat, lon, zone in sites:
+        obs = ephem.Observer()
+        obs.lat, obs.lon, obs.elevation, obs.pressure = str(lat), str(lon), 0, 0
+        moon = ephem.Moon()
+
+        def upper_limb(t):  # the upper limb 34' below the horizon, as in rise_set_ephem.txt
+            obs.date = t
+            moon.compute(obs)
+            return math.degrees(moon.alt + moon.radius) + 34.0 / 60.0
+        for y, mo, d in days:
+            midnight = ephem.Date(ephem.Date((y, mo, d)) - zone / 1440.0)
+            r, st = scan_crossings(upper_limb, midnight)
+            rows.append(["moon", name, fmt(lat), fmt(lon), "%d" % zone, "%d %d %d" % (y, mo, d),
+                         first_hours(r, midnight), first_hours(st, midnight)])
+    # The Sun: the days around those on which its lowest point (its declination
+    # 90 - latitude - depth, north) is the twilight's depth, when the crossings bunch round
+    # midnight.
+    sun = ephem.Sun()
+    for lat in [48.0, 50.0, 52.0, 54.0, 56.0, 58.0, 60.0, 62.0, 64.0, 66.0, -50.0, -56.0, -60.0]:
+        obs = ephem.Observer()
+        obs.lat, obs.lon, obs.elevation, obs.pressure = str(lat), "0", 0, 0
+        wanted = set()
+        for depth in (6, 12, 18):
+            declination = math.copysign(90.0 - abs(lat) - depth, lat)
+            previous = None
+            for k in range(366):
+                t = ephem.Date(ephem.Date((2024, 1, 1)) + k)
+                sun.compute(t)
+                above = math.degrees(sun.dec) > declination
+                if previous is not None and above != previous:
+                    wanted.update(range(k - 5, k + 6))
+                previous = above
+        for k in sorted(x for x in wanted if 0 <= x < 366):
+            y, mo, d = ephem.Date(ephem.Date((2024, 1, 1)) + k).triple()
+            d = int(d)
+            midnight = ephem.Date((y, mo, d))
+            values = []
+            for depth in (6, 12, 18):
+                def centre(t, depth=depth):
+                    obs.date = t
+                    sun.compute(obs)
+                    return math.degrees(sun.alt) + depth
+                r, st = scan_crossings(centre, midnight)
+                values += [first_hours(r, midnight), first_hours(st, midnight)]
+            rows.append(["sun", fmt(lat), "0", "0", "%d %d %d" % (y, mo, d)] + values)
+    write("rise_set_grazing_ephem.txt",
+          ["The Moon and the Sun where they only just rise or set: crossings scanned every two",
+           "minutes and bisected, from python3-ephem %s (tools/make_ephemeris_fixtures.py);" % ephem.__version__,
+           "hours after local midnight of the first rise and the first set of the local day, '-' for none.",
+           "moon site latitude longitude(east) zone(min) year month day rise set: the upper limb at",
+           "  -34', topocentric; sun latitude longitude zone year month day, then rise and set of the",
+           "  centre through -6, -12 and -18 degrees. No refraction beyond those altitudes."], rows)
+
+
+PLANET_SITES = [
+    ("Paris", 48.8566, 2.3522, 60, [(2026, 12, 10), (2025, 3, 1), (2024, 6, 21), (2027, 9, 15)]),
+    ("Boston", 42.3333, -71.0833, -300, [(2025, 1, 20), (2026, 7, 4)]),
+    ("Sydney", -33.8688, 151.2093, 600, [(2025, 5, 10), (2026, 11, 25)]),
+    ("Tokyo", 35.6762, 139.6503, 540, [(2024, 10, 1)]),
+]
+
+
+def planet_rise_set():
+    rows = []
+    for name, lat, lon, zone, dates in PLANET_SITES:
+        for y, mo, d in dates:
+            midnight = ephem.Date(ephem.Date((y, mo, d)) - zone / 1440.0)
+            for index, make in BODIES:
+                obs = ephem.Observer()
+                obs.lat, obs.lon, obs.elevation, obs.pressure = str(lat), str(lon), 0, 0
+                body = make()
+                if index == 0:  # the centre 50' down, as the Sun's rise_set_ephem.txt rows
+                    obs.horizon, centre = "-0:50", True
+                elif index == 1:  # the upper limb 34' down, topocentric
+                    obs.horizon, centre = "-0:34", False
+                else:  # the centre 34' down: refraction at the horizon
+                    obs.horizon, centre = "-0:34", True
+                rise = event_hours(obs.next_rising, body, obs, midnight, use_center=centre)
+                transit = event_hours(obs.next_transit, body, obs, midnight)
+                setting = event_hours(obs.next_setting, body, obs, midnight, use_center=centre)
+                rows.append([name, fmt(lat), fmt(lon), "%d" % zone, "%d %d %d" % (y, mo, d), "%d" % index]
+                            + ["-" if v is None else "%.5f" % v for v in (rise, transit, setting)])
+    fixture_writer(os.path.join(ROOT, "tests", "data", "planets"))(
+        "rise_set_ephem.txt",
+        ["Rise, transit and set from python3-ephem %s (tools/make_ephemeris_fixtures.py)," % ephem.__version__,
+         "hours after local midnight, '-' when the event does not happen that local day.",
+         "site latitude longitude(east) zone(min) year month day body (0 Sun .. 9 Pluto) rise transit set:",
+         "the Sun's centre at -50', the Moon's upper limb at -34' (topocentric), a planet's centre at -34'."],
+        rows)
+
+
 def main():
     rng = random.Random(1988)
     planets(rng)
     rise_set(rng)
     moon_phases(rng)
     planet_series(rng)
+    grazing_rise_set()
+    planet_rise_set()
 
 
 if __name__ == "__main__":

@@ -18,6 +18,8 @@
 #include "core/settings.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "platform/menu_bar.h"
+#include "platform/message_box_window.h"
 #include "platform/headless.h"
 #include "platform/resources.h"
 #include "platform/system_colors.h"
@@ -84,6 +86,49 @@ TEST_F(FirstUseTest, WithoutStoredSettingsTheSiteFormOpensOnTheDefaultSite) {
     EXPECT_EQ(observerLocation.latitude, 51.0f);
     EXPECT_STREQ(observerLocation.name, "None");
     EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::Home));
+}
+
+// In a window the first information box is a modal dialog on the screen, with the menu
+// band below it. The menu cannot be used while the box waits (a form opened from it would
+// take the box's owner away and leave the start half done), and the Location form opens
+// once the box is answered.
+TEST_F(FirstUseTest, TheFirstInformationBoxIsModalAndTheLocationFormFollows) {
+    // The information box as the window shows it (any other box answered as headless), and
+    // the menu band of the window.
+    struct WindowBoxAndMenu {
+        WindowBoxAndMenu() {
+            platform::SetBoxPresenter([](platform::Window owner, const std::string& text, const std::string& caption,
+                                         platform::BoxButtons buttons) {
+                if (text.find("First set your location") == std::string::npos) return platform::kIdOk;
+                return platform::PresentMessageBox(owner, text, caption, buttons);
+            });
+            installed = platform::menubar::Install(102, [] { return mainWindow; });
+        }
+        ~WindowBoxAndMenu() {
+            if (platform::headless::ProgramRunning()) platform::headless::StopProgram();
+            platform::menubar::Uninstall();
+            platform::SetBoxPresenter(nullptr);
+        }
+        bool installed = false;
+    } window;
+    ASSERT_TRUE(window.installed);
+    const auto centre = [](const platform::Rect& r) { return platform::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+    StartVelkarion();
+    ASSERT_EQ(platform::ModalStack().size(), 1u);
+    for (int title : {0, 1, 2}) {
+        Tap(centre(platform::menubar::TitleRect(title)));
+        EXPECT_EQ(platform::menubar::OpenPopup(), -1) << title;
+    }
+    EXPECT_EQ(platform::ModalStack().size(), 1u) << "the box still waits";
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::Home));
+
+    TapWindow(Item(platform::ModalStack().back(), platform::kIdOk));
+    EXPECT_TRUE(platform::ModalStack().empty());
+    EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::Site));
+    for (const char* internal : {"GetField", "Bad id", "InitTitle"}) EXPECT_FALSE(Shown(internal)) << internal;
+    // Once answered, the menu serves again.
+    Tap(centre(platform::menubar::TitleRect(0)));
+    EXPECT_EQ(platform::menubar::OpenPopup(), 0);
 }
 
 TEST_F(FirstUseTest, AnEmptyStoredSiteNeverReplacesTheSite) {

@@ -134,6 +134,8 @@ TEST(HomeStatusRows, MoonRiseOnThePreviousDayComesBelowTheSet) {
         {8.0, 24.25, false, ": 08h00", ": None"},   // no set on the date
         {8.0, 24.0, false, ": 08h00", ": None"},    // ... nor at the next midnight
         {24.0, 6.0, false, ": None", ": 06h00"},
+        {-37.5, 1.5, true, ": None", ": 01h30"},    // the last rise days before (80 degrees north)
+        {13.0, -30.0, false, ": 13h00", ": None"},  // ... or the last set
     };
     for (const Case& c : cases) {
         const MoonRows rows = ArrangeMoonRows(c.rise, c.set, false);
@@ -155,7 +157,7 @@ TEST(HomeStatusRows, PhaseCountsUpToTheNextPercent) {
         const char* expected;
     };
     const Case cases[] = {
-        {0.003, ": 1%"}, {0.0, ": 1%"}, {0.494, ": 50%"}, {0.4949, ": 50%"}, {0.505, ": 51%"},
+        {0.003, ": 1%"}, {0.0, ": 1%"}, {0.0298, ": 3%"}, {0.494, ": 50%"}, {0.4949, ": 50%"}, {0.505, ": 51%"},
         {0.995, ": 100%"}, {0.9999, ": 100%"}, {1.0, ": 100%"},  // never past full
     };
     for (const Case& c : cases) {

@@ -249,6 +249,50 @@ TEST_F(RiseSetTest, SunAndMoonFollowAnIndependentEphemeris) {
     EXPECT_GE(midnightSun, 4);
 }
 
+// The Moon where it only just rises or sets (rows "moon" of rise_set_grazing_ephem.txt:
+// Tromso and 78, 80 and 82 degrees north and south over two seasons of 2024). Every rise or
+// set reported on the day is a crossing that the reference has too, with the Moon at the
+// limit altitude then (Tromso on 2024-04-25 had a rise about noon with the Moon 41 degrees
+// down, 80 N on 2024-04-09 a set with it 9 degrees up); a crossing of the reference that
+// the day lacks is a graze of under an hour, which the limit's fixed allowance for the
+// Moon's parallax and size decides.
+TEST_F(RiseSetTest, MoonWhereItOnlyJustRisesReportsOnlyItsCrossings) {
+    int events = 0, grazes = 0;
+    for (const std::vector<std::string>& w : ReadFixtureWords("astro/rise_set_grazing_ephem.txt")) {
+        if (w[0] != "moon") continue;
+        ASSERT_EQ(w.size(), 10u);
+        UseTestSite(std::stod(w[2]), -std::stod(w[3]), std::stoi(w[4]));
+        const int year = std::stoi(w[5]), month = std::stoi(w[6]), day = std::stoi(w[7]);
+        SCOPED_TRACE(w[1] + " " + w[5] + "-" + w[6] + "-" + w[7]);
+        double v[3];
+        const int result = ComputeMoonRiseSet(CurrentObserver(), year, month, day, &v[0], &v[1], &v[2], nullptr);
+        const bool allDay = RiseSetAllDay(result, v[0], v[1], v[2]);
+        const double reference[2] = {w[8] == "-" ? std::nan("") : std::stod(w[8]),
+                                     w[9] == "-" ? std::nan("") : std::stod(w[9])};
+        for (int e = 0; e < 2; ++e) {
+            const double ours = v[2 * e];
+            if (!allDay && ours >= 0.0 && ours < 24.0) {
+                ++events;
+                EXPECT_FALSE(std::isnan(reference[e])) << (e ? "set " : "rise ") << ours;
+                const int seconds = static_cast<int>(ours * 3600.0);
+                double ra, dec;
+                MoonPosition(CurrentObserver(), &ra, &dec, year, month, day, seconds / 3600, seconds / 60 % 60,
+                             seconds % 60);
+                const ObserverLocation& site = observerLocation;
+                const double lst = LstAt(year, month, day, seconds / 3600.0, site.longitude, site.zoneMinutes);
+                const double altitude = ComputeAltitude(lst, ra, dec, site.latitude);
+                // The search runs on the places interpolated from three midnights.
+                EXPECT_NEAR(altitude, kMoonRiseSetAltitude, 0.05) << (e ? "set " : "rise ") << ours;
+            } else if (!std::isnan(reference[e])) {
+                ++grazes;
+                EXPECT_LT(std::fabs(reference[1] - reference[0]), 1.0) << (e ? "set " : "rise ") << reference[e];
+            }
+        }
+    }
+    EXPECT_GT(events, 500);
+    EXPECT_LT(grazes, 10);
+}
+
 TEST_F(RiseSetTest, MoonEventsOfTheNextDay) {
     // ComputeMoonRiseSetTransit takes a rise or set that slips past midnight from the
     // next day's computation; ComputeMoonRiseSet keeps the single-day value.

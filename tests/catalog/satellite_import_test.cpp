@@ -103,6 +103,18 @@ TEST(ElementFile, TakesCheckedSetsAndNamesTheSkippedLines) {
         ReadElementFile(std::string("LOST\n") + kIss2 + "\nREPORT 3\n" + kStr1 + "\n" + kStr2 + "\n");
     ASSERT_EQ(short1.sets.size(), 1u);
     EXPECT_STREQ(short1.sets[0].name, "REPORT 3");
+
+    // A binary name line (a NUL first, or inside the name) would store an empty or cut name:
+    // the set is refused with its reason, and the next one is read.
+    for (const std::string& name : {std::string("\0\x01\x02", 3), std::string("ISS\0ZARYA", 9)}) {
+        SCOPED_TRACE(name.size());
+        const ElementFileSets binary =
+            ReadElementFile(name + "\n" + kIss1 + "\n" + kIss2 + "\nREPORT 3\n" + kStr1 + "\n" + kStr2 + "\n");
+        ASSERT_EQ(binary.sets.size(), 1u);
+        EXPECT_STREQ(binary.sets[0].name, "REPORT 3");
+        ASSERT_EQ(binary.skipped.size(), 1u);
+        EXPECT_EQ(SkippedSetText(binary.skipped[0]), "line 1: the name line holds a NUL byte");
+    }
 }
 
 // Each refusal for its own reason, from the fields' columns and ranges, the checksum last:

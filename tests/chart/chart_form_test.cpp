@@ -345,6 +345,31 @@ TEST_F(ChartFormTest, ATapRewritesTheInfoLinesForTheObjectFound) {
 
 // The info lines give a body's place as it stands, of date, whatever the coordinate mode
 // (which reduces a catalog place to the date: with refraction in mode 3, without in 0).
+// A current object below the horizon gives way to the zenith: the point straight overhead
+// at the chart's sidereal time (the place of date there is the sidereal time and the
+// latitude), kept as the catalog place the chart draws at that point.
+TEST_F(ChartFormTest, AnObjectBelowTheHorizonGivesWayToTheZenith) {
+    Open();
+    Call([] {
+        ChartView below{};
+        below.ra = 12.0f;
+        below.dec = -80.0f;  // never up at 48 degrees north
+        SetChartView(&below);
+        chartSelectionIndex = selectionList.currentPosition = -1;
+        const platform::Dc dc = platform::GetWindowDc(formWindow);
+        SetDrawTarget(formWindow, dc);
+        DrawChart();
+        platform::ReleaseDc(formWindow, dc);
+    });
+    const ChartView& v = chartViews[0].view;
+    EXPECT_EQ(v.magnitude, 16.0f);
+    EXPECT_EQ(chartSelectionIndex, -1);
+    double ra = v.ra, dec = v.dec;
+    PrecessToChartDate(&ra, &dec);
+    EXPECT_LT(AngularSeparation(ra, dec, chartClock.siderealTime, observerLocation.latitude) * 3600.0, 1.0)
+        << ra << " " << dec;
+}
+
 TEST_F(ChartFormTest, TheInfoLinesGiveABodysPlaceOfDateAsItStands) {
     SetChartSetting(pref::hideCompass, 1);
     const int savedMode = preferences.word[pref::coordinateMode];

@@ -8,7 +8,6 @@
 
 #include "astro/angle_text.h"
 #include "astro/horizontal.h"
-#include "astro/matrices.h"
 #include "astro/precession_nutation.h"
 #include "astro/rise_set.h"
 #include "astro/separation.h"
@@ -134,17 +133,26 @@ protected:
         *dec = b / 16777216.0 / test_units::kDeg;
         if (skyCacheKey.horizonFlag != 0) return;
         const ObservingDateTime& t = observingDateTime;
-        const double jd = DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second, observerLocation.zoneMinutes);
-        double p[9], n[9], pn[9];
-        PrecessionMatrix(jd, p);
-        NutationMatrix(jd, n);
-        MultiplyMatrix3(p, n, pn);
-        const double r = *ra * 15.0 * test_units::kDeg, d = *dec * test_units::kDeg;
-        const double e[3] = {std::cos(d) * std::sin(r), std::cos(d) * std::cos(r), std::sin(d)};
-        double w[3];
-        for (int i = 0; i < 3; ++i) w[i] = pn[3 * i] * e[0] + pn[3 * i + 1] * e[1] + pn[3 * i + 2] * e[2];
-        *ra = std::fmod(std::atan2(w[0], w[1]) / test_units::kDeg / 15.0 + 24.0, 24.0);
-        *dec = std::asin(w[2]) / test_units::kDeg;
+        PrecessToDate(DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second, observerLocation.zoneMinutes),
+                      ra, dec);
+    }
+    // The chart centred on a catalog place (hours, degrees) and drawn.
+    void CentreOn(double ra, double dec) {
+        Call([ra, dec] {
+            const platform::Dc dc = platform::GetWindowDc(formWindow);
+            SetDrawTarget(formWindow, dc);
+            if (ChartMode() >= kChartModeWholeSky) {
+                CentreChartSkyViewOn(ra, dec);
+            } else {
+                ChartView place{};
+                place.ra = static_cast<float>(ra);
+                place.dec = static_cast<float>(dec);
+                SetChartView(&place);
+                chartSelectionIndex = selectionList.currentPosition = -1;
+            }
+            DrawChart();
+            platform::ReleaseDc(formWindow, dc);
+        });
     }
     // The place of date the chart's object stands for in modes 0 and 1.
     static void ViewOfDate(double* ra, double* dec) {
@@ -178,6 +186,27 @@ protected:
             ChartFormSelect(list);
             platform::ReleaseDc(formWindow, dc);
         });
+    }
+    // A place typed in the position input (`control`: the equatorial or the horizontal one)
+    // and taken with Ok.
+    void TypePlace(int control, const char* name, const char* first, const char* second) {
+        Command(control);
+        const auto stack = platform::ModalStack();
+        ASSERT_FALSE(stack.empty());
+        const platform::Window dialog = stack.back();
+        const auto item = [&](int id) { return platform::GetDialogItem(dialog, static_cast<std::uint16_t>(id)); };
+        Call([&] {
+            platform::SetWindowText(item(kPositionName), name);
+            platform::SetWindowText(item(kPositionFirst), first);
+            platform::SetWindowText(item(kPositionSecond), second);
+        });
+        TapWindow(item(kPositionOk));
+        ASSERT_TRUE(RunUntilIdle());
+    }
+    // The record of the chart's current row, -1 without one.
+    static int CurrentRowRecord() {
+        const int row = chartSelectionIndex;
+        return row >= 0 && row < selectionList.indexCount ? GetSelectionObject(row) : -1;
     }
 };
 
@@ -357,21 +386,7 @@ TEST_F(ChartMountTest, ChartTypeSwitchesKeepTheSkyPoint) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
         Choose(kMenuList, 5 + c.from);
-        Call([ra, dec] {
-            const platform::Dc dc = platform::GetWindowDc(formWindow);
-            SetDrawTarget(formWindow, dc);
-            if (ChartMode() >= kChartModeWholeSky) {
-                CentreChartSkyViewOn(ra, dec);
-            } else {
-                ChartView place{};
-                place.ra = static_cast<float>(ra);
-                place.dec = static_cast<float>(dec);
-                SetChartView(&place);
-                chartSelectionIndex = selectionList.currentPosition = -1;
-            }
-            DrawChart();
-            platform::ReleaseDc(formWindow, dc);
-        });
+        CentreOn(ra, dec);
         double r = 0.0, d = 0.0;
         centre(&r, &d);
         ASSERT_LT(AngularSeparation(r, d, ra, dec) * 60.0, 1.0) << "the start";
@@ -690,16 +705,208 @@ TEST_F(ChartMountTest, ManualPositionsBecomeUserObjects) {
             EXPECT_STREQ(v.name, before.name);
             continue;
         }
-        double ra = HmsStrToHours(c.first), dec = DmsStrToDeg(c.second);
-        if (c.control == kInputHorizontal)
-            HorizontalToEquatorial(chartClock.siderealTime, DmsStrToDeg(c.first), DmsStrToDeg(c.second), &ra, &dec);
         EXPECT_EQ(v.catalog, 63u);
         EXPECT_EQ(v.number, 1 + number++);  // the view holds the number + 1
         EXPECT_STREQ(v.name, c.name);
-        EXPECT_NEAR(v.ra, ra, 1e-4);
-        EXPECT_NEAR(v.dec, dec, 1e-4);
+        if (c.control == kInputHorizontal) {
+            // Due south 45 degrees up is on the meridian: of date, at the sidereal time and
+            // 45 degrees south of the zenith. The chart keeps the catalog place that the
+            // precession to its date takes there.
+            double ra = 0.0, dec = 0.0;
+            ViewOfDate(&ra, &dec);
+            EXPECT_LT(AngularSeparation(ra, dec, chartClock.siderealTime, observerLocation.latitude - 45.0) * 3600.0,
+                      1.0)
+                << ra << " " << dec;
+            continue;
+        }
+        EXPECT_NEAR(v.ra, HmsStrToHours(c.first), 1e-4);
+        EXPECT_NEAR(v.dec, DmsStrToDeg(c.second), 1e-4);
     }
     EXPECT_EQ(chartInputNumber, 3);
 }
 
+// In the sky views the horizontal input offers the azimuth and altitude of the view's
+// middle, and taking them as they stand makes an object at that middle: the reference is
+// the middle's catalog place taken to the date by precession and nutation, through the
+// site's horizon at the observing instant.
+TEST_F(ChartMountTest, TheHorizontalInputStartsAtTheSkyViewsMiddle) {
+    const double ra = 13.0 + 27.0 / 60.0 + 38.0 / 3600.0, dec = 41.0 + 9.0 / 60.0;
+    Open();
+    chartInputNumber = 1;
+    for (int mode : {kChartModeWholeSky, kChartModeEquatorialSky}) {
+        SCOPED_TRACE(mode);
+        Choose(kMenuList, 5 + mode);
+        CentreOn(ra, dec);
+        const ObservingDateTime& t = observingDateTime;
+        double dateRa = ra, dateDec = dec;
+        PrecessToDate(DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second, observerLocation.zoneMinutes),
+                      &dateRa, &dateDec);
+        const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second,
+                                             observerLocation.longitude, observerLocation.zoneMinutes);
+        Command(kInputHorizontal);
+        const auto stack = platform::ModalStack();
+        ASSERT_FALSE(stack.empty());
+        const platform::Window dialog = stack.back();
+        const auto item = [&](int id) { return platform::GetDialogItem(dialog, static_cast<std::uint16_t>(id)); };
+        const double azimuth = DmsStrToDeg(platform::GetWindowText(item(kPositionFirst)).c_str());
+        const double altitude = DmsStrToDeg(platform::GetWindowText(item(kPositionSecond)).c_str());
+        EXPECT_NEAR(azimuth, ComputeAzimuth(lst, dateRa, dateDec, observerLocation.latitude), 2.0 / 3600.0);
+        EXPECT_NEAR(altitude, ComputeAltitude(lst, dateRa, dateDec, observerLocation.latitude), 2.0 / 3600.0);
+        Call([&] { platform::SetWindowText(item(kPositionName), "Middle"); });
+        TapWindow(item(kPositionOk));
+        ASSERT_TRUE(RunUntilIdle());
+        // It becomes the list's row the chart shows.
+        ASSERT_GE(chartSelectionIndex, 0);
+        const SelectionRecord& made = selectionList.records[GetSelectionObject(chartSelectionIndex)];
+        EXPECT_EQ(made.catalogCode, 63);
+        EXPECT_STREQ(made.label, "Middle");
+        // The texts hold whole arc seconds.
+        EXPECT_LT(AngularSeparation(made.rightAscension, made.declination, ra, dec) * 3600.0, 3.0)
+            << made.rightAscension << " " << made.declination;
+    }
+}
+
+
+// A place typed in the position input becomes the chart's object in every chart type, as a
+// list row chosen does: the list's row and position name it, a sky view turns to it, and
+// the GoTo sends it, not the object the chart showed before. The reference for the
+// horizontal input is the place sent taken to the chart's date by precession and nutation
+// and through the site's horizon at the chart's sidereal time. Where the chart type shows
+// only the sky above the horizon, a place below it is refused and nothing changes.
+TEST_F(ChartMountTest, ATypedPlaceIsWhatTheGotoSendsInEveryChartType) {
+    Open();
+    chartInputNumber = 1;
+    struct Input {
+        int control;
+        const char* first;
+        const char* second;
+    } const inputs[] = {
+        {kInputEquatorial, "13:00:00", "40:00:00"},
+        {kInputHorizontal, "135:00:00", "40:00:00"},
+        {kInputHorizontal, "20:00:00", "-30:00:00"},
+    };
+    int typed = 0;
+    for (int mode : {kChartModeSkyMap, kChartModeHorizon, kChartModeWholeSky, kChartModeVisibleSky,
+                     kChartModeEquatorialSky}) {
+        for (const Input& in : inputs) {
+            const std::string name = "Typed " + std::to_string(++typed);
+            SCOPED_TRACE(std::to_string(mode) + " " + in.first + " " + in.second);
+            Choose(kMenuList, 5 + mode);
+            // The list's second object is the chart's object before.
+            const int before = FindSelectionPos(1);
+            ASSERT_GE(before, 0);
+            Choose(kObjectsList, before);
+            ASSERT_STREQ(chartViews[0].view.name, "Obj 2");
+            const int records = selectionList.recordCount;
+            ClearShown();
+            TypePlace(in.control, name.c_str(), in.first, in.second);
+            mount.gotoMode = -99;
+            Command(kGoto);
+
+            const bool below = in.second[0] == '-';
+            if (below && mode != kChartModeWholeSky && mode != kChartModeEquatorialSky) {
+                EXPECT_TRUE(Shown("This place is below the horizon"));
+                EXPECT_EQ(selectionList.recordCount, records);
+                EXPECT_STREQ(chartViews[0].view.name, "Obj 2");
+                EXPECT_EQ(CurrentRowRecord(), 1);
+                EXPECT_NEAR(mount.gotoRa, selectionList.records[1].rightAscension, 1e-5) << "the object shown";
+                continue;
+            }
+            EXPECT_FALSE(Shown("below the horizon"));
+            ASSERT_GE(chartSelectionIndex, 0);
+            EXPECT_EQ(selectionList.currentPosition, chartSelectionIndex);
+            const SelectionRecord& made = selectionList.records[CurrentRowRecord()];
+            EXPECT_STREQ(made.label, name.c_str());
+            EXPECT_STREQ(chartViews[0].view.name, name.c_str());
+            if (mode >= kChartModeWholeSky) {
+                double ra = 0.0, dec = 0.0;
+                Call([&] { ChartSkyViewCentrePlace(&ra, &dec); });
+                EXPECT_LT(AngularSeparation(ra, dec, made.rightAscension, made.declination) * 3600.0, 2.0);
+            }
+
+            ASSERT_EQ(mount.gotoMode, kModeTopocentricRefracted) << "a catalog place, reduced by the mount layer";
+            if (in.control == kInputEquatorial) {
+                EXPECT_NEAR(mount.gotoRa, HmsStrToHours(in.first), 1e-5);
+                EXPECT_NEAR(mount.gotoDec, DmsStrToDeg(in.second), 1e-4);
+                continue;
+            }
+            const ObservingDateTime& t = observingDateTime;
+            double ra = mount.gotoRa, dec = mount.gotoDec;
+            PrecessToDate(DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second, observerLocation.zoneMinutes),
+                          &ra, &dec);
+            const double lst = chartClock.siderealTime, latitude = observerLocation.latitude;
+            // The sky map and the horizon view turn their places with precession alone: the
+            // nutation (under 20 arc seconds) is the difference there.
+            EXPECT_LT(AngularSeparation(ComputeAzimuth(lst, ra, dec, latitude) / 15.0,
+                                        ComputeAltitude(lst, ra, dec, latitude), DmsStrToDeg(in.first) / 15.0,
+                                        DmsStrToDeg(in.second)) *
+                          3600.0,
+                      30.0);
+        }
+    }
+}
+
+// The chart's row, the list's position and the chart's object name one object whichever
+// way it was set: a change of chart type finds the object's row again among rows of
+// another order (a record below the horizon is not a row of the sky map), and the mount's
+// place from "Get Scope RA&Dec" leaves no row and no list position.
+TEST_F(ChartMountTest, TheListRowAndTheChartsObjectStayTogether) {
+    Open();
+    Call([] {
+        // A record below the horizon first: the sky map's rows are the other two.
+        SelectionRecord low = selectionList.records[0];
+        std::snprintf(low.label, sizeof low.label, "Low");
+        low.objectNumber = 30;
+        low.rightAscension = 2.0f;
+        low.declination = -70.0f;
+        selectionList.records[2] = selectionList.records[1];
+        selectionList.records[1] = selectionList.records[0];
+        selectionList.records[0] = low;
+        for (int i = 0; i < 3; ++i) selectionListPtr[i] = &selectionList.records[i];
+        SetSelectionRecordCount(3);
+        InvalidateSelectionProjection();
+    });
+    Choose(kZoomList, 3);
+    ASSERT_EQ(selectionList.indexCount, 2);
+    Choose(kObjectsList, 1);
+    ASSERT_EQ(CurrentRowRecord(), 2);
+    for (int mode : {kChartModeWholeSky, kChartModeSkyMap, kChartModeVisibleSky, kChartModeEquatorialSky,
+                     kChartModeHorizon}) {
+        SCOPED_TRACE(mode);
+        Choose(kMenuList, 5 + mode);
+        EXPECT_EQ(CurrentRowRecord(), 2);
+        EXPECT_EQ(selectionList.currentPosition, chartSelectionIndex);
+        EXPECT_STREQ(chartViews[0].view.name, "Obj 2");
+    }
+
+    // Following the mount into the bottom band of the view, and "Get Scope RA&Dec".
+    Choose(kMenuList, 5 + kChartModeWholeSky);
+    ASSERT_GE(selectionList.currentPosition, 0);
+    scopeTracking = 1;
+    const Bounds v = skyViewState.rect;
+    double ra = 0.0, dec = 0.0;
+    MountAtOnView(v.x + v.width / 2, v.y + v.height - 10 * GetDpiFactor(), &ra, &dec);
+    const int recentres = chartScope.recentres;
+    EXPECT_EQ(Follow(ra, dec), 1);
+    ASSERT_EQ(chartScope.recentres, recentres + 1);
+    EXPECT_EQ(chartSelectionIndex, -1);
+    EXPECT_EQ(selectionList.currentPosition, -1);
+    scopeTracking = 0;
+
+    Choose(kObjectsList, FindSelectionPos(2));
+    ASSERT_GE(selectionList.currentPosition, 0);
+    preferences.word[pref::scopeDrive] = 5;
+    mount.ra = 14.0;
+    mount.dec = 30.0;
+    Choose(kScopeList, scope_popup::kGetScopePosition);
+    EXPECT_EQ(chartSelectionIndex, -1);
+    EXPECT_EQ(selectionList.currentPosition, -1);
+    ViewOfDate(&ra, &dec);
+    EXPECT_GT(AngularSeparation(ra, dec, selectionList.records[2].rightAscension, selectionList.records[2].declination),
+              1.0);
+    mount.gotoMode = -99;
+    Command(kGoto);
+    EXPECT_NEAR(mount.gotoRa, chartViews[0].view.ra, 1e-6);
+    EXPECT_NEAR(mount.gotoDec, chartViews[0].view.dec, 1e-6);
+}
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include "astro/angle_text.h"
+#include "astro/precession_nutation.h"
+#include "astro/separation.h"
 #include "catalog/byte_order.h"
 #include "catalog/chart_buffers.h"
 #include "catalog/databases.h"
@@ -14,6 +17,7 @@
 #include "shell/fonts.h"
 #include "shell/scratch_text.h"
 #include "sky/chart_fixture.h"
+#include "support/fixture_files.h"
 
 namespace {
 
@@ -207,6 +211,25 @@ TEST_F(ChartTapTest, SearchBaseIsThreePixelsFromZoomTenAndTheDistanceModeMeasure
         IdentifyChartTap(x, y);
     }
     EXPECT_STREQ(chartTap.distanceText, "12\xB0" "30'00");
+
+    // A body's place is of date, a catalog place of J2000.0: at the same numbers they stand
+    // apart by the precession since, which the distance measures (both in one frame).
+    ASSERT_TRUE(ChartPrecessing());
+    selectionList.records[0].catalogCode = 45;
+    selectionList.records[0].typeCode = 27;
+    selectionList.records[1].declination = 0.0f;
+    for (auto [x, y] : {std::pair{100, 100}, std::pair{200, 200}}) {
+        penTapArmed = 1;
+        IdentifyChartTap(x, y);
+    }
+    double v[3], ofDate[3];
+    const double kDeg = test_units::kDeg, a = 10.0 * 15.0 * kDeg;
+    v[0] = std::cos(a), v[1] = std::sin(a), v[2] = 0.0;
+    Precession(2451545.0, v, GetChartPrecessionEpoch(), ofDate);
+    const double expected =
+        AngularSeparation(10.0, 0.0, std::atan2(ofDate[1], ofDate[0]) / kDeg / 15.0, std::asin(ofDate[2]) / kDeg);
+    ASSERT_GT(expected * 60.0, 15.0);
+    EXPECT_NEAR(DmsStrToDeg(chartTap.distanceText), expected, 1.0 / 3600.0) << chartTap.distanceText;
 }
 
 TEST_F(ChartTapTest, TapActionsRequestRedrawsOnlyWhereAsked) {

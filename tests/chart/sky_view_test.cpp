@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "astro/angle_text.h"
+#include "astro/precession_nutation.h"
+#include "astro/separation.h"
 #include "chart/chart_form.h"
 #include "chart/chart_sky_taps.h"
 #include "chart/chart_tap.h"
@@ -21,6 +24,7 @@
 #include "shell/draw_primitives.h"
 #include "shell/draw_targets.h"
 #include "shell/fonts.h"
+#include "core/calendar.h"
 #include "sky/chart_fixture.h"
 #include "sky/chart_math.h"
 #include "sky/chart_save_under.h"
@@ -274,10 +278,14 @@ TEST_F(SkyViewTest, ChartTapFindsRecordObjectStarOrSky) {
     const SelectionRecord& arcturus = selectionList.records[1];
     ASSERT_EQ(arcturus.offChart, 0);
 
-    // A record.
+    // A record, after another object: the chart's object is the record, under its label.
+    std::snprintf(selectionList.records[1].label, sizeof selectionList.records[1].label, "Arcturus");
+    std::snprintf(chartViews[0].view.name, sizeof chartViews[0].view.name, "Before");
     IdentifyStellarTap(SelectionPixelX(arcturus) + 3, SelectionPixelY(arcturus));
     EXPECT_EQ(selectionList.currentPosition, 1);
+    EXPECT_EQ(chartSelectionIndex, 1);
     EXPECT_EQ(chartViews[0].view.catalog, 42u);
+    EXPECT_STREQ(chartViews[0].view.name, "Arcturus");
     EXPECT_EQ(arcturus.cleared, 1);   // the record is marked tapped
 
     // An object of the chart's object buffer: current, but not added to the list.
@@ -315,6 +323,7 @@ TEST_F(SkyViewTest, ChartTapFindsRecordObjectStarOrSky) {
     EXPECT_EQ(GetSelectionObject(chartSelectionIndex), 2);
 
     // Empty sky: the tap's own position; the distance mode writes how far it lies from Vega.
+    const double vegaRa = chartViews[0].view.ra, vegaDec = chartViews[0].view.dec;
     chartTap.distanceMode = 1;
     IdentifyStellarTap(200, 60);
     chartTap.distanceMode = 0;
@@ -322,9 +331,23 @@ TEST_F(SkyViewTest, ChartTapFindsRecordObjectStarOrSky) {
     EXPECT_EQ(chartTap.cursorX, 200);
     EXPECT_EQ(chartViews[0].view.type, 0);
     EXPECT_EQ(chartViews[0].view.number, 0xFFFFFFFFu);
+    // Through the horizon the tap is a place of date; the chart keeps it in the catalog frame
+    // of its objects, as the sky map does.
     std::int32_t ra = 0, dec = 0;
     ScreenToSky(skyViewState.view, 200, 60, &ra, &dec);
-    EXPECT_NEAR(chartViews[0].view.dec, dec / 292817.66, 1e-3);
+    ASSERT_NE(skyCacheKey.horizonFlag, 0);
+    double tapRa = ra / 4392264.88, tapDec = dec / 292817.66;
+    SkyPlaceFromDate(&tapRa, &tapDec);
+    EXPECT_NEAR(chartViews[0].view.ra, tapRa, 1e-4);
+    EXPECT_NEAR(chartViews[0].view.dec, tapDec, 1e-3);
+    // The distance is the one on the sky: Vega taken to the date beside the tap of date.
+    double vegaOfDateRa = vegaRa, vegaOfDateDec = vegaDec;
+    const ObservingDateTime& t = observingDateTime;
+    PrecessToDate(DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second, observerLocation.zoneMinutes),
+                  &vegaOfDateRa, &vegaOfDateDec);
+    EXPECT_NEAR(DmsStrToDeg(chartTap.distanceText),
+                AngularSeparation(vegaOfDateRa, vegaOfDateDec, ra / 4392264.88, dec / 292817.66), 2.0 / 3600.0)
+        << chartTap.distanceText;
     // The cursor's save-under is made at the first tap; nothing is reported missing.
     for (const std::string& text : ReportTexts()) EXPECT_EQ(text.find("Null"), std::string::npos) << text;
 }

@@ -11,6 +11,7 @@
 #include "core/calendar.h"
 #include "eclipses/eclipse_list.h"
 #include "eclipses/eclipse_state.h"
+#include "eclipses/lunar_eclipse_pages.h"
 #include "published_eclipses.h"
 #include "support/fixture_files.h"
 #include "support/observing_state.h"
@@ -82,7 +83,7 @@ TEST_F(EclipseList, LunarDurationsAreThoseOfTheDeepestPhase) {
         EXPECT_EQ(found, 1);
     }
     // A penumbral row spans the penumbral contacts and a partial one the umbral contacts of
-    // the same results: the contacts that do not occur take no part.
+    // the Moon's refined pass: the contacts that do not occur take no part.
     struct Case {
         int year, month;
         double type;
@@ -93,12 +94,10 @@ TEST_F(EclipseList, LunarDurationsAreThoseOfTheDeepestPhase) {
         SCOPED_TRACE(c.month);
         ASSERT_GE(BuildEclipseList(&list, 1, c.year, c.month, 1), 1);
         ASSERT_EQ(list[0].type, c.type);
-        int y = c.year, m = c.month, d = 1, lunation = 0;
-        double type = kEclipseNone, when = 0.0, circumstances[kLunarCircumstanceCount];
-        GetMoonPhaseTime(kPhaseFullMoon, 1, &type, &when, &lunation, 1, &d, &m, &y, 0, 0, circumstances);
-        ASSERT_EQ(type, c.type);
-        EXPECT_TRUE(std::isnan(circumstances[kLunarU2]));
-        EXPECT_NEAR(list[0].duration, (circumstances[c.end] - circumstances[c.start]) * 86400.0, 1.0);
+        double q[kLunarCircumstanceCount];
+        ASSERT_EQ(LunarEclipseQuantities(list[0], q), 1);
+        EXPECT_TRUE(std::isnan(q[kLunarU2]));
+        EXPECT_NEAR(list[0].duration, (q[c.end] - q[c.start]) * 86400.0, 1.0);
         EXPECT_GT(list[0].duration, 3000);
     }
 }
@@ -144,7 +143,8 @@ namespace {
 
 // Every lunar eclipse from 1990 to 2041, listed list after list, against astronomy-engine
 // (tests/data/eclipses/events_reference.txt) and the published canon for the grazing
-// penumbral eclipse of 2016-08-18 (magnitude 0.017), which the reference's shadow leaves out.
+// penumbral eclipse of 2016-08-18 (magnitude 0.017), which the reference's shadow leaves out:
+// each of its type, 2015-04-04 (umbral magnitude 1.005) total.
 TEST_F(EclipseList, EveryLunarEclipseFrom1990OnAndNoOther) {
     auto expected = ReadTaggedFixtureRows("eclipses/events_reference.txt", "lunar");
     ASSERT_GT(expected.size(), 100u);
@@ -168,16 +168,88 @@ TEST_F(EclipseList, EveryLunarEclipseFrom1990OnAndNoOther) {
             if (std::fabs(RowJD(row) - e[1]) < 20.0 / 1440.0) match = &row;
         ASSERT_NE(match, nullptr) << "eclipse at JD " << std::fixed << e[1];
         EXPECT_GT(match->duration, 0);
-        // The grazing ones are penumbral; 2015-04-04, total by under five minutes, is
-        // partial by the phase routine's test.
-        if (e[0] == 1.0 || std::fabs(e[1] - 2457117.0) > 1.0) {
-            EXPECT_EQ(match->type, e[0]) << std::fixed << e[1];
-        }
+        EXPECT_EQ(match->type, e[0]) << std::fixed << e[1];
     }
     for (const auto& [y, m, d] : {std::tuple{2016, 8, 18}, std::tuple{2027, 7, 18}}) {
         int found = 0;
         for (const EclipseEntry& row : lunar) found += row.year == y && row.month == m && row.day == d;
         EXPECT_EQ(found, 1) << y << "-" << m << "-" << d;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// One row of the published canon (tests/data/eclipses/lunar_canon.txt).
+struct CanonEclipse {
+    int year, month, day, hour, minute;
+    double type;  // kEclipse... of the type letter
+    double gamma, penumbral, umbral;
+    double partialMinutes, totalMinutes;  // semi-durations, -1 for none
+};
+
+std::vector<CanonEclipse> ReadCanon() {
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    auto minutes = [](const std::string& w) { return w == "-" ? -1.0 : std::stod(w); };
+    std::vector<CanonEclipse> rows;
+    for (const std::vector<std::string>& w : ReadFixtureWords("eclipses/lunar_canon.txt")) {
+        EXPECT_GE(w.size(), 10u);
+        if (w.size() < 10) continue;
+        CanonEclipse c{};
+        c.year = std::stoi(w[0]);
+        for (int i = 0; i < 12; ++i)
+            if (w[1] == kMonths[i]) c.month = i + 1;
+        c.day = std::stoi(w[2]);
+        c.hour = std::stoi(w[3].substr(0, 2));
+        c.minute = std::stoi(w[3].substr(3, 2));
+        c.type = w[4][0] == 'T' ? kEclipseTotal : w[4][0] == 'P' ? kEclipsePartial : kEclipsePenumbral;
+        c.gamma = std::stod(w[6]);
+        c.penumbral = std::stod(w[7]);
+        c.umbral = std::stod(w[8]);
+        c.partialMinutes = minutes(w[9]);
+        c.totalMinutes = minutes(w[10]);
+        rows.push_back(c);
+    }
+    return rows;
+}
+
+// The figures the pages show, from the Moon's refined pass, against the canon's three
+// decimals and whole minutes: magnitudes and gamma within 0.002, semi-durations within a
+// minute, and every type as published (2015-04-04 total by 0.005).
+TEST(LunarEclipseCanon, TypesMagnitudesAndDurationsFrom1990To2040) {
+    SavedObservingState saved;
+    const std::vector<CanonEclipse> canon = ReadCanon();
+    ASSERT_EQ(canon.size(), 118u);
+    for (const CanonEclipse& c : canon) {
+        SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
+        EclipseEntry entry{0, c.type, c.year, c.month, c.day, c.hour, c.minute, 0, 0, -1};
+        double q[kLunarCircumstanceCount];
+        ASSERT_EQ(LunarEclipseQuantities(entry, q), 1);
+        EXPECT_NEAR(q[kLunarUmbralMagnitude], c.umbral, 0.002);
+        EXPECT_NEAR(q[kLunarPenumbralMagnitude], c.penumbral, 0.002);
+        EXPECT_NEAR(q[kLunarGamma], c.gamma, 0.002);
+        EXPECT_NEAR(q[kLunarGreatest], DateTimeToJD(c.year, c.month, c.day, c.hour, c.minute, 0, 0), 3.0 / 1440.0);
+        const double partial = LunarContactOccurs(q, kLunarU1) ? (q[kLunarU4] - q[kLunarU1]) * 720.0 : -1.0;
+        const double total = LunarContactOccurs(q, kLunarU2) ? (q[kLunarU3] - q[kLunarU2]) * 720.0 : -1.0;
+        EXPECT_NEAR(partial, c.partialMinutes, 1.0);
+        EXPECT_NEAR(total, c.totalMinutes, 1.0);
+
+        // The list types it the same way.
+        EclipseEntry* list = nullptr;
+        int y = c.year, m = c.month, d = c.day;
+        AddDays(&y, &m, &d, -20);  // the list starts at the first New Moon from its date
+        const int count = BuildEclipseList(&list, 3, y, m, d);
+        const double when = DateTimeToJD(c.year, c.month, c.day, c.hour, c.minute, 0, 0);
+        int found = 0;
+        for (int i = 0; i < count; ++i) {
+            if (list[i].kind != 0 || std::fabs(RowJD(list[i]) - when) > 0.5) continue;
+            ++found;
+            EXPECT_EQ(list[i].type, c.type);
+        }
+        EXPECT_EQ(found, 1);
+        FreeEclipseList(&list);
     }
 }
 

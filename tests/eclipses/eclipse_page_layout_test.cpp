@@ -48,10 +48,37 @@ protected:
                                       << " " << b.width << "x" << b.height << ")";
             }
     }
+    // A Diagram page: the marks beside the Moons keep clear of the lines, and nothing the
+    // page draws (the globe, the shadow's discs) runs under a line: its box holds only the
+    // page's ground and the text's ink.
+    void ExpectDiagramClear(const std::string& page) {
+        const PageTexts& t = eclipsePageTexts;
+        const std::uint16_t ground = platform::ColorToPixel(platform::Rgb(255, 255, 255)) & 0x7FFF;
+        const std::uint16_t ink = platform::ColorToPixel(platform::Rgb(0, 0, 0)) & 0x7FFF;
+        for (int i = 0; i < t.count; ++i) {
+            const PageText& a = t.items[i];
+            if (a.width == 0 || std::strlen(a.text) <= 2) continue;
+            int foreign = 0;
+            for (int y = a.y; y < a.y + a.height; ++y)
+                for (int x = a.x; x < a.x + a.width; ++x) {
+                    const std::uint16_t p = PixelAt(x, y) & 0x7FFF;
+                    foreign += p != ground && p != ink;
+                }
+            EXPECT_EQ(foreign, 0) << page << ": something drawn under \"" << a.text << "\"";
+            for (int j = 0; j < t.count; ++j) {
+                const PageText& m = t.items[j];
+                if (m.width == 0 || std::strlen(m.text) > 2) continue;
+                const bool overlap = m.x < a.x + a.width && a.x < m.x + m.width && m.y < a.y + a.height &&
+                                     a.y < m.y + m.height;
+                EXPECT_FALSE(overlap) << page << ": mark \"" << m.text << "\" on \"" << a.text << "\"";
+            }
+        }
+    }
 };
 
 TEST_F(EclipsePageLayoutTest, SolarPagesShowEveryLineWhole) {
     ASSERT_GE(OpenAtDate(2024, 4, 8), 0);
+    ExpectPopupShowsWhole(kPagePopup, kPageList, "Diagram");
     Command(kInfoButton);
     ExpectLinesShowWhole("solar-info");
     // The place's contacts are there, and above the small map.
@@ -70,6 +97,7 @@ TEST_F(EclipsePageLayoutTest, SolarPagesShowEveryLineWhole) {
     for (int page : {kPageDiagram, kPagePath}) {
         Pick(kPagePopup, kPageList, page);
         ExpectLinesShowWhole("solar-" + std::to_string(page));
+        if (page == kPageDiagram) ExpectDiagramClear("solar-diagram");
     }
 }
 
@@ -80,6 +108,16 @@ TEST_F(EclipsePageLayoutTest, LunarPagesShowEveryLineWhole) {
     for (int page : {kPageDiagram, kPagePath}) {
         Pick(kPagePopup, kPageList, page);
         ExpectLinesShowWhole("lunar-" + std::to_string(page));
+    }
+    // The Moons' marks beside the contact list and the radii: a total eclipse, a penumbral
+    // one passing north of the shadow's centre and one passing south.
+    constexpr int kDates[3][3] = {{2022, 11, 8}, {2020, 11, 30}, {2024, 3, 25}};
+    for (const auto& date : kDates) {
+        const std::string page = "lunar-diagram " + std::to_string(date[0]) + "-" + std::to_string(date[1]);
+        ASSERT_GE(OpenAtDate(date[0], date[1], date[2]), 0) << page;
+        Pick(kPagePopup, kPageList, kPageDiagram);
+        ExpectLinesShowWhole(page);
+        ExpectDiagramClear(page);
     }
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -28,6 +31,9 @@ namespace {
 const EclipseEntry kTotal2022{0, 4.0, 2022, 11, 8, 10, 59, 11, 0, -1};
 const EclipseEntry kPartial2024{0, 2.0, 2024, 9, 18, 2, 44, 18, 0, -1};
 const EclipseEntry kPenumbral2024{0, 1.0, 2024, 3, 25, 7, 12, 51, 0, -1};
+// Total by 0.005 of the Moon's diameter (the canon's umbral magnitude 1.005; 6 minutes of
+// semi-duration), short of totality by the phase routine's series.
+const EclipseEntry kTotal2015{0, 4.0, 2015, 4, 4, 12, 0, 0, 0, -1};
 // Grazing penumbral eclipses that the phase routine's series miss.
 const EclipseEntry kGrazing2016{0, 1.0, 2016, 8, 18, 9, 42, 0, 0, -1};
 const EclipseEntry kGrazing2027{0, 1.0, 2027, 7, 18, 16, 3, 0, 0, -1};
@@ -236,8 +242,8 @@ TEST_F(LunarPagesTest, InfoPageListsOnlyTheContactsThatHappen) {
         EclipseEntry entry;
         bool umbra, total;
     };
-    for (const Case& c :
-         {Case{kPartial2024, true, false}, Case{kPenumbral2024, false, false}, Case{kGrazing2016, false, false}}) {
+    for (const Case& c : {Case{kPartial2024, true, false}, Case{kPenumbral2024, false, false},
+                          Case{kGrazing2016, false, false}, Case{kTotal2015, true, true}}) {
         SCOPED_TRACE(c.entry.year * 100 + c.entry.month);
         Call([] {
             FreeEclipseData();
@@ -255,6 +261,9 @@ TEST_F(LunarPagesTest, InfoPageListsOnlyTheContactsThatHappen) {
         ASSERT_GE(umbral.size(), 2u);
         if (!c.umbra) {
             EXPECT_EQ(umbral[1], "-");
+        }
+        if (c.total) {
+            EXPECT_EQ(umbral[1], "1.01");
         }
         for (int i = 0; i < eclipsePageTexts.count; ++i) {
             EXPECT_EQ(std::string(eclipsePageTexts.items[i].text).find("nan"), std::string::npos) << PageText(i);
@@ -277,7 +286,7 @@ TEST_F(LunarPagesTest, InfoPageListsOnlyTheContactsThatHappen) {
         EXPECT_EQ(penumbra[1], ": P1=");
         EXPECT_EQ(penumbra[3], " P4=");
         EXPECT_EQ(FindPageText("Umbra", greatest) >= 0, c.umbra);
-        EXPECT_LT(FindPageText("Total", greatest), 0);
+        EXPECT_EQ(FindPageText("Total", greatest) >= 0, c.total);
         EXPECT_EQ(Text(kTime), "01:02:03");
         Command(kListButton);
     }
@@ -323,13 +332,19 @@ TEST_F(LunarPagesTest, DiagramPageShowsTheShadowAndTheMoonAtEachContact) {
     OpenAt(kTotal2022);
     Pick(kPagePopup, kPageList, kPageDiagram);
     EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
-    // The umbra in the middle of the square, the penumbra's ring around it (off the
-    // ecliptic, which crosses the centre).
-    const int cx = 70 + 50, cy = 130 + 50;
-    EXPECT_EQ(PixelAt(cx, cy - 20), Px(31, 19, 19));
-    EXPECT_EQ(PixelAt(cx, cy + 20), Px(31, 19, 19));
-    EXPECT_EQ(PixelAt(cx, cy - 58), Px(25, 25, 31));
-    EXPECT_EQ(PixelAt(cx, cy + 58), Px(25, 25, 31));
+    // The umbra's disc, round, in the middle of the page's width under the texts, and the
+    // penumbra's ring around it (off the ecliptic, which crosses the centre).
+    int left = 1000, right = -1, top = 1000, bottom = -1;
+    for (int y = 24; y < 298; ++y)
+        for (int x = 0; x < 240; ++x)
+            if (PixelAt(x, y) == Px(31, 19, 19))
+                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    ASSERT_GT(right - left, 20);
+    EXPECT_NEAR(right - left, bottom - top, 2);
+    const int cx = (left + right) / 2, cy = (top + bottom) / 2, umbra = (bottom - top) / 2;
+    EXPECT_NEAR(cx, 120, 2);
+    EXPECT_EQ(PixelAt(cx, cy - umbra - 6), Px(25, 25, 31));
+    EXPECT_EQ(PixelAt(cx, cy + umbra + 6), Px(25, 25, 31));
     // Radii from the Moon's apparent diameter, against ephem's.
     const auto radii = ReadTaggedFixtureRows("eclipses/lunar_pages_ephem.txt", "radii");
     ASSERT_GE(radii.size(), 1u);
@@ -340,7 +355,12 @@ TEST_F(LunarPagesTest, DiagramPageShowsTheShadowAndTheMoonAtEachContact) {
     EXPECT_NEAR(std::atof(PageText(u).c_str() + 10), radii[0][4], 0.02);
     // Every contact in the list and beside its Moon; the Moon comes from the west (right).
     for (const char* list : {"P1=", "U1=", "U2=", "U3=", "U4=", "P4="}) EXPECT_GE(FindPageText(list), 0) << list;
-    const int p1 = FindPageText("P1"), p4 = FindPageText("P4");
+    auto mark = [](const char* name) {
+        for (int i = 0; i < eclipsePageTexts.count; ++i)
+            if (std::strcmp(eclipsePageTexts.items[i].text, name) == 0) return i;
+        return -1;
+    };
+    const int p1 = mark("P1"), p4 = mark("P4");
     ASSERT_GE(p1, 0);
     ASSERT_GE(p4, 0);
     EXPECT_GT(eclipsePageTexts.items[p1].x, cx);

@@ -97,6 +97,25 @@ TEST(FeatureSun, SunriseAndSunsetConverge) {
     EXPECT_LT(GetFeatureSunAltitude(set + 0.1, -20.0, 9.7), 0.0);
 }
 
+// The rise and the set the forms show, against the Sun's place turned by the IAU rotation of
+// the Moon (astronomy-engine, tests/data/moon/feature_sun_reference.txt): fifteen features
+// within 45 degrees of the equator at five dates, the set as close as the rise. Within five
+// minutes: the chapter's lunar frame leans some 80" from the mean-Earth frame of the
+// features' coordinates, which moves a rise or set away from the equator by minutes.
+TEST(FeatureSun, SunriseAndSunsetFollowTheIauRotationOfTheMoon) {
+    const auto rows = ReadFixtureRows("moon/feature_sun_reference.txt");
+    ASSERT_EQ(rows.size(), 75u);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << std::fixed << r[0] << " " << r[1] << " " << r[2]);
+        const double rise = FindFeatureSunrise(r[0], r[1], r[2]);
+        ASSERT_NE(rise, kNoFeatureEvent);
+        EXPECT_NEAR((rise - r[3]) * 1440.0, 0.0, 5.0);
+        const double set = FindFeatureSunset(rise + 0.05, r[1], r[2]);
+        ASSERT_NE(set, kNoFeatureEvent);
+        EXPECT_NEAR((set - r[4]) * 1440.0, 0.0, 5.0);
+    }
+}
+
 // Near a pole the Sun may never cross the horizon in reach: the searches end within their
 // limits and never report an instant that is not a crossing.
 TEST(FeatureSun, PolarFeaturesEndWithinTheCap) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -12,6 +15,9 @@
 
 #include "astro/angle_text.h"
 #include "astro/horizontal.h"
+#include "astro/planet_positions.h"
+#include "astro/rise_set.h"
+#include "astro/time_scales.h"
 #include "catalog/constellations.h"
 #include "catalog/databases.h"
 #include "catalog/object_lookup.h"
@@ -29,6 +35,7 @@
 #include "shell/colour_scheme.h"
 #include "shell/fonts.h"
 #include "platform/headless.h"
+#include "support/fixture_files.h"
 #include "support/recorded_reports.h"
 #include "support/scripted_questions.h"
 
@@ -336,6 +343,146 @@ TEST_F(NightTripperTest, PlacesFollowTheObservingTimeNotTheListsDate) {
     Advance(10 * 60 * 1000);
     Highlight(0);
     EXPECT_EQ(shown(), placeAt(20, 23, 30)) << "a time the user set is kept";
+}
+
+// The rise and set the details show (their day bar and the transit altitude) are those of
+// the place of date, as the other object forms give them: python3-ephem's for the catalog
+// place at sites north and south and the horizon settings, in 2049 when the precession since
+// J2000.0 moves a transit by more than two minutes. Within a minute, the transit 30 seconds.
+TEST_F(NightTripperTest, TheDetailsRiseAndSetAgreeWithPythonEphem) {
+    preferences.word[pref::timeUpdateMode] = 1;  // the observing time as the test sets it
+    int checked = 0;
+    for (const auto& w : ReadFixtureWords("objects/fixed_rise_set_ephem.txt")) {
+        ASSERT_EQ(w.size(), 15u);
+        if (w[7] != "2049") continue;
+        SCOPED_TRACE(w[1] + " at " + w[2]);
+        const auto number = [&](int i) { return std::atof(w[i].c_str()); };
+        const int altitudes[] = {0, 2, 4, 5, 6, 8, 10};
+        const int choice = static_cast<int>(std::find(std::begin(altitudes), std::end(altitudes), std::atoi(w[6].c_str())) -
+                                            altitudes);
+        ASSERT_LT(choice, 7);
+        Call([&] {
+            SetSiteLatitude(static_cast<float>(number(2)));
+            observerLocation.longitude = static_cast<float>(-number(3));
+            observerLocation.zoneMinutes = static_cast<std::int16_t>(std::atoi(w[4].c_str()));
+            observerLocation.height = static_cast<std::int16_t>(std::atoi(w[5].c_str()));
+            preferences.word[pref::horizonChoice] = static_cast<std::int16_t>(choice);
+            SetObservingDateTime(2049, std::atoi(w[8].c_str()), std::atoi(w[9].c_str()), 21, 0, 0);
+        });
+        Fill({{w[1].c_str(), 6, kCatalogNgc, 1976, 19, 40, static_cast<float>(number(10)),
+               static_cast<float>(number(11))}});
+        if (checked == 0) Open();
+        Highlight(0);
+        const NightTripperState& s = nightTripperState;
+        if (w[12] == "down") {
+            EXPECT_EQ(s.rise, 0.0);
+            EXPECT_EQ(s.set, 0.0);
+        } else {
+            EXPECT_NEAR(s.transit, number(13), 30.0 / 3600.0);
+            if (w[12] == "up") {
+                EXPECT_EQ(s.rise, 0.0);
+                EXPECT_EQ(s.set, kNeverSetsHour);
+            } else {
+                EXPECT_NEAR(s.rise, number(12), 60.0 / 3600.0);
+                EXPECT_NEAR(s.set, number(14), 60.0 / 3600.0);
+            }
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 15);
+}
+
+// The bar view's object bar runs from the same rise to the same set: the Moon's from its
+// moving place (python3-ephem's topocentric Moon, upper limb at -34'), a catalog place's
+// from its place of date, each at the pixel of its hour on the strip around the observing
+// time (within a pixel).
+TEST_F(NightTripperTest, TheBarsRunFromRiseToSetAsEphemHasThem) {
+    const auto PixelAt = [](platform::Window w, int x, int y) {
+        const platform::Surface* surface = platform::WindowSurface(w);
+        const platform::Point o = platform::WindowOrigin(w);
+        return platform::PixelToColor(surface->Row(y + o.y)[x + o.x]);
+    };
+    preferences.word[pref::timeUpdateMode] = 1;
+    preferences.word[pref::horizonChoice] = 0;
+    const auto moonRow = [](const char* site, int year, int month, int day) {
+        for (const auto& w : ReadFixtureWords("astro/rise_set_ephem.txt"))
+            if (w[0] == site && std::atoi(w[4].c_str()) == year && std::atoi(w[5].c_str()) == month &&
+                std::atoi(w[6].c_str()) == day)
+                return w;
+        return std::vector<std::string>{};
+    };
+    const auto fixedRow = [](const char* name, const char* latitude, int year) {
+        for (const auto& w : ReadFixtureWords("objects/fixed_rise_set_ephem.txt"))
+            if (w[1] == name && w[2] == latitude && std::atoi(w[7].c_str()) == year) return w;
+        return std::vector<std::string>{};
+    };
+    const std::vector<std::string> moon = moonRow("London", 2002, 11, 3);
+    const std::vector<std::string> m42 = fixedRow("M42", "51.4769", 2049);
+    ASSERT_EQ(moon.size(), 14u);
+    ASSERT_EQ(m42.size(), 15u);
+    const struct Case {
+        const char* what;
+        int year, month, day, hour;
+        bool body;
+        double rise, set;
+    } cases[] = {
+        {"the Moon", 2002, 11, 3, 10, true, std::atof(moon[11].c_str()), std::atof(moon[13].c_str())},
+        {"M42", 2049, 12, 10, 0, false, std::atof(m42[12].c_str()), std::atof(m42[14].c_str())},
+    };
+    bool opened = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Call([&] {
+            SetSiteLatitude(51.4769f);
+            observerLocation.longitude = 0.0005f;
+            observerLocation.zoneMinutes = 0;
+            observerLocation.height = 0;
+            SetObservingDateTime(c.year, c.month, c.day, c.hour, 0, 0);
+        });
+        if (c.body) {
+            // The Moon where the list keeps it: its place at the observing time.
+            BodyRecord place{};
+            ASSERT_EQ(ComputePlanetAt(observerLocation, GetDeltaT(c.year, c.month, c.day), kModeTopocentric, &place, 1,
+                                      c.year, c.month, c.day, c.hour, 0, 0),
+                      1);
+            Fill({{"Moon", kGroupBody, kCatalogPlanet, 1, 27, -120, static_cast<float>(place.rightAscension),
+                   static_cast<float>(place.declination)}});
+        } else {
+            Fill({{"M42", 6, kCatalogNgc, 1976, 19, 40, static_cast<float>(std::atof(m42[10].c_str())),
+                   static_cast<float>(std::atof(m42[11].c_str()))}});
+        }
+        if (!opened) {
+            Open();
+            Command(kToggleView);
+            opened = true;
+        } else {
+            Call([] { RefreshNightTripperList(); });
+            ASSERT_TRUE(RunUntilIdle());
+        }
+        ASSERT_EQ(nightTripperState.barView, 1);
+        platform::Rect row{};
+        const platform::Window list = Item(kBarList);
+        Call([&] { platform::SendMessage(list, platform::kMsgListGetItemRect, 0, reinterpret_cast<platform::LParam>(&row)); });
+        const int width = row.right - row.left, y = (row.top + row.bottom) / 2;
+        ASSERT_GT(width, 100);
+        const platform::Color bar = platform::PixelToColor(platform::ColorToPixel(platform::Rgb(240, 240, 255)));
+        int first = -1, last = -1;
+        Call([&] {
+            for (int x = row.left; x < row.right; ++x)
+                if (PixelAt(list, x, y) == bar) {
+                    if (first < 0) first = x;
+                    last = x;
+                }
+        });
+        // An hour t lies at (t - now + 12) x width / 24 on the strip.
+        const auto at = [&](double t) {
+            const double offset = std::fmod(std::fmod(t - c.hour, 24.0) + 36.0, 24.0);
+            return row.left + offset * width / 24.0;
+        };
+        ASSERT_GE(first, 0) << "no bar";
+        EXPECT_NEAR(first, at(c.rise), 1.0);
+        EXPECT_NEAR(last + 1, at(c.set), 1.0);
+    }
 }
 
 TEST(NightTripperPictures, EachCatalogHasItsPictureName) {

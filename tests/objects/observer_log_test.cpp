@@ -428,8 +428,7 @@ TEST_F(ObserverLogForm, ANewEntryIsPrefilledWithTheCircumstancesAndRemembersTheL
     EXPECT_EQ(e.year, s.year);
     // The Moon and the Sun of the entry's date and time.
     const double hour = e.hour + e.minute / 60.0;
-    EXPECT_EQ(e.moonPercent,
-              static_cast<int>(ComputeMoonIllumination(e.year, e.month, e.day, hour, 120, nullptr) * 100.0));
+    EXPECT_EQ(e.moonPercent, MoonLitPercent(ComputeMoonIllumination(e.year, e.month, e.day, hour, 120, nullptr)));
     BodyRecord sun{};
     ComputePlanet(CurrentObserver(), &sun, 0, e.year, e.month, e.day, e.hour, e.minute, 0);
     const double lst = LocalSiderealTime(e.year, e.month, e.day, e.hour, e.minute, 0, -7.0, 120);

@@ -22,7 +22,9 @@
 #include "shell/date_time_form.h"
 #include "shell/fonts.h"
 #include "shell/form_paint_step.h"
+#include "platform/list_view.h"
 #include "shell/forms_fixture.h"
+#include "shell/night_palette.h"
 #include "shell/list_views.h"
 #include "shell/time_bar.h"
 #include "shell/utilities.h"
@@ -340,6 +342,32 @@ TEST_F(PlanetAssistantTest, TimeDisplayAndShowOnTheChart) {
     Stop();
     SetFormDialogProc(1900, nullptr);
     FreeSelectionList();
+}
+
+// At every night level the Events rows stand on their own dark rows in the night red: no
+// white box under a row's text, no pixel with green or blue in the list, and each row inked.
+TEST_F(PlanetAssistantTest, AtEveryNightLevelTheEventRowsAreRedOnTheirRows) {
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE(testing::Message() << "night level " << level);
+        Call([level] { UseNightLevel(level); });
+        Open();
+        Pick(kViewPopup, kViewList, kEvents);
+        ASSERT_GT(eventList.count, 2);
+        const platform::Window list = Item(kEventList);
+        const platform::Surface* screen = platform::WindowSurface(list);
+        const platform::Point o = platform::WindowOrigin(list);
+        const platform::Rect r = platform::GetClientRect(list);
+        const platform::Rect onScreen{o.x, o.y, o.x + r.Width(), o.y + r.Height()};
+        EXPECT_EQ(PixelsOutsideNightPalette(*screen, onScreen), 0);
+        int rowHeight = 0;
+        Call([&] { rowHeight = platform::ListRowHeight(list); });
+        for (int row = 0; row < 3; ++row) {
+            const platform::Rect text{o.x, o.y + row * rowHeight, o.x + r.Width() / 2, o.y + (row + 1) * rowHeight};
+            EXPECT_GT(PixelsRedderThan(*screen, text, 4), 30) << "row " << row;
+        }
+        Command(kBack);
+    }
+    Call([] { UseNightLevel(0); });
 }
 
 // The time the other views show leaves nothing on the Charts (but for Elevation), by day and

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "astro/planet_positions.h"
+#include "astro/rise_set.h"
 #include "catalog/byte_order.h"
 #include "catalog/catalog_fixture.h"
 #include "catalog/records.h"
@@ -35,6 +36,7 @@
 #include "sky/map_textures.h"
 #include "sky/sky_matrix.h"
 #include "sky/star_layers.h"
+#include "support/fixture_files.h"
 #include "support/observing_state.h"
 #include "support/recorded_reports.h"
 
@@ -465,6 +467,59 @@ TEST_F(PlanetAssistantViewsTest, GlobesWithAndWithoutRings) {
         if (c.row == 21) {
             EXPECT_NEAR(left, right, (left + right) / 20);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The Rise&Set table's bodies against python3-ephem (tests/data/planets/rise_set_ephem.txt):
+// Paris on 2026-12-10 (the Moon at 10:12, 13:55 and 17:40, where its fixed place of 21:00
+// gave 10h27, 14h11 and 17h55) and eight more days at four sites: every event of the
+// Sun, the Moon and the planets within a minute, none where the reference has none.
+TEST(PlanetDayEvents, FollowTheReference) {
+    SavedObservingState saved;
+    observingDateTime.year = 1900;  // Delta T from its table for every date below
+    int compared = 0;
+    for (const std::vector<std::string>& w : ReadFixtureWords("planets/rise_set_ephem.txt")) {
+        ASSERT_EQ(w.size(), 11u);
+        UseTestSite(std::stod(w[1]), -std::stod(w[2]), std::stoi(w[3]));
+        const int body = std::stoi(w[7]);
+        SCOPED_TRACE(w[0] + " " + w[4] + "-" + w[5] + "-" + w[6] + " " + bodyNames[body]);
+        const BodyDayEvents e =
+            PlanetDayEvents(CurrentObserver(), body, std::stoi(w[4]), std::stoi(w[5]), std::stoi(w[6]));
+        ASSERT_FALSE(e.allDay);
+        const double ours[3] = {e.rise, e.transit, e.set};
+        for (int i = 0; i < 3; ++i) {
+            if (w[8 + i] == "-") {
+                EXPECT_TRUE(ours[i] < 0.0 || ours[i] >= 24.0) << i << ": " << ours[i];
+                continue;
+            }
+            EXPECT_NEAR(ours[i], std::stod(w[8 + i]), 1.0 / 60.0) << i;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 250);
+}
+
+TEST(PlanetDayEvents, TableCells) {
+    struct Case {
+        BodyDayEvents events;
+        const char* expected[3];
+    };
+    const Case cases[] = {
+        {{10.2131, 13.9196, 17.6693, false, false}, {"10h13", "13h55", "17h40"}},
+        {{-0.4, 6.1, 13.09, false, false}, {"-----", "06h06", "13h05"}},      // risen the day before
+        {{8.0, 13.0, 24.2, false, false}, {"08h00", "13h00", "-----"}},       // sets after midnight
+        {{22.0, 23.9995, 3.0, false, false}, {"22h00", "23h59", "03h00"}},    // the day's last half minute
+        {{0.0, 0.0, 0.0, true, false}, {"-----", "-----", "-----"}},          // down all day
+        {{0.0, 11.75, kNeverSetsHour, true, true}, {"-----", "11h45", "-----"}},  // up all day
+    };
+    for (const Case& c : cases) {
+        char cells[3][24] = {};
+        PlanetRiseSetCells(c.events, cells);
+        for (int i = 0; i < 3; ++i) EXPECT_STREQ(cells[i], c.expected[i]) << c.events.transit << " " << i;
     }
 }
 

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <vector>
 
+#include "platform/dialog.h"
+#include "platform/message_box_window.h"
 #include "platform/resources.h"
 #include "platform/system_colors.h"
 #include "platform/window.h"
@@ -103,6 +105,35 @@ TEST_P(MenuBarTest, TapTitleThenItemPostsItsCommand) {
     EXPECT_EQ(commands, std::vector<unsigned>{22});
     // The window under the drop-down never saw the stylus.
     EXPECT_TRUE(penMessages.empty());
+}
+
+// While a modal dialog runs the menu is as a disabled window's: it opens nothing and
+// chooses nothing, and a drop-down open when the dialog came closes unchosen.
+TEST_P(MenuBarTest, AModalDialogMakesTheMenuInert) {
+    Tap(Centre(platform::menubar::TitleRect(1)));
+    ASSERT_EQ(platform::menubar::OpenPopup(), 1);
+    const Rect item = platform::menubar::ItemRect(1);
+    static int answer;
+    answer = 0;
+    Call([] {
+        platform::PostTask([] { answer = platform::PresentMessageBox(target, "Wait", "Box", platform::BoxButtons::Ok); });
+    });
+    ASSERT_EQ(platform::ModalStack().size(), 1u);
+    Tap(Centre(item));
+    EXPECT_EQ(platform::menubar::OpenPopup(), -1);
+    Tap(Centre(platform::menubar::TitleRect(0)));
+    EXPECT_EQ(platform::menubar::OpenPopup(), -1);
+    EXPECT_TRUE(commands.empty());
+    EXPECT_TRUE(penMessages.empty());
+    ASSERT_EQ(platform::ModalStack().size(), 1u) << "the box is still waiting";
+
+    TapWindow(platform::GetDialogItem(platform::ModalStack().back(), platform::kIdOk));
+    ASSERT_TRUE(platform::ModalStack().empty());
+    EXPECT_EQ(answer, platform::kIdOk);
+    // The box answered, the menu works again.
+    Tap(Centre(platform::menubar::TitleRect(1)));
+    Tap(Centre(platform::menubar::ItemRect(1)));
+    EXPECT_EQ(commands, std::vector<unsigned>{22});
 }
 
 TEST_P(MenuBarTest, TapOutsideClosesWithoutEffect) {

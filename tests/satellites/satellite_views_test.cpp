@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog/element_lines.h"
@@ -27,11 +28,16 @@
 #include "satellites/satellites_assistant.h"
 #include "satellites/satellites_form_fixture.h"
 #include "shell/colour_scheme.h"
+#include "shell/draw_primitives.h"
 #include "shell/fonts.h"
 #include "shell/form_paint_step.h"
+#include "shell/night_palette.h"
 #include "sky/chart_settings.h"
+#include "sky/chart_zoom.h"
 #include "sky/globe_drawing.h"
 #include "sky/map_textures.h"
+#include "sky/sky_matrix.h"
+#include "sky/sky_view.h"
 #include "support/generated_maps.h"
 #include "support/recorded_reports.h"
 
@@ -106,6 +112,14 @@ protected:
         std::vector<std::string> out;
         for (std::size_t i = 0; i < RecordedReports().size(); ++i) out.push_back(ReportText(i));
         return out;
+    }
+    // The screen's pixels in a rectangle, row by row.
+    static std::vector<std::uint16_t> FramePixels(const platform::Rect& r) {
+        std::vector<std::uint16_t> pixels;
+        const platform::Surface& f = platform::headless::Frame();
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) pixels.push_back(f.Row(y)[x]);
+        return pixels;
     }
     bool Said(const std::string& text) {
         for (const std::string& m : Messages())
@@ -319,9 +333,22 @@ TEST_P(SatelliteListLayout, TitlesStandOverTheirColumnsInsideTheScreen) {
             }
         }
     };
+    ExpectPopupShowsWhole(kViewPopup, kViewList, "Sky View");
     View(kPass);
     ASSERT_GT(S().listValid, 1);
     titlesShown(kPass);
+    // The titles end above the list's first row, with a clear row between: none runs under it.
+    int lastInk = -1, listTop = 0;
+    Call([&] {
+        listTop = platform::GetRectInParent(Item(kResultList)).top;
+        const platform::Surface& f = platform::headless::Frame();
+        const std::uint16_t title = platform::ColorToPixel(GetHighlightColor());
+        for (int y = sx(40); y < listTop; ++y)
+            for (int x = 0; x < f.width; ++x)
+                if (f.Row(y)[x] == title) lastInk = y;
+    });
+    EXPECT_GT(lastInk, 0);
+    EXPECT_LT(lastInk, listTop - 1);
     Call([] { SetListSelection(kResultList, 1); });
     Command(kResultList);
     titlesShown(kPass);
@@ -480,6 +507,57 @@ TEST_F(SatelliteViews, FlareViewSearchesOnlyPanelSatellitesAndTakesNoKeys) {
     ASSERT_EQ(SatelliteEventDetailLines(0, lines), 3);
     EXPECT_EQ(lines[0].rfind("Intensity: " + std::to_string(FlareIntensity(rows[0].eventAngle)) + " (", 0), 0u)
         << lines[0] << " " << rows[0].eventAngle;
+}
+
+// A Flare search that ran to its end without a flare says so, and says when there was no
+// panel satellite to look at; a list of flares says nothing.
+TEST_F(SatelliteViews, AFlareSearchThatFindsNoneSaysSo) {
+    WriteDatabase({{"ISS", kIssLine1, kIssLine2}});
+    Open();
+    View(kFlare);
+    EXPECT_EQ(S().listValid, 0);
+    EXPECT_TRUE(Said("No satellite name begins with \"IR\"")) << testing::PrintToString(Messages());
+    Close();
+
+    // A geostationary panel satellite never passes: searched, and nothing found.
+    WriteDatabase({{"ISS", kIssLine1, kIssLine2}, {"IRIDIUM 99", kGeoLine1, kGeoLine2}});
+    ClearRecordedReports();
+    Open();
+    View(kFlare);
+    EXPECT_EQ(S().listValid, 0);
+    EXPECT_TRUE(Said("End of search: no flare of 1 satellite until 22/09/2008 07:12."))
+        << testing::PrintToString(Messages());
+}
+
+// At every night level the Info and Globe views show their figures in the night red, and
+// nothing on the screen has green or blue in it (no white box, no black-on-black text).
+TEST_F(SatelliteViews, TheInfoAndGlobeViewsShowTheirFiguresAtEveryNightLevel) {
+    WriteDatabase({{"ISS", kIssLine1, kIssLine2}});
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE(testing::Message() << "night level " << level);
+        Call([level] {
+            UseNightLevel(level);
+            ClearPictureCache();  // the maps are turned red as they are loaded
+        });
+        Open();
+        ASSERT_EQ(S().viewMode, kInfo);
+        const platform::Surface& frame = platform::headless::Frame();
+        EXPECT_EQ(PixelsOutsideNightPalette(frame), 0);
+        // The three blocks of figures under the map: Earth Location, Sky Location, Informations.
+        const int top = static_cast<int>(170 * screenScale.vertical);
+        const platform::Rect half[2] = {{0, top, frame.width / 2, top + static_cast<int>(50 * screenScale.vertical)},
+                                        {frame.width / 2, top, frame.width, top + static_cast<int>(50 * screenScale.vertical)}};
+        for (const platform::Rect& r : half) EXPECT_GT(PixelsRedderThan(frame, r), 100);
+        const platform::Rect info{0, top + static_cast<int>(52 * screenScale.vertical), frame.width,
+                                  top + static_cast<int>(110 * screenScale.vertical)};
+        EXPECT_GT(PixelsRedderThan(frame, info), 200);
+        View(kGlobe);
+        EXPECT_EQ(PixelsOutsideNightPalette(frame), 0);
+        EXPECT_GT(PixelsRedderThan(frame, platform::Rect{0, S().globeTop, S().globeLeft, S().globeTop + Sy(50)}), 50)
+            << "Earth, Lat, Lon, Alt";
+        Close();
+    }
+    Call([] { UseNightLevel(0); });
 }
 
 TEST(SatelliteSearches, FlareMagnitudeAndMinimumAltitude) {
@@ -668,6 +746,127 @@ TEST_F(SatelliteViews, SkyViewPenPansWithinTheSky) {
     EXPECT_EQ(S().skyAltitude, -90.0f);
     EXPECT_GE(S().skyAzimuth, 0.0f);
     EXPECT_LT(S().skyAzimuth, 360.0f);
+}
+
+// A change of the field keeps the marked point (the last tap) in the middle of the view:
+// the direction under the tap before is the one at the centre after, within a pixel's angle.
+TEST_F(SatelliteViews, AFieldChangeKeepsTheMarkedPointInTheMiddle) {
+    WriteDatabase({{"ISS", kIssLine1, kIssLine2}});
+    Open();
+    View(kSkyView);
+    ASSERT_EQ(S().tapCount, 40);
+    auto direction = [&](int x, int y) {
+        std::int32_t ra = 0, dec = 0;
+        Call([&] {
+            const SkyView& v = skyViewState.view;
+            ASSERT_TRUE(ScreenToSky(v, x - v.originX, y - v.originY, &ra, &dec));
+        });
+        return std::pair<double, double>{ra / 16777216.0, dec / 16777216.0};  // radians
+    };
+    auto apart = [](std::pair<double, double> a, std::pair<double, double> b) {
+        const double c = std::sin(a.second) * std::sin(b.second) +
+                         std::cos(a.second) * std::cos(b.second) * std::cos(a.first - b.first);
+        return std::acos(std::clamp(c, -1.0, 1.0)) * 57.29577951308232;
+    };
+    for (int fov : {4, 7, 10}) {  // 60, 20 and 2.5 degrees
+        SCOPED_TRACE(testing::Message() << "field row " << fov);
+        const Bounds v = S().viewRect;
+        const int x = v.x + v.width / 2 + v.width / 6, y = v.y + v.height / 2 - v.height / 5;
+        const auto marked = direction(x, y);
+        Pen(platform::kMsgPenDown, x, y);
+        Pen(platform::kMsgPenUp, x, y);
+        ASSERT_EQ(S().cursorX, x);
+        Pick(kFovPopup, kFovList, fov);
+        ASSERT_EQ(S().fovChoice, fov);
+        const Bounds after = S().viewRect;
+        const double field = GetZoomFieldWidth(fov);
+        EXPECT_LT(apart(direction(after.x + after.width / 2, after.y + after.height / 2), marked),
+                  2.0 * field / after.width)
+            << "field " << field;
+    }
+}
+
+// What a view shows of its figures after a key and clock ticks is what a fresh drawing at
+// the same instant shows: each text replaces the last one instead of printing over it.
+TEST_F(SatelliteViews, TheGlobeFiguresAfterAKeyAndTicksAreThoseOfAFreshDrawing) {
+    WriteDatabase({{"ISS", kIssLine1, kIssLine2}, SyntheticSet("SYNTH", 90001, 51.6, 40.0, 100.0, 15.5)});
+    Open();
+    View(kGlobe);
+    Pick(kClockPopup, kClockList, 5);  // +10' a tick
+    Tick();
+    Key(platform::kKeyDown);
+    ASSERT_EQ(S().currentSatellite, 1);
+    Tick();
+    Tick();
+    const Bounds globe = S().viewRect;
+    // The Earth block left of the globe, and the Sky block with the gauge under it.
+    const platform::Rect blocks[2] = {{0, globe.y, globe.x, globe.y + Sy(50)},
+                                      {0, globe.y + globe.height + 1, platform::ScreenWidth(), platform::ScreenHeight() - Sy(20)}};
+    auto capture = [&] {
+        std::vector<std::uint16_t> pixels = FramePixels(blocks[0]);
+        const std::vector<std::uint16_t> sky = FramePixels(blocks[1]);
+        pixels.insert(pixels.end(), sky.begin(), sky.end());
+        return pixels;
+    };
+    const auto ticked = capture();
+    Call([] {
+        EraseWindow(formWindow);
+        DrawOnForm(formWindow, [] {
+            satellitesAssistant.passesValid = 0;
+            DrawSatelliteGlobeView();
+        });
+    });
+    RunUntilIdle();
+    EXPECT_TRUE(ticked == capture()) << "figures printed over the last ones";
+}
+
+// A tap's two status lines at the bottom of the Sky View replace the last ones, and stand
+// above the field and step popups.
+TEST_F(SatelliteViews, ATapsStatusLinesReplaceTheLastOnes) {
+    WriteDatabase({{"ISS", kIssLine1, kIssLine2}});
+    Open();
+    View(kSkyView);
+    ASSERT_EQ(S().tapCount, 40);
+    const Bounds v = S().viewRect;
+    platform::Rect popups[2];
+    Call([&] {
+        for (int i = 0; i < 2; ++i) popups[i] = platform::GetRectInParent(Item(i == 0 ? kFovPopup : kStepPopup));
+    });
+    for (const platform::Rect& p : popups) EXPECT_GE(p.top, v.y + v.height);
+    // Two points that hit two records: the track's middle, which the view labels at its
+    // centre (its status lines are the view's own), and another.
+    std::vector<std::pair<platform::Point, int>> hits;
+    const int cx = v.x + v.width / 2, cy = v.y + v.height / 2;
+    Call([&] {
+        DrawOnForm(formWindow, [&] {
+            for (int r = 0; r < v.width / 2 && hits.size() < 2; r += 3)
+                for (int a = 0; a < 360 && hits.size() < 2; a += 10) {
+                    const platform::Point p{cx + static_cast<int>(r * std::cos(a * 0.0174533)),
+                                            cy + static_cast<int>(r * std::sin(a * 0.0174533))};
+                    const int hit = ShowTapInfo(satellitesAssistant.tapItems.data(), satellitesAssistant.tapCount, v,
+                                                satellitesAssistant.fovChoice, p.x, p.y, SatelliteSkyViewOptions());
+                    if (hit >= 0 && (hits.empty() || hits[0].second != hit)) hits.push_back({p, hit});
+                }
+        });
+    });
+    ASSERT_EQ(hits.size(), 2u);
+    ASSERT_EQ(hits[0].second, 20);
+    const platform::Rect band{v.x, v.y + v.height - Sy(30), v.x + v.width / 2, v.y + v.height};
+    auto capture = [&] { return FramePixels(band); };
+    auto tap = [&](platform::Point p) {
+        Pen(platform::kMsgPenDown, p.x, p.y);
+        Pen(platform::kMsgPenUp, p.x, p.y);
+    };
+    // As at the program's start: the status lines are written over the chart's own pixels.
+    int transparent = 0;
+    Call([&] { transparent = SetTextTransparent(1); });
+    View(kSkyView);  // the view drawn again without the scan's labels
+    const auto drawn = capture();
+    tap(hits[1].first);
+    EXPECT_FALSE(drawn == capture()) << "the other record's lines";
+    tap(hits[0].first);
+    EXPECT_TRUE(drawn == capture()) << "the status lines printed over the last ones";
+    Call([&] { SetTextTransparent(transparent); });
 }
 
 TEST_F(SatelliteViews, ShowInSkyStartsAtThePass) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "platform/headless.h"
+#include "platform/list_view.h"
 #include "platform/paths.h"
 #include "platform/surface.h"
 #include "satellites/satellite_data_page.h"
@@ -33,6 +35,7 @@
 #include "shell/fonts.h"
 #include "shell/form_paint_step.h"
 #include "shell/forms_fixture.h"
+#include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "sky/chart_settings.h"
 #include "support/recorded_reports.h"
@@ -110,6 +113,48 @@ TEST_F(SatellitesForm, LayoutSetsTheSatelliteListRows) {
     EXPECT_EQ(rows(), 17);
     EXPECT_GT(listHeight, low);
 }
+
+// The open satellite list holds one row per record and shows whole rows only, as many as
+// there are records up to 17, inside the screen, at scales 1 and 2 (the row height grows
+// with the scale).
+class SatelliteListRows : public SatellitesForm, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        options.scale = GetParam();
+        ReleaseFonts();
+        SatellitesForm::SetUp();
+    }
+    void TearDown() override {
+        SatellitesForm::TearDown();
+        ReleaseFonts();
+    }
+};
+
+TEST_P(SatelliteListRows, WholeRowsForEveryCountInsideTheScreen) {
+    for (int count : {1, 2, 7, 17, 40}) {
+        SCOPED_TRACE(testing::Message() << count << " sets at scale " << GetParam());
+        Close();
+        WriteDatabase(Sets(count));
+        Open();
+        int items = 0, rowHeight = 0, visible = 0;
+        platform::Rect list{};
+        Call([&] {
+            const PopupControl* p = GetPopupControl(Item(kSatellitePopup));
+            ASSERT_NE(p, nullptr);
+            items = GetListCount(p->list);
+            rowHeight = platform::ListRowHeight(p->list);
+            visible = p->visibleRows;
+            list = platform::GetRectInParent(p->list);
+        });
+        EXPECT_EQ(items, count);
+        const int shown = std::min(count, 17);
+        EXPECT_EQ(visible, shown);
+        EXPECT_EQ(list.Height(), shown * rowHeight + 2 * kPopupListFrame);
+        EXPECT_LE(list.bottom, platform::ScreenHeight());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, SatelliteListRows, ::testing::Values(1, 2));
 
 TEST_F(SatellitesForm, KeysStopAtBothEndsAndFlareViewTakesThem) {
     WriteDatabase(Sets(3));

@@ -151,9 +151,10 @@ TEST_F(Lx200, PositionQueriesInBothPrecisions) {
 // controller and precision, and a mount switched to the other precision at its hand
 // controller answers in the other form while the port stays open.
 TEST_F(Lx200, PositionAnswersInEveryPublishedForm) {
+    using namespace std::string_literals;
     struct Case {
-        const char* ra;
-        const char* dec;
+        std::string ra;
+        std::string dec;
         std::uint32_t ok;
         double raHours, decDeg;
     };
@@ -168,6 +169,10 @@ TEST_F(Lx200, PositionAnswersInEveryPublishedForm) {
         {"05:30:00.5#", "+90*00'00.0#", 1, 5.5 + 0.5 * h, 90},  // tenths of a second
         {"05 30 00#", "+10 20 30#", 1, 5.5, 10 + 20 / 60.0 + 30 * h},
         {"05:30.0#", "+45* 30#", 1, 5.5, 45.5},                  // a run of separators
+        // Decimal places of a minute, however many.
+        {"05:30.50#", "-05*15.50#", 1, 5 + 30.5 / 60, -(5 + 15.5 / 60)},
+        {"05:30.125#", "-05\xDF" "15.5#", 1, 5 + 30.125 / 60, -(5 + 15.5 / 60)},
+        {"05:59.99#", "+00*59.9#", 1, 5 + 59.99 / 60, 59.9 / 60},
         // Impossible values.
         {"24:00:00#", "+10*00'00#", 0, 0, 0},
         {"12:60:00#", "+10*00'00#", 0, 0, 0},
@@ -183,10 +188,20 @@ TEST_F(Lx200, PositionAnswersInEveryPublishedForm) {
         {"12:00:00", "+10*00'00#", 0, 0, 0},
         {"12:00.0#", "+10*00'00", 0, 0, 0},
         {"#", "+10*00'00#", 0, 0, 0},
+        {"05:30#", "+10*00'00#", 0, 0, 0},   // a right ascension cut after its minutes
+        {"05:30.#", "+10*00'00#", 0, 0, 0},
+        {"05:30.5#", "+10*00.#", 0, 0, 0},
+        {"05:30.5:00#", "+10*00'00#", 0, 0, 0},
+        {"05:30:00.#", "+10*00'00#", 0, 0, 0},
+        // A 0 in the answer, wherever it stands.
+        {"05:30:00\0#"s, "+10*00'00#", 0, 0, 0},
+        {"05:30\0:00#"s, "+10*00'00#", 0, 0, 0},
+        {"05:30:00#", "+10*00\0'00#"s, 0, 0, 0},
+        {"\0" "5:30:00#"s, "+10*00'00#", 0, 0, 0},
     };
     Connect();
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.ra) + " " + c.dec);
+        SCOPED_TRACE(c.ra + " " + c.dec);
         mount.SetAnswer(":GR#", c.ra);
         mount.SetAnswer(":GD#", c.dec);
         double ra = -1, dec = -1;
@@ -245,6 +260,14 @@ TEST_F(Lx200, GotoSendsTheTargetAndTakesOnlyZeroForYes) {
         {"below the horizon", 5, [](MountDouble& m) { m.SetAnswer(":MS#", "1Below horizon#"); }, 1, "Below horizon"},
         {"below the limit", 2, [](MountDouble& m) { m.SetAnswer(":MS#", "2Below limit#"); }, 1, "Below limit"},
         {"silence", 5, [](MountDouble& m) { m.SetAnswer(":MS#", ""); }, 1, ""},
+        // What is not text reaches the user as hex, never as raw bytes.
+        {"control bytes", 5, [](MountDouble& m) { m.SetAnswer(":MS#", std::string("1Lo\x1B[2J\0w#", 10)); }, 1,
+         "The mount answered (hex): 4C 6F 1B 5B 32 4A 00 77"},
+        {"another first byte", 5, [](MountDouble& m) { m.SetAnswer(":MS#", "\xFF" "E#"); }, 1,
+         "The mount answered (hex): FF 45"},
+        {"a long reason", 5, [](MountDouble& m) { m.SetAnswer(":MS#", "1" + std::string(60, '\x01') + "#"); }, 1,
+         "The mount answered (hex): 01 01 01 01 01 01 01 01 01 01 01 01 01 01 01 01 01 01 01 01 01 01 01 01 01 01 "
+         "01 01 01 01 01 01 ..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -80,6 +81,13 @@ MountDriver FakeRow() {
     d.stopMove = &FakeStopMove;
     d.stopAll = &FakeStopAll;
     return d;
+}
+
+MountDoubleState MountAt(double ra, double dec) {
+    MountDoubleState at;
+    at.ra = at.targetRa = ra;
+    at.dec = at.targetDec = dec;
+    return at;
 }
 
 class ScopeControlTest : public forms_test::FormsFixture {
@@ -394,13 +402,8 @@ TEST_F(ScopeControlTest, EncoderDriveShowsTheGuidancePage) {
 // The LX200 driver itself, with a mount on a pseudo-terminal.
 TEST_F(ScopeControlTest, DrivesAnLx200MountOnTheSerialLine) {
     DriverOf(MountFamily::Lx200) = DefaultMountDriver(MountFamily::Lx200);
-    MountDoubleState at;
-    at.ra = 5.5;
-    at.dec = -30.25;
-    MountDouble mount{MountDialect::Lx200, at};
-    SerialBench bench{{mount.SlavePath()}};
-    preferences.word[pref::scopeDrive] = 5;
-    preferences.word[pref::scopePort] = 1;
+    Lx200OnDouble line{MountAt(5.5, -30.25)};
+    MountDouble& mount = line.mount;
     OpenScopeControl();
     EXPECT_EQ(telescopeEmulation, 0);
     mount.ClearRecord();
@@ -419,6 +422,17 @@ TEST_F(ScopeControlTest, DrivesAnLx200MountOnTheSerialLine) {
     // The panel shows the last read of the moving mount.
     char ra[32];
     EXPECT_STREQ(scopeControl.raText, HMSToStr(ra, sizeof ra, mount.State().ra));
+    // An answer cut short, or with a 0 in it, is no place: the form says so and keeps the
+    // last one.
+    for (const std::string& answer : {std::string("05:30#"), std::string("05:30\0:00#", 10)}) {
+        mount.SetAnswer(":GR#", answer);
+        ClearRecordedReports();
+        scopeControl.readFailureShown = 0;
+        Advance(600);
+        ASSERT_EQ(RecordedReports().size(), 1u);
+        EXPECT_EQ(RecordedReports()[0].heading, "No position from the mount");
+        EXPECT_STREQ(scopeControl.raText, ra);
+    }
     Open(forms_test::kFormA);
 
     // A mount that answers nothing: the form runs on the emulated mount.
@@ -432,6 +446,63 @@ TEST_F(ScopeControlTest, DrivesAnLx200MountOnTheSerialLine) {
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back(), "Activating Telescope emulation mode.\n");
     EXPECT_EQ(telescopeEmulation, 1);
+}
+
+// The mount's reads hold the program for a while (a pause after each command, the answer
+// on the line, then the sky view, whose end of drawing drops the input of its time as the
+// star layers do). A tap on Stop made meanwhile is acted on as soon as the read is done:
+// the stop command goes out before the next read, whether the form's timer or a move
+// held with a cursor key is reading.
+TEST_F(ScopeControlTest, AStopTappedWhileTheMountIsReadIsSentAtOnce) {
+    DriverOf(MountFamily::Lx200) = DefaultMountDriver(MountFamily::Lx200);
+    Lx200OnDouble line{MountAt(5.5, -30.25)};
+    MountDouble& mount = line.mount;
+    ScopeControlLinks view;
+    view.drawSkyViewInto = [](DrawWindow*&, const Bounds&, double, double, int, bool) {
+        FlushKeyEvents();
+        FlushPenEvents();
+        return true;
+    };
+    const ScopeControlLinks saved = SetScopeControlLinks(view);
+    using Commands = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        bool keyMove;
+        Commands commands;
+    };
+    const Case cases[] = {
+        {"the timer's read", false, {":GR#", ":GD#", ":Q#"}},
+        {"a key's move", true, {":Mn#", ":GR#", ":GD#", ":Qn#", ":Q#"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenScopeControl();
+        ASSERT_EQ(telescopeEmulation, 0);
+        ASSERT_TRUE(mount.Settle());
+        mount.ClearRecord();
+        const platform::Point stop = Middle(Item(kStop));
+        mount.WhenReceived(":GR#", [stop] {
+            platform::headless::Schedule(platform::InputEvent{platform::InputKind::PenDown, stop});
+            platform::headless::Schedule(platform::InputEvent{platform::InputKind::PenUp, stop});
+        });
+        const std::uint32_t start = platform::headless::Tick();
+        if (c.keyMove) {
+            platform::headless::Schedule(platform::InputEvent{platform::InputKind::KeyDown, {}, platform::kKeyUp});
+            platform::InputEvent up{platform::InputKind::KeyUp, {}, platform::kKeyUp};
+            up.time = start + 3000;
+            platform::headless::Schedule(up);
+            RunUntilIdle();
+        } else {
+            Advance(600);
+        }
+        ASSERT_TRUE(mount.WaitForCommands(c.commands.size()));
+        const Commands got = mount.Commands();
+        EXPECT_EQ(Commands(got.begin(), got.begin() + static_cast<long>(c.commands.size())), c.commands);
+        EXPECT_EQ(std::count(got.begin(), got.end(), ":Mn#"), c.keyMove ? 1 : 0) << "the tap ended the move";
+        EXPECT_TRUE(ReportTexts().empty());
+        Open(forms_test::kFormA);
+    }
+    SetScopeControlLinks(saved);
 }
 
 // With an alignment the page shows how far the target lies from where the box points, and

@@ -393,6 +393,15 @@ void MountDouble::Take(unsigned char byte) {
 }
 
 void MountDouble::Frame(const std::string& command) {
+    std::function<void()> action;
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        if (const auto it = actions_.find(command); it != actions_.end()) {
+            action = std::move(it->second);
+            actions_.erase(it);
+        }
+    }
+    if (action) action();
     std::string answer;
     {
         std::lock_guard<std::mutex> lock(lock_);
@@ -547,6 +556,11 @@ void MountDouble::Script(MountScript script, int parameter) {
 void MountDouble::SetAnswer(const std::string& command, const std::string& answer) {
     std::lock_guard<std::mutex> lock(lock_);
     answers_[command] = answer;
+}
+
+void MountDouble::WhenReceived(const std::string& command, std::function<void()> action) {
+    std::lock_guard<std::mutex> lock(lock_);
+    actions_[command] = std::move(action);
 }
 
 void MountDouble::Inject(const std::string& bytes) {

@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -87,6 +88,9 @@ public:
     void Script(MountScript script, int parameter = 0);
     // Answers `command` (framed, as Commands() lists it) with `answer` from now on.
     void SetAnswer(const std::string& command, const std::string& answer);
+    // Runs `action` (on the double's thread) the next time `command` comes, before it is
+    // answered: for what the user does while the program waits on the mount.
+    void WhenReceived(const std::string& command, std::function<void()> action);
     // Sends bytes to the program now, unasked.
     void Inject(const std::string& bytes);
     // Closes the master side: the program's next write fails.
@@ -129,6 +133,7 @@ private:
     MountScript script_ = MountScript::Normal;
     int parameter_ = 0;
     std::map<std::string, std::string> answers_;
+    std::map<std::string, std::function<void()>> actions_;
     std::string received_;
     std::vector<std::string> commands_;
     std::string pending_;  // bytes of the command being framed

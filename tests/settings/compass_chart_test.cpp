@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "platform/headless.h"
 #include "shell/forms_fixture.h"
 #include "shell/list_views.h"
+#include "shell/night_palette.h"
 #include "support/observing_state.h"
 #include "support/recorded_reports.h"
 
@@ -146,6 +148,48 @@ TEST_F(CompassTest, NowTakesTheDeviceClockAndInfoAsksForTheObjectForm) {
     Command(kInfo);
     EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::ObjectInfo));
 }
+
+// At every night level the path band is a dark ground under its curve, lines and hours (the
+// dial's light blue turned red buried them), and no pixel has green or blue in it.
+TEST_F(CompassTest, AtNightThePathStandsOutOnItsBand) {
+    PutRecord(0, "M13", 16.7, 36.5);
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE(testing::Message() << "night level " << level);
+        Call([level] { UseNightLevel(level); });
+        Open();
+        ASSERT_EQ(compassChart.pathDrawn, 1);
+        const platform::Surface& frame = platform::headless::Frame();
+        EXPECT_EQ(PixelsOutsideNightPalette(frame), 0);
+        // Inside the plot: its ground is the commonest red, and the path, the lines and the
+        // hours are well brighter than it.
+        const platform::Rect plot{24, 215, 220, 285};
+        int counts[32] = {};
+        for (int y = plot.top; y < plot.bottom; ++y)
+            for (int x = plot.left; x < plot.right; ++x) ++counts[(frame.Row(y)[x] >> 10) & 0x1F];
+        const int ground = static_cast<int>(std::max_element(counts, counts + 32) - counts);
+        EXPECT_GT(PixelsRedderThan(frame, plot, ground + 8), 100) << "ground " << ground;
+    }
+    Call([] { UseNightLevel(0); });
+}
+
+// The date and the time under the chart are shown whole in their fields, at scales 1 and 2.
+class CompassScaleTest : public CompassTest, public ::testing::WithParamInterface<int> {
+protected:
+    void Configure() override { options.scale = GetParam(); }
+};
+
+TEST_P(CompassScaleTest, TheDateAndTimeFitTheirFields) {
+    SetObservingDateTime(2024, 12, 10, 21, 0, 0);
+    Open();
+    for (int id : {kDate, kTime}) {
+        TextRoom r;
+        Call([&] { r = MeasureControlText(Item(id)); });
+        EXPECT_EQ(r.text.size(), id == kDate ? 10u : 5u) << r.text;
+        EXPECT_LE(r.needed, r.room) << r.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, CompassScaleTest, ::testing::Values(1, 2));
 
 class CompassLandscapeTest : public CompassTest {
 protected:

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include "platform/surface.h"
 #include "shell/draw_targets.h"
 #include "shell/forms_fixture.h"
+#include "shell/night_palette.h"
 #include "support/fixture_files.h"
 #include "support/generated_maps.h"
 #include "support/golden_screen.h"
@@ -114,6 +116,42 @@ TEST(DayNightRows, LengthsAndTwilightsFollowTheReference) {
             EXPECT_NEAR(RowHours(text.set[k]), std::stod(twilight[10]), 1.0 / 60.0) << text.set[k];
         }
     }
+}
+
+// Where the Sun's lowest point lies close to a twilight's depth its crossings of it bunch
+// round midnight or vanish, from day to day (rows "sun" of tests/data/astro/
+// rise_set_grazing_ephem.txt, days around those in 2024 from 48 to 66 degrees north and
+// 50 to 60 south): each row shows the day's own crossing within a minute, or "--h--m" when
+// the day has none.
+TEST(DayNightRows, TwilightsWhereTheSunOnlyJustReachesTheirDepth) {
+    SavedObservingState saved;
+    int rows = 0, none = 0;
+    for (const std::vector<std::string>& w : ReadFixtureWords("astro/rise_set_grazing_ephem.txt")) {
+        if (w[0] != "sun") continue;
+        ASSERT_EQ(w.size(), 13u);
+        UseTestSite(std::stod(w[1]), -std::stod(w[2]), std::stoi(w[3]));
+        const int year = std::stoi(w[4]), month = std::stoi(w[5]), day = std::stoi(w[6]);
+        SCOPED_TRACE(w[1] + " " + w[4] + "-" + w[5] + "-" + w[6]);
+        DayNightRows text;
+        ComputeDayNightRows(CurrentObserver(), year, month, day, &text);
+        for (int k = 0; k < 3; ++k) {
+            const char* shown[2] = {text.rise[k], text.set[k]};
+            for (int e = 0; e < 2; ++e) {
+                const std::string& reference = w[7 + 2 * k + e];
+                if (reference == "-") {
+                    EXPECT_EQ(RowHours(shown[e]), -1.0) << k << " " << e << ": " << shown[e];
+                    ++none;
+                    continue;
+                }
+                // Minutes apart on the clock (a crossing at 23:59:50 may show 00h00m).
+                const double minutes = std::remainder((RowHours(shown[e]) - std::stod(reference)) * 60.0, 1440.0);
+                EXPECT_NEAR(minutes, 0.0, 1.0) << k << " " << e << ": " << shown[e] << " against " << reference;
+            }
+        }
+        ++rows;
+    }
+    EXPECT_GT(rows, 400);
+    EXPECT_GT(none, 100);
 }
 
 namespace fs = std::filesystem;
@@ -275,6 +313,32 @@ TEST_F(DayNightTest, TheMapOfTheJuneSolsticeLooksAsItShould) {
     // The site, the times and the rows of day lengths are checked as values above.
     ExpectScreenLike(fs::path(VELKARION_TEST_DATA) / "settings" / "day_night_2024-06-21_1x.png",
                      {platform::Rect{0, 145, 240, 298}});
+}
+
+// At every night level the rows of day lengths and twilights show in the night red (their
+// text had no colour of its own: black on the black ground), the map is red, and no pixel
+// has green or blue in it.
+TEST_F(DayNightTest, AtEveryNightLevelTheRowsShowInRed) {
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE(testing::Message() << "night level " << level);
+        Call([level] {
+            UseNightLevel(level);
+            ClearPictureCache();
+        });
+        Open();
+        const platform::Surface* s = platform::WindowSurface(formWindow);
+        const platform::Point o = platform::WindowOrigin(formWindow);
+        EXPECT_EQ(PixelsOutsideNightPalette(*s), 0);
+        // Six rows of 13 from y 213 (one a header), each with ink.
+        for (int row : {0, 1, 2, 3, 4, 5}) {
+            const int top = o.y + 213 + (row < 2 ? row * 13 : 13 + 14 + (row - 2) * 13);
+            EXPECT_GT(PixelsRedderThan(*s, platform::Rect{o.x, top, o.x + 240, top + 12}), 40) << "row " << row;
+        }
+    }
+    Call([] {
+        UseNightLevel(0);
+        ClearPictureCache();
+    });
 }
 
 class DayNightLargeScreenTest : public DayNightTest {

@@ -118,6 +118,41 @@ TEST(NmeaScan, GgaAndRmcGiveThePositionAndGgaWins) {
     EXPECT_EQ(rmcOnly.longitude, "151\xB0" "12'30 E");
 }
 
+// The GGA's altitude above mean sea level (field 9, in metres by field 10) becomes the
+// site's elevation, in whole metres; an RMC has none, and one that cannot be a site's
+// height is not taken.
+TEST(NmeaScan, TheGgaAltitudeIsTheElevation) {
+    auto gga = [](const std::string& altitude, const std::string& unit) {
+        return Sentence("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9," + altitude + "," + unit + ",46.9,M,,");
+    };
+    struct Case {
+        std::string text;
+        int elevation;  // -1: left as it was
+    };
+    const Case cases[] = {
+        {kGga, 545},
+        {gga("545.5", "M"), 546},
+        {gga("0.4", "M"), 0},
+        {gga("2850", "M"), 2850},
+        {gga("-28.3", "M"), 0},     // below sea level: the site takes no negative height
+        {gga("31999.4", "M"), 31999},
+        {gga("40000.0", "M"), -1},  // no site's
+        {gga("", "M"), -1},
+        {gga("545.4", ""), -1},
+        {gga("545.4", "F"), -1},
+        {gga("54x.4", "M"), -1},
+        {gga("5.4.5", "M"), -1},
+        {kRmc, -1},
+    };
+    for (const Case& c : cases) {
+        char latitude[kGpsTextSize], longitude[kGpsTextSize];
+        int elevation = -1;
+        EXPECT_NE(ScanNmeaPosition(c.text.data(), static_cast<int>(c.text.size()), latitude, longitude, &elevation), 0)
+            << c.text;
+        EXPECT_EQ(elevation, c.elevation) << c.text;
+    }
+}
+
 TEST(NmeaScan, SentencesWithoutAFixOrDamagedAreSkipped) {
     const std::string noFix = Sentence("GPGGA,123519,,,,,0,00,,,M,,M,,");
     const std::string voidRmc = Sentence("GPRMC,123519,V,4807.038,N,01131.000,E,,,230394,,");

@@ -569,6 +569,8 @@ TEST_F(SiteFormTest, TheGpsButtonPutsThePositionIntoTheFields) {
     EXPECT_EQ(Text(kLongitude), "011\xB0" "31'00 E");
     EXPECT_NEAR(observerLocation.latitude, 48.11722, 1e-4);
     EXPECT_NEAR(observerLocation.longitude, -11.51667, 1e-4);
+    // The fix's altitude, 545.4 m above mean sea level, is the elevation Ok stores.
+    EXPECT_EQ(Text(kHeight), "545");
 
     // Without a fix nothing changes.
     platform::fakeSerial.input.clear();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <cstring>
@@ -19,6 +20,8 @@
 #include "platform/headless.h"
 #include "platform/surface.h"
 #include "settings/darkness_chart.h"
+#include "shell/colour_scheme.h"
+#include "shell/draw_primitives.h"
 #include "shell/form_paint_step.h"
 #include "shell/forms_fixture.h"
 #include "shell/time_bar.h"
@@ -337,17 +340,181 @@ TEST(DarknessBands, EdgesAreTheSunsOwnCrossingsOfTheBandAltitude) {
         // there the crossing itself hangs on a hundredth of a degree.
         if (setReference && riseReference && rise - set < 0.5) continue;
         if (!setReference) {  // above or below the altitude all day
-            EXPECT_TRUE(e.neverBelow || (e.set == 0.0 && e.rise == 0.0));
+            EXPECT_TRUE(!e.night || (e.evening <= 14.0 && e.morning >= 34.0));
             continue;
         }
-        ASSERT_FALSE(e.neverBelow);
-        EXPECT_NEAR(e.set, set, 2.0 / 60.0);
+        ASSERT_TRUE(e.night);
+        EXPECT_NEAR(e.evening, set, 2.0 / 60.0);
         if (riseReference) {
-            EXPECT_NEAR(e.rise + 24.0, rise, 2.0 / 60.0);
+            EXPECT_NEAR(e.morning, rise, 2.0 / 60.0);
+        } else {
+            EXPECT_GE(e.morning, 34.0);
         }
         ++compared;
     }
     EXPECT_GT(compared, 400);
+}
+
+// Every night of 2024 from 40 to 70 degrees north against python3-ephem's moving Sun
+// (tests/data/settings/darkness_band_edges.txt): each edge within 2 minutes, an edge the
+// Sun passes at its upper culmination outside the chart's 14:00 to 10:00, and no night
+// where the Sun stays above the altitude.
+struct EphemNight {
+    int site, year, month, day;
+    double edges[3][2];  // evening, morning of -1, -6, -18 degrees
+};
+
+struct EphemSite {
+    double latitude, longitudeWest;
+    int zone;
+};
+
+void ReadEphemNights(std::vector<EphemSite>* sites, std::vector<EphemNight>* nights) {
+    for (const auto& r : ReadTaggedFixtureRows("settings/darkness_band_edges.txt", "site"))
+        sites->push_back(EphemSite{r[1], r[2], static_cast<int>(r[3])});
+    for (const auto& r : ReadTaggedFixtureRows("settings/darkness_band_edges.txt", "night")) {
+        EphemNight n{static_cast<int>(r[0]), static_cast<int>(r[1]), static_cast<int>(r[2]), static_cast<int>(r[3]), {}};
+        for (int b = 0; b < 3; ++b) n.edges[b][0] = r[4 + 2 * b], n.edges[b][1] = r[5 + 2 * b];
+        nights->push_back(n);
+    }
+}
+
+constexpr double kBandAltitude[3] = {-1.0, -6.0, -18.0};
+
+TEST(DarknessBands, EveryNightFrom40To70NorthFollowsTheMovingSun) {
+    SavedObservingState saved;
+    std::vector<EphemSite> sites;
+    std::vector<EphemNight> nights;
+    ReadEphemNights(&sites, &nights);
+    ASSERT_EQ(sites.size(), 15u);
+    ASSERT_EQ(nights.size(), 15u * 366u);
+    int compared = 0, grazing = 0;
+    for (const EphemNight& n : nights) {
+        const EphemSite& site = sites[static_cast<std::size_t>(n.site)];
+        UseTestSite(site.latitude, site.longitudeWest, site.zone);
+        for (int b = 0; b < 3; ++b) {
+            SCOPED_TRACE(testing::Message() << site.latitude << " N on " << n.year << "-" << n.month << "-" << n.day
+                                            << " at " << kBandAltitude[b]);
+            const SunBandEvents e = GetSunBandEvents(n.year, n.month, n.day, kBandAltitude[b], site.zone);
+            const double evening = n.edges[b][0], morning = n.edges[b][1];
+            if (evening == 0.0 && morning == 0.0) {
+                // A night the Sun only grazes the altitude may still be found, but briefly.
+                EXPECT_TRUE(!e.night || e.morning - e.evening < 0.1);
+                continue;
+            }
+            if (evening > 0.0 && morning > 0.0 && morning - evening < 0.3) {
+                // Within a few hundredths of a degree of the lowest point the crossings hang
+                // on the theory's last arc second: a short night is all that is asked.
+                EXPECT_TRUE(!e.night || e.morning - e.evening < 0.5);
+                ++grazing;
+                continue;
+            }
+            ASSERT_TRUE(e.night);
+            if (evening < 0.0) {
+                EXPECT_LE(e.evening, 14.0);
+            } else {
+                EXPECT_NEAR(e.evening, evening, 2.0 / 60.0);
+            }
+            if (morning < 0.0) {
+                EXPECT_GE(e.morning, 34.0);
+            } else {
+                EXPECT_NEAR(e.morning, morning, 2.0 / 60.0);
+            }
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 14000);
+    EXPECT_LT(grazing, 40);
+}
+
+// The charts of 2024 drawn at Paris (its winter clock) and at 49, 60 and 70 degrees north:
+// no band leaves the chart (the title band and the bottom bar keep what they hold), and in
+// every column each band starts and ends where the moving Sun of python3-ephem crosses its
+// altitude (probes 2 pixels, 10 minutes, inside and outside).
+TEST_F(TwilightTest, TheChartsOf2024HaveNoStripeAndTheirBandsFollowTheSun) {
+    std::vector<EphemSite> sites;
+    std::vector<EphemNight> nights;
+    ReadEphemNights(&sites, &nights);
+    ASSERT_EQ(sites.size(), 15u);
+    ASSERT_NEAR(sites[14].latitude, 48.8566, 1e-4);
+    Open();
+    for (int site : {14, 5, 11, 13}) {
+        SCOPED_TRACE(testing::Message() << "latitude " << sites[site].latitude);
+        UseTestSite(sites[site].latitude, sites[site].longitudeWest, sites[site].zone);
+        // The chart drawn on a screen-sized canvas of one colour: what it leaves of that colour
+        // outside the chart area is what it did not touch.
+        const platform::Color sentinel = platform::Rgb(255, 0, 255);
+        std::vector<std::uint16_t> canvas(240 * 320);
+        Call([&] {
+            DrawOnForm(formWindow, [&] {
+                DrawWindow* dib = CreateOffscreenDIB(240, 320, 16);
+                ASSERT_NE(dib, nullptr);
+                DrawWindow* previous = SetDrawWindow(dib);
+                SetForeColor(sentinel);
+                DrawRectangle(Bounds{0, 0, 240, 320}, 0);
+                DrawYearDarknessChart("", 0, 0, -1.0, 0.0, -1, 2024, 1, kDarknessLocalTime);
+                for (int y = 0; y < 320; ++y)
+                    std::memcpy(&canvas[static_cast<std::size_t>(y) * 240], dib->pixels + (319 - y) * dib->stride, 480);
+                SetDrawWindow(previous);
+                DeleteOffscreen(dib);
+            });
+        });
+        auto at = [&](int x, int y) {
+            return static_cast<std::uint16_t>(canvas[static_cast<std::size_t>(y) * 240 + x] & 0x7FFF);
+        };
+        int outside = 0;
+        for (int y = 0; y < 320; y = y == 23 ? 298 : y + 1)
+            for (int x = 0; x < 240; ++x) outside += at(x, y) != Pixel(sentinel);
+        EXPECT_EQ(outside, 0) << "pixels drawn outside the chart";
+
+        const platform::Color bands[3] = {platform::Rgb(51, 102, 204), kTwilight, kNight};
+        auto depth = [&](int x, int y) {  // -1 no band, 0..2 the deepest band, 3 a line or a label
+            const std::uint16_t p = at(x, y);
+            if (p == Pixel(kBackground)) return -1;
+            for (int b = 2; b >= 0; --b)
+                if (p == Pixel(bands[b])) return b;
+            return 3;
+        };
+        const DarknessChartGeometry g = GetDarknessChartGeometry();
+        int lastColumn = -1, probes = 0;
+        for (int d = 0; d < 366; ++d) {
+            const int column = Column(d);
+            if (column == lastColumn || column >= 240) continue;
+            lastColumn = column;
+            const EphemNight& n = nights[static_cast<std::size_t>(site * 366 + d)];
+            for (int b = 0; b < 3; ++b) {
+                SCOPED_TRACE(testing::Message() << n.year << "-" << n.month << "-" << n.day << " band " << b);
+                const double evening = n.edges[b][0], morning = n.edges[b][1];
+                if (evening == 0.0 && morning == 0.0) {
+                    const int at = depth(column, Row(24.5));
+                    if (at != 3) {
+                        EXPECT_LT(at, b);
+                    }
+                    continue;
+                }
+                if (evening > 0.0 && morning > 0.0 && morning - evening < 0.3) continue;
+                const double from = evening < 0.0 ? 14.0 : std::max(evening, 14.0);
+                const double to = morning < 0.0 ? 34.0 : std::min(morning, 34.0);
+                const int top = Row(from), bottom = Row(to);
+                if (bottom - top <= 4) continue;
+                auto expect = [&](int y, bool inside) {
+                    const int at = depth(column, y);
+                    if (at == 3) return;
+                    ++probes;
+                    if (inside) {
+                        EXPECT_GE(at, b) << "row " << y;
+                    } else {
+                        EXPECT_LT(at, b) << "row " << y;
+                    }
+                };
+                expect(top + 2, true);
+                expect(bottom - 2, true);
+                if (from > 14.0 + 3.0 / g.pixelsPerHour) expect(top - 2, false);
+                if (to < 34.0 - 3.0 / g.pixelsPerHour) expect(bottom + 2, false);
+            }
+        }
+        EXPECT_GT(probes, 500);
+    }
 }
 
 // Paris on 2024-06-05: the Sun reaches -18.6 degrees, so the night band is drawn.
@@ -355,8 +522,8 @@ TEST(DarknessBands, AstronomicalNightLastsWhileTheSunGoesBelowMinus18) {
     SavedObservingState saved;
     UseTestSite(48.8566, -2.3522, 0);
     const SunBandEvents e = GetSunBandEvents(2024, 6, 5, -18.0, 0);
-    EXPECT_FALSE(e.neverBelow);
-    EXPECT_GT(e.rise + 24.0 - e.set, 0.5);
+    EXPECT_TRUE(e.night);
+    EXPECT_GT(e.morning - e.evening, 0.5);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_targets.h"
+#include "shell/fonts.h"
 #include "core/settings.h"
 #include "shell/screen_window_fixture.h"
 
@@ -176,6 +177,43 @@ TEST_F(DrawTargets, DoubleBufferDrawsOffscreenThenCopies) {
     EXPECT_EQ(GetScreenBuffer(), screenBuffer);
     FreeScreenBuffer();
     EXPECT_EQ(screenBuffer, nullptr);
+}
+
+// A fresh target writes text in the scheme's colours, not in a device context's black on
+// white: at night a page that sets no colours of its own shows red on black, on the window,
+// on an offscreen and in the double buffer alike (and the day is unchanged: black on white).
+TEST_F(DrawTargets, TextOnAFreshTargetTakesTheSchemesColours) {
+    for (int level : {0, 2}) {
+        SCOPED_TRACE(level);
+        preferences.word[pref::nightMode] = level;
+        CreateSchemeBrushes();
+        const Color ground = GetBackColor(), ink = GetForeColor();
+        const std::uint16_t groundPixel = platform::ColorToPixel(ground), inkPixel = platform::ColorToPixel(ink);
+        platform::FillRect(dc, platform::GetClientRect(window), GetBackBrush());
+        DrawWindow* dib = CreateOffscreenDIB(60, 20, 16);
+        ASSERT_NE(dib, nullptr);
+        platform::FillRect(dib->dc, platform::Rect{0, 0, 60, 20}, GetBackBrush());
+        SetDrawTarget(window, dc);
+        DrawChars("MMM", 3, 10, 10);
+        DrawWindow* previous = SetDrawWindow(dib);
+        DrawChars("MMM", 3, 0, 0);
+        SetDrawWindow(previous);
+        int windowInk = 0, dibInk = 0, other = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const Color w = Screen(10 + x, 10 + y);
+                const std::uint16_t d = Px(dib, x, y) & 0x7FFF;
+                windowInk += w == ink;
+                dibInk += d == inkPixel;
+                other += (w != ink && w != ground) + (d != inkPixel && d != groundPixel);
+            }
+        EXPECT_GT(windowInk, 20);
+        EXPECT_GT(dibInk, 20);
+        EXPECT_EQ(other, 0) << "only the ink and the ground";
+        DeleteOffscreen(dib);
+    }
+    preferences.word[pref::nightMode] = 0;
+    CreateSchemeBrushes();
 }
 
 TEST_F(DrawTargets, SaveRectRestoresTheBackground) {

@@ -13,6 +13,7 @@
 #include "astro/time_scales.h"
 #include "chart_fixture.h"
 #include "core/calendar.h"
+#include "support/fixture_files.h"
 
 namespace {
 
@@ -37,29 +38,55 @@ protected:
     }
 };
 
-TEST_F(SkyMatrixTest, FullMatrixIsHorizonTimesPrecessionTimesNutation) {
-    const ObservingDateTime t{2031, 11, 3, 4, 17, 42};
-    BuildSkyMatrix(t.year, t.month, t.day, t.hour, t.minute, t.second);
-    const double jd = DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second, observerLocation.zoneMinutes);
-    double p[9], n[9], h[9];
-    PrecessionMatrix(jd, p);
-    NutationMatrix(jd, n);
-    HorizonMatrix(t.year, t.month, t.day, t.hour, t.minute, t.second, h);
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            double m = 0.0;
-            for (int k = 0; k < 3; ++k) {
-                double pn = 0.0;
-                for (int l = 0; l < 3; ++l) pn += p[3 * k + l] * n[3 * l + j];
-                m += h[3 * i + k] * pn;
+// The full matrix is the horizon's times python3-erfa's pnm80 (precession first, then
+// nutation: N P), and places of date go back and forth through that same rotation.
+TEST_F(SkyMatrixTest, FullMatrixIsHorizonTimesErfaPrecessionThenNutation) {
+    const auto rows = ReadTaggedFixtureRows("astro/nutation_precession_erfa.txt", "pnm");
+    ASSERT_GE(rows.size(), 5u);
+    // A sky matrix's vectors are (y, x, z) of the usual ones.
+    constexpr int kSky[3] = {1, 0, 2};
+    for (const std::vector<double>& r : rows) {
+        ASSERT_EQ(r.size(), 17u);
+        const int y = int(r[0]), mo = int(r[1]), d = int(r[2]), h = int(r[3]), mi = int(r[4]), sec = int(r[5]);
+        SCOPED_TRACE(testing::Message() << y << "-" << mo << "-" << d << " " << h << ":" << mi << ":" << sec);
+        observerLocation.zoneMinutes = static_cast<std::int16_t>(r[6]);
+        ASSERT_NEAR(DateTimeToJD(y, mo, d, h, mi, sec, observerLocation.zoneMinutes), r[7], 1e-8);
+        const double* usual = &r[8];
+        double pn[9];  // pnm80 in the sky matrix's order
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) pn[3 * i + j] = usual[3 * kSky[i] + kSky[j]];
+        BuildSkyMatrix(y, mo, d, h, mi, sec);
+        double horizon[9];
+        HorizonMatrix(y, mo, d, h, mi, sec, horizon);
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                double m = 0.0;
+                for (int k = 0; k < 3; ++k) m += horizon[3 * i + k] * pn[3 * k + j];
+                EXPECT_NEAR(chartMatrix.full[3 * i + j], m * kFixOne, 1.0) << i << j;
+                EXPECT_NEAR(chartMatrix.horizon[3 * i + j], horizon[3 * i + j] * kFixOne, 1.0) << i << j;
             }
-            EXPECT_NEAR(chartMatrix.full[3 * i + j], m * kFixOne, 1.0) << i << j;
-            EXPECT_NEAR(chartMatrix.horizon[3 * i + j], h[3 * i + j] * kFixOne, 1.0) << i << j;
+        }
+        // Catalog places to the date and back, against the same rotation (1e-9 radian is
+        // 0.2 milliarcsecond; the two orders differ by about 0.1 arc second).
+        for (const auto& [ra, dec] : {std::pair{5.5881, -5.391}, std::pair{18.6157, 38.784}, std::pair{0.0, 89.5}}) {
+            const double a = ra * 15.0 * kDeg, b = dec * kDeg;
+            const double v[3] = {std::cos(b) * std::cos(a), std::cos(b) * std::sin(a), std::sin(b)};
+            double w[3];
+            for (int i = 0; i < 3; ++i) w[i] = usual[3 * i] * v[0] + usual[3 * i + 1] * v[1] + usual[3 * i + 2] * v[2];
+            double ofDateRa = ra, ofDateDec = dec;
+            SkyPlaceToDate(&ofDateRa, &ofDateDec);
+            EXPECT_NEAR(AngularSeparation(ofDateRa, ofDateDec, std::atan2(w[1], w[0]) / kDeg / 15.0,
+                                          std::asin(w[2]) / kDeg) * kDeg,
+                        0.0, 1e-9);
+            SkyPlaceFromDate(&ofDateRa, &ofDateDec);
+            EXPECT_NEAR(AngularSeparation(ofDateRa, ofDateDec, ra, dec) * kDeg, 0.0, 1e-12);
         }
     }
     EXPECT_EQ(chartMatrix.row0[1], chartMatrix.full[1]) << "the full matrix is active";
     EXPECT_EQ(chartMatrix.row2[2], chartMatrix.full[8]);
     // pi - LST, into 0..2 pi.
+    const ObservingDateTime t{2031, 11, 3, 4, 17, 42};
+    BuildSkyMatrix(t.year, t.month, t.day, t.hour, t.minute, t.second);
     const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second,
                                          observerLocation.longitude, observerLocation.zoneMinutes);
     double expected = 3.141592653589793 - lst * 15.0 * kDeg;
@@ -123,9 +150,10 @@ TEST_F(SkyMatrixTest, StarsAndRecordsTurnIntoTheHorizonFrame) {
     std::int32_t x, y, z;
     ProjectToChart(HoursToFixedAngle(14.26f), DegreesToFixedAngle(19.18f), &x, &y, &z);
     SelectFullSkyMatrix();
+    // Within the truncations of the fixed-point matrix and vector (8 units: 0.1 arc second).
     for (int i : {1, 2}) {
-        EXPECT_NEAR(selectionList.records[i].chartX, x, 4) << i;
-        EXPECT_NEAR(selectionList.records[i].chartY, y, 4) << i;
+        EXPECT_NEAR(selectionList.records[i].chartX, x, 8) << i;
+        EXPECT_NEAR(selectionList.records[i].chartY, y, 8) << i;
     }
     EXPECT_GT(std::abs(selectionList.records[0].chartX - x), 10000) << "the catalog place is precessed";
     EXPECT_EQ(chartMatrix.row1[2], chartMatrix.full[5]) << "the full rows are active";
