@@ -5,6 +5,7 @@
 // from the menu on a mount chosen in an earlier run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -18,8 +19,11 @@
 #include "chart/chart_commands.h"
 #include "chart/chart_form.h"
 #include "chart/scope_cursor.h"
+#include "catalog/databases.h"
+#include "catalog/object_selection.h"
 #include "core/settings.h"
 #include "platform/dialog.h"
+#include "objects/night_tripper_form.h"
 #include "scope/lx200.h"
 #include "scope/mount_dispatcher.h"
 #include "scope/scope_control_form.h"
@@ -29,6 +33,7 @@
 #include "shell/fields.h"
 #include "shell/form_dispatcher.h"
 #include "shell/list_views.h"
+#include "shell/position_dialog.h"
 #include "shell/utilities.h"
 #include "sky/chart_frame.h"
 #include "sky/chart_object_index.h"
@@ -165,7 +170,43 @@ protected:
         EXPECT_EQ(Field(kScopeDec1), degrees);
     }
 
+    // Where a telescope sees a body now: its topocentric place of date, refracted.
+    void BodyPointingPlace(int body, double* ra, double* dec) {
+        Call([=] {
+            int y, mo, d, h, mi, s;
+            GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
+            ASSERT_TRUE(ComputeBodyPointingPlace(CurrentObserver(), body, y, mo, d, h, mi, s, ra, dec));
+        });
+    }
+    // The chart's GoTo: the target the mount double was given (its place of date) once it
+    // was told to slew; then the ScopeControl form it opens is left for the chart again.
+    void GotoFromChart(MountDouble& mount, double* ra, double* dec) {
+        mount.ClearRecord();
+        Call([] { GotoChartObject(); });
+        RunUntilIdle();
+        ASSERT_TRUE(mount.Settle());
+        const auto commands = mount.Commands();
+        ASSERT_NE(std::find(commands.begin(), commands.end(), ":MS#"), commands.end());
+        *ra = mount.State().targetRa;
+        *dec = mount.State().targetDec;
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ScopeControl));
+        PollUntilTheMountRests(mount);
+        TapWindow(Item(scope_control::kOk));
+        SetScopeTracking(0);
+        // Ok goes back along the form history, which may lead past the chart.
+        if (GetCurrentFormId() != kChartForm) Call([] { GotoForm(kChartForm); });
+        ASSERT_EQ(GetCurrentFormId(), kChartForm);
+    }
+    // Within the last digits of high-precision replies: 15 seconds of arc in right ascension
+    // (a second of time), one in declination.
+    static void ExpectTarget(double ra, double dec, double targetRa, double targetDec) {
+        EXPECT_LE(std::fabs(std::remainder(targetRa - ra, 24.0)) * 15.0 * 3600.0, 15.0) << targetRa << " against " << ra;
+        EXPECT_LE(std::fabs(targetDec - dec) * 3600.0, 1.0) << targetDec << " against " << dec;
+    }
+
     static constexpr int kSaturn = 6;
+    static constexpr int kUranus = 7;
+    static constexpr int kNeptune = 8;
     // The two-star form's controls: Star 1, Read 1, and the first star's fields.
     static constexpr int kStar1 = 1303, kRead1 = 1311, kRa1 = 1307, kDec1 = 1309, kScopeRa1 = 1315,
                          kScopeDec1 = 1313;
@@ -281,6 +322,97 @@ TEST_F(MountEndToEnd, TheChartAndTheTwoStarFormAgreeWithTheMountsPlaceOfDate) {
         EXPECT_EQ(Stop(), 0);
         ClearSerialAuxFlag();
     }
+}
+
+// Whatever hands an object to the chart makes it the GoTo's target, in the default Whole Sky
+// and in the Sky Map, on an LX200 on a pseudo-terminal, after another object was the chart's:
+// NightTripper's "Chart" on a highlighted row, the finder's object shown on the chart, and a
+// place typed in the chart's position input.
+TEST_F(MountEndToEnd, TheGotoSendsTheObjectHandedToTheChart) {
+    MountDouble mount(MountDialect::Lx200, At(10.0, 20.0));
+    SerialBench bench({mount.SlavePath()});
+    StoreSettings(5, 1);
+    platform::ClearShownBoxes();
+    StartVelkarion();
+    const auto command = [this](int id) {
+        Call([id] { platform::SendMessage(formWindow, platform::kMsgCommand, static_cast<std::uint32_t>(id), 0); });
+        ASSERT_TRUE(RunUntilIdle());
+    };
+    for (int mode : {kChartModeWholeSky, kChartModeSkyMap}) {
+        SCOPED_TRACE(mode);
+        Call([mode] {
+            SetPreferenceWord(pref::chartMode, mode);
+            GotoForm(kChartForm);
+        });
+        ASSERT_TRUE(RunUntilIdle());
+        ASSERT_GE(ListedBody(kSaturn), 0);
+        ChooseOnChart(chartctl::kObjectsList, ListedBody(kSaturn));
+        double ra = 0.0, dec = 0.0, pointRa = 0.0, pointDec = 0.0;
+
+        // NightTripper: Uranus highlighted, then "Chart".
+        Call([] { GotoForm(FormId::NightTripper); });
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::NightTripper));
+        const int uranus = ListedBody(kUranus);
+        ASSERT_GE(uranus, 0);
+        Call([uranus] { SetListSelection(night_tripper::kNameList, uranus); });
+        command(night_tripper::kNameList);
+        command(night_tripper::kChart);
+        ASSERT_EQ(GetCurrentFormId(), kChartForm);
+        EXPECT_EQ(chartSelectionIndex, ListedBody(kUranus));
+        // The chart's object is the row (a place of date), and the sky view turned to it.
+        const SelectionRecord& listed = selectionList.records[GetSelectionObject(chartSelectionIndex)];
+        EXPECT_EQ(chartViews[0].view.ra, listed.rightAscension);
+        EXPECT_EQ(chartViews[0].view.dec, listed.declination);
+        if (mode == kChartModeWholeSky) {
+            ChartMiddleOfDate(&ra, &dec);
+            EXPECT_LT(AngularSeparation(ra, dec, listed.rightAscension, listed.declination) * 3600.0, 2.0);
+        }
+        GotoFromChart(mount, &ra, &dec);
+        BodyPointingPlace(kUranus, &pointRa, &pointDec);
+        ExpectTarget(pointRa, pointDec, ra, dec);
+
+        // The finder's "Sky": the object it found is located in the list, then the chart shows it.
+        Call([] {
+            ObjectRef neptune;
+            neptune.catalog = kCatalogPlanet;
+            neptune.number = kNeptune;
+            neptune.type = 27;
+            SetObjectRefName(&neptune, "Neptune");
+            SetObjectSelection(&neptune, 0);
+            LocateSelectionInList();
+            GotoForm(kChartForm);
+        });
+        ASSERT_TRUE(RunUntilIdle());
+        EXPECT_EQ(chartSelectionIndex, ListedBody(kNeptune));
+        GotoFromChart(mount, &ra, &dec);
+        BodyPointingPlace(kNeptune, &pointRa, &pointDec);
+        ExpectTarget(pointRa, pointDec, ra, dec);
+
+        // A place typed in the position input, high in the south this evening.
+        Call([] { ChartFormCommand(chartctl::kInputEquatorial); });
+        const auto stack = platform::ModalStack();
+        ASSERT_FALSE(stack.empty());
+        const platform::Window dialog = stack.back();
+        const auto item = [&](int id) { return platform::GetDialogItem(dialog, static_cast<std::uint16_t>(id)); };
+        Call([&] {
+            platform::SetWindowText(item(kPositionName), "Typed");
+            platform::SetWindowText(item(kPositionFirst), "23:00:00");
+            platform::SetWindowText(item(kPositionSecond), "35:00:00");
+        });
+        TapWindow(item(kPositionOk));
+        ASSERT_TRUE(RunUntilIdle());
+        GotoFromChart(mount, &ra, &dec);
+        Call([&] {
+            int y, mo, d, h, mi, s;
+            GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
+            double altitude = 0.0, azimuth = 0.0;
+            ComputeApparentPosition(CurrentObserver(), 23.0, 35.0, &pointRa, &pointDec, &altitude, &azimuth,
+                                    kModeTopocentricRefracted, y, mo, d, h, mi, s);
+        });
+        ExpectTarget(pointRa, pointDec, ra, dec);
+    }
+    EXPECT_EQ(Stop(), 0);
+    ClearSerialAuxFlag();
 }
 
 // The first ScopeControl of a run, from the menu, on a mount chosen in an earlier run: it
