@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "astro/angle_text.h"
@@ -40,6 +41,7 @@
 #include "sky/chart_popups.h"
 #include "sky/chart_settings.h"
 #include "sky/chart_state.h"
+#include "sky/sky_view.h"
 #include "whole_program_fixture.h"
 
 namespace {
@@ -461,6 +463,126 @@ TEST_F(MountEndToEnd, TheFirstScopeControlOfARunConnectsToTheChosenMount) {
         EXPECT_EQ(Stop(), 0);
         ClearSerialAuxFlag();
     }
+}
+
+// The chart's drawing of its sky view as it is with faint stars: it ends as their layer
+// does, by dropping the taps and keys queued while it drew. Put in place for one test.
+void (*chartSkyViewDraw)(const SkyViewOptions&) = nullptr;
+void DrawThenDropInput(const SkyViewOptions& options) {
+    chartSkyViewDraw(options);
+    FlushKeyEvents();
+    FlushPenEvents();
+}
+struct SkyViewDrawDroppingInput {
+    SkyViewDrawDroppingInput() {
+        chartSkyViewDraw = chartSkyModes.draw;
+        chartSkyModes.draw = &DrawThenDropInput;
+    }
+    ~SkyViewDrawDroppingInput() { chartSkyModes.draw = chartSkyViewDraw; }
+};
+
+// While the chart follows the mount, its timer reads the mount four times a second and draws
+// the chart again around the mount when it has left the view. What the user did while the
+// mount answered is acted on after that tick: a cursor key then pressed drives the mount
+// until its release stops it, a tap on the toolbar or on the scope popup is taken; and a
+// tap made while a key drives the mount stops the mount at once.
+TEST_F(MountEndToEnd, WhatTheUserDoesWhileTheFollowedMountIsReadIsActedOn) {
+    MountDouble mount(MountDialect::Lx200, At(22.0, 30.0));
+    SerialBench bench({mount.SlavePath()});
+    StoreSettings(5, 1);
+    platform::ClearShownBoxes();
+    StartVelkarion();
+    Call([] { GotoForm(kChartForm); });
+    ASSERT_EQ(GetCurrentFormId(), kChartForm);
+    // A field of one degree: a mount moved by a degree and a half has left it.
+    ChooseOnChart(chartctl::kZoomList, 12);
+    Call([] { ChartScopePopupCommand(scope_popup::kFollowMount); });
+    ASSERT_EQ(ScopeTracking(), 1);
+    Advance(600);
+    ASSERT_TRUE(mount.Settle());
+    const SkyViewDrawDroppingInput dropping;
+
+    using platform::InputEvent;
+    using platform::InputKind;
+    using Commands = std::vector<std::string>;
+    // Event times count from the case's start; 0 is at once.
+    const auto upKey = [](InputKind kind, std::uint32_t at) {
+        return InputEvent{kind, {}, platform::kKeyUp, 0, at};
+    };
+    const auto tap = [](platform::Point p) {
+        return std::vector<InputEvent>{InputEvent{InputKind::PenDown, p}, InputEvent{InputKind::PenUp, p}};
+    };
+    const platform::Point sky = Middle(formWindow);
+    enum class Then { MountMoved, TelradToggled, ScopeListOpen };
+    struct Case {
+        const char* what;
+        std::vector<InputEvent> before;      // given at the case's start
+        std::vector<InputEvent> duringRead;  // given while the mount answers the next read
+        Then then;
+        int mostReadsWhileMoving;
+    };
+    const Case cases[] = {
+        {"a cursor key held and let go", {}, {upKey(InputKind::KeyDown, 0), upKey(InputKind::KeyUp, 1000)},
+         Then::MountMoved, 8},
+        {"a tap on the toolbar", {}, tap(Middle(Item(chartctl::kTelrad))), Then::TelradToggled, 0},
+        {"a tap on the scope popup", {}, tap(Middle(Item(chartctl::kScopeTrigger))), Then::ScopeListOpen, 0},
+        {"a tap while a key drives the mount", {upKey(InputKind::KeyDown, 0), upKey(InputKind::KeyUp, 3000)},
+         tap(sky), Then::MountMoved, 1},
+    };
+    bool north = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case finds the mount a degree and a half from where the chart left it.
+        north = !north;
+        mount.SetState(At(22.0, north ? 31.5 : 30.0));
+        mount.ClearRecord();
+        const int telrad = preferences.word[pref::showTelrad];
+        const std::uint32_t start = platform::headless::Tick();
+        const auto from = [start](std::vector<InputEvent> events) {
+            for (InputEvent& e : events)
+                if (e.time) e.time += start;
+            return events;
+        };
+        mount.WhenReceived(":GR#", [events = from(c.duringRead)] {
+            for (const InputEvent& e : events) platform::headless::Schedule(e);
+        });
+        for (const InputEvent& e : from(c.before)) platform::headless::Schedule(e);
+        Advance(4000);
+        ASSERT_TRUE(mount.Settle());
+        const Commands got = mount.Commands();
+        const auto first = [&](const char* command) { return std::find(got.begin(), got.end(), command); };
+        const bool moved = c.then == Then::MountMoved;
+        EXPECT_EQ(std::count(got.begin(), got.end(), ":Mn#"), moved ? 1 : 0) << ::testing::PrintToString(got);
+        EXPECT_EQ(mount.State().moves, 0u) << "the mount was stopped";
+        if (moved) {
+            const auto move = first(":Mn#"), stop = first(":Qn#");
+            EXPECT_LT(move, stop) << "the move, then its stop";
+            // The stop goes out at the move's pass after the release or the tap, not reads
+            // later: the key goes down at the tick, a quarter of a second in, and up at one
+            // second, and the move reads every eighth of a second.
+            if (move < stop) {
+                EXPECT_LE(std::count(move, stop, std::string(":GR#")), c.mostReadsWhileMoving)
+                    << ::testing::PrintToString(got);
+            }
+        }
+        if (c.then == Then::TelradToggled) {
+            EXPECT_NE(preferences.word[pref::showTelrad], telrad);
+        }
+        if (c.then == Then::ScopeListOpen) {
+            bool open = false;
+            Call([&] { open = platform::IsWindowVisible(FindListView(formWindow, chartctl::kScopeList)); });
+            EXPECT_TRUE(open);
+            Key(platform::kKeyEscape);
+            ASSERT_TRUE(RunUntilIdle());
+        }
+        EXPECT_EQ(GetCurrentFormId(), kChartForm);
+        EXPECT_EQ(ScopeTracking(), 1);
+    }
+    EXPECT_FALSE(Shown("fail scope"));
+    EXPECT_FALSE(Shown("may still be moving"));
+    Call([] { ChartScopePopupCommand(scope_popup::kFollowMount); });
+    EXPECT_EQ(Stop(), 0);
+    ClearSerialAuxFlag();
 }
 
 }  // namespace
