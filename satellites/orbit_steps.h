@@ -126,7 +126,8 @@ inline void ArgumentOfLatitude(const KeplerSolution& k, double aOverR, double ax
     // The pair is of unit length but for rounding, where one Newton step for 1 / sqrt(x)
     // from 1 is exact to double precision and does not wait on a root and a division.
     const double lengthSquared = s * s + c * c;
-    const double norm = std::fabs(lengthSquared - 1.0) < 1e-8 ? 0.5 * (3.0 - lengthSquared) : 1.0 / std::sqrt(lengthSquared);
+    const double norm =
+        std::fabs(lengthSquared - 1.0) < 1e-8 ? 0.5 * (3.0 - lengthSquared) : 1.0 / std::sqrt(lengthSquared);
     *sinU = s * norm;
     *cosU = c * norm;
 }

@@ -76,9 +76,9 @@ struct SlotTables {
 };
 
 // One series as the loop reads it: its terms grouped by their first slot, and for every
-// term the byte offset of its second slot (in the table of quads) and its amplitude. A group's terms are summed
-// as pairs first and multiplied by the group's first pair once, which saves a load and a
-// multiplication per term.
+// term the byte offset of its second slot (in the table of quads) and its amplitude. A
+// group's terms are summed as pairs first and multiplied by the group's first pair once,
+// which saves a load and a multiplication per term.
 //
 // Every group holds an even number of terms, so that the loops take them two at a time
 // without a tail: a group of an odd number ends with a term of amplitude 0 that reads the
@@ -307,7 +307,8 @@ Pair Quarter(Pair r) { return Swapped(r) * Pair{-1.0, 1.0}; }
 
 // Times for two angles a side by side and one b.
 Quad TimesBoth(Quad a, Pair b) {
-    return a * Quad{b[0], b[0], b[0], b[0]} + __builtin_shufflevector(a, a, 1, 0, 3, 2) * Quad{-b[1], b[1], -b[1], b[1]};
+    return a * Quad{b[0], b[0], b[0], b[0]} +
+           __builtin_shufflevector(a, a, 1, 0, 3, 2) * Quad{-b[1], b[1], -b[1], b[1]};
 }
 
 // Both slot tables, whole: for each d (each mp), the M (F) multiples of its row two at a
@@ -416,6 +417,7 @@ __attribute__((target_clones("avx2", "default"), flatten))
 #endif
 #endif
 void SumSeries(const double* angles, double* sumL, double* sumR, double* sumB) {
+    static_assert((kExtraAngleCount + 4) % 4 == 0, "the arguments go four at a time");
     double sines[kExtraAngleCount + 4], cosines[kExtraAngleCount + 4];
     for (int i = 0; i < kExtraAngleCount + 4; i += 4) SeriesSinCos4(angles + i, sines + i, cosines + i);
     auto angle = [&](int k) { return Pair{cosines[k], sines[k]}; };
