@@ -68,7 +68,7 @@ BENCHMARK(BM_ConvertTleElements);
 // One propagator call per iteration; the minutes step by an odd amount so that every call
 // solves a different orbit position.
 template <typename Propagate>
-void RunPropagation(benchmark::State& state, Propagate propagate) {
+void RunPropagation(benchmark::State& state, Propagate propagate, const char* target = "target under 200 ns") {
     TleElements elements;
     ConvertTleElements(NearEarthRecord(), &elements);
     double minutes = 0.0;
@@ -78,7 +78,7 @@ void RunPropagation(benchmark::State& state, Propagate propagate) {
         benchmark::DoNotOptimize(position);
         minutes = minutes < 7000.0 ? minutes + 0.73 : 0.0;
     }
-    state.SetLabel("target under 200 ns");
+    state.SetLabel(target);
 }
 
 void BM_PropagateSgp(benchmark::State& state) {
@@ -88,11 +88,14 @@ void BM_PropagateSgp(benchmark::State& state) {
 }
 BENCHMARK(BM_PropagateSgp);
 
-// The same set again and again: the model of the last set is used again.
+// The same set again and again: the model of the last set is used again. The aim is three
+// times as fast as satellite.js (about 390 ns a call when the aim was set), judged by
+// make bench-peers, which times the two side by side on one core.
 void BM_PropagateSgp4(benchmark::State& state) {
-    RunPropagation(state, [](const TleElements& el, double t, SatVector* p, SatVector* v) {
-        return PropagateSgp4(t, p, v, el);
-    });
+    RunPropagation(
+        state,
+        [](const TleElements& el, double t, SatVector* p, SatVector* v) { return PropagateSgp4(t, p, v, el); },
+        "target 3x satellite.js (make bench-peers)");
 }
 BENCHMARK(BM_PropagateSgp4);
 
