@@ -69,8 +69,8 @@ MONKEY_SEED ?= 1
 monkey: build
 	python3 tools/monkey.py --program $(BUILD)/velkarion --runs $(MONKEY_RUNS) --seed $(MONKEY_SEED) --jobs $(JOBS)
 
-# The side-by-side timing with astronomy-engine (npm, cached under $(BENCH_BUILD)/peers);
-# needs node and npm. Not part of the tests.
+# The side-by-side timing with astronomy-engine and satellite.js (npm, cached under
+# $(BENCH_BUILD)/peers); needs node and npm. Not part of the tests.
 bench-peers: deps
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DVELKARION_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target velkarion_peer_times

@@ -57,7 +57,7 @@ void ComposeProgram() {
     SetObservingTimeChangedHook([] { ComputeLimitingMagnitude(CurrentObserver()); });
     // The selection reaches the chart, the orbit computation and the device's date order.
     SelectionHooks selection;
-    selection.selectChartObject = &SelectChartObject;
+    selection.selectChartObject = &HandObjectToChart;
     selection.invalidateSelectionProjection = &InvalidateSelectionProjection;
     selection.computeCometPosition = &ComputeCometPosition;
     selection.formatDate = &FormatDate;

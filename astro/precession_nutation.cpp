@@ -169,16 +169,57 @@ const NutationLayout& Layout() {
 
 Quad Join(Pair low, Pair high) { return __builtin_shufflevector(low, high, 0, 1, 2, 3); }
 
-// Fills the slots after the base ones and sums the two series over all of them: the
-// (longitude, obliquity) sums. Where the machine has them, with its wide registers, which
-// take two pairs in one step (the sums are the same to the last bit either way). Clang
-// does not take the two attributes together; it builds the one version.
+// The Delaunay arguments as their polynomials give them, not brought into one turn: the
+// series only takes their sines and cosines, whose own reduction holds full precision for
+// these sizes.
+void UnreducedFundamentalArguments(double T, double a[5]) {
+    a[0] = 2.3555483935439407 + T * (8328.691422883896 + T * (1.517951635553957e-4 + 3.1028075591010306e-7 * T));
+    a[1] = 6.240035939326023 + T * (628.3019560241842 + T * (-2.7973749400020225e-6 - 5.817764173314431e-8 * T));
+    a[2] = 1.6279019339719611 + T * (8433.466158318453 + T * (-6.427174970469119e-5 + 5.332950492204896e-8 * T));
+    a[3] = 5.198469513579922 + T * (7771.377146170642 + T * (-3.340851076525812e-5 + 9.211459941081184e-8 * T));
+    a[4] = 2.1824386243609943 + T * (-33.75704593375351 + T * (3.614285992671591e-5 + 3.878509448876288e-8 * T));
+}
+
+
+// A rate list's sum over the sines (part 0) or cosines (part 1) of its slots.
+template <int N>
+double SumRates(const NutationCoefficient (&terms)[N], const Pair* slots, int part) {
+    double sum0 = 0.0, sum1 = 0.0;
+    int i = 0;
+    for (; i + 2 <= N; i += 2) {
+        sum0 += terms[i].value * slots[terms[i].slot][part];
+        sum1 += terms[i + 1].value * slots[terms[i + 1].slot][part];
+    }
+    for (; i < N; ++i) sum0 += terms[i].value * slots[terms[i].slot][part];
+    return sum0 + sum1;
+}
+
+// The nutation in longitude and in obliquity (0.0001 arc second) at T: the sines and
+// cosines of the five base angles, the slots after them by their steps, and the two series
+// and their rates over all of them. Where the machine has them, with its wide registers,
+// which take two pairs in one step (the sums are the same to the last bit either way), and
+// the base angles' sines and cosines stay in registers. Clang does not take the two
+// attributes together; it builds the one version.
 #if defined(__x86_64__) && defined(__has_attribute) && !defined(__clang__)
 #if __has_attribute(target_clones) && __has_attribute(flatten)
 __attribute__((target_clones("avx2", "default"), flatten))
 #endif
 #endif
-Pair SumNutationSeries(const NutationLayout& layout, Pair* slots) {
+Pair NutationSeries(double T) {
+    double a[5];
+    UnreducedFundamentalArguments(T, a);
+    // Only the five base angles cost a sine and a cosine; every other argument comes from
+    // two earlier ones by the angle-sum identities, on (sine, cosine) pairs.
+    const double base[8] = {a[0], a[1], 2.0 * a[2], a[3], a[4]};
+    double s[8], c[8];
+    SeriesSinCos4(base, s, c);
+    SeriesSinCos4(base + 4, s + 4, c + 4);
+    // Every slot is written (the base ones here, the others by their steps, the padding
+    // here), so the table is not cleared first; one more slot takes the scratch steps.
+    Pair slots[kPaddedSlots + 1];
+    if (kPaddedSlots > kNutationSlotCount) slots[kPaddedSlots - 1] = Pair{};
+    for (int k = 0; k < kNutationBaseSlots; ++k) slots[k] = Pair{s[k], c[k]};
+    const NutationLayout& layout = Layout();
     char* bytes = reinterpret_cast<char*>(slots);
     auto load = [&](std::uint16_t at) { return *reinterpret_cast<const Pair*>(bytes + at); };
     for (int n = 0; n < layout.stepPairs; ++n) {
@@ -196,20 +237,10 @@ Pair SumNutationSeries(const NutationLayout& layout, Pair* slots) {
     Quad sum = {};
     for (int k = 0; k < kPaddedSlots; k += 2) sum += Join(layout.coefficients[k], layout.coefficients[k + 1]) *
                                                      Join(slots[k], slots[k + 1]);
-    return __builtin_shufflevector(sum, sum, 0, 1) + __builtin_shufflevector(sum, sum, 2, 3);
-}
-
-// A rate list's sum over the sines (part 0) or cosines (part 1) of its slots.
-template <int N>
-double SumRates(const NutationCoefficient (&terms)[N], const Pair* slots, int part) {
-    double sum0 = 0.0, sum1 = 0.0;
-    int i = 0;
-    for (; i + 2 <= N; i += 2) {
-        sum0 += terms[i].value * slots[terms[i].slot][part];
-        sum1 += terms[i + 1].value * slots[terms[i + 1].slot][part];
-    }
-    for (; i < N; ++i) sum0 += terms[i].value * slots[terms[i].slot][part];
-    return sum0 + sum1;
+    const Pair sums = __builtin_shufflevector(sum, sum, 0, 1) + __builtin_shufflevector(sum, sum, 2, 3);
+    const double psiRate = SumRates(kNutationLongitudeRate, slots, 0);
+    const double epsRate = SumRates(kNutationObliquityRate, slots, 1);
+    return Pair{sums[0] + T * psiRate, sums[1] + T * epsRate};
 }
 
 }  // namespace
@@ -228,20 +259,7 @@ void PrecessionMatrix(double jd, double M[9]) {
         for (int j = 0; j < 3; ++j) M[i * 3 + j] = R[kSkyIndex[j]][kSkyIndex[i]];
 }
 
-namespace {
 
-// The Delaunay arguments as their polynomials give them, not brought into one turn: the
-// series only takes their sines and cosines, whose own reduction holds full precision for
-// these sizes.
-void UnreducedFundamentalArguments(double T, double a[5]) {
-    a[0] = 2.3555483935439407 + T * (8328.691422883896 + T * (1.517951635553957e-4 + 3.1028075591010306e-7 * T));
-    a[1] = 6.240035939326023 + T * (628.3019560241842 + T * (-2.7973749400020225e-6 - 5.817764173314431e-8 * T));
-    a[2] = 1.6279019339719611 + T * (8433.466158318453 + T * (-6.427174970469119e-5 + 5.332950492204896e-8 * T));
-    a[3] = 5.198469513579922 + T * (7771.377146170642 + T * (-3.340851076525812e-5 + 9.211459941081184e-8 * T));
-    a[4] = 2.1824386243609943 + T * (-33.75704593375351 + T * (3.614285992671591e-5 + 3.878509448876288e-8 * T));
-}
-
-}  // namespace
 
 void FundamentalArguments(double T, double a[5]) {
     UnreducedFundamentalArguments(T, a);
@@ -251,27 +269,10 @@ void FundamentalArguments(double T, double a[5]) {
 int NutationAngles(double T, double* dpsi, double* deps) {
     AstrometryCache& cache = astrometryCache;
     if (!cache.nutationValid || T != cache.nutationT) {
-        double a[5];
-        UnreducedFundamentalArguments(T, a);
-        const double base[kNutationBaseSlots] = {a[0], a[1], 2.0 * a[2], a[3], a[4]};
-        // Only the five base angles cost a sine and a cosine; every other argument comes
-        // from two earlier ones by the angle-sum identities, on (sine, cosine) pairs.
-        double s[kNutationBaseSlots], c[kNutationBaseSlots];
-        SeriesSinCosArray(base, s, c, kNutationBaseSlots);
-        const NutationLayout& layout = Layout();
-        // Every slot is written (the base ones here, the others by their steps, the padding
-        // here), so the table is not cleared first; one more slot takes the scratch steps.
-        Pair slots[kPaddedSlots + 1];
-        if (kPaddedSlots > kNutationSlotCount) slots[kPaddedSlots - 1] = Pair{};
-        for (int k = 0; k < kNutationBaseSlots; ++k) slots[k] = Pair{s[k], c[k]};
-        const Pair sums = SumNutationSeries(layout, slots);
-        const double psi = sums[0];
-        const double eps = sums[1];
-        const double psiRate = SumRates(kNutationLongitudeRate, slots, 0);
-        const double epsRate = SumRates(kNutationObliquityRate, slots, 1);
+        const Pair sums = NutationSeries(T);
         cache.nutationT = T;
-        cache.nutationDpsi = 0.0001 * (psi + T * psiRate);
-        cache.nutationDeps = 0.0001 * (eps + T * epsRate);
+        cache.nutationDpsi = 0.0001 * sums[0];
+        cache.nutationDeps = 0.0001 * sums[1];
         cache.nutationValid = true;
         ++cache.nutationEvaluations;
     }

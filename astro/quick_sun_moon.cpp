@@ -108,18 +108,22 @@ ShortLunarSeries EvaluateShortLunarSeries(double T) {
     return s;
 }
 
-// Right ascension (radians, [0, 2pi)) and declination of an ecliptic place.
-void EclipticToEquatorial(double lon, double lat, double eps, double* ra, double* dec) {
-    const double angles[3] = {lon, lat, eps};
-    double sines[3], cosines[3];
-    SeriesSinCosArray(angles, sines, cosines, 3);
-    const double sinLon = sines[0], cosLon = cosines[0];
-    const double sinLat = sines[1], cosLat = cosines[1];
-    const double sinEps = sines[2], cosEps = cosines[2];
+// Right ascension (radians, [0, 2pi)) and declination of an ecliptic place, from the sines
+// and cosines of its longitude, its latitude and the obliquity.
+void EclipticToEquatorialOf(double sinLon, double cosLon, double sinLat, double cosLat, double sinEps, double cosEps,
+                            double* ra, double* dec) {
     double a = std::atan2(sinLon * cosEps - sinLat / cosLat * sinEps, cosLon);
     if (a < 0.0) a += kTwoPi;
     *ra = a;
     *dec = std::asin(sinLat * cosEps + cosLat * sinEps * sinLon);
+}
+
+// The same from the angles.
+void EclipticToEquatorial(double lon, double lat, double eps, double* ra, double* dec) {
+    const double angles[3] = {lon, lat, eps};
+    double sines[3], cosines[3];
+    SeriesSinCosArray(angles, sines, cosines, 3);
+    EclipticToEquatorialOf(sines[0], cosines[0], sines[1], cosines[1], sines[2], cosines[2], ra, dec);
 }
 
 // True obliquity in radians from the nutation in obliquity (arc seconds).
@@ -252,14 +256,12 @@ void SunPositionFull(FullPosition* record, double T) {
 
 void MoonPositionFull(FullPosition* record, double T, double sunLongitude) {
     const double T2 = T * T, T3 = T2 * T, T4 = T3 * T;
-    auto reduce = [](double degrees) {
-        double r = FmodDegrees(degrees);
-        if (r < 0.0) r += 360.0;
-        return r * kDegToRad;
-    };
-    const double M = reduce(357.5291092 + 35999.0502909 * T - 0.0001536 * T2 + T3 * 4.083299305839118e-8);
-    const double Mp = reduce(134.9633964 + 477198.8675055 * T + 0.0087414 * T2 + T3 * 1.4347408140719379e-5 -
-                             T4 * 6.797172376291463e-8);
+    // The mean anomalies of the Sun and the Moon, in radians as they are: they only go into
+    // sines, whose own reduction holds full precision for these sizes.
+    const double M = (357.5291092 + 35999.0502909 * T - 0.0001536 * T2 + T3 * 4.083299305839118e-8) * kDegToRad;
+    const double Mp = (134.9633964 + 477198.8675055 * T + 0.0087414 * T2 + T3 * 1.4347408140719379e-5 -
+                       T4 * 6.797172376291463e-8) *
+                      kDegToRad;
 
     double dpsi = 0.0, deps = 0.0;
     NutationAngles(T, &dpsi, &deps);
@@ -267,17 +269,25 @@ void MoonPositionFull(FullPosition* record, double T, double sunLongitude) {
     double lambda, beta, distance;
     GetMoonEclipticPosition(T, &lambda, &beta, &distance);
     lambda += dpsi * kArcsecToRad;
-    EclipticToEquatorial(lambda, beta, eps, &record->rightAscension, &record->declination);
+    // Every sine and cosine below at once.
+    const double angles[8] = {lambda, beta, eps, lambda - sunLongitude, Mp, M};
+    double sines[8], cosines[8];
+    SeriesSinCos4(angles, sines, cosines);
+    SeriesSinCos4(angles + 4, sines + 4, cosines + 4);
+    EclipticToEquatorialOf(sines[0], cosines[0], sines[1], cosines[1], sines[2], cosines[2], &record->rightAscension,
+                           &record->declination);
     record->distance = distance;
 
-    const double angles[4] = {beta, lambda - sunLongitude, Mp, M};
-    double sines[4], cosines[4];
-    SeriesSinCosArray(angles, sines, cosines, 4);
-    const double cosPsi = std::clamp(cosines[0] * cosines[1], -1.0, 1.0);
+    // The phase angle i = 180 degrees - psi - k from the elongation psi (0 to 180 degrees,
+    // so its sine is the positive root) and a small correction k; cos i = -cos(psi + k).
+    const double cosPsi = std::clamp(cosines[1] * cosines[3], -1.0, 1.0);
+    const double sinPsi = std::sqrt(1.0 - cosPsi * cosPsi);
     const double psi = std::acos(cosPsi) * kRadToDeg;
-    const double i = 180.0 - psi -
-                     0.1468 * (1.0 - 0.0549 * sines[2]) * std::sin(psi * kDegToRad) / (1.0 - 0.0167 * sines[3]);
-    record->illuminatedFraction = (1.0 + std::cos(i * kDegToRad)) / 2.0;
+    const double k = 0.1468 * (1.0 - 0.0549 * sines[4]) * sinPsi / (1.0 - 0.0167 * sines[5]);
+    const double i = 180.0 - psi - k;
+    double sinK, cosK;
+    SmallAngleSinCos(k * kDegToRad, &sinK, &cosK);
+    record->illuminatedFraction = (1.0 - (cosPsi * cosK - sinPsi * sinK)) / 2.0;
     record->magnitude = -12.73 + 0.026 * std::fabs(i) + 0.000000004 * i * i * i * i;
     record->diameter = 7.169468e8 / (distance * kAUkm) / 60.0;
 }

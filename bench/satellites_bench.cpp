@@ -5,6 +5,7 @@
 // finder for every satellite of the database.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/composition.h"
@@ -66,7 +69,7 @@ BENCHMARK(BM_ConvertTleElements);
 // One propagator call per iteration; the minutes step by an odd amount so that every call
 // solves a different orbit position.
 template <typename Propagate>
-void RunPropagation(benchmark::State& state, Propagate propagate) {
+void RunPropagation(benchmark::State& state, Propagate propagate, const char* target = "target under 200 ns") {
     TleElements elements;
     ConvertTleElements(NearEarthRecord(), &elements);
     double minutes = 0.0;
@@ -76,7 +79,7 @@ void RunPropagation(benchmark::State& state, Propagate propagate) {
         benchmark::DoNotOptimize(position);
         minutes = minutes < 7000.0 ? minutes + 0.73 : 0.0;
     }
-    state.SetLabel("target under 200 ns");
+    state.SetLabel(target);
 }
 
 void BM_PropagateSgp(benchmark::State& state) {
@@ -86,11 +89,14 @@ void BM_PropagateSgp(benchmark::State& state) {
 }
 BENCHMARK(BM_PropagateSgp);
 
-// The same set again and again: the model of the last set is used again.
+// The same set again and again: the model of the last set is used again. The aim is three
+// times as fast as satellite.js (about 390 ns a call when the aim was set), judged by
+// make bench-peers, which times the two side by side on one core.
 void BM_PropagateSgp4(benchmark::State& state) {
-    RunPropagation(state, [](const TleElements& el, double t, SatVector* p, SatVector* v) {
-        return PropagateSgp4(t, p, v, el);
-    });
+    RunPropagation(
+        state,
+        [](const TleElements& el, double t, SatVector* p, SatVector* v) { return PropagateSgp4(t, p, v, el); },
+        "target 3x satellite.js (make bench-peers)");
 }
 BENCHMARK(BM_PropagateSgp4);
 
@@ -322,6 +328,28 @@ void BM_ExportSatellites1000(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportSatellites1000)->Unit(benchmark::kMillisecond);
 
+// The ISS's set under another catalogue number (five digits), its checksums made again.
+SatelliteRecord RenumberedIssRecord(int number) {
+    SatelliteRecord r = IssRecord();
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%05d", number % 100000);
+    std::memcpy(r.line1 + 2, digits, 5);
+    std::memcpy(r.line2 + 2, digits, 5);
+    r.line1[68] = static_cast<char>('0' + ElementLineChecksum(r.line1));
+    r.line2[68] = static_cast<char>('0' + ElementLineChecksum(r.line2));
+    return r;
+}
+
+// The user's element file opened for writing, its folder made; null (and the bench
+// skipped) when it cannot be.
+std::FILE* CreateUserElementFile(benchmark::State& state) {
+    const std::filesystem::path file = UserElementFilePath();
+    std::filesystem::create_directories(file.parent_path());
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) state.SkipWithError("the element file could not be written");
+    return f;
+}
+
 // The user's element file of 70,000 sets (catalogue numbers 10000 to 79999) merged into the
 // writable copy, which already holds the first 20,000 with an older epoch: the reading and
 // line checks, the merge by catalogue number, and the copy written with the 65,534 sets it
@@ -330,14 +358,8 @@ void BM_ImportElementFile70000(benchmark::State& state) {
     std::vector<SatelliteRecord> older;
     std::string text;
     for (int i = 0; i < 70000; ++i) {
-        SatelliteRecord r = IssRecord();
+        SatelliteRecord r = RenumberedIssRecord(10000 + i);
         std::snprintf(r.name, sizeof r.name, "SAT %d", i);
-        char number[8];
-        std::snprintf(number, sizeof number, "%05d", 10000 + i);
-        std::memcpy(r.line1 + 2, number, 5);
-        std::memcpy(r.line2 + 2, number, 5);
-        r.line1[68] = static_cast<char>('0' + ElementLineChecksum(r.line1));
-        r.line2[68] = static_cast<char>('0' + ElementLineChecksum(r.line2));
         text += std::string(r.name) + "\n" + r.line1 + "\n" + r.line2 + "\n";
         if (i < 20000) {
             std::memcpy(r.line1 + 20, "200", 3);
@@ -346,13 +368,8 @@ void BM_ImportElementFile70000(benchmark::State& state) {
         }
     }
     FormDatabase db(older);
-    const std::filesystem::path file = UserElementFilePath();
-    std::filesystem::create_directories(file.parent_path());
-    std::FILE* f = std::fopen(file.c_str(), "wb");
-    if (!f) {
-        state.SkipWithError("the element file could not be written");
-        return;
-    }
+    std::FILE* f = CreateUserElementFile(state);
+    if (!f) return;
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
     const std::filesystem::path copy = satelliteDb->path;
@@ -371,6 +388,63 @@ void BM_ImportElementFile70000(benchmark::State& state) {
     state.SetLabel("target under 1 s");
 }
 BENCHMARK(BM_ImportElementFile70000)->Unit(benchmark::kMillisecond);
+
+// The peak memory of importing the user's element file, in a child process (the bench's
+// own memory before the fork subtracted): a file of 16 MB, the most that is read (about
+// 100,000 sets, most of them new numbers past the 65,534 the database holds), and one of
+// 100 MB, refused before it is read.
+void BM_ImportElementFilePeakMemory(benchmark::State& state) {
+    const std::uintmax_t bytes = static_cast<std::uintmax_t>(state.range(0)) << 20;
+    FormDatabase db({});
+    std::FILE* f = CreateUserElementFile(state);
+    if (!f) return;
+    // Written set by set, so that the bench itself never holds the file.
+    std::uintmax_t written = 0;
+    for (int i = 0; written < bytes; ++i) {
+        const SatelliteRecord r = RenumberedIssRecord(i);
+        char set[200];
+        const int n = std::snprintf(set, sizeof set, "SAT %-20d\n%s\n%s\n", i, r.line1, r.line2);
+        if (written + static_cast<std::uintmax_t>(n) > bytes) break;
+        std::fwrite(set, 1, static_cast<std::size_t>(n), f);
+        written += static_cast<std::uintmax_t>(n);
+    }
+    std::fclose(f);
+    long ownKilobytes = 0;
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[128];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "VmRSS: %ld", &ownKilobytes) == 1) break;
+        std::fclose(status);
+    }
+    long peak = 0;
+    int records = 0;
+    for (auto _ : state) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            SetPreferenceDouble(pref::elementFileDate, 0.0);
+            ImportUserElementFile();
+            ::_exit(0);
+        }
+        int status = 0;
+        struct rusage usage {};
+        if (child < 0 || ::wait4(child, &status, 0, &usage) != child) {
+            state.SkipWithError("the import could not be run");
+            return;
+        }
+        peak = std::max(peak, usage.ru_maxrss - ownKilobytes);
+        CloseDb(satelliteDb);
+        OpenDb(satelliteDb, kCreatorSatellites, kTypeCodeQvn1, 1, kDataFolder, kSatelliteFile);
+        records = GetSatelliteCount();
+        std::filesystem::remove(satelliteDb->path);
+        OpenDb(satelliteDb, kCreatorSatellites, kTypeCodeQvn1, 1, kDataFolder, kSatelliteFile);
+    }
+    std::filesystem::remove(UserElementFilePath());
+    state.counters["file_MB"] = static_cast<double>(written) / (1 << 20);
+    state.counters["records"] = records;
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
+    state.SetLabel("target: peak under 100 MB, whatever the file's size");
+}
+BENCHMARK(BM_ImportElementFilePeakMemory)->Arg(16)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One Info view refresh at scale 2 on the program's screen: the position, one orbit of the
 // ground track, the world map and the three text blocks.

@@ -16,14 +16,14 @@ constexpr double kStepCenturies = 1.0 / 36525.0;
 
 // Calls `position` at successive instants a day apart, from an empty nutation cache.
 template <typename Position>
-void DayByDay(benchmark::State& state, Position position) {
+void DayByDay(benchmark::State& state, Position position, const char* target = "target 1.5 us") {
     ResetAstrometryCaches();
     double T = 0.24;
     for (auto _ : state) {
         benchmark::DoNotOptimize(position(T));
         T += kStepCenturies;
     }
-    state.SetLabel("target 1.5 us");
+    state.SetLabel(target);
 }
 
 void BM_MoonSeries(benchmark::State& state) {
@@ -45,13 +45,17 @@ void BM_SunSeries(benchmark::State& state) {
 BENCHMARK(BM_SunSeries);
 
 // The apparent places of date (nutation, and aberration for the Sun) from the series, as
-// the peer comparison (make bench-peers) times them.
+// the peer comparison (make bench-peers) times them. The Moon's aim is ten times as fast as
+// astronomy-engine (about 7.6 us a call when the aim was set), judged there.
 void BM_MoonApparentOfDate(benchmark::State& state) {
-    DayByDay(state, [](double T) {
-        FullPosition p{};
-        MoonPositionFull(&p, T, 0.0);
-        return p.rightAscension + p.declination;
-    });
+    DayByDay(
+        state,
+        [](double T) {
+            FullPosition p{};
+            MoonPositionFull(&p, T, 0.0);
+            return p.rightAscension + p.declination;
+        },
+        "target 10x astronomy-engine (make bench-peers)");
 }
 BENCHMARK(BM_MoonApparentOfDate);
 

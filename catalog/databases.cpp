@@ -372,9 +372,9 @@ int WriteComet(int n, const CometRecord& record) {
 
 int DeleteComet(int n) { return cometDb ? DeleteDbRecord(cometDb, n) : 0; }
 
-int ReplaceAllComets(const std::vector<CometRecord>& comets) {
+int ReplaceAllComets(const std::vector<CometRecord>& comets, std::string* why) {
     if (!cometDb || cometDb->mode != 1) {
-        ShowMessage("Comet database isn't open for writing!", "");
+        *why = std::string("The comet database ") + kCometFile + " is not open for writing";
         return 0;
     }
     RecordFileImage image;
@@ -383,8 +383,9 @@ int ReplaceAllComets(const std::vector<CometRecord>& comets) {
     image.recordSize = kCometRecordSize;
     for (const CometRecord& c : comets) EncodeCometRecord(c, image.Append());
     const std::filesystem::path path = cometDb->path;
-    if (!WriteRecordFileImage(path, image)) {
-        ShowMessage("Could not write the comet database!", path.string().c_str());
+    std::string reason;
+    if (!WriteRecordFileImage(path, image, &reason)) {
+        *why = path.string() + ": " + reason;
         return 0;
     }
     return OpenDb(cometDb, kCreatorComets, kTypeCodeQvn1, 1, kDataFolder, kCometFile) ? 1 : 0;

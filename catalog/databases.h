@@ -158,8 +158,9 @@ int WriteComet(int n, const CometRecord& record);
 // Removes comet n (later records move down); 0 when closed or failed.
 int DeleteComet(int n);
 // Replaces every record of the comet database (the user's copy) in one write, then opens it
-// again. 0, with a message naming the file, when it is closed, read-only or not written.
-int ReplaceAllComets(const std::vector<CometRecord>& comets);
+// again. 0 when it is closed, read-only or not written: the file is as it was and `why`
+// names the file and the reason, for the caller's one message.
+int ReplaceAllComets(const std::vector<CometRecord>& comets, std::string* why);
 // "Satellite database isn't open!"; "Could not retrieve satellite record!".
 int GetSatelliteData(int n, SatelliteRecord* out);
 // Half the Moon file's record count (each feature is there twice); 0 when closed or when

@@ -1,10 +1,8 @@
 #include "catalog/minor_body_lines.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <string>
+#include <initializer_list>
 
 #include "core/calendar.h"
 
@@ -15,65 +13,108 @@ constexpr double kRadToDeg = 57.29577951308232;
 
 // The bounds of what a line may hold: years the records and the calendar keep, distances
 // and angles the float fields hold with room to spare.
-constexpr double kMaxYear = 9999.0;
-constexpr double kMaxDistance = 1.0e5;     // AU
+constexpr int kMaxYear = 9999;
+constexpr double kMaxDistance = 1.0e5;  // AU
 constexpr double kMaxEccentricity = 100.0;
-constexpr double kMaxAngle = 360.0;
-constexpr double kMaxMeanAnomaly = 1.0e6;  // degrees, whole turns included
 constexpr double kMaxMagnitude = 100.0;
-// The last fixed column a whole line reaches: the first of the comet's name, the first of
-// the minor planet's readable designation. A shorter line was cut.
-constexpr std::size_t kCometLineLength = 103;
-constexpr std::size_t kMpcorbLineLength = 167;
+constexpr double kMaxDailyMotion = 1.0e3;  // degrees a day
 
+// A line is taken only when it reaches the end of its name's columns: a shorter one was
+// cut, and where it was cut inside the name, the cut name would be stored as a new body.
+// The comet line's name ends at column 158; its reference follows from column 160 to the
+// line's end ("MPC 86734", "MPEC 2024-MB8"), kept by no record. The MPCORB line's readable
+// designation ends at column 194, followed in today's files by the date of the last
+// observation (195 to 202), which older files leave out.
+constexpr std::size_t kCometNameEnd = 158;
+constexpr std::size_t kMpcorbLineLength = 194;
+constexpr std::size_t kMpcorbLastObservationEnd = 202;
+
+// The columns `first` to `last` (from 1) of a line that reaches them.
 std::string_view Columns(std::string_view line, std::size_t first, std::size_t last) {
-    if (line.size() < first) return {};
-    return line.substr(first - 1, std::min(last, line.size()) - (first - 1));
+    return line.substr(first - 1, last - first + 1);
 }
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return s;
 }
 
-// A number filling its columns (blanks around it); false for anything else.
-bool Number(std::string_view line, std::size_t first, std::size_t last, double* out) {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Every column from `first` to `last` a blank: what lies between two fields. A field moved
+// by a column puts a digit here, so a line one column short or long is not read askew.
+bool Blank(std::string_view line, std::size_t first, std::size_t last) {
+    return Trim(Columns(line, first, last)).empty();
+}
+
+// Printable characters only (a name, a reference): no control byte, nothing beyond ASCII
+// that the records' 8-bit names would garble.
+bool Printable(std::string_view s) {
+    for (char c : s)
+        if (c < ' ' || c > '~') return false;
+    return true;
+}
+
+// A number written as the published formats write one, inside its columns: an optional
+// minus sign, digits with at most one decimal point, blanks around it (an H of one decimal
+// leaves the last column of its field blank). No exponent, no hexadecimal, no blank inside.
+bool Fixed(std::string_view line, std::size_t first, std::size_t last, double low, double high, double* out) {
+    const std::string_view s = Trim(Columns(line, first, last));
+    int digits = 0, points = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (IsDigit(s[i]))
+            ++digits;
+        else if (s[i] == '.')
+            ++points;
+        else if (s[i] != '-' || i != 0)
+            return false;
+    }
+    if (digits == 0 || points > 1) return false;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (error != std::errc() || end != s.data() + s.size() || !(value >= low && value <= high)) return false;
+    *out = value;
+    return true;
+}
+
+// A whole number in its columns (leading zeros allowed), within [low, high].
+bool Whole(std::string_view line, std::size_t first, std::size_t last, int low, int high, int* out) {
     const std::string_view s = Trim(Columns(line, first, last));
     if (s.empty()) return false;
-    const std::string text(s);
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
-}
-
-// A number within [low, high] filling its columns; false for anything else. Every field
-// read from a line is bounded before it is stored or converted, so a damaged line ("2e21"
-// as a year) is refused instead of overflowing a record's integer.
-bool Ranged(std::string_view line, std::size_t first, std::size_t last, double low, double high, double* out) {
+    for (char c : s)
+        if (!IsDigit(c)) return false;
     double v = 0.0;
-    if (!Number(line, first, last, &v) || v < low || v > high) return false;
-    *out = v;
+    if (!Fixed(line, first, last, low, high, &v)) return false;
+    *out = static_cast<int>(v);
     return true;
 }
 
-// A whole number within [low, high].
-bool Whole(std::string_view line, std::size_t first, std::size_t last, double low, double high, double* out) {
-    double v = 0.0;
-    if (!Ranged(line, first, last, low, high, &v) || v != std::floor(v)) return false;
-    *out = v;
-    return true;
-}
-
-// A number that may be blank (then `fallback`).
-bool OptionalNumber(std::string_view line, std::size_t first, std::size_t last, double fallback, double* out) {
-    if (Trim(Columns(line, first, last)).empty()) {
+// A number that may be left blank (then `fallback`).
+bool OptionalFixed(std::string_view line, std::size_t first, std::size_t last, double low, double high,
+                   double fallback, double* out) {
+    if (Blank(line, first, last)) {
         *out = fallback;
         return true;
     }
-    return Ranged(line, first, last, -kMaxMagnitude, kMaxMagnitude, out);
+    return Fixed(line, first, last, low, high, out);
+}
+
+// Digits or blanks only (a count the record does not keep).
+bool OptionalCount(std::string_view line, std::size_t first, std::size_t last) {
+    int unused = 0;
+    return Blank(line, first, last) || Whole(line, first, last, 0, 999999999, &unused);
+}
+
+// A date "YYYYMMDD" in eight columns, each part in range.
+bool CompactDate(std::string_view line, std::size_t first, int* year, int* month, int* day) {
+    const std::string_view s = Columns(line, first, first + 7);
+    for (char c : s)
+        if (!IsDigit(c)) return false;
+    if (!Whole(line, first, first + 3, 1, kMaxYear, year) || !Whole(line, first + 4, first + 5, 1, 12, month) ||
+        !Whole(line, first + 6, first + 7, 1, DaysInMonth(*year, *month), day))
+        return false;
+    return true;
 }
 
 void SetName(CometRecord* out, std::string_view name) {
@@ -89,36 +130,49 @@ int PackedDigit(char c) {
     return -1;
 }
 
+// Past the format's last column a line may hold blanks only: anything else is a second
+// line run into the first, or a line of another format.
+bool NothingAfter(std::string_view line, std::size_t last) {
+    return line.size() <= last || Blank(line, last + 1, line.size());
+}
+
 }  // namespace
 
 double UnpackMpcDate(std::string_view packed) {
     if (packed.size() != 5) return 0.0;
     const char century = packed[0];
-    if (century < 'I' || century > 'L' || !std::isdigit(static_cast<unsigned char>(packed[1])) ||
-        !std::isdigit(static_cast<unsigned char>(packed[2])))
-        return 0.0;
+    if (century < 'I' || century > 'L' || !IsDigit(packed[1]) || !IsDigit(packed[2])) return 0.0;
     const int year = (century - 'I' + 18) * 100 + (packed[1] - '0') * 10 + (packed[2] - '0');
     const int month = PackedDigit(packed[3]), day = PackedDigit(packed[4]);
-    if (month < 1 || month > 12 || day < 1 || day > 31) return 0.0;
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return 0.0;
     return DateTimeToJD(year, month, day, 0, 0, 0, 0);
 }
 
 bool ParseCometLine(std::string_view line, CometRecord* out) {
-    if (line.size() < kCometLineLength) return false;
-    double year = 0, month = 0, day = 0, q = 0, e = 0, w = 0, node = 0, incl = 0, h = 0, g = 0;
-    if (!Whole(line, 15, 18, -kMaxYear, kMaxYear, &year) || !Whole(line, 20, 21, 1, 12, &month) ||
-        !Ranged(line, 23, 29, 0.0, 32.0, &day) || !Ranged(line, 31, 39, 0.0, kMaxDistance, &q) ||
-        !Ranged(line, 42, 49, 0.0, kMaxEccentricity, &e) || !Ranged(line, 52, 59, -kMaxAngle, kMaxAngle, &w) ||
-        !Ranged(line, 62, 69, -kMaxAngle, kMaxAngle, &node) || !Ranged(line, 72, 79, -kMaxAngle, kMaxAngle, &incl) ||
-        !OptionalNumber(line, 92, 95, 0.0, &h) || !OptionalNumber(line, 97, 100, 0.0, &g))
+    if (line.size() < kCometNameEnd || !Printable(line)) return false;
+    // The blanks between the fields, and before the reference when there is one.
+    for (auto [first, last] : {std::pair<std::size_t, std::size_t>{13, 14}, {19, 19}, {22, 22}, {30, 30}, {40, 41},
+                               {50, 51}, {60, 61}, {70, 71}, {80, 81}, {90, 91}, {96, 96}, {101, 102}})
+        if (!Blank(line, first, last)) return false;
+    if (line.size() > kCometNameEnd && line[kCometNameEnd] != ' ') return false;
+    // The periodic number (digits or blanks), the orbit type (a capital letter) and the
+    // provisional designation (blank for a numbered comet).
+    if (!OptionalCount(line, 1, 4) || !(line[4] >= 'A' && line[4] <= 'Z')) return false;
+    int year = 0, month = 0;
+    double day = 0, q = 0, e = 0, w = 0, node = 0, incl = 0, g = 0, k = 0;
+    if (!Whole(line, 15, 18, 1, kMaxYear, &year) || !Whole(line, 20, 21, 1, 12, &month) ||
+        !Fixed(line, 23, 29, 0.0, 32.0, &day) || !(day < DaysInMonth(year, month) + 1.0) ||
+        !Fixed(line, 31, 39, 0.0, kMaxDistance, &q) || !(q > 0.0) ||
+        !Fixed(line, 42, 49, 0.0, kMaxEccentricity, &e) || !Fixed(line, 52, 59, 0.0, 360.0, &w) ||
+        !Fixed(line, 62, 69, 0.0, 360.0, &node) || !Fixed(line, 72, 79, 0.0, 180.0, &incl) ||
+        !OptionalFixed(line, 92, 95, -kMaxMagnitude, kMaxMagnitude, 0.0, &g) ||
+        !OptionalFixed(line, 97, 100, -kMaxMagnitude, kMaxMagnitude, 0.0, &k))
         return false;
-    // The epoch is optional: columns that hold no number fall back to the perihelion date,
-    // a number out of its range refuses the line.
-    double epoch = 0, em = 0, ed = 0;
-    const bool epochNumbers = Number(line, 82, 85, &epoch) && Number(line, 86, 87, &em) && Number(line, 88, 89, &ed);
-    if (epochNumbers && (!Whole(line, 82, 85, -kMaxYear, kMaxYear, &epoch) || !Whole(line, 86, 87, 1, 12, &em) ||
-                         !Whole(line, 88, 89, 1, 31, &ed)))
-        return false;
+    // The epoch of a perturbed solution, or blank for the perihelion date.
+    int epochYear = 0, epochMonth = 0, epochDay = 0;
+    const bool epoch = !Blank(line, 82, 89);
+    if (epoch && !CompactDate(line, 82, &epochYear, &epochMonth, &epochDay)) return false;
+
     CometRecord r;
     r.kind = 13;
     const std::string_view name = Trim(Columns(line, 103, 158));
@@ -132,41 +186,57 @@ bool ParseCometLine(std::string_view line, CometRecord* out) {
     r.argPerihelion = static_cast<float>(w);
     r.ascendingNode = static_cast<float>(node);
     r.inclination = static_cast<float>(incl);
-    r.magnitude1 = static_cast<float>(h);
-    r.magnitude2 = static_cast<float>(2.5 * g);
-    if (epochNumbers)
-        r.epochJd = static_cast<float>(DateTimeToJD(static_cast<int>(epoch), static_cast<int>(em), static_cast<int>(ed),
-                                                    0, 0, 0, 0));
-    else
-        r.epochJd = static_cast<float>(DateTimeToJD(r.year, r.month, 0, 0, 0, 0, 0) + day);
+    r.magnitude1 = static_cast<float>(g);
+    r.magnitude2 = static_cast<float>(2.5 * k);
+    r.epochJd = static_cast<float>(epoch ? DateTimeToJD(epochYear, epochMonth, epochDay, 0, 0, 0, 0)
+                                         : DateTimeToJD(year, month, 0, 0, 0, 0, 0) + day);
     *out = r;
     return true;
 }
 
 bool ParseMpcorbLine(std::string_view line, CometRecord* out) {
-    if (line.size() < kMpcorbLineLength) return false;
-    const double epoch = UnpackMpcDate(Trim(Columns(line, 21, 25)));
-    double h = 0, g = 0.15, m = 0, w = 0, node = 0, incl = 0, e = 0, a = 0;
-    if (epoch == 0.0 || !OptionalNumber(line, 9, 13, 0.0, &h) || !OptionalNumber(line, 15, 19, 0.15, &g) ||
-        !Ranged(line, 27, 35, -kMaxMeanAnomaly, kMaxMeanAnomaly, &m) ||
-        !Ranged(line, 38, 46, -kMaxAngle, kMaxAngle, &w) || !Ranged(line, 49, 57, -kMaxAngle, kMaxAngle, &node) ||
-        !Ranged(line, 60, 68, -kMaxAngle, kMaxAngle, &incl) || !Ranged(line, 71, 79, 0.0, 1.0, &e) ||
-        !Ranged(line, 93, 103, 0.0, kMaxDistance, &a))
+    if (line.size() < kMpcorbLineLength || !Printable(line)) return false;
+    // The date of the last observation: whole, or not there at all.
+    if (!NothingAfter(line, kMpcorbLineLength)) {
+        int y = 0, m = 0, d = 0;
+        if (line.size() < kMpcorbLastObservationEnd || !CompactDate(line, 195, &y, &m, &d) ||
+            !NothingAfter(line, kMpcorbLastObservationEnd))
+            return false;
+    }
+    for (auto [first, last] : {std::pair<std::size_t, std::size_t>{8, 8}, {14, 14}, {20, 20}, {26, 26}, {36, 37},
+                               {47, 48}, {58, 59}, {69, 70}, {80, 80}, {92, 92}, {104, 105}, {107, 107}, {117, 117},
+                               {123, 123}, {127, 127}, {137, 137}, {142, 142}, {146, 146}, {150, 150}, {161, 161},
+                               {166, 166}})
+        if (!Blank(line, first, last)) return false;
+    // The packed designation begins in the first column.
+    if (line[0] == ' ') return false;
+    const double epoch = UnpackMpcDate(Columns(line, 21, 25));
+    double h = 0, g = 0, m = 0, w = 0, node = 0, incl = 0, e = 0, n = 0, a = 0, rms = 0;
+    if (epoch == 0.0 || !OptionalFixed(line, 9, 13, -kMaxMagnitude, kMaxMagnitude, 0.0, &h) ||
+        !OptionalFixed(line, 15, 19, -kMaxMagnitude, kMaxMagnitude, 0.15, &g) ||
+        !Fixed(line, 27, 35, 0.0, 360.0, &m) || !Fixed(line, 38, 46, 0.0, 360.0, &w) ||
+        !Fixed(line, 49, 57, 0.0, 360.0, &node) || !Fixed(line, 60, 68, 0.0, 180.0, &incl) ||
+        !Fixed(line, 71, 79, 0.0, 1.0, &e) || !(e < 1.0) || !Fixed(line, 81, 91, 0.0, kMaxDailyMotion, &n) ||
+        !(n > 0.0) || !Fixed(line, 93, 103, 0.0, kMaxDistance, &a) || !(a > 0.0) ||
+        !OptionalCount(line, 118, 122) || !OptionalCount(line, 124, 126) ||
+        !OptionalFixed(line, 138, 141, 0.0, 99.99, 0.0, &rms))
         return false;
-    if (!(a > 0.0) || !(e < 1.0)) return false;
+    // The four hexadecimal digits of the flags, when given.
+    if (!Blank(line, 162, 165))
+        for (char c : Columns(line, 162, 165))
+            if (!(IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) return false;
+
     CometRecord r;
     r.kind = 18;
     const std::string_view name = Trim(Columns(line, 167, 194));
     SetName(&r, name.empty() ? Columns(line, 1, 7) : name);
     if (r.name[0] == '\0') return false;
     // The perihelion passage nearest the epoch: back by M / n, or on by (360 - M) / n.
-    const double n = kGaussK / (a * std::sqrt(a)) * kRadToDeg;
-    const double mean = std::fmod(std::fmod(m, 360.0) + 360.0, 360.0);
-    const double perihelion = mean <= 180.0 ? epoch - mean / n : epoch + (360.0 - mean) / n;
+    const double motion = kGaussK / (a * std::sqrt(a)) * kRadToDeg;
+    const double perihelion = m <= 180.0 ? epoch - m / motion : epoch + (360.0 - m) / motion;
     // A wide orbit puts its perihelion many thousand years away, beyond the years a record
     // holds: such a line is refused.
-    if (!(perihelion >= DateTimeToJD(static_cast<int>(-kMaxYear), 1, 1, 0, 0, 0, 0) &&
-          perihelion < DateTimeToJD(static_cast<int>(kMaxYear) + 1, 1, 1, 0, 0, 0, 0)))
+    if (!(perihelion >= DateTimeToJD(1, 1, 1, 0, 0, 0, 0) && perihelion < DateTimeToJD(kMaxYear + 1, 1, 1, 0, 0, 0, 0)))
         return false;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     JDToDate(perihelion, &year, &month, &day, &hour, &minute, &second);

@@ -410,19 +410,25 @@ std::uint8_t* RecordFileImage::Append() {
     return records.data() + records.size() - recordSize;
 }
 
-bool WriteRecordFileImage(const fs::path& path, const RecordFileImage& image) {
-    if (image.recordSize > kMaxRecordSize) return false;
-    if (image.recordSize == 0 ? !image.records.empty() : image.records.size() % image.recordSize != 0) return false;
-    if (image.recordSize && image.records.size() / image.recordSize > UINT32_MAX) return false;
+bool WriteRecordFileImage(const fs::path& path, const RecordFileImage& image, std::string* why) {
+    const auto fail = [&](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    if (image.recordSize > kMaxRecordSize ||
+        (image.recordSize == 0 ? !image.records.empty() : image.records.size() % image.recordSize != 0) ||
+        (image.recordSize && image.records.size() / image.recordSize > UINT32_MAX))
+        return fail("the records do not make a database");
     std::uint8_t header[kRecordFileHeaderSize];
     le::PutU32(header, 0, image.version);
     le::PutU32(header, 4, image.creator);
     le::PutU32(header, 8, image.Count());
     le::PutU32(header, 12, image.recordSize);
     platform::AtomicFile out(path);
-    if (!out.Ok() || !out.Write(header, sizeof header)) return false;
-    if (!image.records.empty() && !out.Write(image.records.data(), image.records.size())) return false;
-    return out.Commit();
+    if (!out.Ok() || !out.Write(header, sizeof header) ||
+        (!image.records.empty() && !out.Write(image.records.data(), image.records.size())) || !out.Commit())
+        return fail(out.Error());
+    return true;
 }
 
 bool ReadRecordFileImage(const fs::path& path, RecordFileImage& image) {

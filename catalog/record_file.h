@@ -165,8 +165,10 @@ struct RecordFileImage {
 };
 
 // Writes the image to a real path through a temporary file renamed into place. true on
-// success.
-bool WriteRecordFileImage(const std::filesystem::path& path, const RecordFileImage& image);
+// success; otherwise the file is as it was and `why` (when given) says why, in the
+// system's words.
+bool WriteRecordFileImage(const std::filesystem::path& path, const RecordFileImage& image,
+                          std::string* why = nullptr);
 // Reads and checks a whole file (the same checks as OpenRecordFile). true on success.
 bool ReadRecordFileImage(const std::filesystem::path& path, RecordFileImage& image);
 // Stable sort of records [first, first + count) by `less` over two records' bytes.

@@ -202,14 +202,29 @@ int ImportUserElementFile() {
     const double date = FileSeconds(file);
     if (date < 0.0 || date == PreferenceDouble(pref::elementFileDate)) return 0;
 
+    // Refused before it is read: the file's size in memory, and the sets and lines held
+    // for it, would come to several times its size.
+    if (const std::uintmax_t size = fs::file_size(file, ec); !ec && size > kMaxElementFileBytes) {
+        const std::string detail = "It holds " + std::to_string((size + (1 << 19)) >> 20) +
+                                   " MB; an element file may hold " + std::to_string(kMaxElementFileBytes >> 20) +
+                                   " MB (about 100,000 sets, the database keeps at most " +
+                                   std::to_string(kMaxSatelliteRecords) +
+                                   ").\nNo set was taken; the satellite database was not changed.";
+        ShowMessage(("The element file " + file.string() + " is too large.").c_str(), detail.c_str());
+        SetPreferenceDouble(pref::elementFileDate, date);
+        AfterSettingsHook();
+        return 0;
+    }
     std::vector<std::uint8_t> bytes;
     std::string why;
-    if (!platform::ReadWholeFile(file, bytes, &why)) {
+    if (!platform::ReadWholeFile(file, bytes, &why, kMaxElementFileBytes)) {
         ShowMessage(("The element file " + file.string() + " could not be read:").c_str(), why.c_str());
         return 0;
     }
-    const ElementFileSets read =
+    ElementFileSets read =
         ReadElementFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    // The sets hold what is needed of the text: let it go before the database is read.
+    std::vector<std::uint8_t>().swap(bytes);
 
     const fs::path copyPath = satelliteDb->path;
     RecordFileImage image;
@@ -222,8 +237,10 @@ int ImportUserElementFile() {
         StepBusy(n);
         DecodeSatelliteRecord(image.Record(n), records[n]);
     }
+    std::vector<std::uint8_t>().swap(image.records);
     int refused = 0;
     const int merged = MergeElementSets(records, read.sets, &refused);
+    std::vector<SatelliteRecord>().swap(read.sets);
     if (merged > 0) {
         RecordFileImage out;
         out.version = image.version;

@@ -5,6 +5,7 @@
 // newer than the one merged last. Nothing the user changed is lost: a set replaces the
 // copy's set of the same catalogue number only when its epoch is later.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -58,11 +59,18 @@ std::string SkippedSetText(const SkippedElementSet& skipped);
 
 std::filesystem::path UserElementFilePath();
 
+// The largest element file read: some 100,000 three-line sets, well above what the
+// database holds, while a file past it (refused whole, with a message, before it is read)
+// would cost the memory of its size several times over.
+inline constexpr std::uintmax_t kMaxElementFileBytes = std::uintmax_t{16} << 20;
+
 // Merges the user's element file into the writable copy of the satellite database (open
 // as satelliteDb) when its date differs from the one merged last, through one temporary
 // file renamed into place, and stores that date with the settings, so that a set the user
 // deleted or edited since stays so. Says how many sets were taken (only when some were, or
 // when sets were refused) and why each refused set was. 1 when the database changed; 0
 // without a file, with the same file, with nothing new, or when the copy is not writable
-// (the user is told when the merge itself fails).
+// (the user is told when the merge itself fails). A file larger than kMaxElementFileBytes
+// is not read: the message says so and nothing changes, and the same file is not told of
+// again.
 int ImportUserElementFile();

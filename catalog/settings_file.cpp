@@ -146,10 +146,24 @@ bool WriteSettingsFile(std::string* why) {
     return platform::WriteFileAtomically(SettingsFilePath(), bytes.data(), bytes.size(), why);
 }
 
+namespace {
+// The failure last told ("" once a save worked): every page of the preferences stores the
+// settings, and a folder that cannot take them refuses each page for the same reason.
+std::string toldStoreFailure;
+}  // namespace
+
 void StoreSettings() {
     if (!platform::HomeUsable()) return;
     std::string why;
-    if (WriteSettingsFile(&why)) return;
-    const std::string detail = SettingsFilePath().string() + ": " + why + ".\nThe settings hold for this run only.";
-    ShowMessage("Can't save the settings", detail.c_str());
+    if (WriteSettingsFile(&why)) {
+        toldStoreFailure.clear();
+        return;
+    }
+    const std::string detail = SettingsFilePath().string() + ": " + why +
+                               ".\nThe settings file was not changed; the settings hold for this run only.";
+    if (detail == toldStoreFailure) return;
+    toldStoreFailure = detail;
+    ShowMessage("The settings were not saved.", detail.c_str());
 }
+
+void ForgetStoreSettingsFailure() { toldStoreFailure.clear(); }

@@ -27,5 +27,8 @@ SettingsRead ReadSettingsFile(std::string* why = nullptr);
 bool WriteSettingsFile(std::string* why = nullptr);
 
 // The store AfterSettingsHook calls while the program runs: writes the file and names the
-// file and the reason when that fails.
+// file and the reason when that fails, once: the same failure again is not told again
+// until a save has worked.
 void StoreSettings();
+// Forgets the failure told, so that the next one is told (a test that provokes one).
+void ForgetStoreSettingsFailure();

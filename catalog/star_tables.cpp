@@ -481,4 +481,5 @@ void ResetStarTables() {
     starTableCount = 0;
     brightStarCount = -1;
     FreeConstellationLines();
+    std::fill(std::begin(levelReported), std::end(levelReported), false);
 }

@@ -156,5 +156,6 @@ int GetTychoStar(int number, StellarStarEntry* out);
 double StellarEntryDeclination(const StellarStarEntry& e);
 
 // Forgets the loaded star table (the buffer stays allocated), the remembered bright-star
-// count and the constellation lines, so that they are read again from the files.
+// count and the constellation lines, so that they are read again from the files, and the
+// levels told as not installed, so that they are told again.
 void ResetStarTables();

@@ -145,15 +145,17 @@ int DownloadRecords(RecordFilePtr& db, const RecordKind& kind, int source, const
     });
     const fs::path path = db->path;
     bool written = true;
+    std::string why;
     if (good > 0) {
         // The open handle would go on reading the replaced file: closed first, opened again
         // below for the user objects.
         CloseDb(db);
-        written = WriteRecordFileImage(path, image);
+        written = WriteRecordFileImage(path, image, &why);
     }
     char text[128];
     if (!written) {
-        ShowMessage(kind.failed, (path.string() + " could not be written; the old records are kept.").c_str());
+        ShowMessage(kind.failed,
+                    (path.string() + " could not be written: " + why + ".\nThe old records are kept.").c_str());
     } else if (good > 0 || !kind.noneLoaded) {
         std::snprintf(text, sizeof text, kind.uploaded, good, rejected);
         ShowMessage(text, "");

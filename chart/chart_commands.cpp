@@ -102,10 +102,11 @@ void ChartMiddle(double* ra, double* dec) {
 }
 
 // Modes 0 and 1 centre on the current object: a place away from it (by more than an arc
-// minute) becomes the current object, a bare sky position outside the list.
-void CentreOnPlace(double ra, double dec) {
+// minute) becomes the current object, a bare sky position outside the list. True when it
+// did.
+bool CentreOnPlace(double ra, double dec) {
     const ChartView& current = chartViews[0].view;
-    if (AngularSeparation(current.ra, current.dec, ra, dec) * 60.0 < 1.0) return;
+    if (AngularSeparation(current.ra, current.dec, ra, dec) * 60.0 < 1.0) return false;
     ChartView place{};
     place.ra = static_cast<float>(ra);
     place.dec = static_cast<float>(dec);
@@ -113,6 +114,16 @@ void CentreOnPlace(double ra, double dec) {
     SelectChartRow(-1);
     SetSelectionPosition(-1);
     chartForm.panX = chartForm.panY = 0;
+    return true;
+}
+
+// Whether the chart type shows a catalog place (hours, degrees) at the chart's instant: the
+// sky map, the horizon view and the visible sky show the sky above the horizon alone.
+bool ShowsPlace(double ra, double dec) {
+    const int mode = ChartMode();
+    if (mode == kChartModeWholeSky || mode == kChartModeEquatorialSky) return true;
+    ChartPlaceToDate(&ra, &dec);
+    return ComputeAltitude(chartClock.siderealTime, ra, dec, observerLocation.latitude) >= 0.0;
 }
 
 void ShowObjectRow() {
@@ -128,24 +139,9 @@ void ChooseObjectRow() {
     FreeChartBitmaps();
     if (row != chartSelectionIndex) MarkChartForRedraw();
     chartForm.panX = chartForm.panY = 0;
-    SelectChartRow(row);
     // The row chosen is the list's current position and the chart's current object (the
-    // GoTo target), as a tap on a listed object makes it.
-    if (row >= 0 && row < selectionList.indexCount) {
-        SetSelectionPosition(row);
-        SetChartObjectChosen(true);
-        const int record = GetSelectionObject(row);
-        // The sky map and horizon view centre on the row when they draw; the sky views keep
-        // a centre of their own.
-        if (record >= 0 && record < ChartRecordCount() && ChartMode() >= kChartModeWholeSky) {
-            // A body or a comet is centred where it stands at the chart's instant.
-            BringListToChartInstant();
-            const SelectionRecord& r = selectionList.records[record];
-            SetChartViewFromListedRecord(r);
-            CentreChartSkyViewOn(r.rightAscension, r.declination, IsPlaceOfDate(r.catalogCode));
-            SelectChartRow(row);  // centring on a place leaves no row current
-        }
-    }
+    // GoTo target), as a tap on a listed object makes it; every chart type looks at it.
+    if (!MakeChartRowCurrent(row)) SelectChartRow(row);
     DrawChart();
 }
 
@@ -299,8 +295,16 @@ void ChartPositionInput(int controlId) {
         const ObservingDateTime& t = observingDateTime;
         const double jd = JulianDay0h(t.year, t.month, t.day) + (t.hour + t.minute / 60.0) / 24.0;
         block.constellation = FindConstellation(r, d, jd);
-        SelectChartObject(block, -1);
-        ShowObjectRow();
+        if (ShowsPlace(r, d)) {
+            // The place typed is the chart's object in every chart type, and so the GoTo's.
+            HandObjectToChart(block, -1);
+            ShowObjectRow();
+        } else {
+            // The chart could neither list nor centre it, and a GoTo would still send the
+            // mount to the object shown before: the place is not taken.
+            ShowMessage("This place is below the horizon and will not be displayed in your current chart.",
+                        "Whole Sky and Equatorial Sky show the sky below the horizon.");
+        }
     }
     MarkChartForRedraw();
     DrawChart();
@@ -326,6 +330,10 @@ void SetChartMenuChoice() {
     // current object: the point goes through the catalog place from one to the other.
     double ra = 0.0, dec = 0.0;
     bool ofDate = false;  // a body's or a comet's place
+    // The record of the current row, found again in the rows of the new mode: the rows
+    // differ between the modes, so the row's number may name another object there.
+    const int current = chartSelectionIndex;
+    int keep = current >= 0 && current < selectionList.indexCount ? GetSelectionObject(current) : -1;
     if (oldMode >= kChartModeWholeSky) {
         ChartSkyViewCentrePlace(&ra, &dec);
     } else {
@@ -339,12 +347,11 @@ void SetChartMenuChoice() {
     if (mode >= kChartModeWholeSky) {
         if (oldMode < kChartModeWholeSky) RefreshSkyProjection();
         CentreChartSkyViewOn(ra, dec, ofDate);
-    } else if (oldMode >= kChartModeWholeSky) {
-        CentreOnPlace(ra, dec);
+    } else if (oldMode >= kChartModeWholeSky && CentreOnPlace(ra, dec)) {
+        keep = -1;  // the middle of the view is the object now
     }
     const int zoomRow = GetListSelection(kZoomList);
     SetChartZoom(zoomRow >= 0 ? zoomRow : chartZoom);
-    const int keep = ChartSelectionPosition();
     RebuildObjectPopup();
     if (keep >= 0) SelectChartRow(BuildObjectPopupIndex(keep));
     DrawChart();

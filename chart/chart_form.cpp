@@ -623,6 +623,11 @@ int LayoutChartForm(Window form, int width, int height) {
 }
 
 void ChartTimerTick(Window form) {
+    // Nothing the tick draws was asked for: not the mount's read and the re-centre on it,
+    // nor the clock's step. The taps and keys made meanwhile (a cursor key driving the
+    // followed mount, a tap on the toolbar or the scope popup) are acted on after the tick,
+    // not dropped at the end of its drawing as a redraw the user asked for drops them.
+    const KeepPendingInput keep;
     const platform::Dc dc = platform::GetWindowDc(form);
     SetDrawTarget(form, dc);
     if (ChartSetting(pref::cursorMode) == 1 || scopeTracking) UpdateScopeOnChart(0.0f, 0.0f);

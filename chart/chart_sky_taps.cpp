@@ -59,7 +59,8 @@ int IdentifyStellarTap(int x, int y) {
     switch (h.kind) {
         case 1:
             position = FindSelectionPos(h.record);
-            SetChartViewFromRecord(&records[h.record]);
+            // Named by its row, as the sky map names a listed object tapped.
+            SetChartViewFromListedRecord(records[h.record]);
             GetChartView(&ref);
             break;
         case 2: ref = ObjectOfEntry(h.object); break;

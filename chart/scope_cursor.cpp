@@ -7,6 +7,7 @@
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
 #include "catalog/object_selection.h"
+#include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
 #include "chart/chart_commands.h"
 #include "chart/chart_form.h"
@@ -107,7 +108,10 @@ void RecentreOnScope(double ra, double dec) {
     view.dec = static_cast<float>(dec);
     SetChartView(&view);
     if (ChartMode() >= kChartModeWholeSky) CentreChartSkyViewOn(ra, dec);
+    // No row is the chart's object now: the object forms and the chart's information read
+    // the list's position as its record.
     SelectChartRow(-1);
+    SetSelectionPosition(-1);
     MarkChartRecentred();
     DrawChartTurnedToCentre();
     chartScope.cursorShown = 0;
@@ -315,6 +319,7 @@ void CentreChartOnScope() {
     view.dec = static_cast<float>(catalogDec);
     SetChartView(&view);
     SelectChartRow(-1);
+    SetSelectionPosition(-1);
     SetChartObjectChosen(true);
     chartForm.panX = chartForm.panY = 0;
     if (mode <= 1) {

@@ -24,6 +24,7 @@ inline void SinCos(double angle, double* sine, double* cosine) {
 // put right when it rounds across a whole number.
 inline double ExactFmod(double x, double yHigh, double yLow) {
     const double y = yHigh + yLow;
+    if (std::fabs(x) < yHigh) return x;  // within one turn already, as sums of small terms are
     if (!(std::fabs(x) < 6.7e7 * y)) return std::fmod(x, y);  // beyond 2^26 turns, inf, NaN
     double q = std::trunc(x / y);
     for (;;) {

@@ -6,6 +6,7 @@ ReportHooks hooks;
 std::vector<ReportRecord> recorded;
 int busySteps = 0;
 bool busyShown = false;
+int messagesShown = 0;
 
 constexpr std::size_t kRecordLimit = 256;
 
@@ -17,6 +18,7 @@ void Record(ReportKind kind, const char* heading, const char* detail) {
 }  // namespace
 
 int ShowMessage(const char* heading, const char* detail) {
+    ++messagesShown;
     if (hooks.showMessage) return hooks.showMessage(heading, detail);
     Record(ReportKind::Message, heading, detail);
     return 1;
@@ -49,6 +51,7 @@ ReportHooks SetReportHooks(const ReportHooks& next) {
 }
 
 int BusySteps() { return busySteps; }
+int MessagesShown() { return messagesShown; }
 bool IsBusyShown() { return busyShown; }
 
 const std::vector<ReportRecord>& RecordedReports() { return recorded; }

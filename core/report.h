@@ -33,6 +33,10 @@ ReportHooks SetReportHooks(const ReportHooks& hooks);
 // Busy steps taken since the program started, and whether the indicator is up.
 int BusySteps();
 bool IsBusyShown();
+// Messages shown (or recorded) since the program started: a caller whose store failed
+// tells the failure itself only when the store did not already, so that one failure
+// gives one message.
+int MessagesShown();
 
 // What the recording default saw, oldest first (at most the last 256).
 enum class ReportKind { Message, Question };

@@ -2,7 +2,7 @@
 // told where it ends, the rest is the body. A body is taken whole or refused (a NUL byte,
 // a last line cut with no length told); one taken is imported line by line into the comet
 // database, where every record kept is one the Data page would save, and every line that
-// holds something is counted once.
+// holds something is counted once; nothing fails to write.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -45,8 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string text(reinterpret_cast<const char*>(body), n);
     const CometImportCounts counts = ImportCometText(text);
+    if (!counts.failure.empty()) std::abort();
     int lines = 0;
-    for (std::size_t start = 0; start < text.size();) {
+    // A byte-order mark before the first line is no part of it.
+    for (std::size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0; start < text.size();) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(start, end - start);

@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     default:
         if (!selectionList.records && !AllocSelectionList()) std::abort();
         ImportUserObjects();
-        if (selectionList.indexCount < 0 || selectionList.indexCount >= selectionList.capacity) std::abort();
+        // An import that finds no text leaves the list as it was: -1 right after allocation.
+        if (selectionList.indexCount < -1 || selectionList.indexCount >= selectionList.capacity) std::abort();
         return 0;
     }
     if (kind > 2) return 0;

@@ -46,6 +46,7 @@
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
 #include "sky/chart_clock.h"
+#include "sky/chart_object_index.h"
 #include "sky/chart_services.h"
 #include "sky/chart_state.h"
 #include "sky/limiting_magnitude.h"
@@ -428,7 +429,8 @@ void ShowSelectedOnChart() {
     const ObjectRef& o = currentObject.object;
     const int position = selectionList.currentPosition;
     SetSkyDateTime(&o, c.year, c.month, c.day, c.hour, c.minute);
-    SetSelectionPosition(position);
+    // The highlighted row is the chart's object in every chart type, not the list's first.
+    if (!MakeChartRowCurrent(position)) MakeChartPlaceCurrent(o);
     const ObserverLocation& site = observerLocation;
     const double lst = LocalSiderealTime(c.year, c.month, c.day, c.hour, c.minute, 0, site.longitude, site.zoneMinutes);
     if (!ConfirmChartShowsObject(ComputeAltitude(lst, o.ra, o.dec, site.latitude))) return;

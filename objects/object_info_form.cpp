@@ -780,8 +780,7 @@ void ShowObjectOnChart() {
     InitSelectionCriteria(category, static_cast<int>(object.catalog), type);
     StartSelectionIndex();
     SetSkyDateTime(&o, t.year, t.month, t.day, t.hour, t.minute);
-    const int row = SelectChartObject(object, category);
-    SetSelectionPosition(row);
+    HandObjectToChart(object, category);
     if (!ConfirmChartShowsObject(ComputeAltitude(lst, object.ra, object.dec, site.latitude))) return;
     GotoForm(FormId::Chart);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,7 @@ constexpr int kMaxCometRecords = 65534;
 // Room for either of the Center's files (the comet file is over 100 kB).
 constexpr std::size_t kSyncBufferSize = std::size_t{8} << 20;
 constexpr double kRadToDeg = 57.29577951308232;
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 std::string FieldText(int id) {
     char text[64] = {};
@@ -139,8 +141,12 @@ void Save() {
         return;
     }
     const bool isNew = s.currentComet < 0;
+    // A write the file store refused is told there, with the file and the reason.
+    const int told = MessagesShown();
     if (!WriteComet(isNew ? kAppendRecord : s.currentComet, record)) {
-        ShowMessage("Could not write comet record!", record.name);
+        if (MessagesShown() == told)
+            ShowMessage("The comet was not saved.",
+                        (std::string(record.name) + "\nThe comet database was not changed.").c_str());
         return;
     }
     s.editRecord = record;
@@ -163,8 +169,11 @@ void Delete() {
     char heading[96];
     std::snprintf(heading, sizeof heading, "Delete %s?", record.name);
     if (AskYesNo(heading, "") != 0) return;
+    const int told = MessagesShown();
     if (!DeleteComet(s.currentComet)) {
-        ShowMessage("Could not delete comet record!", record.name);
+        if (MessagesShown() == told)
+            ShowMessage("The comet was not deleted.",
+                        (std::string(record.name) + "\nThe comet database was not changed.").c_str());
         return;
     }
     const int count = GetCometCount();
@@ -173,7 +182,15 @@ void Delete() {
     Refresh();
 }
 
+// One message: what was taken, or why nothing was (a failed write changes nothing, so no
+// count is told as if it had worked).
 void ReportImport(const CometImportCounts& c) {
+    if (c.failure == "-") return;  // the database told its own failure to open again
+    if (!c.failure.empty()) {
+        ShowMessage("The comets and asteroids were not imported.",
+                    (c.failure + ".\nThe comet database was not changed.").c_str());
+        return;
+    }
     char detail[160];
     std::snprintf(detail, sizeof detail, "%d lines added, %d renewed, %d refused, %d left out.", c.added, c.renewed,
                   c.refused, c.leftOut);
@@ -191,7 +208,8 @@ void Import() {
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!platform::ReadWholeFile(path, bytes, &error, kSyncBufferSize)) {
-        ShowMessage("Can't read the import file.", (path.string() + "\n" + error).c_str());
+        ShowMessage("Can't read the import file.",
+                    (path.string() + ": " + error + ".\nThe comet database was not changed.").c_str());
         return;
     }
     const CometImportCounts counts = ImportCometText(std::string(bytes.begin(), bytes.end()));
@@ -206,7 +224,8 @@ bool Download(const char* url, std::string* out) {
     const std::size_t n = LoadTextFromUrl(url, buffer.data(), buffer.size());
     if (n == 0) return false;
     if (n + 1024 >= buffer.size()) {
-        ShowMessage("The file is too large to import.", url);
+        ShowMessage("The file is too large to import.",
+                    (std::string(url) + "\nThe comet database was not changed.").c_str());
         return false;
     }
     out->assign(reinterpret_cast<const char*>(buffer.data()), n);
@@ -217,10 +236,8 @@ void Sync() {
     std::string comets, asteroids;
     // Both files first: a failed download changes nothing.
     if (!Download(preferences.cometUrl, &comets) || !Download(preferences.asteroidUrl, &asteroids)) return;
-    CometImportCounts total = ImportCometText(comets);
-    const CometImportCounts more = ImportCometText(asteroids);
-    total.added += more.added, total.renewed += more.renewed, total.refused += more.refused;
-    total.leftOut += more.leftOut;
+    // One write for both: the database never holds the comets without the asteroids.
+    const CometImportCounts total = ImportCometTexts({comets, asteroids});
     orbitForm.editValid = false;
     ReportImport(total);
     Refresh();
@@ -287,49 +304,65 @@ std::string CheckCometRecord(const CometRecord& r) {
     return "";
 }
 
-CometImportCounts ImportCometText(const std::string& text) {
+CometImportCounts ImportCometTexts(std::initializer_list<std::string_view> texts) {
     CometImportCounts counts;
     // The whole database in memory, written back once: names already held are renewed.
     std::vector<CometRecord> comets;
     std::map<std::string, std::size_t> byName;
-    const int count = GetCometCount();
-    for (int n = 0; n < count; ++n) {
-        CometRecord r;
-        if (!GetCometData(n, &r)) return counts;
-        byName.emplace(r.name, comets.size());
-        comets.push_back(r);
-    }
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string_view line(text.data() + start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
-        CometRecord record;
-        if (!ParseMinorBodyLine(line, &record) || !CheckCometRecord(record).empty()) {
-            ++counts.refused;
-            continue;
+    if (cometDb) {
+        RecordFileImage image;
+        if (!ReadRecordFileImage(cometDb->path, image) || image.recordSize != kCometRecordSize) {
+            counts.failure = cometDb->path.string() + ": the comet database could not be read";
+            return counts;
         }
-        FillCometWorkElements(record);
-        if (const auto it = byName.find(record.name); it != byName.end()) {
-            comets[it->second] = record;
-            ++counts.renewed;
-        } else if (static_cast<int>(comets.size()) >= kMaxCometRecords) {
-            ++counts.leftOut;
-        } else {
-            byName.emplace(record.name, comets.size());
-            comets.push_back(record);
-            ++counts.added;
+        for (std::uint32_t n = 0; n < image.Count(); ++n) {
+            CometRecord r;
+            DecodeCometRecord(image.Record(n), r);
+            byName.emplace(r.name, comets.size());
+            comets.push_back(r);
         }
     }
-    if ((counts.added > 0 || counts.renewed > 0) && !ReplaceAllComets(comets)) {
-        counts.leftOut += counts.added + counts.renewed;
-        counts.added = counts.renewed = 0;
+    for (std::string_view text : texts) {
+        // A byte-order mark that an editor put before the first line is no part of it.
+        if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string_view::npos) end = text.size();
+            std::string_view line = text.substr(start, end - start);
+            start = end + 1;
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+            CometRecord record;
+            if (!ParseMinorBodyLine(line, &record) || !CheckCometRecord(record).empty()) {
+                ++counts.refused;
+                continue;
+            }
+            FillCometWorkElements(record);
+            if (const auto it = byName.find(record.name); it != byName.end()) {
+                comets[it->second] = record;
+                ++counts.renewed;
+            } else if (static_cast<int>(comets.size()) >= kMaxCometRecords) {
+                ++counts.leftOut;
+            } else {
+                byName.emplace(record.name, comets.size());
+                comets.push_back(record);
+                ++counts.added;
+            }
+        }
+    }
+    if (counts.added > 0 || counts.renewed > 0) {
+        std::string why;
+        if (!ReplaceAllComets(comets, &why)) {
+            counts.failure = why.empty() ? "-" : why;
+            counts.leftOut += counts.added + counts.renewed;
+            counts.added = counts.renewed = 0;
+        }
     }
     return counts;
 }
+
+CometImportCounts ImportCometText(const std::string& text) { return ImportCometTexts({text}); }
 
 int OrbitDataCommand(int id) {
     OrbitFormState& s = orbitForm;

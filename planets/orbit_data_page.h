@@ -3,7 +3,9 @@
 // in memory, Save (checked, then written into the user's copy), Del, and the import of the
 // Minor Planet Center's one-line comet and MPCORB formats from a file or the two addresses
 // of the settings.
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "catalog/records.h"
 
@@ -17,10 +19,18 @@ struct CometImportCounts {
     int renewed = 0;
     int refused = 0;
     int leftOut = 0;
+    // Why the database could not be read or written ("" when it was); then nothing was
+    // changed and the lines that would have been stored are counted as left out. "-" when
+    // the database already told its own failure.
+    std::string failure;
 };
 // Imports the lines of a text into the comet database: a line whose name is there already
-// renews that record, others are appended up to the database's limit.
+// renews that record, others are appended up to the database's limit, in one write. A
+// line that is not a whole line of either format is refused and counted; a byte-order mark
+// before the first line is passed over.
 CometImportCounts ImportCometText(const std::string& text);
+// The same for several texts at once, in one write (Sync's comet and asteroid files).
+CometImportCounts ImportCometTexts(std::initializer_list<std::string_view> texts);
 
 // The commands of the Data page's buttons and its element fields; 1 when handled.
 int OrbitDataCommand(int id);

@@ -178,6 +178,10 @@ bool GetBitmapInfo(GfxObject bitmap, BitmapInfo* info) {
 }
 
 bool GetFontSpec(GfxObject font, FontSpec* desc) {
+    // A font deleted while still selected somewhere draws on there, but describes nothing:
+    // whoever asks what a context holds takes the system font instead of a font let go.
+    const Slot* s = Find(font);
+    if (s && s->deletePending) return false;
     FontSpec* f = gfx::FontOf(font);
     if (!f || !desc) return false;
     *desc = *f;

@@ -67,6 +67,8 @@ struct BitmapInfo {
     std::uint8_t* bits = nullptr;
 };
 bool GetBitmapInfo(GfxObject bitmap, BitmapInfo* info);
+// The description of a font; false for anything else, and for a font deleted while it is
+// still selected into a context (it draws on there until it is deselected).
 bool GetFontSpec(GfxObject font, FontSpec* desc);
 
 // Live objects other than stock ones; tests use it to find leaks.

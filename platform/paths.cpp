@@ -34,20 +34,11 @@ fs::path PrivateFallbackHome() {
 
 std::string SystemReason(int err) { return std::strerror(err); }
 
-// Whether p lies in the private fallback home (then it is used as the home).
-bool InPrivateHome(const fs::path& p) {
-    const fs::path home = PrivateFallbackHome();
-    if (HomeRoot() != home) return false;
-    const fs::path normal = p.lexically_normal();
-    return std::mismatch(home.begin(), home.end(), normal.begin(), normal.end()).first == home.end();
-}
-
-// What the program makes in the user folder is the user's to change and others' to read
-// at most, whatever the umask lets through (under umask 000, 0777 folders and 0666 files
-// would let anyone change the user's files, and the instance lock declines such a
-// folder). In the private fallback home nobody else may even read.
-mode_t FolderMode(const fs::path& p) { return InPrivateHome(p) ? 0700 : 0755; }
-mode_t FileMode(const fs::path& p) { return InPrivateHome(p) ? 0600 : 0644; }
+// The user folder holds the observer's home site, logs and lists: what the program makes
+// there is the user's alone, whatever the umask lets through, as the XDG base-directory
+// convention makes its folders. A folder or file that is already there keeps its mode.
+constexpr mode_t kFolderMode = 0700;
+constexpr mode_t kFileMode = 0600;
 
 // The private fallback must be a real folder of this user that no one else can enter;
 // another user could have made it first to read or plant the user's files.
@@ -173,7 +164,7 @@ std::string PrepareHomeFolder() {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(home, ec))) {
         MakeFolders(home.parent_path());
-        if (::mkdir(home.c_str(), fallback ? 0700 : 0755) != 0 && errno != EEXIST)
+        if (::mkdir(home.c_str(), kFolderMode) != 0 && errno != EEXIST)
             reason = "it cannot be created: " + SystemReason(errno);
     }
     if (reason.empty() && fallback) reason = CheckPrivateFolder(home);
@@ -256,7 +247,7 @@ bool MakeFolders(const fs::path& folder, std::string* error) {
     std::error_code ec;
     if (folder.empty() || fs::is_directory(folder, ec)) return true;
     if (!MakeFolders(folder.parent_path(), error)) return false;
-    if (::mkdir(folder.c_str(), FolderMode(folder)) != 0 && errno != EEXIST) {
+    if (::mkdir(folder.c_str(), kFolderMode) != 0 && errno != EEXIST) {
         if (error) *error = SystemReason(errno);
         return false;
     }
@@ -333,7 +324,7 @@ AtomicFile::AtomicFile(const fs::path& target) : target_(target) {
     struct stat existing {};
     const mode_t mode = ::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)
                             ? (existing.st_mode & 0777 & ~S_IWOTH)
-                            : FileMode(target_);
+                            : kFileMode;
     const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
     if (fd < 0) {
         error_ = SystemReason(errno);

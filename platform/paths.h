@@ -27,8 +27,8 @@ std::filesystem::path InstallRoot();
 void SetHomeRoot(const std::filesystem::path& p);
 void SetInstallRoot(const std::filesystem::path& p);
 
-// Makes sure the home can hold the user's files: it is created when missing (mode 0700
-// for the private fallback folder), must be a folder the program can read and write, and
+// Makes sure the home can hold the user's files: it is created when missing (0700, as
+// are the missing folders above it), must be a folder the program can read and write, and
 // the fallback folder must belong to the user and be closed to others. Nothing in it is
 // changed or removed apart from the program's own stale temporary files. Returns an empty
 // text when the home is usable, else why not; then HomeUsable() is false until the home
@@ -67,16 +67,16 @@ std::string SearchedFolders(std::string_view folder);
 // shipped beside the program are looked for (a writable folder's shipped templates too).
 std::filesystem::path ResolveInstallPath(std::string_view programPath);
 
-// Creates a folder and the folders above it that are missing, 0755 (0700 in the private
-// fallback home) whatever the umask allows. On failure `error` (when given) says why.
+// Creates a folder and the folders above it that are missing, 0700 whatever the umask
+// allows (a folder already there keeps its mode). On failure `error` (when given) says why.
 bool MakeFolders(const std::filesystem::path& folder, std::string* error = nullptr);
 // Creates the folders above a path (as mapped). Returns false on failure.
 bool EnsureParentFolders(const std::filesystem::path& p);
 
 // Writes a whole file so that a crash never leaves it half-written: the bytes go to a
 // temporary file in the same folder, which is synced and renamed over the target, and the
-// folder is synced. A new file is made 0644 (0600 in the private fallback home); a file
-// replaced keeps its permissions, less writing by others. On failure the target is
+// folder is synced. A new file is made 0600; a file replaced keeps its permissions, less
+// writing by others. On failure the target is
 // untouched and `error` (when given) says why, in the system's words.
 bool WriteFileAtomically(const std::filesystem::path& p, const void* data, std::size_t size,
                          std::string* error = nullptr);

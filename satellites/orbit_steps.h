@@ -6,6 +6,7 @@
 
 #include "satellites/satellite_math.h"
 #include "satellites/two_line_elements.h"
+#include "theories/series_trig.h"
 
 struct KeplerSolution {
     double sinE = 0.0;
@@ -14,47 +15,66 @@ struct KeplerSolution {
     double esinE = 0.0;
 };
 
-// Sine and cosine of x + d from those of x. Small steps (|d| < 0.01) go through the series
-// of sin d and cos d, which are exact to double precision there and cost no call; larger
-// ones through the angle itself.
-inline void SinCosOfSum(double sinX, double cosX, double d, double* sine, double* cosine) {
+// Sine and cosine of an angle step: small steps (|d| < 0.01) from the series, which cost no
+// call; larger ones one evaluation of both.
+inline void SinCosOfStep(double d, double* sine, double* cosine) {
     if (std::fabs(d) < 1e-2) {
-        const double d2 = d * d;
-        const double sinD = d * (1.0 - d2 * (1.0 / 6.0) * (1.0 - d2 * (1.0 / 20.0)));
-        const double cosD = 1.0 - d2 * 0.5 * (1.0 - d2 * (1.0 / 12.0) * (1.0 - d2 * (1.0 / 30.0)));
-        *sine = sinX * cosD + cosX * sinD;
-        *cosine = cosX * cosD - sinX * sinD;
+        SmallAngleSinCos(d, sine, cosine);
     } else {
-        const double x = std::atan2(sinX, cosX) + d;
-        *sine = std::sin(x);
-        *cosine = std::cos(x);
+        // Through locals of this branch alone, so that the outputs of the common branch
+        // stay in registers.
+        double s = 0.0;
+        double c = 0.0;
+        SeriesSinCos(d, &s, &c);
+        *sine = s;
+        *cosine = c;
     }
 }
 
+// (sine, cosine) of x turned into those of x + d, given the sine and cosine of d.
+inline void Turn(double* sine, double* cosine, double sinD, double cosD) {
+    const double s = *sine;
+    const double c = *cosine;
+    *sine = s * cosD + c * sinD;
+    *cosine = c * cosD - s * sinD;
+}
+
+// Sine and cosine of x + d from those of x, by the angle-sum identities.
+inline void SinCosOfSum(double sinX, double cosX, double d, double* sine, double* cosine) {
+    double sinD = 0.0;
+    double cosD = 0.0;
+    SinCosOfStep(d, &sinD, &cosD);
+    *sine = sinX;
+    *cosine = cosX;
+    Turn(sine, cosine, sinD, cosD);
+}
+
 // Solves U = E - axN sin E + ayN cos E (E is the eccentric anomaly plus the argument of
-// perigee) by Newton's method from E = U: at most 10 passes, ending once two values are
-// within 1e-6 radian or a value is not finite. The sine and cosine are those of the last
-// value, so the state matches the solution the iteration reached.
-inline KeplerSolution SolveKepler(double u, double axN, double ayN) {
-    double e = u;
-    double s = std::sin(e);
-    double c = std::cos(e);
-    for (int pass = 0; pass < 10; ++pass) {
-        const double step = (u - ayN * c + axN * s - e) / (1.0 - ayN * s - axN * c);
-        if (!std::isfinite(step)) break;
-        e += step;
-        if (std::fabs(step) <= 1e-6) {
-            SinCosOfSum(s, c, step, &s, &c);
-            break;
-        }
-        s = std::sin(e);
-        c = std::cos(e);
-    }
+// perigee) by Newton's method from E = U, whose sine and cosine the caller gives: at most
+// 10 passes, ending once two values are within 1e-6 radian or a value is not finite. A
+// pass's step is (U - E + e sin E) / (1 - e cos E), with e sin E = axN sin E - ayN cos E
+// and e cos E = axN cos E + ayN sin E; U - E is minus the sum of the steps so far, and the
+// sine and cosine of E, e sin E and e cos E are turned on by each step rather than
+// evaluated anew, so that a pass waits on little more than its division, and the state
+// matches the solution the iteration reached.
+inline KeplerSolution SolveKepler(double sinU, double cosU, double axN, double ayN) {
     KeplerSolution k;
-    k.sinE = s;
-    k.cosE = c;
-    k.ecosE = axN * c + ayN * s;
-    k.esinE = axN * s - ayN * c;
+    k.sinE = sinU;
+    k.cosE = cosU;
+    k.ecosE = axN * cosU + ayN * sinU;
+    k.esinE = axN * sinU - ayN * cosU;
+    double moved = 0.0;  // E - U
+    for (int pass = 0; pass < 10; ++pass) {
+        const double step = (k.esinE - moved) / (1.0 - k.ecosE);
+        if (!std::isfinite(step)) break;
+        moved += step;
+        double sinStep = 0.0;
+        double cosStep = 0.0;
+        SinCosOfStep(step, &sinStep, &cosStep);
+        Turn(&k.sinE, &k.cosE, sinStep, cosStep);
+        Turn(&k.esinE, &k.ecosE, sinStep, cosStep);
+        if (std::fabs(step) <= 1e-6) break;
+    }
     return k;
 }
 
@@ -72,13 +92,10 @@ inline int NoOrbit(SatVector* position, SatVector* velocity) {
 }
 
 // Position rk U and velocity rdot U + rvdot V from the osculating radius, argument of
-// latitude (its sine and cosine), node, and inclination (its sine and cosine), and the
-// radial and transverse rates. Returns kOrbitPropagated, or NoOrbit when a value is not
-// finite.
-inline int OrientState(double rk, double sinU, double cosU, double nodek, double sinI, double cosI, double rdot,
-                       double rvdot, SatVector* position, SatVector* velocity) {
-    const double sinNode = std::sin(nodek);
-    const double cosNode = std::cos(nodek);
+// latitude, node and inclination (the sine and cosine of each), and the radial and
+// transverse rates. Returns kOrbitPropagated, or NoOrbit when a value is not finite.
+inline int OrientState(double rk, double sinU, double cosU, double sinNode, double cosNode, double sinI, double cosI,
+                       double rdot, double rvdot, SatVector* position, SatVector* velocity) {
     const double mx = -sinNode * cosI;
     const double my = cosNode * cosI;
     const double mz = sinI;
@@ -100,13 +117,17 @@ inline int OrientState(double rk, double sinU, double cosU, double nodek, double
 }
 
 // The true argument of latitude from the solution of Kepler's equation: its sine and
-// cosine, scaled to unit length against rounding.
-inline void ArgumentOfLatitude(const KeplerSolution& k, double a, double r, double axN, double ayN, double eL2,
+// cosine, scaled to unit length against rounding. a / r is given.
+inline void ArgumentOfLatitude(const KeplerSolution& k, double aOverR, double axN, double ayN, double eL2,
                                double* sinU, double* cosU) {
     const double root = 1.0 / (1.0 + std::sqrt(1.0 - eL2));
-    const double s = (a / r) * (k.sinE - ayN - axN * k.esinE * root);
-    const double c = (a / r) * (k.cosE - axN + ayN * k.esinE * root);
-    const double norm = 1.0 / std::sqrt(s * s + c * c);
+    const double s = aOverR * (k.sinE - ayN - axN * k.esinE * root);
+    const double c = aOverR * (k.cosE - axN + ayN * k.esinE * root);
+    // The pair is of unit length but for rounding, where one Newton step for 1 / sqrt(x)
+    // from 1 is exact to double precision and does not wait on a root and a division.
+    const double lengthSquared = s * s + c * c;
+    const double norm =
+        std::fabs(lengthSquared - 1.0) < 1e-8 ? 0.5 * (3.0 - lengthSquared) : 1.0 / std::sqrt(lengthSquared);
     *sinU = s * norm;
     *cosU = c * norm;
 }

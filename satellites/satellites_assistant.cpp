@@ -248,8 +248,11 @@ bool AcceptEditedLine(int lineNumber, const char* text) {
         ShowMessage(heading, target);
         return false;
     }
+    // A write the file store refused is told there, with the file and the reason.
+    const int told = MessagesShown();
     if (!WriteSatellite(s.currentSatellite, edited)) {
-        ShowMessage("Could not write satellite record!", "");
+        if (MessagesShown() == told)
+            ShowMessage("The element line was not saved.", "The satellite database was not changed.");
         return false;
     }
     s.elementRecord = edited;

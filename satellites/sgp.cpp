@@ -49,7 +49,7 @@ int PropagateSgp(double tsince, SatVector* position, SatVector* velocity, const 
                               (kCk2Times8 * p * GuardedOnePlusCos(el.cosIncl));
 
     const double u = Modulo2Pi(Modulo2Pi(l) - node);
-    const KeplerSolution k = SolveKepler(u, axN, ayN);
+    const KeplerSolution k = SolveKepler(std::sin(u), std::cos(u), axN, ayN);
 
     const double eL2 = axN * axN + ayN * ayN;
     const double pL = a * (1.0 - eL2);
@@ -59,7 +59,7 @@ int PropagateSgp(double tsince, SatVector* position, SatVector* velocity, const 
     const double rvdot = el.ke * std::sqrt(pL) / r;
     double sinU = 0.0;
     double cosU = 0.0;
-    ArgumentOfLatitude(k, a, r, axN, ayN, eL2, &sinU, &cosU);
+    ArgumentOfLatitude(k, a / r, axN, ayN, eL2, &sinU, &cosU);
 
     // Short-period terms.
     const double sin2u = 2.0 * sinU * cosU;
@@ -75,5 +75,6 @@ int PropagateSgp(double tsince, SatVector* position, SatVector* velocity, const 
     double cosIk = 0.0;
     SinCosOfSum(el.sinIncl, el.cosIncl, kSatCk2Times1_5 * el.sinIncl * el.cosIncl * cos2u / pL2, &sinIk, &cosIk);
 
-    return OrientState(rk, sinUk, cosUk, nodek, sinIk, cosIk, rdot, rvdot, position, velocity);
+    return OrientState(rk, sinUk, cosUk, std::sin(nodek), std::cos(nodek), sinIk, cosIk, rdot, rvdot, position,
+                       velocity);
 }

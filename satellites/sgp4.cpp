@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "satellites/orbit_steps.h"
+#include "theories/series_trig.h"
 
 namespace {
 
@@ -131,56 +132,69 @@ void InitSgp4(const TleElements& el, Sgp4Model* out) {
     }
 }
 
+// Where the machine has them, with fused multiply-adds, which halve the wait on the long
+// chain of dependent steps from the time to the state.
+#if defined(__x86_64__) && defined(__has_attribute) && !defined(__clang__)
+#if __has_attribute(target_clones)
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
+#endif
 int PropagateSgp4Model(const Sgp4Model& m, double tsince, SatVector* position, SatVector* velocity) {
     const double t = tsince;
 
     // Secular gravity and drag.
     const double xmdf = m.meanAnomaly + m.meanAnomalyRate * t;
     const double omgadf = m.argPerigee + m.perigeeRate * t;
-    const double xnoddf = m.raan + m.nodeRate * t;
-    double omega = omgadf;
-    double xmp = xmdf;
     const double tsq = t * t;
-    const double xnode = xnoddf + m.xnodcf * tsq;
+    const double xnode = m.raan + m.nodeRate * t + m.xnodcf * tsq;
     double tempa = 1.0 - m.c1 * t;
     double tempe = m.bstar * m.c4 * t;
     double templ = m.t2cof * tsq;
     if (!m.simplified) {
-        const double delomg = m.omgcof * t;
-        const double sinXmdf = std::sin(xmdf);
-        const double cosXmdf = std::cos(xmdf);
-        const double delm = m.xmcof * (Cube(1.0 + m.eta * cosXmdf) - m.delmo);
-        const double temp = delomg + delm;
-        xmp = xmdf + temp;
-        double sinXmp = 0.0;
-        double cosXmp = 0.0;
-        SinCosOfSum(sinXmdf, cosXmdf, temp, &sinXmp, &cosXmp);
-        omega = omgadf - temp;
         const double tcube = tsq * t;
         const double tfour = t * tcube;
         tempa = tempa - m.d2 * tsq - m.d3 * tcube - m.d4 * tfour;
-        tempe = tempe + m.bstar * m.c5 * (sinXmp - m.sinmo);
         templ = templ + m.t3cof * tcube + tfour * (m.t4cof + t * m.t5cof);
+    }
+    // The angles enter only through their sines and cosines, and each one below is one of
+    // these four turned by a small term: the mean anomaly xmp = xmdf + temp, the perigee
+    // omega = omgadf - temp, the node xnodek = xnode + (short-period term), and Kepler's
+    // start U = xmp + omega + n templ + xll = (the fourth angle) + xll. The four sines and
+    // cosines are taken together, once, and turned by the angle-sum identities.
+    const double angles[4] = {xmdf, omgadf, xnode, xmdf + omgadf + m.meanMotion * templ};
+    double sines[4], cosines[4];
+    SeriesSinCos4(angles, sines, cosines);
+    double sinOmega = sines[1];
+    double cosOmega = cosines[1];
+    if (!m.simplified) {
+        const double delomg = m.omgcof * t;
+        const double delm = m.xmcof * (Cube(1.0 + m.eta * cosines[0]) - m.delmo);
+        const double temp = delomg + delm;
+        double sinXmp = 0.0;
+        double cosXmp = 0.0;
+        SinCosOfSum(sines[0], cosines[0], temp, &sinXmp, &cosXmp);
+        SinCosOfSum(sines[1], cosines[1], -temp, &sinOmega, &cosOmega);
+        tempe = tempe + m.bstar * m.c5 * (sinXmp - m.sinmo);
     }
     const double a = m.semiMajorAxis * tempa * tempa;
     double e = m.eccentricity - tempe;
     // Drag that has taken the orbit apart: no position.
     if (!(e < 1.0 && e >= -0.001) || !(a > 0.0)) return NoOrbit(position, velocity);
     if (e < 1e-6) e = 1e-6;
-    const double xl = xmp + omega + xnode + m.meanMotion * templ;
-    const double beta = std::sqrt(1.0 - e * e);
-    const double xn = kSatKe / (a * std::sqrt(a));
+    const double rootA = std::sqrt(a);
+    const double xn = kSatKe / (a * rootA);
 
     // Long-period periodics.
-    const double axn = e * std::cos(omega);
-    const double temp = 1.0 / (a * beta * beta);
+    const double axn = e * cosOmega;
+    const double temp = 1.0 / (a * (1.0 - e * e));
     const double xll = temp * m.xlcof * axn;
     const double aynl = temp * m.aycof;
-    const double xlt = xl + xll;
-    const double ayn = e * std::sin(omega) + aynl;
+    const double ayn = e * sinOmega + aynl;
 
-    const double capu = Modulo2Pi(xlt - xnode);
-    const KeplerSolution k = SolveKepler(capu, axn, ayn);
+    double sinCapu = 0.0;
+    double cosCapu = 0.0;
+    SinCosOfSum(sines[3], cosines[3], xll, &sinCapu, &cosCapu);
+    const KeplerSolution k = SolveKepler(sinCapu, cosCapu, axn, ayn);
 
     // Short-period periodics.
     const double elsq = axn * axn + ayn * ayn;
@@ -188,12 +202,13 @@ int PropagateSgp4Model(const Sgp4Model& m, double tsince, SatVector* position, S
     if (!(pl > 0.0)) return NoOrbit(position, velocity);
     const double ke = kSatKe;
     const double r = a * (1.0 - k.ecosE);
-    const double rdot = ke * std::sqrt(a) * k.esinE / r;
-    const double rfdot = ke * std::sqrt(pl) / r;
+    const double perR = 1.0 / r;
+    const double rdot = ke * rootA * k.esinE * perR;
+    const double rfdot = ke * std::sqrt(pl) * perR;
     const double betal = std::sqrt(1.0 - elsq);
     double sinu = 0.0;
     double cosu = 0.0;
-    ArgumentOfLatitude(k, a, r, axn, ayn, elsq, &sinu, &cosu);
+    ArgumentOfLatitude(k, a * perR, axn, ayn, elsq, &sinu, &cosu);
     const double sin2u = 2.0 * sinu * cosu;
     const double cos2u = 2.0 * cosu * cosu - 1.0;
     const double tmp1 = kSatCk2 / pl;
@@ -203,14 +218,16 @@ int PropagateSgp4Model(const Sgp4Model& m, double tsince, SatVector* position, S
     double sinUk = 0.0;
     double cosUk = 0.0;
     SinCosOfSum(sinu, cosu, -0.25 * tmp2 * m.x7thm1 * sin2u, &sinUk, &cosUk);
-    const double xnodek = xnode + 1.5 * tmp2 * m.cosIncl * sin2u;
+    double sinNodek = 0.0;
+    double cosNodek = 0.0;
+    SinCosOfSum(sines[2], cosines[2], 1.5 * tmp2 * m.cosIncl * sin2u, &sinNodek, &cosNodek);
     double sinIk = 0.0;
     double cosIk = 0.0;
     SinCosOfSum(m.sinIncl, m.cosIncl, 1.5 * tmp2 * m.cosIncl * m.sinIncl * cos2u, &sinIk, &cosIk);
     const double rdotk = rdot - xn * tmp1 * m.x1mth2 * sin2u;
     const double rfdotk = rfdot + xn * tmp1 * (m.x1mth2 * cos2u + 1.5 * m.x3thm1);
 
-    return OrientState(rk, sinUk, cosUk, xnodek, sinIk, cosIk, rdotk, rfdotk, position, velocity);
+    return OrientState(rk, sinUk, cosUk, sinNodek, cosNodek, sinIk, cosIk, rdotk, rfdotk, position, velocity);
 }
 
 int PropagateSgp4(double tsince, SatVector* position, SatVector* velocity, const TleElements& elements) {

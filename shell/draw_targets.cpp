@@ -353,18 +353,40 @@ std::uint64_t PictureCacheGeneration() { return pictureCacheGeneration; }
 
 DrawWindow* LoadBitmap16(int resourceId) { return LoadBitmapOffscreen(resourceId, 16); }
 
-DrawWindow* LoadImageFile(const char* relativePath, int bitsPerPixel) {
-    const std::string full = platform::ResolvePath(relativePath ? relativePath : "").string();
-    std::string problem;
-    GfxObject bitmap = platform::LoadPictureBitmap(full, &problem);
+namespace {
+
+// The picture, or null with `there` telling whether the file exists and `problem` why it
+// could not be shown.
+DrawWindow* DecodeImageFile(const std::string& full, int bitsPerPixel, bool* there, std::string* problem) {
+    GfxObject bitmap = platform::LoadPictureBitmap(full, problem);
     if (!bitmap) {
-        // A file that is there but refused (damaged, too large) says why.
         std::error_code ec;
-        const bool there = std::filesystem::exists(full, ec);
-        ShowMessage(there ? "Can't load picture" : "Can't find", there ? (full + ": " + problem).c_str() : full.c_str());
+        *there = std::filesystem::exists(full, ec);
         return nullptr;
     }
     return OffscreenFromBitmap(bitmap, bitsPerPixel, NightMode() != 0);
+}
+
+}  // namespace
+
+DrawWindow* LoadImageFile(const char* relativePath, int bitsPerPixel) {
+    const std::string full = platform::ResolvePath(relativePath ? relativePath : "").string();
+    std::string problem;
+    bool there = false;
+    DrawWindow* record = DecodeImageFile(full, bitsPerPixel, &there, &problem);
+    // A file that is there but refused (damaged, too large) says why.
+    if (!record)
+        ShowMessage(there ? "Can't load picture" : "Can't find", there ? (full + ": " + problem).c_str() : full.c_str());
+    return record;
+}
+
+DrawWindow* ReadImageFile(const char* relativePath, int bitsPerPixel, std::string* problem) {
+    const std::string full = platform::ResolvePath(relativePath ? relativePath : "").string();
+    std::string why;
+    bool there = false;
+    DrawWindow* record = DecodeImageFile(full, bitsPerPixel, &there, &why);
+    if (!record && problem) *problem = full + ": " + (there ? (why.empty() ? "it is not a picture" : why) : "not found");
+    return record;
 }
 
 // ---- Blits -----------------------------------------------------------------------------

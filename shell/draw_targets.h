@@ -7,6 +7,7 @@
 // blits between them.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/checked_math.h"
 #include "platform/gfx_context.h"
@@ -140,6 +141,9 @@ std::uint64_t PictureCacheGeneration();
 // cannot be shown (damaged, too large) "Can't load picture" with the path and why; both
 // give null.
 DrawWindow* LoadImageFile(const char* relativePath, int bitsPerPixel);
+// The same without a message, for a caller that tells the failure in its own words: null,
+// and `problem` set to the full path and why ("<path>: not found").
+DrawWindow* ReadImageFile(const char* relativePath, int bitsPerPixel, std::string* problem);
 
 // ---- Blits -----------------------------------------------------------------------------
 

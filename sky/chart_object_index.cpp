@@ -76,6 +76,7 @@ int SelectChartObject(const ObjectRef& block, int position) {
         const int row = record < 0 ? -1 : FindSelectionPos(record);
         if (row < 0) {
             chartFilterRow = 0;
+            chartSelectionIndex = -1;
             return -1;
         }
         chartSelectionIndex = row;
@@ -84,14 +85,44 @@ int SelectChartObject(const ObjectRef& block, int position) {
 
     ProjectObjects(&list.records[slot], 1);
     SetSelectionRecordCount(slot + 1);
-    const int row = BuildObjectPopupIndex(slot);
-    chartSelectionIndex = list.indexCount - 1;
-    return row;
+    // The new record's row, or none when the chart type does not list it (a place below the
+    // horizon of the sky map): the last row is another object.
+    return BuildObjectPopupIndex(slot);
+}
+
+bool MakeChartRowCurrent(int row) {
+    const SelectionList& list = selectionList;
+    if (!list.records || !list.index || row < 0 || row >= list.indexCount) return false;
+    const int record = GetSelectionObject(row);
+    if (record < 0 || record >= ChartRecordCount()) return false;
+    chartSelectionIndex = row;
+    SetSelectionPosition(row);
+    objectChosen = true;
+    SetChartViewFromListedRecord(list.records[record]);
+    TurnChartToObject();
+    return true;
+}
+
+void MakeChartPlaceCurrent(const ObjectRef& place) {
+    chartSelectionIndex = -1;
+    SetSelectionPosition(-1);
+    objectChosen = true;
+    SetChartView(&place);
+    TurnChartToObject();
+}
+
+int HandObjectToChart(const ObjectRef& block, int position) {
+    const int row = SelectChartObject(block, position);
+    if (MakeChartRowCurrent(row)) return row;
+    MakeChartPlaceCurrent(block);
+    return -1;
 }
 
 int BuildObjectPopupIndex(int keep) {
     const SelectionList& list = selectionList;
     if (!list.index || !list.records || !selectionListPtr) return -1;
+    const int position = list.currentPosition;
+    const int positionRecord = position >= 0 && position < list.indexCount ? GetSelectionObject(position) : -1;
     ClearSelectionIndex();
 
     const bool filtered = IsCategoryRow(chartFilterRow);
@@ -113,6 +144,9 @@ int BuildObjectPopupIndex(int keep) {
     else if (row >= rows || row < -1)
         row = 0;
     chartSelectionIndex = row;
+    // The list's current position names a record for the object forms and the chart's
+    // information: it keeps naming that one, not whichever lands at its number.
+    if (positionRecord >= 0) SetSelectionPosition(FindSelectionPos(positionRecord));
     return row;
 }
 

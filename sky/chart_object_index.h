@@ -11,13 +11,28 @@ inline constexpr int kFilterPopupList = 1909;
 // Filter rows 7..10 are list commands, not categories.
 inline constexpr int kFilterRowClearList = 7;
 
-// Makes the object of a block the chart's current object: it is added at the end of the
-// selection list (position: the finder catalog position of the object, a negative one
-// taking the object's own), projected, and becomes the current and last popup row. An
-// object already listed keeps its record and its row becomes current. Returns the popup
-// row, or -1 when the object is neither added nor listed (a full list, or its row hidden
-// by the filter, which then goes back to "All").
+// Lists the object of a block for the chart: it is added at the end of the selection list
+// (position: the finder catalog position of the object, a negative one taking the object's
+// own), projected, and its row becomes the current popup row. An object already listed
+// keeps its record and its row becomes current. Returns the popup row, or -1 (no row
+// current) when the object is neither added nor listed (a full list, its row hidden by the
+// filter, which then goes back to "All", or a place the chart type does not list).
+// The chart's object itself is set by the callers (HandObjectToChart, a tap).
 int SelectChartObject(const ObjectRef& block, int position);
+
+// A row of the object popup (its position in the list's index as it stands) becomes the
+// chart's object: the popup's row, the list's current position and the object the GoTo,
+// the Sync, the info and the object forms read all name its record, and the sky views turn
+// to it when they next draw (TurnChartToObject). False, changing nothing, for a row that
+// names no record.
+bool MakeChartRowCurrent(int row);
+// A place outside the list becomes the chart's object, with no row and no list position;
+// the sky views turn to it when they next draw.
+void MakeChartPlaceCurrent(const ObjectRef& place);
+// How another form or command hands an object to the chart: SelectChartObject, then the
+// object's row becomes the chart's object, or, without a row, the object itself. Returns
+// the row or -1.
+int HandObjectToChart(const ObjectRef& block, int position);
 
 // Whether the user chose the current object (a tap, a list row, the finder, the mount's
 // place); the row shown at start is none. The chart asks it before a GoTo.
@@ -26,8 +41,9 @@ void SetChartObjectChosen(bool chosen);
 
 // Rebuilds the rows: a record is listed when it passes the type filter (or is the record
 // to keep) and, by chart mode, is on the chart (modes 0 and 1), above the horizon (mode 3),
-// or always (modes 2 and 4). The current row becomes the kept record's row: -1 when there
-// are no rows, 0 when the record is not listed. Returns the current row.
+// or always (modes 2 and 4). The current row becomes the kept record's row, -1 when there
+// are no rows or the record is not listed. The list's current position follows its record
+// into the new rows (-1 when it is not listed there). Returns the current row.
 int BuildObjectPopupIndex(int keep);
 
 // Rebuilds the rows keeping the current record; filter row 7 ("Clear List") instead clears

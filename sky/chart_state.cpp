@@ -81,6 +81,8 @@ void SetChartFilterRow(int row) { chartFilterRow = row; }
 void MarkChartTapped() { lastDrawnRow = -2; }
 void MarkChartRecentred() { lastDrawnRow = -3; }
 
+void TurnChartToObject() { chartState.turnToObject = 1; }
+
 void StartScopeTracking() { scopeTracking = 1; }
 void StopScopeTracking() { scopeTracking = 0; }
 

@@ -112,6 +112,7 @@ struct ChartState {
     ChartColourSet colours;
     SaveUnderArea bubble;       // 78 x 28 x dpi factor
     SaveUnderArea cursor;       // 28 x 28 x dpi factor
+    int turnToObject;           // the sky views turn to the current object at their next drawing
 };
 extern ChartState chartState;
 // The selection-projected flag under the name the rest of the program knows it by.
@@ -171,6 +172,12 @@ void SetChartFilterRow(int row);
 // change (-2), after a re-centre (-3).
 void MarkChartTapped();
 void MarkChartRecentred();
+
+// The sky views (modes 2 to 4) turn to the current object when they next draw, after the
+// clock step of that drawing: the object was handed to the chart, which centres the sky map
+// and the horizon view on it at every drawing anyway. Centring a sky view on a place
+// (sky/sky_view_chart.h) cancels it.
+void TurnChartToObject();
 
 // The chart follows the mount, or no longer does.
 void StartScopeTracking();

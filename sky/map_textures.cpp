@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <new>
+#include <string>
 
 #include "astro/globe_view.h"
 #include "core/report.h"
+#include "platform/paths.h"
 
 const char mapImageNames[kMapImageCount][kMapImageNameSize] = {
     "sky",      "sun",       "mercury",  "venus clouds", "venus ground", "earth",   "earth night",
@@ -18,22 +20,26 @@ MapImageCache mapImageCache;
 
 namespace {
 
-constexpr const char* kLoadFailed = "Can't alloc DrawMapOnSphere";
+constexpr const char* kLoadFailed = "The globe map could not be loaded.";
+constexpr const char* kDrawnWithout = ".\nThe globe is drawn without its surface.";
 
 bool InRange(int id) { return id >= 0 && id < kMapImageCount; }
 std::uint64_t Bit(int id) { return std::uint64_t{1} << id; }
 
-// The picture of a map id, or null; a failure is told once and remembered.
+// The picture of a map id, or null; a failure is told once, in one message, and
+// remembered.
 DrawWindow* LoadPicture(int id) {
     if (mapImageCache.failed & Bit(id)) return nullptr;
-    DrawWindow* picture = mapImageCache.loader ? mapImageCache.loader(MapImagePath(id), 16) : nullptr;
+    std::string problem;
+    DrawWindow* picture = mapImageCache.loader ? mapImageCache.loader(MapImagePath(id), 16, &problem) : nullptr;
     if (picture && (!picture->pixels || picture->bytesPerPixel != 2 || picture->width < 1 || picture->height < 1)) {
         DeleteOffscreen(picture);
         picture = nullptr;
+        problem = platform::ResolvePath(MapImagePath(id)).string() + ": it is not a picture the globe can use";
     }
     if (!picture) {
         mapImageCache.failed |= Bit(id);
-        ShowMessage(kLoadFailed, "");
+        ShowMessage(kLoadFailed, (problem + kDrawnWithout).c_str());
     }
     return picture;
 }
@@ -60,7 +66,8 @@ int LoadMapImage(int mapId) {
     } catch (const std::bad_alloc&) {
         DeleteOffscreen(picture);
         FreeMapImages();
-        ShowMessage(kLoadFailed, "");
+        const std::string path = platform::ResolvePath(MapImagePath(mapId)).string();
+        ShowMessage(kLoadFailed, (path + ": not enough memory" + kDrawnWithout).c_str());
         return 0;
     }
     for (int i = 0; i < w; ++i) {
@@ -106,5 +113,8 @@ void ReportMissingMapResource(int resourceId) {
     for (int id : mapImageCache.failedResources)
         if (id == resourceId) return;
     mapImageCache.failedResources.push_back(resourceId);
-    ShowMessage(kLoadFailed, "");
+    const std::string detail = "The map pictures " + std::to_string(resourceId) + " and " +
+                               std::to_string(resourceId + 1) + " of the resources are missing or damaged" +
+                               kDrawnWithout;
+    ShowMessage("The Earth map could not be loaded.", detail.c_str());
 }

@@ -7,6 +7,7 @@
 // A picture that cannot be read is reported once and remembered for the run, so that a
 // globe redrawn at every step of a drag does not raise the message again.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "shell/draw_targets.h"
@@ -33,9 +34,9 @@ struct MapImageCache {
     // resources of the Earth's halves that were missing.
     std::uint64_t failed = 0;
     std::vector<int> failedResources;
-    // Reads a picture file (program path) into a 16-bit offscreen; the picture loader
-    // unless a test counts the loads.
-    DrawWindow* (*loader)(const char* relativePath, int bitsPerPixel) = &LoadImageFile;
+    // Reads a picture file (program path) into a 16-bit offscreen, without a message (null
+    // and why); the picture reader unless a test counts the loads.
+    DrawWindow* (*loader)(const char* relativePath, int bitsPerPixel, std::string* problem) = &ReadImageFile;
 };
 extern MapImageCache mapImageCache;
 
@@ -43,9 +44,9 @@ extern MapImageCache mapImageCache;
 const char* MapImagePath(int mapId);
 
 // Replaces the cache with map `mapId` and its longitude tables (the ring is dropped with
-// it). Ids outside 0 to 31 load nothing. A picture that cannot be read shows "Can't alloc
-// DrawMapOnSphere" after the loader's own message, the first time only. Returns 1 when the
-// map is cached.
+// it). Ids outside 0 to 31 load nothing. A picture that cannot be read is told the first
+// time only, in one message naming the file and why ("The globe map could not be
+// loaded."). Returns 1 when the map is cached.
 int LoadMapImage(int mapId);
 // Makes the ring picture of `ringId` (31 or 32) the cached ring, loading it when another
 // or none is cached; any other id drops the ring. The ring picture of the cache, or null.
@@ -55,5 +56,6 @@ void FreeMapImages();
 // Forgets the pictures that could not be read, so that the next use tries them again
 // (after the maps were installed, and between tests).
 void ForgetFailedMapImages();
-// Tells "Can't alloc DrawMapOnSphere" for a missing map resource the first time only.
+// Tells that the Earth's map resources are missing ("The Earth map could not be loaded."),
+// the first time only.
 void ReportMissingMapResource(int resourceId);

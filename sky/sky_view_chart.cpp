@@ -53,6 +53,14 @@ void DrawChartSkyView(const SkyViewOptions& options) {
         chartState.starsProjected = 1;
         chartState.selectionProjected = 0;
     }
+    if (chartState.turnToObject) {
+        // At the instant this drawing shows: the clock has stepped and a listed body has
+        // moved with its row.
+        const ChartView& object = chartViews[0].view;
+        const int row = chartSelectionIndex;
+        CentreChartSkyViewOn(object.ra, object.dec, IsPlaceOfDate(static_cast<int>(object.catalog)));
+        SelectChartRow(row);  // centring on a place leaves no row current
+    }
     if (!chartState.selectionProjected) {
         ProjectObjects(selectionList.records, ChartRecordCount());
         RebuildObjectPopup();
@@ -70,6 +78,7 @@ void DragChartSkyView(int dx, int dy) {
 }
 
 void CentreChartSkyViewOn(double raHours, double decDeg, bool ofDate) {
+    chartState.turnToObject = 0;
     UpdateChartSkyMatrix();
     if (ofDate) SkyPlaceFromDate(&raHours, &decDeg);
     CenterChartOn(raHours, decDeg);

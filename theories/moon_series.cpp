@@ -35,51 +35,50 @@ Pair Swapped(Pair p) { return __builtin_shufflevector(p, p, 1, 0); }
 // lane worked out as the two products and their sum, on both lanes at once.
 Pair Times(Pair a, Pair b) { return a * Pair{b[0], b[0]} + Swapped(a) * Pair{-b[1], b[1]}; }
 
-// cos and sin of k D (k = -8..8), k M (-4..4), k M' (-6..6) and k F (-5..5) in one array.
-constexpr int kDZero = kMaxD;
-constexpr int kMZero = kDZero + kMaxD + 1 + kMaxM;
-constexpr int kMpZero = kMZero + kMaxM + 1 + kMaxMp;
-constexpr int kFZero = kMpZero + kMaxMp + 1 + kMaxF;
-constexpr int kMultipleCount = kFZero + kMaxF + 1;
-
-// The multiples of one angle around the slot of k = 0, by repeated rotation.
-void FillMultiples(Pair once, int most, Pair* zero) {
-    zero[0] = Pair{1.0, 0.0};
-    zero[1] = once;
-    for (int k = 2; k <= most; ++k) zero[k] = Times(zero[k - 1], once);
-    for (int k = 1; k <= most; ++k) zero[-k] = zero[k] * Pair{1.0, -1.0};
-}
-
 // A main-problem argument d D + m M + mp M' + f F is the sum of a first part (d D + m M)
 // and a second part (mp M' + f F). Each part has a slot in a table filled once per call,
-// so a term costs two multiplications of pairs instead of a sine.
-constexpr int kMSlots = 2 * kMaxM + 1;
-constexpr int kFSlots = 2 * kMaxF + 1;
+// so a term costs two multiplications of pairs instead of a sine. The tables are filled
+// whole, a row (one d, or one mp) at a time and two slots at a step, which costs less
+// than picking out the slots the series read; a row holds an even number of slots, so M
+// and F go one multiple further than the series need.
+constexpr int kMSlots = 2 * kMaxM + 2;  // m = -4..5
+constexpr int kFSlots = 2 * kMaxF + 2;  // f = -5..6
 constexpr int kFirstSlots = (kMaxD + 1) * kMSlots;
 constexpr int kSecondSlots = (2 * kMaxMp + 1) * kFSlots;
 
 int FirstSlot(int d, int m) { return d * kMSlots + m + kMaxM; }
 int SecondSlot(int mp, int f) { return (mp + kMaxMp) * kFSlots + f + kMaxF; }
 
-// The slot tables of one call. second holds (sin, cos) of the second part; firstSine
-// holds (cos, sin) and firstCosine (-sin, cos) of the first part, so that the product of a
-// first and a second pair adds up to the sine or the cosine of the whole argument;
-// firstBoth holds the two side by side.
+// cos and sin of k D (k = -8..8), k M (-4..5), k M' (-6..6) and k F (-5..6) in one array.
+constexpr int kDZero = kMaxD;
+constexpr int kMZero = kDZero + kMaxD + 1 + kMaxM;
+constexpr int kMpZero = kMZero + kMSlots - kMaxM + kMaxMp;
+constexpr int kFZero = kMpZero + kMaxMp + 1 + kMaxF;
+constexpr int kMultipleCount = kFZero + kFSlots - kMaxF;
+
+// The multiples of one angle around the slot of k = 0, by repeated rotation: k = -less..most.
+void FillMultiples(Pair once, int less, int most, Pair* zero) {
+    zero[0] = Pair{1.0, 0.0};
+    zero[1] = once;
+    for (int k = 2; k <= most; ++k) zero[k] = Times(zero[k - 1], once);
+    for (int k = 1; k <= less; ++k) zero[-k] = zero[k] * Pair{1.0, -1.0};
+}
+
+// The slot tables of one call. firstSine holds (cos, sin) of the first part and second
+// (sin, cos, sin, cos) of the second part, so that the product of a first pair and a
+// second pair adds up to the sine of the whole argument, and with (-sin, cos) of the
+// first part to its cosine. The second pair is there twice for the longitude and distance
+// sums, which multiply it by two amplitudes in one step; the other sums read its first
+// half.
 struct SlotTables {
     Pair firstSine[kFirstSlots];
-    Quad firstBoth[kFirstSlots];
-    Pair second[kSecondSlots];
-};
-
-// A slot the series read: its number and the two multiples whose product fills it.
-struct SlotRecipe {
-    std::uint8_t slot, a, b;
+    Quad second[kSecondSlots];
 };
 
 // One series as the loop reads it: its terms grouped by their first slot, and for every
-// term the byte offset of its second slot and its amplitude. A group's terms are summed
-// as pairs first and multiplied by the group's first pair once, which saves a load and a
-// multiplication per term.
+// term the byte offset of its second slot (in the table of quads) and its amplitude. A
+// group's terms are summed as pairs first and multiplied by the group's first pair once,
+// which saves a load and a multiplication per term.
 //
 // Every group holds an even number of terms, so that the loops take them two at a time
 // without a tail: a group of an odd number ends with a term of amplitude 0 that reads the
@@ -210,27 +209,17 @@ struct Combination {
 // No more than one per term.
 constexpr int kMostCombinations = std::size(kLongitudeExtraTerms) + std::size(kLatitudeExtraTerms);
 
-// The three series and the slots they read, so that a call fills only those; the layout
-// is made once from the tables.
+// The three series, made once from the tables.
 struct MoonLayout {
     TwinSeriesLayout longitudeDistance;
     SeriesLayout<kMoonLatitudeTermCount> latitude;
     ExtraLayout longitudeExtra, latitudeExtra;
     Combination combinations[kMostCombinations];
     int combinationCount = 0;
-    SlotRecipe firstSlots[kFirstSlots];
-    int firstSlotCount = 0;
-    SlotRecipe secondSlots[kSecondSlots];
-    int secondSlotCount = 0;
-};
-
-struct UsedSlots {
-    bool first[kFirstSlots] = {};
-    bool second[kSecondSlots] = {};
 };
 
 template <int N>
-SeriesLayout<N> LayOut(const MoonTerm* terms, UsedSlots* used) {
+SeriesLayout<N> LayOut(const MoonTerm* terms) {
     SeriesLayout<N> layout{};
     int count = 0;
     for (int first = 0; first < kFirstSlots; ++first) {
@@ -238,14 +227,12 @@ SeriesLayout<N> LayOut(const MoonTerm* terms, UsedSlots* used) {
         for (int i = 0; i < N; ++i) {
             if (FirstSlot(terms[i].d, terms[i].m) != first) continue;
             const int second = SecondSlot(terms[i].mp, terms[i].f);
-            layout.second[count] = static_cast<std::uint16_t>(second * sizeof(Pair));
+            layout.second[count] = static_cast<std::uint16_t>(second * sizeof(Quad));
             layout.amplitude[count] = Pair{terms[i].amplitude, terms[i].amplitude};
-            used->second[second] = true;
             ++count;
         }
         if (count == start) continue;
         if ((count - start) % 2 != 0) layout.second[count++] = layout.second[start];  // amplitude 0
-        used->first[first] = true;
         layout.groupFirst[layout.groupCount] = static_cast<std::uint8_t>(first);
         layout.groupPairs[layout.groupCount] = static_cast<std::uint16_t>((count - start) / 2);
         ++layout.groupCount;
@@ -253,7 +240,7 @@ SeriesLayout<N> LayOut(const MoonTerm* terms, UsedSlots* used) {
     return layout;
 }
 
-TwinSeriesLayout LayOutTwins(UsedSlots* used) {
+TwinSeriesLayout LayOutTwins() {
     TwinSeriesLayout layout{};
     int count = 0;
     for (int first = 0; first < kFirstSlots; ++first) {
@@ -261,13 +248,10 @@ TwinSeriesLayout LayOutTwins(UsedSlots* used) {
         auto add = [&](const MoonTerm& term, int lane) {
             if (FirstSlot(term.d, term.m) != first) return;
             const int second = SecondSlot(term.mp, term.f);
-            const auto offset = static_cast<std::uint16_t>(second * sizeof(Pair));
+            const auto offset = static_cast<std::uint16_t>(second * sizeof(Quad));
             int k = start;
             while (k < count && layout.second[k] != offset) ++k;
-            if (k == count) {
-                layout.second[count++] = offset;
-                used->second[second] = true;
-            }
+            if (k == count) layout.second[count++] = offset;
             layout.amplitude[k][lane] += term.amplitude;
             layout.amplitude[k][lane + 1] += term.amplitude;
         };
@@ -275,7 +259,6 @@ TwinSeriesLayout LayOutTwins(UsedSlots* used) {
         for (const MoonTerm& term : kMoonDistanceTerms) add(term, 2);
         if (count == start) continue;
         if ((count - start) % 2 != 0) layout.second[count++] = layout.second[start];  // amplitude 0
-        used->first[first] = true;
         layout.groupFirst[layout.groupCount] = static_cast<std::uint8_t>(first);
         layout.groupPairs[layout.groupCount] = static_cast<std::uint16_t>((count - start) / 2);
         ++layout.groupCount;
@@ -284,7 +267,7 @@ TwinSeriesLayout LayOutTwins(UsedSlots* used) {
 }
 
 template <int N>
-ExtraLayout LayOutExtra(const ExtraTerm (&terms)[N], MoonLayout* layout, UsedSlots* used) {
+ExtraLayout LayOutExtra(const ExtraTerm (&terms)[N], MoonLayout* layout) {
     static_assert(N <= kMostExtraTerms);
     ExtraLayout extra;
     for (const ExtraTerm& t : terms) {
@@ -295,10 +278,9 @@ ExtraLayout LayOutExtra(const ExtraTerm (&terms)[N], MoonLayout* layout, UsedSlo
             ++k;
         if (k == layout->combinationCount) layout->combinations[layout->combinationCount++] = wanted;
         const int second = SecondSlot(t.mp, t.f);
-        used->second[second] = true;
         const double phase = t.phase * kDegToRad;
         extra.combination[extra.count] = static_cast<std::uint8_t>(k);
-        extra.second[extra.count] = static_cast<std::uint16_t>(second * sizeof(Pair));
+        extra.second[extra.count] = static_cast<std::uint16_t>(second * sizeof(Quad));
         extra.sineAmplitude[extra.count] = t.amplitude * std::cos(phase);
         extra.cosineAmplitude[extra.count] = t.amplitude * std::sin(phase);
         ++extra.count;
@@ -308,24 +290,10 @@ ExtraLayout LayOutExtra(const ExtraTerm (&terms)[N], MoonLayout* layout, UsedSlo
 
 MoonLayout MakeLayout() {
     MoonLayout layout;
-    UsedSlots used;
-    layout.longitudeDistance = LayOutTwins(&used);
-    layout.latitude = LayOut<kMoonLatitudeTermCount>(kMoonLatitudeTerms, &used);
-    layout.longitudeExtra = LayOutExtra(kLongitudeExtraTerms, &layout, &used);
-    layout.latitudeExtra = LayOutExtra(kLatitudeExtraTerms, &layout, &used);
-    for (int slot = 0; slot < kFirstSlots; ++slot) {
-        if (!used.first[slot]) continue;
-        const int d = slot / kMSlots, m = slot % kMSlots - kMaxM;
-        layout.firstSlots[layout.firstSlotCount++] = {static_cast<std::uint8_t>(slot), static_cast<std::uint8_t>(kDZero + d),
-                                                      static_cast<std::uint8_t>(kMZero + m)};
-    }
-    for (int slot = 0; slot < kSecondSlots; ++slot) {
-        if (!used.second[slot]) continue;
-        const int mp = slot / kFSlots - kMaxMp, f = slot % kFSlots - kMaxF;
-        layout.secondSlots[layout.secondSlotCount++] = {static_cast<std::uint8_t>(slot),
-                                                        static_cast<std::uint8_t>(kMpZero + mp),
-                                                        static_cast<std::uint8_t>(kFZero + f)};
-    }
+    layout.longitudeDistance = LayOutTwins();
+    layout.latitude = LayOut<kMoonLatitudeTermCount>(kMoonLatitudeTerms);
+    layout.longitudeExtra = LayOutExtra(kLongitudeExtraTerms, &layout);
+    layout.latitudeExtra = LayOutExtra(kLatitudeExtraTerms, &layout);
     return layout;
 }
 
@@ -337,16 +305,31 @@ const MoonLayout& Layout() {
 // (-sin, cos) from (cos, sin).
 Pair Quarter(Pair r) { return Swapped(r) * Pair{-1.0, 1.0}; }
 
-void FillSlots(const MoonLayout& layout, const Pair* multiples, SlotTables* tables) {
-    for (int i = 0; i < layout.firstSlotCount; ++i) {
-        const SlotRecipe& recipe = layout.firstSlots[i];
-        const Pair r = Times(multiples[recipe.a], multiples[recipe.b]);
-        tables->firstSine[recipe.slot] = r;
-        tables->firstBoth[recipe.slot] = __builtin_shufflevector(r, Quarter(r), 0, 1, 2, 3);
+// Times for two angles a side by side and one b.
+Quad TimesBoth(Quad a, Pair b) {
+    return a * Quad{b[0], b[0], b[0], b[0]} +
+           __builtin_shufflevector(a, a, 1, 0, 3, 2) * Quad{-b[1], b[1], -b[1], b[1]};
+}
+
+// Both slot tables, whole: for each d (each mp), the M (F) multiples of its row two at a
+// time turned by d D (mp M').
+void FillSlots(const Pair* multiples, SlotTables* tables) {
+    for (int d = 0; d <= kMaxD; ++d) {
+        for (int m = -kMaxM; m < kMSlots - kMaxM; m += 2) {
+            Quad a;
+            std::memcpy(&a, &multiples[kMZero + m], sizeof a);
+            const Quad r = TimesBoth(a, multiples[kDZero + d]);
+            std::memcpy(&tables->firstSine[FirstSlot(d, m)], &r, sizeof r);
+        }
     }
-    for (int i = 0; i < layout.secondSlotCount; ++i) {
-        const SlotRecipe& recipe = layout.secondSlots[i];
-        tables->second[recipe.slot] = Swapped(Times(multiples[recipe.a], multiples[recipe.b]));
+    for (int mp = -kMaxMp; mp <= kMaxMp; ++mp) {
+        for (int f = -kMaxF; f < kFSlots - kMaxF; f += 2) {
+            Quad a;
+            std::memcpy(&a, &multiples[kFZero + f], sizeof a);
+            const Quad r = TimesBoth(a, multiples[kMpZero + mp]);
+            tables->second[SecondSlot(mp, f)] = __builtin_shufflevector(r, r, 1, 0, 1, 0);
+            tables->second[SecondSlot(mp, f + 1)] = __builtin_shufflevector(r, r, 3, 2, 3, 2);
+        }
     }
 }
 
@@ -362,7 +345,7 @@ Pair High(Quad q) { return Pair{q[2], q[3]}; }
 // on each other (the even terms' in the low half of a quad, the odd terms' in the high
 // half), then the group's first pair times that.
 template <int N>
-double SeriesSum(const SeriesLayout<N>& series, const Pair* first, const Pair* second) {
+double SeriesSum(const SeriesLayout<N>& series, const Pair* first, const Quad* second) {
     const char* secondBytes = reinterpret_cast<const char*>(second);
     const char* amplitudeBytes = reinterpret_cast<const char*>(series.amplitude);
     Pair total0 = {}, total1 = {};
@@ -387,13 +370,11 @@ double SeriesSum(const SeriesLayout<N>& series, const Pair* first, const Pair* s
 }
 
 // The longitude and distance sums together, as SeriesSum does one: the longitude's in the
-// low half of a quad, the distance's in the high half, every second pair read once for both.
+// low half of a quad, the distance's in the high half, every second quad read once for
+// both; a group's sums are multiplied by (cos, sin) and (-sin, cos) of its first part.
 void TwinSums(const TwinSeriesLayout& series, const SlotTables& tables, double* sineSum, double* cosineSum) {
     const char* secondBytes = reinterpret_cast<const char*>(tables.second);
-    auto second = [&](int i) {
-        const Pair p = LoadPair(secondBytes + series.second[i]);
-        return Join(p, p);
-    };
+    auto second = [&](int i) { return *reinterpret_cast<const Quad*>(secondBytes + series.second[i]); };
     Quad total = {};
     int i = 0;
     for (int g = 0; g < series.groupCount; ++g) {
@@ -402,7 +383,8 @@ void TwinSums(const TwinSeriesLayout& series, const SlotTables& tables, double* 
             sum0 += series.amplitude[i] * second(i);
             sum1 += series.amplitude[i + 1] * second(i + 1);
         }
-        total += tables.firstBoth[series.groupFirst[g]] * (sum0 + sum1);
+        const Pair first = tables.firstSine[series.groupFirst[g]];
+        total += Join(first, Quarter(first)) * (sum0 + sum1);
     }
     *sineSum = total[0] + total[1];
     *cosineSum = total[2] + total[3];
@@ -423,27 +405,31 @@ double ExtraSum(const ExtraLayout& extra, const Pair* sineCombinations, const Pa
     return total[0] + total[1];
 }
 
-// The three series at the arguments whose sines and cosines are given (the extra angles,
-// then D, M, M' and F); where the machine has them, with its wide registers, which take a
-// quad in one step (the sums are the same to the last bit either way). Everything it calls
-// is compiled into it, so that the wide registers reach the loops. Clang does not take the
-// two attributes together; it builds the one version, which gives the same sums.
+// The three series at the given arguments (the extra angles, then D, M, M' and F); where
+// the machine has them, with its wide registers, which take a quad in one step (the sums
+// are the same to the last bit either way). Everything it calls is compiled into it, so
+// that the wide registers reach the loops and the sines and cosines of the arguments stay
+// in registers. Clang does not take the two attributes together; it builds the one
+// version, which gives the same sums.
 #if defined(__x86_64__) && defined(__has_attribute) && !defined(__clang__)
 #if __has_attribute(target_clones) && __has_attribute(flatten)
 __attribute__((target_clones("avx2", "default"), flatten))
 #endif
 #endif
-void SumSeries(const double* sines, const double* cosines, double* sumL, double* sumR, double* sumB) {
+void SumSeries(const double* angles, double* sumL, double* sumR, double* sumB) {
+    static_assert((kExtraAngleCount + 4) % 4 == 0, "the arguments go four at a time");
+    double sines[kExtraAngleCount + 4], cosines[kExtraAngleCount + 4];
+    for (int i = 0; i < kExtraAngleCount + 4; i += 4) SeriesSinCos4(angles + i, sines + i, cosines + i);
     auto angle = [&](int k) { return Pair{cosines[k], sines[k]}; };
     Pair multiples[kMultipleCount];
-    FillMultiples(angle(kExtraAngleCount), kMaxD, multiples + kDZero);
-    FillMultiples(angle(kExtraAngleCount + 1), kMaxM, multiples + kMZero);
-    FillMultiples(angle(kExtraAngleCount + 2), kMaxMp, multiples + kMpZero);
-    FillMultiples(angle(kExtraAngleCount + 3), kMaxF, multiples + kFZero);
+    FillMultiples(angle(kExtraAngleCount), kMaxD, kMaxD, multiples + kDZero);
+    FillMultiples(angle(kExtraAngleCount + 1), kMaxM, kMSlots - kMaxM - 1, multiples + kMZero);
+    FillMultiples(angle(kExtraAngleCount + 2), kMaxMp, kMaxMp, multiples + kMpZero);
+    FillMultiples(angle(kExtraAngleCount + 3), kMaxF, kFSlots - kMaxF - 1, multiples + kFZero);
 
     const MoonLayout& layout = Layout();
     SlotTables tables;
-    FillSlots(layout, multiples, &tables);
+    FillSlots(multiples, &tables);
     Pair sineCombinations[kMostCombinations], cosineCombinations[kMostCombinations];
     for (int k = 0; k < layout.combinationCount; ++k) {
         const Combination& c = layout.combinations[k];
@@ -513,11 +499,8 @@ void GetMoonEclipticPosition(double T, double* longitude, double* latitude, doub
         3.1991885189056064 + 8433.46585222164 * T,
         D, M, Mp, F,
     };
-    double sines[kExtraAngleCount + 4], cosines[kExtraAngleCount + 4];
-    SeriesSinCosArray(angles, sines, cosines, kExtraAngleCount + 4);
-
     double sumL, sumR, sumB;
-    SumSeries(sines, cosines, &sumL, &sumR, &sumB);
+    SumSeries(angles, &sumL, &sumR, &sumB);
 
     *longitude = FmodDegrees(sumL / 3600.0) * kDegToRad + w1;
     *latitude = FmodDegrees(sumB / 3600.0) * kDegToRad;

@@ -27,7 +27,7 @@ INTERNAL = re.compile(
     r"clipBounds Null|Null buffer pointer|Unkn?own image folder|Unkn?own form call|Unkn?own hour format|"
     r"ObsLog Unknown action|InitTitle Close Dialog|Can't allocated? |Not enough memory|Can't Create window|"
     r"Can't create symbol|Camera database not open|Bad event|Too much errors parameters|"
-    r"Unkn?own scope drive|^\[null\]", re.MULTILINE)
+    r"Unkn?own scope drive|DrawMapOnSphere|^\[null\]", re.MULTILINE)
 SCALE = 2
 WIDTH, HEIGHT, BAND = 240 * SCALE, 320 * SCALE, 30 * SCALE
 KEYS = ["escape", "return", "up", "down", "left", "right", "pageup", "pagedown", "back", "tab", "space",

@@ -1,12 +1,14 @@
-// The program's side of the comparison with a peer library (bench/peers/run.sh): writes
-// the instants both sides time, then times the program's functions on them and prints one
-// line per measure: its name and the microseconds per call (the best of several passes).
+// The program's side of the comparison with the peer libraries (bench/peers/run.sh): writes
+// the instants, element sets and minutes from their epochs that both sides time, then times
+// the program's functions on them and prints one line per measure: its name and the
+// microseconds per call (the best of several passes).
 //
-//   velkarion_peer_times INSTANTS_FILE
+//   velkarion_peer_times INSTANTS_FILE ELEMENTS_FILE MINUTES_FILE
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@
 #include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/settings.h"
+#include "satellites/sgp4.h"
+#include "satellites/two_line_elements.h"
 
 namespace {
 
@@ -34,6 +38,43 @@ std::vector<double> Instants() {
         jds.push_back(kJ2000 + 9131.25 * (x - std::floor(x)));
     }
     return jds;
+}
+
+// Near-Earth sets of the SGP4 verification set: an eccentric orbit (00005, e = 0.186), a
+// low one with drag (06251), a near-circular one (28057), a decaying one (29238, the full
+// drag model) and the example set of Spacetrack Report No. 3 (88888). Every one propagates
+// over the first day from its epoch.
+constexpr const char* kElementLines[][2] = {
+    {"1 00005U 58002B   00179.78495062  .00000023  00000-0  28098-4 0  4753",
+     "2 00005  34.2682 348.7242 1859667 331.7664  19.3264 10.82419157413667"},
+    {"1 06251U 62025E   06176.82412014  .00008885  00000-0  12808-3 0  3985",
+     "2 06251  58.0579  54.0425 0030035 139.1568 221.1854 15.56387291  6774"},
+    {"1 28057U 03049A   06177.78615833  .00000060  00000-0  35940-4 0  1836",
+     "2 28057  98.4283 247.6961 0000884  88.1964 271.9322 14.35478080140550"},
+    {"1 29238U 06022G   06177.28732010  .00766286  10823-4  13334-2 0   101",
+     "2 29238  51.5595 213.7903 0202579  95.2503 267.9010 15.73823839  1061"},
+    {"1 88888U          80275.98708465  .00073094  13844-3  66816-4 0    87",
+     "2 88888  72.8435 115.9689 0086731  52.6988 110.5714 16.05824518  1058"},
+};
+
+// Minutes from the epoch spread over the first day by the same sequence.
+std::vector<double> Minutes() {
+    std::vector<double> minutes;
+    for (int i = 0; i < kInstants; ++i) {
+        const double x = i * 0.6180339887498949;
+        minutes.push_back(1440.0 * (x - std::floor(x)));
+    }
+    return minutes;
+}
+
+bool WriteLines(const char* path, const std::vector<std::string>& lines) {
+    std::FILE* f = std::fopen(path, "w");
+    if (f == nullptr) {
+        std::fprintf(stderr, "velkarion_peer_times: cannot write %s\n", path);
+        return false;
+    }
+    for (const std::string& line : lines) std::fprintf(f, "%s\n", line.c_str());
+    return std::fclose(f) == 0;
 }
 
 // Microseconds per call: `pass` runs `calls` calls; the best pass counts. The caches start
@@ -55,18 +96,25 @@ double Time(int calls, const std::function<double()>& pass) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: velkarion_peer_times INSTANTS_FILE\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: velkarion_peer_times INSTANTS_FILE ELEMENTS_FILE MINUTES_FILE\n");
         return 2;
     }
     const std::vector<double> jds = Instants();
-    if (std::FILE* f = std::fopen(argv[1], "w")) {
-        for (double jd : jds) std::fprintf(f, "%.9f\n", jd);
-        std::fclose(f);
-    } else {
-        std::fprintf(stderr, "velkarion_peer_times: cannot write %s\n", argv[1]);
-        return 1;
+    const std::vector<double> minutes = Minutes();
+    std::vector<std::string> instantLines, elementLines, minuteLines;
+    char text[64];
+    for (double jd : jds) {
+        std::snprintf(text, sizeof text, "%.9f", jd);
+        instantLines.push_back(text);
     }
+    for (const auto& set : kElementLines) elementLines.insert(elementLines.end(), {set[0], set[1]});
+    for (double t : minutes) {
+        std::snprintf(text, sizeof text, "%.9f", t);
+        minuteLines.push_back(text);
+    }
+    if (!WriteLines(argv[1], instantLines) || !WriteLines(argv[2], elementLines) || !WriteLines(argv[3], minuteLines))
+        return 1;
 
     std::printf("moon\t%.4f\n", Time(kInstants, [&] {
                     double s = 0.0;
@@ -128,6 +176,32 @@ int main(int argc, char** argv) {
                         double rise, transit, set, twilight;
                         ComputeSunRiseSetAt(site, kDeltaT, year, month, day, &rise, &transit, &set, &twilight);
                         s += rise + set;
+                    }
+                    return s;
+                }));
+
+    // SGP4 from models initialised once per set, a day of minutes for one set after another,
+    // as the searches call it.
+    std::vector<TleElements> sets;
+    for (const auto& lines : kElementLines) {
+        SatelliteRecord record;
+        std::strncpy(record.line1, lines[0], sizeof record.line1 - 1);
+        std::strncpy(record.line2, lines[1], sizeof record.line2 - 1);
+        TleElements elements;
+        if (ConvertTleElements(record, &elements) != kElementsValid) {
+            std::fprintf(stderr, "velkarion_peer_times: the set %.7s is invalid\n", lines[1]);
+            return 1;
+        }
+        sets.push_back(elements);
+    }
+    std::printf("sgp4\t%.4f\n", Time(static_cast<int>(sets.size() * minutes.size()), [&] {
+                    double s = 0.0;
+                    for (const TleElements& elements : sets) {
+                        for (double t : minutes) {
+                            SatVector position, velocity;
+                            PropagateSgp4(t, &position, &velocity, elements);
+                            s += position.x;
+                        }
                     }
                     return s;
                 }));

@@ -5,9 +5,11 @@
 // from the menu on a mount chosen in an earlier run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "astro/angle_text.h"
@@ -18,8 +20,11 @@
 #include "chart/chart_commands.h"
 #include "chart/chart_form.h"
 #include "chart/scope_cursor.h"
+#include "catalog/databases.h"
+#include "catalog/object_selection.h"
 #include "core/settings.h"
 #include "platform/dialog.h"
+#include "objects/night_tripper_form.h"
 #include "scope/lx200.h"
 #include "scope/mount_dispatcher.h"
 #include "scope/scope_control_form.h"
@@ -29,12 +34,14 @@
 #include "shell/fields.h"
 #include "shell/form_dispatcher.h"
 #include "shell/list_views.h"
+#include "shell/position_dialog.h"
 #include "shell/utilities.h"
 #include "sky/chart_frame.h"
 #include "sky/chart_object_index.h"
 #include "sky/chart_popups.h"
 #include "sky/chart_settings.h"
 #include "sky/chart_state.h"
+#include "sky/sky_view.h"
 #include "whole_program_fixture.h"
 
 namespace {
@@ -165,7 +172,43 @@ protected:
         EXPECT_EQ(Field(kScopeDec1), degrees);
     }
 
+    // Where a telescope sees a body now: its topocentric place of date, refracted.
+    void BodyPointingPlace(int body, double* ra, double* dec) {
+        Call([=] {
+            int y, mo, d, h, mi, s;
+            GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
+            ASSERT_TRUE(ComputeBodyPointingPlace(CurrentObserver(), body, y, mo, d, h, mi, s, ra, dec));
+        });
+    }
+    // The chart's GoTo: the target the mount double was given (its place of date) once it
+    // was told to slew; then the ScopeControl form it opens is left for the chart again.
+    void GotoFromChart(MountDouble& mount, double* ra, double* dec) {
+        mount.ClearRecord();
+        Call([] { GotoChartObject(); });
+        RunUntilIdle();
+        ASSERT_TRUE(mount.Settle());
+        const auto commands = mount.Commands();
+        ASSERT_NE(std::find(commands.begin(), commands.end(), ":MS#"), commands.end());
+        *ra = mount.State().targetRa;
+        *dec = mount.State().targetDec;
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ScopeControl));
+        PollUntilTheMountRests(mount);
+        TapWindow(Item(scope_control::kOk));
+        SetScopeTracking(0);
+        // Ok goes back along the form history, which may lead past the chart.
+        if (GetCurrentFormId() != kChartForm) Call([] { GotoForm(kChartForm); });
+        ASSERT_EQ(GetCurrentFormId(), kChartForm);
+    }
+    // Within the last digits of high-precision replies: 15 seconds of arc in right ascension
+    // (a second of time), one in declination.
+    static void ExpectTarget(double ra, double dec, double targetRa, double targetDec) {
+        EXPECT_LE(std::fabs(std::remainder(targetRa - ra, 24.0)) * 15.0 * 3600.0, 15.0) << targetRa << " against " << ra;
+        EXPECT_LE(std::fabs(targetDec - dec) * 3600.0, 1.0) << targetDec << " against " << dec;
+    }
+
     static constexpr int kSaturn = 6;
+    static constexpr int kUranus = 7;
+    static constexpr int kNeptune = 8;
     // The two-star form's controls: Star 1, Read 1, and the first star's fields.
     static constexpr int kStar1 = 1303, kRead1 = 1311, kRa1 = 1307, kDec1 = 1309, kScopeRa1 = 1315,
                          kScopeDec1 = 1313;
@@ -283,6 +326,97 @@ TEST_F(MountEndToEnd, TheChartAndTheTwoStarFormAgreeWithTheMountsPlaceOfDate) {
     }
 }
 
+// Whatever hands an object to the chart makes it the GoTo's target, in the default Whole Sky
+// and in the Sky Map, on an LX200 on a pseudo-terminal, after another object was the chart's:
+// NightTripper's "Chart" on a highlighted row, the finder's object shown on the chart, and a
+// place typed in the chart's position input.
+TEST_F(MountEndToEnd, TheGotoSendsTheObjectHandedToTheChart) {
+    MountDouble mount(MountDialect::Lx200, At(10.0, 20.0));
+    SerialBench bench({mount.SlavePath()});
+    StoreSettings(5, 1);
+    platform::ClearShownBoxes();
+    StartVelkarion();
+    const auto command = [this](int id) {
+        Call([id] { platform::SendMessage(formWindow, platform::kMsgCommand, static_cast<std::uint32_t>(id), 0); });
+        ASSERT_TRUE(RunUntilIdle());
+    };
+    for (int mode : {kChartModeWholeSky, kChartModeSkyMap}) {
+        SCOPED_TRACE(mode);
+        Call([mode] {
+            SetPreferenceWord(pref::chartMode, mode);
+            GotoForm(kChartForm);
+        });
+        ASSERT_TRUE(RunUntilIdle());
+        ASSERT_GE(ListedBody(kSaturn), 0);
+        ChooseOnChart(chartctl::kObjectsList, ListedBody(kSaturn));
+        double ra = 0.0, dec = 0.0, pointRa = 0.0, pointDec = 0.0;
+
+        // NightTripper: Uranus highlighted, then "Chart".
+        Call([] { GotoForm(FormId::NightTripper); });
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::NightTripper));
+        const int uranus = ListedBody(kUranus);
+        ASSERT_GE(uranus, 0);
+        Call([uranus] { SetListSelection(night_tripper::kNameList, uranus); });
+        command(night_tripper::kNameList);
+        command(night_tripper::kChart);
+        ASSERT_EQ(GetCurrentFormId(), kChartForm);
+        EXPECT_EQ(chartSelectionIndex, ListedBody(kUranus));
+        // The chart's object is the row (a place of date), and the sky view turned to it.
+        const SelectionRecord& listed = selectionList.records[GetSelectionObject(chartSelectionIndex)];
+        EXPECT_EQ(chartViews[0].view.ra, listed.rightAscension);
+        EXPECT_EQ(chartViews[0].view.dec, listed.declination);
+        if (mode == kChartModeWholeSky) {
+            ChartMiddleOfDate(&ra, &dec);
+            EXPECT_LT(AngularSeparation(ra, dec, listed.rightAscension, listed.declination) * 3600.0, 2.0);
+        }
+        GotoFromChart(mount, &ra, &dec);
+        BodyPointingPlace(kUranus, &pointRa, &pointDec);
+        ExpectTarget(pointRa, pointDec, ra, dec);
+
+        // The finder's "Sky": the object it found is located in the list, then the chart shows it.
+        Call([] {
+            ObjectRef neptune;
+            neptune.catalog = kCatalogPlanet;
+            neptune.number = kNeptune;
+            neptune.type = 27;
+            SetObjectRefName(&neptune, "Neptune");
+            SetObjectSelection(&neptune, 0);
+            LocateSelectionInList();
+            GotoForm(kChartForm);
+        });
+        ASSERT_TRUE(RunUntilIdle());
+        EXPECT_EQ(chartSelectionIndex, ListedBody(kNeptune));
+        GotoFromChart(mount, &ra, &dec);
+        BodyPointingPlace(kNeptune, &pointRa, &pointDec);
+        ExpectTarget(pointRa, pointDec, ra, dec);
+
+        // A place typed in the position input, high in the south this evening.
+        Call([] { ChartFormCommand(chartctl::kInputEquatorial); });
+        const auto stack = platform::ModalStack();
+        ASSERT_FALSE(stack.empty());
+        const platform::Window dialog = stack.back();
+        const auto item = [&](int id) { return platform::GetDialogItem(dialog, static_cast<std::uint16_t>(id)); };
+        Call([&] {
+            platform::SetWindowText(item(kPositionName), "Typed");
+            platform::SetWindowText(item(kPositionFirst), "23:00:00");
+            platform::SetWindowText(item(kPositionSecond), "35:00:00");
+        });
+        TapWindow(item(kPositionOk));
+        ASSERT_TRUE(RunUntilIdle());
+        GotoFromChart(mount, &ra, &dec);
+        Call([&] {
+            int y, mo, d, h, mi, s;
+            GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
+            double altitude = 0.0, azimuth = 0.0;
+            ComputeApparentPosition(CurrentObserver(), 23.0, 35.0, &pointRa, &pointDec, &altitude, &azimuth,
+                                    kModeTopocentricRefracted, y, mo, d, h, mi, s);
+        });
+        ExpectTarget(pointRa, pointDec, ra, dec);
+    }
+    EXPECT_EQ(Stop(), 0);
+    ClearSerialAuxFlag();
+}
+
 // The first ScopeControl of a run, from the menu, on a mount chosen in an earlier run: it
 // connects at once and shows the mount's place; a mount that does not answer leaves the
 // user on the home form with the failure, not on the simulated mount.
@@ -329,6 +463,126 @@ TEST_F(MountEndToEnd, TheFirstScopeControlOfARunConnectsToTheChosenMount) {
         EXPECT_EQ(Stop(), 0);
         ClearSerialAuxFlag();
     }
+}
+
+// The chart's drawing of its sky view as it is with faint stars: it ends as their layer
+// does, by dropping the taps and keys queued while it drew. Put in place for one test.
+void (*chartSkyViewDraw)(const SkyViewOptions&) = nullptr;
+void DrawThenDropInput(const SkyViewOptions& options) {
+    chartSkyViewDraw(options);
+    FlushKeyEvents();
+    FlushPenEvents();
+}
+struct SkyViewDrawDroppingInput {
+    SkyViewDrawDroppingInput() {
+        chartSkyViewDraw = chartSkyModes.draw;
+        chartSkyModes.draw = &DrawThenDropInput;
+    }
+    ~SkyViewDrawDroppingInput() { chartSkyModes.draw = chartSkyViewDraw; }
+};
+
+// While the chart follows the mount, its timer reads the mount four times a second and draws
+// the chart again around the mount when it has left the view. What the user did while the
+// mount answered is acted on after that tick: a cursor key then pressed drives the mount
+// until its release stops it, a tap on the toolbar or on the scope popup is taken; and a
+// tap made while a key drives the mount stops the mount at once.
+TEST_F(MountEndToEnd, WhatTheUserDoesWhileTheFollowedMountIsReadIsActedOn) {
+    MountDouble mount(MountDialect::Lx200, At(22.0, 30.0));
+    SerialBench bench({mount.SlavePath()});
+    StoreSettings(5, 1);
+    platform::ClearShownBoxes();
+    StartVelkarion();
+    Call([] { GotoForm(kChartForm); });
+    ASSERT_EQ(GetCurrentFormId(), kChartForm);
+    // A field of one degree: a mount moved by a degree and a half has left it.
+    ChooseOnChart(chartctl::kZoomList, 12);
+    Call([] { ChartScopePopupCommand(scope_popup::kFollowMount); });
+    ASSERT_EQ(ScopeTracking(), 1);
+    Advance(600);
+    ASSERT_TRUE(mount.Settle());
+    const SkyViewDrawDroppingInput dropping;
+
+    using platform::InputEvent;
+    using platform::InputKind;
+    using Commands = std::vector<std::string>;
+    // Event times count from the case's start; 0 is at once.
+    const auto upKey = [](InputKind kind, std::uint32_t at) {
+        return InputEvent{kind, {}, platform::kKeyUp, 0, at};
+    };
+    const auto tap = [](platform::Point p) {
+        return std::vector<InputEvent>{InputEvent{InputKind::PenDown, p}, InputEvent{InputKind::PenUp, p}};
+    };
+    const platform::Point sky = Middle(formWindow);
+    enum class Then { MountMoved, TelradToggled, ScopeListOpen };
+    struct Case {
+        const char* what;
+        std::vector<InputEvent> before;      // given at the case's start
+        std::vector<InputEvent> duringRead;  // given while the mount answers the next read
+        Then then;
+        int mostReadsWhileMoving;
+    };
+    const Case cases[] = {
+        {"a cursor key held and let go", {}, {upKey(InputKind::KeyDown, 0), upKey(InputKind::KeyUp, 1000)},
+         Then::MountMoved, 8},
+        {"a tap on the toolbar", {}, tap(Middle(Item(chartctl::kTelrad))), Then::TelradToggled, 0},
+        {"a tap on the scope popup", {}, tap(Middle(Item(chartctl::kScopeTrigger))), Then::ScopeListOpen, 0},
+        {"a tap while a key drives the mount", {upKey(InputKind::KeyDown, 0), upKey(InputKind::KeyUp, 3000)},
+         tap(sky), Then::MountMoved, 1},
+    };
+    bool north = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case finds the mount a degree and a half from where the chart left it.
+        north = !north;
+        mount.SetState(At(22.0, north ? 31.5 : 30.0));
+        mount.ClearRecord();
+        const int telrad = preferences.word[pref::showTelrad];
+        const std::uint32_t start = platform::headless::Tick();
+        const auto from = [start](std::vector<InputEvent> events) {
+            for (InputEvent& e : events)
+                if (e.time) e.time += start;
+            return events;
+        };
+        mount.WhenReceived(":GR#", [events = from(c.duringRead)] {
+            for (const InputEvent& e : events) platform::headless::Schedule(e);
+        });
+        for (const InputEvent& e : from(c.before)) platform::headless::Schedule(e);
+        Advance(4000);
+        ASSERT_TRUE(mount.Settle());
+        const Commands got = mount.Commands();
+        const auto first = [&](const char* command) { return std::find(got.begin(), got.end(), command); };
+        const bool moved = c.then == Then::MountMoved;
+        EXPECT_EQ(std::count(got.begin(), got.end(), ":Mn#"), moved ? 1 : 0) << ::testing::PrintToString(got);
+        EXPECT_EQ(mount.State().moves, 0u) << "the mount was stopped";
+        if (moved) {
+            const auto move = first(":Mn#"), stop = first(":Qn#");
+            EXPECT_LT(move, stop) << "the move, then its stop";
+            // The stop goes out at the move's pass after the release or the tap, not reads
+            // later: the key goes down at the tick, a quarter of a second in, and up at one
+            // second, and the move reads every eighth of a second.
+            if (move < stop) {
+                EXPECT_LE(std::count(move, stop, std::string(":GR#")), c.mostReadsWhileMoving)
+                    << ::testing::PrintToString(got);
+            }
+        }
+        if (c.then == Then::TelradToggled) {
+            EXPECT_NE(preferences.word[pref::showTelrad], telrad);
+        }
+        if (c.then == Then::ScopeListOpen) {
+            bool open = false;
+            Call([&] { open = platform::IsWindowVisible(FindListView(formWindow, chartctl::kScopeList)); });
+            EXPECT_TRUE(open);
+            Key(platform::kKeyEscape);
+            ASSERT_TRUE(RunUntilIdle());
+        }
+        EXPECT_EQ(GetCurrentFormId(), kChartForm);
+        EXPECT_EQ(ScopeTracking(), 1);
+    }
+    EXPECT_FALSE(Shown("fail scope"));
+    EXPECT_FALSE(Shown("may still be moving"));
+    Call([] { ChartScopePopupCommand(scope_popup::kFollowMount); });
+    EXPECT_EQ(Stop(), 0);
+    ClearSerialAuxFlag();
 }
 
 }  // namespace

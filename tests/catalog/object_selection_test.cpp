@@ -208,6 +208,8 @@ int RecordChart(const ObjectRef&, int position) {
 }  // namespace
 
 TEST_F(ObjectSelectionTest, LocateSelectionInListHandsTheObjectToTheChartAndFindsItsEntry) {
+    chartCalls = 0;
+    chartPosition = 0;
     SelectionHooks hooks;
     hooks.selectChartObject = &RecordChart;
     SetSelectionHooks(hooks);

@@ -284,6 +284,28 @@ TEST_F(ElementImport, ALongFileShowsProgress) {
     EXPECT_FALSE(IsBusyShown());
 }
 
+// A file past the size limit (here 100 MB, most of it a hole) is refused before it is read,
+// with one message naming its size and the limit, and nothing changes; the same file is
+// not told of again, and a file within the limit is read as ever.
+TEST_F(ElementImport, AFileLargerThanTheLimitIsRefusedWholeBeforeItIsRead) {
+    WriteElementFile(FourSets());
+    fs::resize_file(ElementFile(), std::uintmax_t{100} << 20);
+    EXPECT_EQ(ImportUserElementFile(), 0);
+    EXPECT_EQ(GetSatelliteCount(), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"The element file " + ElementFile().string() +
+                                                   " is too large.\nIt holds 100 MB; an element file may hold 16 MB "
+                                                   "(about 100,000 sets, the database keeps at most 65534).\nNo set "
+                                                   "was taken; the satellite database was not changed."});
+    EXPECT_EQ(ImportUserElementFile(), 0);
+    EXPECT_EQ(Messages().size(), 1u);
+
+    WriteElementFile(FourSets());
+    fs::resize_file(ElementFile(), kMaxElementFileBytes);
+    fs::last_write_time(ElementFile(), fs::file_time_type::clock::now() + std::chrono::seconds(60));
+    EXPECT_EQ(ImportUserElementFile(), 1);
+    EXPECT_EQ(GetSatelliteCount(), 2);
+}
+
 // The stamp of the file merged goes with the settings: a set deleted after the import stays
 // deleted over two restarts, and the import is announced once.
 TEST_F(ElementImport, ADeletedSetStaysDeletedAcrossRestarts) {

@@ -185,6 +185,8 @@ protected:
         objectSelection = ObjectSelection{};
         currentObject = CurrentObject{};
         finderEntry = FinderEntry{};
+        // Every category shown, whatever filter a form's test left on the list.
+        SetSelectionCategoryFilter(0);
         SetObservingDateTime(2024, 3, 15, 22, 0, 0);
         SetSiteLatitude(48.0f);
         observerLocation.longitude = -11.0f;

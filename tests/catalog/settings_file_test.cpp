@@ -10,6 +10,8 @@
 
 #include "catalog_fixture.h"
 #include "core/settings.h"
+#include "support/file_size_limit.h"
+#include "support/recorded_reports.h"
 
 namespace {
 
@@ -247,6 +249,32 @@ TEST_F(SettingsFileTest, AfterSettingsHookStoresOnlyWhenAStoreIsInstalled) {
     AfterSettingsHook();
     SetSettingsStore(nullptr);
     EXPECT_TRUE(std::filesystem::exists(SettingsFilePath()));
+}
+
+// A user folder that cannot take the settings (here past the file-size limit) is told
+// once, with the file and the reason, however many pages store them; a save that works
+// again ends it, and the next failure is told again.
+TEST_F(SettingsFileTest, AStoreThatFailsIsToldOnceUntilASaveWorks) {
+    ForgetStoreSettingsFailure();
+    SetSettingsStore(&StoreSettings);
+    ClearRecordedReports();
+    for (int round = 0; round < 2; ++round) {
+        {
+            const FileSizeLimit limit(16);
+            for (int page = 0; page < 6; ++page) AfterSettingsHook();
+        }
+        EXPECT_FALSE(std::filesystem::exists(SettingsFilePath()));
+        ASSERT_EQ(RecordedReports().size(), 1u) << ReportText(1);
+        EXPECT_EQ(ReportText(0), "The settings were not saved.\n" + SettingsFilePath().string() +
+                                     ": File too large.\nThe settings file was not changed; the settings hold for "
+                                     "this run only.");
+        ClearRecordedReports();
+        AfterSettingsHook();
+        EXPECT_TRUE(RecordedReports().empty());
+        EXPECT_TRUE(std::filesystem::remove(SettingsFilePath()));
+    }
+    SetSettingsStore(nullptr);
+    ForgetStoreSettingsFailure();
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ TEST_F(TextImportTest, EyepiecesReplaceTheListsRecordsAndAFailureKeepsTheOldList
     EXPECT_EQ(Bytes(file), oldBytes);
     ASSERT_FALSE(Messages().empty());
     EXPECT_EQ(Messages().back(), "Fail to download eyepiece catalog:\n" + file.string() +
-                                     " could not be written; the old records are kept.");
+                                     " could not be written: Is a directory.\nThe old records are kept.");
 
     // A reply cut short, one too large and one with a NUL byte change nothing either.
     HttpTestServer broken([](const std::string& target) {

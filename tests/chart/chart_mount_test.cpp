@@ -187,6 +187,27 @@ protected:
             platform::ReleaseDc(formWindow, dc);
         });
     }
+    // A place typed in the position input (`control`: the equatorial or the horizontal one)
+    // and taken with Ok.
+    void TypePlace(int control, const char* name, const char* first, const char* second) {
+        Command(control);
+        const auto stack = platform::ModalStack();
+        ASSERT_FALSE(stack.empty());
+        const platform::Window dialog = stack.back();
+        const auto item = [&](int id) { return platform::GetDialogItem(dialog, static_cast<std::uint16_t>(id)); };
+        Call([&] {
+            platform::SetWindowText(item(kPositionName), name);
+            platform::SetWindowText(item(kPositionFirst), first);
+            platform::SetWindowText(item(kPositionSecond), second);
+        });
+        TapWindow(item(kPositionOk));
+        ASSERT_TRUE(RunUntilIdle());
+    }
+    // The record of the chart's current row, -1 without one.
+    static int CurrentRowRecord() {
+        const int row = chartSelectionIndex;
+        return row >= 0 && row < selectionList.indexCount ? GetSelectionObject(row) : -1;
+    }
 };
 
 // The mount reports places of date: the cursor stands on the pixel the mount points at, and
@@ -745,4 +766,147 @@ TEST_F(ChartMountTest, TheHorizontalInputStartsAtTheSkyViewsMiddle) {
     }
 }
 
+
+// A place typed in the position input becomes the chart's object in every chart type, as a
+// list row chosen does: the list's row and position name it, a sky view turns to it, and
+// the GoTo sends it, not the object the chart showed before. The reference for the
+// horizontal input is the place sent taken to the chart's date by precession and nutation
+// and through the site's horizon at the chart's sidereal time. Where the chart type shows
+// only the sky above the horizon, a place below it is refused and nothing changes.
+TEST_F(ChartMountTest, ATypedPlaceIsWhatTheGotoSendsInEveryChartType) {
+    Open();
+    chartInputNumber = 1;
+    struct Input {
+        int control;
+        const char* first;
+        const char* second;
+    } const inputs[] = {
+        {kInputEquatorial, "13:00:00", "40:00:00"},
+        {kInputHorizontal, "135:00:00", "40:00:00"},
+        {kInputHorizontal, "20:00:00", "-30:00:00"},
+    };
+    int typed = 0;
+    for (int mode : {kChartModeSkyMap, kChartModeHorizon, kChartModeWholeSky, kChartModeVisibleSky,
+                     kChartModeEquatorialSky}) {
+        for (const Input& in : inputs) {
+            const std::string name = "Typed " + std::to_string(++typed);
+            SCOPED_TRACE(std::to_string(mode) + " " + in.first + " " + in.second);
+            Choose(kMenuList, 5 + mode);
+            // The list's second object is the chart's object before.
+            const int before = FindSelectionPos(1);
+            ASSERT_GE(before, 0);
+            Choose(kObjectsList, before);
+            ASSERT_STREQ(chartViews[0].view.name, "Obj 2");
+            const int records = selectionList.recordCount;
+            ClearShown();
+            TypePlace(in.control, name.c_str(), in.first, in.second);
+            mount.gotoMode = -99;
+            Command(kGoto);
+
+            const bool below = in.second[0] == '-';
+            if (below && mode != kChartModeWholeSky && mode != kChartModeEquatorialSky) {
+                EXPECT_TRUE(Shown("This place is below the horizon"));
+                EXPECT_EQ(selectionList.recordCount, records);
+                EXPECT_STREQ(chartViews[0].view.name, "Obj 2");
+                EXPECT_EQ(CurrentRowRecord(), 1);
+                EXPECT_NEAR(mount.gotoRa, selectionList.records[1].rightAscension, 1e-5) << "the object shown";
+                continue;
+            }
+            EXPECT_FALSE(Shown("below the horizon"));
+            ASSERT_GE(chartSelectionIndex, 0);
+            EXPECT_EQ(selectionList.currentPosition, chartSelectionIndex);
+            const SelectionRecord& made = selectionList.records[CurrentRowRecord()];
+            EXPECT_STREQ(made.label, name.c_str());
+            EXPECT_STREQ(chartViews[0].view.name, name.c_str());
+            if (mode >= kChartModeWholeSky) {
+                double ra = 0.0, dec = 0.0;
+                Call([&] { ChartSkyViewCentrePlace(&ra, &dec); });
+                EXPECT_LT(AngularSeparation(ra, dec, made.rightAscension, made.declination) * 3600.0, 2.0);
+            }
+
+            ASSERT_EQ(mount.gotoMode, kModeTopocentricRefracted) << "a catalog place, reduced by the mount layer";
+            if (in.control == kInputEquatorial) {
+                EXPECT_NEAR(mount.gotoRa, HmsStrToHours(in.first), 1e-5);
+                EXPECT_NEAR(mount.gotoDec, DmsStrToDeg(in.second), 1e-4);
+                continue;
+            }
+            const ObservingDateTime& t = observingDateTime;
+            double ra = mount.gotoRa, dec = mount.gotoDec;
+            PrecessToDate(DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second, observerLocation.zoneMinutes),
+                          &ra, &dec);
+            const double lst = chartClock.siderealTime, latitude = observerLocation.latitude;
+            // The sky map and the horizon view turn their places with precession alone: the
+            // nutation (under 20 arc seconds) is the difference there.
+            EXPECT_LT(AngularSeparation(ComputeAzimuth(lst, ra, dec, latitude) / 15.0,
+                                        ComputeAltitude(lst, ra, dec, latitude), DmsStrToDeg(in.first) / 15.0,
+                                        DmsStrToDeg(in.second)) *
+                          3600.0,
+                      30.0);
+        }
+    }
+}
+
+// The chart's row, the list's position and the chart's object name one object whichever
+// way it was set: a change of chart type finds the object's row again among rows of
+// another order (a record below the horizon is not a row of the sky map), and the mount's
+// place from "Get Scope RA&Dec" leaves no row and no list position.
+TEST_F(ChartMountTest, TheListRowAndTheChartsObjectStayTogether) {
+    Open();
+    Call([] {
+        // A record below the horizon first: the sky map's rows are the other two.
+        SelectionRecord low = selectionList.records[0];
+        std::snprintf(low.label, sizeof low.label, "Low");
+        low.objectNumber = 30;
+        low.rightAscension = 2.0f;
+        low.declination = -70.0f;
+        selectionList.records[2] = selectionList.records[1];
+        selectionList.records[1] = selectionList.records[0];
+        selectionList.records[0] = low;
+        for (int i = 0; i < 3; ++i) selectionListPtr[i] = &selectionList.records[i];
+        SetSelectionRecordCount(3);
+        InvalidateSelectionProjection();
+    });
+    Choose(kZoomList, 3);
+    ASSERT_EQ(selectionList.indexCount, 2);
+    Choose(kObjectsList, 1);
+    ASSERT_EQ(CurrentRowRecord(), 2);
+    for (int mode : {kChartModeWholeSky, kChartModeSkyMap, kChartModeVisibleSky, kChartModeEquatorialSky,
+                     kChartModeHorizon}) {
+        SCOPED_TRACE(mode);
+        Choose(kMenuList, 5 + mode);
+        EXPECT_EQ(CurrentRowRecord(), 2);
+        EXPECT_EQ(selectionList.currentPosition, chartSelectionIndex);
+        EXPECT_STREQ(chartViews[0].view.name, "Obj 2");
+    }
+
+    // Following the mount into the bottom band of the view, and "Get Scope RA&Dec".
+    Choose(kMenuList, 5 + kChartModeWholeSky);
+    ASSERT_GE(selectionList.currentPosition, 0);
+    scopeTracking = 1;
+    const Bounds v = skyViewState.rect;
+    double ra = 0.0, dec = 0.0;
+    MountAtOnView(v.x + v.width / 2, v.y + v.height - 10 * GetDpiFactor(), &ra, &dec);
+    const int recentres = chartScope.recentres;
+    EXPECT_EQ(Follow(ra, dec), 1);
+    ASSERT_EQ(chartScope.recentres, recentres + 1);
+    EXPECT_EQ(chartSelectionIndex, -1);
+    EXPECT_EQ(selectionList.currentPosition, -1);
+    scopeTracking = 0;
+
+    Choose(kObjectsList, FindSelectionPos(2));
+    ASSERT_GE(selectionList.currentPosition, 0);
+    preferences.word[pref::scopeDrive] = 5;
+    mount.ra = 14.0;
+    mount.dec = 30.0;
+    Choose(kScopeList, scope_popup::kGetScopePosition);
+    EXPECT_EQ(chartSelectionIndex, -1);
+    EXPECT_EQ(selectionList.currentPosition, -1);
+    ViewOfDate(&ra, &dec);
+    EXPECT_GT(AngularSeparation(ra, dec, selectionList.records[2].rightAscension, selectionList.records[2].declination),
+              1.0);
+    mount.gotoMode = -99;
+    Command(kGoto);
+    EXPECT_NEAR(mount.gotoRa, chartViews[0].view.ra, 1e-6);
+    EXPECT_NEAR(mount.gotoDec, chartViews[0].view.dec, 1e-6);
+}
 }  // namespace

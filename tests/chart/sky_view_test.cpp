@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -277,10 +278,14 @@ TEST_F(SkyViewTest, ChartTapFindsRecordObjectStarOrSky) {
     const SelectionRecord& arcturus = selectionList.records[1];
     ASSERT_EQ(arcturus.offChart, 0);
 
-    // A record.
+    // A record, after another object: the chart's object is the record, under its label.
+    std::snprintf(selectionList.records[1].label, sizeof selectionList.records[1].label, "Arcturus");
+    std::snprintf(chartViews[0].view.name, sizeof chartViews[0].view.name, "Before");
     IdentifyStellarTap(SelectionPixelX(arcturus) + 3, SelectionPixelY(arcturus));
     EXPECT_EQ(selectionList.currentPosition, 1);
+    EXPECT_EQ(chartSelectionIndex, 1);
     EXPECT_EQ(chartViews[0].view.catalog, 42u);
+    EXPECT_STREQ(chartViews[0].view.name, "Arcturus");
     EXPECT_EQ(arcturus.cleared, 1);   // the record is marked tapped
 
     // An object of the chart's object buffer: current, but not added to the list.

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "planets/orbit_data_page.h"
 #include "planets/orbit_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/http_test_server.h"
 #include "shell/text_input.h"
 
@@ -140,6 +141,56 @@ TEST_F(OrbitDataPage, ImportAddsThenRenewsAndCountsRefusedLines) {
     Import("elements.txt");
     EXPECT_NE(LastReport().find("0 lines added, 2 renewed, 1 refused"), std::string::npos) << LastReport();
     EXPECT_EQ(ReadComets().size(), 5u);
+}
+
+// Only whole lines of either format are stored: a BOM before the first line is passed
+// over, and a line one column short, one with a hexadecimal value, an asteroid line cut
+// inside its designation and a last line cut inside its name are refused and counted, so
+// no body gets a second record under a cut name.
+TEST_F(OrbitDataPage, ImportStoresOnlyWholeLinesAndCountsTheRest) {
+    OpenData();
+    std::string hex = CometLine("C/2024 H1");
+    Put(hex, 31, "   0x1A.0");
+    WriteImport("cut.txt", "\xEF\xBB\xBF" + CometLine("C/2026 T1 (Example)") + "\r\n" + AsteroidLine("(3) Testroid3") +
+                               "\r\n" + CometLine("C/2025 S1").substr(1) + "\n" + hex + "\n" +
+                               AsteroidLine("(3) Testroid3").substr(0, 172) + "\n" +
+                               CometLine("C/2026 T1 (Example)").substr(0, 110));
+    ClearRecordedReports();
+    Import("cut");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "C", "C/2026 T1 (Example)", "(3) Testroid3"}));
+    ASSERT_EQ(RecordedReports().size(), 1u);
+    EXPECT_EQ(ReportText(0), "Comets and asteroids imported.\n2 lines added, 0 renewed, 4 refused, 0 left out.");
+}
+
+// A database that cannot be written (here past the file-size limit, as on a full quota)
+// gives one message naming the file and the reason, and changes nothing: no count is
+// told as if the import had worked.
+TEST_F(OrbitDataPage, AnImportThatCannotBeWrittenSaysSoOnceAndChangesNothing) {
+    OpenData();
+    WriteImport("elements.txt", CometLine("C/2023 A3") + "\n" + AsteroidLine() + "\n");
+    HttpTestServer server([&](const std::string& target) {
+        return HttpTestReply{200, target.find("cmt") != std::string::npos ? CometLine("C/2023 A3") + "\n"
+                                                                          : AsteroidLine() + "\n"};
+    });
+    std::snprintf(preferences.cometUrl, sizeof preferences.cometUrl, "%s", server.Url("/cmt.txt").c_str());
+    std::snprintf(preferences.asteroidUrl, sizeof preferences.asteroidUrl, "%s", server.Url("/ast.txt").c_str());
+    const auto before = std::filesystem::file_size(cometDb->path);
+    for (const bool sync : {false, true}) {
+        SCOPED_TRACE(sync ? "Sync" : "Import");
+        ClearRecordedReports();
+        {
+            const FileSizeLimit limit(before);
+            if (sync)
+                Command(kSync);
+            else
+                Import("elements");
+        }
+        EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "C"}));
+        ASSERT_EQ(RecordedReports().size(), 1u) << ReportText(1);
+        EXPECT_EQ(RecordedReports()[0].heading, "The comets and asteroids were not imported.");
+        EXPECT_EQ(RecordedReports()[0].detail,
+                  cometDb->path.string() + ": File too large.\nThe comet database was not changed.");
+    }
 }
 
 TEST_F(OrbitDataPage, ImportReadsALargeFileWhole) {

@@ -80,7 +80,7 @@ TEST_F(PlanetViewFormTest, ControlsByModeAndSubView) {
     }
     // Only the Mars textures, which this test does not install, are reported missing.
     for (const ReportRecord& r : RecordedReports())
-        EXPECT_TRUE(r.heading == "Can't find" || r.heading == "Can't alloc DrawMapOnSphere") << r.heading;
+        EXPECT_EQ(r.heading, "The globe map could not be loaded.");
 }
 
 // The first opening takes the observing time the user set; the next keeps the form's time.

@@ -263,10 +263,11 @@ TEST_F(PathsTest, ASavePastTheFileSizeLimitFailsWithItsReason) {
     EXPECT_FALSE(fs::exists(target));
 }
 
-// Under umask 000 the program still makes the user folder, its folders and its files
-// 0755 / 0644 (not 0777 / 0666, which would let anyone change them); a file it replaces
-// keeps its own permissions, less writing by others.
-TEST_F(PathsTest, FoldersAndFilesAreNeverOpenToOthersWhateverTheUmask) {
+// The user folder holds the observer's site, logs and lists: whatever the umask (000 here,
+// which would give 0777 and 0666), the program makes it, the folders above it and in it
+// 0700 and its files 0600. A folder that is already there keeps its mode, and a file it
+// replaces keeps its own permissions, less writing by others.
+TEST_F(PathsTest, WhatTheProgramMakesInTheUserFolderIsPrivateWhateverTheUmask) {
     struct UmaskGuard {
         mode_t previous = ::umask(0);
         ~UmaskGuard() { ::umask(previous); }
@@ -279,16 +280,31 @@ TEST_F(PathsTest, FoldersAndFilesAreNeverOpenToOthersWhateverTheUmask) {
     const fs::path home = root / "fresh" / "velkarion";
     platform::SetHomeRoot(home);
     ASSERT_EQ(platform::PrepareHomeFolder(), "");
-    EXPECT_EQ(mode(root / "fresh"), 0755u);
-    EXPECT_EQ(mode(home), 0755u);
+    EXPECT_EQ(mode(root / "fresh"), 0700u);
+    EXPECT_EQ(mode(home), 0700u);
     const fs::path list = home / "userlists" / "deep" / "a.lst";
     ASSERT_TRUE(platform::WriteFileAtomically(list, "first", 5));
-    EXPECT_EQ(mode(home / "userlists"), 0755u);
-    EXPECT_EQ(mode(home / "userlists" / "deep"), 0755u);
-    EXPECT_EQ(mode(list), 0644u);
+    EXPECT_EQ(mode(home / "userlists"), 0700u);
+    EXPECT_EQ(mode(home / "userlists" / "deep"), 0700u);
+    EXPECT_EQ(mode(list), 0600u);
     ASSERT_EQ(::chmod(list.c_str(), 0606), 0);
     ASSERT_TRUE(platform::WriteFileAtomically(list, "second", 6));
     EXPECT_EQ(mode(list), 0604u);
     ASSERT_TRUE(platform::MakeFolders(home / "img" / "ngc"));
-    EXPECT_EQ(mode(home / "img" / "ngc"), 0755u);
+    EXPECT_EQ(mode(home / "img" / "ngc"), 0700u);
+
+    // A user folder of an earlier version, opened up by its user: left as it is, while
+    // what is new in it is private.
+    const fs::path old = root / "old";
+    fs::create_directories(old / "userlogs");
+    ASSERT_EQ(::chmod(old.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((old / "userlogs").c_str(), 0750), 0);
+    platform::SetHomeRoot(old);
+    ASSERT_EQ(platform::PrepareHomeFolder(), "");
+    ASSERT_TRUE(platform::WriteFileAtomically(old / "userlogs" / "M31.log", "seen", 4));
+    ASSERT_TRUE(platform::WriteFileAtomically(old / "shots" / "a.jpg", "jpeg", 4));
+    EXPECT_EQ(mode(old), 0755u);
+    EXPECT_EQ(mode(old / "userlogs"), 0750u);
+    EXPECT_EQ(mode(old / "userlogs" / "M31.log"), 0600u);
+    EXPECT_EQ(mode(old / "shots"), 0700u);
 }

@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "scope/alignment_model.h"
 #include "scope/encoder_boxes.h"
+#include "scope/lx200.h"
 #include "scope/mount_dispatcher.h"
 #include "scope/mount_drivers.h"
 #include "scope/pointing_model.h"
@@ -124,6 +125,10 @@ protected:
         alignmentModel = AlignmentModel{};
         ClearPointingModel();
         pointingTermCount = 7;
+        // The detail of "Goto failed" is what the LX200 driver kept of the mount's last
+        // refusal: none here, whatever an LX200 test had the mount say.
+        savedMeade_ = meadeState;
+        meadeState = MeadeState{};
         ClearRecordedReports();
     }
     void TearDown() override {
@@ -135,6 +140,7 @@ protected:
         SetLocalClockSource(nullptr);
         alignmentModel = AlignmentModel{};
         ClearPointingModel();
+        meadeState = savedMeade_;
     }
     void UseDrive(int code) {
         preferences.word[pref::scopeDrive] = code;
@@ -157,6 +163,7 @@ private:
     ObserverLocation savedSite_{};
     int savedEmulation_ = 0;
     MountDispatchLinks savedLinks_;
+    MeadeState savedMeade_{};
 };
 
 TEST_F(Dispatcher, ConnectAndDisconnectReachTheFamilyOfTheDriveCode) {

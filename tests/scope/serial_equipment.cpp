@@ -288,13 +288,22 @@ void MountDouble::Run() {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;
         }
+        // Bytes taken off the line are not acted on until they are recorded: counted as
+        // being framed from before the read, so that Settle never finds the line empty and
+        // the record unchanged while they are in hand (a thread held up between the two
+        // under load).
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            ++framing_;
+        }
         unsigned char buffer[256];
         const ssize_t n = read(master_, buffer, sizeof buffer);
-        if (n <= 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            continue;
-        }
         for (ssize_t i = 0; i < n; ++i) Take(buffer[i]);
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            --framing_;
+        }
+        if (n <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 
@@ -624,8 +633,12 @@ bool MountDouble::WaitForCommands(std::size_t count) {
 }
 
 bool MountDouble::Settle() {
-    // Nothing left unread on the line, and nothing more taken in since the last look.
+    // Nothing left unread on the line, and nothing more taken in over a few looks: the
+    // kernel hands what the program wrote to the master side from a worker of its own, so
+    // the line may look empty for a while after the write on a loaded machine.
+    constexpr int kQuietLooks = 6;
     std::size_t seen = static_cast<std::size_t>(-1);
+    int quiet = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < end) {
         int unread = 0;
@@ -637,7 +650,8 @@ bool MountDouble::Settle() {
             now = received_.size();
             acted = framing_ == 0;
         }
-        if (unread == 0 && now == seen && acted) return true;
+        quiet = unread == 0 && now == seen && acted ? quiet + 1 : 0;
+        if (quiet == kQuietLooks) return true;
         seen = now;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

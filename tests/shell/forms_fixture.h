@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/report.h"
 #include "platform/dialog.h"
 #include "platform/gfx_context.h"
 #include "platform/messages.h"
@@ -23,6 +24,7 @@
 #include "shell/controls.h"
 #include "shell/draw_targets.h"
 #include "shell/fields.h"
+#include "shell/fonts.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/form_dispatcher.h"
@@ -52,6 +54,11 @@ protected:
     void SetUp() override {
         HeadlessFixture::SetUp();
         ASSERT_TRUE(platform::LoadResources());
+        // The fonts are made from the screen of their first use: made again for this test's
+        // screen, whatever an earlier test made them for (letting go of its font file, in a
+        // folder gone since, is no report of this test).
+        ReleaseFonts();
+        ClearRecordedReports();
         savedPreferences = preferences;
         // Day colours, whatever an earlier test of the program left.
         platform::ResetSystemColors();
@@ -85,6 +92,7 @@ protected:
 
     void TearDown() override {
         Stop();
+        ReleaseFonts();
         FreeSavedScreen();
         FreeScreenBuffer();
         ReleaseDrawTarget();

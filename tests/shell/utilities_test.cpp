@@ -127,6 +127,25 @@ TEST(DeviceInput, FlushAndWaitTakeOnlyTheirMessages) {
     FlushPenEvents();
     EXPECT_EQ(queue, (std::deque<unsigned>{0x0F}));
 
+    // While a drawing nobody asked for keeps the input (one inside another, as the hand
+    // paddle's timer draws the mount's place), the flushes leave it; once the last one ends,
+    // a redraw the user asked for drops what was queued during it again.
+    queue = {0x100, 0x201};
+    {
+        const KeepPendingInput outer;
+        {
+            const KeepPendingInput inner;
+            FlushKeyEvents();
+            FlushPenEvents();
+        }
+        FlushKeyEvents();
+        FlushPenEvents();
+        EXPECT_EQ(queue, (std::deque<unsigned>{0x100, 0x201}));
+    }
+    FlushKeyEvents();
+    FlushPenEvents();
+    EXPECT_TRUE(queue.empty());
+
     // A pen move is dropped on the way to the pen-up, which ends the wait.
     queue = {0x200, 0x200, 0x202, 0x200, 0x0F};
     WaitPenOrKey();

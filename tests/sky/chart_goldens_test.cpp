@@ -7,6 +7,7 @@
 #include "chart_layers_fixture.h"
 #include "platform/picture.h"
 #include "platform/surface.h"
+#include "shell/fonts.h"
 #include "sky/chart_overlays.h"
 #include "sky/star_layers.h"
 
@@ -18,7 +19,15 @@ class ChartGoldenTest : public ChartLayerTest {
 protected:
     void SetUp() override {
         ChartLayerTest::SetUp();
+        // The labels' fonts made from this canvas, as on a first drawing, whatever target an
+        // earlier test made them from.
+        ReleaseFonts();
+        ClearRecordedReports();
         SetChartSetting(pref::chartBackground, kBackgroundBlack);
+    }
+    void TearDown() override {
+        ReleaseFonts();
+        ChartLayerTest::TearDown();
     }
     // The 64 x 64 square of the canvas at (x, y) against tests/data/chart/<name>.png.
     void ExpectSquareLike(const std::string& name, int x0, int y0) {

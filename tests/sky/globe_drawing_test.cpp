@@ -157,7 +157,9 @@ TEST_F(MapOnSphereTest, BlackIsTransparentAndAMissingHalfFails) {
     // A missing pair is told once, not at every step of a drag.
     ClearRecordedReports();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(DrawMapOnSphere(7000, kCx, kCy, 0, i, 0, 0, 0.0, -1, 0), 0);
-    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Can't alloc DrawMapOnSphere\n"});
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"The Earth map could not be loaded.\nThe map pictures 7000 and "
+                                                      "7001 of the resources are missing or damaged.\nThe globe is "
+                                                      "drawn without its surface."});
 }
 
 TEST_F(GlobeTest, HoleFillingClosesTheDiscAndLeavesSparsePixels) {
@@ -267,9 +269,9 @@ protected:
             return d > 0.5 && d < 0.98 ? colour : kKey;
         });
     }
-    static DrawWindow* CountingLoader(const char* path, int bpp) {
+    static DrawWindow* CountingLoader(const char* path, int bpp, std::string* problem) {
         ++loads;
-        return LoadImageFile(path, bpp);
+        return ReadImageFile(path, bpp, problem);
     }
     void SetUp() override {
         GlobeTest::SetUp();
@@ -338,9 +340,10 @@ TEST_F(RingTest, RingsReloadAloneAndAMissingRingLeavesThePlanet) {
     Fill(0);
     for (int i = 0; i < 3; ++i) ASSERT_EQ(DrawPlanetSphere(16, 31, kCx, kCy, i, 0, 30, 20.0, 1.0), 1);
     EXPECT_EQ(Pixel(kCx, kCy), kGlobe);
-    ASSERT_EQ(RecordedReports().size(), 2u);
-    EXPECT_EQ(RecordedReports()[0].heading, "Can't find");
-    EXPECT_EQ(RecordedReports()[1].heading, "Can't alloc DrawMapOnSphere");
+    ASSERT_EQ(RecordedReports().size(), 1u);
+    EXPECT_EQ(ReportText(0), "The globe map could not be loaded.\n" +
+                                 (root / "install" / "maps" / "saturn_ring_map.jpg").string() +
+                                 ": not found.\nThe globe is drawn without its surface.");
     EXPECT_EQ(mapImageCache.ringId, -1);
 }
 

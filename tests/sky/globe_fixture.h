@@ -63,7 +63,7 @@ protected:
         ForgetFailedMapImages();
         // The symbol strips are read from the resources of the run that first drew them.
         FreeSymbolStrips();
-        mapImageCache.loader = &LoadImageFile;
+        mapImageCache.loader = &ReadImageFile;
         ClearRecordedReports();
         target = CreateOffscreenDIB(kSize, kSize, 16);
         ASSERT_NE(target, nullptr);
@@ -76,7 +76,7 @@ protected:
         FreeMapImages();
         ForgetFailedMapImages();
         FreeFeatureBitmap();
-        mapImageCache.loader = &LoadImageFile;
+        mapImageCache.loader = &ReadImageFile;
         ClearPictureCache();
         FreeSymbolStrips();
         preferences.word[pref::nightMode] = 0;
@@ -149,8 +149,14 @@ protected:
         platform::headless::Install(platform::headless::Options{});
         InitScreenScale();
         OpenDrawTargetWindow(platform::Rect{0, 0, 240, 320}, window, dc);
+        // The fonts are made from the draw target of their first use: made again from this
+        // window, whatever screen an earlier test made them for (letting go of that test's
+        // font file, in a folder gone since, is no report of this one).
+        ReleaseFonts();
+        ClearRecordedReports();
     }
     void TearDown() override {
+        ReleaseFonts();
         CloseDrawTargetWindow(window, dc);
         platform::headless::Uninstall();
         GlobeTest::TearDown();

@@ -12,9 +12,9 @@ namespace {
 
 class MapTexturesTest : public GlobeTest {
 protected:
-    static DrawWindow* CountingLoader(const char* path, int bpp) {
+    static DrawWindow* CountingLoader(const char* path, int bpp, std::string* problem) {
         ++loads;
-        return LoadImageFile(path, bpp);
+        return ReadImageFile(path, bpp, problem);
     }
     static inline int loads = 0;
 };
@@ -67,17 +67,19 @@ TEST_F(MapTexturesTest, NightLoadsStayRedWhileCached) {
 
 TEST_F(MapTexturesTest, AMissingOrDamagedMapIsToldOnce) {
     for (int i = 0; i < 10; ++i) EXPECT_EQ(DrawPlanetTexture(8, 160, 160, i, 0, 0, 60.0, 1.0), 0);
-    ASSERT_EQ(RecordedReports().size(), 2u);
-    EXPECT_EQ(RecordedReports()[0].heading, "Can't find");
-    EXPECT_NE(RecordedReports()[0].detail.find("mars_map.jpg"), std::string::npos);
-    EXPECT_EQ(ReportText(1), "Can't alloc DrawMapOnSphere\n");
+    // One message, in the user's words: which file, why, and what it means for the globe.
+    const std::string maps = (root / "install" / "maps").string();
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"The globe map could not be loaded.\n" + maps +
+                                                      "/mars_map.jpg: not found.\nThe globe is drawn without its "
+                                                      "surface."});
     EXPECT_EQ(Pixel(160, 160), 0) << "nothing drawn";
 
     std::ofstream(root / "install" / "maps" / "jupiter_map.jpg") << "not a picture";
     ClearRecordedReports();
     for (int i = 0; i < 5; ++i) EXPECT_EQ(DrawPlanetSphere(11, 31, 160, 160, i, 0, 0, 20.0, 1.0), 0);
-    ASSERT_EQ(RecordedReports().size(), 2u);
-    EXPECT_EQ(RecordedReports()[0].heading, "Can't load picture");
+    ASSERT_EQ(RecordedReports().size(), 1u);
+    EXPECT_EQ(RecordedReports()[0].heading, "The globe map could not be loaded.");
+    EXPECT_EQ(RecordedReports()[0].detail.rfind(maps + "/jupiter_map.jpg: ", 0), 0u) << RecordedReports()[0].detail;
 
     // Installed later: tried again once the failures are forgotten.
     WriteQuadrantMap("mars");

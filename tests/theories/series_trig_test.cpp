@@ -62,6 +62,18 @@ TEST(SeriesTrig, AnglesBeyondTheReductionAndNotANumberGoToTheLibrary) {
     }
 }
 
+// The small steps of the propagators and the phase-angle correction: both series to the
+// last places the library gives, up to the bound, either sign.
+TEST(SeriesTrig, SmallAnglesFromTheirSeriesAgreeWithTheLibrary) {
+    for (double d : {0.0, 1e-300, 3e-9, 1e-6, 4.7e-4, 2.75e-3, 0.0071, 0.0099999}) {
+        for (double x : {d, -d}) {
+            double s, c;
+            SmallAngleSinCos(x, &s, &c);
+            ExpectClose(x, s, c);
+        }
+    }
+}
+
 // Arrays are taken four at a time; every length leaves a different tail, and one large
 // angle in a group must not disturb its neighbours.
 TEST(SeriesTrig, ArraysOfEveryLengthGiveWhatSingleAnglesGive) {
