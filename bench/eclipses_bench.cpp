@@ -31,6 +31,7 @@
 #include "eclipses/event_search.h"
 #include "eclipses/umbra_ground.h"
 #include "platform/headless.h"
+#include "bench_world.h"
 #include "program_on_screen.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
@@ -184,6 +185,7 @@ struct MapPageBench {
     DrawWindow* halves[2] = {nullptr, nullptr};
 
     MapPageBench() {
+        TakeBenchWorld();
         platform::headless::Options options;
         options.scale = 2;
         platform::headless::Install(options);
@@ -337,6 +339,10 @@ void BM_OpenEclipseMapPage(benchmark::State& state) {
     }
     if (eclipseForm.page != eclipse_form::kPageMap || computedEclipse.trackCount < 1) {
         state.SkipWithError("the Map page did not show the track");
+        return;
+    }
+    if (!eclipseForm.mapHalves.west || !eclipseForm.mapHalves.east) {
+        state.SkipWithError(("the world map pictures were not found under " + install.string()).c_str());
         return;
     }
     state.SetLabel(std::string(decode ? "with the map's pictures decoded, " : "") + "target 100 ms");

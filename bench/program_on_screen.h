@@ -11,6 +11,7 @@
 #include "app/composition.h"
 #include "app/main_window.h"
 #include "bench_files.h"
+#include "bench_world.h"
 #include "core/observing_time.h"
 #include "core/settings.h"
 #include "platform/headless.h"
@@ -44,6 +45,7 @@ public:
         // The single-copy lock lives in the runtime folder: another copy running on this
         // machine must not stop this one.
         ::setenv("XDG_RUNTIME_DIR", (home_ / "runtime").c_str(), 1);
+        TakeBenchWorld();
         hl::Options options;
         options.scale = 2;
         options.home = home_;

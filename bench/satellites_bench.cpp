@@ -21,6 +21,7 @@
 
 #include "app/composition.h"
 #include "app/main_window.h"
+#include "bench_world.h"
 #include "program_on_screen.h"
 #include "catalog/databases.h"
 #include "catalog/element_lines.h"
@@ -41,7 +42,6 @@
 #include "satellites/satellite_views.h"
 #include "satellites/satellites_assistant.h"
 #include "satellites/two_line_elements.h"
-#include "shell/busy_indicator.h"
 #include "shell/form_dispatcher.h"
 #include "shell/form_paint_step.h"
 
@@ -154,20 +154,9 @@ void BM_ComputeSatelliteLookAngles(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeSatelliteLookAngles);
 
-// The busy indicator as the satellite form has it while open, the wait cursor, which draws
-// nothing: the searches the form runs step it at every scan step, and the animation a
-// program benchmark before may have left its pictures for would be timed with them.
-class BusyAsInSatelliteForm {
-public:
-    BusyAsInSatelliteForm() { SetTrackingFlag(1); }
-    ~BusyAsInSatelliteForm() { SetTrackingFlag(0); }
-    BusyAsInSatelliteForm(const BusyAsInSatelliteForm&) = delete;
-    BusyAsInSatelliteForm& operator=(const BusyAsInSatelliteForm&) = delete;
-};
-
 // Every pass of one day, as the pass view lists them.
 void BM_FindSatellitePasses24h(benchmark::State& state) {
-    const BusyAsInSatelliteForm busy;
+    const BusyDrawsNothing busy;
     TleElements elements = PlaceIssAtLondon();
     const double latitude = DegToRad(observerLocation.latitude);
     std::uint32_t evaluations = 0;
@@ -222,6 +211,7 @@ BENCHMARK(BM_RefineSatelliteEvent_Flare)->Unit(benchmark::kMillisecond);
 class FormDatabase {
 public:
     explicit FormDatabase(const std::vector<SatelliteRecord>& sets) {
+        TakeBenchWorld();
         root_ = std::filesystem::temp_directory_path() / ("vk-bench-satellites-" + std::to_string(::getpid()));
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "install" / "data");
@@ -250,7 +240,7 @@ public:
     }
 
 private:
-    BusyAsInSatelliteForm busy_;
+    BusyDrawsNothing busy_;
     std::filesystem::path root_;
 };
 
