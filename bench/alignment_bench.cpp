@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench_world.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "scope/alignment_model.h"
@@ -45,6 +46,7 @@ Setup MakeSetup() {
 }
 
 void BM_FitAlignmentModel20Stars(benchmark::State& state) {
+    const BusyDrawsNothing busy;
     Setup s = MakeSetup();
     int evaluations = 0;
     for (auto _ : state) {
@@ -58,6 +60,7 @@ void BM_FitAlignmentModel20Stars(benchmark::State& state) {
 BENCHMARK(BM_FitAlignmentModel20Stars)->Unit(benchmark::kMillisecond);
 
 void BM_FitPointingModel20Stars(benchmark::State& state) {
+    const BusyDrawsNothing busy;
     Setup s = MakeSetup();
     int status = 0;
     for (auto _ : state) {

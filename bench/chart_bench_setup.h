@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "bench_world.h"
 #include "catalog/byte_order.h"
 #include "catalog/databases.h"
 #include "catalog/record_file.h"

@@ -37,6 +37,8 @@
 #include "sky/chart_zoom.h"
 #include "sky/sky_view_chart.h"
 
+#include "bench_world.h"
+
 namespace {
 
 namespace hl = platform::headless;
@@ -52,9 +54,10 @@ std::filesystem::path FindData() {
     return {};
 }
 
-// Once per run: the headless screen at scale 2, the catalogs, a list of 1000 objects, the
-// chart's bitmaps and a "screen" to show the chart on.
+// Once per run, and again after another set-up: the headless screen at scale 2, the
+// catalogs, a list of 1000 objects, the chart's bitmaps and a "screen" to show the chart on.
 struct ChartBench {
+    std::uint64_t world = TakeBenchWorld();
     bool ready = false;
     DrawWindow* screen = nullptr;
 
@@ -114,9 +117,12 @@ struct ChartBench {
     }
 };
 
+// Made again when another benchmark has made the state since; the one before is left as it
+// is, its buffers having been the program's to free.
 ChartBench& Bench() {
-    static ChartBench bench;
-    return bench;
+    static ChartBench* bench = nullptr;
+    if (!bench || !HoldsBenchWorld(bench->world)) bench = new ChartBench;
+    return *bench;
 }
 
 bool Usable(benchmark::State& state) {

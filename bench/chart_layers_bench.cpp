@@ -36,6 +36,7 @@
 #include "sky/star_layers.h"
 
 #include "chart_bench_setup.h"
+#include "bench_world.h"
 
 namespace {
 
@@ -45,11 +46,13 @@ struct LayerWorld {
     DrawWindow* canvas = nullptr;
 };
 
+// Made again when another benchmark has made the state since.
 LayerWorld& Setup() {
     static LayerWorld world;
-    static bool done = false;
-    if (done) return world;
-    done = true;
+    static std::uint64_t made = 0;
+    if (made && HoldsBenchWorld(made)) return world;
+    made = TakeBenchWorld();
+    world = LayerWorld{};
     platform::ResetWindows();
     platform::SetScreenGeometry(2, 0, 0);
     platform::LoadResources();

@@ -31,12 +31,12 @@
 
 namespace {
 
-// Once per run: a site, a star file of 1646 scattered stars in a temporary install, the
-// star table loaded from it, and a full selection list.
+// Once per run, and again after another set-up: a site, a star file of 1646 scattered
+// stars in a temporary install, the star table loaded from it, and a full selection list.
 void Setup() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    static std::uint64_t made = 0;
+    if (made && HoldsBenchWorld(made)) return;
+    made = TakeBenchWorld();
     SetBenchSiteAndTime();
 
     const std::filesystem::path root = MakeBenchInstallRoot("vk-chart-bench");

@@ -4,10 +4,13 @@
 // instants of the umbra with the ten limit latitudes each; the Diagram page sweeps the
 // limit curves over the globe. The eclipse form builds its list of six eclipses, and the
 // planet assistant's Events view searches a year of events when it redraws. The Map page
-// computes its track once per eclipse and redraws the whole map at every pen move of a drag.
+// computes its track once per eclipse and redraws the whole map at every pen move of a drag;
+// in the program the page opens on a newly selected eclipse within 100 ms.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -28,8 +31,12 @@
 #include "eclipses/event_search.h"
 #include "eclipses/umbra_ground.h"
 #include "platform/headless.h"
+#include "bench_world.h"
+#include "program_on_screen.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
+#include "shell/form_dispatcher.h"
+#include "shell/list_views.h"
 #include "shell/draw_targets.h"
 #include "shell/world_map.h"
 
@@ -169,11 +176,16 @@ void BM_SearchEventYear(benchmark::State& state) {
 BENCHMARK(BM_SearchEventYear)->Unit(benchmark::kMillisecond);
 // The Map page of 2024 April 8 at screen scale 2: the form's state with the eclipse
 // selected and its elements fitted, the two map halves in memory and a "screen" to copy to.
+// Made for one benchmark and given back at its end: the form's state as a run starts with
+// it, no screen installed, so that a program opened by a later benchmark finds no list or
+// buffers of this one's (the form frees its list at closing).
 struct MapPageBench {
     EclipseEntry entry{1, 4.0, 2024, 4, 8, 18, 20, 0, 0, -1};
     DrawWindow* screen = nullptr;
+    DrawWindow* halves[2] = {nullptr, nullptr};
 
     MapPageBench() {
+        TakeBenchWorld();
         platform::headless::Options options;
         options.scale = 2;
         platform::headless::Install(options);
@@ -198,29 +210,38 @@ struct MapPageBench {
         formState.mapRect[2] = formState.formWidth;
         formState.mapRect[3] = formState.formHeight - static_cast<int>(22 * screenScale.vertical) - top;
         // Halves of sea and land as the pictures made at set-up would be.
-        for (DrawWindow** half : {&formState.mapHalves.west, &formState.mapHalves.east}) {
-            *half = CreateOffscreen(kWorldMapHalf, kWorldMapHalf);
-            DrawWindow* previous = SetDrawWindow(*half);
+        for (DrawWindow*& half : halves) {
+            half = CreateOffscreen(kWorldMapHalf, kWorldMapHalf);
+            DrawWindow* previous = SetDrawWindow(half);
             SetForeColor(platform::Rgb(153, 153, 203));
             DrawRectangle(Bounds{0, 0, kWorldMapHalf, kWorldMapHalf}, 0);
             SetForeColor(platform::Rgb(160, 220, 80));
             for (int k = 0; k < 12; ++k) DrawRectangle(Bounds{k * 100, k * 90, 80, 300}, 0);
             SetDrawWindow(previous);
         }
+        formState.mapHalves.west = halves[0];
+        formState.mapHalves.east = halves[1];
         formState.mapHalves.night = preferences.word[pref::nightMode];
+        formState.mapHalves.pictures = PictureCacheGeneration();
         screen = CreateOffscreen(formState.formWidth, formState.formHeight);
         computed.trackTable = static_cast<TrackRecord*>(std::calloc(kTrackCapacity, sizeof(TrackRecord)));
         computed.trackCount = ComputeEclipseTrack(computed.elements, entry, computed.trackTable, kTrackCapacity);
     }
+    ~MapPageBench() {
+        SetDrawWindow(nullptr);
+        FreeEclipseMap();
+        for (DrawWindow* half : halves) DeleteOffscreen(half);
+        DeleteOffscreen(screen);
+        eclipseForm = EclipseFormState{};
+        computedEclipse = ComputedEclipse{};
+        platform::headless::Uninstall();
+    }
+    MapPageBench(const MapPageBench&) = delete;
+    MapPageBench& operator=(const MapPageBench&) = delete;
 };
 
-MapPageBench& MapBench() {
-    static MapPageBench bench;
-    return bench;
-}
-
 void BM_ComputeEclipseTrack(benchmark::State& state) {
-    MapPageBench& bench = MapBench();
+    MapPageBench bench;
     auto table = std::make_unique<TrackRecord[]>(kTrackCapacity);
     int count = 0;
     for (auto _ : state) {
@@ -233,7 +254,7 @@ BENCHMARK(BM_ComputeEclipseTrack)->Unit(benchmark::kMillisecond);
 
 // One step of a drag: the map moved by a few pixels and drawn whole with the track.
 void BM_DrawEclipseMapDrag(benchmark::State& state) {
-    MapPageBench& bench = MapBench();
+    MapPageBench bench;
     EclipseFormState& formState = eclipseForm;
     SetDrawWindow(bench.screen);
     int step = 0;
@@ -244,4 +265,88 @@ void BM_DrawEclipseMapDrag(benchmark::State& state) {
     state.SetLabel("scale 2; target under 8 ms");
 }
 BENCHMARK(BM_DrawEclipseMapDrag)->Unit(benchmark::kMillisecond);
+
+// ---- The Map page opening in the program --------------------------------------------------
+
+namespace hl = platform::headless;
+
+// An install root where `make data` made the world map pictures: the program's own, else
+// the build tree's. Empty when there is none (the page then draws a graticule in their place).
+std::filesystem::path InstallWithWorldMaps() {
+    for (const std::filesystem::path& p : {platform::InstallRoot(), std::filesystem::path("build")}) {
+        std::error_code ec;
+        if (std::filesystem::exists(p / "resources" / "bitmaps" / "generated" / "6015.png", ec)) return p;
+    }
+    return {};
+}
+
+// A command to the eclipse form as its control sends it, then the program run until idle.
+void EclipseCommand(int id) {
+    hl::Call([id] {
+        platform::SendMessage(formWindow, platform::kMsgCommand, platform::MakeLong(static_cast<std::uint16_t>(id), 0),
+                              0);
+    });
+    hl::RunUntilIdle();
+}
+
+void SelectEclipseRow(int row) {
+    hl::Call([row] { SetListSelection(eclipse_form::kList, row); });
+    EclipseCommand(eclipse_form::kList);
+}
+
+// The Map page opened on 2024 April 8, newly selected each time (another row first), in the
+// program headless at scale 2: the track computed with its progress lines and busy
+// indicator, the world map drawn with the track, up to the frame presented. The first
+// opening of a run also decodes the map's two halves; with range 1 the pictures the run
+// decoded are let go before every opening, so that each pays for that.
+void BM_OpenEclipseMapPage(benchmark::State& state) {
+    const bool decode = state.range(0) != 0;
+    const std::filesystem::path install = InstallWithWorldMaps();
+    if (install.empty()) {
+        state.SkipWithError("the world map pictures are not made (make data)");
+        return;
+    }
+    ProgramOnScreen program("vk-bench-eclipse-map", install);
+    hl::Call([] {
+        UseBenchSiteAt(2024, 4, 1, 20, 0);
+        GotoForm(FormId::Eclipse);
+    });
+    hl::RunUntilIdle();
+    if (GetCurrentFormId() != FormNumber(FormId::Eclipse)) {
+        state.SkipWithError("the eclipse form did not come up");
+        return;
+    }
+    EclipseCommand(eclipse_form::kYearButton);
+    int row = -1;
+    hl::Call([&row] {
+        for (int i = 0; i < eclipseForm.eclipseCount; ++i) {
+            const EclipseEntry& e = eclipseForm.eclipseList[i];
+            if (e.year == 2024 && e.month == 4 && e.day == 8) row = i;
+        }
+    });
+    if (row < 0) {
+        state.SkipWithError("2024 April 8 is not listed");
+        return;
+    }
+    for (auto _ : state) {
+        EclipseCommand(eclipse_form::kListButton);
+        SelectEclipseRow(row == 0 ? 1 : 0);
+        SelectEclipseRow(row);
+        if (decode) hl::Call([] { ClearPictureCache(); });
+        const auto start = std::chrono::steady_clock::now();
+        EclipseCommand(eclipse_form::kMapButton);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (eclipseForm.page != eclipse_form::kPageMap || computedEclipse.trackCount < 1) {
+        state.SkipWithError("the Map page did not show the track");
+        return;
+    }
+    if (!eclipseForm.mapHalves.west || !eclipseForm.mapHalves.east) {
+        state.SkipWithError(("the world map pictures were not found under " + install.string()).c_str());
+        return;
+    }
+    state.SetLabel(std::string(decode ? "with the map's pictures decoded, " : "") + "target 100 ms");
+}
+BENCHMARK(BM_OpenEclipseMapPage)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
 }  // namespace

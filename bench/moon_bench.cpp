@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -30,6 +31,7 @@
 #include "sky/map_textures.h"
 
 #include "bench_files.h"
+#include "bench_world.h"
 #include "tests/support/draw_target_window.h"
 
 namespace {
@@ -39,6 +41,7 @@ namespace fs = std::filesystem;
 // Generated pictures in a temporary install root and resource folder, and a screen window
 // of scale 2 as the draw target; all undone at the end of the run.
 struct GlobeBench {
+    std::uint64_t world = TakeBenchWorld();
     fs::path root;
     platform::Window window;
     platform::Dc dc;
@@ -110,9 +113,14 @@ struct GlobeBench {
     }
 };
 
+// Made again when another benchmark has made the state since.
 GlobeBench& Bench() {
-    static GlobeBench bench;
-    return bench;
+    static std::unique_ptr<GlobeBench> bench;
+    if (!bench || !HoldsBenchWorld(bench->world)) {
+        bench.reset();
+        bench = std::make_unique<GlobeBench>();
+    }
+    return *bench;
 }
 
 void BM_DrawPlanetTexture(benchmark::State& state) {

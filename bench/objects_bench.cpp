@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -19,6 +20,7 @@
 
 #include "astro/rise_set.h"
 #include "bench_files.h"
+#include "bench_world.h"
 #include "catalog/databases.h"
 #include "catalog/object_selection.h"
 #include "catalog/record_file.h"
@@ -185,6 +187,7 @@ std::filesystem::path FindBuiltData() {
 }
 
 struct SearchBench {
+    std::uint64_t world = TakeBenchWorld();
     bool built = false;
     std::vector<SelectionRecord> records;
     std::vector<std::int32_t> index;
@@ -245,9 +248,14 @@ struct SearchBench {
     }
 };
 
+// Made again when another benchmark has made the state since.
 SearchBench& Bench() {
-    static SearchBench bench;
-    return bench;
+    static std::unique_ptr<SearchBench> bench;
+    if (!bench || !HoldsBenchWorld(bench->world)) {
+        bench.reset();
+        bench = std::make_unique<SearchBench>();
+    }
+    return *bench;
 }
 
 // The bench's list and install root stand in for the program's while a search benchmark
@@ -397,13 +405,7 @@ void BM_ObjectInfoFullRedraw(benchmark::State& state) {
     {
         ProgramOnScreen program("vk-objinfo-bench", install);
         hl::Call([] {
-            ObserverLocation& site = observerLocation;
-            SetLatitude(site, 48.2f);
-            site.longitude = -16.4f;
-            site.zoneMinutes = 60;
-            noSiteFlag = 0;
-            preferences.word[pref::timeUpdateMode] = 1;
-            SetObservingDateTime(2024, 10, 10, 22, 0, 0);
+            UseBenchSiteAt(2024, 10, 10, 22, 0);
             ClearObjectSelection();
             currentObject.listPosition = 5;  // Messier
             currentObject.number = 31;

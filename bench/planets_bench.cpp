@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "catalog/databases.h"
 #include "catalog/record_file.h"
 #include "chart_bench_setup.h"
+#include "bench_world.h"
 #include "planets/comet_lists.h"
 #include "planets/jupiter_view.h"
 #include "planets/mars_view.h"
@@ -47,7 +49,9 @@ namespace fs = std::filesystem;
 // A generated Mars map and angle icon strip in a temporary install root and resource
 // folder, and a scale-2 screen window as the draw target.
 struct PlanetsBench {
+    std::uint64_t world = TakeBenchWorld();
     fs::path root;
+    bool cometsWritten = false;  // the comet file of OpenBenchComets
     platform::Window window;
     platform::Dc dc;
 
@@ -89,9 +93,14 @@ struct PlanetsBench {
     }
 };
 
+// Made again when another benchmark has made the state since.
 PlanetsBench& Bench() {
-    static PlanetsBench bench;
-    return bench;
+    static std::unique_ptr<PlanetsBench> bench;
+    if (!bench || !HoldsBenchWorld(bench->world)) {
+        bench.reset();
+        bench = std::make_unique<PlanetsBench>();
+    }
+    return *bench;
 }
 
 void BM_DrawMarsView(benchmark::State& state) {
@@ -288,8 +297,7 @@ BENCHMARK(BM_DrawEclipticView)->Unit(benchmark::kMillisecond);
 // 1000 comets and asteroids with perihelia spread over 2024 and 2025, as the database
 // after a Sync of the Center's files; the form's date is the first of January 2024.
 void OpenBenchComets() {
-    static bool written = false;
-    if (!written) {
+    if (!Bench().cometsWritten) {
         RecordFileImage image;
         image.creator = kCreatorComets;
         image.recordSize = kCometRecordSize;
@@ -311,7 +319,7 @@ void OpenBenchComets() {
             EncodeCometRecord(r, image.Append());
         }
         WriteRecordFileImage(Bench().root / "install" / "data" / kCometFile, image);
-        written = true;
+        Bench().cometsWritten = true;
     }
     OpenDb(cometDb, kCreatorComets, kTypeCodeQvn1, 0, kDataFolder, kCometFile);
     orbitForm.year = 2024, orbitForm.month = 1, orbitForm.day = 1, orbitForm.hour = 21, orbitForm.minute = 0;

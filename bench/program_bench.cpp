@@ -1,8 +1,9 @@
 // The program as a user starts it: the CPU and time from the start to the first screen,
 // headless (written as a picture) and in its desktop window (seen on the display), beside
-// the floor of a start that draws nothing, and the peak memory of the desktop window at
-// scale 2 and 3. The window figures use $DISPLAY, or a private Xvfb started here when no
-// display is set.
+// the floor of a start that draws nothing, the peak memory of the desktop window at scale
+// 2 and 3, and the CPU of a cursor-key scroll of the sky chart in the window (the
+// offscreen redraws of the chart are timed in chart_form_bench.cpp). The window figures
+// use $DISPLAY, or a private Xvfb started here when no display is set.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <system_error>
@@ -28,9 +30,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #endif
 
+#include "catalog/databases.h"
 #include "catalog/settings_file.h"
+#include "catalog/star_tables.h"
 #include "core/settings.h"
 #include "platform/paths.h"
 
@@ -41,7 +46,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-void WriteSiteSettings(const fs::path& home) {
+// The settings of a user who saved a site; `more` changes others before they are written.
+void WriteSiteSettings(const fs::path& home, const std::function<void()>& more = {}) {
     platform::SetHomeRoot(home);
     platform::PrepareHomeFolder();
     SetDefaultSettings();
@@ -50,6 +56,7 @@ void WriteSiteSettings(const fs::path& home) {
     SetLatitude(observerLocation, 47.5f);
     observerLocation.longitude = -8.25f;  // west positive: 8.25 degrees east
     observerLocation.zoneMinutes = 60;
+    if (more) more();
     WriteSettingsFile();
     SetDefaultSettings();
     platform::SetHomeRoot({});
@@ -284,9 +291,21 @@ bool ChildEnded(pid_t pid) {
 int IgnoreXError(::Display*, XErrorEvent*) { return 0; }
 
 // Eight rows spread over the window's height: enough to tell a drawn screen from an empty
-// window and to see a change, at little cost to the X server.
-std::vector<unsigned long> LookAt(::Display* d, ::Window w, int width, int height) {
+// window and to see a change, at little cost to the X server. `whole` takes every row, for
+// a change that may be small (a chart scrolled at a deep zoom moves little but the
+// position under its centre).
+std::vector<unsigned long> LookAt(::Display* d, ::Window w, int width, int height, bool whole = false) {
     std::vector<unsigned long> pixels;
+    if (whole) {
+        XImage* all = XGetImage(d, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
+                                ZPixmap);
+        if (!all) return {};
+        pixels.reserve(static_cast<std::size_t>(width) * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) pixels.push_back(XGetPixel(all, x, y));
+        XDestroyImage(all);
+        return pixels;
+    }
     pixels.reserve(static_cast<std::size_t>(width) * 8);
     for (int k = 1; k <= 8; ++k) {
         XImage* row = XGetImage(d, w, 0, height * k / 9, static_cast<unsigned>(width), 1, AllPlanes, ZPixmap);
@@ -327,54 +346,134 @@ bool OneColour(const std::vector<unsigned long>& pixels) {
     return found;
 }
 
-// Watches the display for the program's window: shown, then drawn (not one colour), and
-// the same picture for 10 ms, so that a screen still being built is not taken for the
-// first one. The time seen is the first look that showed that picture. It looks every
-// 3 ms: looking every millisecond kept the X server busy enough to add some 3 ms to the
-// program's own CPU (20 ms with the server on another core).
-class FirstScreenWatch {
+// Watches the display for the program's window and speaks to it as its user would. A
+// screen counts as settled once it has changed from the one before, is drawn (not one
+// colour) and has stayed the same for a while; the time seen is the first look that
+// showed that picture. It looks every 3 ms: looking every millisecond kept the X server
+// busy enough to add some 3 ms to the program's own CPU (20 ms with the server on another
+// core).
+class WindowWatch {
 public:
-    explicit FirstScreenWatch(const std::string& name) : display_(XOpenDisplay(name.c_str())) {
+    using Pixels = std::vector<unsigned long>;
+
+    explicit WindowWatch(const std::string& name) : display_(XOpenDisplay(name.c_str())) {
         if (!display_) return;
         XSetErrorHandler(&IgnoreXError);
         pidAtom_ = XInternAtom(display_, "_NET_WM_PID", False);
     }
-    ~FirstScreenWatch() {
+    ~WindowWatch() {
         if (display_) XCloseDisplay(display_);
     }
-    FirstScreenWatch(const FirstScreenWatch&) = delete;
-    FirstScreenWatch& operator=(const FirstScreenWatch&) = delete;
+    WindowWatch(const WindowWatch&) = delete;
+    WindowWatch& operator=(const WindowWatch&) = delete;
 
     bool Open() const { return display_ != nullptr; }
 
-    bool Wait(pid_t pid, Clock::time_point* seen) {
+    // Waits up to `timeout` for a settled screen other than `before` (empty: any drawn one),
+    // quiet for `quiet`; gives it in *now. `whole` looks at every row (see LookAt).
+    bool WaitSettled(pid_t pid, const Pixels& before, Clock::duration quiet, Clock::duration timeout,
+                     Clock::time_point* seen, Pixels* now = nullptr, bool whole = false) {
         using namespace std::chrono_literals;
-        const auto deadline = Clock::now() + 10s;
-        ::Window window = 0;
-        std::vector<unsigned long> last;
+        const auto deadline = Clock::now() + timeout;
+        if (pid != pid_) {
+            pid_ = pid;
+            window_ = 0;
+        }
+        Pixels last;
         Clock::time_point since{};
         for (; Clock::now() < deadline && !ChildEnded(pid); std::this_thread::sleep_for(3ms)) {
-            if (!window) window = ProgramWindow(display_, DefaultRootWindow(display_), pid, pidAtom_, 2);
+            if (!window_) window_ = ProgramWindow(display_, DefaultRootWindow(display_), pid, pidAtom_, 2);
             // The first frame may resize the window (the menu band below the screen).
             XWindowAttributes a;
-            if (!window || !XGetWindowAttributes(display_, window, &a)) continue;
-            std::vector<unsigned long> pixels = LookAt(display_, window, a.width, a.height);
-            const auto now = Clock::now();
+            if (!window_ || !XGetWindowAttributes(display_, window_, &a)) continue;
+            Pixels pixels = LookAt(display_, window_, a.width, a.height, whole);
+            const auto at = Clock::now();
             if (pixels != last) {
                 last = std::move(pixels);
-                since = now;
-            } else if (!last.empty() && !OneColour(last) && now - since >= 10ms) {
+                since = at;
+            } else if (!last.empty() && last != before && !OneColour(last) && at - since >= quiet) {
                 *seen = since;
+                if (now) *now = std::move(last);
                 return true;
             }
         }
         return false;
     }
 
+    // A stylus tap at (x, y) of the window. The button events take the place of the last
+    // pointer motion, so the pointer moves there first.
+    void Tap(int x, int y) {
+        Send(MotionNotify, PointerMotionMask, [&](XEvent& e) {
+            e.xmotion.x = x;
+            e.xmotion.y = y;
+        });
+        Send(ButtonPress, ButtonPressMask, [&](XEvent& e) {
+            e.xbutton.x = x;
+            e.xbutton.y = y;
+            e.xbutton.button = Button1;
+        });
+        Send(ButtonRelease, ButtonReleaseMask, [&](XEvent& e) {
+            e.xbutton.x = x;
+            e.xbutton.y = y;
+            e.xbutton.button = Button1;
+            e.xbutton.state = Button1Mask;
+        });
+        XFlush(display_);
+    }
+
+    // The keyboard's focus to the window, as a click on it gives it.
+    void Focus() {
+        XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+        XFlush(display_);
+    }
+
+    // A key pressed and let go at once.
+    void Key(KeySym key) {
+        const auto code = [&](XEvent& e) { e.xkey.keycode = XKeysymToKeycode(display_, key); };
+        Send(KeyPress, KeyPressMask, code);
+        Send(KeyRelease, KeyReleaseMask, code);
+        XFlush(display_);
+    }
+
 private:
+    // An input event to the program's window, as the server would deliver it (the button
+    // and key events share the fields set here).
+    void Send(int type, long mask, const std::function<void(XEvent&)>& fill) {
+        XEvent e{};
+        e.xkey.type = type;
+        e.xkey.display = display_;
+        e.xkey.window = window_;
+        e.xkey.root = DefaultRootWindow(display_);
+        e.xkey.same_screen = True;
+        fill(e);
+        XSendEvent(display_, window_, True, mask, &e);
+    }
+
     ::Display* display_;
     Atom pidAtom_ = 0;
+    pid_t pid_ = 0;
+    ::Window window_ = 0;  // the program pid_'s
 };
+
+// The first screen: drawn, and the same picture for 10 ms, so that a screen still being
+// built is not taken for the first one.
+bool WaitFirstScreen(WindowWatch& watch, pid_t pid, Clock::time_point* seen) {
+    using namespace std::chrono_literals;
+    return watch.WaitSettled(pid, {}, 10ms, 10s, seen);
+}
+
+// The CPU the process has used so far, all its threads, in seconds: the scheduler's
+// nanosecond counts, fine enough to time a single scroll.
+double ProcessCpuSeconds(pid_t pid) {
+    unsigned long long ns = 0;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream in(task.path() / "schedstat");
+        unsigned long long run = 0;
+        if (in >> run) ns += run;
+    }
+    return static_cast<double>(ns) * 1e-9;
+}
 
 #endif
 
@@ -416,13 +515,13 @@ void BM_StartToFirstScreenWindow(benchmark::State& state) {
         state.SkipWithError(WindowDisplay().Why().c_str());
         return;
     }
-    FirstScreenWatch watch(WindowDisplay().Name());
+    WindowWatch watch(WindowDisplay().Name());
     if (!watch.Open()) {
         state.SkipWithError(("cannot open display " + WindowDisplay().Name()).c_str());
         return;
     }
     const std::vector<std::string> variables = {"DISPLAY=" + WindowDisplay().Name()};
-    const Watch firstScreen = [&](pid_t pid, Clock::time_point* seen) { return watch.Wait(pid, seen); };
+    const Watch firstScreen = [&](pid_t pid, Clock::time_point* seen) { return WaitFirstScreen(watch, pid, seen); };
     // The first window start on a display pays for the server's first use of its fonts
     // and keyboard maps; it is not timed.
     RunProgram({"--scale", "2"}, Folders().siteHome, variables, firstScreen);
@@ -460,5 +559,291 @@ void BM_WindowPeakMemory(benchmark::State& state) {
     state.SetLabel("target 64 MB");
 }
 BENCHMARK(BM_WindowPeakMemory)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+// ---- A chart scroll in the window --------------------------------------------------------
+
+namespace {
+
+#ifdef VELKARION_BENCH_X11
+
+bool HasCatalogs(const fs::path& data) {
+    std::error_code ec;
+    return fs::exists(data / kDefaultStarsFile, ec) && fs::exists(data / "velkarion_obj_1k.ppc", ec);
+}
+
+bool HasMapPictures(const fs::path& resources) {
+    std::error_code ec;
+    return fs::exists(resources / "bitmaps" / "generated" / "6015.png", ec);
+}
+
+// The install root the program runs from with what `make data` makes (the catalogs and the
+// world map pictures): its own folder when they lie beside it, else a folder of links to
+// its files with those of the build tree (build/data, build/resources) where it has them.
+fs::path InstallWithMadeFiles() {
+    const fs::path own = fs::path(VELKARION_PROGRAM).parent_path();
+    if (HasCatalogs(own / "data") && HasMapPictures(own / "resources")) return own;
+    std::error_code ec;
+    const fs::path built = fs::absolute("build", ec);
+    const fs::path linked = Folders().folder / "install";
+    if (!fs::exists(linked, ec)) {
+        fs::create_directories(linked, ec);
+        for (const auto& entry : fs::directory_iterator(own, ec)) {
+            const fs::path name = entry.path().filename();
+            fs::path target = entry.path();
+            if (name == "data" && !HasCatalogs(target) && HasCatalogs(built / "data")) target = built / "data";
+            if (name == "resources" && !HasMapPictures(target) && HasMapPictures(built / "resources"))
+                target = built / "resources";
+            fs::create_symlink(target, linked / name, ec);
+        }
+        if (!fs::exists(linked / "data", ec) && HasCatalogs(built / "data"))
+            fs::create_directory_symlink(built / "data", linked / "data", ec);
+    }
+    return linked;
+}
+
+// The scale the window benchmarks run the program at.
+constexpr int kScale = 2;
+
+// What a window benchmark's driver of the program reports: why it stopped before timing
+// anything (null once it has looped over the state) and the CPU of each timed iteration.
+struct WindowRun {
+    const char* failure = "the program did not run";
+    std::vector<double> cpu;
+};
+
+// Runs the program in the window at kScale from the user folder `home` and the install
+// root `install`, once for the whole benchmark, and hands it to `drive` with a watch of the
+// display. False, the benchmark skipped with the reason, when there is no display or the
+// driver stopped before it timed anything.
+bool DriveProgramWindow(benchmark::State& state, const fs::path& home, const fs::path& install,
+                        const std::function<bool(WindowWatch&, pid_t, Clock::time_point*, WindowRun&)>& drive,
+                        WindowRun& run) {
+    if (WindowDisplay().Name().empty()) {
+        state.SkipWithError(WindowDisplay().Why().c_str());
+        return false;
+    }
+    WindowWatch watch(WindowDisplay().Name());
+    if (!watch.Open()) {
+        state.SkipWithError(("cannot open display " + WindowDisplay().Name()).c_str());
+        return false;
+    }
+    RunProgram({"--scale", std::to_string(kScale)}, home,
+               {"DISPLAY=" + WindowDisplay().Name(), "VELKARION_INSTALL=" + install.string()},
+               [&](pid_t pid, Clock::time_point* seen) { return drive(watch, pid, seen, run); });
+    if (run.failure) {
+        // A failure inside the loop has skipped the benchmark already.
+        if (!state.error_occurred()) state.SkipWithError(run.failure);
+        return false;
+    }
+    return true;
+}
+
+// One timed iteration: `act` (a key, a tap) and the screen it leaves, quiet for `quiet`: its
+// CPU goes to run.cpu, its wall time to the state. False, the benchmark skipped with
+// `failure`, when the screen did not change.
+bool TimeStep(benchmark::State& state, WindowWatch& watch, pid_t pid, WindowWatch::Pixels& screen,
+              Clock::duration quiet, const std::function<void()>& act, const char* failure, WindowRun& run) {
+    using namespace std::chrono_literals;
+    const double before = ProcessCpuSeconds(pid);
+    const auto start = Clock::now();
+    act();
+    Clock::time_point shown;
+    if (!watch.WaitSettled(pid, screen, quiet, 5s, &shown, &screen, true)) {
+        run.failure = failure;
+        state.SkipWithError(failure);
+        return false;
+    }
+    // Read after the screen stayed quiet, in which the program idles.
+    run.cpu.push_back(ProcessCpuSeconds(pid) - before);
+    state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
+    return true;
+}
+
+// The median of `values` (on a shared machine a few iterations wait for a core and pay for
+// another program's caches, which a mean takes in); 0 for none.
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+#endif
+
+// One cursor-key scroll of the sky chart in the window at scale 2: the program's CPU from
+// the key to the settled screen (the scroll step and the redraw after it), in the chart
+// type a new user gets, at the zoom level and star level given. The program is started
+// once, with a saved site and that zoom and star level, and its chart opened from the home
+// form; the keys go right and left in turn. cpu_ms is the median scroll, cpu_mean_ms the
+// mean. Also shown: the CPU the program takes each second while the chart stands still,
+// of which each scroll's figure holds the 10 ms it waits for the screen to settle.
+void BM_ChartScrollWindow(benchmark::State& state) {
+    const int zoom = static_cast<int>(state.range(0));
+    const int level = static_cast<int>(state.range(1));
+#ifdef VELKARION_BENCH_X11
+    using namespace std::chrono_literals;
+    const fs::path install = InstallWithMadeFiles();
+    if (!HasCatalogs(install / "data")) {
+        state.SkipWithError("the default catalogs are not built (make data)");
+        return;
+    }
+    if (level == kStarLevelTycho390k && !fs::exists(install / "data" / "velkarion_tycho_390k.ppc")) {
+        state.SkipWithError("the Tycho 390K star level is not built (make data)");
+        return;
+    }
+    const fs::path home = Folders().folder / ("home-chart-" + std::to_string(zoom) + "-" + std::to_string(level));
+    WriteSiteSettings(home, [&] {
+        preferences.word[pref::chartZoom] = zoom;
+        preferences.word[pref::stellarCatalogChoice] = level;
+    });
+    double idlePerSecond = 0.0;
+    const auto scrolls = [&](WindowWatch& watch, pid_t pid, Clock::time_point* seen, WindowRun& run) {
+        WindowWatch::Pixels screen;
+        if (!watch.WaitSettled(pid, {}, 10ms, 10s, seen, &screen, true)) {
+            run.failure = "no home form in the window";
+            return false;
+        }
+        watch.Focus();
+        watch.Tap(19 * kScale, 45 * kScale);  // the Sky icon
+        // The chart's first opening searches the catalogs and draws: open once quiet for a
+        // while. A search that fills the list says so in a box over the chart; a cursor key
+        // moves the chart but not the box, which Return closes.
+        if (!watch.WaitSettled(pid, screen, 500ms, 30s, seen, &screen, true)) {
+            run.failure = "the chart did not open";
+            return false;
+        }
+        watch.Key(XK_Right);
+        if (!watch.WaitSettled(pid, screen, 100ms, 2s, seen, &screen, true)) {
+            watch.Key(XK_Return);
+            if (!watch.WaitSettled(pid, screen, 500ms, 10s, seen, &screen, true)) {
+                run.failure = "the chart did not show";
+                return false;
+            }
+        }
+        const double idleFrom = ProcessCpuSeconds(pid);
+        std::this_thread::sleep_for(1s);
+        idlePerSecond = ProcessCpuSeconds(pid) - idleFrom;
+        run.failure = nullptr;
+        bool right = true;
+        for (auto _ : state) {
+            const auto key = [&] { watch.Key(right ? XK_Right : XK_Left); };
+            if (!TimeStep(state, watch, pid, screen, 10ms, key, "the chart did not scroll", run)) break;
+            right = !right;
+        }
+        *seen = Clock::now();
+        return true;
+    };
+    WindowRun run;
+    if (!DriveProgramWindow(state, home, install, scrolls, run)) return;
+    double total = 0.0;
+    for (double c : run.cpu) total += c;
+    state.counters["cpu_ms"] = Median(run.cpu) * 1000.0;
+    state.counters["cpu_mean_ms"] = run.cpu.empty() ? 0.0 : total * 1000.0 / static_cast<double>(run.cpu.size());
+    state.counters["idle_cpu_ms_per_s"] = idlePerSecond * 1000.0;
+    state.SetLabel(std::string(level == kStarLevelTycho390k ? "Tycho 390K" : "default catalogs") +
+                   (zoom == 2 ? ", 120 degree field" : ", 5 degree field") + ", CPU target 2 ms (median)");
+#else
+    (void)zoom;
+    (void)level;
+    state.SkipWithError("built without the X11 headers (libx11-dev): the window cannot be driven");
+#endif
+}
+BENCHMARK(BM_ChartScrollWindow)
+    ->Args({2, 0})
+    ->Args({9, 0})
+    ->Args({2, kStarLevelTycho390k})
+    ->Args({9, kStarLevelTycho390k})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+
+// ---- The eclipse Map page in the window ---------------------------------------------------
+
+#ifdef VELKARION_BENCH_X11
+
+// Where the eclipse assistant's controls are, in design pixels of its layout (2700.dlg)
+// and of the home form, times the scale.
+struct DesignPoint {
+    int x, y;
+};
+constexpr DesignPoint kHomeEclipseIcon{19, 290};
+constexpr DesignPoint kYearButton{226, 309};
+constexpr DesignPoint kListPageButton{51, 309};
+constexpr DesignPoint kMapButton{99, 309};
+// The centre of row k of the eclipse list (rows of 18 from y 24).
+DesignPoint ListRow(int k) { return DesignPoint{120, 24 + 18 * k + 9}; }
+
+#endif
+
+// The Map page opened on a solar eclipse newly selected, in the window at scale 2: the
+// program's CPU from the tap on the Map button to the settled screen (the track computed
+// with its progress lines and busy indicator, the map drawn with the track, every frame
+// presented), the median of the openings after the first; the first opening of the run,
+// which decodes the map's pictures, is shown beside it. The eclipses are those of the
+// clock's year; the first solar one of its list is taken, and another row is selected
+// between two openings so that each computes its track anew.
+void BM_OpenEclipseMapPageWindow(benchmark::State& state) {
+#ifdef VELKARION_BENCH_X11
+    using namespace std::chrono_literals;
+    const fs::path install = InstallWithMadeFiles();
+    if (!HasMapPictures(install / "resources")) {
+        state.SkipWithError("the world map pictures are not made (make data)");
+        return;
+    }
+    double firstCpu = 0.0;
+    const auto openings = [&](WindowWatch& watch, pid_t pid, Clock::time_point* seen, WindowRun& run) {
+        WindowWatch::Pixels screen;
+        const auto tap = [&](DesignPoint p) { watch.Tap(p.x * kScale, p.y * kScale); };
+        // A tap and the screen it leaves, quiet for `quiet`; false when nothing changed.
+        const auto tapped = [&](DesignPoint p, Clock::duration quiet) {
+            tap(p);
+            return watch.WaitSettled(pid, screen, quiet, 3s, seen, &screen, true);
+        };
+        if (!watch.WaitSettled(pid, {}, 10ms, 10s, seen, &screen, true)) {
+            run.failure = "no home form in the window";
+            return false;
+        }
+        watch.Focus();
+        if (!tapped(kHomeEclipseIcon, 300ms) || !tapped(kYearButton, 300ms)) {
+            run.failure = "the eclipse list did not come up";
+            return false;
+        }
+        // The Map button shows for solar eclipses only: a row whose Map tap changes nothing
+        // is a lunar one.
+        int row = -1;
+        for (int k = 0; k < 6 && row < 0; ++k) {
+            tapped(ListRow(k), 300ms);
+            const double before = ProcessCpuSeconds(pid);
+            if (tapped(kMapButton, 300ms)) {
+                row = k;
+                firstCpu = ProcessCpuSeconds(pid) - before;
+            }
+        }
+        if (row < 0) {
+            run.failure = "no solar eclipse among the first rows of the list";
+            return false;
+        }
+        run.failure = nullptr;
+        for (auto _ : state) {
+            tapped(kListPageButton, 100ms);
+            tapped(ListRow(row == 0 ? 1 : row - 1), 100ms);
+            tapped(ListRow(row), 100ms);
+            if (!TimeStep(state, watch, pid, screen, 100ms, [&] { tap(kMapButton); }, "the Map page did not open", run))
+                break;
+        }
+        *seen = Clock::now();
+        return true;
+    };
+    WindowRun run;
+    if (!DriveProgramWindow(state, Folders().siteHome, install, openings, run)) return;
+    state.counters["cpu_ms"] = Median(run.cpu) * 1000.0;
+    state.counters["first_cpu_ms"] = firstCpu * 1000.0;
+    state.SetLabel("median opening; the first of the run decodes the map; target 100 ms");
+#else
+    state.SkipWithError("built without the X11 headers (libx11-dev): the window cannot be driven");
+#endif
+}
+BENCHMARK(BM_OpenEclipseMapPageWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
 }  // namespace

@@ -11,11 +11,26 @@
 #include "app/composition.h"
 #include "app/main_window.h"
 #include "bench_files.h"
+#include "bench_world.h"
+#include "core/observing_time.h"
+#include "core/settings.h"
 #include "platform/headless.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
 #include "platform/window.h"
 #include "shell/form_dispatcher.h"
+
+// On the program's thread: the saved site of the form benchmarks, 48.2 N 16.4 E an hour
+// east of Greenwich, and the set instant, which the clock then follows.
+inline void UseBenchSiteAt(int year, int month, int day, int hour, int minute) {
+    ObserverLocation& site = observerLocation;
+    SetLatitude(site, 48.2f);
+    site.longitude = -16.4f;
+    site.zoneMinutes = 60;
+    noSiteFlag = 0;
+    preferences.word[pref::timeUpdateMode] = 1;
+    SetObservingDateTime(year, month, day, hour, minute, 0);
+}
 
 class ProgramOnScreen {
 public:
@@ -30,6 +45,7 @@ public:
         // The single-copy lock lives in the runtime folder: another copy running on this
         // machine must not stop this one.
         ::setenv("XDG_RUNTIME_DIR", (home_ / "runtime").c_str(), 1);
+        TakeBenchWorld();
         hl::Options options;
         options.scale = 2;
         options.home = home_;

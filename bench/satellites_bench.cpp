@@ -21,6 +21,7 @@
 
 #include "app/composition.h"
 #include "app/main_window.h"
+#include "bench_world.h"
 #include "program_on_screen.h"
 #include "catalog/databases.h"
 #include "catalog/element_lines.h"
@@ -155,6 +156,7 @@ BENCHMARK(BM_ComputeSatelliteLookAngles);
 
 // Every pass of one day, as the pass view lists them.
 void BM_FindSatellitePasses24h(benchmark::State& state) {
+    const BusyDrawsNothing busy;
     TleElements elements = PlaceIssAtLondon();
     const double latitude = DegToRad(observerLocation.latitude);
     std::uint32_t evaluations = 0;
@@ -204,10 +206,12 @@ BENCHMARK(BM_RefineSatelliteEvent_Flare)->Unit(benchmark::kMillisecond);
 // ---- The satellite form's searches and Sky View -------------------------------------------
 
 // A satellite database of `sets` in a temporary install folder, open as the form opens it,
-// and the form's state at 2008-09-21 0h in London (no form on screen: nothing is drawn).
+// and the form's state at 2008-09-21 0h in London (no form on screen: nothing is drawn, the
+// busy indicator the form's wait cursor).
 class FormDatabase {
 public:
     explicit FormDatabase(const std::vector<SatelliteRecord>& sets) {
+        TakeBenchWorld();
         root_ = std::filesystem::temp_directory_path() / ("vk-bench-satellites-" + std::to_string(::getpid()));
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "install" / "data");
@@ -236,6 +240,7 @@ public:
     }
 
 private:
+    BusyDrawsNothing busy_;
     std::filesystem::path root_;
 };
 

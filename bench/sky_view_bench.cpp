@@ -35,12 +35,12 @@ namespace {
 
 bool defaultCatalogs = false;
 
-// Once per run: the site and instant, the star table, a selection list of 200 objects, and
-// a 480 x 640 window as the draw target.
+// Once per run, and again after another set-up: the site and instant, the star table, a
+// selection list of 200 objects, and a 480 x 640 window as the draw target.
 void Setup() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    static std::uint64_t made = 0;
+    if (made && HoldsBenchWorld(made)) return;
+    made = TakeBenchWorld();
     SetBenchSiteAndTime();
 
     // An earlier benchmark of the run may have left the install root on its own temporary

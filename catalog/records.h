@@ -196,6 +196,8 @@ void EncodeBrightStarRecord(const BrightStarRecord& rec, std::uint8_t* bytes);
 void DecodeConstellationLineRecord(const std::uint8_t* bytes, ConstellationLineRecord& out);
 void EncodeConstellationLineRecord(const ConstellationLineRecord& rec, std::uint8_t* bytes);
 void DecodeObjectIndexEntry(const std::uint8_t* bytes, ObjectIndexEntry& out);
+// The type and magnitude limit of an entry alone: a drawing passes over most entries on them.
+void DecodeObjectIndexTypeAndLimit(const std::uint8_t* bytes, ObjectIndexEntry& out);
 void EncodeObjectIndexEntry(const ObjectIndexEntry& entry, std::uint8_t* bytes);
 void DecodeStellarStarEntry(const std::uint8_t* bytes, StellarStarEntry& out);
 void EncodeStellarStarEntry(const StellarStarEntry& entry, std::uint8_t* bytes);

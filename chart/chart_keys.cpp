@@ -41,7 +41,7 @@ void ShowShifted() {
 void ScrollChart(int key, int direction) {
     const int step = 4 * GetDpiFactor();
     int dx = 0, dy = 0;
-    do {
+    for (;;) {
         switch (direction) {
         case kNorth: dy -= step; break;
         case kSouth: dy += step; break;
@@ -50,9 +50,11 @@ void ScrollChart(int key, int direction) {
         }
         dx = WrapChartOffset(dx);
         ShiftChart(chartState.offscreen, dx, dy);
+        // A step whose key is up by now is shown by the full redraw after the keys.
+        if (!IsKeyDown(key)) break;
         ShowShifted();
         platform::IdleWait();
-    } while (IsKeyDown(key));
+    }
     chartForm.panX = WrapChartOffset(chartForm.panX + dx);
     chartForm.panY += dy;
 }
@@ -66,7 +68,7 @@ void ScrollSkyView(int key, int direction) {
     const double lowest = preferences.word[pref::chartMode] == kChartModeVisibleSky ? 0.0 : -90.0;
     float azimuth = 0.0f, altitude = 0.0f;
     GetChartCentre(&azimuth, &altitude, nullptr);
-    do {
+    for (;;) {
         double az = azimuth, alt = altitude;
         switch (direction) {
         case kNorth: alt -= ySign * step; break;
@@ -81,11 +83,15 @@ void ScrollSkyView(int key, int direction) {
         azimuth = static_cast<float>(az);
         altitude = static_cast<float>(alt);
         SetChartCentre(azimuth, altitude);
+        // The full redraw after the key draws the view the last step leaves: a step whose
+        // key is up by now would draw the same picture just before it, a whole chart for
+        // nothing.
+        if (!IsKeyDown(key)) break;
         if (chartSkyModes.draw) chartSkyModes.draw(ChartSkyViewOptions());
         platform::MarkScreenChanged();
         platform::PresentScreen();
         platform::IdleWait();
-    } while (IsKeyDown(key));
+    }
 }
 
 }  // namespace

@@ -29,6 +29,14 @@ struct DcData {
     Point position;
     bool hasClip = false;
     std::vector<Rect> clip;          // context coordinates
+    // Where drawing lands, kept between calls while its surface, the window stack and the
+    // context's own clip stay as they were (see CanvasOf).
+    bool canvasKept = false;
+    std::uint64_t canvasStack = 0;
+    const Surface* canvasSurface = nullptr;
+    int canvasWidth = 0;
+    int canvasHeight = 0;
+    Canvas canvas;
 };
 
 std::vector<DcData>& Table() {
@@ -69,6 +77,9 @@ Dc NewDc(bool memory, Window w) {
     return Dc{(static_cast<std::uint64_t>(generation) << 32) | (index + 1)};
 }
 
+// The context's clip, paint area or bitmap changed: its canvas is worked out again.
+void ForgetCanvas(DcData& d) { d.canvasKept = false; }
+
 void Free(DcData& d) {
     gfx::Release(d.pen);
     gfx::Release(d.brush);
@@ -76,6 +87,7 @@ void Free(DcData& d) {
     gfx::Release(d.bitmap);
     d.alive = false;
     d.clip.clear();
+    ForgetCanvas(d);
     if (++d.generation == 0) d.generation = 1;
 }
 
@@ -90,20 +102,25 @@ std::vector<Rect> IntersectAll(const std::vector<Rect>& a, const Rect& r) {
 
 Rect Shift(const Rect& r, Point by) { return Rect{r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y}; }
 
-// Where a context's drawing lands now: its surface, origin and clip in surface terms.
-std::optional<Canvas> CanvasOf(DcData& d) {
+// Where a context's drawing lands now: its surface, origin and clip in surface terms; null
+// when it has nowhere to draw. Every drawing call asks, so the answer is kept in the
+// context until its bitmap or clip, or for a window the window stack, changes.
+Canvas* CanvasOf(DcData& d) {
+    Surface* surface = d.memory ? gfx::SurfaceOf(d.bitmap) : WindowSurface(d.window);
+    if (!surface || !surface->Valid()) return nullptr;
+    // Drawing on a window outside a paint still has to reach the screen.
+    if (!d.memory) MarkScreenChanged();
+    const std::uint64_t stack = d.memory ? 0 : WindowStackGeneration();
+    if (d.canvasKept && d.canvasStack == stack && d.canvasSurface == surface && d.canvasWidth == surface->width &&
+        d.canvasHeight == surface->height)
+        return &d.canvas;
     Canvas c;
+    c.surface = surface;
     std::vector<Rect> base;
     if (d.memory) {
-        c.surface = gfx::SurfaceOf(d.bitmap);
-        if (!c.surface || !c.surface->Valid()) return std::nullopt;
         base.push_back(Rect{0, 0, c.surface->width, c.surface->height});
     } else {
-        c.surface = WindowSurface(d.window);
-        if (!c.surface || !c.surface->Valid()) return std::nullopt;
         c.origin = WindowOrigin(d.window);
-        // Drawing on a window outside a paint still has to reach the screen.
-        MarkScreenChanged();
         for (Rect r : WindowVisibleRects(d.window)) {
             if (d.paintArea) r = Intersect(r, *d.paintArea);
             r = Intersect(Shift(r, c.origin), Rect{0, 0, c.surface->width, c.surface->height});
@@ -118,8 +135,15 @@ std::optional<Canvas> CanvasOf(DcData& d) {
     } else {
         c.clip = std::move(base);
     }
-    return c;
+    d.canvas = std::move(c);
+    d.canvasKept = true;
+    d.canvasStack = stack;
+    d.canvasSurface = surface;
+    d.canvasWidth = surface->width;
+    d.canvasHeight = surface->height;
+    return &d.canvas;
 }
+
 
 // The source side of a blit: a surface and where the context's (0, 0) lies in it.
 const Surface* SourceOf(DcData& d, Point* origin) {
@@ -255,6 +279,7 @@ Dc BeginPaint(Window w, Rect* updateArea) {
     if (updateArea) *updateArea = area;
     Dc dc = NewDc(false, w);
     Find(dc)->paintArea = area;
+    ForgetCanvas(*Find(dc));
     if (erase) SendMessage(w, kMsgEraseBackground, static_cast<WParam>(dc.value), 0);
     return dc;
 }
@@ -298,6 +323,7 @@ GfxObject SelectObject(Dc dc, GfxObject obj) {
         case ObjectKind::Bitmap:
             if (!d->memory) return GfxObject{};
             slot = &d->bitmap;
+            ForgetCanvas(*d);
             break;
         default: return GfxObject{};
     }
@@ -357,6 +383,7 @@ Color TextColor(Dc dc) {
 bool IntersectClip(Dc dc, const Rect& r) {
     DcData* d = Find(dc);
     if (!d) return false;
+    ForgetCanvas(*d);
     if (!d->hasClip) {
         d->clip.clear();
         if (!r.Empty()) d->clip.push_back(r);
@@ -370,6 +397,7 @@ bool IntersectClip(Dc dc, const Rect& r) {
 bool SelectClip(Dc dc, GfxObject region) {
     DcData* d = Find(dc);
     if (!d) return false;
+    ForgetCanvas(*d);
     if (!region) {
         d->hasClip = false;
         d->clip.clear();
@@ -571,10 +599,11 @@ int DrawTextIn(Dc dc, std::string_view text, const Rect& r, unsigned flags) {
     }
     const int lineHeight = text::MetricsOf(face).height;
     const int total = lineHeight * static_cast<int>(lines.size());
-    auto c = CanvasOf(*d);
-    if (!c) return total;
-    Rect clipTo = Shift(r, c->origin);
-    c->clip = IntersectAll(c->clip, clipTo);
+    const Canvas* kept = CanvasOf(*d);
+    if (!kept) return total;
+    Canvas boxed = *kept;
+    boxed.clip = IntersectAll(kept->clip, Shift(r, kept->origin));
+    Canvas* c = &boxed;
     int y = r.top;
     if ((flags & kTextSingleLine) && (flags & kTextVCenter)) y = r.top + (r.Height() - lineHeight) / 2;
     for (const std::u32string& line : lines) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace platform::gfx {
 namespace {
@@ -41,9 +42,11 @@ Span RowSpan(const Rect& box, double a, double b, int y) {
     return Span{left, box.right - 1 - (left - box.left)};
 }
 
-// A blit at one to one without a key: each clipped row is one copy. Source columns and
-// rows outside the source are left out, as the general blit leaves them.
-void CopyUnscaled(Canvas& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy) {
+// A blit at one to one: each clipped row is one copy, or without a key's pixels a loop
+// over it (the chart's stars are such blits, thousands a redraw). Source columns and rows
+// outside the source are left out, as the general blit leaves them.
+void CopyUnscaled(Canvas& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy,
+                  const std::uint16_t* key) {
     const int left = dx + dst.origin.x, top = dy + dst.origin.y;
     const Rect area{left + std::max(0, -sx), top + std::max(0, -sy), left + std::min(w, src.width - sx),
                     top + std::min(h, src.height - sy)};
@@ -51,10 +54,35 @@ void CopyUnscaled(Canvas& dst, int dx, int dy, int w, int h, const Surface& src,
     for (const Rect& clip : dst.clip) {
         const Rect part = Intersect(area, clip);
         if (part.Empty()) continue;
+        if (key) {
+            const int keyBits = *key & 0x7FFF;
+            for (int y = part.top; y < part.bottom; ++y) {
+                const std::uint16_t* __restrict from = src.Row(sy + (y - top)) + sx + (part.left - left);
+                std::uint16_t* __restrict to = dst.surface->Row(y) + part.left;
+                // Every pixel written, the key's with what was there, eight at a time: a loop
+                // the compiler runs over many pixels at once.
+                const int n = part.Width();
+                int i = 0;
+                for (; i + 8 <= n; i += 8)
+                    for (int k = 0; k < 8; ++k)
+                        to[i + k] = (from[i + k] & 0x7FFF) == keyBits ? to[i + k] : from[i + k];
+                for (; i < n; ++i) to[i] = (from[i] & 0x7FFF) == keyBits ? to[i] : from[i];
+            }
+            continue;
+        }
         const std::size_t bytes = static_cast<std::size_t>(part.Width()) * sizeof(std::uint16_t);
         for (int y = part.top; y < part.bottom; ++y)
             std::memcpy(dst.surface->Row(y) + part.left, src.Row(sy + (y - top)) + sx + (part.left - left), bytes);
     }
+}
+
+// n pixels of a row, eight at a time: vector stores even at -O2, where a plain loop over
+// 16-bit pixels is not vectorised (a chart's background is a quarter of a million pixels).
+void FillRow(std::uint16_t* row, int n, std::uint16_t pixel) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int k = 0; k < 8; ++k) row[i + k] = pixel;
+    for (; i < n; ++i) row[i] = pixel;
 }
 
 }  // namespace
@@ -74,9 +102,14 @@ Canvas WholeSurface(Surface& s) {
 }
 
 bool Visible(const Canvas& c, int x, int y) {
-    Point p{x + c.origin.x, y + c.origin.y};
-    for (const Rect& r : c.clip)
-        if (r.Contains(p)) return true;
+    const Point p{x + c.origin.x, y + c.origin.y};
+    // Pixels drawn one by one mostly fall in the rectangle the one before fell in.
+    if (c.lastHit < c.clip.size() && c.clip[c.lastHit].Contains(p)) return true;
+    for (std::size_t i = 0; i < c.clip.size(); ++i)
+        if (c.clip[i].Contains(p)) {
+            c.lastHit = i;
+            return true;
+        }
     return false;
 }
 
@@ -103,7 +136,7 @@ void FillBox(Canvas& c, const Rect& r, std::uint16_t pixel) {
     for (const Rect& clip : c.clip) {
         Rect part = Intersect(s, clip);
         if (part.Empty()) continue;
-        for (int y = part.top; y < part.bottom; ++y) std::fill_n(c.surface->Row(y) + part.left, part.Width(), pixel);
+        for (int y = part.top; y < part.bottom; ++y) FillRow(c.surface->Row(y) + part.left, part.Width(), pixel);
     }
 }
 
@@ -122,23 +155,108 @@ void Stamp(Canvas& c, int x, int y, int w, int h, const std::uint8_t* mask, std:
     }
 }
 
-void Line(Canvas& c, Point a, Point b, std::uint16_t pixel, Dash& dash) {
-    const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
-    const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-    int err = dx + dy;
-    int x = a.x, y = a.y;
-    while (x != b.x || y != b.y) {
-        if (dash.Next()) PutPixel(c, x, y, pixel);
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
+namespace {
+
+// A line's walk (see Line): n steps from a, one pixel along the major axis at every step
+// and one along the minor axis where the line's rounding says.
+struct LineWalk {
+    Point a;
+    std::int64_t dx, dy;   // both not negative
+    int sx, sy;            // 1 or -1
+    std::int64_t n;        // steps: max(dx, dy)
+
+    bool XMajor() const { return dx >= dy; }
+    std::int64_t Major() const { return XMajor() ? dx : dy; }
+    std::int64_t Minor() const { return XMajor() ? dy : dx; }
+    // Minor-axis moves after k steps: floor((2 minor k + major) / (2 major)), which never
+    // decreases with k.
+    std::int64_t MinorMoves(std::int64_t k) const {
+        if (Small(Minor()) && Small(k))
+            return (2 * Minor() * k + Major()) / (2 * Major());
+        return static_cast<std::int64_t>((2 * static_cast<__int128>(Minor()) * k + Major()) /
+                                         (2 * static_cast<__int128>(Major())));
+    }
+    // Products of two such numbers, doubled, fit 64 bits: the common case needs no wider
+    // division.
+    static bool Small(std::int64_t v) { return v > -(std::int64_t{1} << 30) && v < (std::int64_t{1} << 30); }
+    // The steps [from, to) whose pixel lies inside box (logical coordinates).
+    std::pair<std::int64_t, std::int64_t> StepsInside(const Rect& box) const {
+        const bool xMajor = XMajor();
+        // Moves from `start` by `sign` that land in [lo, hi).
+        auto moves = [](int start, int sign, int lo, int hi) {
+            return sign > 0 ? std::pair<std::int64_t, std::int64_t>{std::int64_t{lo} - start, std::int64_t{hi} - 1 - start}
+                            : std::pair<std::int64_t, std::int64_t>{std::int64_t{start} - (hi - 1), std::int64_t{start} - lo};
+        };
+        const auto [k0, k1] = xMajor ? moves(a.x, sx, box.left, box.right) : moves(a.y, sy, box.top, box.bottom);
+        const auto [j0, j1] = xMajor ? moves(a.y, sy, box.top, box.bottom) : moves(a.x, sx, box.left, box.right);
+        std::int64_t from = std::max<std::int64_t>(k0, 0), to = std::min<std::int64_t>(k1 + 1, n);
+        const std::int64_t minor = Minor(), major = Major();
+        if (j1 < 0 || (minor == 0 && j0 > 0)) return {0, 0};
+        if (minor > 0) {
+            // MinorMoves(k) >= j0  <=>  2 minor k + major >= 2 major j0, and
+            // MinorMoves(k) <= j1  <=>  2 minor k + major < 2 major (j1 + 1).
+            auto limit = [&](auto wide) {
+                using Wide = decltype(wide);
+                auto ceilDiv = [](Wide p, Wide q) { return p >= 0 ? (p + q - 1) / q : -((-p) / q); };
+                const Wide first = ceilDiv(2 * Wide{major} * j0 - major, 2 * Wide{minor});
+                const Wide end = ceilDiv(2 * Wide{major} * (j1 + 1) - major, 2 * Wide{minor});
+                if (first > from) from = first > n ? n : static_cast<std::int64_t>(first);
+                if (end < to) to = end < 0 ? 0 : static_cast<std::int64_t>(end);
+            };
+            if (Small(major) && Small(j0) && Small(j1 + 1))
+                limit(std::int64_t{});
+            else
+                limit(__int128{});
         }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
+        return {from, to};
+    }
+};
+
+}  // namespace
+
+void Line(Canvas& c, Point a, Point b, std::uint16_t pixel, Dash& dash) {
+    // Bresenham's walk, taken up only where it crosses a clip rectangle: a line may run far
+    // beyond the canvas (a grid circle at a deep zoom), and pixel by pixel, with the clip
+    // tested at each, it cost more than the rest of a chart. In each rectangle the walk
+    // starts in the very state a walk from a reaches there: the same pixels, and the dash
+    // pattern counted from a.
+    LineWalk w{a, std::abs(std::int64_t{b.x} - a.x), std::abs(std::int64_t{b.y} - a.y), a.x < b.x ? 1 : -1,
+               a.y < b.y ? 1 : -1, 0};
+    w.n = std::max(w.dx, w.dy);
+    if (w.n == 0) return;
+    const int phase = dash.phase;
+    // The segment's bounds, a and b both in: rectangles beside it are passed over at once.
+    const Rect bounds{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    if (c.surface) {
+        for (const Rect& r : c.clip) {
+            const Rect box{r.left - c.origin.x, r.top - c.origin.y, r.right - c.origin.x, r.bottom - c.origin.y};
+            if (box.right <= bounds.left || box.left > bounds.right || box.bottom <= bounds.top ||
+                box.top > bounds.bottom)
+                continue;
+            const auto [from, to] = w.StepsInside(box);
+            if (from >= to) continue;
+            const std::int64_t minorMoves = w.MinorMoves(from);
+            const std::int64_t xMoves = w.XMajor() ? from : minorMoves, yMoves = w.XMajor() ? minorMoves : from;
+            std::int64_t err = w.dx - w.dy - w.dy * xMoves + w.dx * yMoves;
+            std::int64_t x = a.x + w.sx * xMoves, y = a.y + w.sy * yMoves;
+            int on = static_cast<int>((phase + from) % kDashPeriod);
+            for (std::int64_t k = from; k < to; ++k) {
+                if (!dash.dashed || on < kDashOn)
+                    c.surface->Row(static_cast<int>(y) + c.origin.y)[x + c.origin.x] = pixel;
+                if (++on == kDashPeriod) on = 0;
+                const std::int64_t e2 = 2 * err;
+                if (e2 >= -w.dy) {
+                    err -= w.dy;
+                    x += w.sx;
+                }
+                if (e2 <= w.dx) {
+                    err += w.dx;
+                    y += w.sy;
+                }
+            }
         }
     }
+    if (dash.dashed) dash.phase = static_cast<int>((phase + w.n) % kDashPeriod);
 }
 
 void RoundBox(Canvas& c, const Rect& box, int ew, int eh, const std::uint16_t* pen, const std::uint16_t* fill) {
@@ -171,8 +289,8 @@ void RoundBox(Canvas& c, const Rect& box, int ew, int eh, const std::uint16_t* p
 void Blit(Canvas& dst, int dx, int dy, int dw, int dh, const Surface& src, int sx, int sy, int sw, int sh,
           const std::uint16_t* key) {
     if (!dst.surface || dw == 0 || dh == 0 || sw == 0 || sh == 0 || !src.Valid()) return;
-    if (!key && dw == sw && dh == sh && dw > 0 && dh > 0 && &src != dst.surface) {
-        CopyUnscaled(dst, dx, dy, dw, dh, src, sx, sy);
+    if (dw == sw && dh == sh && dw > 0 && dh > 0 && &src != dst.surface) {
+        CopyUnscaled(dst, dx, dy, dw, dh, src, sx, sy, key);
         return;
     }
     const int aw = std::abs(dw), ah = std::abs(dh);

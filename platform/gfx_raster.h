@@ -15,6 +15,7 @@ struct Canvas {
     Surface* surface = nullptr;
     Point origin;
     std::vector<Rect> clip;
+    mutable std::size_t lastHit = 0;  // the clip rectangle the last pixel tested fell in
 };
 
 // A canvas over the whole surface.

@@ -31,13 +31,13 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// Fills a surface from top-down RGB rows.
-void FromRgb(Surface& s, const std::uint8_t* rgb, int width, int height, std::size_t rowBytes) {
-    s = MakeSurface(width, height);
+// Fills a surface from top-down rows of `step` bytes a pixel, red, green and blue first.
+void FromRgb(Surface& s, const std::uint8_t* rgb, int width, int height, std::size_t rowBytes, int step = 3) {
+    s = MakeUnclearedSurface(width, height);
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* src = rgb + static_cast<std::size_t>(y) * rowBytes;
         std::uint16_t* dst = s.Row(y);
-        for (int x = 0; x < width; ++x, src += 3) dst[x] = ColorToPixel(Rgb(src[0], src[1], src[2]));
+        for (int x = 0; x < width; ++x, src += step) dst[x] = ColorToPixel(Rgb(src[0], src[1], src[2]));
     }
 }
 
@@ -73,12 +73,15 @@ bool LoadPng(const fs::path& path, Surface* out, std::string* problem) {
         return false;
     }
     const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * h * 3);
-    for (std::size_t i = 0, n = static_cast<std::size_t>(w) * h; i < n; ++i) {
+    // Transparent pixels go over black. A picture without transparency (the maps, most
+    // resources) needs no weighing: its pixels go straight from the decoded rows.
+    const std::size_t n = static_cast<std::size_t>(w) * h;
+    for (std::size_t i = 0; i < n; ++i) {
         const unsigned a = rgba[i * 4 + 3];
-        for (int c = 0; c < 3; ++c) rgb[i * 3 + c] = static_cast<std::uint8_t>(rgba[i * 4 + c] * a / 255);
+        if (a == 255) continue;
+        for (int c = 0; c < 3; ++c) rgba[i * 4 + c] = static_cast<std::uint8_t>(rgba[i * 4 + c] * a / 255);
     }
-    FromRgb(*out, rgb.data(), w, h, static_cast<std::size_t>(w) * 3);
+    FromRgb(*out, rgba.data(), w, h, static_cast<std::size_t>(w) * 4, 4);
     return true;
 }
 

@@ -444,6 +444,13 @@ bool PeekMessage(Message& out, Window filter, unsigned first, unsigned last, boo
     return false;
 }
 
+void DropMessages(unsigned first, unsigned last) {
+    Message m;
+    while (Take(m, Window{}, first, last, true)) {
+    }
+    CurrentBackend().waitInput(0);
+}
+
 LResult DispatchMessage(const Message& m) {
     if (!m.window) {
         if (m.message != kMsgRunTask) return 0;

@@ -221,12 +221,7 @@ void CopyRow(const std::uint16_t* row, int width, Uint32 format, std::uint8_t* o
         std::memcpy(out, row, static_cast<std::size_t>(width) * 2);
         return;
     }
-    auto* pixels = reinterpret_cast<std::uint32_t*>(out);
-    for (int x = 0; x < width; ++x) {
-        const Color c = PixelToColor(row[x]);
-        pixels[x] = static_cast<std::uint32_t>(RedOf(c)) << 16 | static_cast<std::uint32_t>(GreenOf(c)) << 8 |
-                    static_cast<std::uint32_t>(BlueOf(c));
-    }
+    RowToRgb888(row, width, reinterpret_cast<std::uint32_t*>(out));
 }
 
 void Present(const Surface& screen) {
@@ -395,6 +390,30 @@ void Uninstall() {
 }
 
 bool Installed() { return S().installed; }
+
+namespace {
+
+// One pixel: each channel's five bits and its top three again below them, worked out in
+// 16-bit lanes.
+inline std::uint32_t Rgb888(std::uint16_t p) {
+    const auto red = static_cast<std::uint16_t>(((p >> 7) & 0xF8) | ((p >> 12) & 7));
+    const auto green = static_cast<std::uint16_t>(((p >> 2) & 0xF8) | ((p >> 7) & 7));
+    const auto blue = static_cast<std::uint16_t>(((p << 3) & 0xF8) | ((p >> 2) & 7));
+    return static_cast<std::uint16_t>(blue | green << 8) | static_cast<std::uint32_t>(red) << 16;
+}
+
+}  // namespace
+
+// A frame is a third of a million pixels, converted at every present: eight at a time,
+// which the compiler turns into a few vector instructions even at -O2.
+void RowToRgb888(const std::uint16_t* row, int width, std::uint32_t* out) {
+    const std::uint16_t* __restrict from = row;
+    std::uint32_t* __restrict to = out;
+    int x = 0;
+    for (; x + 8 <= width; x += 8)
+        for (int k = 0; k < 8; ++k) to[x + k] = Rgb888(from[x + k]);
+    for (; x < width; ++x) to[x] = Rgb888(from[x]);
+}
 
 int Scale() { return S().scale; }
 

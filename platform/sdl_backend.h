@@ -6,6 +6,7 @@
 //
 // Everything runs on the interface thread, which must be the thread that installs the
 // backend; only wake() may come from another thread.
+#include <cstdint>
 #include <string>
 
 namespace platform::sdl {
@@ -31,5 +32,9 @@ void Uninstall();
 bool Installed();
 // The screen scale of the open window.
 int Scale();
+
+// One row of the screen's 5-5-5 pixels as a 24-bit display's 8-8-8 ones (red in bits
+// 16-23), each channel widened as PixelToColor widens it.
+void RowToRgb888(const std::uint16_t* row, int width, std::uint32_t* out);
 
 }  // namespace platform::sdl

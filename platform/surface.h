@@ -3,6 +3,11 @@
 // rows stored bottom-up, each row padded to 4 bytes. Every top-level window, compatible
 // bitmap and device-independent section is a Surface.
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/types.h"
@@ -18,11 +23,33 @@ constexpr Color PixelToColor(std::uint16_t p) {
 }
 constexpr int SurfaceStride(int width) { return ((width * 16 + 31) / 32) * 4; }
 
+// Leaves the bytes a vector grows by as they come, where std::allocator clears them: a
+// surface that its maker draws over whole (a decoded picture) is not cleared first.
+template <class T>
+struct UnclearedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnclearedAllocator<U>;
+    };
+    UnclearedAllocator() = default;
+    template <class U>
+    UnclearedAllocator(const UnclearedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using SurfaceBytes = std::vector<std::uint8_t, UnclearedAllocator<std::uint8_t>>;
+
 struct Surface {
     int width = 0;
     int height = 0;
     int stride = 0;                    // bytes per row
-    std::vector<std::uint8_t> bits;    // stride * height bytes, last screen row first
+    SurfaceBytes bits;                 // stride * height bytes, last screen row first
 
     // Address of the pixel at screen row y (0 = top), column x. No bounds check.
     std::uint16_t* Row(int y) { return reinterpret_cast<std::uint16_t*>(bits.data() + static_cast<std::size_t>(height - 1 - y) * stride); }
@@ -30,14 +57,27 @@ struct Surface {
     bool Valid() const { return width > 0 && height > 0; }
 };
 
-// Zero-filled; width or height <= 0 gives an invalid (empty) surface.
-inline Surface MakeSurface(int width, int height) {
+// For a maker that writes every pixel: the pixels are left as they come, the bytes that
+// pad each row to 4 are cleared (two equal pictures are equal surfaces). Width or height
+// <= 0 gives an invalid (empty) surface.
+inline Surface MakeUnclearedSurface(int width, int height) {
     Surface s;
     if (width <= 0 || height <= 0) return s;
     s.width = width;
     s.height = height;
     s.stride = SurfaceStride(width);
-    s.bits.assign(static_cast<std::size_t>(s.stride) * height, 0);
+    s.bits.resize(static_cast<std::size_t>(s.stride) * height);
+    const std::size_t used = static_cast<std::size_t>(width) * 2;
+    if (used < static_cast<std::size_t>(s.stride))
+        for (int y = 0; y < height; ++y)
+            std::memset(s.bits.data() + static_cast<std::size_t>(y) * s.stride + used, 0, s.stride - used);
+    return s;
+}
+
+// Zero-filled; width or height <= 0 gives an invalid (empty) surface.
+inline Surface MakeSurface(int width, int height) {
+    Surface s = MakeUnclearedSurface(width, height);
+    if (!s.bits.empty()) std::memset(s.bits.data(), 0, s.bits.size());
     return s;
 }
 

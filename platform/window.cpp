@@ -56,8 +56,11 @@ LResult Invoke(WindowProc proc, Window w, unsigned message, WParam wParam, LPara
     return result;
 }
 
+void StackChanged() { ++C().stack; }
+
 void FreePending() {
     Core& c = C();
+    if (!c.pendingFree.empty()) StackChanged();
     for (std::size_t index : c.pendingFree) {
         WindowRecord& r = *c.slots[index];
         const std::uint32_t next = r.generation + 1 == 0 ? 1 : r.generation + 1;
@@ -214,6 +217,7 @@ void RaiseTop(Window w) {
     if (it == c.topLevels.end()) return;
     c.topLevels.erase(it);
     c.topLevels.push_back(w);
+    StackChanged();
     std::vector<Window> owned;
     for (Window t : c.topLevels) {
         WindowRecord* r = Find(t);
@@ -233,6 +237,7 @@ void LoseFocusIn(Window subtree) {
 
 void MarkDestroying(WindowRecord& r) {
     r.destroying = true;
+    StackChanged();
     for (Window cw : r.children)
         if (WindowRecord* ch = Find(cw)) MarkDestroying(*ch);
     for (Window tw : C().topLevels) {
@@ -257,6 +262,7 @@ void Finalize(WindowRecord& r) {
     if (c.capture == w) c.capture = Window{};
     if (c.accelWindow == w) c.hasAccel = false;
     r.alive = false;
+    StackChanged();
     NoteDead(w);
     const std::size_t index = static_cast<std::size_t>((w.value & 0xFFFFFFFFu) - 1);
     c.pendingFree.push_back(index);
@@ -267,6 +273,7 @@ void DestroyTree(Window w) {
     if (!r) return;
     if (!r->parent && r->visible) Expose(*r);
     r->visible = false;
+    StackChanged();
     std::vector<Window> owned;
     for (Window t : C().topLevels) {
         WindowRecord* o = Find(t);
@@ -330,6 +337,7 @@ Window CreateWindow(const WindowSpec& desc) {
         c.topLevels.push_back(w);
     }
     NoteAlive(w);
+    StackChanged();
     if (desc.visible) InvalidateTree(r, ClientOf(r), true);
     Touch();
     if (SendMessage(w, kMsgCreate, 0, desc.createParam) == -1) {
@@ -372,6 +380,7 @@ void ResetWindows() {
         if (!DestroyWindow(top)) {
             // A record that cannot be destroyed normally (already being destroyed) is dropped.
             c.topLevels.pop_back();
+            StackChanged();
         }
     }
     c.timers.clear();
@@ -568,6 +577,7 @@ bool MoveWindow(Window w, const Rect& rect, bool repaint) {
     const bool resized = target.Width() != r->rect.Width() || target.Height() != r->rect.Height();
     if (repaint) Expose(*r);
     r->rect = target;
+    StackChanged();
     if (!r->parent && resized) ResizeSurface(*r);
     if (repaint || (!r->parent && resized)) InvalidateTree(*r, ClientOf(*r), true);
     Touch();
@@ -587,12 +597,14 @@ bool ShowWindow(Window w, bool show) {
     }
     if (show) {
         r->visible = true;
+        StackChanged();
         if (ShownChain(r)) InvalidateTree(*r, ClientOf(*r), true);
         Touch();
         if (!r->parent && r->enabled) Activate(w, kActive);
     } else {
         Expose(*r);
         r->visible = false;
+        StackChanged();
         Touch();
         if (InSubtree(w, c.capture)) c.capture = Window{};
         if (InSubtree(w, c.focus)) {
@@ -621,6 +633,7 @@ bool BringWindowToTop(Window w) {
         auto& ch = p->children;
         ch.erase(std::remove(ch.begin(), ch.end(), w), ch.end());
         ch.push_back(w);
+        StackChanged();
         if (r->visible) InvalidateTree(*r, ClientOf(*r), true);
         Touch();
     }
@@ -792,9 +805,35 @@ Point WindowOrigin(Window w) {
     return r ? OriginInTop(r) : Point{};
 }
 
-std::vector<Rect> WindowVisibleRects(Window w) {
-    WindowRecord* r = Find(w);
-    if (!r || !ShownChain(r)) return {};
+namespace {
+
+// Joins rectangles that line up edge to edge into one until none do: the same area in
+// fewer pieces. Subtracting the children one by one leaves the area in many small pieces,
+// and every drawing call on the window tests each of them.
+void Coalesce(std::vector<Rect>& set) {
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < set.size() && !joined; ++i) {
+            for (std::size_t j = 0; j < set.size() && !joined; ++j) {
+                Rect& a = set[i];
+                const Rect& b = set[j];
+                if (i == j) continue;
+                if (a.left == b.left && a.right == b.right && a.bottom == b.top) {
+                    a.bottom = b.bottom;
+                } else if (a.top == b.top && a.bottom == b.bottom && a.right == b.left) {
+                    a.right = b.right;
+                } else {
+                    continue;
+                }
+                set.erase(set.begin() + static_cast<std::ptrdiff_t>(j));
+                joined = true;
+            }
+        }
+    }
+}
+
+std::vector<Rect> ComputeVisibleRects(WindowRecord* r) {
+    if (!ShownChain(r)) return {};
     std::vector<Rect> set{ClientOf(*r)};
     for (Window cw : r->children) {
         WindowRecord* c = Find(cw);
@@ -828,7 +867,24 @@ std::vector<Rect> WindowVisibleRects(Window w) {
         }
         node = p;
     }
+    Coalesce(set);
     return set;
+}
+
+}  // namespace
+
+std::uint64_t WindowStackGeneration() { return C().stack; }
+
+std::vector<Rect> WindowVisibleRects(Window w) {
+    WindowRecord* r = Find(w);
+    if (!r) return {};
+    // Worked out again only once the window stack has changed: drawing asks for them on
+    // every call, and walking the tree each time cost more than the drawing itself.
+    if (r->visibleStack != C().stack) {
+        r->visibleRects = ComputeVisibleRects(r);
+        r->visibleStack = C().stack;
+    }
+    return r->visibleRects;
 }
 
 bool InvalidateRect(Window w, const Rect* r, bool erase) {

@@ -198,6 +198,10 @@ bool PeekMessage(Message& out, Window filter, unsigned first, unsigned last, boo
 LResult DispatchMessage(const Message& m);
 // Removes every pending message in the range (input in it included).
 void FlushMessages(unsigned first, unsigned last);
+// Removes the messages of the range as removing looks until an empty one would, the empty
+// look polling the backend, but without presenting the screen as a look does: a form
+// that drops its queued input halfway through drawing has nothing worth showing yet.
+void DropMessages(unsigned first, unsigned last);
 
 // Whether anything would be taken now (posted or input messages, quit, paint, due timers).
 bool HasPendingWork();
@@ -264,6 +268,9 @@ int RunMessageLoop();
 // The surface of w's top-level (null for a bad handle) and w's client origin inside it.
 Surface* WindowSurface(Window w);
 Point WindowOrigin(Window w);
+// Counts the changes of the window stack: a window made or destroyed, shown or hidden,
+// moved, resized or restacked. What is worked out from the stack holds while it stays.
+std::uint64_t WindowStackGeneration();
 // The parts of w's client area (client coordinates) not hidden by its visible children or
 // by higher visible siblings of it or of its ancestors; empty when w is not visible.
 std::vector<Rect> WindowVisibleRects(Window w);

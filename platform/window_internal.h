@@ -35,6 +35,9 @@ struct WindowRecord {
     bool erase = false;
     Window lastFocus;              // top-levels: the focus to give back on activation
     DialogProc dialogProc = nullptr;
+    // WindowVisibleRects as of window stack generation visibleStack (0: never worked out).
+    std::uint64_t visibleStack = 0;
+    std::vector<Rect> visibleRects;
 };
 
 struct TimerRecord {
@@ -70,6 +73,8 @@ struct Core {
     IdleHook idle = nullptr;
     std::uint64_t generation = 1;
     std::uint64_t presented = 0;
+    std::uint64_t stack = 1;        // see WindowStackGeneration
+
     Surface screen;
     int scale = 1;
     int width = 0;
@@ -90,6 +95,9 @@ void ClearQueue();
 void ClearInput();
 std::uint32_t Now();
 bool TickReached(std::uint32_t due, std::uint32_t now);
+
+// Any change of which windows exist, their z-order, visibility or placement.
+void StackChanged();
 
 // Called when the outermost procedure returns.
 void FreePending();

@@ -1,5 +1,6 @@
 #include "shell/busy_indicator.h"
 
+#include "platform/clock.h"
 #include "platform/window.h"
 
 BusyIndicator busyIndicator;
@@ -23,11 +24,16 @@ void StepBusyIndicator(int flag) {
         DeleteOffscreen(b.savedRect);
         b.savedRect = SaveRect(Bounds{b.x, b.y, b.width, b.height});
         b.active = 1;
+        b.shownAt = platform::TickCount() - kBusyFramePeriod;
     }
     DrawBitmapMasked(kBusyFirstFrame + b.frame, b.x + static_cast<int>(screenScale.horizontal),
                      b.y + static_cast<int>(4 * screenScale.vertical));
     b.frame = (b.frame + 1) % kBusyFrames;
-    // A long computation does not come back to the loop: show the frame now.
+    // A long computation does not come back to the loop: the frame is shown from here, with
+    // what the computation drew beside it (its progress), as often as the eye follows.
+    const std::uint32_t now = platform::TickCount();
+    if (now - b.shownAt < kBusyFramePeriod) return;
+    b.shownAt = now;
     platform::PresentScreen();
 }
 

@@ -3,6 +3,8 @@
 // each step starts it and moves it on one frame (a small animation in the middle of the screen, over a saved copy of
 // what it covers), HideBusy puts the screen back. While the satellites form is open the
 // indicator is the wait cursor instead (SetTrackingFlag(1)).
+#include <cstdint>
+
 #include "core/report.h"
 #include "shell/draw_targets.h"
 
@@ -16,13 +18,19 @@ struct BusyIndicator {
     DrawWindow* savedRect = nullptr;
     int mode = 0;               // 1: the wait cursor instead of the animation
     int frame = 0;              // 0..9, kept between uses
+    std::uint32_t shownAt = 0;  // tick count of the last frame presented
 };
 extern BusyIndicator busyIndicator;
 
 constexpr int kBusyFirstFrame = 6081;  // bitmaps 6081 to 6090
 constexpr int kBusyFrames = 10;
 
-// ShowBusy: a 0 flag does nothing.
+// Milliseconds between two presented frames of the animation.
+constexpr std::uint32_t kBusyFramePeriod = 100;
+
+// ShowBusy: a 0 flag does nothing. Every step draws the next frame; the screen is
+// presented with the first and then at most once a kBusyFramePeriod, a whole frame of the
+// screen for a small animation (a long computation steps it hundreds of times a second).
 void StepBusyIndicator(int flag);
 // HideBusy: removes the indicator (the flag is not used).
 void RemoveBusyIndicator(int flag);

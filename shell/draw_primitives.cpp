@@ -1,6 +1,9 @@
 #include "shell/draw_primitives.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <cstdlib>
 
 #include "platform/gfx_context.h"
@@ -75,25 +78,53 @@ void DrawLine(int x0, int y0, int x1, int y1) {
         platform::Polyline(drawState.dc, points, 2);
         return;
     }
-    const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
-    const int sx = x0 > x1 ? -1 : 1, sy = y0 > y1 ? -1 : 1;
-    int x = x0, y = y0;
-    if (dx < dy) {
-        int e = 2 * dx - dy;
-        for (int i = 0; i <= dy; ++i) {
-            DrawPixel(x, y);
-            y += sy;
-            if (e > 0) x += sx;
-            e += e < 1 ? 2 * dx : 2 * (dx - dy);
-        }
-    } else {
-        int e = 2 * dy - dx;
-        for (int i = 0; i <= dx; ++i) {
-            DrawPixel(x, y);
-            x += sx;
-            if (e > 0) y += sy;
-            e += e < 1 ? 2 * dy : 2 * (dy - dx);
-        }
+    DrawWindow* t = PixelTarget();
+    // The midpoint walk: step k of 0 .. major sets one pixel, moving one pixel along the
+    // major axis at every step and along the minor one where the line's rounding says;
+    // both ends are drawn. A line may reach far beyond the bitmap (a constellation line at
+    // a deep zoom), so the steps that land inside it are worked out first and the walk
+    // starts at the first of them in the state it would have reached there: the same
+    // pixels as a walk from (x0, y0).
+    const bool xMajor = std::abs(static_cast<std::int64_t>(x1) - x0) >= std::abs(static_cast<std::int64_t>(y1) - y0);
+    const std::int64_t major = xMajor ? std::abs(std::int64_t{x1} - x0) : std::abs(std::int64_t{y1} - y0);
+    const std::int64_t minor = xMajor ? std::abs(std::int64_t{y1} - y0) : std::abs(std::int64_t{x1} - x0);
+    const int majorStart = xMajor ? x0 : y0, minorStart = xMajor ? y0 : x0;
+    const int majorSign = (xMajor ? x0 > x1 : y0 > y1) ? -1 : 1;
+    const int minorSign = (xMajor ? y0 > y1 : x0 > x1) ? -1 : 1;
+    // The moves from `start` by `sign` that land in [0, size).
+    auto moves = [](int start, int sign, int size) {
+        return sign > 0 ? std::pair<std::int64_t, std::int64_t>{-std::int64_t{start}, std::int64_t{size} - 1 - start}
+                        : std::pair<std::int64_t, std::int64_t>{std::int64_t{start} - (size - 1), start};
+    };
+    const auto [k0, k1] = moves(majorStart, majorSign, xMajor ? t->width : t->height);
+    const auto [j0, j1] = moves(minorStart, minorSign, xMajor ? t->height : t->width);
+    std::int64_t from = std::max<std::int64_t>(k0, 0), to = std::min<std::int64_t>(k1, major);  // steps, both in
+    if (j1 < 0 || (minor == 0 && j0 > 0)) return;
+    using Wide = __int128;
+    // Minor moves after k steps: floor((2 minor k + major - 1) / (2 major)).
+    auto minorMoves = [&](std::int64_t k) {
+        return major == 0 ? 0 : static_cast<std::int64_t>((2 * Wide{minor} * k + major - 1) / (2 * Wide{major}));
+    };
+    if (minor > 0) {
+        auto ceilDiv = [](Wide p, Wide q) { return p >= 0 ? (p + q - 1) / q : -((-p) / q); };
+        // minorMoves(k) >= j0  <=>  2 minor k >= 2 major j0 - major + 1
+        const Wide first = ceilDiv(2 * Wide{major} * j0 - major + 1, 2 * Wide{minor});
+        // minorMoves(k) <= j1  <=>  2 minor k < 2 major (j1 + 1) - major + 1
+        const Wide end = ceilDiv(2 * Wide{major} * (j1 + 1) - major + 1, 2 * Wide{minor});
+        if (first > from) from = first > major ? major + 1 : static_cast<std::int64_t>(first);
+        if (end - 1 < to) to = end - 1 < 0 ? -1 : static_cast<std::int64_t>(end - 1);
+    }
+    std::int64_t j = minorMoves(from);
+    std::int64_t e = 2 * minor - major + 2 * minor * from - 2 * major * j;
+    std::int64_t a = majorStart + majorSign * from, b = minorStart + minorSign * j;
+    for (std::int64_t k = from; k <= to; ++k) {
+        if (xMajor)
+            DrawPixel(static_cast<int>(a), static_cast<int>(b));
+        else
+            DrawPixel(static_cast<int>(b), static_cast<int>(a));
+        a += majorSign;
+        if (e > 0) b += minorSign;
+        e += e < 1 ? 2 * minor : 2 * (minor - major);
     }
 }
 

@@ -77,17 +77,15 @@ void DropTarget() {
     }
 }
 
-// A new 16-bit offscreen holding a copy of a bitmap object, turned red when asked.
+// A new 16-bit offscreen drawing into a bitmap object, which it owns from now on (no copy
+// of a decoded picture: a world map half is 3 MB), turned red when asked. Null, the bitmap
+// deleted, when it cannot be made.
 DrawWindow* OffscreenFromBitmap(GfxObject bitmap, int bitsPerPixel, bool night) {
-    platform::BitmapInfo info;
-    if (!platform::GetBitmapInfo(bitmap, &info)) return nullptr;
-    DrawWindow* record = CreateOffscreenDIB(info.width, info.height, bitsPerPixel);
-    if (!record) return nullptr;
-    Dc source = platform::MakeMemoryDc(Dc{});
-    GfxObject old = platform::SelectObject(source, bitmap);
-    platform::CopyBlit(record->dc, 0, 0, info.width, info.height, source, 0, 0);
-    platform::SelectObject(source, old);
-    platform::DeleteDc(source);
+    DrawWindow* record = bitsPerPixel == 16 ? OffscreenOwning(bitmap) : nullptr;
+    if (!record) {
+        platform::DeleteObject(bitmap);
+        return nullptr;
+    }
     if (night) ConvertToNightColors(record);
     return record;
 }
@@ -95,9 +93,7 @@ DrawWindow* OffscreenFromBitmap(GfxObject bitmap, int bitsPerPixel, bool night) 
 DrawWindow* LoadResource(int resourceId, bool night) {
     GfxObject bitmap = platform::LoadBitmapResource(resourceId);
     if (!bitmap) return nullptr;
-    DrawWindow* record = OffscreenFromBitmap(bitmap, 16, night);
-    platform::DeleteObject(bitmap);
-    return record;
+    return OffscreenFromBitmap(bitmap, 16, night);
 }
 
 // Bitmap resources decoded once per run: the 16-bit offscreen of each resource id, by day
@@ -288,10 +284,7 @@ GfxObject CreateDibBitmap(int width, int height, int bitsPerPixel, std::uint8_t*
     return platform::MakeSection(width, height, bitsPerPixel, pixels);
 }
 
-DrawWindow* CreateOffscreenDIB(int width, int height, int bitsPerPixel) {
-    std::uint8_t* pixels = nullptr;
-    GfxObject bitmap = CreateDibBitmap(width, height, bitsPerPixel, &pixels);
-    if (!bitmap) return nullptr;
+DrawWindow* OffscreenOwning(GfxObject bitmap) {
     Dc dc = platform::MakeMemoryDc(Dc{});
     platform::BitmapInfo info;
     if (!dc || !platform::GetBitmapInfo(bitmap, &info)) {
@@ -304,14 +297,19 @@ DrawWindow* CreateOffscreenDIB(int width, int height, int bitsPerPixel) {
     record->dc = dc;
     record->bitmap = bitmap;
     record->previousBitmap = platform::SelectObject(dc, bitmap);
-    record->width = width;
-    record->height = height;
-    record->pixels = pixels;
+    record->width = info.width;
+    record->height = info.height;
+    record->pixels = info.bits;
     record->bitsPerPixel = static_cast<std::int16_t>(info.bitsPerPixel);
     record->stride = static_cast<std::int16_t>(info.stride);
     record->bytesPerPixel = static_cast<std::int16_t>(info.bitsPerPixel < 9 ? 1 : info.bitsPerPixel / 8);
     UseSchemeTextColours(dc);
     return record;
+}
+
+DrawWindow* CreateOffscreenDIB(int width, int height, int bitsPerPixel) {
+    GfxObject bitmap = CreateDibBitmap(width, height, bitsPerPixel, nullptr);
+    return bitmap ? OffscreenOwning(bitmap) : nullptr;
 }
 
 void DeleteOffscreen(DrawWindow* record) {
@@ -334,9 +332,7 @@ DrawWindow* LoadBitmapOffscreen(int resourceId, int bitsPerPixel) {
     }
     GfxObject bitmap = platform::LoadBitmapResource(resourceId);
     if (!bitmap) return nullptr;
-    DrawWindow* record = OffscreenFromBitmap(bitmap, bitsPerPixel, NightMode() != 0);
-    platform::DeleteObject(bitmap);
-    return record;
+    return OffscreenFromBitmap(bitmap, bitsPerPixel, NightMode() != 0);
 }
 
 const DrawWindow* CachedBitmap(int resourceId) { return CachedResource(resourceId, NightMode()); }
@@ -345,10 +341,15 @@ const DrawWindow* CachedBitmapAt(int resourceId, int width, int height) {
     return CachedResource(resourceId, NightMode(), width, height);
 }
 
+std::uint64_t pictureCacheGeneration = 1;
+
 void ClearPictureCache() {
     for (CachedPicture& c : PictureCache()) DeleteOffscreen(c.record);
     PictureCache().clear();
+    ++pictureCacheGeneration;
 }
+
+std::uint64_t PictureCacheGeneration() { return pictureCacheGeneration; }
 
 DrawWindow* LoadBitmap16(int resourceId) { return LoadBitmapOffscreen(resourceId, 16); }
 
@@ -363,9 +364,7 @@ DrawWindow* DecodeImageFile(const std::string& full, int bitsPerPixel, bool* the
         *there = std::filesystem::exists(full, ec);
         return nullptr;
     }
-    DrawWindow* record = OffscreenFromBitmap(bitmap, bitsPerPixel, NightMode() != 0);
-    platform::DeleteObject(bitmap);
-    return record;
+    return OffscreenFromBitmap(bitmap, bitsPerPixel, NightMode() != 0);
 }
 
 }  // namespace

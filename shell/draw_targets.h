@@ -112,6 +112,9 @@ platform::Dc GetDrawDC();
 
 DrawWindow* CreateOffscreen(int width, int height);
 DrawWindow* CreateOffscreenDIB(int width, int height, int bitsPerPixel);
+// An offscreen drawing into a 16-bit bitmap object, which it owns from now on (deleted with
+// it, or at once when no record can be made).
+DrawWindow* OffscreenOwning(platform::GfxObject bitmap);
 platform::GfxObject CreateDibBitmap(int width, int height, int bitsPerPixel, std::uint8_t** pixels);
 void DeleteOffscreen(DrawWindow* record);
 // An offscreen that is deleted when its holder lets it go or takes another.
@@ -130,6 +133,9 @@ const DrawWindow* CachedBitmap(int resourceId);
 // The cached picture stretched to width x height (made once, then kept the same way).
 const DrawWindow* CachedBitmapAt(int resourceId, int width, int height);
 void ClearPictureCache();
+// Counts the emptyings of the picture cache: a holder of a cached picture found under an
+// older count holds a freed one.
+std::uint64_t PictureCacheGeneration();
 // A picture file (program path, as "img\ngc\ngc1.jpg") into a new 16-bit offscreen,
 // turned red in night mode. A missing file shows "Can't find" with the path, a file that
 // cannot be shown (damaged, too large) "Can't load picture" with the path and why; both

@@ -39,6 +39,18 @@ unsigned TakePending(unsigned first, unsigned last) {
     return platform::PeekMessage(m, platform::Window{}, first, last, true) ? m.message : 0u;
 }
 
+// Drops the pending input of a range without showing the screen: the chart drops its pen
+// input between drawing the sky and its toolbar, and a frame shown there was shown again,
+// complete, a moment later.
+void DropPending(unsigned first, unsigned last) {
+    if (pendingInputSource) {
+        while (pendingInputSource(first, last) != 0) {
+        }
+        return;
+    }
+    platform::DropMessages(first, last);
+}
+
 constexpr unsigned kFirstKey = 0x100;
 constexpr unsigned kLastKey = 0x108;
 constexpr unsigned kFirstPen = 0x200;
@@ -125,14 +137,12 @@ std::uint32_t GetTicksPerSecond() { return 1000u; }
 
 void FlushKeyEvents() {
     if (pendingInputKept > 0) return;
-    while (TakePending(kFirstKey, kLastKey) != 0) {
-    }
+    DropPending(kFirstKey, kLastKey);
 }
 
 void FlushPenEvents() {
     if (pendingInputKept > 0) return;
-    while (TakePending(kFirstPen, kLastPen) != 0) {
-    }
+    DropPending(kFirstPen, kLastPen);
 }
 
 KeepPendingInput::KeepPendingInput() { ++pendingInputKept; }

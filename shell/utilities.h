@@ -45,7 +45,8 @@ std::uint32_t GetSeconds();
 std::uint32_t GetTicksPerSecond();
 
 // Drop every pending keyboard message (0x100-0x108) or stylus message (0x200-0x20A), so
-// that taps and key repeats made during a long drawing are not acted on.
+// that taps and key repeats made during a long drawing are not acted on. The screen is not
+// presented: what was drawn shows at the next wait or explicit present.
 void FlushKeyEvents();
 void FlushPenEvents();
 // While one lives, FlushKeyEvents and FlushPenEvents leave the queue alone. For drawing

@@ -12,7 +12,7 @@ namespace {
 bool NightShown() { return preferences.word[pref::nightMode] > 0; }
 
 // A half at (x, y), its top-left colour (the sea) left out so the fill shows through.
-void DrawHalf(DrawWindow* half, int x, int y) {
+void DrawHalf(const DrawWindow* half, int x, int y) {
     if (!half) {
         DrawWorldMapGraticule(x, y, kWorldMapHalf, kWorldMapHalf);
         return;
@@ -49,19 +49,17 @@ void WorldMapPlaceAt(int x, int y, const Bounds& view, int offsetX, int offsetY,
     *latitude = 90.0 - (y - view.y - offsetY) * kWorldMapDegreesPerPixelY;
 }
 
-void FreeWorldMapHalves(WorldMapHalves* halves) {
-    DeleteOffscreen(halves->west);
-    DeleteOffscreen(halves->east);
-    *halves = WorldMapHalves{};
-}
+void FreeWorldMapHalves(WorldMapHalves* halves) { *halves = WorldMapHalves{}; }
 
 void LoadWorldMapHalves(WorldMapHalves* halves) {
     const int night = preferences.word[pref::nightMode];
-    if (halves->night == night) return;
-    FreeWorldMapHalves(halves);
-    halves->west = LoadBitmap16(kWorldMapWestBitmap);
-    halves->east = LoadBitmap16(kWorldMapEastBitmap);
+    if (halves->night == night && halves->pictures == PictureCacheGeneration()) return;
+    // Blitted from where they were decoded: a copy of each was 3 MB to clear and fill at
+    // every opening of the page.
+    halves->west = CachedBitmap(kWorldMapWestBitmap);
+    halves->east = CachedBitmap(kWorldMapEastBitmap);
     halves->night = night;
+    halves->pictures = PictureCacheGeneration();
 }
 
 platform::Color WorldMapSeaColour() { return NightShown() ? platform::Rgb(0, 0, 0) : platform::Rgb(153, 153, 203); }

@@ -5,6 +5,8 @@
 // of the west half and 1207 pixels from pole to pole. Where a picture was not made the
 // lines of a graticule stand in for it, so the map still scrolls and a tap still lands where
 // the lines say.
+#include <cstdint>
+
 #include "shell/draw_targets.h"
 
 inline constexpr int kWorldMapWestBitmap = 6015;
@@ -23,16 +25,19 @@ void PlaceWorldMapHalves(int viewHeight, int* offsetX, int* offsetY, int* westX,
 // The place (longitude west positive, latitude) under a point of the world-map view.
 void WorldMapPlaceAt(int x, int y, const Bounds& view, int offsetX, int offsetY, double* longitude, double* latitude);
 
-// The halves as last loaded, kept by their owner while its form is open so that a drag
-// does not read them again at every step; `night` is the night mode they were loaded for.
-// A half that could not be loaded stays null and is drawn as a graticule.
+// The halves as last found, for a drag not to look them up at every step: the pictures
+// themselves are the run's decoded ones (CachedBitmap), decoded once and kept, not the
+// holder's; `night` is the night mode and `pictures` the picture cache's generation they
+// were found under. A half that could not be loaded stays null and is drawn as a graticule.
 struct WorldMapHalves {
-    DrawWindow* west = nullptr;
-    DrawWindow* east = nullptr;
+    const DrawWindow* west = nullptr;
+    const DrawWindow* east = nullptr;
     int night = -1;
+    std::uint64_t pictures = 0;
 };
-// Loads the halves unless they were loaded for the night mode in force.
+// Finds the halves unless they were found for the night mode and pictures in force.
 void LoadWorldMapHalves(WorldMapHalves* halves);
+// Lets go of them (the pictures stay decoded for the next opening).
 void FreeWorldMapHalves(WorldMapHalves* halves);
 
 // The sea colour under the map (black in night modes).

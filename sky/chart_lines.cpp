@@ -70,12 +70,22 @@ bool PlacePixel(std::int32_t lst, std::int32_t ra, std::int32_t dec, int* x, int
     return true;
 }
 
+// The sines and cosines of a sky view's turn and tilt, worked out once for all the points
+// of a drawing.
+struct ViewTurn {
+    const SkyView& view;
+    std::int32_t ca = 0, sa = 0, ct = 0, st = 0;
+    explicit ViewTurn(const SkyView& v) : view(v) {
+        FixSinCos(v.turn, &ca, &sa);
+        FixSinCos(v.tilt, &ct, &st);
+    }
+};
+
 // A point of the horizon frame (x west, y north, z up; 8.24) through the sky view's turn
 // and tilt; false behind the view.
-bool ViewPoint(const SkyView& view, std::int32_t px, std::int32_t py, std::int32_t pz, int* x, int* y) {
-    std::int32_t ca, sa, ct, st;
-    FixSinCos(view.turn, &ca, &sa);
-    FixSinCos(view.tilt, &ct, &st);
+bool ViewPoint(const ViewTurn& turn, std::int32_t px, std::int32_t py, std::int32_t pz, int* x, int* y) {
+    const SkyView& view = turn.view;
+    const std::int32_t ca = turn.ca, sa = turn.sa, ct = turn.ct, st = turn.st;
     const std::int32_t w = FixProduct(ca, py) + FixProduct(px, sa);
     const std::int32_t depth = FixProduct(ct, w) + FixProduct(pz, st);
     if (depth < 1) return false;
@@ -88,7 +98,7 @@ bool ViewPoint(const SkyView& view, std::int32_t px, std::int32_t py, std::int32
 
 // A place through the active rows of the sky matrix onto the view; z is the sine of its
 // altitude.
-bool SkyPoint(const SkyView& view, std::int32_t ra, std::int32_t dec, int* x, int* y, std::int32_t* z) {
+bool SkyPoint(const ViewTurn& view, std::int32_t ra, std::int32_t dec, int* x, int* y, std::int32_t* z) {
     std::int32_t px = 0, py = 0, pz = 0;
     ProjectToChart(ra, dec, &px, &py, &pz);
     if (z) *z = pz;
@@ -346,7 +356,8 @@ void DrawEcliptic(float lst, platform::Color colour, int xMin, int xMax) {
 
 // ---- Sky views ---------------------------------------------------------------------------------
 
-void DrawSkyViewEcliptic(const SkyView& view, int wholeSphere) {
+void DrawSkyViewEcliptic(const SkyView& sky, int wholeSphere) {
+    const ViewTurn view(sky);
     std::int32_t ce = 0, se = 0;
     FixSinCos(kObliquityFixed, &ce, &se);
     bool previous = false;
@@ -370,8 +381,9 @@ void DrawSkyViewGrid(const SkyView& view, int horizonFlag, int visibleSkyOnly) {
     DrawSkyViewGrid(view, horizonFlag, visibleSkyOnly, ChartSetting(pref::skyViewPlain) != 0);
 }
 
-void DrawSkyViewGrid(const SkyView& view, int horizonFlag, int visibleSkyOnly, bool plain) {
+void DrawSkyViewGrid(const SkyView& sky, int horizonFlag, int visibleSkyOnly, bool plain) {
     if (plain) return;
+    const ViewTurn view(sky);
     const int ringWanted = skyCacheKey.horizonFlag;
     SelectHorizonOnlyMatrix();
     skyCacheKey.horizonFlag = horizonFlag;
@@ -408,7 +420,7 @@ void DrawSkyViewGrid(const SkyView& view, int horizonFlag, int visibleSkyOnly, b
         const bool ok = ViewPoint(view, static_cast<std::int32_t>(-std::sin(az) * 16777216.0),
                                   static_cast<std::int32_t>(std::cos(az) * 16777216.0), 0, &x, &y);
         if (ok && previous) DrawLine(px, py, x, y);
-        if (ok && i % 3 == 0 && i < 24) Text(kLetters[i / 3], x, y > view.centreY ? y + 5 : y - 10);
+        if (ok && i % 3 == 0 && i < 24) Text(kLetters[i / 3], x, y > sky.centreY ? y + 5 : y - 10);
         previous = ok;
         px = x;
         py = y;

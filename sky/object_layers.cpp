@@ -153,10 +153,15 @@ void DrawDeepSkyObjects(const SelectionRecord* records, int count, const Bounds&
         const int entries =
             std::min<int>(kObjectIndexEntriesPerRecord, static_cast<int>(objectIndexDb->recordSize / kObjectIndexEntrySize));
         for (int i = 0; i < entries; ++i) {
+            // Most entries are of a type not shown or fainter than the zoom shows: their two
+            // fields are read first, the rest only for the entries that pass.
+            const std::uint8_t* entry = rec + static_cast<std::size_t>(i) * kObjectIndexEntrySize;
             ObjectIndexEntry e;
-            DecodeObjectIndexEntry(rec + static_cast<std::size_t>(i) * kObjectIndexEntrySize, e);
+            DecodeObjectIndexTypeAndLimit(entry, e);
             if (e.type < 0 || e.type >= kObjectTypeCount || ObjectTypeTable[e.type].shown == 0) continue;
-            if (e.limit > threshold || !window.Contains(e.ra)) continue;
+            if (e.limit > threshold) continue;
+            DecodeObjectIndexEntry(entry, e);
+            if (!window.Contains(e.ra)) continue;
             int x = 0, y = 0;
             if (!proj.Project(e.ra, e.dec, &x, &y)) continue;
             if (!view && IsHorizonView() && (x < viewRect.x || x >= viewRect.x + viewRect.width))

@@ -304,6 +304,11 @@ TEST(RecordLayouts, StarAndStarFileRecords) {
     EXPECT_EQ(eback.number, 7009u);
     EXPECT_EQ(eback.ra, 123456789);
     EXPECT_EQ(eback.type, 25);
+    ObjectIndexEntry peeked;
+    DecodeObjectIndexTypeAndLimit(eb, peeked);
+    EXPECT_EQ(peeked.type, 25);
+    EXPECT_EQ(peeked.limit, 80);
+    EXPECT_EQ(peeked.ra, 0) << "the other fields are left unread";
 
     StellarStarEntry st{1234567, 23, 59, 58, -89, 30, 1, 0xF5, -2};
     std::uint8_t sb[kStellarStarEntrySize];

@@ -20,6 +20,7 @@
 #include "catalog/star_tables.h"
 #include "chart/chart_form.h"
 #include "chart/chart_form_fixture.h"
+#include "chart/chart_sky_taps.h"
 #include "chart/chart_tap.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
@@ -33,6 +34,8 @@
 #include "sky/chart_settings.h"
 #include "sky/chart_state.h"
 #include "sky/chart_zoom.h"
+#include "sky/sky_view_chart.h"
+#include "support/held_keys.h"
 #include "support/fixture_files.h"
 #include "support/golden_screen.h"
 
@@ -263,6 +266,78 @@ TEST_F(ChartFormTest, HorizonViewDragWrapsByATurn) {
     Drag(At(60, 150), At(80, 150), 4);
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_EQ(chartForm.panX, 17) << "turn - 3 + 20 is 17 past a turn";
+}
+
+// A press of the right key that the key handler finds held for `polls` questions (the first
+// one it asks as it starts).
+void PressRightHeldFor(int polls) {
+    static HeldNavKeys* held = nullptr;
+    platform::headless::Call([polls] { held = new HeldNavKeys(polls); });
+    QueueKeyPresses({platform::kKeyRight});
+    platform::headless::Call([] {
+        delete held;
+        held = nullptr;
+    });
+}
+
+// In the sky views a cursor key moves the centre a thirtieth of the field for every pass it
+// is held, at least once. Each pass still held is drawn, and the full redraw after the key
+// shows where the last one left the view: drawn as well, it would draw that picture twice.
+TEST_F(ChartFormTest, CursorKeysStepTheSkyViewAndDrawOnlyThePassesHeld) {
+    static int skyDraws = 0;
+    chartSkyModes = ChartSkyModes{[](const SkyViewOptions& options) {
+                                      ++skyDraws;
+                                      DrawChartSkyView(options);
+                                  },
+                                  &TapChartSkyView, &DragChartSkyView};
+    SetChartSetting(pref::chartMode, kChartModeWholeSky);
+    Open();
+    const double step = GetZoomFieldWidth(chartZoom) / 30.0;
+    // The key handler asks once whether a key is held as it starts: `polls` answers yes
+    // hold the key for polls - 1 passes after the first.
+    const struct {
+        int polls, steps;
+    } cases[] = {{0, 1}, {3, 3}};
+    for (const auto [polls, steps] : cases) {
+        SCOPED_TRACE(polls);
+        float azimuth = 0.0f, altitude = 0.0f;
+        GetChartCentre(&azimuth, &altitude, nullptr);
+        skyDraws = 0;
+        const int runs = chartForm.drawRuns;
+        PressRightHeldFor(polls);
+        float now = 0.0f, nowAltitude = 0.0f;
+        GetChartCentre(&now, &nowAltitude, nullptr);
+        EXPECT_NEAR(now, azimuth + steps * step, 1e-3);
+        EXPECT_FLOAT_EQ(nowAltitude, altitude);
+        EXPECT_EQ(skyDraws, steps) << "the passes held and the full redraw";
+        EXPECT_EQ(chartForm.drawRuns, runs + 1);
+    }
+    // The full redraw is the picture the chart draws there.
+    const platform::Surface shown = platform::headless::Frame();
+    Call([] { DrawChart(); });
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(platform::headless::Frame().bits, shown.bits);
+    chartSkyModes = ChartSkyModes{};
+}
+
+// The sky map shifts its picture for every pass a cursor key is held and shows each pass
+// still held; the full redraw after the key is the one picture a single press shows.
+TEST_F(ChartFormTest, CursorKeysShiftTheSkyMapAndShowOnlyThePassesHeld) {
+    Open();
+    const int step = 4 * GetDpiFactor();
+    const struct {
+        int polls, steps;
+    } cases[] = {{0, 1}, {3, 3}};
+    for (const auto [polls, steps] : cases) {
+        SCOPED_TRACE(polls);
+        const int panX = chartForm.panX, runs = chartForm.drawRuns;
+        const std::uint64_t frames = platform::headless::FrameCount();
+        PressRightHeldFor(polls);
+        EXPECT_EQ(chartForm.panX, panX + steps * step);
+        EXPECT_EQ(chartForm.drawRuns, runs + 1);
+        EXPECT_EQ(platform::headless::FrameCount() - frames, static_cast<std::uint64_t>(steps))
+            << "the passes held and the full redraw";
+    }
 }
 
 TEST_F(ChartFormTest, PictureSquareAndCompassSquare) {

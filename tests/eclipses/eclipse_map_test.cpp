@@ -18,6 +18,8 @@
 #include "eclipses/local_circumstances.h"
 #include "eclipses/umbra_ground.h"
 #include "platform/headless.h"
+#include "shell/colour_scheme.h"
+#include "shell/draw_targets.h"
 #include "shell/world_map.h"
 #include "support/fixture_files.h"
 
@@ -258,6 +260,43 @@ TEST_F(EclipseMapTest, DragsScrollTheMapAndTapsShowTheLocalEclipse) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(eclipsePageTexts.count, texts);
     EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
+}
+
+// The map's two pictures are decoded once for the run and drawn from where they were
+// decoded: the page opened again in a new form draws from the same ones, and a change of
+// colour scheme, which lets the run's pictures go, has them decoded and found again.
+TEST_F(EclipseMapTest, TheWorldMapIsDecodedOnceAndFoundAgainAfterASchemeChange) {
+    const auto land = [this] {
+        const int y = eclipseForm.mapRect[1] + eclipseForm.mapRect[3] / 2;
+        int n = 0;
+        for (int x = 0; x < eclipseForm.mapRect[2]; ++x) n += PixelAt(x, y) == kMapLand;
+        return n;
+    };
+    const auto decoded = [this] {
+        const DrawWindow* west = nullptr;
+        Call([&west] { west = CachedBitmap(kWorldMapWestBitmap); });
+        return west;
+    };
+    OpenAt(2024, 4, 8);
+    Pick(kPagePopup, kPageList, kPageMap);
+    const DrawWindow* west = decoded();
+    ASSERT_NE(west, nullptr);
+    EXPECT_EQ(eclipseForm.mapHalves.west, west) << "drawn from the decoded picture, not a copy of it";
+    const int shown = land();
+    EXPECT_GT(shown, 20);
+
+    Command(kBack);
+    OpenAt(2024, 4, 8);
+    Pick(kPagePopup, kPageList, kPageMap);
+    EXPECT_EQ(decoded(), west) << "not decoded again";
+    EXPECT_EQ(eclipseForm.mapHalves.west, west);
+
+    Call([] { CreateSchemeBrushes(); });
+    Command(kListButton);
+    Pick(kPagePopup, kPageList, kPageMap);
+    EXPECT_EQ(eclipseForm.mapHalves.pictures, PictureCacheGeneration());
+    EXPECT_EQ(eclipseForm.mapHalves.west, decoded());
+    EXPECT_EQ(land(), shown);
 }
 
 TEST_F(EclipseMapTest, MissingMapPicturesLeaveAGraticuleThatStillWorks) {

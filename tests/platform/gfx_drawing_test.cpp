@@ -1,6 +1,10 @@
 // Device contexts on bitmaps: the drawing conventions every caller relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
 #include <set>
 #include <utility>
 
@@ -8,6 +12,7 @@
 #include "platform/gfx_objects.h"
 #include "platform/surface.h"
 #include "platform/system_colors.h"
+#include "platform/window.h"
 
 namespace platform {
 namespace {
@@ -96,6 +101,110 @@ TEST(GfxDrawing, DashedPenLeavesGapsAndNullPenNothing) {
     EXPECT_EQ(c.Inked().size(), inked);
     SelectObject(c.dc, old);
     DeleteObject(dash);
+}
+
+// The pixels inside `box` of a line from a to b walked pixel by pixel from a, Bresenham's
+// way, a dashed pen drawing 4 and leaving 2 from *phase on: what every line is.
+Points WalkedLine(Point a, Point b, const Rect& box, bool dashed, int* phase) {
+    Points out;
+    const std::int64_t dx = std::llabs(std::int64_t{b.x} - a.x), dy = -std::llabs(std::int64_t{b.y} - a.y);
+    const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+    std::int64_t err = dx + dy, x = a.x, y = a.y;
+    while (x != b.x || y != b.y) {
+        const bool on = !dashed || *phase < 4;
+        if (dashed) *phase = (*phase + 1) % 6;
+        if (on && box.Contains(Point{static_cast<int>(x), static_cast<int>(y)})) out.insert({x, y});
+        const std::int64_t e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    return out;
+}
+
+// Lines that run far beyond the clip (a grid circle at a deep zoom) skip the steps that
+// cannot land inside it, and still set exactly the pixels of the whole walk, with the dash
+// pattern running on through what was skipped.
+TEST(GfxDrawing, LinesFarBeyondTheClipSetThePixelsOfTheWholeWalk) {
+    const Rect clip{5, 4, 33, 25};
+    Canvas c(40, 30);
+    GfxObject dash = MakePen(PenStyle::Dash, 1, 0);
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> near(-20, 60), far(-300000, 300000), pick(0, 3);
+    auto coordinate = [&] { return pick(random) == 0 ? far(random) : near(random); };
+    for (int i = 0; i < 600; ++i) {
+        const bool dashed = i % 2 == 1;
+        const Point points[3] = {{coordinate(), coordinate()}, {coordinate(), coordinate()},
+                                 {near(random), near(random)}};
+        SelectClip(c.dc, GfxObject{});
+        FillRect(c.dc, Rect{0, 0, 40, 30}, StockObject(Stock::WhiteBrush));
+        IntersectClip(c.dc, clip);
+        SelectObject(c.dc, dashed ? dash : StockObject(Stock::BlackPen));
+        Polyline(c.dc, points, 3);
+        int phase = 0;
+        Points expected = WalkedLine(points[0], points[1], clip, dashed, &phase);
+        const Points second = WalkedLine(points[1], points[2], clip, dashed, &phase);
+        expected.insert(second.begin(), second.end());
+        ASSERT_EQ(c.Inked(), expected) << "(" << points[0].x << ", " << points[0].y << ") (" << points[1].x << ", "
+                                       << points[1].y << ") (" << points[2].x << ", " << points[2].y << ")"
+                                       << (dashed ? " dashed" : "");
+    }
+    SelectObject(c.dc, StockObject(Stock::BlackPen));
+    DeleteObject(dash);
+}
+
+// A window's drawing area is its client area less its children: a line crossing it is
+// walked through each of its rectangles, and still sets the pixels of the whole walk.
+TEST(GfxDrawing, LinesThroughAWindowsManyClipRectanglesSetThePixelsOfTheWholeWalk) {
+    ResetWindows();
+    SetScreenGeometry(1, 0, 0);
+    WindowSpec spec;
+    spec.rect = Rect{0, 0, 60, 50};
+    const Window top = CreateWindow(spec);
+    const Rect children[] = {{5, 5, 20, 15}, {30, 10, 45, 40}, {10, 30, 25, 45}};
+    for (const Rect& r : children) {
+        WindowSpec child;
+        child.parent = top;
+        child.rect = r;
+        CreateWindow(child);
+    }
+    ASSERT_GT(WindowVisibleRects(top).size(), 4u);
+    const Dc dc = GetWindowDc(top);
+    GfxObject dash = MakePen(PenStyle::Dash, 1, 0);
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> near(-10, 70), far(-100000, 100000), pick(0, 3);
+    auto coordinate = [&] { return pick(random) == 0 ? far(random) : near(random); };
+    Surface* surface = WindowSurface(top);
+    for (int i = 0; i < 300; ++i) {
+        const bool dashed = i % 2 == 0;
+        std::fill(surface->bits.begin(), surface->bits.end(), 0xFF);
+        SelectObject(dc, dashed ? dash : StockObject(Stock::BlackPen));
+        const Point a{coordinate(), coordinate()}, b{coordinate(), coordinate()};
+        MoveTo(dc, a.x, a.y, nullptr);
+        LineTo(dc, b.x, b.y);
+        int phase = 0;
+        Points expected;
+        for (const auto& p : WalkedLine(a, b, Rect{0, 0, 60, 50}, dashed, &phase)) {
+            const Point at{static_cast<int>(p.first), static_cast<int>(p.second)};
+            if (std::none_of(std::begin(children), std::end(children), [&](const Rect& r) { return r.Contains(at); }))
+                expected.insert(p);
+        }
+        Points inked;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 60; ++x)
+                if (surface->Row(y)[x] != 0xFFFF) inked.insert({x, y});
+        ASSERT_EQ(inked, expected) << "(" << a.x << ", " << a.y << ") (" << b.x << ", " << b.y << ")"
+                                   << (dashed ? " dashed" : "");
+    }
+    SelectObject(dc, StockObject(Stock::BlackPen));
+    DeleteObject(dash);
+    ReleaseDc(top, dc);
+    ResetWindows();
 }
 
 TEST(GfxDrawing, FillRectExcludesRightAndBottom) {
@@ -257,8 +366,15 @@ TEST(GfxDrawing, OneToOneCopyEqualsThePixelByPixelBlit) {
         CopyBlit(rows.dc, k.dx, k.dy, k.w, k.h, src.dc, k.sx, k.sy);
         TransparentBlit(pixels.dc, k.dx, k.dy, k.w, k.h, src.dc, k.sx, k.sy, k.w, k.h, Rgb(255, 0, 255));
         for (int y = 0; y < 9; ++y)
-            for (int x = 0; x < 10; ++x)
+            for (int x = 0; x < 10; ++x) {
                 EXPECT_EQ(rows.At(x, y), pixels.At(x, y)) << k.dx << "," << k.dy << " at " << x << "," << y;
+                // Both ways take the source pixel under each clipped destination pixel of
+                // the box, and leave what lies outside the source.
+                const int fx = x - k.dx + k.sx, fy = y - k.dy + k.sy;
+                const bool copied = Rect{1, 1, 9, 8}.Contains(Point{x, y}) && x >= k.dx && x < k.dx + k.w &&
+                                    y >= k.dy && y < k.dy + k.h && fx >= 0 && fx < 7 && fy >= 0 && fy < 5;
+                EXPECT_EQ(rows.At(x, y), copied ? src.At(fx, fy) : kWhite) << k.dx << "," << k.dy << " at " << x << "," << y;
+            }
     }
 }
 

@@ -2,6 +2,8 @@
 // message and the default painters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "platform/gfx_context.h"
@@ -118,6 +120,55 @@ TEST_F(WindowDc, ChildrenAndHigherSiblingsAreClippedOut) {
     Dc hidden = GetWindowDc(high);
     EXPECT_TRUE(ClipBox(hidden).Empty());
     ReleaseDc(high, hidden);
+}
+
+// A context kept while windows come, go, move, restack and hide draws where a new one
+// would: the visible area it keeps between calls is worked out again after each change.
+TEST_F(WindowDc, AKeptContextFollowsEveryChangeOfTheWindowStack) {
+    Window top = Make(Window{}, Rect{0, 0, 100, 100});
+    Window a = Make(top, Rect{10, 10, 50, 50});
+    Window b = Make(top, Rect{30, 30, 70, 70});   // above a, over its lower right quarter
+    Window g = Make(a, Rect{0, 0, 10, 10});       // a's own child
+    Window c;
+    Dc kept = GetWindowDc(a);
+    ASSERT_TRUE(kept);
+    GfxObject red = MakeBrush(kRed);
+    // The pixels of a's client area a fill through the kept context reaches.
+    auto reached = [&] {
+        Surface* s = WindowSurface(top);
+        std::fill(s->bits.begin(), s->bits.end(), 0);
+        FillRect(kept, Rect{0, 0, 1000, 1000}, red);
+        const Rect client = GetClientRect(a);
+        int n = 0;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x) n += At(a, x, y) == kRed;
+        return n;
+    };
+    EXPECT_EQ(reached(), 1600 - 100 - 400);
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        int reached;
+    } steps[] = {
+        {"the sibling above hidden", [&] { ShowWindow(b, false); }, 1600 - 100},
+        {"the sibling above shown", [&] { ShowWindow(b, true); }, 1600 - 100 - 400},
+        {"the sibling above moved", [&] { MoveWindow(b, Rect{40, 40, 70, 70}, true); }, 1600 - 100 - 100},
+        {"the window resized", [&] { MoveWindow(a, Rect{10, 10, 30, 30}, true); }, 400 - 100},
+        {"the sibling moved over it", [&] { MoveWindow(b, Rect{20, 20, 70, 70}, true); }, 400 - 100 - 100},
+        {"the window raised over it", [&] { BringWindowToTop(a); }, 400 - 100},
+        {"a child made", [&] { c = Make(a, Rect{10, 0, 20, 10}); }, 400 - 100 - 100},
+        {"that child destroyed", [&] { DestroyWindow(c); }, 400 - 100},
+        {"the other child hidden", [&] { ShowWindow(g, false); }, 400},
+        {"the top-level moved", [&] { MoveWindow(top, Rect{20, 20, 120, 120}, true); }, 400},
+        {"the top-level hidden", [&] { ShowWindow(top, false); }, 0},
+        {"the top-level shown", [&] { ShowWindow(top, true); }, 400},
+    };
+    for (const auto& step : steps) {
+        step.make();
+        EXPECT_EQ(reached(), step.reached) << step.change;
+    }
+    DeleteObject(red);
+    ReleaseDc(a, kept);
 }
 
 TEST_F(WindowDc, DefaultPaintErasesInTheSystemColour) {

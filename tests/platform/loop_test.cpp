@@ -144,6 +144,26 @@ TEST_F(LoopTest, FlushDropsPendingPenInputOnly) {
     EXPECT_EQ(events, (std::vector<std::string>{"posted 1", "key 40"}));
 }
 
+// Dropping input takes what a loop of removing looks would, ending in the empty poll, but
+// leaves the screen unpresented where an empty look presents it.
+TEST_F(LoopTest, DroppingInputTakesItsRangeAndPollsButPresentsNothing) {
+    Message m;
+    PeekMessage(m, Window{}, 0, 0, false);
+    const std::uint64_t frames = headless::FrameCount();
+    headless::Schedule(InputEvent{.kind = InputKind::PenDown, .point = {5, 5}});
+    headless::Schedule(InputEvent{.kind = InputKind::PenUp, .point = {5, 5}});
+    headless::Schedule(InputEvent{.kind = InputKind::KeyDown, .key = kKeyDown});
+    MarkScreenChanged();   // something drawn
+    const std::uint32_t before = headless::Tick();
+    DropMessages(kMsgPenFirst, kMsgPenLast);
+    EXPECT_EQ(headless::Tick(), before + 1) << "the empty poll a look ends with";
+    EXPECT_EQ(headless::FrameCount(), frames);
+    EXPECT_FALSE(PeekMessage(m, Window{}, kMsgPenFirst, kMsgPenLast, false));
+    EXPECT_EQ(headless::FrameCount(), frames + 1) << "an empty look presents";
+    RunUntilIdle();
+    EXPECT_EQ(events, (std::vector<std::string>{"key 40"}));
+}
+
 TEST_F(LoopTest, EmptyPollMovesTheVirtualClockOneMillisecond) {
     Message m;
     const std::uint32_t before = headless::Tick();

@@ -21,6 +21,7 @@
 #include "platform/messages.h"
 #include "platform/sdl_backend.h"
 #include "platform/sdl_library.h"
+#include "platform/surface.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -167,6 +168,20 @@ TEST_F(SdlBackend, ShowsFramesAndTranslatesInput) {
     });
     CurrentBackend().waitInput(-1);
     waker.join();
+}
+
+// Every screen pixel (the unused top bit either way) reaches a 24-bit display as the
+// colour PixelToColor gives it.
+TEST(SdlFrames, RowsReachA24BitDisplayInTheColoursPixelToColorGives) {
+    std::vector<std::uint16_t> row(65536);
+    for (std::size_t p = 0; p < row.size(); ++p) row[p] = static_cast<std::uint16_t>(p);
+    std::vector<std::uint32_t> out(row.size());
+    sdl::RowToRgb888(row.data(), static_cast<int>(row.size()), out.data());
+    for (std::size_t p = 0; p < row.size(); ++p) {
+        const Color c = PixelToColor(row[p]);
+        const auto channel = [](int v) { return static_cast<std::uint32_t>(v); };
+        ASSERT_EQ(out[p], channel(RedOf(c)) << 16 | channel(GreenOf(c)) << 8 | channel(BlueOf(c))) << p;
+    }
 }
 
 // A window (screen and menu band) larger than the display's usable area comes at the

@@ -1,6 +1,9 @@
 // Pixels, lines, circles and rectangles on pixel offscreens and on window targets.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <random>
 #include <set>
 #include <utility>
 
@@ -78,6 +81,44 @@ TEST_F(DrawPrimitives, PixelDrawingIsCutAtTheBitmapEdges) {
     DrawPixel(0, 3);
     DrawPixel(-1, -1);
     EXPECT_EQ(Lit(), (Points{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {2, 0}, {2, 2}}));
+}
+
+// A line reaching far beyond the bitmap (a constellation line at a deep zoom) is walked
+// only where it crosses the bitmap, and still sets the pixels of the whole midpoint walk.
+TEST_F(DrawPrimitives, PixelLinesFarBeyondTheBitmapSetThePixelsOfTheWholeWalk) {
+    const int width = 30, height = 20;
+    auto walked = [&](int x0, int y0, int x1, int y1) {
+        Points out;
+        const std::int64_t dx = std::llabs(std::int64_t{x1} - x0), dy = std::llabs(std::int64_t{y1} - y0);
+        const int sx = x0 > x1 ? -1 : 1, sy = y0 > y1 ? -1 : 1;
+        std::int64_t x = x0, y = y0;
+        const bool xMajor = dx >= dy;
+        const std::int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+        std::int64_t e = 2 * minor - major;
+        for (std::int64_t i = 0; i <= major; ++i) {
+            if (x >= 0 && x < width && y >= 0 && y < height) out.insert({static_cast<int>(x), static_cast<int>(y)});
+            if (xMajor) {
+                x += sx;
+                if (e > 0) y += sy;
+            } else {
+                y += sy;
+                if (e > 0) x += sx;
+            }
+            e += e < 1 ? 2 * minor : 2 * (minor - major);
+        }
+        return out;
+    };
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> near(-10, 40), far(-200000, 200000), pick(0, 2);
+    auto coordinate = [&] { return pick(random) == 0 ? far(random) : near(random); };
+    for (int i = 0; i < 600; ++i) {
+        const int x0 = coordinate(), y0 = coordinate(), x1 = coordinate(), y1 = coordinate();
+        UsePixels(width, height);
+        DrawLine(x0, y0, x1, y1);
+        ASSERT_EQ(Lit(), walked(x0, y0, x1, y1)) << x0 << "," << y0 << " to " << x1 << "," << y1;
+        DeleteOffscreen(off);
+        off = nullptr;
+    }
 }
 
 TEST_F(DrawPrimitives, ScreenRowZeroIsTheLastMemoryRow) {

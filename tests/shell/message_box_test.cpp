@@ -1,10 +1,12 @@
 // Reports and their queue, questions, the text input and the busy indicator.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/headless.h"
 #include "platform/message_box_window.h"
 #include "shell/busy_indicator.h"
 #include "shell/text_input.h"
@@ -222,6 +224,37 @@ TEST_F(Messages, BusyIndicatorPutsBackWhatItCovered) {
     Call([] { HideBusy(); });
     EXPECT_FALSE(IsBusyShown());
     SetTrackingFlag(0);
+}
+
+// A long computation steps the indicator hundreds of times a second: each step draws the
+// next frame, and the screen is presented with the first frame and then once a frame period.
+TEST_F(Messages, BusyIndicatorIsPresentedByTimeNotByStep) {
+    Open(kFormA);
+    const Window form = formWindow;
+    platform::Dc dc;
+    std::vector<std::uint64_t> presented;
+    int frame = 0;
+    Call([&] {
+        dc = platform::GetWindowDc(form);
+        SetDrawTarget(form, dc);
+        frame = busyIndicator.frame;
+        const std::uint64_t start = platform::headless::FrameCount();
+        ShowBusy(1);
+        presented.push_back(platform::headless::FrameCount() - start);
+        for (int i = 0; i < 5; ++i) ShowBusy(1);
+        presented.push_back(platform::headless::FrameCount() - start);
+    });
+    Advance(kBusyFramePeriod);
+    Call([&] {
+        const std::uint64_t start = platform::headless::FrameCount();
+        ShowBusy(1);
+        presented.push_back(platform::headless::FrameCount() - start);
+        frame = (busyIndicator.frame - frame + kBusyFrames) % kBusyFrames;
+        HideBusy();
+        platform::ReleaseDc(form, dc);
+    });
+    EXPECT_EQ(presented, (std::vector<std::uint64_t>{1, 1, 1})) << "the first step, none of the next five, one a period later";
+    EXPECT_EQ(frame, 7) << "every step drew its frame";
 }
 
 // A wait the user may end: Escape or a tap while the indicator is up asks for the end;
