@@ -265,16 +265,15 @@ bool StrtodNumber(const char* line, int from, int count, double* value) {
     return *end == '\0';
 }
 
+// The epoch key the merge had: the year by strtol, the day by strtod.
 double StrtodEpochKey(const char* line1) {
     if (std::strlen(line1) < 32) return -1.0;
-    char year[3] = {line1[18], line1[19], '\0'};
-    char day[13] = {};
-    std::memcpy(day, line1 + 20, 12);
-    char* end = nullptr;
-    const long yy = std::strtol(year, &end, 10);
-    if (end != year + 2) return -1.0;
-    const double days = std::strtod(day, &end);
-    if (end == day) return -1.0;
+    const std::string year(line1 + 18, 2), day(line1 + 20, 12);
+    char* yearEnd = nullptr;
+    char* dayEnd = nullptr;
+    const long yy = std::strtol(year.c_str(), &yearEnd, 10);
+    const double days = std::strtod(day.c_str(), &dayEnd);
+    if (yearEnd != year.c_str() + 2 || dayEnd == day.c_str()) return -1.0;
     return (yy < 57 ? 2000 + yy : 1900 + yy) * 1000.0 + days;
 }
 
