@@ -494,8 +494,12 @@ void RunSearchOnScreen(benchmark::State& state, int view, const std::vector<Sate
             s.listValid = 0;
         },
         [view, &rows] {
-            if (view == satellites_form::kPass) SearchSatellitePasses(satellitesAssistant.currentSatellite);
-            else SearchAllSatellitePasses();
+            // Drawn on the form, as its view command runs the search.
+            DrawOnForm(GetActiveForm(), [view] {
+                satellitesAssistant.transitMode = satellitesAssistant.flareMode = 0;
+                if (view == satellites_form::kPass) SearchSatellitePasses(satellitesAssistant.currentSatellite);
+                else SearchAllSatellitePasses();
+            });
             rows = satellitesAssistant.listValid;
         });
     state.counters["rows"] = rows;
