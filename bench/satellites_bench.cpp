@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -436,32 +437,94 @@ void BM_ImportElementFilePeakMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportElementFilePeakMemory)->Arg(16)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The reading and line check of an element file of 70,000 three-line sets, from text in
+// memory: the part of the import that grows with the file, without the disk and the merge.
+void BM_ReadElementFile70000(benchmark::State& state) {
+    std::string text;
+    for (int i = 0; i < 70000; ++i) {
+        SatelliteRecord r = RenumberedIssRecord(10000 + i);
+        std::snprintf(r.name, sizeof r.name, "SAT %d", i);
+        text += std::string(r.name) + "\n" + r.line1 + "\n" + r.line2 + "\n";
+    }
+    std::size_t sets = 0;
+    for (auto _ : state) {
+        const ElementFileSets read = ReadElementFile(text);
+        sets = read.sets.size();
+        benchmark::DoNotOptimize(read.sets.data());
+    }
+    state.counters["sets"] = static_cast<double>(sets);
+    state.SetLabel("target under 100 ms");
+}
+BENCHMARK(BM_ReadElementFile70000)->Unit(benchmark::kMillisecond);
+
+// The satellite form on the program's screen at scale 2 over `sets`, and the time of
+// `timed` on the program's thread, after `prepare` (not timed) on each iteration.
+void TimeOnSatelliteForm(benchmark::State& state, const char* name, const std::vector<SatelliteRecord>& sets,
+                         const std::function<void()>& prepare, const std::function<void()>& timed) {
+    namespace hl = platform::headless;
+    ProgramOnScreen program(name);
+    FormDatabase db(sets);
+    hl::Call([] {
+        satellitesAssistant.formYear = -1;
+        preferences.word[pref::lastSatellite] = 0;
+        GotoForm(FormId::Satellites);
+    });
+    bool shown = false;
+    hl::Call([&] { shown = GetCurrentFormId() == FormNumber(FormId::Satellites) && satellitesAssistant.recordLoaded; });
+    if (!shown) state.SkipWithError("the satellite form did not come up");
+    for (auto _ : state) {
+        double seconds = 0.0;
+        hl::Call([&] {
+            prepare();
+            const auto start = std::chrono::steady_clock::now();
+            timed();
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        });
+        state.SetIterationTime(seconds);
+    }
+    hl::Call([] { CloseSatellitesAssistant(); });
+}
+
+// A search of the satellite form as the user starts it, the list drawn as it fills: the
+// Pass view of the ISS (30 rows, a long search that shows its progress) and the Next view
+// over 200 near-Earth sets (30 rows kept in order as they come).
+void RunSearchOnScreen(benchmark::State& state, int view, const std::vector<SatelliteRecord>& sets) {
+    int rows = 0;
+    TimeOnSatelliteForm(
+        state, "vk-bench-search", sets,
+        [view] {
+            SatellitesAssistantState& s = satellitesAssistant;
+            s.formYear = 2008, s.formMonth = 9, s.formDay = 21, s.formHour = 0, s.formMinute = 0, s.formSecond = 0;
+            s.viewMode = view;
+            s.listValid = 0;
+        },
+        [view, &rows] {
+            // Drawn on the form, as its view command runs the search.
+            DrawOnForm(GetActiveForm(), [view] {
+                satellitesAssistant.transitMode = satellitesAssistant.flareMode = 0;
+                if (view == satellites_form::kPass) SearchSatellitePasses(satellitesAssistant.currentSatellite);
+                else SearchAllSatellitePasses();
+            });
+            rows = satellitesAssistant.listValid;
+        });
+    state.counters["rows"] = rows;
+    state.SetLabel("target under 50 ms");
+}
+
+void BM_PassSearchOnScreen(benchmark::State& state) { RunSearchOnScreen(state, satellites_form::kPass, {IssRecord()}); }
+BENCHMARK(BM_PassSearchOnScreen)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_NextSearchOnScreen200Sets(benchmark::State& state) {
+    RunSearchOnScreen(state, satellites_form::kNext, NearEarthSets(200));
+}
+BENCHMARK(BM_NextSearchOnScreen200Sets)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // One Info view refresh at scale 2 on the program's screen: the position, one orbit of the
 // ground track, the world map and the three text blocks.
 void BM_InfoRefreshScale2(benchmark::State& state) {
-    namespace hl = platform::headless;
-    ProgramOnScreen program("vk-bench-info");
-    {
-        FormDatabase db({IssRecord()});
-        hl::Call([] {
-            satellitesAssistant.formYear = -1;
-            preferences.word[pref::lastSatellite] = 0;
-            GotoForm(FormId::Satellites);
-        });
-        bool shown = false;
-        hl::Call([&] { shown = GetCurrentFormId() == FormNumber(FormId::Satellites) && satellitesAssistant.recordLoaded; });
-        if (!shown) state.SkipWithError("the satellite form did not come up");
-        for (auto _ : state) {
-            double seconds = 0.0;
-            hl::Call([&] {
-                const auto start = std::chrono::steady_clock::now();
-                DrawOnForm(GetActiveForm(), [] { DrawSatelliteDataPage(satellitesAssistant.currentSatellite); });
-                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            });
-            state.SetIterationTime(seconds);
-        }
-        hl::Call([] { CloseSatellitesAssistant(); });
-    }
+    TimeOnSatelliteForm(state, "vk-bench-info", {IssRecord()}, [] {}, [] {
+        DrawOnForm(GetActiveForm(), [] { DrawSatelliteDataPage(satellitesAssistant.currentSatellite); });
+    });
     state.SetLabel("target under 10 ms");
 }
 BENCHMARK(BM_InfoRefreshScale2)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 #include "catalog/element_lines.h"
 
-#include <cstdlib>
+#include <charconv>
 #include <cstring>
+#include <system_error>
 
 namespace {
 
@@ -23,24 +24,37 @@ bool RightAlignedDigits(const char* line, int from, int count, bool allBlankAllo
     return true;
 }
 
-// A decimal number filling columns [from, from + count), blanks around it; false when the
-// columns hold anything else.
-bool ReadNumber(const char* line, int from, int count, double* value) {
-    char field[24] = {};
-    std::memcpy(field, line + from, static_cast<std::size_t>(count));
-    const char* start = field;
-    while (*start == ' ') ++start;
-    if (*start == '\0') return false;
+}  // namespace
+
+bool ReadElementNumber(const char* line, int from, int count, double* value) {
+    // The field ends at its last column or at a NUL before it.
+    const char* start = line + from;
+    const char* const end = start + strnlen(start, static_cast<std::size_t>(count));
+    while (start < end && *start == ' ') ++start;
+    if (start == end) return false;
     // A digit or a point must follow any sign: "-" alone or "+." is not a number.
+    const bool negative = *start == '-';
     const char* body = (*start == '-' || *start == '+') ? start + 1 : start;
-    if (!IsDigit(*body) && !(*body == '.' && IsDigit(body[1]))) return false;
-    for (const char* c = body; *c && *c != ' '; ++c)
-        if (!IsDigit(*c) && *c != '.') return false;
-    char* end = nullptr;
-    *value = std::strtod(start, &end);
-    while (*end == ' ') ++end;
-    return *end == '\0';
+    const bool digitAfterPoint = body + 1 < end && IsDigit(body[1]);
+    if (body == end || !(IsDigit(*body) || (*body == '.' && digitAfterPoint))) return false;
+    const char* token = body;
+    while (token < end && *token != ' ') {
+        if (!IsDigit(*token) && *token != '.') return false;
+        ++token;
+    }
+    // Digits and points alone: from_chars reads them as the C library's strtod does,
+    // correctly rounded, without the locale's decimal point or a copy of the field. A
+    // second point ends the number short of the token.
+    double read = 0.0;
+    const auto [stop, error] = std::from_chars(body, token, read);
+    if (error != std::errc() || stop != token) return false;
+    for (const char* c = token; c < end; ++c)
+        if (*c != ' ') return false;
+    *value = negative ? -read : read;
+    return true;
 }
+
+namespace {
 
 // The implied-point exponent form of the second derivative and the drag term: a sign or a
 // blank, five digits, the exponent's sign and one digit ("-11606-4").
@@ -53,7 +67,7 @@ bool ExponentField(const char* line, int from) {
 
 bool InRange(const char* line, int from, int count, double low, double high, bool highIncluded) {
     double value = 0.0;
-    if (!ReadNumber(line, from, count, &value)) return false;
+    if (!ReadElementNumber(line, from, count, &value)) return false;
     return value >= low && (highIncluded ? value <= high : value < high);
 }
 
@@ -71,7 +85,7 @@ int CheckLine1Fields(const char* line) {
         !InRange(line, 20, 12, 1.0, 367.0, false))
         return kElementLineEpoch;
     double derivative = 0.0;
-    if (!ReadNumber(line, 33, 10, &derivative) || !ExponentField(line, 44) || !ExponentField(line, 53))
+    if (!ReadElementNumber(line, 33, 10, &derivative) || !ExponentField(line, 44) || !ExponentField(line, 53))
         return kElementLineDrag;
     if ((line[62] != ' ' && !IsDigit(line[62])) || !RightAlignedDigits(line, 64, 4, true)) return kElementLineCounter;
     return kElementLineValid;
@@ -86,7 +100,7 @@ int CheckLine2Fields(const char* line) {
     if (!InRange(line, 34, 8, 0.0, 360.0, true)) return kElementLinePerigee;
     if (!InRange(line, 43, 8, 0.0, 360.0, true)) return kElementLineAnomaly;
     double revolutions = 0.0;
-    if (!ReadNumber(line, 52, 11, &revolutions) || !(revolutions > 0.0 && revolutions < 20.0))
+    if (!ReadElementNumber(line, 52, 11, &revolutions) || !(revolutions > 0.0 && revolutions < 20.0))
         return kElementLineMeanMotion;
     if (!RightAlignedDigits(line, 63, 5, true)) return kElementLineCounter;
     return kElementLineValid;
@@ -127,9 +141,10 @@ int CheckElementLine(const char* line, int lineNumber) {
 int CheckElementSet(const char* line1, const char* line2) {
     if (const int s = CheckElementLine(line1, 1); s != kElementLineValid) return s;
     if (const int s = CheckElementLine(line2, 2); s != kElementLineValid) return s;
-    if (std::strncmp(line1 + 2, line2 + 2, 5) != 0) return kElementLineCatalog;
-    return kElementLineValid;
+    return SameCatalogueNumber(line1, line2) ? kElementLineValid : kElementLineCatalog;
 }
+
+bool SameCatalogueNumber(const char* line1, const char* line2) { return std::strncmp(line1 + 2, line2 + 2, 5) == 0; }
 
 const char* ElementLineStatusText(int status) {
     switch (status) {

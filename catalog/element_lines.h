@@ -25,12 +25,19 @@ enum ElementLineStatus : int {
     kElementLineCounter = 15,      // ephemeris type, element set or revolution number
 };
 
+// A decimal number filling columns [from, from + count) of a line, blanks around it: an
+// optional sign, then digits with at most one point (a digit before or after it). False
+// when the columns hold anything else; the value is the correctly rounded one, as the C
+// library's strtod gives it.
+bool ReadElementNumber(const char* line, int from, int count, double* value);
 // Modulo-10 sum of the first 68 columns: digits count their value, a minus sign 1.
 int ElementLineChecksum(const char* line);
 // Status of one line expected to be line `lineNumber` (1 or 2).
 int CheckElementLine(const char* line, int lineNumber);
 // Both lines, and the same catalogue number on each.
 int CheckElementSet(const char* line1, const char* line2);
+// The catalogue number alone, for lines already checked one by one.
+bool SameCatalogueNumber(const char* line1, const char* line2);
 // What is wrong, to follow "wrong ": "line number", "length", "checksum", ... ; "" for
 // kElementLineValid.
 const char* ElementLineStatusText(int status);

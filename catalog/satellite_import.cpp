@@ -1,5 +1,6 @@
 #include "catalog/satellite_import.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +57,19 @@ std::uint64_t CatalogueKey(const char* line1) {
     return key;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The day of the year in its 12 columns, as strtod reads them, when they are blanks and a
+// plain decimal number; false for anything else, which is left to strtod itself.
+bool ReadDayOfYear(const char* field, double* days) {
+    const char* start = field;
+    const char* const end = field + strnlen(field, 12);
+    while (start < end && *start == ' ') ++start;
+    if (start == end || !(IsDigit(*start) || *start == '.')) return false;
+    const auto [stop, error] = std::from_chars(start, end, *days);
+    return error == std::errc() && (stop == end || *stop == ' ');
+}
+
 // The busy indicator of a long import: a step every few thousand sets.
 constexpr std::size_t kBusyEvery = 4096;
 void StepBusy(std::size_t n) {
@@ -76,6 +90,8 @@ ElementFileSets ReadElementFile(std::string_view text) {
     ElementFileSets out;
     const std::vector<std::string_view> lines = SplitLines(text);
     const std::size_t n = lines.size();
+    // At most a set for every three lines: the sets are not moved as they come.
+    out.sets.reserve(n / 3);
     std::size_t i = 0;
     auto skip = [&](int elementLine, int status) {
         out.skipped.push_back({static_cast<int>(i + 1), elementLine, status});
@@ -117,7 +133,8 @@ ElementFileSets ReadElementFile(std::string_view text) {
             i += LooksLikeElementLine(lines[i + 2]) ? 3 : 2;
             continue;
         }
-        if (CheckElementSet(record.line1, record.line2) != kElementLineValid) {
+        // Each line is checked once: what is left of the set's check is the number.
+        if (!SameCatalogueNumber(record.line1, record.line2)) {
             skip(0, kElementLineCatalog);
             i += 3;
             continue;
@@ -153,15 +170,22 @@ std::string SkippedSetText(const SkippedElementSet& skipped) {
 
 double ElementEpochKey(const char* line1) {
     if (strnlen(line1, kSatelliteTextSize + 1) < 32) return -1.0;
+    // A checked line: two digits of the year, the day of the year in digits and one point.
+    double days = 0.0;
+    if (IsDigit(line1[18]) && IsDigit(line1[19]) && ReadDayOfYear(line1 + 20, &days)) {
+        const long yy = (line1[18] - '0') * 10 + (line1[19] - '0');
+        return (yy < 57 ? 2000 + yy : 1900 + yy) * 1000.0 + days;
+    }
+    // Anything else (a set of the database that was never checked) is read as before.
     char year[3] = {line1[18], line1[19], '\0'};
     char day[13] = {};
     std::memcpy(day, line1 + 20, 12);
     char* end = nullptr;
     const long yy = std::strtol(year, &end, 10);
     if (end != year + 2) return -1.0;
-    const double days = std::strtod(day, &end);
+    const double read = std::strtod(day, &end);
     if (end == day) return -1.0;
-    return (yy < 57 ? 2000 + yy : 1900 + yy) * 1000.0 + days;
+    return (yy < 57 ? 2000 + yy : 1900 + yy) * 1000.0 + read;
 }
 
 int MergeElementSets(std::vector<SatelliteRecord>& copy, const std::vector<SatelliteRecord>& incoming, int* refused,

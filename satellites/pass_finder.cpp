@@ -143,20 +143,35 @@ PassOutcome FindSatellitePasses(double start, double end, double* aos, double* l
     ResetIdleTimer();
     if (!std::isfinite(elevation)) return PassOutcome::Decayed;
 
+    // The progress of a long scan is written where the screen can show it: before the busy
+    // indicator steps (which presents the screen) and when the scan ends, each time with
+    // the last instant scanned, so that the screen is as if every step had written it.
     int steps = 0;
+    double unshown = std::numeric_limits<double>::quiet_NaN();
+    const auto showProgress = [&] {
+        if (longSearch && std::isfinite(unshown)) DrawScanProgress(unshown, x, y);
+        unshown = std::numeric_limits<double>::quiet_NaN();
+    };
     while (elevation <= 0.0) {
         t += ScanStep(elevation, height);
-        if (!std::isfinite(t)) return PassOutcome::Decayed;
-        if (t > end) return PassOutcome::NoPass;
+        if (t > end || !std::isfinite(t)) {
+            showProgress();
+            return std::isfinite(t) ? PassOutcome::NoPass : PassOutcome::Decayed;
+        }
         elevation = SatelliteElevationAt(t);
-        if (!std::isfinite(elevation)) return PassOutcome::Decayed;
-        if (longSearch) DrawScanProgress(t, x, y);
+        if (!std::isfinite(elevation)) {
+            showProgress();
+            return PassOutcome::Decayed;
+        }
+        unshown = t;
         ++steps;
         if (!longSearch || steps % kLongSearchPollEvery == 0) {
+            showProgress();
             if (IsNavKeyDown()) return PassOutcome::Stopped;
             ShowBusy(1);
         }
     }
+    showProgress();
 
     const double periodDays = elements->period / kMinutesPerDay;
     bool failed = false;

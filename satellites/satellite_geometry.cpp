@@ -1,6 +1,8 @@
 #include "satellites/satellite_geometry.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "astro/time_scales.h"
 #include "core/calendar.h"
@@ -51,13 +53,17 @@ void StoreSubpoint(double jd, TleElements& el, SatelliteGeometry& g) {
     el.height = g.subpoint.height;
 }
 
+void StoreLookAngleFields(const LookAngles& look, TleElements& el) {
+    el.elevation = look.elevation * kRadToDegrees;
+    el.azimuth = AzimuthDegrees(look.azimuth);
+    el.range = look.range;
+    el.rangeRate = look.rangeRate;
+}
+
 void StoreLookAngles(double jd, const ObserverLocation& site, TleElements& el, bool withHeight, SatelliteGeometry& g) {
     g.site = SiteGeodetic(site, withHeight);
     ComputeLookAngles(jd, g.position, g.velocity, &g.site, &g.look);
-    el.elevation = g.look.elevation * kRadToDegrees;
-    el.azimuth = AzimuthDegrees(g.look.azimuth);
-    el.range = g.look.range;
-    el.rangeRate = g.look.rangeRate;
+    StoreLookAngleFields(g.look, el);
 }
 
 // The rotation of a horizon vector (south, east, zenith) into the inertial frame.
@@ -76,6 +82,85 @@ SatVector LineOfSight(const GeodeticPoint& site, const LookAngles& look) {
     const double cosEl = std::cos(look.elevation);
     return HorizonToInertial(site.latitude, site.siderealAngle, -cosEl * std::cos(look.azimuth),
                              cosEl * std::sin(look.azimuth), std::sin(look.elevation));
+}
+
+// What a site's place gives every look-angle computation: the sine and cosine of its
+// latitude and its distances from the axis and the equator's plane (km). A search computes
+// thousands of look angles from one site.
+struct SiteFrame {
+    double longitude = 0.0;
+    double sinPhi = 0.0;
+    double cosPhi = 0.0;
+    double axisDistance = 0.0;  // from the Earth's axis
+    double z = 0.0;             // from the equator's plane
+};
+
+SiteFrame MakeSiteFrame(const GeodeticPoint& site) {
+    SiteFrame f;
+    f.longitude = site.longitude;
+    f.sinPhi = std::sin(site.latitude);
+    f.cosPhi = std::cos(site.latitude);
+    const double c = 1.0 / std::sqrt(1.0 - kEccentricitySquared * f.sinPhi * f.sinPhi);
+    const double s = kOneMinusFlatteningSquared * c;
+    f.axisDistance = (kSatEarthRadiusKm * c + site.height) * f.cosPhi;
+    f.z = (kSatEarthRadiusKm * s + site.height) * f.sinPhi;
+    return f;
+}
+
+// The site at its local sidereal angle theta, in the inertial frame; the magnitudes are not
+// measured.
+void PlaceSite(const SiteFrame& f, double sinTheta, double cosTheta, SatVector* position, SatVector* velocity) {
+    position->x = f.axisDistance * cosTheta;
+    position->y = f.axisDistance * sinTheta;
+    position->z = f.z;
+    velocity->x = -kEarthTurnPerSecond * position->y;
+    velocity->y = kEarthTurnPerSecond * position->x;
+    velocity->z = 0.0;
+}
+
+int LookAnglesFromFrame(double jd, const SatVector& position, const SatVector& velocity, const SiteFrame& f,
+                        GeodeticPoint* site, LookAngles* out) {
+    const double theta = Modulo2Pi(GreenwichSiderealAngle(jd) + f.longitude);
+    site->siderealAngle = theta;
+    const double sinTheta = std::sin(theta), cosTheta = std::cos(theta);
+    SatVector observerPosition, observerVelocity;
+    PlaceSite(f, sinTheta, cosTheta, &observerPosition, &observerVelocity);
+    SatVector rangeVector{position.x - observerPosition.x, position.y - observerPosition.y,
+                          position.z - observerPosition.z, 0.0};
+    const SatVector rangeRateVector{velocity.x - observerVelocity.x, velocity.y - observerVelocity.y,
+                                    velocity.z - observerVelocity.z, 0.0};
+    const double range = VectorMagnitude(&rangeVector);
+    const double sinPhi = f.sinPhi, cosPhi = f.cosPhi;
+    const double rx = rangeVector.x, ry = rangeVector.y, rz = rangeVector.z;
+    const double south = sinPhi * (cosTheta * rx + sinTheta * ry) - cosPhi * rz;
+    const double east = -sinTheta * rx + cosTheta * ry;
+    const double zenith = cosPhi * (cosTheta * rx + sinTheta * ry) + sinPhi * rz;
+    // atan2 gives arctan(-E / S) with its quadrant, and 0 rather than NaN straight overhead.
+    out->azimuth = Modulo2Pi(std::atan2(east, -south));
+    out->elevation = range > 0.0 ? ClampedAsin(zenith / range) : kSatTwoPi / 4.0;
+    out->range = range;
+    out->rangeRate = range > 0.0 ? DotProduct(rangeVector, rangeRateVector) / range : 0.0;
+    return out->elevation >= 0.0 ? 1 : 0;
+}
+
+// The frame of the site last asked for (with its height), made again only when the site
+// changes: the searches ask for the same site on every evaluation.
+const SiteFrame& FrameOfSite(const ObserverLocation& site) {
+    struct Kept {
+        bool made = false;
+        std::uint32_t latitude = 0, longitude = 0;
+        std::int16_t height = 0;
+        SiteFrame frame;
+    };
+    thread_local Kept kept;
+    const auto latitude = std::bit_cast<std::uint32_t>(site.latitude);
+    const auto longitude = std::bit_cast<std::uint32_t>(site.longitude);
+    if (!kept.made || kept.latitude != latitude || kept.longitude != longitude || kept.height != site.height) {
+        kept.frame = MakeSiteFrame(SiteGeodetic(site, true));
+        kept.latitude = latitude, kept.longitude = longitude, kept.height = site.height;
+        kept.made = true;
+    }
+    return kept.frame;
 }
 
 }  // namespace
@@ -135,7 +220,10 @@ int EvaluateSatelliteLookAngles(const ObserverLocation& site, double jd, TleElem
     SatelliteGeometry g;
     if (PropagateInto(false, MinutesSinceEpoch(jd, el), el, g) != kSatelliteComputed) return kSatelliteDecayed;
     el.julianDay = jd;
-    StoreLookAngles(jd, site, el, true, g);
+    GeodeticPoint placed;
+    LookAngles look;
+    LookAnglesFromFrame(jd, g.position, g.velocity, FrameOfSite(site), &placed, &look);
+    StoreLookAngleFields(look, el);
     return kSatelliteComputed;
 }
 
@@ -188,44 +276,17 @@ double GreenwichSiderealAngle(double jd) {
 }
 
 void ComputeObserverState(double jd, GeodeticPoint* site, SatVector* position, SatVector* velocity) {
+    const SiteFrame f = MakeSiteFrame(*site);
     const double theta = Modulo2Pi(GreenwichSiderealAngle(jd) + site->longitude);
     site->siderealAngle = theta;
-    const double sinPhi = std::sin(site->latitude);
-    const double c = 1.0 / std::sqrt(1.0 - kEccentricitySquared * sinPhi * sinPhi);
-    const double s = kOneMinusFlatteningSquared * c;
-    const double rc = (kSatEarthRadiusKm * c + site->height) * std::cos(site->latitude);
-    position->x = rc * std::cos(theta);
-    position->y = rc * std::sin(theta);
-    position->z = (kSatEarthRadiusKm * s + site->height) * sinPhi;
-    velocity->x = -kEarthTurnPerSecond * position->y;
-    velocity->y = kEarthTurnPerSecond * position->x;
-    velocity->z = 0.0;
+    PlaceSite(f, std::sin(theta), std::cos(theta), position, velocity);
     VectorMagnitude(position);
     VectorMagnitude(velocity);
 }
 
 int ComputeLookAngles(double jd, const SatVector& position, const SatVector& velocity, GeodeticPoint* site,
                       LookAngles* out) {
-    SatVector observerPosition, observerVelocity;
-    ComputeObserverState(jd, site, &observerPosition, &observerVelocity);
-    SatVector rangeVector{position.x - observerPosition.x, position.y - observerPosition.y,
-                          position.z - observerPosition.z, 0.0};
-    const SatVector rangeRateVector{velocity.x - observerVelocity.x, velocity.y - observerVelocity.y,
-                                    velocity.z - observerVelocity.z, 0.0};
-    const double range = VectorMagnitude(&rangeVector);
-    const double theta = site->siderealAngle;
-    const double sinPhi = std::sin(site->latitude), cosPhi = std::cos(site->latitude);
-    const double sinTheta = std::sin(theta), cosTheta = std::cos(theta);
-    const double rx = rangeVector.x, ry = rangeVector.y, rz = rangeVector.z;
-    const double south = sinPhi * (cosTheta * rx + sinTheta * ry) - cosPhi * rz;
-    const double east = -sinTheta * rx + cosTheta * ry;
-    const double zenith = cosPhi * (cosTheta * rx + sinTheta * ry) + sinPhi * rz;
-    // atan2 gives arctan(-E / S) with its quadrant, and 0 rather than NaN straight overhead.
-    out->azimuth = Modulo2Pi(std::atan2(east, -south));
-    out->elevation = range > 0.0 ? ClampedAsin(zenith / range) : kSatTwoPi / 4.0;
-    out->range = range;
-    out->rangeRate = range > 0.0 ? DotProduct(rangeVector, rangeRateVector) / range : 0.0;
-    return out->elevation >= 0.0 ? 1 : 0;
+    return LookAnglesFromFrame(jd, position, velocity, MakeSiteFrame(*site), site, out);
 }
 
 int ComputeTopocentricRaDec(double jd, const SatVector& position, const SatVector& velocity, GeodeticPoint* site,

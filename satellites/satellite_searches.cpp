@@ -12,6 +12,7 @@
 #include "core/checked_math.h"
 #include "core/report.h"
 #include "core/settings.h"
+#include "platform/clock.h"
 #include "satellites/pass_finder.h"
 #include "satellites/satellite_events.h"
 #include "satellites/satellite_form_units.h"
@@ -147,6 +148,24 @@ void FinishSearch() {
     DrawSatelliteEventDetails(s.selectedRow);
 }
 
+// The list grows on screen a few times a second while a search runs, a batch of rows at a
+// time: drawing it after every row would cost more than the search as the rows add up.
+// FinishSearch draws it whole.
+constexpr std::uint32_t kListBatchMilliseconds = 250;
+
+class ListBatches {
+public:
+    void RowsKept() {
+        const std::uint32_t now = platform::TickCount();
+        if (now - drawnAt_ < kListBatchMilliseconds) return;
+        FillSatelliteResultList(S().listValid);
+        drawnAt_ = now;
+    }
+
+private:
+    std::uint32_t drawnAt_ = platform::TickCount();
+};
+
 void KeepRow(const SatellitePass& row) {
     SatellitesAssistantState& s = S();
     if (s.passTable.size() < kMaxResultRows) s.passTable.resize(kMaxResultRows);
@@ -233,6 +252,7 @@ void SearchSatellitePasses(int satellite) {
     DrawStopBox(Sx(150), nullptr, &progressX, &progressY);
     SatelliteEventContext context;
     context.observer = CurrentObserver();
+    ListBatches batches;
     double t = start;
     bool done = false;
     while (!done && s.listValid < kMaxResultRows) {
@@ -279,7 +299,7 @@ void SearchSatellitePasses(int satellite) {
             KeepRow(row);
             done = true;
         }
-        FillSatelliteResultList(s.listValid);
+        batches.RowsKept();
     }
     FinishSearch();
 }
@@ -307,6 +327,7 @@ void SearchAllSatellitePasses() {
     context.flareMode = 1;
     bool stopped = false;
     int searched = 0;
+    ListBatches batches;
     for (int n = 0; n < count && !stopped && s.listValid < kMaxResultRows; ++n) {
         SatelliteRecord record;
         TleElements elements;
@@ -356,10 +377,11 @@ void SearchAllSatellitePasses() {
                 KeepRow(row);
                 std::sort(s.passTable.begin(), s.passTable.begin() + s.listValid, SatellitePassLess);
                 s.selectedRow = 0;
-                FillSatelliteResultList(s.listValid);
             }
             if (s.listValid >= kMaxResultRows || kept >= limit || t - start >= 8.0) break;
         }
+        // A satellite's rows are one batch.
+        if (kept > 0) batches.RowsKept();
     }
     FinishSearch();
     // After "Computation can take several minutes" an empty list must not look like a

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cctype>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -194,6 +199,160 @@ TEST(ElementFile, MergeKeepsTheLatestEpochOfEachNumber) {
     ASSERT_EQ(copy.size(), 1u);
     EXPECT_EQ(copy[0].line1, later);
     EXPECT_EQ(ElementEpochKey("1 25544U"), -1.0);
+}
+
+// ---- The readers against the C library's strtod, over element files as they come ----------
+
+// Element sets as the element services publish them: random orbits of every kind written in
+// their columns (a few with out-of-range mean motions), each set followed by copies with
+// one byte of a field changed, so that half the lines are refused for some reason.
+struct GeneratedSet {
+    std::string name, line1, line2;
+};
+
+std::string WithChecksum(std::string line) {
+    line[68] = static_cast<char>('0' + ElementLineChecksum(line.c_str()));
+    return line;
+}
+
+std::vector<GeneratedSet> GeneratedElementSets(int orbits, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+    auto integer = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    auto sign = [&] { return integer(0, 1) ? '-' : ' '; };
+    const char changes[] = " .-+0123456789xeE";
+    std::vector<GeneratedSet> sets;
+    for (int k = 0; k < orbits; ++k) {
+        char line1[96], line2[96];
+        const int number = integer(1, 99999);
+        std::snprintf(line1, sizeof line1, "1 %05dU %02d%03d%-3s %02d%012.8f %c.%08d %c%05d%c%d %c%05d%c%d 0 %4d0",
+                      number, integer(57, 99 + 24) % 100, integer(1, 300), "A", integer(0, 99), uniform(1.0, 366.99),
+                      sign(), integer(0, 99999999), sign(), integer(0, 99999), sign(), integer(0, 9), sign(),
+                      integer(0, 99999), sign(), integer(0, 9), integer(0, 9999));
+        const double motion = integer(0, 50) == 0 ? uniform(17.0, 25.0) : uniform(0.9, 17.0);
+        std::snprintf(line2, sizeof line2, "2 %05d %8.4f %8.4f %07d %8.4f %8.4f %11.8f%5d0", number,
+                      uniform(0.0, 180.0), uniform(0.0, 360.0), integer(0, 9999999), uniform(0.0, 360.0),
+                      uniform(0.0, 360.0), motion, integer(0, 99999));
+        const std::string name = "OBJECT " + std::to_string(number);
+        sets.push_back({name, WithChecksum(line1), WithChecksum(line2)});
+        // One byte of columns 2 to 67 changed, the checksum made again or not.
+        GeneratedSet changed = sets.back();
+        std::string& line = integer(0, 1) ? changed.line1 : changed.line2;
+        line[static_cast<std::size_t>(integer(2, 67))] = changes[integer(0, sizeof changes - 2)];
+        if (integer(0, 3) != 0) line = WithChecksum(line);
+        sets.push_back(changed);
+    }
+    return sets;
+}
+
+// The reading the import had: the field copied, checked for digits and points, and given
+// to strtod.
+bool StrtodNumber(const char* line, int from, int count, double* value) {
+    char field[24] = {};
+    std::memcpy(field, line + from, static_cast<std::size_t>(count));
+    const char* start = field;
+    while (*start == ' ') ++start;
+    if (*start == '\0') return false;
+    const char* body = (*start == '-' || *start == '+') ? start + 1 : start;
+    if (!std::isdigit(static_cast<unsigned char>(*body)) &&
+        !(*body == '.' && std::isdigit(static_cast<unsigned char>(body[1]))))
+        return false;
+    for (const char* c = body; *c && *c != ' '; ++c)
+        if (!std::isdigit(static_cast<unsigned char>(*c)) && *c != '.') return false;
+    char* end = nullptr;
+    *value = std::strtod(start, &end);
+    while (*end == ' ') ++end;
+    return *end == '\0';
+}
+
+// The epoch key the merge had: the year by strtol, the day by strtod.
+double StrtodEpochKey(const char* line1) {
+    if (std::strlen(line1) < 32) return -1.0;
+    const std::string year(line1 + 18, 2), day(line1 + 20, 12);
+    char* yearEnd = nullptr;
+    char* dayEnd = nullptr;
+    const long yy = std::strtol(year.c_str(), &yearEnd, 10);
+    const double days = std::strtod(day.c_str(), &dayEnd);
+    if (yearEnd != year.c_str() + 2 || dayEnd == day.c_str()) return -1.0;
+    return (yy < 57 ? 2000 + yy : 1900 + yy) * 1000.0 + days;
+}
+
+std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+// Every number field of both lines (and every window of up to 12 columns of line 1, where
+// the changed bytes fall anywhere) reads as strtod read it: the same fields refused, the
+// same doubles to the bit; the epoch keys of the merge too.
+TEST(ElementFile, NumbersReadAsStrtodReadThem) {
+    const std::vector<GeneratedSet> sets = GeneratedElementSets(3000, 20261212);
+    const struct {
+        int line, from, count;
+    } fields[] = {{1, 20, 12}, {1, 33, 10}, {2, 8, 8}, {2, 17, 8}, {2, 34, 8}, {2, 43, 8}, {2, 52, 11}};
+    int numbers = 0, refused = 0;
+    for (const GeneratedSet& set : sets) {
+        for (const auto& f : fields) {
+            const std::string& line = f.line == 1 ? set.line1 : set.line2;
+            double ours = 0.0, theirs = 0.0;
+            const bool read = ReadElementNumber(line.c_str(), f.from, f.count, &ours);
+            ASSERT_EQ(read, StrtodNumber(line.c_str(), f.from, f.count, &theirs)) << line << " at " << f.from;
+            if (read) {
+                ASSERT_EQ(Bits(ours), Bits(theirs)) << line << " at " << f.from;
+            }
+            ++(read ? numbers : refused);
+        }
+        for (int from = 0; from + 12 <= 69; ++from) {
+            double ours = 0.0, theirs = 0.0;
+            const bool read = ReadElementNumber(set.line1.c_str(), from, 12, &ours);
+            ASSERT_EQ(read, StrtodNumber(set.line1.c_str(), from, 12, &theirs)) << set.line1 << " at " << from;
+            if (read) {
+                ASSERT_EQ(Bits(ours), Bits(theirs)) << set.line1 << " at " << from;
+            }
+        }
+        ASSERT_EQ(Bits(ElementEpochKey(set.line1.c_str())), Bits(StrtodEpochKey(set.line1.c_str()))) << set.line1;
+    }
+    EXPECT_GT(numbers, 35000);
+    EXPECT_GT(refused, 100);
+    // What only strtod reads: signs, other blanks and exponents before the day.
+    for (const char* day : {"+264.5178252", "\t264.5178252", "2.645178e+02", "0x10        ", "inf         ",
+                            "  .5        ", "12 34       ", "            "}) {
+        std::string line1 = kIss1;
+        line1.replace(20, 12, day);
+        EXPECT_EQ(Bits(ElementEpochKey(line1.c_str())), Bits(StrtodEpochKey(line1.c_str()))) << day;
+    }
+}
+
+// The file reader takes exactly the sets the whole-set check passes and refuses the others
+// for the reason the line check gives, each line checked once.
+TEST(ElementFile, TakesExactlyTheSetsTheLineCheckPasses) {
+    const std::vector<GeneratedSet> sets = GeneratedElementSets(2000, 7);
+    std::string text;
+    for (const GeneratedSet& set : sets) text += set.name + "\n" + set.line1 + "\n" + set.line2 + "\n";
+    const ElementFileSets read = ReadElementFile(text);
+    std::size_t taken = 0, skipped = 0;
+    for (std::size_t k = 0; k < sets.size(); ++k) {
+        // The reader drops blanks at the line ends, as a file's lines come.
+        auto trimmed = [](std::string line) { return line.erase(line.find_last_not_of(' ') + 1); };
+        const std::string line1 = trimmed(sets[k].line1), line2 = trimmed(sets[k].line2);
+        const int status = CheckElementSet(line1.c_str(), line2.c_str());
+        SCOPED_TRACE(line1 + "\n" + line2);
+        if (status == kElementLineValid) {
+            ASSERT_LT(taken, read.sets.size());
+            EXPECT_STREQ(read.sets[taken].line1, line1.c_str());
+            EXPECT_STREQ(read.sets[taken++].line2, line2.c_str());
+        } else {
+            ASSERT_LT(skipped, read.skipped.size());
+            const SkippedElementSet& s = read.skipped[skipped++];
+            EXPECT_EQ(s.line, static_cast<int>(3 * k + 1));
+            EXPECT_EQ(s.status, status);
+            const int line1Status = CheckElementLine(line1.c_str(), 1);
+            EXPECT_EQ(s.elementLine, line1Status != kElementLineValid                          ? 1
+                                     : CheckElementLine(line2.c_str(), 2) != kElementLineValid ? 2
+                                                                                               : 0);
+        }
+    }
+    EXPECT_EQ(taken, read.sets.size());
+    EXPECT_EQ(skipped, read.skipped.size());
+    EXPECT_GT(taken, 2000u);
+    EXPECT_GT(skipped, 800u);
 }
 
 class ElementImport : public CatalogTest {

@@ -200,6 +200,40 @@ TEST(SatelliteGeometry, SiteHeightChangesOnlyTheQuickLookAngles) {
     EXPECT_EQ(full[1], full[0]);
 }
 
+// The searches keep the site's frame between evaluations: each change of latitude,
+// longitude or height (one at a time, and back) gives the look angles of the new site, bit
+// for bit those computed afresh from the propagated state.
+TEST(SatelliteGeometry, QuickLookAnglesFollowEveryChangeOfTheSite) {
+    const ObserverReference& ref = ReadObserverReference();
+    TleElements el = ref.Elements("iss");
+    const double jd = el.epochJD + 0.3;
+    struct Site {
+        float latitude, longitude;
+        std::int16_t height;
+    };
+    const Site sites[] = {{51.5f, 0.1f, 35}, {-33.9f, 0.1f, 35}, {-33.9f, -151.2f, 35},
+                          {-33.9f, -151.2f, 2500}, {51.5f, 0.1f, 35}, {51.5f, 0.1f, 35}};
+    const ObserverLocation saved = observerLocation;
+    for (const Site& site : sites) {
+        SCOPED_TRACE(std::to_string(site.latitude) + " " + std::to_string(site.longitude) + " " +
+                     std::to_string(site.height));
+        ObserverLocation location = saved;
+        location.latitude = site.latitude;
+        location.longitude = site.longitude;
+        location.height = site.height;
+        ASSERT_EQ(EvaluateSatelliteLookAngles(location, jd, &el), kSatelliteComputed);
+        SatVector position, velocity;
+        ASSERT_EQ(PropagateSgp(1440.0 * (jd - el.epochJD), &position, &velocity, el), kOrbitPropagated);
+        ScaleSatelliteState(&position, &velocity);
+        GeodeticPoint placed = SiteGeodetic(location, true);
+        LookAngles look;
+        ComputeLookAngles(jd, position, velocity, &placed, &look);
+        EXPECT_EQ(el.elevation, look.elevation * kRad);
+        EXPECT_EQ(el.range, look.range);
+        EXPECT_EQ(el.rangeRate, look.rangeRate);
+    }
+}
+
 // Sets the propagators cannot take: refused before any propagation (nothing written), or
 // no position at that instant (nothing written either).
 TEST(SatelliteGeometry, RefusedAndDecayedSetsLeaveTheResults) {
