@@ -83,8 +83,8 @@ constexpr PopupMenu kPopups[] = {
 };
 
 // Rows of the popups and the forms they open (0: an action of its own).
-constexpr int kToolsForms[6] = {0, FormNumber(FormId::Twilight), FormNumber(FormId::Compass),
-                               FormNumber(FormId::DayNight), FormNumber(FormId::CheckListPage1), 0};
+constexpr FormId kToolsForms[6] = {FormId{}, FormId::Twilight, FormId::Compass, FormId::DayNight,
+                                   FormId::CheckListPage1, FormId{}};
 constexpr FormId kScopeForms[6] = {FormId::ScopeControl,   FormId::TwoStarAlignment, FormId::NStarAlignment,
                                    FormId::PolarAssistant, FormId::CameraControl,    FormId::CcdAssistant};
 constexpr FormId kSettingsForms[2] = {FormId::PreferencePage1, FormId::Site};

@@ -355,12 +355,9 @@ void PrintNewBoxes() {
 }
 
 void ApplySite(const ScriptStep& step) {
-    ObserverLocation& site = observerLocation;
-    std::memset(site.name, 0, sizeof site.name);
-    std::memcpy(site.name, "Site", 4);
-    SetLatitude(site, static_cast<float>(step.latitude));
-    site.longitude = static_cast<float>(-step.longitude);  // the program counts longitude west
-    site.zoneMinutes = static_cast<std::int16_t>(step.zoneMinutes);
+    SetSiteName("Site");
+    // The program counts longitude west.
+    SetSiteCoordinates(-step.longitude, step.latitude, static_cast<std::int16_t>(step.zoneMinutes));
     SetSiteWanted(false);
     // As the site form does: back to the home form, drawn for the new site.
     SetAllFormRedrawFlags();

@@ -114,7 +114,7 @@ int DownloadRecords(RecordFilePtr& db, const RecordKind& kind, int source, const
     const std::string stem = SafeFileName(name ? name : "", kind.tryName);
     const std::string file = stem + kind.extension;
     if (&db == &userObjectDb) {
-        std::snprintf(preferences.userCatalogFile, sizeof preferences.userCatalogFile, "%s", file.c_str());
+        SetUserCatalogFile(file.c_str());
         CloseUserObjectDb();
     }
     if (!OpenKindFile(db, kind, file)) return 0;

@@ -73,7 +73,7 @@ std::string chosenUserCatalog;
 // Mode 1: the chosen user catalog becomes the user-object database and stays open.
 int ChooseUserCatalog(const char* fileName) {
     chosenUserCatalog.clear();
-    std::snprintf(preferences.userCatalogFile, sizeof preferences.userCatalogFile, "%s", fileName);
+    SetUserCatalogFile(fileName);
     CloseUserObjectDb();
     int opened = 0;
     if (OpenDb(userObjectDb, kCreatorUserObjects, kTypeCodeQvn1, 1, "", fileName)) {

@@ -55,15 +55,16 @@ constexpr int kTypeComet = 19;
 
 void Toggle(int word) { SetPreferenceWord(word, ChartSetting(word) ? 0 : 1); }
 
-void OpenPushed(int formId) {
+void OpenPushed(FormId formId) {
     PushFormHistory(formId);
     GotoForm(formId);
 }
 
 void EditChartDateTime() {
-    ObservingDateTime& t = observingDateTime;
+    ObservingDateTime t = observingDateTime;
     if (preferences.word[pref::timeUpdateMode] == 0) {
         GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
+        SetObservingInstant(t);
     }
     int y = t.year, mo = t.month, d = t.day, h = t.hour, mi = t.minute, s = t.second;
     if (EditDateTime(&y, &mo, &d, &h, &mi, &s)) {
@@ -317,9 +318,9 @@ void SetChartMenuChoice() {
     switch (row) {
     case 0: GotoForm(FormId::Home); return;
     case 1: ReleaseChartResources(); return;
-    case 2: OpenPushed(FormNumber(FormId::PreferencePage3)); return;
-    case 3: OpenPushed(FormNumber(FormId::PreferencePage4)); return;
-    case 4: OpenPushed(FormNumber(FormId::PreferencePage5)); return;
+    case 2: OpenPushed(FormId::PreferencePage3); return;
+    case 3: OpenPushed(FormId::PreferencePage4); return;
+    case 4: OpenPushed(FormId::PreferencePage5); return;
     default: break;
     }
     if (row < 5 || row > 9) return;
@@ -411,7 +412,7 @@ int ChartFormCommand(int controlId) {
     chartForm.lastCommand = controlId;
     switch (controlId) {
     case kShowPicture: ShowChartObjectPicture(); return 1;
-    case kDisplaySettings: OpenPushed(FormNumber(FormId::PreferencePage5)); return 1;
+    case kDisplaySettings: OpenPushed(FormId::PreferencePage5); return 1;
     case kInformation:
     case 1879: ShowChartTapInfo(); return 1;
     case kObserverLog:

@@ -764,7 +764,7 @@ constexpr FormHandlers kChartHandlers = {
 
 }  // namespace
 
-LResult ScopeAssistant(Window w, unsigned message, WParam wParam, LParam lParam) {
+LResult ChartForm(Window w, unsigned message, WParam wParam, LParam lParam) {
     // The chart covers all but the title band when it paints; that band is filled here.
     if (message == platform::kMsgEraseBackground) {
         const platform::Rect client = platform::GetClientRect(w);

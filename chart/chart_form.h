@@ -37,7 +37,7 @@ struct ChartSkyModes {
 };
 extern ChartSkyModes chartSkyModes;
 
-platform::LResult ScopeAssistant(platform::Window w, unsigned message, platform::WParam wParam, platform::LParam lParam);
+platform::LResult ChartForm(platform::Window w, unsigned message, platform::WParam wParam, platform::LParam lParam);
 
 // The form's draw function: the first picture of the chart.
 void InitChartForm();

@@ -6,7 +6,7 @@
 #include "sky/sky_view_chart.h"
 
 void RegisterChartForms() {
-    RegisterForm(FormId::Chart, "ScopeAssistant", &ScopeAssistant, "ScopeAssistant");
+    RegisterForm(FormId::Chart, "ChartForm", &ChartForm, "ChartForm");
     // The chart's sky-view modes 2 to 4 are drawn, dragged and tapped by the sky views.
     chartSkyModes.draw = &DrawChartSkyView;
     chartSkyModes.drag = &DragChartSkyView;

@@ -11,7 +11,6 @@
 #include "astro/separation.h"
 #include "catalog/byte_order.h"
 #include "catalog/chart_buffers.h"
-#include "catalog/constellations.h"
 #include "catalog/databases.h"
 #include "catalog/designations.h"
 #include "catalog/object_selection.h"
@@ -25,7 +24,6 @@
 #include "shell/form_dispatcher.h"
 #include "shell/message_box.h"
 #include "shell/popup_lists.h"
-#include "shell/scratch_text.h"
 #include "sky/chart_links.h"
 #include "sky/chart_math.h"
 #include "sky/chart_object_index.h"
@@ -451,28 +449,6 @@ void ShowChartTapInfo() {
             }
         }
     } else if (v.type == kTypeStar && static_cast<std::int32_t>(v.number) != -1) {
-        char ra[24], dec[24], alt[24], az[24];
-        const double lst = chartClock.siderealTime;
-        const double latitude = observerLocation.latitude;
-        HMSToStr(ra, sizeof ra, v.ra);
-        DMSToStr(dec, sizeof dec, v.dec);
-        DMSToStr(alt, sizeof alt, ComputeAltitude(lst, v.ra, v.dec, latitude));
-        DMSToStr(az, sizeof az, ComputeAzimuth(lst, v.ra, v.dec, latitude));
-        const int bv = std::abs(static_cast<int>(v.morphology));
-        const char* sign = v.morphology < 0 ? "-" : "";
-        const int c = v.constellation >= 0 && v.constellation < kConstellationCount ? v.constellation : 0;
-        const ConstellationEntry& con = ConstellationTable[c];
-        if (txtBuffer) {
-            if (v.catalog != static_cast<std::uint32_t>(kCatalogTycho))
-                std::snprintf(txtBuffer, kTxtBufferSize,
-                              "%s%d\n\x95 %s (%s)\n\x95 Ra   %s\n\x95 Dec  %s\n\x95 Alt  %s\n\x95 Az   %s\n\x95 BV  %s%d.%d",
-                              CatalogPrefix(static_cast<int>(v.catalog)), static_cast<int>(v.number), con.name,
-                              con.abbreviation, ra, dec, alt, az, sign, bv / 10, bv % 10);
-            else
-                std::snprintf(txtBuffer, kTxtBufferSize, "TYC %d-%d-1\n\x95 %s (%s)\n\x95 Alt %s\n\x95 Az  %s\n\x95 BV %s%d.%d",
-                              static_cast<int>(v.number / 100000), static_cast<int>(v.number % 100000), con.name,
-                              con.abbreviation, alt, az, sign, bv / 10, bv % 10);
-        }
         SetObjectSelection(&v, 6);
     }
     GotoForm(FormId::ObjectInfo);

@@ -31,8 +31,8 @@ int FindNearestChartObject(int x, int y, int radius);
 // the current object is that place itself rather than the place read back from the pixel.
 // Returns 1 when something was found, 0 when the place stands.
 int FindNearestChartObjectAround(int x, int y, int radius, float ra, float dec);
-// Composes the information text of the current object (stars: in txtBuffer) and opens
-// the object information form (112).
+// Hands the current object to the object information form (112) and opens it; the form
+// composes its own texts from the object.
 void ShowChartTapInfo();
 
 // The distance mode's measure to a find, whose place is given in the chart's catalog frame

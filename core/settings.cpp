@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <numbers>
@@ -38,6 +39,15 @@ double PreferenceDouble(int firstWord) {
 void SetPreferenceDouble(int firstWord, double value) {
     if (firstWord < 0 || firstWord + 1 >= kPreferenceWords) return;
     std::memcpy(&preferences.word[firstWord], &value, sizeof value);
+}
+
+void SetUserCatalogFile(const char* fileName) {
+    std::snprintf(preferences.userCatalogFile, sizeof preferences.userCatalogFile, "%s", fileName);
+}
+
+void SetChecklistLabel(int index, const char (&text)[30]) {
+    std::memcpy(preferences.checklistLabels[index], text, sizeof text);
+    preferences.checklistLabels[index][29] = '\0';
 }
 
 namespace {
@@ -160,6 +170,50 @@ void SetSiteCoordinates(double longitude, double latitude, std::int16_t zoneMinu
 }
 
 void SetSiteZone(std::int16_t zoneMinutes) { observerLocation.zoneMinutes = zoneMinutes; }
+void SetSiteLongitude(float longitude) { observerLocation.longitude = longitude; }
+
+namespace {
+void CopySiteName(char (&to)[12], const char* from) {
+    std::memset(to, 0, sizeof to);
+    for (std::size_t i = 0; i + 1 < sizeof to && from[i]; ++i) to[i] = from[i];
+}
+
+// What a stored slot keeps of a site, either way between the slot and the current site.
+template <typename To, typename From>
+void CopySiteFields(To& to, const From& from) {
+    CopySiteName(to.name, from.name);
+    to.latitude = from.latitude;
+    to.longitude = from.longitude;
+    to.zoneMinutes = from.zoneMinutes;
+    to.daylight = from.daylight;
+    to.height = from.height;
+    to.siteClass = from.siteClass;
+}
+}  // namespace
+
+void SetSiteName(const char* name) { CopySiteName(observerLocation.name, name); }
+
+void SetSiteHeight(std::int16_t metres) { observerLocation.height = metres; }
+void SetSiteTemperature(std::int16_t celsius) { observerLocation.temperature = celsius; }
+void SetSitePressure(std::int16_t millibar) { observerLocation.pressure = millibar; }
+void SetSiteHumidity(std::int16_t percent) { observerLocation.humidity = percent; }
+void SetSiteClass(std::int16_t siteClass) { observerLocation.siteClass = siteClass; }
+
+void SetSiteDaylight(bool daylight) {
+    ObserverLocation& site = observerLocation;
+    if (daylight == (site.daylight != 0)) return;
+    site.zoneMinutes = static_cast<std::int16_t>(site.zoneMinutes + (daylight ? 60 : -60));
+    site.daylight = daylight ? 1 : 0;
+}
+
+void UseStoredSite(int slot) {
+    CopySiteFields(observerLocation, observerLocation.storedSites[slot]);
+    SetSiteLatitude(observerLocation.latitude);
+}
+
+void StoreSiteInSlot(int slot) { CopySiteFields(observerLocation.storedSites[slot], observerLocation); }
+
+void SetStoredSiteClass(int slot, std::int16_t siteClass) { observerLocation.storedSites[slot].siteClass = siteClass; }
 
 void RestoreSite(const ObserverLocation& site) { observerLocation = site; }
 

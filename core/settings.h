@@ -131,6 +131,10 @@ float PreferenceFloat(int word);
 void SetPreferenceFloat(int word, float value);
 double PreferenceDouble(int firstWord);
 void SetPreferenceDouble(int firstWord, double value);
+// Names the user-object database file, cut to the field (the rest of it is left as it was).
+void SetUserCatalogFile(const char* fileName);
+// A checklist's own label: the 30 bytes of the text given, the last one the terminator.
+void SetChecklistLabel(int index, const char (&text)[30]);
 
 // ---------------------------------------------------------------------------------------
 // The current observing site. Longitude is positive west. Whoever sets the latitude sets
@@ -173,6 +177,25 @@ void SetSiteLatitude(float latitude);
 void SetSiteCoordinates(double longitude, double latitude, std::int16_t zoneMinutes);
 // Moves the current site's zone offset alone.
 void SetSiteZone(std::int16_t zoneMinutes);
+// Moves the current site's longitude alone (west positive, degrees).
+void SetSiteLongitude(float longitude);
+// Names the current site: at most 11 characters, the rest of the field zeroed, so the
+// stored record holds no remnant of an older name.
+void SetSiteName(const char* name);
+// The current site's other values, each as the site form accepts it.
+void SetSiteHeight(std::int16_t metres);
+void SetSiteTemperature(std::int16_t celsius);
+void SetSitePressure(std::int16_t millibar);
+void SetSiteHumidity(std::int16_t percent);
+void SetSiteClass(std::int16_t siteClass);
+// Turns daylight saving on or off; the zone offset, which includes the daylight hour,
+// moves by the hour when the flag changes.
+void SetSiteDaylight(bool daylight);
+// Makes a stored site the current one (name, place, zone, daylight, height, class).
+void UseStoredSite(int slot);
+// Keeps the current site in a stored slot, and the class alone.
+void StoreSiteInSlot(int slot);
+void SetStoredSiteClass(int slot, std::int16_t siteClass);
 // Puts a whole site record back as the current site (a form undoing its edits).
 void RestoreSite(const ObserverLocation& site);
 // A site record for a computation or a test: latitude north, longitude WEST, zone offset in

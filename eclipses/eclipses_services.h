@@ -1,5 +1,5 @@
 #pragma once
-// What the shell uses of the eclipse and event layer: the event list freed at exit
+// What app/ uses of the eclipse and event layer: the event list freed at exit
 // (FreeEventList) and the row texts.
 #include "eclipses/event_list.h"
 

@@ -463,9 +463,6 @@ void Step(int step) {
     SetSelectionPosition(-1);
     const int current = s.listNumber > 0 ? s.listNumber : Number();
     s.listNumber = StepObjectInfoNumber(page, current, step);
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", s.listNumber);
-    if (txtBuffer) std::snprintf(txtBuffer, kTxtBufferSize, "%s", text);
     SetListSelection(kObjectList, s.listNumber - 1);
 }
 

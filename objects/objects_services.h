@@ -1,6 +1,6 @@
 #pragma once
-// What the shell uses of the object information and observing-plan layer: the search
-// criteria's date and limiting magnitudes, and the observer log entry buffer.
+// What app/ and the other forms use of the object information and observing-plan layer:
+// the search criteria's date and limiting magnitudes, and the observer log entry buffer.
 #include <cstddef>
 #include <cstdint>
 

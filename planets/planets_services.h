@@ -1,5 +1,5 @@
 #pragma once
-// What the shell uses of the planet forms: the state of the planet view form with its mode
+// What app/ uses of the planet forms: the state of the planet view form with its mode
 // selection (planets/planet_view_state.h), and the satellite sprites freed at exit.
 #include "planets/planet_view_state.h"
 

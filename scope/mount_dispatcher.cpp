@@ -40,7 +40,7 @@ bool IsEncoderCode(int drive) {
 
 void OpenForm(int formId) {
     if (links.openForm) links.openForm(formId);
-    else GotoForm(formId);
+    else GotoForm(FormIdOf(formId));
 }
 
 bool ChartFollowsMount() { return links.chartFollowsMount && links.chartFollowsMount(); }

@@ -29,20 +29,20 @@ struct Page {
     const char* title;
     int firstCheck, lastCheck;
     int leftButton, rightButton;  // rightButton 0: none
-    int leftForm, rightForm;
+    FormId leftForm, rightForm;   // FormId{}: none
     int okButton;                 // what the OK key stands for
     int alwaysShown[2];           // the row at the sixth place: label or field, check box
     int tallRows[3][2];           // the rows shown on screens over 260 (x scale) high
 };
 
 constexpr Page kPages[3] = {
-    {FormNumber(FormId::CheckListPage1), "CheckList 1/3", 2210, 2220, kPage1Ok, kPage1Next, FormNumber(FormId::Home),
-     FormNumber(FormId::CheckListPage2), kPage1Ok, {147, 2217}, {{148, 2218}, {149, 2219}, {150, 2220}}},
+    {FormNumber(FormId::CheckListPage1), "CheckList 1/3", 2210, 2220, kPage1Ok, kPage1Next, FormId::Home,
+     FormId::CheckListPage2, kPage1Ok, {147, 2217}, {{148, 2218}, {149, 2219}, {150, 2220}}},
     {FormNumber(FormId::CheckListPage2), "CheckList 2/3", 2221, 2231, kPage2Prev, kPage2Next,
-     FormNumber(FormId::CheckListPage1), FormNumber(FormId::CheckListPage3), kPage2Next, {147, 2228},
+     FormId::CheckListPage1, FormId::CheckListPage3, kPage2Next, {147, 2228},
      {{148, 2229}, {149, 2230}, {150, 2231}}},
     {FormNumber(FormId::CheckListPage3), "CheckList 3/3", 2232, 2241, kPage3Prev, 0,
-     FormNumber(FormId::CheckListPage2), 0, kPage3Prev, {2244, 2239}, {{2245, 2240}, {2246, 2241}, {0, 0}}},
+     FormId::CheckListPage2, FormId{}, kPage3Prev, {2244, 2239}, {{2245, 2240}, {2246, 2241}, {0, 0}}},
 };
 
 Window pageWindows[3];
@@ -83,8 +83,7 @@ void StorePage(int n) {
     for (int i = 0; i < kLabelCount; ++i) {
         char text[30] = {};
         GetField(kFirstLabelField + i, text, 30);
-        std::memcpy(preferences.checklistLabels[i], text, sizeof text);
-        preferences.checklistLabels[i][29] = '\0';
+        SetChecklistLabel(i, text);
     }
 }
 
@@ -94,10 +93,10 @@ int PageCommand(int n, int id) {
         ShowMessage("Use this Checklist to remind you to bring everything you will need for your NightTripping.", "");
         return 0;
     }
-    int next = 0;
+    FormId next{};
     if (id == p.leftButton) next = p.leftForm;
     else if (p.rightButton && id == p.rightButton) next = p.rightForm;
-    if (!next) return 0;
+    if (next == FormId{}) return 0;
     StorePage(n);
     GotoForm(next);
     return 1;

@@ -45,12 +45,13 @@ std::map<int, std::string> shownTexts;
 // A synchronisation step is running (its message box lets the timer tick meanwhile).
 bool inSyncStep = false;
 
-constexpr int kPageForms[7] = {FormNumber(FormId::PreferencePage1), FormNumber(FormId::PreferencePage2),
-                               FormNumber(FormId::PreferencePage3), FormNumber(FormId::PreferencePage4),
-                               FormNumber(FormId::PreferencePage5), FormNumber(FormId::PreferencePage6),
-                               FormNumber(FormId::PreferencePage7)};
+constexpr FormId kPageForms[7] = {FormId::PreferencePage1, FormId::PreferencePage2, FormId::PreferencePage3,
+                                  FormId::PreferencePage4, FormId::PreferencePage5, FormId::PreferencePage6,
+                                  FormId::PreferencePage7};
 
-bool IsPageForm(int formId) { return std::find(std::begin(kPageForms), std::end(kPageForms), formId) != std::end(kPageForms); }
+bool IsPageForm(int formId) {
+    return std::find(std::begin(kPageForms), std::end(kPageForms), FormIdOf(formId)) != std::end(kPageForms);
+}
 
 // The pages count as one place in the form history: moving between them replaces the
 // page recorded, so that Ok goes back to the form the pages were opened from.
@@ -107,27 +108,27 @@ constexpr PageNav kPages[7] = {
 struct PageButton {
     int id;
     int page;
-    int target;
+    FormId target;  // FormId{}: back
 };
 constexpr PageButton kPageButtons[] = {
-    {kOk1, 0, 0},
-    {kNext1, 0, FormNumber(FormId::PreferencePage2)},
-    {kOk2, 1, 0},
-    {kNext2, 1, FormNumber(FormId::PreferencePage3)},
-    {kPrev2, 1, FormNumber(FormId::PreferencePage1)},
-    {kOk3, 2, 0},
-    {kNext3, 2, FormNumber(FormId::PreferencePage4)},
-    {kPrev3, 2, FormNumber(FormId::PreferencePage2)},
-    {kOk4, 3, 0},
-    {kNext4, 3, FormNumber(FormId::PreferencePage5)},
-    {kPrev4, 3, FormNumber(FormId::PreferencePage3)},
-    {kOk5, 4, 0},
-    {kNext5, 4, FormNumber(FormId::PreferencePage6)},
-    {kPrev5, 4, FormNumber(FormId::PreferencePage4)},
-    {kOk6, 5, 0},
-    {kPrev6, 5, FormNumber(FormId::PreferencePage5)},
-    {kOk7, 6, 0},
-    {kPrev7, 6, FormNumber(FormId::PreferencePage6)},
+    {kOk1, 0, FormId{}},
+    {kNext1, 0, FormId::PreferencePage2},
+    {kOk2, 1, FormId{}},
+    {kNext2, 1, FormId::PreferencePage3},
+    {kPrev2, 1, FormId::PreferencePage1},
+    {kOk3, 2, FormId{}},
+    {kNext3, 2, FormId::PreferencePage4},
+    {kPrev3, 2, FormId::PreferencePage2},
+    {kOk4, 3, FormId{}},
+    {kNext4, 3, FormId::PreferencePage5},
+    {kPrev4, 3, FormId::PreferencePage3},
+    {kOk5, 4, FormId{}},
+    {kNext5, 4, FormId::PreferencePage6},
+    {kPrev5, 4, FormId::PreferencePage4},
+    {kOk6, 5, FormId{}},
+    {kPrev6, 5, FormId::PreferencePage5},
+    {kOk7, 6, FormId{}},
+    {kPrev7, 6, FormId::PreferencePage6},
 };
 
 struct InfoText {
@@ -392,7 +393,7 @@ void PreferenceCommand(int id) {
         if (b.id != id) continue;
         // A refused value keeps the page on screen, with the value named, for the user to mend.
         if (!kPages[b.page].apply()) return;
-        if (b.target) GotoForm(b.target);
+        if (b.target != FormId{}) GotoForm(b.target);
         else GoBackForm();
         return;
     }

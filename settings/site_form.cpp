@@ -79,12 +79,6 @@ constexpr FieldEdit kFieldEdits[] = {
 constexpr int kViewFields[] = {kLatitude, kLongitude, kClassPopup, kHeight, kZone, kDaylight,
                                kPressure, kHumidity, kTemperature};
 
-// A site name: at most 11 characters and the terminating 0.
-void CopyName(char* to, const char* from) {
-    std::memset(to, 0, 12);
-    for (int i = 0; i < 11 && from[i]; ++i) to[i] = from[i];
-}
-
 void SetIntField(int id, int value) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
@@ -138,11 +132,11 @@ bool ReadWholeNumber(int id, int* value) {
 
 // A whole-number field within low..high (after adding `offset`), stored at once; a
 // refusal names the field and its range and keeps the stored value.
-bool ApplyNumberField(int id, int offset, int low, int high, std::int16_t* stored, const char* heading,
+bool ApplyNumberField(int id, int offset, int low, int high, void (*store)(std::int16_t), const char* heading,
                       const char* detail) {
     int value = 0;
     if (ReadWholeNumber(id, &value) && value + offset >= low && value + offset <= high) {
-        *stored = static_cast<std::int16_t>(value + offset);
+        store(static_cast<std::int16_t>(value + offset));
         return true;
     }
     ShowMessage(heading, detail);
@@ -208,7 +202,7 @@ int ZoneEstimateHours(double longitude) { return static_cast<int>(std::lround(-l
 int GetSiteChoice() { return siteChoice < 0 ? 0 : siteChoice; }
 
 int DrawSiteFields() {
-    ObserverLocation& site = observerLocation;
+    const ObserverLocation& site = observerLocation;
     int taken = 1;
     float latitude = site.latitude, longitude = site.longitude;
     if (ReadCoordinateField(kLatitude, 'N', 'S', 90.0, site.latitude, &latitude)) {
@@ -220,7 +214,7 @@ int DrawSiteFields() {
         taken = 0;
     }
     if (ReadCoordinateField(kLongitude, 'W', 'E', 180.0, site.longitude, &longitude)) {
-        site.longitude = longitude;
+        SetSiteLongitude(longitude);
     } else {
         ShowMessage("Invalid longitude",
                     "Type degrees, minutes and seconds from 180\xB0 E to 180\xB0 W, as 011\xB0"
@@ -232,11 +226,12 @@ int DrawSiteFields() {
 }
 
 void FillSiteFields() {
-    ObserverLocation& site = observerLocation;
+    const ObserverLocation& site = observerLocation;
     if (Window w = GetActiveForm()) SetCheck(w, kDaylight, site.daylight);
     SetPopupList(kClassPopup, kClassList, site.siteClass);
-    site.name[11] = '\0';
-    SetField(kName, site.name);
+    char name[sizeof site.name + 1] = {};
+    std::memcpy(name, site.name, sizeof site.name - 1);
+    SetField(kName, name);
     char text[16];
     CoordinateText(text, site.latitude, 'N', 'S');
     SetField(kLatitude, text);
@@ -251,18 +246,17 @@ void FillSiteFields() {
 }
 
 void LoadSiteChoice() {
-    ObserverLocation& site = observerLocation;
+    const ObserverLocation& site = observerLocation;
     siteForm.loaded = 1;
     OpenCatalogDatabases(0);
     bool loaded = false;
     if (selectedLocationIndex >= 0) {
         LocationRecord town;
         if (GetLocationRecord(selectedLocationIndex, &town)) {
-            CopyName(site.name, town.town);
-            SetSiteLatitude(town.latitude);
-            site.longitude = town.longitude;
-            site.zoneMinutes = static_cast<std::int16_t>(town.zoneMinutes + (site.daylight ? 60 : 0));
-            site.height = 0;
+            SetSiteName(town.town);
+            SetSiteCoordinates(town.longitude, town.latitude,
+                               static_cast<std::int16_t>(town.zoneMinutes + (site.daylight ? 60 : 0)));
+            SetSiteHeight(0);
             SetPopupList(kSitePopup, kSiteList, GetSiteChoice());
             loaded = true;
         } else {
@@ -292,10 +286,9 @@ namespace {
 bool StoredSiteIsEmpty(const StoredSite& s) { return s.name[0] == '\0' && s.latitude == 0.0f && s.longitude == 0.0f; }
 
 void ChooseStoredSite(int slot) {
-    ObserverLocation& site = observerLocation;
     siteChoice = slot;
     SetPopupList(kSitePopup, kSiteList, slot);
-    const StoredSite& s = site.storedSites[slot];
+    const StoredSite& s = observerLocation.storedSites[slot];
     if (StoredSiteIsEmpty(s)) {
         // An empty slot never replaces the site: Ok stores the fields in it.
         char heading[32];
@@ -303,17 +296,11 @@ void ChooseStoredSite(int slot) {
         ShowMessage(heading, "The fields keep the site shown; Ok stores it there.");
         return;
     }
-    CopyName(site.name, s.name);
-    SetSiteLatitude(s.latitude);
-    site.longitude = s.longitude;
-    site.zoneMinutes = s.zoneMinutes;
-    site.daylight = s.daylight;
-    site.height = s.height;
-    site.siteClass = s.siteClass;
+    UseStoredSite(slot);
     FillSiteFields();
 }
 
-void NameUnnamedSite(ObserverLocation& site) {
+void NameUnnamedSite(const ObserverLocation& site) {
     const bool unnamed = site.name[0] == '\0' || std::strcmp(site.name, "None") == 0;
     if (!unnamed || (std::strcmp(site.name, "None") == 0 && site.latitude == 51.0f && site.longitude == 0.0f)) return;
     // A typed site without a name is named by its coordinates, "48.1N 2.3E".
@@ -323,43 +310,36 @@ void NameUnnamedSite(ObserverLocation& site) {
     std::snprintf(text, sizeof text, "%.1f%c %.1f%c", std::fabs(site.latitude), ns, std::fabs(site.longitude), we);
     if (std::strlen(text) > 11)
         std::snprintf(text, sizeof text, "%.0f%c %.0f%c", std::fabs(site.latitude), ns, std::fabs(site.longitude), we);
-    CopyName(site.name, text);
+    SetSiteName(text);
 }
 
 }  // namespace
 
 int ApplySiteFields() {
-    ObserverLocation& site = observerLocation;
+    const ObserverLocation& site = observerLocation;
     const int daylight = site.daylight ? 60 : 0;
     char zoneRange[96];
     std::snprintf(zoneRange, sizeof zoneRange, "Type the standard offset from GMT, from %d to %d minutes%s.",
                   -1439 - daylight, 1439 - daylight, daylight ? " (DayLight adds 60)" : "");
     bool valid = true;
-    valid &= ApplyNumberField(kHeight, 0, 0, 31999, &site.height, "Invalid elevation", "Type a height from 0 to 31999 m.");
-    valid &= ApplyNumberField(kZone, daylight, -1439, 1439, &site.zoneMinutes, "Invalid GMT offset", zoneRange);
-    valid &= ApplyNumberField(kTemperature, 0, -70, 59, &site.temperature, "Invalid temperature",
+    valid &= ApplyNumberField(kHeight, 0, 0, 31999, SetSiteHeight, "Invalid elevation", "Type a height from 0 to 31999 m.");
+    valid &= ApplyNumberField(kZone, daylight, -1439, 1439, SetSiteZone, "Invalid GMT offset", zoneRange);
+    valid &= ApplyNumberField(kTemperature, 0, -70, 59, SetSiteTemperature, "Invalid temperature",
                               "Type a temperature from -70 to 59 \xB0" "C.");
-    valid &= ApplyNumberField(kPressure, 0, 900, 1100, &site.pressure, "Invalid pressure",
+    valid &= ApplyNumberField(kPressure, 0, 900, 1100, SetSitePressure, "Invalid pressure",
                               "Type a pressure from 900 to 1100 mbar.");
-    valid &= ApplyNumberField(kHumidity, 0, 0, 99, &site.humidity, "Invalid humidity", "Type a humidity from 0 to 99 %.");
+    valid &= ApplyNumberField(kHumidity, 0, 0, 99, SetSiteHumidity, "Invalid humidity", "Type a humidity from 0 to 99 %.");
     const int row = GetListSelection(kClassList);
-    site.siteClass = static_cast<std::int16_t>(row < 0 ? 0 : row);
+    SetSiteClass(static_cast<std::int16_t>(row < 0 ? 0 : row));
     char name[64] = {};
     GetField(kName, name, sizeof name);
     TrimBlanks(name);
-    CopyName(site.name, name);
+    SetSiteName(name);
     if (!valid) return 0;
     NameUnnamedSite(site);
     SetField(kName, site.name);
 
-    StoredSite& slot = site.storedSites[GetSiteChoice()];
-    CopyName(slot.name, site.name);
-    slot.latitude = site.latitude;
-    slot.longitude = site.longitude;
-    slot.zoneMinutes = site.zoneMinutes;
-    slot.daylight = site.daylight;
-    slot.height = site.height;
-    slot.siteClass = site.siteClass;
+    StoreSiteInSlot(GetSiteChoice());
     // The clock steps at once to the new site's sidereal time, which leaves the chart's places
     // to be projected again; the sky views' matrix keys on the site and notices it moved.
     UpdateCurrentTime(1);
@@ -409,7 +389,7 @@ void InitSiteForm() {
 }
 
 int SiteCommand(int id) {
-    ObserverLocation& site = observerLocation;
+    const ObserverLocation& site = observerLocation;
     switch (id) {
     case kOk:
         if (siteForm.mode == 1) {
@@ -454,8 +434,8 @@ int SiteCommand(int id) {
     case kClassList: {
         const int row = GetListSelection(kClassList);
         if (row < 0 || row > 4) return 1;
-        site.siteClass = static_cast<std::int16_t>(row);
-        site.storedSites[GetSiteChoice()].siteClass = static_cast<std::int16_t>(row);
+        SetSiteClass(static_cast<std::int16_t>(row));
+        SetStoredSiteClass(GetSiteChoice(), static_cast<std::int16_t>(row));
         SetPopupList(kClassPopup, kClassList, row);
         return 1;
     }
@@ -478,10 +458,7 @@ int SiteCommand(int id) {
         return 1;
     case kDaylight: {
         const int check = platform::IsWindow(siteWindow) ? GetCheck(siteWindow, kDaylight) : site.daylight;
-        if (check != (site.daylight ? 1 : 0)) {
-            site.zoneMinutes = static_cast<std::int16_t>(site.zoneMinutes + (check ? 60 : -60));
-            site.daylight = static_cast<std::int16_t>(check);
-        }
+        SetSiteDaylight(check != 0);
         return 1;
     }
     case kMap:

@@ -119,14 +119,14 @@ int SiteWorldMapTap(int x, int y) {
 }
 
 int SiteSmallMapTap(int x, int y) {
-    ObserverLocation& site = observerLocation;
+    const ObserverLocation& site = observerLocation;
     const int centreX = Sx(120), halfWidth = Sx(120);
     const int equator = Sy(60) + Sy(24), halfHeight = Sy(60);
     const double longitude = -180.0 * (x - centreX) / halfWidth;
     const double latitude = 90.0 * (equator - y) / halfHeight;
     const int zone = ZoneEstimateHours(longitude) * 60 + (site.daylight ? 60 : 0);
     SetSiteCoordinates(longitude, latitude, static_cast<std::int16_t>(zone));
-    std::snprintf(site.name, sizeof site.name, "%s", "User Tap");
+    SetSiteName("User Tap");
     ForgetLocationChoice();
     FillSiteFields();
     return 1;

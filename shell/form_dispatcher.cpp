@@ -143,9 +143,8 @@ bool FormMissing(int formId) {
 
 }  // namespace
 
-void GotoForm(FormId formId) { GotoForm(FormNumber(formId)); }
-
-void GotoForm(int formId) {
+void GotoForm(FormId id) {
+    const int formId = FormNumber(id);
     // A form that does not exist yet says so, and the form that asked for it stays on the
     // screen (closing it first would leave the user a blank screen).
     if (FormMissing(formId) && platform::IsWindow(formWindow)) {
@@ -301,7 +300,7 @@ void HandleFormActivate(Window window, WParam wParam, LParam lParam, ShellActiva
 
 void HandleFormSettingChange(Window window, WParam wParam, LParam lParam) {
     ShellHandleSettingChange(window, platform::kMsgSettingChange, wParam, lParam, &formActivateInfo);
-    if (wParam == platform::kSettingDisplayReset) GotoForm(GetCurrentFormId());
+    if (wParam == platform::kSettingDisplayReset) GotoForm(FormIdOf(GetCurrentFormId()));
 }
 
 bool HandleFormFrameMessage(Window window, unsigned message, WParam wParam, LParam lParam, std::int32_t* redrawFlag,
@@ -391,7 +390,7 @@ void DropFormHistory() { SlideHistoryBack(); }
 void GoBackForm() {
     const std::int32_t previous = formHistory.slots[5];
     SlideHistoryBack();
-    GotoForm(previous & 0xFFFF);
+    GotoForm(FormIdOf(previous & 0xFFFF));
 }
 
 void ResetFormHistory() {

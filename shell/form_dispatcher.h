@@ -96,7 +96,6 @@ extern platform::Window formWindow;
 // window and records the id as the current form id. For a form that is not built yet only
 // the command is posted (ShowForm says "Unknown form call"): the shown form stays, and so
 // does the current form id.
-void GotoForm(int formId);
 void GotoForm(FormId formId);
 // Creates the form from its registration. "No Scope Drive Selected" (ScopeControl without a
 // scope drive), "MonitorForm not done" (Monitor) and "Unknown form call" (an id nobody

@@ -53,3 +53,6 @@ enum class FormId : int {
 
 // The number a form id travels as.
 constexpr int FormNumber(FormId id) { return static_cast<int>(id); }
+// The form a travelling number stands for (the form history, the current form, a link's
+// argument); code that names a form writes FormId::... instead.
+constexpr FormId FormIdOf(int number) { return static_cast<FormId>(number); }

@@ -132,7 +132,7 @@ int UpdateCurrentTime(int force) {
         elapsed = now - chartClock.lastStep;
     if (elapsed < kClockStepSeconds && force != 1) return 0;
 
-    ObservingDateTime& t = observingDateTime;
+    ObservingDateTime t = observingDateTime;
     if (ChartSetting(pref::timeUpdateMode) == 0 || chartClock.siderealTime == 0.0f) {
         GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
     } else {
@@ -143,6 +143,7 @@ int UpdateCurrentTime(int force) {
             t.second -= 60;
         }
     }
+    SetObservingInstant(t);
     StoreSiderealTime(LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second,
                                         observerLocation.longitude, observerLocation.zoneMinutes));
 

@@ -12,7 +12,6 @@
 #include "shell/form_dispatcher.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
-#include "shell/scratch_text.h"
 #include "sky/chart_colours.h"
 #include "sky/chart_records.h"
 #include "sky/chart_settings.h"
@@ -174,7 +173,6 @@ void DrawChartListRow(int row, Bounds rect) {
     if (row < 0 || row >= selectionList.indexCount || !selectionListPtr || !selectionListPtr[row]) return;
     const SelectionRecord& r = *selectionListPtr[row];
     const int length = static_cast<int>(strnlen(r.label, kSelectionLabelLength));
-    if (txtBuffer) std::snprintf(txtBuffer, kTxtBufferSize, "%.*s", length, r.label);
 
     const Bounds square{rect.x, rect.y, static_cast<int>(18 * screenScale.horizontal),
                         static_cast<int>((2 + 13) * screenScale.vertical)};

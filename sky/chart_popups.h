@@ -59,7 +59,7 @@ void HideChartToolbar();
 void ShowChartToolbar();
 
 // The object popup's row: a square in the chart background with the record's star dot or
-// symbol, and its label beside it (the label is also left in txtBuffer).
+// symbol, and its label beside it.
 void DrawChartListRow(int row, Bounds rect);
 // A selection record's mark, centred on (x, y): a star dot for a star by its magnitude
 // class, else its object symbol (a body by its number).

@@ -235,7 +235,7 @@ TEST_F(FirstUseTest, EveryFormKeepsToTheNightPaletteInNightMode) {
             SCOPED_TRACE("night level " + std::to_string(level) + ", form " + std::to_string(id));
             Call([id] {
                 SetAllFormRedrawFlags();
-                GotoForm(id);
+                GotoForm(FormIdOf(id));
             });
             RunUntilIdle();
             Advance(500);

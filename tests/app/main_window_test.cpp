@@ -195,7 +195,7 @@ TEST_F(MainWindowTest, CtrlQClosesTheFormFirstAndShutsDownInOrder) {
     StartVelkarion();
     const platform::Color dayText = platform::SystemColor(platform::kColorWindowText);
     Call([] {
-        GotoForm(kTestForm);
+        GotoForm(FormIdOf(kTestForm));
         preferences.word[pref::nightMode] = 1;
         SetNightColours(1);
         SelectionRecord& r = selectionList.records[0];
@@ -243,7 +243,7 @@ TEST_F(MainWindowTest, EveryWayOfQuittingEndsTheRunCleanly) {
         SCOPED_TRACE(way.name);
         atClose = {};
         StartVelkarion();
-        Call([] { GotoForm(kTestForm); });
+        Call([] { GotoForm(FormIdOf(kTestForm)); });
         ASSERT_TRUE(platform::IsWindow(formWindow));
         way.quit(*this);
         EXPECT_TRUE(atClose.closed && atClose.txtBuffer);
@@ -253,7 +253,7 @@ TEST_F(MainWindowTest, EveryWayOfQuittingEndsTheRunCleanly) {
 
 TEST_F(MainWindowTest, AResumePostsTheNoticeAndChangesNothing) {
     StartVelkarion();
-    Call([] { GotoForm(kTestForm); });
+    Call([] { GotoForm(FormIdOf(kTestForm)); });
     Call([] { platform::SetWindowProc(mainWindow, CommandSpy); });
     const Window form = formWindow;
     const int formId = GetCurrentFormId();
@@ -303,7 +303,7 @@ TEST_F(MainWindowTest, RepaintsAndFormSwitchesStartNoFurtherThread) {
     const int threads = ThreadCount();
     for (int i = 0; i < 3; ++i) {
         Call([] { platform::InvalidateRect(mainWindow, nullptr, true); });
-        Call([] { GotoForm(kTestForm); });
+        Call([] { GotoForm(FormIdOf(kTestForm)); });
         Call([] { GotoForm(FormId::Monitor); });
     }
     EXPECT_EQ(powerNotify.thread.get_id(), thread);
@@ -348,7 +348,7 @@ TEST_F(MainWindowTest, MenuCommandsOpenTheirForms) {
 
 TEST_F(MainWindowTest, AFormNotBuiltYetLeavesTheAskingFormShown) {
     StartVelkarion();
-    Call([] { GotoForm(kTestForm); });
+    Call([] { GotoForm(FormIdOf(kTestForm)); });
     const Window form = formWindow;
     ASSERT_TRUE(platform::IsWindow(form));
     // Every form of the menu is built now: the planet assistant stands in for one that is not.
@@ -414,7 +414,7 @@ TEST_F(MainWindowTest, QuittingWithTheNightModeDialogOpenEndsItWithItsForm) {
         SCOPED_TRACE(way.name);
         atClose = {};
         StartVelkarion();
-        Call([] { GotoForm(kTestForm); });
+        Call([] { GotoForm(FormIdOf(kTestForm)); });
         PostCommand(1036);
         ASSERT_EQ(platform::ModalStack().size(), 1u);
         const std::size_t boxes = Boxes().size();
@@ -429,7 +429,7 @@ TEST_F(MainWindowTest, QuittingWithTheNightModeDialogOpenEndsItWithItsForm) {
 // a pad closed under it) it gives the form back, so that fields and lists are found there.
 TEST_F(MainWindowTest, TheNightModeDialogEndedWithoutOkGivesTheFormBack) {
     StartVelkarion();
-    Call([] { GotoForm(kTestForm); });
+    Call([] { GotoForm(FormIdOf(kTestForm)); });
     Window form{};
     Call([&] { form = formWindow; });
     ASSERT_TRUE(platform::IsWindow(form));

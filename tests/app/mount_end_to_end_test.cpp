@@ -196,7 +196,7 @@ protected:
         TapWindow(Item(scope_control::kOk));
         SetScopeTracking(0);
         // Ok goes back along the form history, which may lead past the chart.
-        if (GetCurrentFormId() != kChartForm) Call([] { GotoForm(kChartForm); });
+        if (GetCurrentFormId() != kChartForm) Call([] { GotoForm(FormIdOf(kChartForm)); });
         ASSERT_EQ(GetCurrentFormId(), kChartForm);
     }
     // Within the last digits of high-precision replies: 15 seconds of arc in right ascension
@@ -248,7 +248,7 @@ TEST_F(MountEndToEnd, TheChartAndTheTwoStarFormAgreeWithTheMountsPlaceOfDate) {
         ASSERT_EQ(preferences.word[pref::scopePort], 1);
 
         // The chart lists the Sun, the Moon and the planets; Saturn stands high this evening.
-        Call([] { GotoForm(kChartForm); });
+        Call([] { GotoForm(FormIdOf(kChartForm)); });
         ASSERT_EQ(GetCurrentFormId(), kChartForm);
         const int saturn = ListedBody(kSaturn);
         ASSERT_GE(saturn, 0);
@@ -344,7 +344,7 @@ TEST_F(MountEndToEnd, TheGotoSendsTheObjectHandedToTheChart) {
         SCOPED_TRACE(mode);
         Call([mode] {
             SetPreferenceWord(pref::chartMode, mode);
-            GotoForm(kChartForm);
+            GotoForm(FormIdOf(kChartForm));
         });
         ASSERT_TRUE(RunUntilIdle());
         ASSERT_GE(ListedBody(kSaturn), 0);
@@ -382,7 +382,7 @@ TEST_F(MountEndToEnd, TheGotoSendsTheObjectHandedToTheChart) {
             SetObjectRefName(&neptune, "Neptune");
             SetObjectSelection(&neptune, 0);
             LocateSelectionInList();
-            GotoForm(kChartForm);
+            GotoForm(FormIdOf(kChartForm));
         });
         ASSERT_TRUE(RunUntilIdle());
         EXPECT_EQ(chartSelectionIndex, ListedBody(kNeptune));
@@ -492,7 +492,7 @@ TEST_F(MountEndToEnd, WhatTheUserDoesWhileTheFollowedMountIsReadIsActedOn) {
     StoreSettings(5, 1);
     platform::ClearShownBoxes();
     StartVelkarion();
-    Call([] { GotoForm(kChartForm); });
+    Call([] { GotoForm(FormIdOf(kChartForm)); });
     ASSERT_EQ(GetCurrentFormId(), kChartForm);
     // A field of one degree: a mount moved by a degree and a half has left it.
     ChooseOnChart(chartctl::kZoomList, 12);

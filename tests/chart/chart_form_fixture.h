@@ -119,7 +119,7 @@ protected:
         previousLinks = SetChartLinks(links);
 
         // The program registers its forms once per process: the chart's goes back after.
-        parked.emplace_back(FormNumber(FormId::Chart), SetFormDialogProc(FormId::Chart, &ScopeAssistant));
+        parked.emplace_back(FormNumber(FormId::Chart), SetFormDialogProc(FormId::Chart, &ChartForm));
         for (int id : {112, 2830, 1950}) parked.emplace_back(id, SetFormDialogProc(id, nullptr));
         messageHeadingTexts.count = messageDetailTexts.count = 0;
         messageQueue.busy = 0;

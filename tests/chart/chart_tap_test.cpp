@@ -276,18 +276,12 @@ protected:
 TEST_F(ChartTapInfoTest, AStarIsToldFromItsOwnPlaceAMessierRecordAsTheCurrentObject) {
     UseChart(kChartModeSkyMap, 2);
     // The star record's constellation (halfword 1) and B-V in tenths (halfword 7) reach the
-    // chart's object, the text and the information form, whatever the chart's place.
+    // chart's object and the information form, whatever the chart's place.
     struct Case {
         int constellation, bv;
-        const char* named;
-        const char* bvLine;
-    } cases[] = {
-        {60, 18, "\n\x95 Orion (Ori)\n", "\n\x95 BV  1.8"},
-        {13, 2, "\n\x95 Carina (Car)\n", "\n\x95 BV  0.2"},
-        {60, -3, "\n\x95 Orion (Ori)\n", "\n\x95 BV  -0.3"},
-    };
+    } cases[] = {{60, 18}, {13, 2}, {60, -3}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.named);
+        SCOPED_TRACE(c.bv);
         RecordsAt({{5, 300}});
         BrightStarAt(100, 100);
         StarRecord& star = BrightStars()[0];
@@ -301,16 +295,13 @@ TEST_F(ChartTapInfoTest, AStarIsToldFromItsOwnPlaceAMessierRecordAsTheCurrentObj
         EXPECT_EQ(Current().morphology, c.bv);
         selectionList.currentPosition = -1;
         ShowChartTapInfo();
-        const std::string text = txtBuffer;
-        const std::string name = std::string(CatalogPrefix(28)) + "1";
-        EXPECT_EQ(text.rfind(name, 0), 0u) << text;
-        for (const char* line : {c.named, "\n\x95 Ra   ", "\n\x95 Dec  ", "\n\x95 Alt  ", "\n\x95 Az   ", c.bvLine})
-            EXPECT_NE(text.find(line), std::string::npos) << line << " in " << text;
-        // The information form is handed the star with both.
+        // The information form is handed the star, named by its catalog and number, with both.
         ObjectRef selected;
         std::uint32_t sub = 0;
         ASSERT_TRUE(IsObjectSelected());
         GetSelectedObject(&selected, &sub);
+        EXPECT_EQ(selected.catalog, 28u);
+        EXPECT_EQ(selected.number, 1u);
         EXPECT_EQ(selected.constellation, c.constellation);
         EXPECT_EQ(selected.morphology, c.bv);
     }

@@ -115,7 +115,7 @@ protected:
         Call([] { OpenMoonDatabase(); });
     }
     void Open(int id) {
-        Call([id] { GotoForm(id); });
+        Call([id] { GotoForm(FormIdOf(id)); });
         ASSERT_TRUE(RunUntilIdle());
         ASSERT_EQ(GetCurrentFormId(), id);
     }

@@ -354,7 +354,7 @@ protected:
             platform::RegisterDialogLayout(layout);
         }
         StartWithMainWindow(&FormHostProc);
-        Call([] { GotoForm(kOpener); });
+        Call([] { GotoForm(FormIdOf(kOpener)); });
         ASSERT_TRUE(RunUntilIdle());
     }
     void TearDown() override {

@@ -96,7 +96,7 @@ protected:
     }
 
     void Open(int formId) {
-        Call([formId] { GotoForm(formId); });
+        Call([formId] { GotoForm(FormIdOf(formId)); });
         ASSERT_TRUE(RunUntilIdle());
         ASSERT_EQ(GetCurrentFormId(), formId);
     }

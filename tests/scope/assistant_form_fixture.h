@@ -38,7 +38,7 @@ protected:
     }
 
     void Open() {
-        Call([this] { GotoForm(formId_); });
+        Call([this] { GotoForm(FormIdOf(formId_)); });
         ASSERT_TRUE(RunUntilIdle());
         ASSERT_EQ(GetCurrentFormId(), formId_);
         ASSERT_TRUE(platform::IsWindow(formWindow));

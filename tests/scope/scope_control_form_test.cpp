@@ -366,7 +366,7 @@ TEST_F(ScopeControlTest, LeavingTheEmulatedMountIsNoFailedStop) {
         EXPECT_EQ(warned, c.warned);
         // The emulated mount was still sent its stop.
         EXPECT_GE(fake.Count("stop all"), 1);
-        Call([] { if (GetCurrentFormId() == FormNumber(FormId::ScopeControl)) GotoForm(forms_test::kFormA); });
+        Call([] { if (GetCurrentFormId() == FormNumber(FormId::ScopeControl)) GotoForm(FormIdOf(forms_test::kFormA)); });
         ASSERT_TRUE(RunUntilIdle());
         fake.stopAllResult = 1;
         fake.stopsOnlyEmulated = false;

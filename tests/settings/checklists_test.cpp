@@ -56,7 +56,7 @@ protected:
         FormScreenFixture::TearDown();
     }
     void Go(int form) {
-        Call([=] { GotoForm(form); });
+        Call([=] { GotoForm(FormIdOf(form)); });
         ASSERT_TRUE(RunUntilIdle());
         ASSERT_EQ(GetCurrentFormId(), form);
     }

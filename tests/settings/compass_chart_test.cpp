@@ -64,7 +64,7 @@ protected:
         FormScreenFixture::TearDown();
     }
     void Open() {
-        Call([] { GotoForm(kBackForm); });
+        Call([] { GotoForm(FormIdOf(kBackForm)); });
         ASSERT_TRUE(RunUntilIdle());
         Call([] { GotoForm(FormId::Compass); });
         ASSERT_TRUE(RunUntilIdle());

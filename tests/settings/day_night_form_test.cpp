@@ -200,7 +200,7 @@ protected:
     fs::path resources;
     std::string savedResources;
     void Open() {
-        Call([] { GotoForm(kBackForm); });
+        Call([] { GotoForm(FormIdOf(kBackForm)); });
         ASSERT_TRUE(RunUntilIdle());
         Call([] { GotoForm(FormId::DayNight); });
         ASSERT_TRUE(RunUntilIdle());

@@ -77,7 +77,7 @@ protected:
         ASSERT_TRUE(WriteRecordFileImage(path, image));
     }
     void Open() {
-        Call([] { GotoForm(kBackForm); });
+        Call([] { GotoForm(FormIdOf(kBackForm)); });
         ASSERT_TRUE(RunUntilIdle());
         Call([] { GotoForm(FormId::LocationList); });
         ASSERT_TRUE(RunUntilIdle());

@@ -87,7 +87,7 @@ protected:
     int savedEmulation = 0;
     static std::int32_t& Word(int word) { return preferences.word[word]; }
     void Open(int id) {
-        Call([id] { GotoForm(id); });
+        Call([id] { GotoForm(FormIdOf(id)); });
         RunUntilIdle();
         ASSERT_EQ(GetCurrentFormId(), id);
         ClearRecordedReports();

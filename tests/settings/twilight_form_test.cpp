@@ -70,7 +70,7 @@ protected:
         FormScreenFixture::TearDown();
     }
     void Open() {
-        Call([] { GotoForm(kBackForm); });
+        Call([] { GotoForm(FormIdOf(kBackForm)); });
         ASSERT_TRUE(RunUntilIdle());
         Call([] { GotoForm(FormId::Twilight); });
         ASSERT_TRUE(RunUntilIdle());
@@ -215,7 +215,7 @@ TEST_F(TwilightTest, AHeldNavigationKeyStopsTheDrawing) {
 }
 
 TEST_F(TwilightTest, OpenDarknessFormTakesTheObjectAndMonth) {
-    Call([] { GotoForm(kBackForm); });
+    Call([] { GotoForm(FormIdOf(kBackForm)); });
     RunUntilIdle();
     Call([] { OpenDarknessForm("NGC 7000 North America", 42, 7000, 20.98, 44.3, -1, 2025, 3); });
     RunUntilIdle();
@@ -287,7 +287,7 @@ TEST_F(TwilightTest, ThePlanetListAndTheFinderChooseTheObject) {
 }
 
 TEST_F(TwilightTest, TheLondonChartFromJanuaryLooksAsItShould) {
-    Call([] { GotoForm(kBackForm); });
+    Call([] { GotoForm(FormIdOf(kBackForm)); });
     RunUntilIdle();
     Call([] { OpenDarknessForm("", 0, 0, -1.0, 0.0, -1, 2024, 1); });
     RunUntilIdle();

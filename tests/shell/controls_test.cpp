@@ -173,7 +173,7 @@ TEST_F(Controls, AutoRepeatSurvivesACommandThatSwitchesForms) {
     int sent = 0;
     Scripts()[kFormA].autoRepeat = {kHold};
     Scripts()[kFormA].onCommand = [&](Window, int cmd) {
-        if (cmd == kHold && ++sent == 3) GotoForm(kFormB);
+        if (cmd == kHold && ++sent == 3) GotoForm(FormIdOf(kFormB));
     };
     Open(kFormA);
     const Point hold = Middle(Item(kHold));

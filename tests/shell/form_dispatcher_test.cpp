@@ -17,7 +17,7 @@ class FormDispatcher : public FormsFixture {};
 
 TEST_F(FormDispatcher, GotoFromACommandClosesTheOldFormBeforeTheNewOneStarts) {
     Scripts()[kFormA].onCommand = [](Window, int cmd) {
-        if (cmd == kGo) GotoForm(kFormB);
+        if (cmd == kGo) GotoForm(FormIdOf(kFormB));
     };
     Open(kFormA);
     const Window a = formWindow;

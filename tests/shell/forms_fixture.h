@@ -381,7 +381,7 @@ protected:
 
     // Opens a form the way the program does, and runs until it is shown.
     void Open(int id) {
-        Call([id] { GotoForm(id); });
+        Call([id] { GotoForm(FormIdOf(id)); });
     }
     static std::vector<int> Registry() {
         return std::vector<int>(controlRegistry.data, controlRegistry.data + controlRegistry.count);
