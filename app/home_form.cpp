@@ -8,6 +8,7 @@
 #include "app/home_form_internal.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
+#include "catalog/catalog_set.h"
 #include "catalog/databases.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"

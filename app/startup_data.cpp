@@ -7,6 +7,7 @@
 
 #include "astro/precession_nutation.h"
 #include "astro/time_scales.h"
+#include "catalog/catalog_set.h"
 #include "catalog/chart_buffers.h"
 #include "catalog/databases.h"
 #include "catalog/descriptions.h"

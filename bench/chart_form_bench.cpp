@@ -16,6 +16,7 @@
 #include <string>
 
 #include "catalog/byte_order.h"
+#include "catalog/catalog_set.h"
 #include "catalog/chart_buffers.h"
 #include "catalog/databases.h"
 #include "catalog/selection_list.h"

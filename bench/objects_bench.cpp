@@ -21,6 +21,7 @@
 #include "astro/rise_set.h"
 #include "bench_files.h"
 #include "bench_world.h"
+#include "catalog/catalog_set.h"
 #include "catalog/databases.h"
 #include "catalog/object_selection.h"
 #include "catalog/record_file.h"

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "catalog/catalog_set.h"
 #include "catalog/databases.h"
 #include "catalog/record_file.h"
 #include "chart_bench_setup.h"

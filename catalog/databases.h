@@ -117,14 +117,12 @@ extern CatalogEntry CatalogTable[kCatalogCount];
 // ---------------------------------------------------------------------------------------
 // The set
 
-// Opens the set when it is not open, or closes and reopens it when `reopen` is nonzero;
-// marks it open. Returns 1.
-int OpenCatalogDatabases(int reopen);
-// Opens every database of the set and reports missing ones: 0, or -1 when the star, the
-// object or the Moon file cannot be opened.
-int OpenAllCatalogDatabases();
-// Closes every database of the set and sets the stellar level back to none.
-void CloseCatalogDatabases();
+// The whole set opens and closes in catalog/catalog_set.h, above the importers it calls.
+// What it does with the object file: ResetCatalogIndex forgets every catalog's record range
+// and the observing lists' records, IndexObjectFile finds them again in one pass over the
+// open object file.
+void ResetCatalogIndex();
+void IndexObjectFile();
 // Closes the user-object file if open. Returns 0.
 int CloseUserObjectDb();
 // Closes and reopens the object index file named in objectIndexFileName. Nonzero when open.

@@ -16,13 +16,6 @@ CurrentObject currentObject;
 FinderEntry finderEntry;
 int listOpenedFromChart = 0;
 
-int TruncateToInt(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0) return INT_MAX;
-    if (value <= -2147483648.0) return INT_MIN;
-    return static_cast<int>(value);
-}
-
 namespace {
 
 void CopyName(char* dest, std::size_t size, const char* name) {
@@ -78,12 +71,6 @@ int GetSelectedObject(ObjectRef* out, std::uint32_t* subIndex) {
     *out = objectSelection.object;
     if (subIndex) *subIndex = objectSelection.subIndex;
     return static_cast<int>(objectSelection.kind);
-}
-
-void SetObjectRefName(ObjectRef* object, const char* name) {
-    if (!object) return;
-    std::memset(object->name, 0, sizeof object->name);
-    if (name) std::strncpy(object->name, name, kObjectNameSize - 1);
 }
 
 void SetCurrentObjectRecord(const ObjectRef* object, int source) {

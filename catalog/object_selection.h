@@ -75,8 +75,6 @@ int GetSelectedName(char* dest);
 // -1 when `out` is null; otherwise copies the object (and the sub-index when asked) and
 // returns the kind, whether or not an object is selected.
 int GetSelectedObject(ObjectRef* out, std::uint32_t* subIndex);
-// Copies at most 19 characters of the name (null: empty) and zero-fills the rest.
-void SetObjectRefName(ObjectRef* object, const char* name);
 
 // Makes the reference the current object. `source` is a finder catalog position (the table
 // below): it chooses the object form's catalog position; a bright star (source 11, catalog
@@ -122,5 +120,3 @@ void SetListChartFlag(int flag);
 inline constexpr std::size_t kDistanceTextSize = 32;
 void FormatDistance(const ObjectRef& object, char* dest);
 
-// The integer part of a value, saturated to the int range; NaN gives 0.
-int TruncateToInt(double value);

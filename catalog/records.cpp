@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 #include <tuple>
@@ -290,3 +292,16 @@ void EncodeObjectIndexEntry(const ObjectIndexEntry& e, std::uint8_t* b) { Encode
 
 void DecodeStellarStarEntry(const std::uint8_t* b, StellarStarEntry& e) { DecodeWith(kStellarStarLayout, b, e); }
 void EncodeStellarStarEntry(const StellarStarEntry& e, std::uint8_t* b) { EncodeWith(kStellarStarLayout, e, b); }
+
+void SetObjectRefName(ObjectRef* object, const char* name) {
+    if (!object) return;
+    std::memset(object->name, 0, sizeof object->name);
+    if (name) std::strncpy(object->name, name, kObjectNameSize - 1);
+}
+
+int TruncateToInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return INT_MAX;
+    if (value <= -2147483648.0) return INT_MIN;
+    return static_cast<int>(value);
+}

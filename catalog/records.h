@@ -36,6 +36,11 @@ inline constexpr int kObjectNameSize = 20;
 struct ObjectRef : ObjectRecord {
     char name[kObjectNameSize] = {};
 };
+// Copies at most 19 characters of the name (null: empty) and zero-fills the rest.
+void SetObjectRefName(ObjectRef* object, const char* name);
+// The integer part of a value, saturated to the int range; NaN gives 0 (a record's whole
+// fields from a computed magnitude or size).
+int TruncateToInt(double value);
 
 // UserObjectRecord, 64 bytes, of the user-object databases: bytes 0..39 as in ObjectRecord
 // (no distance), 40 char[20] name (NUL-terminated), 60..63 reserved (0).

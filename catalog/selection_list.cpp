@@ -16,7 +16,6 @@
 #include "catalog/databases.h"
 #include "catalog/designations.h"
 #include "catalog/object_lookup.h"
-#include "catalog/object_selection.h"
 #include "catalog/object_types.h"
 #include "catalog/selection_hooks.h"
 #include "catalog/star_tables.h"

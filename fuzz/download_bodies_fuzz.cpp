@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "catalog/catalog_set.h"
 #include "catalog/data_service.h"
 #include "catalog/databases.h"
 #include "catalog/record_file.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "catalog/catalog_set.h"
 #include "catalog/databases.h"
 #include "catalog/oculars.h"
 #include "catalog/selection_list.h"

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "astro/angle_text.h"
+#include "catalog/catalog_set.h"
 #include "catalog/databases.h"
 #include "catalog/location_choice.h"
 #include "core/report.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalog_set.h"
 #include "catalog/databases.h"
 #include "catalog/record_file.h"
 #include "catalog/star_tables.h"

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "catalog/byte_order.h"
+#include "catalog/catalog_set.h"
 #include "catalog/observing_lists.h"
 #include "catalog_fixture.h"
 #include "support/recorded_reports.h"

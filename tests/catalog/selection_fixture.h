@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalog/byte_order.h"
+#include "catalog/catalog_set.h"
 #include "catalog/databases.h"
 #include "catalog/object_selection.h"
 #include "catalog/selection_hooks.h"

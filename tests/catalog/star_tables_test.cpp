@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "catalog/byte_order.h"
+#include "catalog/catalog_set.h"
 #include "catalog_fixture.h"
 #include "core/report.h"
 #include "core/settings.h"

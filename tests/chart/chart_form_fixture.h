@@ -12,6 +12,7 @@
 #include <vector>
 #include "catalog/byte_order.h"
 #include "catalog/catalog_fixture.h"
+#include "catalog/catalog_set.h"
 #include "catalog/chart_buffers.h"
 #include "catalog/record_file.h"
 #include "catalog/selection_list.h"

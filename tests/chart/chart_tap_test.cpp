@@ -8,6 +8,7 @@
 #include "astro/precession_nutation.h"
 #include "astro/separation.h"
 #include "catalog/byte_order.h"
+#include "catalog/catalog_set.h"
 #include "catalog/chart_buffers.h"
 #include "catalog/databases.h"
 #include "catalog/designations.h"

@@ -17,6 +17,7 @@
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
 #include "catalog/catalog_fixture.h"
+#include "catalog/catalog_set.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
 #include "moon/lunar_ephemeris.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalog/catalog_fixture.h"
+#include "catalog/catalog_set.h"
 #include "catalog/constellations.h"
 #include "catalog/databases.h"
 #include "catalog/object_selection.h"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "catalog/catalog_set.h"
 #include "catalog/chart_buffers.h"
 #include "catalog/databases.h"
 #include "catalog/selection_fixture.h"

@@ -18,6 +18,7 @@
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
 #include "catalog/catalog_fixture.h"
+#include "catalog/catalog_set.h"
 #include "catalog/constellations.h"
 #include "catalog/databases.h"
 #include "catalog/descriptions.h"

@@ -16,6 +16,7 @@
 #include "astro/time_scales.h"
 #include "catalog/byte_order.h"
 #include "catalog/catalog_fixture.h"
+#include "catalog/catalog_set.h"
 #include "catalog/databases.h"
 #include "catalog/object_selection.h"
 #include "catalog/oculars.h"

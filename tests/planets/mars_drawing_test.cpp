@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "catalog/catalog_set.h"
 #include "catalog/databases.h"
 #include "catalog/record_file.h"
 #include "catalog/records.h"

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "catalog/catalog_set.h"
 #include "catalog/databases.h"
 #include "catalog/record_file.h"
 #include "catalog/records.h"

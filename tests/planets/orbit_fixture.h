@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalog/catalog_fixture.h"
+#include "catalog/catalog_set.h"
 #include "catalog/databases.h"
 #include "catalog/record_file.h"
 #include "core/observing_time.h"

@@ -19,6 +19,7 @@
 #include "astro/rise_set.h"
 #include "catalog/byte_order.h"
 #include "catalog/catalog_fixture.h"
+#include "catalog/catalog_set.h"
 #include "catalog/records.h"
 #include "catalog/selection_list.h"
 #include "core/settings.h"

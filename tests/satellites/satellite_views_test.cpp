@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/catalog_set.h"
 #include "catalog/element_lines.h"
 #include "core/calendar.h"
 #include "core/settings.h"

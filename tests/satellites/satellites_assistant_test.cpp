@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "catalog/catalog_fixture.h"
+#include "catalog/catalog_set.h"
 #include "catalog/databases.h"
 #include "catalog/element_lines.h"
 #include "catalog/record_file.h"

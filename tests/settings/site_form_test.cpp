@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalog_set.h"
 #include "catalog/databases.h"
 #include "catalog/location_choice.h"
 #include "catalog/record_file.h"

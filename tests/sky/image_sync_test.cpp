@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalog/byte_order.h"
+#include "catalog/catalog_set.h"
 #include "catalog/data_service.h"
 #include "catalog/databases.h"
 #include "catalog/record_file.h"

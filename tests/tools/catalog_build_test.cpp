@@ -19,6 +19,7 @@
 
 #include "catalog/byte_order.h"
 #include "catalog/catalog_fixture.h"
+#include "catalog/catalog_set.h"
 #include "catalog/databases.h"
 #include "catalog/record_file.h"
 #include "catalog/records.h"
