@@ -117,10 +117,7 @@ void ShowInformation() { ShowMessage(kInfoHeading, kInfoDetail); }
 
 bool SiteIsSet() { return !(observerLocation.latitude == 0.0f && observerLocation.longitude == 0.0f); }
 
-void ReadDeviceClock() {
-    ObservingDateTime& t = observingDateTime;
-    GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
-}
+void ReadDeviceClock() { SetObservingTimeToDeviceClock(); }
 
 void DrawRow(const char* label, const char* value, int row) {
     const platform::Point a = HomeStatusAnchor();
@@ -164,7 +161,7 @@ void PopupRow(int list) {
 }
 
 void EditObservingTime() {
-    ObservingDateTime& t = observingDateTime;
+    const ObservingDateTime& t = observingDateTime;
     int year = t.year, month = t.month, day = t.day, hour = t.hour, minute = t.minute, second = t.second;
     if (EditDateTime(&year, &month, &day, &hour, &minute, &second)) {
         SetObservingDateTime(year, month, day, hour, minute, 0);

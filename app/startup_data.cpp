@@ -115,12 +115,13 @@ int AllocStartupData() {
 
     // The observing time: a saved date when there is one, else the device clock.
     const std::int32_t* w = preferences.word;
-    ObservingDateTime& t = observingDateTime;
     if (w[pref::savedYear] == 0) {
-        GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
+        SetObservingTimeToDeviceClock();
     } else {
-        t = {w[pref::savedYear], w[pref::savedMonth], w[pref::savedDay], w[pref::savedHour], w[pref::savedMinute], 0};
+        SetObservingInstant(
+            {w[pref::savedYear], w[pref::savedMonth], w[pref::savedDay], w[pref::savedHour], w[pref::savedMinute], 0});
     }
+    const ObservingDateTime& t = observingDateTime;
     CopyObservingDateToCriteria();
     // Until the user gives a site, the default one ("None") keeps the machine's time zone,
     // so that UT is right from the first start.

@@ -74,8 +74,8 @@ struct ChartBench {
         InitScreenScale();
         CreateSchemeBrushes();
         SetSiteLatitude(48.2f);
-        observerLocation.longitude = -16.4f;
-        observerLocation.zoneMinutes = 60;
+        SetSiteLongitude(-16.4f);
+        SetSiteZone(60);
         SetChartSetting(pref::timeUpdateMode, 1);
         SetChartSetting(pref::objDrilldown, 1);
         SetChartSetting(pref::showObjNames, 1);

@@ -42,9 +42,16 @@
 
 namespace {
 
+// Delta T comes from the observing year; the rest of the instant is left as it is.
+void SetObservingYear(int year) {
+    ObservingDateTime t = observingDateTime;
+    t.year = year;
+    SetObservingInstant(t);
+}
+
 // 2017 August 21 with the series and a fixed Delta T.
 void UseEclipseOf2017() {
-    observingDateTime.year = 2017;
+    SetObservingYear(2017);
     SetPreferenceFloat(pref::deltaTUser, 70.3f);
     SelectPositionSource(0);
 }
@@ -137,7 +144,7 @@ BENCHMARK(BM_BuildEclipseList)->Unit(benchmark::kMillisecond);
 // Selecting 2024 April 8 in the eclipse form: the instant refined, the elements fitted,
 // the central point and line ends, and the Sun and Moon tables, from the listed row.
 void BM_SelectSolarEclipse(benchmark::State& state) {
-    observingDateTime.year = 2024;
+    SetObservingYear(2024);
     SetPreferenceFloat(pref::deltaTUser, 69.0f);
     const EclipseEntry listed{1, 4.0, 2024, 4, 8, 18, 20, 0, 0, -1};
     for (auto _ : state) {
@@ -164,7 +171,7 @@ BENCHMARK(BM_EclipsePathBand)->Unit(benchmark::kMillisecond);
 // 370 days from 2024 January 1 with the refinements, at a site five hours behind UT.
 void BM_SearchEventYear(benchmark::State& state) {
     const ObserverLocation site = observerLocation;
-    observerLocation.zoneMinutes = -300;
+    SetSiteZone(-300);
     for (auto _ : state) {
         FreeEventList();
         benchmark::DoNotOptimize(SearchEventPeriod(CurrentObserver(), 2024, 1, 1, 370));
@@ -192,7 +199,7 @@ struct MapPageBench {
         SetDefaultSettings();
         InitScreenScale();
         CreateSchemeBrushes();
-        observingDateTime.year = 2024;
+        SetObservingYear(2024);
         SetPreferenceFloat(pref::deltaTUser, 69.0f);
         ComputeSolarEntry(&entry);
         EclipseFormState& formState = eclipseForm;

@@ -54,8 +54,8 @@ void WriteSiteSettings(const fs::path& home, const std::function<void()>& more =
     std::memset(observerLocation.name, 0, sizeof observerLocation.name);
     std::memcpy(observerLocation.name, "Site", 4);
     SetLatitude(observerLocation, 47.5f);
-    observerLocation.longitude = -8.25f;  // west positive: 8.25 degrees east
-    observerLocation.zoneMinutes = 60;
+    SetSiteLongitude(-8.25f);  // west positive: 8.25 degrees east
+    SetSiteZone(60);
     if (more) more();
     WriteSettingsFile();
     SetDefaultSettings();

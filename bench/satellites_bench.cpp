@@ -123,9 +123,9 @@ constexpr double kIssStart = 2454730.5;  // 2008-09-21 0h UT
 
 TleElements PlaceIssAtLondon() {
     observerLocation.latitude = 51.5074f;
-    observerLocation.longitude = 0.1278f;
-    observerLocation.height = 35;
-    observerLocation.zoneMinutes = 0;
+    SetSiteLongitude(0.1278f);
+    SetSiteHeight(35);
+    SetSiteZone(0);
     TleElements elements;
     ConvertTleElements(IssRecord(), &elements);
     return elements;
@@ -184,9 +184,9 @@ void RunRefinement(benchmark::State& state, int flareMode) {
     TleElements elements;
     ConvertTleElements(IssRecord(), &elements);
     observerLocation.latitude = -33.8688f;
-    observerLocation.longitude = -151.2093f;
-    observerLocation.height = 58;
-    observerLocation.zoneMinutes = 0;
+    SetSiteLongitude(-151.2093f);
+    SetSiteHeight(58);
+    SetSiteZone(0);
     SatelliteEventContext context;
     context.observer = CurrentObserver();
     context.flareMode = flareMode;

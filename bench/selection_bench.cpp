@@ -33,9 +33,9 @@ const std::vector<SelectionRecord>& FullList() {
 
 void UseSite() {
     SetSiteLatitude(48.2f);
-    observerLocation.longitude = -16.4f;
-    observerLocation.zoneMinutes = 60;
-    observingDateTime = {2024, 5, 10, 22, 30, 0};
+    SetSiteLongitude(-16.4f);
+    SetSiteZone(60);
+    SetObservingInstant({2024, 5, 10, 22, 30, 0});
 }
 
 void BM_SortSelectionList(benchmark::State& state) {

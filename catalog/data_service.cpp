@@ -14,6 +14,8 @@
 #include "platform/http.h"
 #include "platform/paths.h"
 
+NameList downloadNameList;
+
 namespace {
 
 int connectTimeout = 10;

@@ -11,6 +11,11 @@
 #include <cstdint>
 #include <string>
 
+#include "core/growable_arrays.h"
+
+// File names of the download layer; made with capacity 10 before main runs.
+extern NameList downloadNameList;
+
 // Data files and the text imports use buffers of this size, zero-filled by the caller.
 inline constexpr std::size_t kDownloadBufferSize = 65536;
 // A local import reads at most this much (63 blocks of 1024 bytes).

@@ -5,7 +5,7 @@
 // zero-filled block into which the first count elements are copied. Lowering the count
 // frees nothing, and a slot between the count and the capacity keeps what it held.
 //
-// The program's arrays are created by its initialisers ("core/initialisers.h") with
+// The program's arrays are defined beside the functions that use them, each made with
 // capacity 10 and freed at exit.
 #include <cstdint>
 #include <cstdlib>

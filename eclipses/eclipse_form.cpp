@@ -12,7 +12,6 @@
 #include "astro/quick_sun_moon.h"
 #include "astro/time_scales.h"
 #include "core/calendar.h"
-#include "core/initialisers.h"
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -46,6 +45,8 @@
 #include "shell/text_input.h"
 #include "shell/utilities.h"
 #include "sky/globe/globe_drawing.h"
+
+int eclipseLayoutOffset = 55;
 
 using platform::LParam;
 using platform::LResult;

@@ -9,6 +9,9 @@
 #include "platform/window.h"
 #include "shell/draw_targets.h"
 
+// Layout value of the eclipse forms, fixed for the run: 55.
+extern int eclipseLayoutOffset;
+
 namespace eclipse_form {
 constexpr int kTitle = 8028;
 constexpr int kHelp = 2701;

@@ -11,7 +11,6 @@
 #include "astro/quick_sun_moon.h"
 #include "astro/time_scales.h"
 #include "core/calendar.h"
-#include "core/initialisers.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "eclipses/central_line.h"

@@ -39,6 +39,8 @@
 #include "sky/observing/sky_brightness.h"
 #include "theories/moon_illumination.h"
 
+int moonLayoutOffset = 0;
+
 using platform::LParam;
 using platform::LResult;
 using platform::Window;

@@ -11,6 +11,9 @@
 #include "platform/types.h"
 #include "platform/window.h"
 
+// Layout value of the Moon forms, fixed for the run: 0.
+extern int moonLayoutOffset;
+
 namespace moon_assistant {
 constexpr int kTitle = 8027;
 constexpr int kModePopup = 6018;

@@ -534,8 +534,7 @@ int LayoutMoonForm(Window dialog, int width, int height) {
 namespace {
 
 void InitMoonMap() {
-    ObservingDateTime& t = observingDateTime;
-    if (t.year == 0) {
+    if (observingDateTime.year == 0) {
         int year, month, day, hour, minute, second;
         GetLocalDateTime(&year, &month, &day, &hour, &minute, &second);
         SetObservingDateTime(year, month, day, hour, minute, second);

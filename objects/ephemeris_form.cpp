@@ -155,9 +155,7 @@ void PositionTexts(const ObjectRef& object, int year, int month, int day, char (
 }
 
 void SetObservingInstant(int year, int month, int day) {
-    ObservingDateTime& t = observingDateTime;
-    t.year = year, t.month = month, t.day = day;
-    t.hour = ephemerisState.hour, t.minute = ephemerisState.minute, t.second = 0;
+    ::SetObservingInstant(ObservingDateTime{year, month, day, ephemerisState.hour, ephemerisState.minute, 0});
 }
 
 // The form's draw: the start from the observing date and time, the object from the

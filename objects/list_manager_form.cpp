@@ -29,6 +29,9 @@
 #include "shell/text_input.h"
 #include "shell/utilities.h"
 
+NameList listManagerFiles;
+NameList listManagerFiles2;
+
 using platform::LParam;
 using platform::LResult;
 using platform::Window;

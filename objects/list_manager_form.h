@@ -7,8 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "core/growable_arrays.h"
 #include "platform/types.h"
 #include "platform/window.h"
+
+// File names of the list manager's two directory listings; made with capacity 10 before
+// main runs.
+extern NameList listManagerFiles;
+extern NameList listManagerFiles2;
 
 namespace list_manager {
 constexpr int kTitle = 8012;

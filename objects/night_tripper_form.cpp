@@ -325,8 +325,7 @@ void ShowPositionAndEvents(const SelectionRecord& r) {
 bool FollowsDeviceClock() { return preferences.word[pref::timeUpdateMode] == 0 || observingDateTime.year == 0; }
 
 void TakeObservingTime() {
-    ObservingDateTime& t = observingDateTime;
-    if (FollowsDeviceClock()) GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
+    if (FollowsDeviceClock()) SetObservingTimeToDeviceClock();
 }
 
 // Whether the device clock has moved to another minute since the details were shown.

@@ -107,15 +107,14 @@ const char* MonthName(int month) { return MonthAbbreviation(month); }
 // The observing time the form works at: the device clock unless the user set a time; a
 // time never set is the search's when the selection list holds entries.
 void SettleObservingTime() {
-    ObservingDateTime& t = observingDateTime;
     if (preferences.word[pref::timeUpdateMode] == 0) {
-        GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
-    } else if (t.year == 0) {
+        SetObservingTimeToDeviceClock();
+    } else if (observingDateTime.year == 0) {
         const SelectionCriteria& c = selectionCriteria;
         if (selectionList.indexCount > 0 && c.year != 0)
             SetObservingDateTime(c.year, c.month, c.day, c.hour, c.minute, 0);
         else
-            GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
+            SetObservingTimeToDeviceClock();
     }
 }
 
@@ -446,8 +445,7 @@ void DrawObjectInfoListRow(int row, Bounds rect, int /*flag*/) {
 }
 
 void SetObjectInfoNow() {
-    ObservingDateTime& t = observingDateTime;
-    GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
+    SetObservingTimeToDeviceClock();
     ShowDateFields();
     ShowObjectInfo();
 }

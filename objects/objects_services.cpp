@@ -35,9 +35,7 @@ void InitSelectionCriteria(int typeClass, int kind, int type) {
 void InitSelectionCriteria(int typeClass, int kind, int type, int chartMode) {
     ClearObjectSelection();
     SetSearchLatitude();
-    ObservingDateTime& t = observingDateTime;
-    if (preferences.word[pref::timeUpdateMode] == 0 || t.year == 0)
-        GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
+    if (preferences.word[pref::timeUpdateMode] == 0 || observingDateTime.year == 0) SetObservingTimeToDeviceClock();
     SelectionCriteria c = selectionCriteria;
     c.searchKind = static_cast<std::int16_t>(kind);
     c.objectType = static_cast<std::int16_t>(type);

@@ -6,7 +6,6 @@
 
 #include "catalog/selection_hooks.h"
 #include "core/growable_arrays.h"
-#include "core/initialisers.h"
 #include "core/observing_time.h"
 #include "sky/observing/comet_position.h"
 #include "sky/observing/limiting_magnitude.h"

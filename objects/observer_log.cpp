@@ -17,6 +17,8 @@
 #include "sky/observing/sky_brightness.h"
 #include "theories/moon_illumination.h"
 
+NameList observerLogList;
+
 namespace fs = std::filesystem;
 
 namespace {

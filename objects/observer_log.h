@@ -9,6 +9,10 @@
 
 #include "astro/observer.h"
 #include "catalog/observer_log_entry.h"
+#include "core/growable_arrays.h"
+
+// Observer log file names; made with capacity 10 before main runs.
+extern NameList observerLogList;
 
 inline constexpr const char* kObserverLogFolder = "userlogs";
 inline constexpr const char* kObserverLogExtension = ".log";

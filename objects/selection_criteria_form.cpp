@@ -165,15 +165,14 @@ void ResetObject() {
 
 void EditCriteriaDate() {
     const SelectionCriteria& c = selectionCriteria;
-    ObservingDateTime& t = observingDateTime;
     if (c.year == 0)
-        GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
+        SetObservingTimeToDeviceClock();
     else
-        t = ObservingDateTime{c.year, c.month, c.day, c.hour, c.minute, 0};
+        SetObservingInstant(ObservingDateTime{c.year, c.month, c.day, c.hour, c.minute, 0});
+    const ObservingDateTime& t = observingDateTime;
     int y = t.year, mo = t.month, d = t.day, h = t.hour, mi = t.minute, s = t.second;
     if (!EditDateTime(&y, &mo, &d, &h, &mi, &s)) return;
-    t = ObservingDateTime{y, mo, d, h, mi, s};
-    CopyObservingDateToCriteria();
+    SetObservingDateTime(y, mo, d, h, mi, s);
     ShowCriteriaDate();
 }
 
@@ -225,8 +224,7 @@ void ReleaseSelectionCriteriaForm(Window w) {
 }  // namespace
 
 void SetCriteriaToNow() {
-    ObservingDateTime& t = observingDateTime;
-    GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
+    SetObservingTimeToDeviceClock();
     CopyObservingDateToCriteria();
     ShowCriteriaDate();
 }

@@ -43,6 +43,8 @@
 #include "sky/engine/sky_view.h"
 #include "sky/engine/star_layers.h"
 
+int planetLayoutOffset = 0;
+
 using platform::LParam;
 using platform::LResult;
 using platform::Window;
@@ -415,8 +417,7 @@ int PlanetAssistantCommand(int id) {
             if (!own && year > 0 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month))
                 s.year = year, s.month = month, s.day = day;
         }
-        ObservingDateTime& t = observingDateTime;
-        t.year = s.year, t.month = s.month, t.day = s.day, t.hour = s.hour, t.minute = s.minute, t.second = 0;
+        SetObservingInstant(ObservingDateTime{s.year, s.month, s.day, s.hour, s.minute, 0});
         RunObjectSelection(7, 0, 27, PlanetSkyViewOptions().chartMode);
         SetSkyDateTime(nullptr, s.year, s.month, s.day, s.hour, s.minute);
         GotoForm(FormId::Chart);

@@ -5,6 +5,9 @@
 #include "platform/window.h"
 #include "shell/draw_targets.h"
 
+// Layout value of the planet forms, fixed for the run: 0.
+extern int planetLayoutOffset;
+
 namespace planet_assistant {
 inline constexpr int kTitle = 8021;
 inline constexpr int kViewPopup = 2449;

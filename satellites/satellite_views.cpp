@@ -13,7 +13,6 @@
 #include "catalog/star_tables.h"
 #include "core/calendar.h"
 #include "core/checked_math.h"
-#include "core/initialisers.h"
 #include "core/number_text.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -39,6 +38,8 @@
 #include "sky/engine/object_layers.h"
 #include "sky/engine/sky_matrix.h"
 #include "sky/engine/sky_view.h"
+
+int satelliteLayoutOffset = 15;
 
 using namespace satellites_form;
 

@@ -9,6 +9,9 @@
 #include "shell/draw_targets.h"
 #include "sky/engine/sky_view.h"
 
+// Layout value of the satellites form, fixed for the run: 15.
+extern int satelliteLayoutOffset;
+
 // Row drawer of the result list: the Pass and Transit row here, the Next and Flare row
 // (DrawSatellitePassRow) in the other views.
 void DrawPassRow(int row, Bounds rect, int selected);

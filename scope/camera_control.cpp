@@ -189,7 +189,7 @@ void ClearFields() {
 }
 
 void EditDateAndTime(Window w) {
-    ObservingDateTime& t = observingDateTime;
+    const ObservingDateTime& t = observingDateTime;
     int y = t.year, mo = t.month, d = t.day, h = t.hour, mi = t.minute, s = t.second;
     EditDateTime(&y, &mo, &d, &h, &mi, &s);
     SetObservingDateTime(y, mo, d, h, mi, s);

@@ -34,6 +34,8 @@
 #include "shell/text_input.h"
 #include "shell/utilities.h"
 
+int polarLayoutOffset = 0;
+
 using platform::LParam;
 using platform::LResult;
 using platform::Window;

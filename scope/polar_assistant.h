@@ -12,6 +12,9 @@
 #include "scope/polar_drift.h"
 #include "shell/draw_targets.h"
 
+// Layout value of the polar alignment form, fixed for the run: 0.
+extern int polarLayoutOffset;
+
 namespace polar_form {
 constexpr int kTitle = 8032;
 constexpr int kBack = 2471;

@@ -7,6 +7,8 @@
 #include "platform/serial_devices.h"
 #include "shell/utilities.h"
 
+StrBufArray serialPortNames;
+
 int telescopeEmulation = 0;
 SerialPortState serialPort;
 

@@ -14,7 +14,6 @@
 #include <string>
 
 #include "core/growable_arrays.h"
-#include "core/initialisers.h"
 #include "platform/serial_backend.h"
 
 // 1 while the mount is simulated instead of driven: no serial traffic.
@@ -106,6 +105,9 @@ void SerialSleep(std::uint32_t ms);
 // Milliseconds of the serial backend's steady clock, for the time bounds of the serial
 // users' loops.
 std::uint32_t SerialTicks();
+
+// Serial port names offered in the port lists; made with capacity 10 before main runs.
+extern StrBufArray serialPortNames;
 
 // The port list `serialPortNames`: position 0 "None" (the emulated mount), then the device
 // paths. Fills the list from the devices present when it holds no device yet; the count.

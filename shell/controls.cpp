@@ -12,10 +12,11 @@
 #include "shell/colour_scheme.h"
 #include "shell/draw_targets.h"
 #include "shell/form_dispatcher.h"
-#include "core/initialisers.h"
 #include "shell/message_box.h"
 #include "core/settings.h"
 #include "shell/scratch_text.h"
+
+IntVector controlRegistry;
 
 using platform::Dc;
 using platform::GfxObject;

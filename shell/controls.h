@@ -20,10 +20,15 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/growable_arrays.h"
 #include "platform/gfx_context.h"
 #include "platform/gfx_objects.h"
 #include "platform/types.h"
 #include "platform/window.h"
+
+// The control ids registered on the form or modal dialog now open; made with capacity 10
+// before main runs.
+extern IntVector controlRegistry;
 
 struct TitleState {
     platform::Window dialog;

@@ -12,7 +12,7 @@
 #include "shell/form_dispatcher_internal.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_targets.h"
-#include "core/initialisers.h"
+#include "shell/controls.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "shell/scratch_text.h"

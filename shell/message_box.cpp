@@ -12,8 +12,48 @@
 #include "shell/draw_primitives.h"
 #include "shell/draw_targets.h"
 #include "shell/form_dispatcher.h"
-#include "core/initialisers.h"
 #include "shell/busy_indicator.h"
+
+StringList messageDetailTexts;
+StringList messageHeadingTexts;
+
+namespace {
+
+void CopyCut(char* slot, const char* text, int textLimit) {
+    std::snprintf(slot, static_cast<std::size_t>(textLimit) + 1, "%s", text ? text : "");
+}
+
+}  // namespace
+
+void QueueMessageTexts(const char* heading, const char* detail, int queueLimit, int textLimit) {
+    if (messageHeadingTexts.count < queueLimit && messageDetailTexts.count == messageHeadingTexts.count) {
+        char* h = StringListAt(messageHeadingTexts, messageHeadingTexts.count);
+        char* d = h ? StringListAt(messageDetailTexts, messageDetailTexts.count) : nullptr;
+        if (h && d) {
+            CopyCut(h, heading, textLimit);
+            CopyCut(d, detail, textLimit);
+        } else if (h) {
+            --messageHeadingTexts.count;  // no room for the detail: drop the pair
+        }
+    }
+}
+
+bool TakeOldestMessageTexts(Text256* heading, Text256* detail) {
+    const std::int32_t n = messageHeadingTexts.count < messageDetailTexts.count ? messageHeadingTexts.count
+                                                                                : messageDetailTexts.count;
+    if (n <= 0) {
+        messageHeadingTexts.count = messageDetailTexts.count = 0;
+        return false;
+    }
+    *heading = messageHeadingTexts.data[0];
+    *detail = messageDetailTexts.data[0];
+    for (std::int32_t i = 1; i < n; ++i) {
+        messageHeadingTexts.data[i - 1] = messageHeadingTexts.data[i];
+        messageDetailTexts.data[i - 1] = messageDetailTexts.data[i];
+    }
+    messageHeadingTexts.count = messageDetailTexts.count = n - 1;
+    return true;
+}
 
 using platform::Window;
 

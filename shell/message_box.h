@@ -8,16 +8,29 @@
 // detail cut to 255 characters.
 #include <cstdint>
 
+#include "core/growable_arrays.h"
 #include "core/report.h"
 #include "platform/dialog.h"
 #include "platform/types.h"
 
 struct MessageQueue {
     int busy = 0;   // 1 while a report box of ShowMessage is open
-    // The waiting headings and details are the initialisers' messageHeadingTexts and
-    // messageDetailTexts; entries with the same index belong together.
+    // The waiting headings and details are messageHeadingTexts and messageDetailTexts;
+    // entries with the same index belong together.
 };
 extern MessageQueue messageQueue;
+
+// The texts waiting behind an open report box: details, then headings, each made with
+// capacity 10 before main runs.
+extern StringList messageDetailTexts;
+extern StringList messageHeadingTexts;
+// The report box's line of waiting pairs. Appends a heading and its detail, each cut to
+// `textLimit` characters, while fewer than `queueLimit` pairs wait; a pair that finds room
+// for its heading only is dropped.
+void QueueMessageTexts(const char* heading, const char* detail, int queueLimit, int textLimit);
+// Takes out the oldest pair, keeping the others in order; false when none waits (both
+// lists are then emptied).
+bool TakeOldestMessageTexts(Text256* heading, Text256* detail);
 
 constexpr int kMessageQueueLimit = 5;
 constexpr int kMessageTextLimit = 255;

@@ -9,6 +9,7 @@
 
 #include "astro/angle_text.h"
 #include "astro/time_scales.h"
+#include "core/observing_time.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "shell/utilities_internal.h"
@@ -75,6 +76,12 @@ void GetLocalDateTime(int* year, int* month, int* day, int* hour, int* minute, i
     if (hour) *hour = now.hour;
     if (minute) *minute = now.minute;
     if (second) *second = now.second;
+}
+
+void SetObservingTimeToDeviceClock() {
+    ObservingDateTime now{};
+    GetLocalDateTime(&now.year, &now.month, &now.day, &now.hour, &now.minute, &now.second);
+    SetObservingInstant(now);
 }
 
 

@@ -15,6 +15,9 @@
 
 // Reads the device's local date and time into those of the six pointers that are not null.
 void GetLocalDateTime(int* year, int* month, int* day, int* hour, int* minute, int* second);
+// Sets the observing time to the device clock's, through its owner; the search criteria's
+// copy of the date is left as it is.
+void SetObservingTimeToDeviceClock();
 
 // ---------------------------------------------------------------------------------------
 // Dates as text, in the device's short-date order

@@ -22,7 +22,7 @@
 #include "shell/form_dispatcher.h"
 #include "shell/form_dispatcher_internal.h"
 #include "app/home_form.h"
-#include "core/initialisers.h"
+#include "shell/controls.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "app/main_window.h"

@@ -14,6 +14,8 @@
 
 namespace {
 
+TEST(DownloadNameList, StartsWithCapacity10) { EXPECT_EQ(downloadNameList.capacity, 10); }
+
 class DataServiceTest : public CatalogTest {
 protected:
     void SetUp() override {

@@ -22,6 +22,7 @@
 #include "core/observing_time.h"
 #include "shell/fonts.h"
 #include "shell/forms_fixture.h"
+#include "shell/message_box.h"
 #include "sky/engine/chart_fixture.h"
 #include "sky/engine/chart_links.h"
 #include "sky/engine/chart_object_index.h"

@@ -24,6 +24,7 @@
 #include "chart/chart_tap.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
+#include "shell/controls.h"
 #include "shell/forms_fixture.h"
 #include "sky/engine/chart_fixture.h"
 #include "sky/engine/chart_links.h"

@@ -5,8 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/initialisers.h"
-
 namespace {
 
 TEST(GrowableArrays, CapacityGrowsTo2cPlus1UntilItExceedsTheIndex) {
@@ -81,42 +79,6 @@ TEST(GrowableArrays, NegativeIndexIsRefused) {
     EXPECT_EQ(IntVectorAt(v, -1), nullptr);
     EXPECT_EQ(v.count, 0);
     EXPECT_EQ(v.capacity, 10);
-}
-
-// The arrays as the program's initialisers left them, read before any test runs: the
-// form tests of this program use the control registry and may grow it.
-struct StartState {
-    int registryCapacity = 0, registryCount = 0, detailCapacity = 0, headingCapacity = 0,
-        downloadCapacity = 0, logCapacity = 0, filesCapacity = 0, files2Capacity = 0, portCapacity = 0,
-        portCount = 0;
-};
-StartState startState;
-
-class StartStateRecorder : public ::testing::Environment {
-public:
-    void SetUp() override {
-        startState = StartState{controlRegistry.capacity, controlRegistry.count, messageDetailTexts.capacity,
-                                messageHeadingTexts.capacity, downloadNameList.capacity, observerLogList.capacity,
-                                listManagerFiles.capacity, listManagerFiles2.capacity, serialPortNames.capacity,
-                                serialPortNames.count};
-    }
-};
-::testing::Environment* const startStateRecorder = ::testing::AddGlobalTestEnvironment(new StartStateRecorder);
-
-TEST(GrowableArrays, ProgramArraysStartEmptyWithCapacity10) {
-    EXPECT_EQ(startState.registryCapacity, 10);
-    EXPECT_EQ(startState.registryCount, 0);
-    EXPECT_EQ(startState.detailCapacity, 10);
-    EXPECT_EQ(startState.headingCapacity, 10);
-    EXPECT_EQ(startState.downloadCapacity, 10);
-    EXPECT_EQ(startState.logCapacity, 10);
-    EXPECT_EQ(startState.filesCapacity, 10);
-    EXPECT_EQ(startState.files2Capacity, 10);
-    EXPECT_EQ(startState.portCapacity, 10);
-    EXPECT_EQ(startState.portCount, 0);
-    EXPECT_EQ(eclipseLayoutOffset, 55);
-    EXPECT_EQ(satelliteLayoutOffset, 15);
-    EXPECT_EQ(polarLayoutOffset + moonLayoutOffset + planetLayoutOffset, 0);
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ using namespace eclipse_test;
 
 namespace {
 
+TEST(EclipseLayout, OffsetIs55) { EXPECT_EQ(eclipseLayoutOffset, 55); }
+
 TEST_F(EclipseFormTest, FirstOpeningListsFrom2006AndComputesTheFirstRow) {
     Open();
     EXPECT_EQ(eclipseForm.listYear, 2006);

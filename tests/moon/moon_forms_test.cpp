@@ -38,6 +38,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+TEST(MoonLayout, OffsetIs0) { EXPECT_EQ(moonLayoutOffset, 0); }
+
 // Features at their true places; column and row on the 960-pixel picture.
 TestFeature Feature(int kind, const char* name, float latitude, float longitude, float diameter) {
     TestFeature f;

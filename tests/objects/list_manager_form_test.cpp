@@ -29,6 +29,11 @@ using namespace list_manager;
 
 namespace {
 
+TEST(ListManagerFiles, BothListingsStartWithCapacity10) {
+    EXPECT_EQ(listManagerFiles.capacity, 10);
+    EXPECT_EQ(listManagerFiles2.capacity, 10);
+}
+
 constexpr int kStandIns[] = {1800, 1600, 1450, 2600};
 
 class ListManagerTest : public FormScreenFixture {

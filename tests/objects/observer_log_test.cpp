@@ -44,6 +44,8 @@ using namespace observer_log_form;
 
 namespace {
 
+TEST(ObserverLogList, StartsWithCapacity10) { EXPECT_EQ(observerLogList.capacity, 10); }
+
 std::vector<std::uint8_t> Bytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -38,6 +38,8 @@ using namespace planet_assistant;
 
 namespace {
 
+TEST(PlanetLayout, OffsetIs0) { EXPECT_EQ(planetLayoutOffset, 0); }
+
 class PlanetAssistantTest : public FormScreenFixture {
 protected:
     void SetUp() override {

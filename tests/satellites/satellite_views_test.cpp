@@ -47,6 +47,8 @@ using namespace satellite_form_test;
 
 namespace {
 
+TEST(SatelliteLayout, OffsetIs15) { EXPECT_EQ(satelliteLayoutOffset, 15); }
+
 constexpr double kSecond = 1.0 / 86400.0;
 constexpr const char* kGeoLine1 = "1 28626U 05008A   06176.46683397 -.00000205  00000-0  10000-3 0  2190";
 constexpr const char* kGeoLine2 = "2 28626   0.0019 286.9433 0000335  13.7918  55.6504  1.00270176  4891";

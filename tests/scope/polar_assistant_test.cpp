@@ -17,6 +17,8 @@
 
 namespace {
 
+TEST(PolarLayout, OffsetIs0) { EXPECT_EQ(polarLayoutOffset, 0); }
+
 using namespace polar_form;
 using test_units::kDeg;
 using test_units::kRadToArcsec;

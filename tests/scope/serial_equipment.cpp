@@ -14,7 +14,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "core/initialisers.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "platform/serial_backend.h"

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/initialisers.h"
 #include "core/settings.h"
 #include "platform/serial_fake.h"
 #include "scope/serial_port.h"
@@ -16,6 +15,24 @@
 #include "support/recorded_reports.h"
 
 namespace {
+
+// The port list as the program's start left it, read before any test runs: the mount tests
+// fill it.
+struct PortsAtStart {
+    int capacity = 0, count = 0;
+};
+PortsAtStart portsAtStart;
+
+class PortsAtStartRecorder : public ::testing::Environment {
+public:
+    void SetUp() override { portsAtStart = PortsAtStart{serialPortNames.capacity, serialPortNames.count}; }
+};
+::testing::Environment* const portsAtStartRecorder = ::testing::AddGlobalTestEnvironment(new PortsAtStartRecorder);
+
+TEST(SerialPortNames, StartEmptyWithCapacity10) {
+    EXPECT_EQ(portsAtStart.capacity, 10);
+    EXPECT_EQ(portsAtStart.count, 0);
+}
 
 using platform::fakeSerial;
 using Clock = std::chrono::steady_clock;

@@ -13,7 +13,6 @@
 #include "catalog/databases.h"
 #include "catalog/location_choice.h"
 #include "catalog/record_file.h"
-#include "core/initialisers.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "platform/dialog.h"

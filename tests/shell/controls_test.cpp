@@ -6,10 +6,29 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "shell/controls.h"
 #include "tests/shell/forms_fixture.h"
 
 namespace forms_test {
 namespace {
+
+// The registry as the program's start left it, read before any test runs: the form tests
+// register controls and may grow it.
+struct RegistryAtStart {
+    int capacity = 0, count = 0;
+};
+RegistryAtStart registryAtStart;
+
+class RegistryAtStartRecorder : public ::testing::Environment {
+public:
+    void SetUp() override { registryAtStart = RegistryAtStart{controlRegistry.capacity, controlRegistry.count}; }
+};
+::testing::Environment* const registryAtStartRecorder = ::testing::AddGlobalTestEnvironment(new RegistryAtStartRecorder);
+
+TEST(ControlRegistry, StartsEmptyWithCapacity10) {
+    EXPECT_EQ(registryAtStart.capacity, 10);
+    EXPECT_EQ(registryAtStart.count, 0);
+}
 
 using platform::Point;
 using platform::Window;

@@ -29,7 +29,6 @@
 #include "shell/popup_lists.h"
 #include "shell/form_dispatcher.h"
 #include "shell/form_dispatcher_internal.h"
-#include "core/initialisers.h"
 #include "shell/message_box.h"
 #include "core/settings.h"
 #include "shell/scratch_text.h"

@@ -9,11 +9,30 @@
 #include "platform/headless.h"
 #include "platform/message_box_window.h"
 #include "shell/busy_indicator.h"
+#include "shell/message_box.h"
 #include "shell/text_input.h"
 #include "tests/shell/forms_fixture.h"
 
 namespace forms_test {
 namespace {
+
+// The waiting texts as the program's start left them, read before any test runs: the
+// report tests queue texts and may grow them.
+struct TextsAtStart {
+    int detailCapacity = 0, headingCapacity = 0;
+};
+TextsAtStart textsAtStart;
+
+class TextsAtStartRecorder : public ::testing::Environment {
+public:
+    void SetUp() override { textsAtStart = TextsAtStart{messageDetailTexts.capacity, messageHeadingTexts.capacity}; }
+};
+::testing::Environment* const textsAtStartRecorder = ::testing::AddGlobalTestEnvironment(new TextsAtStartRecorder);
+
+TEST(MessageTexts, StartWithCapacity10) {
+    EXPECT_EQ(textsAtStart.detailCapacity, 10);
+    EXPECT_EQ(textsAtStart.headingCapacity, 10);
+}
 
 using platform::BoxButtons;
 using platform::Window;
