@@ -13,6 +13,7 @@
 #include "scope/serial_port.h"
 #include "serial_equipment.h"
 #include "support/recorded_reports.h"
+#include "tests/core/start_state.h"
 
 namespace {
 
@@ -22,12 +23,9 @@ struct PortsAtStart {
     int capacity = 0, count = 0;
 };
 PortsAtStart portsAtStart;
-
-class PortsAtStartRecorder : public ::testing::Environment {
-public:
-    void SetUp() override { portsAtStart = PortsAtStart{serialPortNames.capacity, serialPortNames.count}; }
-};
-::testing::Environment* const portsAtStartRecorder = ::testing::AddGlobalTestEnvironment(new PortsAtStartRecorder);
+const bool portsAtStartRecorded = RecordAtStart(&portsAtStart, +[] {
+    return PortsAtStart{serialPortNames.capacity, serialPortNames.count};
+});
 
 TEST(SerialPortNames, StartEmptyWithCapacity10) {
     EXPECT_EQ(portsAtStart.capacity, 10);

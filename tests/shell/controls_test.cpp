@@ -7,6 +7,7 @@
 
 #include "platform/headless.h"
 #include "shell/controls.h"
+#include "tests/core/start_state.h"
 #include "tests/shell/forms_fixture.h"
 
 namespace forms_test {
@@ -18,12 +19,9 @@ struct RegistryAtStart {
     int capacity = 0, count = 0;
 };
 RegistryAtStart registryAtStart;
-
-class RegistryAtStartRecorder : public ::testing::Environment {
-public:
-    void SetUp() override { registryAtStart = RegistryAtStart{controlRegistry.capacity, controlRegistry.count}; }
-};
-::testing::Environment* const registryAtStartRecorder = ::testing::AddGlobalTestEnvironment(new RegistryAtStartRecorder);
+const bool registryAtStartRecorded = RecordAtStart(&registryAtStart, +[] {
+    return RegistryAtStart{controlRegistry.capacity, controlRegistry.count};
+});
 
 TEST(ControlRegistry, StartsEmptyWithCapacity10) {
     EXPECT_EQ(registryAtStart.capacity, 10);

@@ -11,6 +11,7 @@
 #include "shell/busy_indicator.h"
 #include "shell/message_box.h"
 #include "shell/text_input.h"
+#include "tests/core/start_state.h"
 #include "tests/shell/forms_fixture.h"
 
 namespace forms_test {
@@ -22,12 +23,9 @@ struct TextsAtStart {
     int detailCapacity = 0, headingCapacity = 0;
 };
 TextsAtStart textsAtStart;
-
-class TextsAtStartRecorder : public ::testing::Environment {
-public:
-    void SetUp() override { textsAtStart = TextsAtStart{messageDetailTexts.capacity, messageHeadingTexts.capacity}; }
-};
-::testing::Environment* const textsAtStartRecorder = ::testing::AddGlobalTestEnvironment(new TextsAtStartRecorder);
+const bool textsAtStartRecorded = RecordAtStart(&textsAtStart, +[] {
+    return TextsAtStart{messageDetailTexts.capacity, messageHeadingTexts.capacity};
+});
 
 TEST(MessageTexts, StartWithCapacity10) {
     EXPECT_EQ(textsAtStart.detailCapacity, 10);
