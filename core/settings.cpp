@@ -24,6 +24,10 @@ float PreferenceFloat(int word) {
 
 void SetPreferenceWord(int word, std::int32_t value) { preferences.word[word] = value; }
 
+void SetDistanceUnit(std::int16_t unit) { preferences.distanceUnit = unit; }
+
+void SetEqPlatformDelay(std::int16_t minutes) { preferences.eqPlatformDelay = minutes; }
+
 void SetPreferenceFloat(int word, float value) {
     if (word < 0 || word >= kPreferenceWords) return;
     std::memcpy(&preferences.word[word], &value, sizeof value);

@@ -131,6 +131,9 @@ float PreferenceFloat(int word);
 void SetPreferenceFloat(int word, float value);
 double PreferenceDouble(int firstWord);
 void SetPreferenceDouble(int firstWord, double value);
+// The named fields beside the words.
+void SetDistanceUnit(std::int16_t unit);
+void SetEqPlatformDelay(std::int16_t minutes);
 // Names the user-object database file, cut to the field (the rest of it is left as it was).
 void SetUserCatalogFile(const char* fileName);
 // A checklist's own label: the 30 bytes of the text given, the last one the terminator.

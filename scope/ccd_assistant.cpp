@@ -74,7 +74,7 @@ constexpr int kOutputFields[] = {kFieldAcross, kFieldDown, kDiagonal, kPixelAcro
 
 Window ccdWindow;
 
-std::int32_t& Word(int n) { return preferences.word[n]; }
+std::int32_t Word(int n) { return preferences.word[n]; }
 
 int PresetChoice() {
     const int choice = Word(pref::cameraPreset);
@@ -97,9 +97,9 @@ void DrawFinder() {
     std::snprintf(m31.name, sizeof m31.name, "%s", "M31");
     // The chart draws the camera frame only while its CCD layer is on.
     const std::int32_t saved = Word(pref::showFovCcd);
-    Word(pref::showFovCcd) = 1;
+    SetPreferenceWord(pref::showFovCcd, 1);
     links.drawFinderChart(m31, kFinderZoom, area);
-    Word(pref::showFovCcd) = saved;
+    SetPreferenceWord(pref::showFovCcd, saved);
 }
 
 void DrawCcdForm() {
@@ -108,10 +108,10 @@ void DrawCcdForm() {
     SetPopupList(kPresetPopup, kPresetList, choice);
     if (choice != 0) {
         const CcdPreset& p = ccdPresets[choice];
-        Word(pref::sensorWidth) = p.width;
-        Word(pref::sensorHeight) = p.height;
-        Word(pref::pixelWidth) = p.pixelWidth;
-        Word(pref::pixelHeight) = p.pixelHeight;
+        SetPreferenceWord(pref::sensorWidth, p.width);
+        SetPreferenceWord(pref::sensorHeight, p.height);
+        SetPreferenceWord(pref::pixelWidth, p.pixelWidth);
+        SetPreferenceWord(pref::pixelHeight, p.pixelHeight);
     }
     for (const SizeField& f : kSizeFields) {
         char text[24];
@@ -153,7 +153,7 @@ int CcdCommand(Window w, int id, int list) {
     case kPresetPopup: {
         const int row = GetListSelection(list);
         if (row < 0 || row >= kCcdPresetCount) return 1;
-        Word(pref::cameraPreset) = row;
+        SetPreferenceWord(pref::cameraPreset, row);
         DrawOnAssistantForm(w, [] { DrawCcdForm(); });
         return 1;
     }
@@ -219,10 +219,10 @@ int ComputeCcdFov() {
             valid = false;
             continue;
         }
-        Word(f.word) = v;
+        SetPreferenceWord(f.word, v);
     }
     const int typed = StrToInt(ReadField(kFocal).text);
-    Word(pref::ccdFocalLength) = typed;
+    SetPreferenceWord(pref::ccdFocalLength, typed);
     const int focal = typed == 0 ? GetFocalLengthMm() : typed;
     CcdField field{};
     if (!valid) {
@@ -265,7 +265,7 @@ bool CcdFinderArea(int screenWidth, int screenHeight, Bounds* area) {
 void InitCcdForm(Window dialog) {
     ccdWindow = dialog;
     MakeControls(dialog);
-    if (Word(pref::ccdFocalLength) == 0) Word(pref::ccdFocalLength) = GetFocalLengthMm();
+    if (Word(pref::ccdFocalLength) == 0) SetPreferenceWord(pref::ccdFocalLength, GetFocalLengthMm());
     *FormRedrawFlag(FormId::CcdAssistant) = 1;
 }
 

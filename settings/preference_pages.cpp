@@ -56,10 +56,8 @@ bool IsPageForm(int formId) {
 // The pages count as one place in the form history: moving between them replaces the
 // page recorded, so that Ok goes back to the form the pages were opened from.
 void RecordInHistory(int formId) {
-    std::int32_t& newest = formHistory.slots[kFormHistorySize - 1];
-    if (IsPageForm(newest)) {
-        newest = formId;
-        preferences.word[pref::lastPushedForm] = formId;
+    if (IsPageForm(formHistory.slots[kFormHistorySize - 1])) {
+        ReplaceNewestFormHistory(formId);
         return;
     }
     PushFormHistory(formId);

@@ -128,7 +128,7 @@ bool Page4Command(Window w, int id, int list) {
             // The view is the chart's at once, whatever happens to the page.
             const int row = GetListSelection(list);
             if (row < 0) return true;
-            Word(pref::chartFlip + level) = row;
+            SetPreferenceWord(pref::chartFlip + level, row);
             SetPopupIcon(w, id, iconBase + row, 1, kWhiteKey);
             RedrawObject(w, id);
             return true;
@@ -265,10 +265,10 @@ void RefreshPreferencePage4() {
 }
 
 int ApplyPreferencePage4() {
-    for (int level = 5; level < 10; ++level) Word(pref::starLimitChoice + level - 5) = ListRow(StarList(level));
+    for (int level = 5; level < 10; ++level) SetPreferenceWord(pref::starLimitChoice + level - 5, ListRow(StarList(level)));
     for (int level = 0; level < 10; ++level) {
-        Word(pref::objectLimitChoice + level) = ListRow(ObjectList(level));
-        Word(pref::chartFlip + level) = ListRow(ViewList(level));
+        SetPreferenceWord(pref::objectLimitChoice + level, ListRow(ObjectList(level)));
+        SetPreferenceWord(pref::chartFlip + level, ListRow(ViewList(level)));
     }
     AfterSettingsHook();
     return 1;
@@ -284,7 +284,7 @@ void RefreshPreferencePage5() {
     currentPageApply = [] { ApplyPreferencePage5(); };
     const Window w = PageWindow();
     for (int i = 0; i < 3; ++i) ShowFieldText(kTelrad[i], Cut(Fixed(Word(pref::telradRadius + i) * 0.1f, 1), 4));
-    Word(pref::serialWriteDelay) = 0;
+    SetPreferenceWord(pref::serialWriteDelay, 0);
     for (const CheckField& c : kChecks) SetCheck(w, c.id, Word(c.word));
     ShowTabs();
 }
@@ -293,10 +293,10 @@ int ApplyPreferencePage5() {
     bool valid = true;
     for (int i = 0; i < 3; ++i)
         valid &= ApplyNumberField(kTelrad[i], kTelradNames[i], "a radius from 0 to 99.9 degrees", 0.0, kMaxTelrad,
-                                  [i](double degrees) { Word(pref::telradRadius + i) = static_cast<int>(degrees * 10 + 0.5); });
+                                  [i](double degrees) { SetPreferenceWord(pref::telradRadius + i, static_cast<int>(degrees * 10 + 0.5)); });
     const Window w = PageWindow();
     for (const CheckField& c : kChecks)
-        Word(c.word) = platform::GetDialogItem(w, static_cast<std::uint16_t>(c.id)) ? GetCheck(w, c.id) : 0;
+        SetPreferenceWord(c.word, platform::GetDialogItem(w, static_cast<std::uint16_t>(c.id)) ? GetCheck(w, c.id) : 0);
     AfterSettingsHook();
     return valid ? 1 : 0;
 }
@@ -326,11 +326,11 @@ int ApplyPreferencePage6() {
     valid &= ApplyNumberField(kGrsField, "GRS Longitude", "a longitude from 0 to 360 degrees", 0.0, 360.0,
                               [](double v) { SetPreferenceFloat(pref::grsLongitude, static_cast<float>(v)); });
     valid &= ApplyNumberField(kDelayField, "EQPlatForm Delay", "a delay in minutes from -999 to 9999", -999.0, 9999.0,
-                              [](double v) { preferences.eqPlatformDelay = static_cast<std::int16_t>(std::trunc(v)); });
-    Word(pref::deltaTFormula) = ListRow(kFormulaList);
-    Word(pref::hourFormat) = ListRow(kRaFormatList);
-    Word(pref::degreeFormat) = ListRow(kDecFormatList);
-    preferences.distanceUnit = static_cast<std::int16_t>(ListRow(kDistanceList));
+                              [](double v) { SetEqPlatformDelay(static_cast<std::int16_t>(std::trunc(v))); });
+    SetPreferenceWord(pref::deltaTFormula, ListRow(kFormulaList));
+    SetPreferenceWord(pref::hourFormat, ListRow(kRaFormatList));
+    SetPreferenceWord(pref::degreeFormat, ListRow(kDecFormatList));
+    SetDistanceUnit(static_cast<std::int16_t>(ListRow(kDistanceList)));
     AfterSettingsHook();
     return valid ? 1 : 0;
 }

@@ -87,7 +87,7 @@ bool ApplyNumberField(int field, const char* name, const char* expected, double 
 }
 
 // The settings word, and a popup of a fixed list of texts.
-inline std::int32_t& Word(int word) { return preferences.word[word]; }
+inline std::int32_t Word(int word) { return preferences.word[word]; }
 template <std::size_t N>
 void Popup(platform::Window w, int trigger, int list, const char* const (&texts)[N], int visible = 0) {
     MakePopup(w, trigger, list, texts, static_cast<int>(N), visible);

@@ -132,7 +132,7 @@ bool ReadEncoderSteps(int field, int word, const char* name) {
     }
     const int steps = static_cast<int>(value);
     if (steps != Word(word)) ClearEncoderOffsets();
-    Word(word) = steps;
+    SetPreferenceWord(word, steps);
     return true;
 }
 
@@ -204,7 +204,7 @@ bool ReadOtherValue(int field, int word, int otherRow, const char* name, const c
         return false;
     }
     // Truncated, as stored; the nudge keeps 1.2 x 10 from landing at 11.999...
-    Word(word) = static_cast<int>(value * factor + 1e-9);
+    SetPreferenceWord(word, static_cast<int>(value * factor + 1e-9));
     return true;
 }
 
@@ -300,7 +300,7 @@ void prefpage::ChooseScopeDrive() {
     const int row = GetListSelection(kDriveList);
     if (row < 0) return;
     const bool wasEncoder = IsEncoderDriveCode(Word(pref::scopeDrive));
-    Word(pref::scopeDrive) = row;
+    SetPreferenceWord(pref::scopeDrive, row);
     // Only the encoder fields follow the drive: what else was chosen on the page stays
     // for the apply.
     ShowEncoderFields(!wasEncoder);
@@ -330,16 +330,16 @@ int ApplyPreferencePage1() {
         valid &= ReadEncoderSteps(kStepsAlt, pref::encoderStepsAlt, "Alt encoder steps");
     }
     const auto mountBefore = std::make_pair(Word(pref::scopeDrive), Word(pref::scopePort));
-    Word(pref::gpsPort) = ListRow(kGpsPortList);
-    Word(pref::cameraPort) = ListRow(kCameraPortList);
-    Word(pref::scopeDrive) = ListRow(kDriveList);
-    Word(pref::connectionMode) = ListRow(kConnectionList);
-    Word(pref::scopePort) = ListRow(kScopePortList);
+    SetPreferenceWord(pref::gpsPort, ListRow(kGpsPortList));
+    SetPreferenceWord(pref::cameraPort, ListRow(kCameraPortList));
+    SetPreferenceWord(pref::scopeDrive, ListRow(kDriveList));
+    SetPreferenceWord(pref::connectionMode, ListRow(kConnectionList));
+    SetPreferenceWord(pref::scopePort, ListRow(kScopePortList));
     // A mount newly chosen is driven from the next operation on, not the simulated one.
     if (mountBefore != std::make_pair(Word(pref::scopeDrive), Word(pref::scopePort))) EmulateUnlessMountChosen();
-    Word(pref::coordinateMode) = ListRow(kCorrectionList);
-    Word(pref::alignMethod) = ListRow(kAlignList);
-    Word(pref::horizonChoice) = ListRow(kHorizonList);
+    SetPreferenceWord(pref::coordinateMode, ListRow(kCorrectionList));
+    SetPreferenceWord(pref::alignMethod, ListRow(kAlignList));
+    SetPreferenceWord(pref::horizonChoice, ListRow(kHorizonList));
     AfterSettingsHook();
     return valid ? 1 : 0;
 }
@@ -384,32 +384,32 @@ void RefreshPreferencePage2() {
 
 int ApplyPreferencePage2() {
     bool valid = true;
-    Word(pref::observerExperience) = ListRow(kExperienceList);
-    Word(pref::observerAge) = ListRow(kAgeList);
-    Word(pref::observerVision) = ListRow(kVisionList);
+    SetPreferenceWord(pref::observerExperience, ListRow(kExperienceList));
+    SetPreferenceWord(pref::observerAge, ListRow(kAgeList));
+    SetPreferenceWord(pref::observerVision, ListRow(kVisionList));
     const int apertureRow = ListRow(kDiameterList);
     if (apertureRow >= GetListRowCount(kDiameterList) - 1)
         valid &= ReadOtherValue(kDiameterField, pref::apertureChoice, kOtherDiameter, "Diameter",
                                 "a diameter from 19 to 10000 mm", kMinDiameter, kMaxDiameter, 1.0);
     else
-        Word(pref::apertureChoice) = apertureRow;
+        SetPreferenceWord(pref::apertureChoice, apertureRow);
     const int ratioRow = ListRow(kRatioList);
     if (ratioRow >= GetListRowCount(kRatioList) - 1)
         valid &= ReadOtherValue(kRatioField, pref::focalRatioChoice, kOtherRatio, "F-Ratio",
                                 "a focal ratio from 1.2 to 99.9", kMinRatio, kMaxRatio, 10.0);
     else
-        Word(pref::focalRatioChoice) = ratioRow;
-    if (Word(pref::focalRatioCopy) != 0) Word(pref::focalRatioCopy) = Word(pref::focalRatioChoice);
-    Word(pref::mountType) = ListRow(kMountList);
-    Word(pref::timeUpdateMode) = ListRow(kTimeUpdateList);
+        SetPreferenceWord(pref::focalRatioChoice, ratioRow);
+    if (Word(pref::focalRatioCopy) != 0) SetPreferenceWord(pref::focalRatioCopy, Word(pref::focalRatioChoice));
+    SetPreferenceWord(pref::mountType, ListRow(kMountList));
+    SetPreferenceWord(pref::timeUpdateMode, ListRow(kTimeUpdateList));
     const int night = ListRow(kNightList);
     if (night != Word(pref::nightMode)) {
-        Word(pref::nightMode) = night;
+        SetPreferenceWord(pref::nightMode, night);
         SetNightColours(night);
     }
     const int maxSelected = ListRow(kMaxSelectedList);
     if (maxSelected != Word(pref::maxSelectedChoice)) {
-        Word(pref::maxSelectedChoice) = maxSelected;
+        SetPreferenceWord(pref::maxSelectedChoice, maxSelected);
         AllocSelectionList();
     }
     AfterSettingsHook();
@@ -450,30 +450,30 @@ void RefreshPreferencePage3() {
 
 int ApplyPreferencePage3() {
     int result = 1;
-    Word(pref::starColorMode) = ListRow(kStarColorList);
+    SetPreferenceWord(pref::starColorMode, ListRow(kStarColorList));
     const int background = ListRow(kBackgroundList);
     if (background != Word(pref::chartBackground)) {
         FreeSavedBitmap();
         FreeSymbolStrips();
     }
-    Word(pref::chartBackground) = background;
-    Word(pref::lineColor) = ListRow(kLineColorList);
-    Word(pref::starsShown) = ListRow(kStarsList);
-    Word(pref::timeStepChoice) = ListRow(kTimeStepList);
-    Word(pref::cursorMode) = ListRow(kCursorList);
+    SetPreferenceWord(pref::chartBackground, background);
+    SetPreferenceWord(pref::lineColor, ListRow(kLineColorList));
+    SetPreferenceWord(pref::starsShown, ListRow(kStarsList));
+    SetPreferenceWord(pref::timeStepChoice, ListRow(kTimeStepList));
+    SetPreferenceWord(pref::cursorMode, ListRow(kCursorList));
     const int lineSet = ListRow(kLineSetList);
     if (lineSet != Word(pref::constellationLineSet)) LoadConstellationLines(lineSet);
-    Word(pref::constellationLineSet) = lineSet;
-    Word(pref::eyepieceChoice) = ListRow(kEyepieceList);
+    SetPreferenceWord(pref::constellationLineSet, lineSet);
+    SetPreferenceWord(pref::eyepieceChoice, ListRow(kEyepieceList));
     const int chartType = ListRow(kChartTypeList);
     if (chartType != Word(pref::chartMode)) {
-        Word(pref::chartMode) = chartType;
+        SetPreferenceWord(pref::chartMode, chartType);
         UpdateCurrentTime(1);
     }
-    Word(pref::chartFontSize) = ListRow(kFontList);
+    SetPreferenceWord(pref::chartFontSize, ListRow(kFontList));
     const int catalog = ListRow(kCatalogList);
     if (catalog != Word(pref::stellarCatalogChoice)) {
-        Word(pref::stellarCatalogChoice) = catalog;
+        SetPreferenceWord(pref::stellarCatalogChoice, catalog);
         // The set opens the chosen level, or the nearest one installed with its own message.
         OpenCatalogDatabases(1);
         if (!IsStellarDbOpen()) {
@@ -482,7 +482,7 @@ int ApplyPreferencePage3() {
                             "Please check you put Velkarion catalogs under in the right folder.");
                 result = 0;
             }
-            Word(pref::stellarCatalogChoice) = 0;
+            SetPreferenceWord(pref::stellarCatalogChoice, 0);
             SetPopupList(kCatalogTrigger, kCatalogList, 0);
         }
         UpdateCurrentTime(1);

@@ -383,6 +383,11 @@ void PushFormHistory(int formId) {
     formHistory.slots[6] = formId;
 }
 
+void ReplaceNewestFormHistory(int formId) {
+    formHistory.slots[kFormHistorySize - 1] = formId;
+    SetPreferenceWord(pref::lastPushedForm, formId);
+}
+
 int GetPreviousForm() { return formHistory.slots[5]; }
 
 void DropFormHistory() { SlideHistoryBack(); }

@@ -188,6 +188,9 @@ extern FormHistory formHistory;
 // nothing; any other shifts slots 2..6 down to 1..5 and takes slot 6 (slot 0 stays).
 void PushFormHistory(int formId);
 void PushFormHistory(FormId formId);
+// Puts `formId` in place of the newest form held (slot 6), recorded as the last form
+// pushed: one of a set of pages replacing the page shown.
+void ReplaceNewestFormHistory(int formId);
 // The form before the current one (slot 5).
 int GetPreviousForm();
 // The back shift without opening a form.
