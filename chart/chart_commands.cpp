@@ -235,7 +235,9 @@ void GotoChartObject() {
     }
     const int catalog = view.type == kTypePlanet ? kCatalogPlanet : static_cast<int>(view.catalog);
     if (!IsPlaceOfDate(catalog)) {
-        const bool asItStands = view.type == kTypeNebula && view.catalog == 0;
+        // A comet row of no catalog carries the place of date its list gave, to be sent as it
+        // stands; a fixed object's row is a catalog place the mount needs taken to the date.
+        const bool asItStands = view.type == kTypeComet && view.catalog == kCatalogNone;
         ChartScopeGoto(view.ra, view.dec, asItStands ? kModeNone : kModeTopocentricRefracted);
         return;
     }
