@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "astro/precession_nutation.h"
 #include "astro/quick_sun_moon.h"
 #include "astro/time_scales.h"
 #include "core/angle_units.h"
@@ -105,7 +106,7 @@ void GetLunarArguments(double T, double* D, double* Mp, double* M, double* F, do
     *Lp = ReducedRadians(218.3164477 + 481267.88123421 * T - 0.0015786 * T2 + T3 / 538841.0 - T4 / 65194000.0);
     // Laskar's mean obliquity, up to the seventh power of T, in arc seconds.
     const double arcseconds =
-        84381.448 +
+        kObliquityJ2000Arcsec +
         T * (-46.8093 + T * (-0.000155 + T * (0.00199925 + T * (-5.138e-7 + T * (-2.4967e-8 + T * (-3.905e-11 + T * 7.12e-14))))));
     *meanObliquity = arcseconds * kArcsecToRad;
 }
