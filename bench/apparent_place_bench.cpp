@@ -12,6 +12,7 @@
 #include "astro/horizontal_internal.h"
 #include "astro/precession_nutation.h"
 #include "astro/precession_nutation_internal.h"
+#include "core/angle_units.h"
 #include "core/settings.h"
 
 namespace {
@@ -29,7 +30,7 @@ const std::vector<Place>& Places() {
             state = state * 1664525u + 1013904223u;
             return (state >> 8) / 16777216.0;
         };
-        for (int i = 0; i < 1024; ++i) p.push_back({24.0 * next(), std::asin(2.0 * next() - 1.0) * 57.29577951308232});
+        for (int i = 0; i < 1024; ++i) p.push_back({24.0 * next(), std::asin(2.0 * next() - 1.0) * kRadToDeg});
         return p;
     }();
     return places;

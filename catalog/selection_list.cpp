@@ -232,7 +232,7 @@ bool ComposeLabel(int group, int objectIndex, const ObjectRef& ref, char* text, 
     }
     if (ref.catalog >= static_cast<std::uint32_t>(kCatalogCount)) {
         std::snprintf(text, size, "NoCat%d %d", catalog, number);
-    } else if (catalog == kCatalogConstellation || ref.type == 14) {
+    } else if (catalog == kCatalogConstellation || ref.type == kTypeConstellation) {
         if (ref.number >= static_cast<std::uint32_t>(kConstellationCount)) return false;
         std::snprintf(text, size, "%s", ConstellationTable[ref.number].abbreviation);
     } else if (catalog == kCatalogTycho) {

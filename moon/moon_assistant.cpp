@@ -11,6 +11,7 @@
 #include "astro/quick_sun_moon.h"
 #include "astro/rise_set.h"
 #include "catalog/databases.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
 #include "core/report.h"
@@ -456,7 +457,7 @@ void DrawCalendar() {
 // The large picture's part around a feature, with the feature circled; the tiles unshaded
 // when the picture cannot be rendered.
 void DrawCloseUp(const MoonFeatureRecord& r, Bounds box) {
-    const double beta = -r.latitude * 0.0174532925199433, eta = r.longitude * 0.0174532925199433;
+    const double beta = -r.latitude * kDegToRadRounded, eta = r.longitude * kDegToRadRounded;
     const int column = static_cast<int>(480.0 * (1.0 + std::sin(eta) * std::cos(beta)));
     const int row = static_cast<int>(480.0 * (1.0 - std::sin(beta)));
     const MoonAssistantState& s = S();

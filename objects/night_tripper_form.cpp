@@ -75,11 +75,6 @@ constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 // The form looks at the clock twice a minute and redraws when the minute changed.
 constexpr unsigned kClockTimerId = 1801;
 constexpr unsigned kClockTimerPeriodMs = 30000;
-constexpr int kTypeMeteors = 29;
-constexpr int kTypeStar = 30;
-constexpr int kTypePlanet = 27;
-constexpr int kGroupComets = 12;
-constexpr int kGroupConstellations = 13;
 constexpr int kDetailFields[] = {kName,           kRa,       kDec,      kAzimuth, kAltitude, kTransitAltitude,
                                  kMagnitude,      kEyepiece, kSize,     kDistance, kType,    kConstellation};
 
@@ -576,7 +571,7 @@ void ShowNightTripperDetails() {
         DrawDifficultyScale(kVisibility, 0);
         return;
     }
-    const bool meteors = r->typeCode == kTypeMeteors;
+    const bool meteors = r->typeCode == kTypeMeteorShower;
     SetField(kMagnitudeLabel, meteors ? "Start" : "Mag");
     SetField(kEyepieceLabel, meteors ? "Max" : "Eyep");
     SetField(kSizeLabel, meteors ? "End" : "Size");

@@ -12,7 +12,9 @@
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
 #include "catalog/constellations.h"
+#include "catalog/object_types.h"
 #include "catalog/star_tables.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/settings.h"
 #include "eclipses/event_list.h"
@@ -50,9 +52,6 @@ PlanetFormState& S() { return planetFormState; }
 void Text(const char* text, int x, int y) { DrawString(text, static_cast<int>(std::strlen(text)), x, y); }
 int Width(const char* text) { return CharsWidth(text, static_cast<int>(std::strlen(text))); }
 void TextRight(const char* text, int right, int y) { Text(text, right - Width(text), y); }
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kDeg = kPi / 180.0;
 
 // A body's planet symbol centred on (x, y). The icon copy leaves out an icon that would
 // start left of or above the target, so one at the left or top edge is moved in to show
@@ -354,7 +353,7 @@ void DrawEclipticView() {
     char text[40];
     ShowPlanetFormTime();
     const double jd = DateTimeToJD(s.year, s.month, s.day, s.hour, s.minute, 0, observerLocation.zoneMinutes);
-    const double eps = GetMeanObliquity((jd - 2451545.0) / 36525.0) * kDeg;
+    const double eps = GetMeanObliquity((jd - 2451545.0) / 36525.0) * kDegToRad;
     const int previousTransparent = SetTextTransparent(1);
     const Color previousText = SetTextColor(textColour);
     const int width = area.width;
@@ -379,10 +378,10 @@ void DrawEclipticView() {
     // The ecliptic.
     int lastX = 0, lastY = 0;
     for (int l = 1; l <= 361; l += 15) {
-        const double lambda = l * kDeg;
+        const double lambda = l * kDegToRad;
         double ra = std::atan2(std::sin(lambda) * std::cos(eps), std::cos(lambda)) * 12 / kPi;
         if (ra < 0) ra += 24;
-        const double dec = std::asin(std::sin(lambda) * std::sin(eps)) / kDeg;
+        const double dec = std::asin(std::sin(lambda) * std::sin(eps)) / kDegToRad;
         const int x = xOf(ra), y = yOf(dec);
         if (l > 1 && std::abs(x - lastX) < Sx(120)) DrawLineColor(lastX, lastY, x, y, ecliptic);
         lastX = x, lastY = y;
@@ -460,7 +459,7 @@ int DrawPlanetSkyView() {
         r.label[n] = '\0';
         r.objectNumber = body;
         r.objectIndex = static_cast<std::int16_t>(body);
-        r.typeCode = 27;
+        r.typeCode = kTypePlanet;
         r.rightAscension = ra;
         r.declination = dec;
         r.constellation = static_cast<std::int16_t>(FindConstellation(ra, dec, jd));

@@ -8,6 +8,7 @@
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
 #include "catalog/object_selection.h"
+#include "catalog/object_types.h"
 #include "catalog/selection_hooks.h"
 #include "core/observing_time.h"
 #include "core/report.h"
@@ -112,7 +113,7 @@ void TakePick(int which) {
     ObjectRef o;
     int record = -1;
     if (!GetChartPick(&o, &record)) o = ObjectRef{};
-    if (o.type != 30 && o.type != 27) {
+    if (o.type != kTypeStar && o.type != kTypePlanet) {
         ShowMessage("Please select a star or an object.", "");
         return;
     }
@@ -217,7 +218,7 @@ void Pick(int which) {
     SetPreferenceWord(pref::chartPickFlag, 1);
     if (which == 0) {
         PrepareFirstPick();
-    } else if (ListHoldsObjects() && selectionCriteria.typeClass == 5 && twoStar.second.objectNumber >= 0) {
+    } else if (ListHoldsObjects() && selectionCriteria.typeClass == kClassSingleStar && twoStar.second.objectNumber >= 0) {
         SetSelectionPosition(twoStar.second.objectNumber);
     }
     pendingPick = which;

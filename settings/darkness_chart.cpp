@@ -10,6 +10,7 @@
 #include "astro/quick_sun_moon.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
+#include "catalog/databases.h"
 #include "catalog/object_lookup.h"
 #include "catalog/records.h"
 #include "core/angle_units.h"
@@ -322,11 +323,11 @@ void DrawYearDarknessChart(const char* name, int catalog, int number, double ra,
             PlanetOrbitPosition(y, m, day, 0, 0, site.zoneMinutes, positions, equatorial, -1, bodyIndex, bodyIndex);
             objectRa = equatorial[bodyIndex][0];
             objectDec = equatorial[bodyIndex][1];
-        } else if (catalog == kDarknessCometCatalog) {
+        } else if (catalog == kCatalogComet) {
             ObservingDateGuard guard;
             SetObservingDateTime(y, m, day, 0, 0, 0);
             ObjectRef object;
-            if (BuildObjectDescription(kDarknessCometCatalog, number, &object, nullptr, nullptr, 1, nullptr)) {
+            if (BuildObjectDescription(kCatalogComet, number, &object, nullptr, nullptr, 1, nullptr)) {
                 objectRa = object.ra;
                 objectDec = object.dec;
             }

@@ -10,6 +10,7 @@
 #include "astro/quick_sun_moon.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/checked_math.h"
 #include "core/observing_time.h"
@@ -42,7 +43,6 @@ DayNightState dayNight;
 
 namespace {
 
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 // A held page key steps the date at most a year per press, so that a key whose release
 // is never seen cannot hold the form for ever.
 constexpr int kMostHeldSteps = 366;

@@ -13,6 +13,7 @@
 #include "catalog/object_types.h"
 #include "catalog/oculars.h"
 #include "catalog/selection_list.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/settings.h"
 #include "platform/gfx_context.h"
@@ -33,9 +34,6 @@
 int (*chartFindObjectPicture)(const char* name, int folderKind, int catalogCode) = nullptr;
 
 namespace {
-
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kRadToDeg = 57.29577951308232;
 
 bool NightOn() { return ChartSetting(pref::nightMode) != 0; }
 
@@ -396,8 +394,8 @@ void DrawDirectionGaugeOn(int background, int x, int y, std::int32_t angleA, std
     SetForeColor(back);
     DrawRectangle(Bounds{0, 0, width, height}, 0);
     SetTextColor(frame);
-    const double a = std::fmod(angleA / 16777216.0, 2.0 * 3.141592653589793);
-    const double A = a < 0.0 ? a + 2.0 * 3.141592653589793 : a;
+    const double a = std::fmod(angleA / 16777216.0, kTwoPi);
+    const double A = a < 0.0 ? a + kTwoPi : a;
     const double B = angleB / 16777216.0;
     char text[12];
 

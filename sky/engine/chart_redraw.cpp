@@ -5,6 +5,7 @@
 
 #include "astro/angle_text.h"
 #include "astro/horizontal.h"
+#include "catalog/object_types.h"
 #include "catalog/selection_list.h"
 #include "core/observing_time.h"
 #include "core/settings.h"
@@ -24,12 +25,11 @@ namespace {
 
 // The title band above the chart, in design pixels.
 constexpr double kTitleBand = 21.0;
-constexpr int kTypeCount = 42;
 constexpr int kConstellationCount = 89;
 
 // The current object's view before its info lines: indexes outside their tables count as 0.
 void CheckViewIndexes(ChartView& view) {
-    if (view.type < 0 || view.type >= kTypeCount) view.type = 0;
+    if (view.type < 0 || view.type >= kObjectTypeCount) view.type = 0;
     if (view.constellation < 0 || view.constellation >= kConstellationCount) view.constellation = 0;
 }
 

@@ -258,7 +258,7 @@ int ScreenToSky(const SkyView& view, int x, int y, std::int32_t* ra, std::int32_
     }
     // Undo the latitude tilt of the horizon matrix; what remains is the equator of date
     // turned by the stored pi - LST.
-    const double lat = observerLocation.latitude * kDegToRad;
+    const double lat = observerLocation.latitude * kDegToRadRounded;
     const double sinLat = std::sin(lat), cosLat = std::cos(lat);
     const double hx = -std::cos(b) * std::sin(a), hy = std::cos(b) * std::cos(a), hz = std::sin(b);
     const double ex = hx, ey = sinLat * hy - cosLat * hz, ez = cosLat * hy + sinLat * hz;
@@ -276,7 +276,7 @@ int SkyViewPixelToAltAz(const SkyView& view, int x, int y, std::int32_t* azimuth
         return 1;
     }
     // The catalog frame: the hour angle (negated: a runs against the right ascension).
-    const double lat = observerLocation.latitude * kDegToRad;
+    const double lat = observerLocation.latitude * kDegToRadRounded;
     const double sinLat = std::sin(lat), cosLat = std::cos(lat);
     const double h = std::remainder(ToDouble(chartMatrix.piMinusLst) - a + kPi, kTwoPi);
     const double cb = std::cos(b), sb = std::sin(b), ch = std::cos(h);

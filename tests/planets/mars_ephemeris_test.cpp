@@ -1,3 +1,4 @@
+#include "core/angle_units.h"
 #include "planets/mars_ephemeris.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +103,7 @@ TEST(MarsMoons, OffsetsStayAroundTheDiscAndHideOnlyBehindIt) {
         for (int i = 0; i < 2; ++i) {
             const double distance = std::hypot(x[i], y[i]);
             ASSERT_LE(distance, (i == 0 ? 2.0 : 6.0) * radius + 1e-9);
-            const bool far = phases[i] * M_PI / 180.0 > 1.571 && phases[i] * M_PI / 180.0 < 4.712;
+            const bool far = phases[i] * kPi / 180.0 > 1.571 && phases[i] * kPi / 180.0 < 4.712;
             const int expected = far && distance < radius - 1.0 ? 0 : 1;
             ASSERT_EQ(visible[i], expected) << jd << " moon " << i;
         }
