@@ -129,13 +129,12 @@ void EquToHor(double jd, double deltaT, double, double, const SiteInfo& site, do
     }
 }
 
-void ComputeApparentPositionAt(const ObserverLocation& site, double deltaT, double ra, double dec, double* outRa,
-                               double* outDec, double* altitude, double* azimuth, int mode, int year, int month,
-                               int day, int hour, int minute, int second) {
+void ComputeApparentPosition(const Observer& observer, const Instant& when, double ra, double dec, int mode,
+                             double* outRa, double* outDec, double* altitude, double* azimuth) {
     mode = std::clamp(mode, static_cast<int>(kModeNone), static_cast<int>(kModeTopocentricRefracted));
-    apparentSite = SiteInfoOf(site);
-    const double jdUt = DateTimeToJD(year, month, day, hour, minute, second, site.zoneMinutes);
-    const double jd = jdUt + deltaT / 86400.0;
+    apparentSite = SiteInfoOf(observer.site);
+    const double deltaT = when.deltaT;
+    const double jd = when.jdTt;
 
     double placeRa = ra, placeDec = dec;
     bool geocentric = mode == kModeGeocentric || mode == kModeGeocentricRefracted;
@@ -160,13 +159,6 @@ void ComputeApparentPositionAt(const ObserverLocation& site, double deltaT, doub
     double zd = 0.0;
     EquToHor(jd, deltaT, 0.0, 0.0, apparentSite, placeRa, placeDec, option, &zd, azimuth, outRa, outDec);
     *altitude = 90.0 - zd;
-}
-
-void ComputeApparentPosition(const Observer& observer, double ra, double dec, double* outRa, double* outDec,
-                             double* altitude, double* azimuth, int mode, int year, int month, int day, int hour,
-                             int minute, int second) {
-    ComputeApparentPositionAt(observer.site, ObserverDeltaT(observer, year, month, day), ra, dec, outRa, outDec,
-                              altitude, azimuth, mode, year, month, day, hour, minute, second);
 }
 
 bool ComputeBodyPointingPlace(const Observer& observer, int bodyIndex, int year, int month, int day, int hour,
@@ -195,9 +187,10 @@ void ComputeRefractedPlaceOfDate(const Observer& observer, double ra, double dec
     *azimuth = az;
 }
 
-void HorizonMatrixAt(const ObserverLocation& site, int year, int month, int day, int hour, int minute, int second,
-                     double M[9]) {
-    const double lst = LocalSiderealTime(year, month, day, hour, minute, second, site.longitude, site.zoneMinutes);
+void HorizonMatrix(const Observer& observer, const Instant& when, double M[9]) {
+    const ObserverLocation& site = observer.site;
+    const double lst = LocalSiderealTime(when.year, when.month, when.day, when.hour, when.minute, when.second,
+                                         site.longitude, site.zoneMinutes);
     double H = 12.0 - lst;
     if (H < 0) H += 24.0;
     const double theta = H * 0.26179938779914946;
@@ -213,10 +206,6 @@ void HorizonMatrixAt(const ObserverLocation& site, int year, int month, int day,
     M[6] = st * cf;
     M[7] = -ct * cf;
     M[8] = sf;
-}
-
-void HorizonMatrix(int year, int month, int day, int hour, int minute, int second, double M[9]) {
-    HorizonMatrixAt(observerLocation, year, month, day, hour, minute, second, M);
 }
 
 void ResetHorizonCache() { horizonFrameCache = HorizonFrameCache{}; }

@@ -401,12 +401,9 @@ int CompareLabels(const SelectionRecord& a, const SelectionRecord& b) {
 }  // namespace
 
 double SelectionTransitKey(const SelectionRecord& r) {
-    const ObservingDateTime& t = observingDateTime;
-    const ObserverLocation& site = observerLocation;
-    double rise = 0, transit = 0, set = 0;
-    ComputeRiseSet(t.year, t.month, t.day, site.latitude, site.longitude, site.zoneMinutes, site.height,
-                   GetHorizonAltitude(), r.rightAscension, r.declination, &rise, &transit, &set);
-    return transit;
+    const Observer observer = CurrentObserver();
+    return ComputeRiseSet(observer, CurrentInstant(observer), GetHorizonAltitude(), r.rightAscension, r.declination)
+        .transit;
 }
 
 double SelectionAltitudeKey(const SelectionRecord& r) {
@@ -538,8 +535,8 @@ void ComputePointingPlace(const Observer& observer, int catalogCode, int number,
                           int month, int day, int hour, int minute, int second, double* outRa, double* outDec,
                           double* altitude, double* azimuth) {
     if (!IsPlaceOfDate(catalogCode)) {
-        ComputeApparentPosition(observer, ra, dec, outRa, outDec, altitude, azimuth, kModeTopocentricRefracted, year,
-                                month, day, hour, minute, second);
+        ComputeApparentPosition(observer, MakeInstant(observer, year, month, day, hour, minute, second), ra, dec,
+                                kModeTopocentricRefracted, outRa, outDec, altitude, azimuth);
         return;
     }
     // A body moves between the instant its row was placed for and now: it is placed anew.

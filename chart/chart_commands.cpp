@@ -287,7 +287,8 @@ void ChartPositionInput(int controlId) {
             // Degrees typed, radians taken; the place of date found becomes the catalog
             // place the chart keeps its objects in.
             const double azimuth = r, altitude = d;
-            HorizontalToEquatorial(lst, azimuth * chartmath::kDegToRad, altitude * chartmath::kDegToRad, &r, &d);
+            HorizontalToEquatorial(CurrentObserver(), lst, azimuth * chartmath::kDegToRad,
+                                   altitude * chartmath::kDegToRad, &r, &d);
             ChartPlaceFromDate(&r, &d);
         }
         block.ra = static_cast<float>(r);

@@ -297,8 +297,9 @@ void ShowPositionAndEvents(const SelectionRecord& r) {
     const ObserverLocation& site = observerLocation;
     const int mode = r.group == kGroupBody ? kModeNone : preferences.word[pref::coordinateMode];
     double ra = 0, dec = 0, alt = 0, az = 0;
-    ComputeApparentPosition(CurrentObserver(), o.ra, o.dec, &ra, &dec, &alt, &az, mode, t.year, t.month, t.day, t.hour,
-                            t.minute, 0);
+    const Observer observer = CurrentObserver();
+    ComputeApparentPosition(observer, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute, 0), o.ra, o.dec,
+                            mode, &ra, &dec, &alt, &az);
     char text[48];
     SetField(kRa, HMSToStr(text, sizeof text, ra));
     SetField(kDec, DMSToStr(text, sizeof text, dec));

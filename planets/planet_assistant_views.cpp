@@ -194,15 +194,16 @@ BodyDayEvents PlanetDayEvents(const Observer& observer, int body, int year, int 
     if (e.neverSets) {
         // The moving-body search gives no transit for a body that stays up: the meridian
         // passage of its place, taken again at the passage found from its place at noon.
-        const ObserverLocation& site = observer.site;
+        // The bar's place is taken at sea level.
+        Observer seaLevel = observer;
+        seaLevel.site.height = 0;
         double t = 12.0;
         for (int pass = 0; pass < 2; ++pass) {
             const int minutes = std::clamp(static_cast<int>(std::lround(t * 60.0)), 0, 24 * 60 - 1);
             BodyRecord r{};
             ComputePlanet(observer, &r, body, year, month, day, minutes / 60, minutes % 60, 0);
-            double rise = 0, set = 0;
-            ComputeRiseSet(year, month, day, site.latitude, site.longitude, site.zoneMinutes, 0, 0.0, r.rightAscension,
-                           r.declination, &rise, &t, &set);
+            t = ComputeRiseSet(seaLevel, MakeInstant(seaLevel, year, month, day), 0.0, r.rightAscension, r.declination)
+                    .transit;
         }
         e.transit = t;
     }

@@ -149,7 +149,8 @@ protected:
                 float turn = 0.0f, altitude = 0.0f;
                 GetChartCentre(&turn, &altitude, nullptr);
                 constexpr double kRad = 3.141592653589793 / 180.0;
-                HorizontalToEquatorial(chartClock.siderealTime, (360.0 - turn) * kRad, altitude * kRad, ra, dec);
+                HorizontalToEquatorial(CurrentObserver(), chartClock.siderealTime, (360.0 - turn) * kRad,
+                                       altitude * kRad, ra, dec);
                 return;
             }
             *ra = chartViews[0].view.ra;
@@ -408,8 +409,8 @@ TEST_F(MountEndToEnd, TheGotoSendsTheObjectHandedToTheChart) {
             int y, mo, d, h, mi, s;
             GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
             double altitude = 0.0, azimuth = 0.0;
-            ComputeApparentPosition(CurrentObserver(), 23.0, 35.0, &pointRa, &pointDec, &altitude, &azimuth,
-                                    kModeTopocentricRefracted, y, mo, d, h, mi, s);
+            ComputeApparentPosition(CurrentObserver(), MakeInstant(CurrentObserver(), y, mo, d, h, mi, s), 23.0, 35.0,
+                                    kModeTopocentricRefracted, &pointRa, &pointDec, &altitude, &azimuth);
         });
         ExpectTarget(pointRa, pointDec, ra, dec);
     }

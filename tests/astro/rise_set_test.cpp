@@ -16,6 +16,17 @@ namespace {
 
 using test_units::kDeg;
 
+// A fixed place's events at a site given by its numbers (longitude west, zone minutes).
+RiseSetStatus RiseSet(int year, int month, int day, double latitude, double longitude, int zone, int height,
+                      double altitude, double ra, double dec, double* rise, double* transit, double* set) {
+    const Observer observer{MakeSite(static_cast<float>(latitude), static_cast<float>(longitude), zone, height)};
+    const RiseSetTimes events = ComputeRiseSet(observer, MakeInstant(observer, year, month, day), altitude, ra, dec);
+    *rise = events.rise;
+    *transit = events.transit;
+    *set = events.set;
+    return events.status;
+}
+
 class RiseSetTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,9 +77,9 @@ TEST_F(RiseSetTest, FixedObjectEventsInSolarTime) {
                           Case{-33.9, -151.2, 600, 0, 20.0, -60.0, 10.0}, Case{64.1, 21.9, 0, 1000, 23.8, 12.0, -0.5}}) {
         SCOPED_TRACE(testing::Message() << c.latitude << " " << c.ra << " " << c.dec);
         double rise = -1, transit = -1, set = -1;
-        EXPECT_EQ(ComputeRiseSet(2020, 6, 1, c.latitude, c.longitude, c.zone, c.height, c.altitude, c.ra, c.dec, &rise,
-                                 &transit, &set),
-                  0);
+        EXPECT_EQ(RiseSet(2020, 6, 1, c.latitude, c.longitude, c.zone, c.height, c.altitude, c.ra, c.dec, &rise,
+                          &transit, &set),
+                  RiseSetStatus::kRisesAndSets);
         const double dip = c.height > 0 ? std::acos(6378140.0 / (6378140.0 + c.height)) / kDeg : 0.0;
         const double limit = c.altitude - dip - 0.010646508 / kDeg;
         const double lstTransit = LstAt(2020, 6, 1, transit, c.longitude, c.zone);
@@ -85,9 +96,11 @@ TEST_F(RiseSetTest, FixedObjectEventsInSolarTime) {
 TEST_F(RiseSetTest, FixedObjectEdgeCases) {
     double rise, transit, set;
     // Never rises: three zeros. Never sets: rise 0, the transit, set 23.99.
-    ComputeRiseSet(2021, 3, 5, 42.0, 71.0, -300, 0, 0.0, 6.0, -60.0, &rise, &transit, &set);
+    EXPECT_EQ(RiseSet(2021, 3, 5, 42.0, 71.0, -300, 0, 0.0, 6.0, -60.0, &rise, &transit, &set),
+              RiseSetStatus::kNeverRises);
     EXPECT_EQ((std::vector<double>{rise, transit, set}), (std::vector<double>{0.0, 0.0, 0.0}));
-    ComputeRiseSet(2021, 3, 5, 42.0, 71.0, -300, 0, 0.0, 6.0, 80.0, &rise, &transit, &set);
+    EXPECT_EQ(RiseSet(2021, 3, 5, 42.0, 71.0, -300, 0, 0.0, 6.0, 80.0, &rise, &transit, &set),
+              RiseSetStatus::kNeverSets);
     EXPECT_EQ(rise, 0.0);
     EXPECT_EQ(set, kNeverSetsHour);
     EXPECT_NEAR(NormalizeHourAngle(LstAt(2021, 3, 5, transit, 71.0, -300) - 6.0) * 3600.0, 0.0, 1.0);
@@ -95,36 +108,36 @@ TEST_F(RiseSetTest, FixedObjectEdgeCases) {
     // A site below sea level has no dip (no NaN); at sea level the limit is the
     // altitude less 0.61 deg.
     double r0, t0, s0;
-    ComputeRiseSet(2021, 3, 5, 42.0, 71.0, -300, 0, 0.0, 6.0, 10.0, &r0, &t0, &s0);
-    ComputeRiseSet(2021, 3, 5, 42.0, 71.0, -300, -30, 0.0, 6.0, 10.0, &rise, &transit, &set);
+    RiseSet(2021, 3, 5, 42.0, 71.0, -300, 0, 0.0, 6.0, 10.0, &r0, &t0, &s0);
+    RiseSet(2021, 3, 5, 42.0, 71.0, -300, -30, 0.0, 6.0, 10.0, &rise, &transit, &set);
     EXPECT_EQ((std::vector<double>{rise, transit, set}), (std::vector<double>{r0, t0, s0}));
-    ComputeRiseSet(2021, 3, 5, 42.0, 71.0, -300, 0, 0.010646508 / kDeg, 6.0, 10.0, &rise, &transit, &set);
+    RiseSet(2021, 3, 5, 42.0, 71.0, -300, 0, 0.010646508 / kDeg, 6.0, 10.0, &rise, &transit, &set);
     EXPECT_NEAR(ComputeAltitude(LstAt(2021, 3, 5, rise, 71.0, -300), 6.0, 10.0, 42.0), 0.0, 0.005);
     // A high site sees the object earlier and longer.
-    ComputeRiseSet(2021, 3, 5, 42.0, 71.0, -300, 2000, 0.0, 6.0, 10.0, &rise, &transit, &set);
+    RiseSet(2021, 3, 5, 42.0, 71.0, -300, 2000, 0.0, 6.0, 10.0, &rise, &transit, &set);
     EXPECT_LT(rise, r0);
     EXPECT_GT(set, s0);
 
     // A set past midnight wraps into the same date and may come before the rise.
-    ComputeRiseSet(2021, 3, 5, 42.0, 71.0, -300, 0, 0.0, 12.0, 10.0, &rise, &transit, &set);
+    RiseSet(2021, 3, 5, 42.0, 71.0, -300, 0, 0.0, 12.0, 10.0, &rise, &transit, &set);
     EXPECT_LT(set, rise);
 }
 
 TEST_F(RiseSetTest, SiderealTimeIsCachedPerDateZoneAndLongitude) {
     double rise, transit, set;
-    ComputeRiseSet(2022, 1, 10, 40.0, 75.0, -300, 0, 0.0, 1.0, 10.0, &rise, &transit, &set);
+    RiseSet(2022, 1, 10, 40.0, 75.0, -300, 0, 0.0, 1.0, 10.0, &rise, &transit, &set);
     const long computed = riseSetLstCache.computations;
-    for (double ra : {2.0, 3.0, 4.0}) ComputeRiseSet(2022, 1, 10, 40.0, 75.0, -300, 0, 0.0, ra, 10.0, &rise, &transit, &set);
+    for (double ra : {2.0, 3.0, 4.0}) RiseSet(2022, 1, 10, 40.0, 75.0, -300, 0, 0.0, ra, 10.0, &rise, &transit, &set);
     EXPECT_EQ(riseSetLstCache.computations, computed);
 
     // Another longitude for the same date: a new sidereal time, and the transit moves
     // by the longitude difference.
-    ComputeRiseSet(2022, 1, 10, 40.0, 75.0, -300, 0, 0.0, 4.0, 10.0, &rise, &transit, &set);
+    RiseSet(2022, 1, 10, 40.0, 75.0, -300, 0, 0.0, 4.0, 10.0, &rise, &transit, &set);
     double rise2, transit2, set2;
-    ComputeRiseSet(2022, 1, 10, 40.0, 90.0, -300, 0, 0.0, 4.0, 10.0, &rise2, &transit2, &set2);
+    RiseSet(2022, 1, 10, 40.0, 90.0, -300, 0, 0.0, 4.0, 10.0, &rise2, &transit2, &set2);
     EXPECT_EQ(riseSetLstCache.computations, computed + 1);
     EXPECT_NEAR(transit2 - transit, 1.0 / 1.00273790935, 1e-6);
-    ComputeRiseSet(2022, 1, 10, 40.0, 90.0, -240, 0, 0.0, 4.0, 10.0, &rise2, &transit2, &set2);
+    RiseSet(2022, 1, 10, 40.0, 90.0, -240, 0, 0.0, 4.0, 10.0, &rise2, &transit2, &set2);
     EXPECT_EQ(riseSetLstCache.computations, computed + 2);
 }
 

@@ -120,7 +120,8 @@ protected:
         const int g = GetDpiFactor();
         float azimuth = 0.0f, altitude = 0.0f;
         PixelToAltAz(x / g, y / g, &azimuth, &altitude);
-        HorizontalToEquatorial(chartClock.siderealTime, azimuth * test_units::kDeg, altitude * test_units::kDeg, ra, dec);
+        HorizontalToEquatorial(CurrentObserver(), chartClock.siderealTime, azimuth * test_units::kDeg,
+                               altitude * test_units::kDeg, ra, dec);
     }
     // The same on the sky view the chart drew last: the views with a horizon give the place
     // of date under a pixel through the horizon alone; the equatorial view draws the catalog
