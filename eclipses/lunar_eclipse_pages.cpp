@@ -464,8 +464,10 @@ void DrawLunarEclipseInfo(const EclipseEntry* list, int row, int width, int heig
     if (high) {
         BodyRecord moon{}, shadow{};
         const Observer observer = CurrentObserver();
-        ComputePlanet(observer, &moon, kBodyMoon, e->year, e->month, e->day, hour, minute, second);
-        ComputePlanet(observer, &shadow, kBodyEarthShadow, e->year, e->month, e->day, hour, minute, second);
+        ComputePlanet(observer, MakeInstant(observer, e->year, e->month, e->day, hour, minute, second), &moon,
+                      kBodyMoon);
+        ComputePlanet(observer, MakeInstant(observer, e->year, e->month, e->day, hour, minute, second), &shadow,
+                      kBodyEarthShadow);
         SetFont(headingFont);
         PageString("Current Positions", 2, y);
         SetFont(bodyFont);

@@ -152,7 +152,8 @@ void RebuildCurrentObject(const SelectionRecord& r) {
         case kGroupBody: {
             BodyRecord body{};
             const int index = std::clamp(static_cast<int>(r.objectNumber), 0, kNamedBodyCount - 1);
-            ComputePlanet(CurrentObserver(), &body, index, c.year, c.month, c.day, c.hour, c.minute, 0);
+            const Observer observer = CurrentObserver();
+            ComputePlanet(observer, MakeInstant(observer, c.year, c.month, c.day, c.hour, c.minute, 0), &body, index);
             o.catalog = kCatalogPlanet;
             o.number = static_cast<std::uint32_t>(index);
             o.type = kTypePlanet;

@@ -198,7 +198,7 @@ void DrawBodyBar(int body, const char* name, int y, int rowHeight) {
     const PlanetViewState& v = planetView;
     const Observer observer = CurrentObserver();
     BodyRecord record{};
-    ComputePlanet(observer, &record, body, v.year, v.month, v.day, 21, 0, 0);
+    ComputePlanet(observer, MakeInstant(observer, v.year, v.month, v.day, 21, 0, 0), &record, body);
     const RiseSetTimes events = ComputeRiseSet(observer, MakeInstant(observer, v.year, v.month, v.day),
                                                GetHorizonAltitude(), record.rightAscension, record.declination);
     DrawText(name, 0, y);

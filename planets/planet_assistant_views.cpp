@@ -182,7 +182,7 @@ BodyDayEvents PlanetDayEvents(const Observer& observer, int body, int year, int 
             int y = year, m = month, d = day;
             AddDays(&y, &m, &d, i - 1);
             BodyRecord r{};
-            ComputePlanet(observer, &r, body, y, m, d, 0, 0, 0);
+            ComputePlanet(observer, MakeInstant(observer, y, m, d, 0, 0, 0), &r, body);
             ra[i] = r.rightAscension;
             dec[i] = r.declination;
         }
@@ -201,7 +201,7 @@ BodyDayEvents PlanetDayEvents(const Observer& observer, int body, int year, int 
         for (int pass = 0; pass < 2; ++pass) {
             const int minutes = std::clamp(static_cast<int>(std::lround(t * 60.0)), 0, 24 * 60 - 1);
             BodyRecord r{};
-            ComputePlanet(observer, &r, body, year, month, day, minutes / 60, minutes % 60, 0);
+            ComputePlanet(observer, MakeInstant(observer, year, month, day, minutes / 60, minutes % 60, 0), &r, body);
             t = ComputeRiseSet(seaLevel, MakeInstant(seaLevel, year, month, day), 0.0, r.rightAscension, r.declination)
                     .transit;
         }
@@ -251,7 +251,7 @@ void DrawPlanetTable(int view) {
         SetForeColor(body % 2 == 0 ? C(41, 41, 140) : C(21, 21, 120));
         DrawRectangle(Bounds{0, y, area.width, rowHeight}, 0);
         BodyRecord r{};
-        ComputePlanet(observer, &r, body, s.year, s.month, s.day, s.hour, s.minute, 0);
+        ComputePlanet(observer, MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0), &r, body);
         DrawBodySymbol(body, Sx(9), y + rowHeight / 2);
         Text(bodyNames[body], Sx(19), y);
         char cells[7][24] = {};
@@ -420,7 +420,8 @@ void DrawEclipticView() {
     BodyRecord records[kBodyPluto + 1] = {};
     const Observer observer = CurrentObserver();
     for (int body = kBodySun; body <= kBodyPluto; ++body)
-        ComputePlanet(observer, &records[body], body, s.year, s.month, s.day, s.hour, s.minute, 0);
+        ComputePlanet(observer, MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0), &records[body],
+                      body);
     static constexpr int kOrder[10] = {kBodyPluto, kBodyNeptune, kBodyUranus,  kBodySaturn, kBodyJupiter,
                                        kBodyMars,  kBodySun,     kBodyMercury, kBodyVenus,  kBodyMoon};
     for (int body : kOrder) {
