@@ -202,10 +202,11 @@ void DrawViewArea(const StripLayout& layout, const StripInstant& t) {
             break;
         }
         float cm = 0, pa = 0, de = 0;
-        ComputeMarsPhysicalEphemeris(t.year, t.month, t.day, t.hour, t.minute, &cm, &pa, &de);
-        BodyRecord mars{};
         const Observer observer = CurrentObserver();
-        ComputePlanet(observer, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute, 0), &mars, kBodyMars);
+        const Instant when = MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute);
+        ComputeMarsPhysicalEphemeris(observer, when, &cm, &pa, &de);
+        BodyRecord mars{};
+        ComputePlanet(observer, when, &mars, kBodyMars);
         SetForeColor(v.colours.darkBackground);
         DrawRectangle(area, 0);
         DrawGlobeOverlay(area.x, area.y, area.width, area.height, cm, pa, de, mars.diameter, 1);
