@@ -321,11 +321,11 @@ int ComputeSunRiseSetAt(const ObserverLocation& site, double deltaT, int year, i
                                   kSunRiseSetAltitude, rise, transit, set);
 }
 
-int ComputeRiseSetMoving(const Observer& observer, int year, int month, int day, int hour, int minute, int second,
-                         double ra1, double dec1, double ra2, double dec2, double ra3, double dec3, double altitude,
-                         double* rise, double* transit, double* set) {
-    return ComputeRiseSetMovingAt(observer.site, ObserverDeltaT(observer, year, month, day), year, month, day, hour,
-                                  minute, second, ra1, dec1, ra2, dec2, ra3, dec3, altitude, rise, transit, set);
+int ComputeRiseSetMoving(const Observer& observer, const Instant& from, double ra1, double dec1, double ra2,
+                         double dec2, double ra3, double dec3, double altitude, double* rise, double* transit,
+                         double* set) {
+    return ComputeRiseSetMovingAt(observer.site, from.deltaT, from.year, from.month, from.day, from.hour, from.minute,
+                                  from.second, ra1, dec1, ra2, dec2, ra3, dec3, altitude, rise, transit, set);
 }
 
 int ComputeMoonRiseSet(const Observer& observer, int year, int month, int day, double* rise, double* transit,

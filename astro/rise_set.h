@@ -90,10 +90,11 @@ int ComputeSunRiseSetAt(const ObserverLocation& site, double deltaT, int year, i
                         double* transit, double* set, double* twilightEnd);
 
 // The same four for an observer, with its Delta T of each date: what the forms call with
-// the user's observer (CurrentObserver).
-int ComputeRiseSetMoving(const Observer& observer, int year, int month, int day, int hour, int minute, int second,
-                         double ra1, double dec1, double ra2, double dec2, double ra3, double dec3, double altitude,
-                         double* rise, double* transit, double* set);
+// the user's observer (CurrentObserver). The moving body's places are counted from the
+// instant `from` (its local midnight), whose Delta T serves.
+int ComputeRiseSetMoving(const Observer& observer, const Instant& from, double ra1, double dec1, double ra2,
+                         double dec2, double ra3, double dec3, double altitude, double* rise, double* transit,
+                         double* set);
 int ComputeMoonRiseSet(const Observer& observer, int year, int month, int day, double* rise, double* transit,
                        double* set, double* dec);
 int ComputeMoonRiseSetTransit(const Observer& observer, int year, int month, int day, double* rise, double* transit,

@@ -186,8 +186,8 @@ BodyDayEvents PlanetDayEvents(const Observer& observer, int body, int year, int 
             ra[i] = r.rightAscension;
             dec[i] = r.declination;
         }
-        result = ComputeRiseSetMoving(observer, year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2],
-                                      kPlanetRiseSetAltitude, &e.rise, &e.transit, &e.set);
+        result = ComputeRiseSetMoving(observer, MakeInstant(observer, year, month, day), ra[0], dec[0], ra[1], dec[1],
+                                      ra[2], dec[2], kPlanetRiseSetAltitude, &e.rise, &e.transit, &e.set);
     }
     e.allDay = RiseSetAllDay(result, e.rise, e.transit, e.set);
     e.neverSets = result == kRiseSetNeverSets;

@@ -148,9 +148,9 @@ TEST_F(RiseSetTest, VenusRisingAtBoston) {
     observingDateTime.year = 1988;
     SetPreferenceFloat(pref::deltaTUser, 56.0f);
     double rise, transit, set;
-    const int result =
-        ComputeRiseSetMoving(CurrentObserver(), 1988, 3, 20, 0, 0, 0, 40.68021 / 15, 18.04761, 41.73129 / 15, 18.44092,
-                             42.78204 / 15, 18.82742, -0.5667, &rise, &transit, &set);
+    const int result = ComputeRiseSetMoving(CurrentObserver(), MakeInstant(CurrentObserver(), 1988, 3, 20, 0, 0, 0),
+                                            40.68021 / 15, 18.04761, 41.73129 / 15, 18.44092, 42.78204 / 15, 18.82742,
+                                            -0.5667, &rise, &transit, &set);
     EXPECT_EQ(result, kRiseSetNormal);
     EXPECT_NEAR(rise, 0.51766 * 24.0, 0.2 / 60);
     EXPECT_NEAR(transit, 0.81980 * 24.0, 0.2 / 60);
@@ -161,21 +161,25 @@ TEST_F(RiseSetTest, MovingBodyEdgeCases) {
     UseTestSite(42.3333, 71.0833, -300);
     double r1, t1, s1, r2, t2, s2;
     // Right ascensions across 0 h are taken as continuing past 24 h.
-    ComputeRiseSetMoving(CurrentObserver(), 2020, 3, 1, 0, 0, 0, 23.9, 5.0, 0.1, 5.5, 0.3, 6.0, 0.125, &r1, &t1, &s1);
-    ComputeRiseSetMoving(CurrentObserver(), 2020, 3, 1, 0, 0, 0, 23.9, 5.0, 24.1, 5.5, 24.3, 6.0, 0.125, &r2, &t2, &s2);
+    ComputeRiseSetMoving(CurrentObserver(), MakeInstant(CurrentObserver(), 2020, 3, 1, 0, 0, 0), 23.9, 5.0, 0.1, 5.5,
+                         0.3, 6.0, 0.125, &r1, &t1, &s1);
+    ComputeRiseSetMoving(CurrentObserver(), MakeInstant(CurrentObserver(), 2020, 3, 1, 0, 0, 0), 23.9, 5.0, 24.1, 5.5,
+                         24.3, 6.0, 0.125, &r2, &t2, &s2);
     EXPECT_EQ((std::vector<double>{r1, t1, s1}), (std::vector<double>{r2, t2, s2}));
-    ComputeRiseSetMoving(CurrentObserver(), 2020, 3, 1, 0, 0, 0, 23.5, 5.0, 23.9, 5.5, 0.2, 6.0, 0.125, &r1, &t1, &s1);
-    ComputeRiseSetMoving(CurrentObserver(), 2020, 3, 1, 0, 0, 0, 23.5, 5.0, 23.9, 5.5, 24.2, 6.0, 0.125, &r2, &t2, &s2);
+    ComputeRiseSetMoving(CurrentObserver(), MakeInstant(CurrentObserver(), 2020, 3, 1, 0, 0, 0), 23.5, 5.0, 23.9, 5.5,
+                         0.2, 6.0, 0.125, &r1, &t1, &s1);
+    ComputeRiseSetMoving(CurrentObserver(), MakeInstant(CurrentObserver(), 2020, 3, 1, 0, 0, 0), 23.5, 5.0, 23.9, 5.5,
+                         24.2, 6.0, 0.125, &r2, &t2, &s2);
     EXPECT_EQ((std::vector<double>{r1, t1, s1}), (std::vector<double>{r2, t2, s2}));
 
     // Never sets and never rises.
-    EXPECT_EQ(ComputeRiseSetMoving(CurrentObserver(), 2020, 3, 1, 0, 0, 0, 2.0, 80.0, 2.1, 80.0, 2.2, 80.0, 0.125, &r1,
-                                   &t1, &s1),
+    EXPECT_EQ(ComputeRiseSetMoving(CurrentObserver(), MakeInstant(CurrentObserver(), 2020, 3, 1, 0, 0, 0), 2.0, 80.0,
+                                   2.1, 80.0, 2.2, 80.0, 0.125, &r1, &t1, &s1),
               kRiseSetNeverSets);
     EXPECT_EQ((std::vector<double>{r1, t1, s1}), (std::vector<double>{0.0, 12.0, kNeverSetsHour}));
     EXPECT_TRUE(RiseSetAllDay(kRiseSetNeverSets, r1, t1, s1));
-    EXPECT_EQ(ComputeRiseSetMoving(CurrentObserver(), 2020, 3, 1, 0, 0, 0, 2.0, -80.0, 2.1, -80.0, 2.2, -80.0, 0.125,
-                                   &r1, &t1, &s1),
+    EXPECT_EQ(ComputeRiseSetMoving(CurrentObserver(), MakeInstant(CurrentObserver(), 2020, 3, 1, 0, 0, 0), 2.0, -80.0,
+                                   2.1, -80.0, 2.2, -80.0, 0.125, &r1, &t1, &s1),
               kRiseSetNormal);
     EXPECT_EQ((std::vector<double>{r1, t1, s1}), (std::vector<double>{0.0, 0.0, 0.0}));
     EXPECT_TRUE(RiseSetAllDay(kRiseSetNormal, r1, t1, s1));
