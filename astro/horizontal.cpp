@@ -161,24 +161,23 @@ void ComputeApparentPosition(const Observer& observer, const Instant& when, doub
     *altitude = 90.0 - zd;
 }
 
-bool ComputeBodyPointingPlace(const Observer& observer, int bodyIndex, int year, int month, int day, int hour,
-                              int minute, int second, double* raHours, double* decDeg) {
+bool ComputeBodyPointingPlace(const Observer& observer, const Instant& when, int bodyIndex, double* raHours,
+                              double* decDeg) {
     BodyRecord body{};
-    if (!ComputePlanetAt(observer.site, ObserverDeltaT(observer, year, month, day), kModeTopocentric, &body, bodyIndex,
-                         year, month, day, hour, minute, second))
+    if (!ComputePlanetAt(observer.site, when.deltaT, kModeTopocentric, &body, bodyIndex, when.year, when.month,
+                         when.day, when.hour, when.minute, when.second))
         return false;
     double altitude = 0.0, azimuth = 0.0;
-    ComputeRefractedPlaceOfDate(observer, body.rightAscension, body.declination, year, month, day, hour, minute, second,
-                                raHours, decDeg, &altitude, &azimuth);
+    ComputeRefractedPlaceOfDate(observer, when, body.rightAscension, body.declination, raHours, decDeg, &altitude,
+                                &azimuth);
     return true;
 }
 
-void ComputeRefractedPlaceOfDate(const Observer& observer, double ra, double dec, int year, int month, int day,
-                                 int hour, int minute, int second, double* outRa, double* outDec, double* altitude,
-                                 double* azimuth) {
+void ComputeRefractedPlaceOfDate(const Observer& observer, const Instant& when, double ra, double dec, double* outRa,
+                                 double* outDec, double* altitude, double* azimuth) {
     const ObserverLocation& site = observer.site;
-    const double deltaT = ObserverDeltaT(observer, year, month, day);
-    const double jd = DateTimeToJD(year, month, day, hour, minute, second, site.zoneMinutes) + deltaT / 86400.0;
+    const double deltaT = when.deltaT;
+    const double jd = when.jdTt;
     double zd = 0.0, az = 0.0, r = ra, d = dec;
     EquToHor(jd, deltaT, 0.0, 0.0, SiteInfoOf(site), ra, dec, kRefractionSite, &zd, &az, &r, &d);
     *outRa = r;

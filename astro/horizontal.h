@@ -31,15 +31,14 @@ void ComputeApparentPosition(const Observer& observer, const Instant& when, doub
 // at a local civil time, from the observer's site: its topocentric place of date, refracted
 // for the site's temperature and pressure, as mode 3 gives a catalog place. False (nothing
 // written) for a body or date the ephemeris does not give.
-bool ComputeBodyPointingPlace(const Observer& observer, int bodyIndex, int year, int month, int day, int hour,
-                              int minute, int second, double* raHours, double* decDeg);
+bool ComputeBodyPointingPlace(const Observer& observer, const Instant& when, int bodyIndex, double* raHours,
+                              double* decDeg);
 // Where a telescope is sent for a place that is already of date (a body's, a comet's): the
 // place refracted for the site's temperature and pressure at a local civil time, as mode 3
 // refracts a catalog place, with its altitude and azimuth (degrees). Nothing else is added:
 // the place is taken to date once, where it was computed.
-void ComputeRefractedPlaceOfDate(const Observer& observer, double ra, double dec, int year, int month, int day,
-                                 int hour, int minute, int second, double* outRa, double* outDec, double* altitude,
-                                 double* azimuth);
+void ComputeRefractedPlaceOfDate(const Observer& observer, const Instant& when, double ra, double dec, double* outRa,
+                                 double* outDec, double* altitude, double* azimuth);
 
 // Refraction options of EquToHor.
 enum RefractionOption {

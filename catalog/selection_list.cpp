@@ -531,22 +531,19 @@ void UpdateObjectEphemeris(int year, int month, int day, int hour, int minute, i
 
 bool IsPlaceOfDate(int catalogCode) { return catalogCode == kCatalogPlanet || catalogCode == kCatalogComet; }
 
-void ComputePointingPlace(const Observer& observer, int catalogCode, int number, double ra, double dec, int year,
-                          int month, int day, int hour, int minute, int second, double* outRa, double* outDec,
-                          double* altitude, double* azimuth) {
+void ComputePointingPlace(const Observer& observer, const Instant& when, int catalogCode, int number, double ra,
+                          double dec, double* outRa, double* outDec, double* altitude, double* azimuth) {
     if (!IsPlaceOfDate(catalogCode)) {
-        ComputeApparentPosition(observer, MakeInstant(observer, year, month, day, hour, minute, second), ra, dec,
-                                kModeTopocentricRefracted, outRa, outDec, altitude, azimuth);
+        ComputeApparentPosition(observer, when, ra, dec, kModeTopocentricRefracted, outRa, outDec, altitude, azimuth);
         return;
     }
     // A body moves between the instant its row was placed for and now: it is placed anew.
     BodyRecord body{};
     if (catalogCode == kCatalogPlanet && number >= 0 && number < kBodyEarth &&
-        ComputePlanetAt(observer.site, ObserverDeltaT(observer, year, month, day), kModeTopocentric, &body, number,
-                        year, month, day, hour, minute, second)) {
+        ComputePlanetAt(observer.site, when.deltaT, kModeTopocentric, &body, number, when.year, when.month, when.day,
+                        when.hour, when.minute, when.second)) {
         ra = body.rightAscension;
         dec = body.declination;
     }
-    ComputeRefractedPlaceOfDate(observer, ra, dec, year, month, day, hour, minute, second, outRa, outDec, altitude,
-                                azimuth);
+    ComputeRefractedPlaceOfDate(observer, when, ra, dec, outRa, outDec, altitude, azimuth);
 }

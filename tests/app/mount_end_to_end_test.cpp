@@ -137,7 +137,8 @@ protected:
         Call([=] {
             int y, mo, d, h, mi, s;
             GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-            ASSERT_TRUE(ComputeBodyPointingPlace(CurrentObserver(), kSaturn, y, mo, d, h, mi, s, ra, dec));
+            ASSERT_TRUE(ComputeBodyPointingPlace(CurrentObserver(), MakeInstant(CurrentObserver(), y, mo, d, h, mi, s),
+                                                 kSaturn, ra, dec));
         });
     }
     // The place of date at the chart's middle. The sky views look at an azimuth and an
@@ -178,7 +179,8 @@ protected:
         Call([=] {
             int y, mo, d, h, mi, s;
             GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-            ASSERT_TRUE(ComputeBodyPointingPlace(CurrentObserver(), body, y, mo, d, h, mi, s, ra, dec));
+            ASSERT_TRUE(ComputeBodyPointingPlace(CurrentObserver(), MakeInstant(CurrentObserver(), y, mo, d, h, mi, s),
+                                                 body, ra, dec));
         });
     }
     // The chart's GoTo: the target the mount double was given (its place of date) once it

@@ -441,7 +441,8 @@ TEST_F(ChartMountTest, GotoSendsTheChosenObjectOnly) {
             Call([&] {
                 int y, mo, d, h, mi, s;
                 GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-                ComputeBodyPointingPlace(CurrentObserver(), r.objectNumber, y, mo, d, h, mi, s, &bodyRa, &bodyDec);
+                ComputeBodyPointingPlace(CurrentObserver(), MakeInstant(CurrentObserver(), y, mo, d, h, mi, s),
+                                         r.objectNumber, &bodyRa, &bodyDec);
             });
             EXPECT_LT(AngularSeparation(mount.gotoRa, mount.gotoDec, bodyRa, bodyDec), 0.01);
         }

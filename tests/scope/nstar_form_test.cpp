@@ -226,8 +226,10 @@ TEST_F(NStarFormTest, AListedPlanetIsTakenAtItsPlaceOfDate) {
     FreeSelectionList();
     ASSERT_EQ(nStarCount, 1);
     double ra = 0, dec = 0;
-    ASSERT_TRUE(ComputeBodyPointingPlace(CurrentObserver(), 6, kNow.year, kNow.month, kNow.day, kNow.hour, kNow.minute,
-                                         kNow.second, &ra, &dec));
+    ASSERT_TRUE(ComputeBodyPointingPlace(
+        CurrentObserver(),
+        MakeInstant(CurrentObserver(), kNow.year, kNow.month, kNow.day, kNow.hour, kNow.minute, kNow.second), 6, &ra,
+        &dec));
     EXPECT_NEAR(Held(0).ra, ra * 15.0, 1e-9);
     EXPECT_NEAR(Held(0).dec, dec, 1e-9);
 }
