@@ -33,9 +33,9 @@
 #include "shell/night_mode_dialog.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
-#include "sky/chart_clock.h"
-#include "sky/chart_services.h"
-#include "sky/chart_state.h"
+#include "sky/engine/chart_clock.h"
+#include "sky/engine/chart_services.h"
+#include "sky/engine/chart_state.h"
 #include "theories/moon_illumination.h"
 
 using platform::LParam;

@@ -31,9 +31,9 @@
 #include "shell/form_dispatcher.h"
 #include "shell/scratch_text.h"
 #include "shell/utilities.h"
-#include "sky/chart_clock.h"
-#include "sky/chart_save_under.h"
-#include "sky/chart_services.h"
+#include "sky/engine/chart_clock.h"
+#include "sky/engine/chart_save_under.h"
+#include "sky/engine/chart_services.h"
 
 namespace {
 

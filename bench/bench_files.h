@@ -7,7 +7,7 @@
 
 #include "platform/paths.h"
 #include "shell/draw_targets.h"
-#include "sky/map_textures.h"
+#include "sky/globe/map_textures.h"
 
 // Points the install root at a benchmark's files for its own time and puts back the one
 // that was there: left in place, a later benchmark would take those few files for the

@@ -18,7 +18,7 @@
 #include "core/observing_time.h"
 #include "core/settings.h"
 #include "platform/paths.h"
-#include "sky/chart_settings.h"
+#include "sky/engine/chart_settings.h"
 
 // 48.2 N, 16.4 W, an hour east of Greenwich, 10 May 2024 22:30, the time not following the
 // clock.

@@ -31,11 +31,11 @@
 #include "platform/resources.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_targets.h"
-#include "sky/chart_records.h"
-#include "sky/chart_settings.h"
-#include "sky/chart_state.h"
-#include "sky/chart_zoom.h"
-#include "sky/sky_view_chart.h"
+#include "sky/engine/chart_records.h"
+#include "sky/engine/chart_settings.h"
+#include "sky/engine/chart_state.h"
+#include "sky/engine/chart_zoom.h"
+#include "sky/engine/sky_view_chart.h"
 
 #include "bench_world.h"
 

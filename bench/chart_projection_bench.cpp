@@ -20,12 +20,12 @@
 #include "core/observing_time.h"
 #include "core/settings.h"
 #include "platform/paths.h"
-#include "sky/chart_clock.h"
-#include "sky/chart_projection.h"
-#include "sky/chart_redraw.h"
-#include "sky/chart_settings.h"
-#include "sky/chart_state.h"
-#include "sky/sky_matrix.h"
+#include "sky/engine/chart_clock.h"
+#include "sky/engine/chart_projection.h"
+#include "sky/engine/chart_redraw.h"
+#include "sky/engine/chart_settings.h"
+#include "sky/engine/chart_state.h"
+#include "sky/engine/sky_matrix.h"
 
 #include "chart_bench_setup.h"
 

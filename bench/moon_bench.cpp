@@ -26,9 +26,9 @@
 #include "platform/surface.h"
 #include "platform/window.h"
 #include "shell/draw_targets.h"
-#include "sky/globe_drawing.h"
-#include "sky/globe_overlay.h"
-#include "sky/map_textures.h"
+#include "sky/globe/globe_drawing.h"
+#include "sky/globe/globe_overlay.h"
+#include "sky/globe/map_textures.h"
 
 #include "bench_files.h"
 #include "bench_world.h"

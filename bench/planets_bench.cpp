@@ -35,9 +35,9 @@
 #include "platform/window.h"
 #include "shell/draw_targets.h"
 #include "shell/fonts.h"
-#include "sky/angle_icons.h"
-#include "sky/chart_services.h"
-#include "sky/map_textures.h"
+#include "sky/globe/angle_icons.h"
+#include "sky/engine/chart_services.h"
+#include "sky/globe/map_textures.h"
 
 #include "bench_files.h"
 #include "tests/support/draw_target_window.h"

@@ -24,10 +24,10 @@
 #include "platform/window.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_targets.h"
-#include "sky/chart_settings.h"
-#include "sky/chart_state.h"
-#include "sky/sky_matrix.h"
-#include "sky/sky_view.h"
+#include "sky/engine/chart_settings.h"
+#include "sky/engine/chart_state.h"
+#include "sky/engine/sky_matrix.h"
+#include "sky/engine/sky_view.h"
 
 #include "chart_bench_setup.h"
 

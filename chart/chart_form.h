@@ -7,7 +7,7 @@
 
 #include "platform/types.h"
 #include "platform/window.h"
-#include "sky/sky_view.h"
+#include "sky/engine/sky_view.h"
 
 inline constexpr int kChartTimerId = 1;
 

@@ -3,7 +3,7 @@
 #include "chart/chart_form.h"
 #include "chart/chart_sky_taps.h"
 #include "shell/form_dispatcher.h"
-#include "sky/sky_view_chart.h"
+#include "sky/engine/sky_view_chart.h"
 
 void RegisterChartForms() {
     RegisterForm(FormId::Chart, "ScopeAssistant", &ScopeAssistant, "ScopeAssistant");

@@ -9,11 +9,11 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/utilities.h"
-#include "sky/chart_links.h"
-#include "sky/chart_save_under.h"
-#include "sky/chart_settings.h"
-#include "sky/chart_state.h"
-#include "sky/chart_zoom.h"
+#include "sky/engine/chart_links.h"
+#include "sky/engine/chart_save_under.h"
+#include "sky/engine/chart_settings.h"
+#include "sky/engine/chart_state.h"
+#include "sky/engine/chart_zoom.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The chart's tap in modes 2 to 4, matched against what the last sky-view drawing put
-// where (sky/sky_view_taps.cpp holds the search).
+// where (sky/engine/sky_view_taps.cpp holds the search).
 #include "chart/chart_sky_taps.h"
 
 #include <algorithm>
@@ -28,18 +28,18 @@
 #include "shell/form_dispatcher.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
-#include "sky/chart_colours.h"
-#include "sky/chart_math.h"
-#include "sky/chart_object_index.h"
-#include "sky/chart_projection.h"
-#include "sky/chart_records.h"
-#include "sky/chart_save_under.h"
-#include "sky/chart_settings.h"
-#include "sky/chart_state.h"
-#include "sky/object_layers.h"
-#include "sky/sky_view.h"
-#include "sky/sky_view_internal.h"
-#include "sky/star_layers.h"
+#include "sky/engine/chart_colours.h"
+#include "sky/engine/chart_math.h"
+#include "sky/engine/chart_object_index.h"
+#include "sky/engine/chart_projection.h"
+#include "sky/engine/chart_records.h"
+#include "sky/engine/chart_save_under.h"
+#include "sky/engine/chart_settings.h"
+#include "sky/engine/chart_state.h"
+#include "sky/engine/object_layers.h"
+#include "sky/engine/sky_view.h"
+#include "sky/engine/sky_view_internal.h"
+#include "sky/engine/star_layers.h"
 
 using namespace skyview;
 

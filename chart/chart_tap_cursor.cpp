@@ -4,10 +4,10 @@
 #include "chart/scope_cursor.h"
 #include "shell/draw_targets.h"
 #include "shell/fonts.h"
-#include "sky/chart_overlays.h"
-#include "sky/chart_save_under.h"
-#include "sky/chart_settings.h"
-#include "sky/chart_state.h"
+#include "sky/engine/chart_overlays.h"
+#include "sky/engine/chart_save_under.h"
+#include "sky/engine/chart_settings.h"
+#include "sky/engine/chart_state.h"
 
 namespace {
 

@@ -45,7 +45,7 @@
 #include "shell/popup_lists.h"
 #include "shell/text_input.h"
 #include "shell/utilities.h"
-#include "sky/globe_drawing.h"
+#include "sky/globe/globe_drawing.h"
 
 using platform::LParam;
 using platform::LResult;

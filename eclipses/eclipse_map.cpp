@@ -30,7 +30,7 @@
 #include "shell/fonts.h"
 #include "shell/place_text.h"
 #include "shell/world_map.h"
-#include "sky/globe_overlay.h"
+#include "sky/globe/globe_overlay.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "catalog/minor_body_lines.h"
-#include "sky/comet_position.h"
+#include "sky/observing/comet_position.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view line(reinterpret_cast<const char*>(data), size);

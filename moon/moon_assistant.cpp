@@ -34,9 +34,9 @@
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
-#include "sky/chart_services.h"
-#include "sky/object_pictures.h"
-#include "sky/sky_brightness.h"
+#include "sky/engine/chart_services.h"
+#include "sky/observing/drawing/object_pictures.h"
+#include "sky/observing/sky_brightness.h"
 #include "theories/moon_illumination.h"
 
 using platform::LParam;

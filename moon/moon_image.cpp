@@ -16,7 +16,7 @@
 #include "shell/draw_primitives.h"
 #include "shell/fonts.h"
 #include "shell/utilities.h"
-#include "sky/chart_services.h"
+#include "sky/engine/chart_services.h"
 
 DrawWindow* moonImage = nullptr;
 MoonImageView moonImageView;

@@ -28,7 +28,7 @@
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
-#include "sky/object_pictures.h"
+#include "sky/observing/drawing/object_pictures.h"
 
 using platform::LParam;
 using platform::LResult;

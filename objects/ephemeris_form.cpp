@@ -31,10 +31,10 @@
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
-#include "sky/chart_services.h"
-#include "sky/sky_matrix.h"
-#include "sky/star_layers.h"
-#include "sky/table_columns.h"
+#include "sky/engine/chart_services.h"
+#include "sky/engine/sky_matrix.h"
+#include "sky/engine/star_layers.h"
+#include "sky/observing/drawing/table_columns.h"
 
 using platform::LParam;
 using platform::LResult;

@@ -38,12 +38,12 @@
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/text_input.h"
-#include "sky/chart_services.h"
-#include "sky/object_pictures.h"
-#include "sky/sky_brightness.h"
-#include "sky/sky_view.h"
-#include "sky/visibility.h"
-#include "sky/visibility_drawing.h"
+#include "sky/engine/chart_services.h"
+#include "sky/observing/drawing/object_pictures.h"
+#include "sky/observing/sky_brightness.h"
+#include "sky/engine/sky_view.h"
+#include "sky/observing/visibility.h"
+#include "sky/observing/drawing/visibility_drawing.h"
 
 using platform::LParam;
 using platform::LResult;

@@ -10,7 +10,7 @@
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
 #include "shell/fonts.h"
-#include "sky/star_layers.h"
+#include "sky/engine/star_layers.h"
 
 namespace {
 

@@ -27,9 +27,9 @@
 #include "shell/draw_targets.h"
 #include "shell/fields.h"
 #include "shell/fonts.h"
-#include "sky/comet_position.h"
-#include "sky/sky_brightness.h"
-#include "sky/visibility.h"
+#include "sky/observing/comet_position.h"
+#include "sky/observing/sky_brightness.h"
+#include "sky/observing/visibility.h"
 
 std::int32_t searchSinLatitude = 0;
 std::int32_t searchCosLatitude = 0;

@@ -11,9 +11,9 @@
 #include "core/startup_alloc.h"
 #include "objects/object_search.h"
 #include "shell/utilities.h"
-#include "sky/chart_clock.h"
-#include "sky/chart_state.h"
-#include "sky/sky_brightness.h"
+#include "sky/engine/chart_clock.h"
+#include "sky/engine/chart_state.h"
+#include "sky/observing/sky_brightness.h"
 
 std::uint8_t* observerLogEntry = nullptr;
 std::uint8_t* buttonList = nullptr;

@@ -8,8 +8,8 @@
 #include "core/growable_arrays.h"
 #include "core/initialisers.h"
 #include "core/observing_time.h"
-#include "sky/comet_position.h"
-#include "sky/limiting_magnitude.h"
+#include "sky/observing/comet_position.h"
+#include "sky/observing/limiting_magnitude.h"
 
 // The observer log entry being edited; null when none.
 extern std::uint8_t* observerLogEntry;

@@ -14,7 +14,7 @@
 #include "core/report.h"
 #include "core/settings.h"
 #include "platform/paths.h"
-#include "sky/sky_brightness.h"
+#include "sky/observing/sky_brightness.h"
 #include "theories/moon_illumination.h"
 
 namespace fs = std::filesystem;

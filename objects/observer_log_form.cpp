@@ -34,8 +34,8 @@
 #include "shell/popup_lists.h"
 #include "shell/text_input.h"
 #include "shell/utilities.h"
-#include "sky/chart_services.h"
-#include "sky/object_pictures.h"
+#include "sky/engine/chart_services.h"
+#include "sky/observing/drawing/object_pictures.h"
 
 using platform::LParam;
 using platform::LResult;

@@ -32,9 +32,9 @@
 #include "shell/ocular_rows.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
-#include "sky/chart_state.h"
-#include "sky/limiting_magnitude.h"
-#include "sky/sky_brightness.h"
+#include "sky/engine/chart_state.h"
+#include "sky/observing/limiting_magnitude.h"
+#include "sky/observing/sky_brightness.h"
 
 using platform::LParam;
 using platform::LResult;

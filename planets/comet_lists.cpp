@@ -23,7 +23,7 @@
 #include "shell/form_dispatcher.h"
 #include "shell/list_views.h"
 #include "shell/utilities.h"
-#include "sky/comet_position.h"
+#include "sky/observing/comet_position.h"
 
 std::vector<CometListEntry> cometMagList;
 CometRecord cometWorkRecord;

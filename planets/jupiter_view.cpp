@@ -13,10 +13,10 @@
 #include "shell/draw_primitives.h"
 #include "shell/draw_targets.h"
 #include "shell/fonts.h"
-#include "sky/angle_icons.h"
-#include "sky/chart_services.h"
-#include "sky/chart_settings.h"
-#include "sky/star_layers.h"
+#include "sky/globe/angle_icons.h"
+#include "sky/engine/chart_services.h"
+#include "sky/engine/chart_settings.h"
+#include "sky/engine/star_layers.h"
 
 const char kGalileanNames[kGalileanCount][10] = {"Io", "Europa", "Ganymede", "Callisto"};
 int jupiterMoonFlags[kGalileanCount] = {0, 0, 0, 0};

@@ -12,7 +12,7 @@
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
 #include "shell/fonts.h"
-#include "sky/object_pictures.h"
+#include "sky/observing/drawing/object_pictures.h"
 
 namespace {
 

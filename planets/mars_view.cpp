@@ -12,10 +12,10 @@
 #include "shell/draw_targets.h"
 #include "shell/fields.h"
 #include "shell/fonts.h"
-#include "sky/angle_icons.h"
-#include "sky/globe_drawing.h"
-#include "sky/globe_overlay.h"
-#include "sky/star_layers.h"
+#include "sky/globe/angle_icons.h"
+#include "sky/globe/globe_drawing.h"
+#include "sky/globe/globe_overlay.h"
+#include "sky/engine/star_layers.h"
 
 namespace {
 

@@ -31,13 +31,13 @@
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
-#include "sky/chart_settings.h"
-#include "sky/chart_state.h"
-#include "sky/comet_position.h"
-#include "sky/object_layers.h"
-#include "sky/sky_matrix.h"
-#include "sky/sky_view.h"
-#include "sky/star_layers.h"
+#include "sky/engine/chart_settings.h"
+#include "sky/engine/chart_state.h"
+#include "sky/observing/comet_position.h"
+#include "sky/engine/object_layers.h"
+#include "sky/engine/sky_matrix.h"
+#include "sky/engine/sky_view.h"
+#include "sky/engine/star_layers.h"
 
 using platform::LParam;
 using platform::LResult;

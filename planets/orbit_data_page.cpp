@@ -23,7 +23,7 @@
 #include "shell/fields.h"
 #include "shell/form_dispatcher.h"
 #include "shell/text_input.h"
-#include "sky/orbit_solvers.h"
+#include "sky/observing/orbit_solvers.h"
 
 using namespace orbit_form;
 

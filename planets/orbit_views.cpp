@@ -25,12 +25,12 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/utilities.h"
-#include "sky/chart_settings.h"
-#include "sky/chart_zoom.h"
-#include "sky/comet_position.h"
-#include "sky/limiting_magnitude.h"
-#include "sky/sky_matrix.h"
-#include "sky/sky_view.h"
+#include "sky/engine/chart_settings.h"
+#include "sky/engine/chart_zoom.h"
+#include "sky/observing/comet_position.h"
+#include "sky/observing/limiting_magnitude.h"
+#include "sky/engine/sky_matrix.h"
+#include "sky/engine/sky_view.h"
 
 std::vector<Orbit3DObject> orbit3DObjects;
 OrbitViewDrawing lastOrbitView;

@@ -7,8 +7,8 @@
 
 #include "catalog/selection_list.h"
 #include "shell/draw_targets.h"
-#include "sky/sky_view.h"
-#include "sky/table_columns.h"
+#include "sky/engine/sky_view.h"
+#include "sky/observing/drawing/table_columns.h"
 
 // One body of the 3D view. Positions, q and the focal offset are in pixels of the zoom
 // times 2^12 (an AU is 2^(zoom + 12) units); the semi-axes in whole pixels.

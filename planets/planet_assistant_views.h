@@ -4,7 +4,7 @@
 #include "astro/observer.h"
 #include "catalog/selection_list.h"
 #include "shell/draw_targets.h"
-#include "sky/sky_view.h"
+#include "sky/engine/sky_view.h"
 
 // The drawing area: from 24 x the vertical scale below the top to 22 x it above the bottom.
 Bounds PlanetDrawingArea();

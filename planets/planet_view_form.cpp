@@ -35,8 +35,8 @@
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
-#include "sky/chart_services.h"
-#include "sky/chart_settings.h"
+#include "sky/engine/chart_services.h"
+#include "sky/engine/chart_settings.h"
 
 using platform::LParam;
 using platform::LResult;

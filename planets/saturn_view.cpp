@@ -13,7 +13,7 @@
 #include "shell/draw_primitives.h"
 #include "shell/draw_targets.h"
 #include "shell/fonts.h"
-#include "sky/star_layers.h"
+#include "sky/engine/star_layers.h"
 
 namespace {
 

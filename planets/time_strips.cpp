@@ -23,8 +23,8 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/utilities.h"
-#include "sky/chart_overlays.h"
-#include "sky/globe_overlay.h"
+#include "sky/engine/chart_overlays.h"
+#include "sky/globe/globe_overlay.h"
 
 namespace {
 

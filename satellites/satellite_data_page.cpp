@@ -27,7 +27,7 @@
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
-#include "sky/object_layers.h"
+#include "sky/engine/object_layers.h"
 
 using namespace satellites_form;
 

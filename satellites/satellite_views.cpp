@@ -31,14 +31,14 @@
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
-#include "sky/chart_colours.h"
-#include "sky/chart_links.h"
-#include "sky/chart_overlays.h"
-#include "sky/chart_settings.h"
-#include "sky/globe_drawing.h"
-#include "sky/object_layers.h"
-#include "sky/sky_matrix.h"
-#include "sky/sky_view.h"
+#include "sky/engine/chart_colours.h"
+#include "sky/engine/chart_links.h"
+#include "sky/engine/chart_overlays.h"
+#include "sky/engine/chart_settings.h"
+#include "sky/globe/globe_drawing.h"
+#include "sky/engine/object_layers.h"
+#include "sky/engine/sky_matrix.h"
+#include "sky/engine/sky_view.h"
 
 using namespace satellites_form;
 

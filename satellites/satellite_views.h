@@ -7,7 +7,7 @@
 #include <string>
 
 #include "shell/draw_targets.h"
-#include "sky/sky_view.h"
+#include "sky/engine/sky_view.h"
 
 // Row drawer of the result list: the Pass and Transit row here, the Next and Flare row
 // (DrawSatellitePassRow) in the other views.

@@ -39,12 +39,12 @@
 #include "shell/popup_lists.h"
 #include "shell/text_input.h"
 #include "shell/utilities.h"
-#include "sky/chart_settings.h"
-#include "sky/chart_state.h"
-#include "sky/chart_zoom.h"
-#include "sky/globe_overlay.h"
-#include "sky/map_textures.h"
-#include "sky/sky_view.h"
+#include "sky/engine/chart_settings.h"
+#include "sky/engine/chart_state.h"
+#include "sky/engine/chart_zoom.h"
+#include "sky/globe/globe_overlay.h"
+#include "sky/globe/map_textures.h"
+#include "sky/engine/sky_view.h"
 
 using platform::LParam;
 using platform::LResult;

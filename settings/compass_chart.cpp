@@ -34,10 +34,10 @@
 #include "shell/popup_lists.h"
 #include "shell/time_bar.h"
 #include "shell/utilities.h"
-#include "sky/chart_services.h"
-#include "sky/object_layers.h"
-#include "sky/object_pictures.h"
-#include "sky/star_layers.h"
+#include "sky/engine/chart_services.h"
+#include "sky/engine/object_layers.h"
+#include "sky/observing/drawing/object_pictures.h"
+#include "sky/engine/star_layers.h"
 
 using platform::LParam;
 using platform::LResult;

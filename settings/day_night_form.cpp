@@ -29,8 +29,8 @@
 #include "shell/form_frame.h"
 #include "shell/form_paint_step.h"
 #include "shell/utilities.h"
-#include "sky/chart_services.h"
-#include "sky/sky_view_chart.h"
+#include "sky/engine/chart_services.h"
+#include "sky/engine/sky_view_chart.h"
 
 using platform::LParam;
 using platform::LResult;

@@ -7,7 +7,7 @@
 #include "core/settings.h"
 #include "settings/preference_pages.h"
 #include "shell/utilities.h"
-#include "sky/image_sync.h"
+#include "sky/observing/drawing/image_sync.h"
 
 void PictureSyncStep() { SyncImages(); }
 

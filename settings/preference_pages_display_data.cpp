@@ -20,7 +20,7 @@
 #include "shell/form_dispatcher.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
-#include "sky/chart_popups.h"
+#include "sky/engine/chart_popups.h"
 
 using platform::LParam;
 using platform::LResult;

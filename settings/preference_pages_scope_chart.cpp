@@ -28,11 +28,11 @@
 #include "shell/list_views.h"
 #include "shell/ocular_rows.h"
 #include "shell/popup_lists.h"
-#include "sky/chart_clock.h"
-#include "sky/chart_colours.h"
-#include "sky/chart_services.h"
-#include "sky/chart_settings.h"
-#include "sky/chart_state.h"
+#include "sky/engine/chart_clock.h"
+#include "sky/engine/chart_colours.h"
+#include "sky/engine/chart_services.h"
+#include "sky/engine/chart_settings.h"
+#include "sky/engine/chart_state.h"
 
 using platform::LParam;
 using platform::LResult;

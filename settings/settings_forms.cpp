@@ -1,6 +1,6 @@
 #include "settings/settings_forms.h"
 
-#include "sky/image_sync.h"
+#include "sky/observing/drawing/image_sync.h"
 #include "settings/checklists.h"
 #include "settings/compass_chart.h"
 #include "settings/day_night_form.h"

@@ -28,8 +28,8 @@
 #include "shell/place_text.h"
 #include "shell/popup_lists.h"
 #include "shell/text_input.h"
-#include "sky/chart_clock.h"
-#include "sky/chart_services.h"
+#include "sky/engine/chart_clock.h"
+#include "sky/engine/chart_services.h"
 
 using platform::LParam;
 using platform::LResult;

@@ -24,7 +24,7 @@
 #include "shell/popup_lists.h"
 #include "shell/time_bar.h"
 #include "shell/utilities.h"
-#include "sky/chart_services.h"
+#include "sky/engine/chart_services.h"
 
 using platform::LParam;
 using platform::LResult;

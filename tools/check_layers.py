@@ -9,6 +9,11 @@ stand side by side on sky/; one uses another only by a link named in SIBLING_LIN
 CMakeLists.txt, which links the libraries so). tests/<folder> may include what its folder
 may. Every include counts, also of a header holding only inline or constant items. Run from
 `make test` (as a CTest case) with the source root as argument.
+
+sky/ holds three kits that stand apart, each in its own folder (SKY_KITS): the sky engine,
+the globe kit and the observing computations with their drawing. No kit includes another,
+but the drawing of the observing computations includes the computations; and the
+computations draw nothing and open no form, so they include nothing of shell/.
 """
 import os
 import re
@@ -26,7 +31,20 @@ SIBLING_LINKS = {
 }
 # Tools made at set-up time use the computations and the catalogs, never the interface.
 TOOL_RANK = RANK["catalog"]
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([a-z_]+)/')
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([a-z_]+)/([a-z_/]*/)?')
+# The kits of sky/, longest folder first so that a file finds the innermost kit holding it.
+SKY_KITS = {
+    "sky/observing/drawing": "the observing drawing",
+    "sky/observing": "the observing computations",
+    "sky/engine": "the sky engine",
+    "sky/globe": "the globe kit",
+}
+# The kit links, user first: the only includes from one kit into another.
+SKY_KIT_LINKS = {
+    ("sky/observing/drawing", "sky/observing"): "the visibility grades are drawn from the estimate",
+}
+# Folders the observing computations never include: they compute and report, others draw.
+COMPUTATION_BARS = {"shell"}
 
 
 def own_rank(relative):
@@ -38,6 +56,29 @@ def own_rank(relative):
     if parts[0] == "tools" or (parts[0] == "tests" and len(parts) > 1 and parts[1] == "tools"):
         return "tools", TOOL_RANK
     return None, None
+
+
+def sky_kit(path):
+    """The kit of sky/ holding a file or include path (tests/sky/... as sky/...), else None."""
+    if path.startswith("tests/"):
+        path = path[len("tests/"):]
+    for kit in SKY_KITS:
+        if path.startswith(kit + "/"):
+            return kit
+    return None
+
+
+def sky_kit_fault(relative, included):
+    """What is wrong with an include between the kits of sky/, or None."""
+    user = sky_kit(relative)
+    if user is None:
+        return None
+    target = sky_kit(included)
+    if target is not None and target != user and (user, target) not in SKY_KIT_LINKS:
+        return f"a file of {SKY_KITS[user]} ({user}/) includes {SKY_KITS[target]} ({target}/); the kits of sky/ stand apart"
+    if user == "sky/observing" and not relative.startswith("tests/") and included.split("/")[0] in COMPUTATION_BARS:
+        return f"the observing computations include {included.split('/')[0]}/; they draw nothing and open no form"
+    return None
 
 
 def main():
@@ -53,12 +94,18 @@ def main():
                 owner, rank = own_rank(relative)
                 if owner is None:
                     continue
+                if owner == "sky" and sky_kit(relative.replace(os.sep, "/")) is None:
+                    faults.append(f"{relative}: stands outside the kits of sky/ (tools/check_layers.py SKY_KITS)")
                 with open(path, encoding="utf-8", errors="replace") as handle:
                     for number, line in enumerate(handle, 1):
                         match = INCLUDE.match(line)
                         if not match:
                             continue
                         target = match.group(1)
+                        included = target + "/" + (match.group(2) or "")
+                        kit_fault = sky_kit_fault(relative.replace(os.sep, "/"), included)
+                        if kit_fault:
+                            faults.append(f"{relative}:{number}: {kit_fault}")
                         if target in RANK and RANK[target] > rank:
                             faults.append(f"{relative}:{number}: {owner} includes {target}/ (a folder above it)")
                         elif target in SUBSYSTEMS and rank == RANK["chart"]:
@@ -69,9 +116,9 @@ def main():
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} include(s) go upwards or sideways; the folders link one way: "
+        print(f"{len(faults)} include(s) or file(s) break the layers; the folders link one way: "
               "platform, core, theories, astro, catalog, shell, sky, the subsystems, app; "
-              "a subsystem uses another only by a named link.")
+              "a subsystem uses another only by a named link; the kits of sky/ stand apart.")
         return 1
     return 0
 

@@ -10,8 +10,8 @@
 #include "scope/nstar_table.h"
 #include "scope/saved_alignment.h"
 #include "scope/serial_port.h"
-#include "sky/chart_links.h"
-#include "sky/chart_state.h"
+#include "sky/engine/chart_links.h"
+#include "sky/engine/chart_state.h"
 
 TEST(MountComposition, TheChartsRateAndTheBoxesGotoReachTheDispatcher) {
     const Preferences saved = preferences;

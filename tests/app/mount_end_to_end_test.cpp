@@ -36,12 +36,12 @@
 #include "shell/list_views.h"
 #include "shell/position_dialog.h"
 #include "shell/utilities.h"
-#include "sky/chart_frame.h"
-#include "sky/chart_object_index.h"
-#include "sky/chart_popups.h"
-#include "sky/chart_settings.h"
-#include "sky/chart_state.h"
-#include "sky/sky_view.h"
+#include "sky/engine/chart_frame.h"
+#include "sky/engine/chart_object_index.h"
+#include "sky/engine/chart_popups.h"
+#include "sky/engine/chart_settings.h"
+#include "sky/engine/chart_state.h"
+#include "sky/engine/sky_view.h"
 #include "whole_program_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "chart/chart_form_fixture.h"
 #include "shell/utilities_internal.h"
-#include "sky/chart_overlays.h"
+#include "sky/engine/chart_overlays.h"
 #include "support/test_pictures.h"
 
 namespace {

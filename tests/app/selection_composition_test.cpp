@@ -8,8 +8,8 @@
 #include "catalog/object_selection.h"
 #include "catalog/selection_list.h"
 #include "shell/utilities.h"
-#include "sky/chart_services.h"
-#include "sky/chart_state.h"
+#include "sky/engine/chart_services.h"
+#include "sky/engine/chart_state.h"
 
 TEST(SelectionComposition, TheListAndTheSelectionTalkToTheChart) {
     chartState.selectionProjected = 1;

@@ -16,7 +16,7 @@
 #include "chart/chart_tap.h"
 #include "shell/fonts.h"
 #include "shell/scratch_text.h"
-#include "sky/chart_fixture.h"
+#include "sky/engine/chart_fixture.h"
 #include "support/fixture_files.h"
 
 namespace {

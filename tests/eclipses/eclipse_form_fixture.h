@@ -29,7 +29,7 @@
 #include "shell/forms_fixture.h"
 #include "shell/list_views.h"
 #include "shell/text_input.h"
-#include "sky/map_textures.h"
+#include "sky/globe/map_textures.h"
 #include "support/generated_maps.h"
 #include "support/recorded_reports.h"
 

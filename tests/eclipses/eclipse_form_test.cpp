@@ -26,7 +26,7 @@
 #include "shell/forms_fixture.h"
 #include "shell/list_views.h"
 #include "shell/text_input.h"
-#include "sky/map_textures.h"
+#include "sky/globe/map_textures.h"
 #include "support/recorded_reports.h"
 
 using namespace eclipse_form;

@@ -9,7 +9,7 @@
 #include "moon/lunar_ephemeris.h"
 #include "moon/moon_image.h"
 #include "platform/gfx_context.h"
-#include "sky/globe_fixture.h"
+#include "sky/globe/globe_fixture.h"
 
 namespace {
 

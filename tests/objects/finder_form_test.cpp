@@ -23,8 +23,8 @@
 #include "shell/fonts.h"
 #include "shell/list_views.h"
 #include "shell/forms_fixture.h"
-#include "sky/chart_services.h"
-#include "sky/object_pictures.h"
+#include "sky/engine/chart_services.h"
+#include "sky/observing/drawing/object_pictures.h"
 #include "support/recorded_reports.h"
 #include "screen_checks.h"
 

@@ -11,7 +11,7 @@
 #include "catalog/selection_hooks.h"
 #include "catalog/star_tables.h"
 #include "platform/paths.h"
-#include "sky/comet_position.h"
+#include "sky/observing/comet_position.h"
 #include "support/symbol_font.h"
 
 class FixtureCatalogs {

@@ -24,8 +24,8 @@
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "shell/utilities.h"
-#include "sky/sky_brightness.h"
-#include "sky/visibility.h"
+#include "sky/observing/sky_brightness.h"
+#include "sky/observing/visibility.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "astro/minor_body_magnitude.h"
 #include "core/calendar.h"
 #include "planets/orbit_fixture.h"
-#include "sky/comet_position.h"
+#include "sky/observing/comet_position.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "planets/jupiter_view.h"
 #include "planets/planet_view_state.h"
 #include "planets/planets_services.h"
-#include "sky/globe_fixture.h"
+#include "sky/globe/globe_fixture.h"
 
 namespace {
 

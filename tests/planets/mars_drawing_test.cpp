@@ -13,7 +13,7 @@
 #include "platform/paths.h"
 #include "platform/system_colors.h"
 #include "shell/colour_scheme.h"
-#include "sky/globe_fixture.h"
+#include "sky/globe/globe_fixture.h"
 #include "support/observing_state.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "platform/paths.h"
 #include "platform/picture.h"
 #include "platform/surface.h"
-#include "sky/globe_drawing.h"
-#include "sky/map_textures.h"
+#include "sky/globe/globe_drawing.h"
+#include "sky/globe/map_textures.h"
 #include "support/recorded_reports.h"
 
 using namespace planet_view_form;

@@ -9,7 +9,7 @@
 #include "platform/headless.h"
 #include "platform/window.h"
 #include "shell/draw_targets.h"
-#include "sky/globe_fixture.h"
+#include "sky/globe/globe_fixture.h"
 #include "support/golden_screen.h"
 #include "support/observing_state.h"
 

@@ -20,10 +20,10 @@
 #include "shell/fonts.h"
 #include "shell/list_views.h"
 #include "shell/utilities.h"
-#include "sky/chart_records.h"
-#include "sky/chart_zoom.h"
-#include "sky/comet_position.h"
-#include "sky/sky_view.h"
+#include "sky/engine/chart_records.h"
+#include "sky/engine/chart_zoom.h"
+#include "sky/observing/comet_position.h"
+#include "sky/engine/sky_view.h"
 
 using namespace orbit_form;
 

@@ -21,7 +21,7 @@
 #include "shell/fonts.h"
 #include "shell/forms_fixture.h"
 #include "shell/popup_lists.h"
-#include "sky/chart_settings.h"
+#include "sky/engine/chart_settings.h"
 #include "support/recorded_reports.h"
 #include "support/symbol_font.h"
 

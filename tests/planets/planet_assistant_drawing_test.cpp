@@ -19,7 +19,7 @@
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_targets.h"
-#include "sky/globe_fixture.h"
+#include "sky/globe/globe_fixture.h"
 #include "support/observing_state.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "shell/list_views.h"
 #include "shell/time_bar.h"
 #include "shell/utilities.h"
-#include "sky/chart_settings.h"
+#include "sky/engine/chart_settings.h"
 #include "support/held_keys.h"
 #include "support/observing_state.h"
 #include "support/recorded_reports.h"

@@ -27,7 +27,7 @@
 #include "shell/form_paint_step.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
-#include "sky/chart_settings.h"
+#include "sky/engine/chart_settings.h"
 #include "support/observing_state.h"
 #include "support/recorded_reports.h"
 

@@ -37,7 +37,7 @@
 #include "shell/forms_fixture.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
-#include "sky/chart_settings.h"
+#include "sky/engine/chart_settings.h"
 #include "support/recorded_reports.h"
 
 using namespace satellites_form;

@@ -19,7 +19,7 @@
 #include "satellites/satellites_assistant.h"
 #include "shell/forms_fixture.h"
 #include "shell/popup_lists.h"
-#include "sky/chart_settings.h"
+#include "sky/engine/chart_settings.h"
 #include "support/recorded_reports.h"
 
 namespace satellite_form_test {

@@ -24,8 +24,8 @@
 #include "shell/forms_fixture.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
-#include "sky/chart_services.h"
-#include "sky/image_sync.h"
+#include "sky/engine/chart_services.h"
+#include "sky/observing/drawing/image_sync.h"
 #include "support/recorded_reports.h"
 
 using platform::Window;

@@ -35,9 +35,9 @@
 #include "shell/list_views.h"
 #include "shell/scratch_text.h"
 #include "shell/text_input.h"
-#include "sky/chart_services.h"
-#include "sky/chart_state.h"
-#include "sky/sky_matrix.h"
+#include "sky/engine/chart_services.h"
+#include "sky/engine/chart_state.h"
+#include "sky/engine/sky_matrix.h"
 #include "support/headless_fixture.h"
 #include "support/recorded_reports.h"
 

@@ -25,7 +25,7 @@
 #include "shell/form_paint_step.h"
 #include "shell/forms_fixture.h"
 #include "shell/time_bar.h"
-#include "sky/chart_services.h"
+#include "sky/engine/chart_services.h"
 #include "support/fixture_files.h"
 #include "support/golden_screen.h"
 #include "support/observing_state.h"

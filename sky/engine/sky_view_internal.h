@@ -1,0 +1,107 @@
+#pragma once
+// What the sky view's files share: the view frame with its sines and cosines, one drawing
+// pass, and the layers a pass draws with.
+#include <cstdint>
+
+#include "catalog/records.h"
+#include "catalog/selection_list.h"
+#include "platform/types.h"
+#include "shell/draw_targets.h"
+#include "sky/engine/object_layers.h"
+#include "sky/engine/sky_matrix.h"
+#include "sky/engine/sky_view.h"
+
+namespace skyview {
+
+// Object type codes the views treat apart.
+inline constexpr int kTypeBody = 27;
+inline constexpr int kTypeStar = 30;
+
+struct Frame {
+    SkyView view;
+    std::int32_t cosTurn, sinTurn, cosTilt, sinTilt;
+};
+Frame MakeFrame(const SkyView& view);
+// A unit vector of the sky matrix onto the view; false behind the viewer.
+bool FrameProject(const Frame& f, std::int32_t x, std::int32_t y, std::int32_t z, int* px, int* py);
+// A record's unit vector through the rows ProjectObjects uses for it.
+void RecordVector(const SelectionRecord& r, std::int32_t* x, std::int32_t* y, std::int32_t* z);
+std::int32_t ToFixedDegrees(double degrees);
+// Entry n of the chart colours.
+platform::Color ChartColour(int n);
+
+// One drawing of a view.
+struct Pass {
+    Frame frame;
+    Bounds area;          // the view in drawing pixels
+    int margin;           // points are kept this far outside the view
+    bool visibleOnly;
+    bool detail;
+    int zoom;
+    SkyViewOptions options;
+};
+
+// A record's label with its leader line from (x, y) out to (x + dx, y + dy).
+void LabelRecord(const SelectionRecord& r, int x, int y, int dx, int dy);
+void DrawLabelAt(const char* text, int x, int y, int dx, int dy);
+// View bitmap n saved from / put back onto the current target.
+// The drawing under the two status lines of a view, saved before they are drawn, and put
+// back before a tap's lines are drawn in their place.
+void SaveStatusLinesArea(const Bounds& area);
+void RestoreStatusLinesArea();
+void SaveViewArea(int n, const Bounds& rect);
+void RestoreViewArea(int n);
+// Forgets where view bitmap n was saved from: nothing of it is put back.
+void ForgetViewArea(int n);
+// The status line's position of a drawing pixel of the last view.
+void PointPosition(int x, int y, std::int32_t* first, std::int32_t* second);
+
+// The two status lines: the date, time and sidereal time of the sky matrix, then the
+// position (right ascension / 15 and declination, or azimuth and altitude with "Alt/Az
+// Grid", the chart's in the first form) and the record's magnitude. Each line takes
+// kStatusLineSize bytes.
+inline constexpr int kStatusLineSize = 80;
+void ComposeSkyViewStatus(const SelectionRecord* record, std::int32_t first, std::int32_t second, char* line1,
+                          char* line2);
+void ComposeSkyViewStatus(const SelectionRecord* record, std::int32_t first, std::int32_t second, char* line1,
+                          char* line2, bool altAzGrid);
+
+// ---- Layers -------------------------------------------------------------------------------
+void PaintStar(int zoom, const StarRecord& star, int x, int y);
+// The bright stars drawn by this pass, with their labels by the zoom and "Stars Symbols".
+void PaintBrightStars(const Pass& p);
+void PaintRecordSymbol(int zoom, const SelectionRecord& r, int x, int y);
+void PaintEllipse(int x, int y, double a, double b, double angle, double scale);
+void PaintBrightStarLabel(int starNumber, int x, int y);
+void PaintGrid(const Pass& p, int horizonFlag);
+void PaintEcliptic(const Pass& p);
+void PaintMagnitudeLegend(const Pass& p);
+void PaintOverlays(const Pass& p);
+void PaintTargetCursor(int x, int y);
+void PaintDirectionGauge(int x, int y, std::int32_t a, std::int32_t b);
+// The faint stars and the deep-sky objects of the object index (or their quick versions
+// while scrolling).
+void DrawFaintLayers(const Pass& p, SelectionRecord* records, int count);
+
+// ---- Taps -----------------------------------------------------------------------------------
+// The drawing pixels per screen unit a tap's search radius is measured in.
+int TapGrid();
+// What a tap found.
+struct TapHit {
+    int kind = 0;   // 0 nothing, 1 record, 2 object, 3 bright star, 4 faint star
+    int record = -1;
+    ObjectBufferEntry object{};
+    int star = -1;
+    std::int32_t faint = -1;
+    int x = 0, y = 0;   // the point found, drawing pixels
+};
+// What lies at (x, y), drawing pixels of the last view: a record within recordRadius, then
+// (with objects) a projected object, a bright star and a faint star within otherRadius.
+TapHit FindTapHit(SelectionRecord* records, int count, int x, int y, int recordRadius, int otherRadius, bool objects);
+// The object of an object-buffer entry, its designation replaced by the first cross
+// reference with a catalog code (a Messier number counted from 0 in the references).
+ObjectRef ObjectOfEntry(const ObjectBufferEntry& e);
+ObjectRef BrightStarRef(int index);
+ObjectRef FaintStarRef(std::int32_t index);
+
+}  // namespace skyview
