@@ -266,9 +266,7 @@ int ComputePlanetAt(const ObserverLocation& site, double deltaT, int coordinateM
     return 1;
 }
 
-int ComputePlanet(const Observer& observer, BodyRecord* record, int bodyIndex, int year, int month, int day, int hour,
-                  int minute, int second) {
-    return ComputePlanetAt(observer.site, ObserverDeltaT(observer, year, month, day),
-                           preferences.word[pref::coordinateMode], record, bodyIndex, year, month, day, hour, minute,
-                           second);
+int ComputePlanet(const Observer& observer, const Instant& when, BodyRecord* record, int bodyIndex) {
+    return ComputePlanetAt(observer.site, when.deltaT, preferences.word[pref::coordinateMode], record, bodyIndex,
+                           when.year, when.month, when.day, when.hour, when.minute, when.second);
 }

@@ -29,10 +29,10 @@ double AngularSeparation(double ra1, double dec1, double ra2, double dec2) {
 
 double GetObliquity() { return 0.4090927848297818; }
 
-void HorizontalToEquatorialAt(const ObserverLocation& site, double lst, double azimuth, double altitude, double* ra,
-                              double* dec) {
-    const double sinPhi = site.sinLatitude;
-    const double cosPhi = site.cosLatitude;
+void HorizontalToEquatorial(const Observer& observer, double lst, double azimuth, double altitude, double* ra,
+                            double* dec) {
+    const double sinPhi = observer.site.sinLatitude;
+    const double cosPhi = observer.site.cosLatitude;
     const double sinAlt = std::sin(altitude);
     const double cosAlt = std::cos(altitude);
     const double cosAz = std::cos(azimuth);
@@ -44,8 +44,4 @@ void HorizontalToEquatorialAt(const ObserverLocation& site, double lst, double a
     const double s = std::clamp(cosPhi * cosAlt * cosAz + sinPhi * sinAlt, -1.0, 1.0);
     if (ra) *ra = r;
     if (dec) *dec = std::asin(s) * kRadToDeg;
-}
-
-void HorizontalToEquatorial(double lst, double azimuth, double altitude, double* ra, double* dec) {
-    HorizontalToEquatorialAt(observerLocation, lst, azimuth, altitude, ra, dec);
 }

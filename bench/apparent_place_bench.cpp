@@ -92,14 +92,14 @@ void BM_ComputeApparentPosition(benchmark::State& state) {
     ResetAstrometryCaches();
     ResetApparentPlaceCaches();
     ResetHorizonCache();
-    const ObserverLocation site = BenchSite();
+    const Observer observer{BenchSite(), kDeltaT, 2024};
+    const Instant when = MakeInstant(observer, 2024, 3, 15, 21, 30, 0);
     const int mode = static_cast<int>(state.range(0));
     const auto& places = Places();
     size_t i = 0;
     for (auto _ : state) {
         double ra, dec, alt, az = 0;
-        ComputeApparentPositionAt(site, kDeltaT, places[i].ra, places[i].dec, &ra, &dec, &alt, &az, mode, 2024, 3, 15,
-                                  21, 30, 0);
+        ComputeApparentPosition(observer, when, places[i].ra, places[i].dec, mode, &ra, &dec, &alt, &az);
         benchmark::DoNotOptimize(ra);
         benchmark::DoNotOptimize(alt);
         i = (i + 1) & 1023;

@@ -258,9 +258,9 @@ int Planet(int n, ObjectRef* out, const Texts& texts, int withPosition) {
     if (n < 0 || n >= kNamedBodyCount) return 0;
     NewObject(out, kCatalogPlanet, n, 27, bodyNames[n], texts);
     if (withPosition) {
-        const ObservingDateTime& t = observingDateTime;
+        const Observer observer = CurrentObserver();
         BodyRecord body{};
-        if (!ComputePlanet(CurrentObserver(), &body, n, t.year, t.month, t.day, t.hour, t.minute, t.second)) return 0;
+        if (!ComputePlanet(observer, CurrentInstant(observer), &body, n)) return 0;
         out->ra = static_cast<float>(body.rightAscension);
         out->dec = static_cast<float>(body.declination);
         out->distance = static_cast<float>(body.distance);

@@ -248,8 +248,9 @@ void GotoChartObject() {
     int y, mo, d, h, mi, s;
     GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
     double ra = view.ra, dec = view.dec, altitude = 0.0, azimuth = 0.0;
-    ComputePointingPlace(CurrentObserver(), catalog, BodyNumber(view), view.ra, view.dec, y, mo, d, h, mi, s, &ra, &dec,
-                         &altitude, &azimuth);
+    const Observer observer = CurrentObserver();
+    ComputePointingPlace(observer, MakeInstant(observer, y, mo, d, h, mi, s), catalog, BodyNumber(view), view.ra,
+                         view.dec, &ra, &dec, &altitude, &azimuth);
     ChartScopeGoto(ra, dec, kModeNone);
 }
 
@@ -287,7 +288,8 @@ void ChartPositionInput(int controlId) {
             // Degrees typed, radians taken; the place of date found becomes the catalog
             // place the chart keeps its objects in.
             const double azimuth = r, altitude = d;
-            HorizontalToEquatorial(lst, azimuth * kDegToRadRounded, altitude * kDegToRadRounded, &r, &d);
+            HorizontalToEquatorial(CurrentObserver(), lst, azimuth * kDegToRadRounded,
+                                   altitude * kDegToRadRounded, &r, &d);
             ChartPlaceFromDate(&r, &d);
         }
         block.ra = static_cast<float>(r);

@@ -145,7 +145,7 @@ int CentreOnCurrentObject() {
     std::int32_t p = 0, q = 0;
     if (!ProjectPlace(view.ra, view.dec, static_cast<int>(view.catalog), &p, &q)) {
         double ra = 0.0, dec = 0.0;
-        HorizontalToEquatorial(chartClock.siderealTime, 0.0, kHalfPiRounded, &ra, &dec);
+        HorizontalToEquatorial(CurrentObserver(), chartClock.siderealTime, 0.0, kHalfPiRounded, &ra, &dec);
         ChartPlaceFromDate(&ra, &dec);  // the zenith of date, as a catalog place
         SelectChartRow(-1);
         record = -1;

@@ -138,8 +138,8 @@ DayEvents EventsOn(const Observer& observer, int year, int month, int day, doubl
         place(observer, &ra[i], &dec[i], y, m, d);
     }
     DayEvents e;
-    e.result = ComputeRiseSetMoving(observer, year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2],
-                                    altitude, &e.rise, &e.transit, &e.set);
+    e.result = ComputeRiseSetMoving(observer, MakeInstant(observer, year, month, day), ra[0], dec[0], ra[1], dec[1],
+                                    ra[2], dec[2], altitude, &e.rise, &e.transit, &e.set);
     e.allDay = RiseSetAllDay(e.result, e.rise, e.transit, e.set);
     return e;
 }

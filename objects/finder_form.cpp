@@ -133,9 +133,9 @@ int CatalogRow(int catalog) {
 void ComputeFinderPlace() {
     FinderEntry& f = F();
     const ObjectRef& o = objectSelection.object;
-    const ObservingDateTime& t = observingDateTime;
-    ComputeApparentPosition(CurrentObserver(), o.ra, o.dec, &f.ra, &f.dec, &f.altitude, &f.azimuth,
-                            preferences.word[pref::coordinateMode], t.year, t.month, t.day, t.hour, t.minute, t.second);
+    const Observer observer = CurrentObserver();
+    ComputeApparentPosition(observer, CurrentInstant(observer), o.ra, o.dec, preferences.word[pref::coordinateMode],
+                            &f.ra, &f.dec, &f.altitude, &f.azimuth);
 }
 
 void SetFound(const ObjectRef& o, std::uint32_t subIndex, const char* designation) {

@@ -286,8 +286,8 @@ void ShowObservingData() {
     if (timeOk) {
         const int mode = page == 2 || page == 7 ? kModeNone : preferences.word[pref::coordinateMode];
         double ra = 0, dec = 0, alt = 0, az = 0;
-        ComputeApparentPosition(CurrentObserver(), o.ra, o.dec, &ra, &dec, &alt, &az, mode, t.year, t.month, t.day,
-                                t.hour, t.minute, t.second);
+        const Observer observer = CurrentObserver();
+        ComputeApparentPosition(observer, CurrentInstant(observer), o.ra, o.dec, mode, &ra, &dec, &alt, &az);
         s.altitude = alt;
         SetField(kRa, HMSToStr(text, sizeof text, ra));
         SetField(kDec, DMSToStr(text, sizeof text, dec));

@@ -479,13 +479,13 @@ void DrawCometEphemeris() {
         }
         if (dayBar && columns.count > 0) {
             const CometPosition& p = places[static_cast<std::size_t>(i)];
-            double rise = 0, transit = 0, set = 0;
-            ComputeRiseSet(row.year, row.month, row.day, site.latitude, site.longitude, site.zoneMinutes,
-                           site.height, GetHorizonAltitude(), p.rightAscension, p.declination, &rise, &transit, &set);
+            const Observer observer = CurrentObserver();
+            const RiseSetTimes events = ComputeRiseSet(observer, MakeInstant(observer, row.year, row.month, row.day),
+                                                       GetHorizonAltitude(), p.rightAscension, p.declination);
             const int barX = columns.edge[columns.count - 1] + Sx(4);
             DrawDayBar(barX, y + (rowHeight - Sy(14)) / 2, width - Sx(5) - barX, Sy(14),
-                       static_cast<float>(s.hour + s.minute / 60.0), static_cast<float>(rise),
-                       static_cast<float>(transit), static_cast<float>(set));
+                       static_cast<float>(s.hour + s.minute / 60.0), static_cast<float>(events.rise),
+                       static_cast<float>(events.transit), static_cast<float>(events.set));
         }
     }
     SetFont(previousFont);

@@ -181,27 +181,28 @@ BodyDayEvents PlanetDayEvents(const Observer& observer, int body, int year, int 
             int y = year, m = month, d = day;
             AddDays(&y, &m, &d, i - 1);
             BodyRecord r{};
-            ComputePlanet(observer, &r, body, y, m, d, 0, 0, 0);
+            ComputePlanet(observer, MakeInstant(observer, y, m, d, 0, 0, 0), &r, body);
             ra[i] = r.rightAscension;
             dec[i] = r.declination;
         }
-        result = ComputeRiseSetMoving(observer, year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2],
-                                      kPlanetRiseSetAltitude, &e.rise, &e.transit, &e.set);
+        result = ComputeRiseSetMoving(observer, MakeInstant(observer, year, month, day), ra[0], dec[0], ra[1], dec[1],
+                                      ra[2], dec[2], kPlanetRiseSetAltitude, &e.rise, &e.transit, &e.set);
     }
     e.allDay = RiseSetAllDay(result, e.rise, e.transit, e.set);
     e.neverSets = result == kRiseSetNeverSets;
     if (e.neverSets) {
         // The moving-body search gives no transit for a body that stays up: the meridian
         // passage of its place, taken again at the passage found from its place at noon.
-        const ObserverLocation& site = observer.site;
+        // The bar's place is taken at sea level.
+        Observer seaLevel = observer;
+        seaLevel.site.height = 0;
         double t = 12.0;
         for (int pass = 0; pass < 2; ++pass) {
             const int minutes = std::clamp(static_cast<int>(std::lround(t * 60.0)), 0, 24 * 60 - 1);
             BodyRecord r{};
-            ComputePlanet(observer, &r, body, year, month, day, minutes / 60, minutes % 60, 0);
-            double rise = 0, set = 0;
-            ComputeRiseSet(year, month, day, site.latitude, site.longitude, site.zoneMinutes, 0, 0.0, r.rightAscension,
-                           r.declination, &rise, &t, &set);
+            ComputePlanet(observer, MakeInstant(observer, year, month, day, minutes / 60, minutes % 60, 0), &r, body);
+            t = ComputeRiseSet(seaLevel, MakeInstant(seaLevel, year, month, day), 0.0, r.rightAscension, r.declination)
+                    .transit;
         }
         e.transit = t;
     }
@@ -249,7 +250,7 @@ void DrawPlanetTable(int view) {
         SetForeColor(body % 2 == 0 ? C(41, 41, 140) : C(21, 21, 120));
         DrawRectangle(Bounds{0, y, area.width, rowHeight}, 0);
         BodyRecord r{};
-        ComputePlanet(observer, &r, body, s.year, s.month, s.day, s.hour, s.minute, 0);
+        ComputePlanet(observer, MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0), &r, body);
         DrawBodySymbol(body, Sx(9), y + rowHeight / 2);
         Text(bodyNames[body], Sx(19), y);
         char cells[7][24] = {};
@@ -418,7 +419,8 @@ void DrawEclipticView() {
     BodyRecord records[kBodyPluto + 1] = {};
     const Observer observer = CurrentObserver();
     for (int body = kBodySun; body <= kBodyPluto; ++body)
-        ComputePlanet(observer, &records[body], body, s.year, s.month, s.day, s.hour, s.minute, 0);
+        ComputePlanet(observer, MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0), &records[body],
+                      body);
     static constexpr int kOrder[10] = {kBodyPluto, kBodyNeptune, kBodyUranus,  kBodySaturn, kBodyJupiter,
                                        kBodyMars,  kBodySun,     kBodyMercury, kBodyVenus,  kBodyMoon};
     for (int body : kOrder) {

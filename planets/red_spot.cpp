@@ -145,8 +145,8 @@ int ComputeRedSpotTable(const Observer& observer, int year, int month, int day, 
         // Jupiter at 21:00 and the Sun at noon of this row's own date: over the weeks of a
         // table the Sun's hour angle at a clock time moves by about an hour.
         BodyRecord jupiter{}, sun{};
-        ComputePlanet(observer, &jupiter, kBodyJupiter, year, month, day, 21, 0, 0);
-        ComputePlanet(observer, &sun, kBodySun, year, month, day, 12, 0, 0);
+        ComputePlanet(observer, MakeInstant(observer, year, month, day, 21, 0, 0), &jupiter, kBodyJupiter);
+        ComputePlanet(observer, MakeInstant(observer, year, month, day, 12, 0, 0), &sun, kBodySun);
         int hours[kRedSpotTransits], minutes[kRedSpotTransits];
         ComputeRedSpotTransits(year, month, day, hours, minutes);
         for (int k = 0; k < kRedSpotTransits; ++k) {

@@ -101,8 +101,8 @@ void CorrectByPointingModel(const ClockNow& now, double azimuth, double altitude
     if (ApplyPointingModel(&az, &alt) != 0) return;
     const double lst = now.SiderealHours();
     double ra0 = 0.0, dec0 = 0.0, ra1 = 0.0, dec1 = 0.0;
-    HorizontalToEquatorial(lst, azimuth * kDegToRadRounded, altitude * kDegToRadRounded, &ra0, &dec0);
-    HorizontalToEquatorial(lst, az * kDegToRadRounded, alt * kDegToRadRounded, &ra1, &dec1);
+    HorizontalToEquatorial(CurrentObserver(), lst, azimuth * kDegToRadRounded, altitude * kDegToRadRounded, &ra0, &dec0);
+    HorizontalToEquatorial(CurrentObserver(), lst, az * kDegToRadRounded, alt * kDegToRadRounded, &ra1, &dec1);
     *raHours += std::remainder(ra1 - ra0, 24.0);
     *decDeg += dec1 - dec0;
 }
@@ -165,7 +165,8 @@ std::uint32_t ScopeGetPosition(double* first, double* second) {
             const double axis1 = altAz ? *first : *first * 15.0;
             MountToSky(Now().TimeDeg(), axis1, *second, first, second);
         } else if (altAz && !IsAligned()) {
-            HorizontalToEquatorial(Now().SiderealHours(), *first * kDegToRadRounded, *second * kDegToRadRounded, first, second);
+            HorizontalToEquatorial(CurrentObserver(), Now().SiderealHours(), *first * kDegToRadRounded, *second * kDegToRadRounded,
+                                   first, second);
         }
     }
     return read == 1 ? 1 : 0;
@@ -229,8 +230,10 @@ void ScopeGoto(double raHours, double decDeg, int mode) {
     double targetDec = std::nan("");
     double altitude = std::nan("");
     double azimuth = std::nan("");
-    ComputeApparentPosition(CurrentObserver(), raHours, decDeg, &targetRa, &targetDec, &altitude, &azimuth, mode,
-                            now.year, now.month, now.day, now.hour, now.minute, now.second);
+    const Observer observer = CurrentObserver();
+    ComputeApparentPosition(observer,
+                            MakeInstant(observer, now.year, now.month, now.day, now.hour, now.minute, now.second),
+                            raHours, decDeg, mode, &targetRa, &targetDec, &altitude, &azimuth);
     const int drive = Drive();
     const bool encoder = IsEncoderCode(drive);
 

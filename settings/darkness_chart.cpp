@@ -332,16 +332,18 @@ void DrawYearDarknessChart(const char* name, int catalog, int number, double ra,
                 objectDec = object.dec;
             }
         }
-        double rise = 0, transit = 0, set = 0;
-        ComputeRiseSet(y, m, day, site.latitude, site.longitude, dayOffset, site.height, 0.0, objectRa, objectDec,
-                       &rise, &transit, &set);
-        if (transit == 0.0) {
+        // The day's own zone offset: the chart crosses the daylight-saving changes.
+        Observer dayObserver{site};
+        dayObserver.site.zoneMinutes = static_cast<std::int16_t>(dayOffset);
+        const RiseSetTimes events =
+            ComputeRiseSet(dayObserver, MakeInstant(dayObserver, y, m, day), 0.0, objectRa, objectDec);
+        if (events.transit == 0.0) {
             for (Curve& curve : curves) curve.had = false;
             continue;
         }
-        PlotCurvePoint(curves[0], set, column, g);
-        PlotCurvePoint(curves[1], rise, column, g);
-        PlotCurvePoint(curves[2], transit, column, g);
+        PlotCurvePoint(curves[0], events.set, column, g);
+        PlotCurvePoint(curves[1], events.rise, column, g);
+        PlotCurvePoint(curves[2], events.transit, column, g);
     }
 
     // Hour lines with their labels at the left.

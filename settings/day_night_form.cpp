@@ -85,8 +85,8 @@ struct SunDay {
 SunDay SunEvents(const Observer& observer, const double ra[3], const double dec[3], int year, int month, int day,
                  double altitude) {
     SunDay d;
-    d.result = ComputeRiseSetMoving(observer, year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2],
-                                    altitude, &d.rise, &d.transit, &d.set);
+    d.result = ComputeRiseSetMoving(observer, MakeInstant(observer, year, month, day), ra[0], dec[0], ra[1], dec[1],
+                                    ra[2], dec[2], altitude, &d.rise, &d.transit, &d.set);
     return d;
 }
 

@@ -177,10 +177,10 @@ void DrawBodyPhaseDisc(int body, int year, int month, int day, int hour, int min
                        int y, int* percent, int* diameterSeconds, int* elongation) {
     BodyRecord today{}, yesterday{};
     const Observer observer = CurrentObserver();
-    ComputePlanet(observer, &today, body, year, month, day, hour, minute, 0);
+    ComputePlanet(observer, MakeInstant(observer, year, month, day, hour, minute, 0), &today, body);
     int py = year, pm = month, pd = day;
     AddDays(&py, &pm, &pd, -1);
-    ComputePlanet(observer, &yesterday, body, py, pm, pd, hour, minute, 0);
+    ComputePlanet(observer, MakeInstant(observer, py, pm, pd, hour, minute, 0), &yesterday, body);
     const double pct = today.illuminatedFraction * 100.0;
     const int p = static_cast<int>(std::lround(pct));
     if (percent) *percent = p;

@@ -112,8 +112,9 @@ void DrawChartInfoLines(double lst, ChartView* view) {
     double ra = view->ra, dec = view->dec, altitude = 0.0, azimuth = 0.0;
     // A body's or a comet's place is already of date: it is shown as it stands.
     const int mode = IsPlaceOfDate(static_cast<int>(view->catalog)) ? kModeNone : preferences.word[pref::coordinateMode];
-    ComputeApparentPosition(CurrentObserver(), view->ra, view->dec, &ra, &dec, &altitude, &azimuth, mode, t.year,
-                            t.month, t.day, t.hour, t.minute, t.second);
+    const Observer observer = CurrentObserver();
+    ComputeApparentPosition(observer, CurrentInstant(observer), view->ra, view->dec, mode, &ra, &dec, &altitude,
+                            &azimuth);
 
     char first[32], second[32], line[128];
     if (ChartSetting(pref::mountType) != 0) {

@@ -598,7 +598,8 @@ void DrawFinderChart(const ObjectRef& object, const char* name, const Bounds& re
         // Projecting the stars steps the chart's clock, which moves the observing time (to
         // the device clock when the chart never ran): the forms' instant stays as it was.
         const ObservingDateTime kept = observingDateTime;
-        BuildSkyMatrix(year, month, day, hour, minute, 0);
+        const Observer observer = CurrentObserver();
+        BuildSkyMatrix(observer, MakeInstant(observer, year, month, day, hour, minute, 0));
         // Marked -1: the chart's next UpdateSkyForDate rebuilds for its own instant, and
         // ProjectToChart goes through the horizon rows meanwhile.
         key = SkyCacheKey{-1, year, month, day, hour, minute, observerLocation.zoneMinutes, 0, observerLocation.latitude,

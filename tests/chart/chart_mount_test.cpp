@@ -122,7 +122,8 @@ protected:
         const int g = GetDpiFactor();
         float azimuth = 0.0f, altitude = 0.0f;
         PixelToAltAz(x / g, y / g, &azimuth, &altitude);
-        HorizontalToEquatorial(chartClock.siderealTime, azimuth * test_units::kDeg, altitude * test_units::kDeg, ra, dec);
+        HorizontalToEquatorial(CurrentObserver(), chartClock.siderealTime, azimuth * test_units::kDeg,
+                               altitude * test_units::kDeg, ra, dec);
     }
     // The same on the sky view the chart drew last: the views with a horizon give the place
     // of date under a pixel through the horizon alone; the equatorial view draws the catalog
@@ -442,7 +443,8 @@ TEST_F(ChartMountTest, GotoSendsTheChosenObjectOnly) {
             Call([&] {
                 int y, mo, d, h, mi, s;
                 GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-                ComputeBodyPointingPlace(CurrentObserver(), r.objectNumber, y, mo, d, h, mi, s, &bodyRa, &bodyDec);
+                ComputeBodyPointingPlace(CurrentObserver(), MakeInstant(CurrentObserver(), y, mo, d, h, mi, s),
+                                         r.objectNumber, &bodyRa, &bodyDec);
             });
             EXPECT_LT(AngularSeparation(mount.gotoRa, mount.gotoDec, bodyRa, bodyDec), 0.01);
         }

@@ -410,7 +410,7 @@ TEST_F(Dispatcher, GetPositionThroughTheModelOrTheSite) {
     ASSERT_EQ(ScopeGetPosition(&first, &second), 1u);
     EXPECT_EQ(calls, (Calls{"Encoder.connect", "Encoder.queryAltAz"}));
     double ra = 0, dec = 0;
-    HorizontalToEquatorial(LocalSiderealTime(2024, 5, 10, 22, 30, 0, -11.0, 120), 120.0 * kDegToRadRounded,
+    HorizontalToEquatorial(CurrentObserver(), LocalSiderealTime(2024, 5, 10, 22, 30, 0, -11.0, 120), 120.0 * kDegToRadRounded,
                            35.0 * kDegToRadRounded, &ra, &dec);
     EXPECT_DOUBLE_EQ(first, ra);
     EXPECT_DOUBLE_EQ(second, dec);
