@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "astro/precession_nutation.h"
+#include "core/angle_units.h"
 
 int FindConstellation(double ra, double dec, double jd) {
     const double a = ra * 0.26179938779914946;
-    const double d = dec * 0.0174532925199433;
+    const double d = dec * kDegToRadRounded;
     const double v[3] = {std::cos(d) * std::cos(a), std::cos(d) * std::sin(a), std::sin(d)};
     double w[3];
     Precession(jd, v, kB1875JulianDay, w);

@@ -129,13 +129,12 @@ void EquToHor(double jd, double deltaT, double, double, const SiteInfo& site, do
     }
 }
 
-void ComputeApparentPositionAt(const ObserverLocation& site, double deltaT, double ra, double dec, double* outRa,
-                               double* outDec, double* altitude, double* azimuth, int mode, int year, int month,
-                               int day, int hour, int minute, int second) {
+void ComputeApparentPosition(const Observer& observer, const Instant& when, double ra, double dec, int mode,
+                             double* outRa, double* outDec, double* altitude, double* azimuth) {
     mode = std::clamp(mode, static_cast<int>(kModeNone), static_cast<int>(kModeTopocentricRefracted));
-    apparentSite = SiteInfoOf(site);
-    const double jdUt = DateTimeToJD(year, month, day, hour, minute, second, site.zoneMinutes);
-    const double jd = jdUt + deltaT / 86400.0;
+    apparentSite = SiteInfoOf(observer.site);
+    const double deltaT = when.deltaT;
+    const double jd = when.jdTt;
 
     double placeRa = ra, placeDec = dec;
     bool geocentric = mode == kModeGeocentric || mode == kModeGeocentricRefracted;
@@ -162,31 +161,23 @@ void ComputeApparentPositionAt(const ObserverLocation& site, double deltaT, doub
     *altitude = 90.0 - zd;
 }
 
-void ComputeApparentPosition(const Observer& observer, double ra, double dec, double* outRa, double* outDec,
-                             double* altitude, double* azimuth, int mode, int year, int month, int day, int hour,
-                             int minute, int second) {
-    ComputeApparentPositionAt(observer.site, ObserverDeltaT(observer, year, month, day), ra, dec, outRa, outDec,
-                              altitude, azimuth, mode, year, month, day, hour, minute, second);
-}
-
-bool ComputeBodyPointingPlace(const Observer& observer, int bodyIndex, int year, int month, int day, int hour,
-                              int minute, int second, double* raHours, double* decDeg) {
+bool ComputeBodyPointingPlace(const Observer& observer, const Instant& when, int bodyIndex, double* raHours,
+                              double* decDeg) {
     BodyRecord body{};
-    if (!ComputePlanetAt(observer.site, ObserverDeltaT(observer, year, month, day), kModeTopocentric, &body, bodyIndex,
-                         year, month, day, hour, minute, second))
+    if (!ComputePlanetAt(observer.site, when.deltaT, kModeTopocentric, &body, bodyIndex, when.year, when.month,
+                         when.day, when.hour, when.minute, when.second))
         return false;
     double altitude = 0.0, azimuth = 0.0;
-    ComputeRefractedPlaceOfDate(observer, body.rightAscension, body.declination, year, month, day, hour, minute, second,
-                                raHours, decDeg, &altitude, &azimuth);
+    ComputeRefractedPlaceOfDate(observer, when, body.rightAscension, body.declination, raHours, decDeg, &altitude,
+                                &azimuth);
     return true;
 }
 
-void ComputeRefractedPlaceOfDate(const Observer& observer, double ra, double dec, int year, int month, int day,
-                                 int hour, int minute, int second, double* outRa, double* outDec, double* altitude,
-                                 double* azimuth) {
+void ComputeRefractedPlaceOfDate(const Observer& observer, const Instant& when, double ra, double dec, double* outRa,
+                                 double* outDec, double* altitude, double* azimuth) {
     const ObserverLocation& site = observer.site;
-    const double deltaT = ObserverDeltaT(observer, year, month, day);
-    const double jd = DateTimeToJD(year, month, day, hour, minute, second, site.zoneMinutes) + deltaT / 86400.0;
+    const double deltaT = when.deltaT;
+    const double jd = when.jdTt;
     double zd = 0.0, az = 0.0, r = ra, d = dec;
     EquToHor(jd, deltaT, 0.0, 0.0, SiteInfoOf(site), ra, dec, kRefractionSite, &zd, &az, &r, &d);
     *outRa = r;
@@ -195,9 +186,10 @@ void ComputeRefractedPlaceOfDate(const Observer& observer, double ra, double dec
     *azimuth = az;
 }
 
-void HorizonMatrixAt(const ObserverLocation& site, int year, int month, int day, int hour, int minute, int second,
-                     double M[9]) {
-    const double lst = LocalSiderealTime(year, month, day, hour, minute, second, site.longitude, site.zoneMinutes);
+void HorizonMatrix(const Observer& observer, const Instant& when, double M[9]) {
+    const ObserverLocation& site = observer.site;
+    const double lst = LocalSiderealTime(when.year, when.month, when.day, when.hour, when.minute, when.second,
+                                         site.longitude, site.zoneMinutes);
     double H = 12.0 - lst;
     if (H < 0) H += 24.0;
     const double theta = H * 0.26179938779914946;
@@ -213,10 +205,6 @@ void HorizonMatrixAt(const ObserverLocation& site, int year, int month, int day,
     M[6] = st * cf;
     M[7] = -ct * cf;
     M[8] = sf;
-}
-
-void HorizonMatrix(int year, int month, int day, int hour, int minute, int second, double M[9]) {
-    HorizonMatrixAt(observerLocation, year, month, day, hour, minute, second, M);
 }
 
 void ResetHorizonCache() { horizonFrameCache = HorizonFrameCache{}; }

@@ -19,33 +19,26 @@ enum CoordinateMode {
 };
 
 // A J2000.0 right ascension (hours) and declination (degrees), or a place of date for
-// mode −1, seen from `site` with Delta T (TT − UT1, seconds) at a local civil time in the
-// site's zone: outRa (hours, [0, 24); mode −1 hands the given place back) and outDec of
-// date, refracted in modes 1 and 3, with the altitude and azimuth. Modes below −1 count as
-// −1, above 3 as 3. The topocentric modes fall back to the geocentric reduction (keeping
-// their refraction) where the solar-system ephemeris does not reach (before 1694 and
-// after 2296). At the zenith the azimuth keeps the value it had.
-void ComputeApparentPositionAt(const ObserverLocation& site, double deltaT, double ra, double dec, double* outRa,
-                               double* outDec, double* altitude, double* azimuth, int mode, int year, int month,
-                               int day, int hour, int minute, int second);
-// The same for an observer, with its Delta T of the date.
-void ComputeApparentPosition(const Observer& observer, double ra, double dec, double* outRa, double* outDec,
-                             double* altitude, double* azimuth, int mode, int year, int month, int day, int hour,
-                             int minute, int second);
+// mode −1, seen by the observer at an instant: outRa (hours, [0, 24); mode −1 hands the
+// given place back) and outDec of date, refracted in modes 1 and 3, with the altitude and
+// azimuth. Modes below −1 count as −1, above 3 as 3. The topocentric modes fall back to the
+// geocentric reduction (keeping their refraction) where the solar-system ephemeris does not
+// reach (before 1694 and after 2296). At the zenith the azimuth keeps the value it had.
+void ComputeApparentPosition(const Observer& observer, const Instant& when, double ra, double dec, int mode,
+                             double* outRa, double* outDec, double* altitude, double* azimuth);
 
 // Where a telescope is sent for a solar-system body (`BodyIndex`, astro/planet_positions.h)
 // at a local civil time, from the observer's site: its topocentric place of date, refracted
 // for the site's temperature and pressure, as mode 3 gives a catalog place. False (nothing
 // written) for a body or date the ephemeris does not give.
-bool ComputeBodyPointingPlace(const Observer& observer, int bodyIndex, int year, int month, int day, int hour,
-                              int minute, int second, double* raHours, double* decDeg);
+bool ComputeBodyPointingPlace(const Observer& observer, const Instant& when, int bodyIndex, double* raHours,
+                              double* decDeg);
 // Where a telescope is sent for a place that is already of date (a body's, a comet's): the
 // place refracted for the site's temperature and pressure at a local civil time, as mode 3
 // refracts a catalog place, with its altitude and azimuth (degrees). Nothing else is added:
 // the place is taken to date once, where it was computed.
-void ComputeRefractedPlaceOfDate(const Observer& observer, double ra, double dec, int year, int month, int day,
-                                 int hour, int minute, int second, double* outRa, double* outDec, double* altitude,
-                                 double* azimuth);
+void ComputeRefractedPlaceOfDate(const Observer& observer, const Instant& when, double ra, double dec, double* outRa,
+                                 double* outDec, double* altitude, double* azimuth);
 
 // Refraction options of EquToHor.
 enum RefractionOption {
@@ -71,8 +64,4 @@ void RotateAboutPole(double gst, const double in[3], double out[3]);
 // Sky matrix from the true equator of date to the local horizon of `site` at a local civil
 // time in its zone. Applied to (cos δ sin α, cos δ cos α, sin δ) it gives a westward, a
 // northward and an upward component: (−cos a sin A, cos a cos A, sin a).
-void HorizonMatrixAt(const ObserverLocation& site, int year, int month, int day, int hour, int minute, int second,
-                     double M[9]);
-// The same at the current site (`observerLocation`).
-void HorizonMatrix(int year, int month, int day, int hour, int minute, int second, double M[9]);
-
+void HorizonMatrix(const Observer& observer, const Instant& when, double M[9]);

@@ -1,6 +1,7 @@
 #include "astro/observer.h"
 
 #include "astro/time_scales.h"
+#include "core/calendar.h"
 #include "core/observing_time.h"
 
 Observer CurrentObserver() {
@@ -13,4 +14,17 @@ Observer CurrentObserver() {
 
 double ObserverDeltaT(const Observer& observer, int year, int month, int day) {
     return DeltaTSeconds(year, month, day, observer.userDeltaT, observer.observingYear);
+}
+
+Instant MakeInstant(const Observer& observer, int year, int month, int day, int hour, int minute, int second) {
+    Instant t{year, month, day, hour, minute, second};
+    t.deltaT = ObserverDeltaT(observer, year, month, day);
+    t.jdUt = DateTimeToJD(year, month, day, hour, minute, second, observer.site.zoneMinutes);
+    t.jdTt = t.jdUt + t.deltaT / 86400.0;
+    return t;
+}
+
+Instant CurrentInstant(const Observer& observer) {
+    const ObservingDateTime& t = observingDateTime;
+    return MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute, t.second);
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The observer a computation works for: the site and the Delta T of its dates. The forms,
-// which own the user's choice, build it from the settings (CurrentObserver) and pass it to
-// the computations; a computation reads no site or Delta T of its own, so the same inputs
-// always give the same result and a cache keyed on them knows when it is stale.
+// The observer a computation works for (the site and the Delta T of its dates) and the
+// instant it works at (the site's civil time with its UT and TT). The forms, which own the
+// user's choice, build both from the settings (CurrentObserver, CurrentInstant) and pass them
+// to the computations; a computation reads no site, time or Delta T of its own, so the same
+// inputs always give the same result and a cache keyed on them knows when it is stale.
 #include "core/settings.h"
 
 struct Observer {
@@ -16,3 +17,25 @@ Observer CurrentObserver();
 
 // TT - UT in seconds for a date, as DeltaTSeconds gives it for the observer's values.
 double ObserverDeltaT(const Observer& observer, int year, int month, int day);
+
+// An instant at the observer's site: its local civil time, and the Julian days in UT and TT
+// it stands for. Delta T is applied once, where the instant is made, so every computation
+// given it uses the same TT.
+struct Instant {
+    int year = 0;
+    int month = 1;        // 1..12
+    int day = 1;          // 1..31
+    int hour = 0;         // 0..23
+    int minute = 0;       // 0..59
+    int second = 0;       // 0..59
+    double deltaT = 0.0;  // TT - UT, seconds, the observer's for the date
+    double jdUt = 0.0;    // the civil time less the site's zone offset
+    double jdTt = 0.0;    // jdUt + deltaT
+};
+
+// The instant of a local civil time at the observer's site, with the observer's Delta T of
+// the date.
+Instant MakeInstant(const Observer& observer, int year, int month, int day, int hour = 0, int minute = 0,
+                    int second = 0);
+// The observing time as the settings hold it now, at the observer's site.
+Instant CurrentInstant(const Observer& observer);

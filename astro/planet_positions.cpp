@@ -76,7 +76,7 @@ void ShadowCentre(BodyRecord* record, double T) {
     GetMoonEclipticPosition(T, &moonLon, &moonLat, &moonDistance);
     double L, B, R;
     GetSunEclipticPosition(T, &L, &B, &R);
-    const double lon = L + 3.141592653589793 + (dpsi / 3600.0 - 0.005691611111111111) * kDegToRad;
+    const double lon = L + kPi + (dpsi / 3600.0 - 0.005691611111111111) * kDegToRad;
     const double lat = -B;
     double a = std::atan2(std::cos(e) * std::sin(lon) - std::sin(e) * std::tan(lat), std::cos(lon));
     if (a < 0.0) a += kTwoPi;
@@ -215,7 +215,7 @@ int ComputeBodyAnalyticAt(const ObserverLocation& site, double deltaT, int coord
     }
     EquatorialToEcliptic(record->rightAscension, record->declination, eps1900, &record->eclipticLongitude,
                          &record->eclipticLatitude);
-    double hours = record->rightAscension * 12.0 / 3.141592653589793;
+    double hours = record->rightAscension * 12.0 / kPi;
     while (hours < 0.0) hours += 24.0;
     while (hours >= 24.0) hours -= 24.0;
     record->rightAscension = hours;
@@ -266,9 +266,7 @@ int ComputePlanetAt(const ObserverLocation& site, double deltaT, int coordinateM
     return 1;
 }
 
-int ComputePlanet(const Observer& observer, BodyRecord* record, int bodyIndex, int year, int month, int day, int hour,
-                  int minute, int second) {
-    return ComputePlanetAt(observer.site, ObserverDeltaT(observer, year, month, day),
-                           preferences.word[pref::coordinateMode], record, bodyIndex, year, month, day, hour, minute,
-                           second);
+int ComputePlanet(const Observer& observer, const Instant& when, BodyRecord* record, int bodyIndex) {
+    return ComputePlanetAt(observer.site, when.deltaT, preferences.word[pref::coordinateMode], record, bodyIndex,
+                           when.year, when.month, when.day, when.hour, when.minute, when.second);
 }

@@ -52,9 +52,8 @@ struct BodyRecord {
 // defined record: distance, places, elongation and diameter 0, fraction 1, magnitude kept.
 int ComputePlanetAt(const ObserverLocation& site, double deltaT, int coordinateMode, BodyRecord* record,
                     int bodyIndex, int year, int month, int day, int hour, int minute, int second);
-// The same for an observer, with its Delta T of the date and the user's coordinate mode.
-int ComputePlanet(const Observer& observer, BodyRecord* record, int bodyIndex, int year, int month, int day, int hour,
-                  int minute, int second);
+// The same for an observer at an instant (with its Delta T) in the user's coordinate mode.
+int ComputePlanet(const Observer& observer, const Instant& when, BodyRecord* record, int bodyIndex);
 
 // The analytic branch for the Sun (0), the Moon (1), Pluto (9) and the shadow's centre
 // (13) at a terrestrial-time Julian day, seen from `site` in the topocentric modes; Delta T

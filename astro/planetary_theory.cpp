@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "astro/precession_nutation.h"
 #include "core/angle_units.h"
 #include "astro/tables/plan94_tables.h"
 #include "astro/tables/planets_1900_elements.h"
@@ -18,9 +19,9 @@ namespace {
 // Simon et al. (1994)
 
 constexpr double kGaussK = 0.01720209895;
-// Obliquity of J2000.0 (84381.448"), for the rotation to the equator.
-constexpr double kSinObliquityJ2000 = 0.3977771559319137;
-constexpr double kCosObliquityJ2000 = 0.9174820620691818;
+// The obliquity of J2000.0's sine and cosine, for the rotation to the equator.
+const double kSinObliquityJ2000 = std::sin(kObliquityJ2000);
+const double kCosObliquityJ2000 = std::cos(kObliquityJ2000);
 constexpr int kMaxPlan94KeplerSteps = 10;
 
 // Turns the sine and cosine of an angle on by a step: by the Taylor series of the step's

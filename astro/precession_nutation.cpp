@@ -290,7 +290,7 @@ void ComputeEarthTilt(double jd, double* meanObliquity, double* trueObliquity,
         cache.tiltJD = jd;
         cache.tiltValid = true;
     }
-    const double meanArcsec = 84381.448 + T * (-46.815 + T * (-0.00059 + 0.001813 * T));
+    const double meanArcsec = kObliquityJ2000Arcsec + T * (-46.815 + T * (-0.00059 + 0.001813 * T));
     if (meanObliquity) *meanObliquity = meanArcsec / 3600.0;
     if (trueObliquity) *trueObliquity = (meanArcsec + cache.tiltDeps) / 3600.0;
     if (equationOfEquinoxes) {

@@ -117,8 +117,11 @@ double ComputeAzimuth(double lst, double ra, double dec, double latitude) {
     return A * kRadToDeg;
 }
 
-int ComputeRiseSet(int year, int month, int day, double latitude, double longitude, int offsetMinutes, int height,
-                   double altitude, double ra, double dec, double* rise, double* transit, double* set) {
+RiseSetTimes ComputeRiseSet(const Observer& observer, const Instant& date, double altitude, double ra, double dec) {
+    const ObserverLocation& site = observer.site;
+    const int year = date.year, month = date.month, day = date.day;
+    const double latitude = site.latitude, longitude = site.longitude;
+    const int offsetMinutes = site.zoneMinutes, height = site.height;
     // A site below sea level sees no lower horizon than one at sea level.
     const double dip = height > 0 ? std::acos(kEarthRadiusMetres / (kEarthRadiusMetres + height)) : 0.0;
     const double lst12 = SiderealTimeAtNoon(year, month, day, longitude, offsetMinutes);
@@ -131,16 +134,8 @@ int ComputeRiseSet(int year, int month, int day, double latitude, double longitu
     const double h = altitude * kDegToRad - (dip + kHorizonAllowance);
     const double phi = latitude * kDegToRad, d = dec * kDegToRad;
     const double cosH0 = (std::sin(h) - std::sin(phi) * std::sin(d)) / (std::cos(phi) * std::cos(d));
-    if (cosH0 < -1.0) {
-        *rise = 0.0;
-        *transit = t;
-        *set = kNeverSetsHour;
-        return 0;
-    }
-    if (!(cosH0 <= 1.0)) {  // also the undefined case at a pole
-        *rise = *transit = *set = 0.0;
-        return 0;
-    }
+    if (cosH0 < -1.0) return RiseSetTimes{RiseSetStatus::kNeverSets, 0.0, t, kNeverSetsHour};
+    if (!(cosH0 <= 1.0)) return RiseSetTimes{};  // also the undefined case at a pole
     // A rise before midnight or a set after it is replaced by the one of the neighbouring
     // transit that falls on this date, a sidereal day away.
     const double H0 = std::acos(cosH0) * kRadToDeg / 15.0 / kSiderealRate;
@@ -148,10 +143,7 @@ int ComputeRiseSet(int year, int month, int day, double latitude, double longitu
     if (r < 0.0) r += kSiderealDayHours;
     double s = t + H0;
     if (s > 24.0) s -= kSiderealDayHours;
-    *rise = r;
-    *transit = t;
-    *set = s;
-    return 0;
+    return RiseSetTimes{RiseSetStatus::kRisesAndSets, r, t, s};
 }
 
 bool RiseSetAllDay(int result, double rise, double transit, double set) {
@@ -329,11 +321,11 @@ int ComputeSunRiseSetAt(const ObserverLocation& site, double deltaT, int year, i
                                   kSunRiseSetAltitude, rise, transit, set);
 }
 
-int ComputeRiseSetMoving(const Observer& observer, int year, int month, int day, int hour, int minute, int second,
-                         double ra1, double dec1, double ra2, double dec2, double ra3, double dec3, double altitude,
-                         double* rise, double* transit, double* set) {
-    return ComputeRiseSetMovingAt(observer.site, ObserverDeltaT(observer, year, month, day), year, month, day, hour,
-                                  minute, second, ra1, dec1, ra2, dec2, ra3, dec3, altitude, rise, transit, set);
+int ComputeRiseSetMoving(const Observer& observer, const Instant& from, double ra1, double dec1, double ra2,
+                         double dec2, double ra3, double dec3, double altitude, double* rise, double* transit,
+                         double* set) {
+    return ComputeRiseSetMovingAt(observer.site, from.deltaT, from.year, from.month, from.day, from.hour, from.minute,
+                                  from.second, ra1, dec1, ra2, dec2, ra3, dec3, altitude, rise, transit, set);
 }
 
 int ComputeMoonRiseSet(const Observer& observer, int year, int month, int day, double* rise, double* transit,

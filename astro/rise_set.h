@@ -39,12 +39,26 @@ double ComputeAltitude(double lst, double ra, double dec, double latitude);
 // Degrees 0..360 from north through east.
 double ComputeAzimuth(double lst, double ra, double dec, double latitude);
 
-// Rise, transit and set of a fixed place on a local date at a site (latitude degrees,
-// longitude degrees west, zone offset minutes local minus UT, height metres) for the
+// Which of the table's cases a fixed place's events fall in.
+enum class RiseSetStatus {
+    kRisesAndSets,
+    kNeverSets,   // rise 0, transit, set 23.99
+    kNeverRises,  // rise 0, transit 0, set 0 (also a place at a pole)
+};
+
+// A fixed place's events on a date, in solar hours, with the case they fall in.
+struct RiseSetTimes {
+    RiseSetStatus status = RiseSetStatus::kNeverRises;
+    double rise = 0.0;
+    double transit = 0.0;
+    double set = 0.0;
+};
+
+// Rise, transit and set of a fixed place on the instant's local date (its time of day is
+// not used) at the observer's site (latitude, longitude, zone offset, height) for the
 // altitude of the event; the horizon is lowered by the dip for a positive height and by a
-// further 0.61 degrees. Times are solar hours. Always returns 0.
-int ComputeRiseSet(int year, int month, int day, double latitude, double longitude, int offsetMinutes, int height,
-                   double altitude, double ra, double dec, double* rise, double* transit, double* set);
+// further 0.61 degrees.
+RiseSetTimes ComputeRiseSet(const Observer& observer, const Instant& date, double altitude, double ra, double dec);
 
 // Whether a moving-body result says the body stays below or above the limit all day, so
 // that the date has neither a rise nor a set (the first two rows of the table above).
@@ -76,10 +90,11 @@ int ComputeSunRiseSetAt(const ObserverLocation& site, double deltaT, int year, i
                         double* transit, double* set, double* twilightEnd);
 
 // The same four for an observer, with its Delta T of each date: what the forms call with
-// the user's observer (CurrentObserver).
-int ComputeRiseSetMoving(const Observer& observer, int year, int month, int day, int hour, int minute, int second,
-                         double ra1, double dec1, double ra2, double dec2, double ra3, double dec3, double altitude,
-                         double* rise, double* transit, double* set);
+// the user's observer (CurrentObserver). The moving body's places are counted from the
+// instant `from` (its local midnight), whose Delta T serves.
+int ComputeRiseSetMoving(const Observer& observer, const Instant& from, double ra1, double dec1, double ra2,
+                         double dec2, double ra3, double dec3, double altitude, double* rise, double* transit,
+                         double* set);
 int ComputeMoonRiseSet(const Observer& observer, int year, int month, int day, double* rise, double* transit,
                        double* set, double* dec);
 int ComputeMoonRiseSetTransit(const Observer& observer, int year, int month, int day, double* rise, double* transit,

@@ -2,7 +2,7 @@
 // Small coordinate helpers: the angle between two equatorial positions, the mean
 // obliquity of the ecliptic at J2000.0, and a horizontal position at a site turned into
 // right ascension and declination.
-#include "core/settings.h"
+#include "astro/observer.h"
 
 // Angle between two positions (right ascensions in hours, declinations in degrees), in
 // degrees 0 to 180.
@@ -13,9 +13,7 @@ double GetObliquity();
 
 // For the local sidereal time (hours) and an azimuth (from north through east) and
 // altitude in radians, writes the right ascension in hours (0 to 24) and the declination
-// in degrees at `site` (through the sine and cosine of its latitude). Either output may
-// be null.
-void HorizontalToEquatorialAt(const ObserverLocation& site, double lst, double azimuth, double altitude, double* ra,
-                              double* dec);
-// The same at the current site (`observerLocation`).
-void HorizontalToEquatorial(double lst, double azimuth, double altitude, double* ra, double* dec);
+// in degrees at the observer's site (through the sine and cosine of its latitude). Either
+// output may be null.
+void HorizontalToEquatorial(const Observer& observer, double lst, double azimuth, double altitude, double* ra,
+                            double* dec);

@@ -12,6 +12,7 @@
 #include "astro/horizontal_internal.h"
 #include "astro/precession_nutation.h"
 #include "astro/precession_nutation_internal.h"
+#include "core/angle_units.h"
 #include "core/settings.h"
 
 namespace {
@@ -29,7 +30,7 @@ const std::vector<Place>& Places() {
             state = state * 1664525u + 1013904223u;
             return (state >> 8) / 16777216.0;
         };
-        for (int i = 0; i < 1024; ++i) p.push_back({24.0 * next(), std::asin(2.0 * next() - 1.0) * 57.29577951308232});
+        for (int i = 0; i < 1024; ++i) p.push_back({24.0 * next(), std::asin(2.0 * next() - 1.0) * kRadToDeg});
         return p;
     }();
     return places;
@@ -91,14 +92,14 @@ void BM_ComputeApparentPosition(benchmark::State& state) {
     ResetAstrometryCaches();
     ResetApparentPlaceCaches();
     ResetHorizonCache();
-    const ObserverLocation site = BenchSite();
+    const Observer observer{BenchSite(), kDeltaT, 2024};
+    const Instant when = MakeInstant(observer, 2024, 3, 15, 21, 30, 0);
     const int mode = static_cast<int>(state.range(0));
     const auto& places = Places();
     size_t i = 0;
     for (auto _ : state) {
         double ra, dec, alt, az = 0;
-        ComputeApparentPositionAt(site, kDeltaT, places[i].ra, places[i].dec, &ra, &dec, &alt, &az, mode, 2024, 3, 15,
-                                  21, 30, 0);
+        ComputeApparentPosition(observer, when, places[i].ra, places[i].dec, mode, &ra, &dec, &alt, &az);
         benchmark::DoNotOptimize(ra);
         benchmark::DoNotOptimize(alt);
         i = (i + 1) & 1023;

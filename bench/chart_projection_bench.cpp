@@ -88,7 +88,8 @@ void BM_BuildSkyMatrixAndStars(benchmark::State& state) {
     Setup();
     for (auto _ : state) {
         const ObservingDateTime& t = observingDateTime;
-        BuildSkyMatrix(t.year, t.month, t.day, t.hour, t.minute, t.second);
+        const Observer observer = CurrentObserver();
+        BuildSkyMatrix(observer, CurrentInstant(observer));
         ProjectStarTable();
     }
     state.SetItemsProcessed(state.iterations() * GetStarTableCount());

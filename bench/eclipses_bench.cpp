@@ -149,7 +149,7 @@ void BM_SelectSolarEclipse(benchmark::State& state) {
     const EclipseEntry listed{1, 4.0, 2024, 4, 8, 18, 20, 0, 0, -1};
     for (auto _ : state) {
         EclipseEntry entry = listed;
-        ComputeSolarEntry(&entry);
+        ComputeSolarEntry(CurrentObserver(), &entry);
         benchmark::DoNotOptimize(entry.duration);
     }
     FreeSunTable();
@@ -201,7 +201,7 @@ struct MapPageBench {
         CreateSchemeBrushes();
         SetObservingYear(2024);
         SetPreferenceFloat(pref::deltaTUser, 69.0f);
-        ComputeSolarEntry(&entry);
+        ComputeSolarEntry(CurrentObserver(), &entry);
         EclipseFormState& formState = eclipseForm;
         ComputedEclipse& computed = computedEclipse;
         GetScreenSize(&formState.formWidth, &formState.formHeight);
@@ -232,7 +232,8 @@ struct MapPageBench {
         formState.mapHalves.pictures = PictureCacheGeneration();
         screen = CreateOffscreen(formState.formWidth, formState.formHeight);
         computed.trackTable = static_cast<TrackRecord*>(std::calloc(kTrackCapacity, sizeof(TrackRecord)));
-        computed.trackCount = ComputeEclipseTrack(computed.elements, entry, computed.trackTable, kTrackCapacity);
+        computed.trackCount =
+            ComputeEclipseTrack(CurrentObserver(), computed.elements, entry, computed.trackTable, kTrackCapacity);
     }
     ~MapPageBench() {
         SetDrawWindow(nullptr);
@@ -251,8 +252,9 @@ void BM_ComputeEclipseTrack(benchmark::State& state) {
     MapPageBench bench;
     auto table = std::make_unique<TrackRecord[]>(kTrackCapacity);
     int count = 0;
+    const Observer observer = CurrentObserver();
     for (auto _ : state) {
-        count = ComputeEclipseTrack(computedEclipse.elements, bench.entry, table.get(), kTrackCapacity);
+        count = ComputeEclipseTrack(observer, computedEclipse.elements, bench.entry, table.get(), kTrackCapacity);
         benchmark::DoNotOptimize(count);
     }
     state.SetLabel(std::to_string(count) + " records; target under 150 ms");

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "astro/lunar_phases.h"
 #include "astro/planet_positions.h"
@@ -59,11 +60,12 @@ BENCHMARK(BM_ComputeMoonRiseSetTransit);
 
 // A list of objects for one night: the sidereal time is cached.
 void BM_ComputeRiseSet_CacheHit(benchmark::State& state) {
+    const Observer observer{MakeSite(48.2f, -16.4f, 60, 200)};
+    const Instant date = MakeInstant(observer, 2024, 5, 10);
     double ra = 0.0;
     for (auto _ : state) {
-        double rise, transit, set;
-        ComputeRiseSet(2024, 5, 10, 48.2, -16.4, 60, 200, 0.0, ra, 20.0, &rise, &transit, &set);
-        benchmark::DoNotOptimize(set);
+        const RiseSetTimes events = ComputeRiseSet(observer, date, 0.0, ra, 20.0);
+        benchmark::DoNotOptimize(events.set);
         ra = std::fmod(ra + 0.37, 24.0);
     }
 }
@@ -71,11 +73,13 @@ BENCHMARK(BM_ComputeRiseSet_CacheHit);
 
 // A table over dates: every call computes the sidereal time.
 void BM_ComputeRiseSet_CacheMiss(benchmark::State& state) {
+    const Observer observer{MakeSite(48.2f, -16.4f, 60, 200)};
+    std::vector<Instant> dates;
+    for (int d = 1; d <= 28; ++d) dates.push_back(MakeInstant(observer, 2024, 5, d));
     int day = 1;
     for (auto _ : state) {
-        double rise, transit, set;
-        ComputeRiseSet(2024, 5, day, 48.2, -16.4, 60, 200, 0.0, 5.5, 20.0, &rise, &transit, &set);
-        benchmark::DoNotOptimize(set);
+        const RiseSetTimes events = ComputeRiseSet(observer, dates[static_cast<std::size_t>(day - 1)], 0.0, 5.5, 20.0);
+        benchmark::DoNotOptimize(events.set);
         day = day % 28 + 1;
     }
 }

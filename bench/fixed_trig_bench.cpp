@@ -10,6 +10,7 @@
 
 #include "astro/fixed_trig.h"
 #include "astro/fixed_trig_internal.h"
+#include "core/angle_units.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ using i32 = std::int32_t;
 // A power of two; long enough that the branch predictor cannot learn the sequence of
 // CORDIC decisions (over a few thousand inputs it does, and the two-way steps look fast).
 constexpr int kInputs = 1 << 16;
-constexpr double kPi = 3.14159265358979323846;  // a power of two, random enough to defeat branch prediction
 
 struct Inputs {
     std::vector<i32> angle, quarterAngle, small, unit, x, y;

@@ -445,11 +445,11 @@ void BM_NightTripperBarViewRedraw(benchmark::State& state) {
     int day = 0;
     for (auto _ : state) {
         day = day % 28 + 1;
+        const Observer observer = CurrentObserver();
+        const Instant date = MakeInstant(observer, 2025, 3, day);
         for (int i = 0; i < 20; ++i) {
-            double rise = 0, transit = 0, set = 0;
-            const ObserverLocation& site = observerLocation;
-            ComputeRiseSet(2025, 3, day, site.latitude, site.longitude, site.zoneMinutes, site.height, 0, rows[i].first,
-                           rows[i].second, &rise, &transit, &set);
+            const RiseSetTimes events = ComputeRiseSet(observer, date, 0, rows[i].first, rows[i].second);
+            const double rise = events.rise, set = events.set;
             const NightBarLayout layout =
                 LayoutNightBar(22.0, width, NightSunTimesFor(CurrentObserver(), 2025, 3, day), rise, set);
             DrawNightBarRow(layout, Bounds{4, 140 + i * height, width, height}, "NGC 7000", 0, false);

@@ -6,6 +6,7 @@
 
 #include "catalog/databases.h"
 #include "catalog/designations.h"
+#include "catalog/object_types.h"
 #include "catalog/records.h"
 #include "core/report.h"
 #include "core/startup_alloc.h"
@@ -232,7 +233,7 @@ void ExpandDreyer(const char* input, char* output, std::size_t size) {
 
 int GetDreyerTexts(const ObjectRef* object, char* raw, char* expanded, std::size_t expandedSize) {
     if (!object || !raw || !expanded || expandedSize == 0) return 0;
-    if (object->type == 27) return 0;
+    if (object->type == kTypePlanet) return 0;
     switch (object->catalog) {
         case kCatalogNone:
         case kCatalogComet:

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "core/angle_units.h"
 #include "core/calendar.h"
 
 namespace {
 
 constexpr double kGaussK = 0.01720209895;
-constexpr double kRadToDeg = 57.29577951308232;
 
 // The bounds of what a line may hold: years the records and the calendar keep, distances
 // and angles the float fields hold with room to spare.

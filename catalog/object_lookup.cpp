@@ -15,6 +15,7 @@
 #include "catalog/designations.h"
 #include "catalog/object_selection.h"
 #include "catalog/star_tables.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
 #include "core/report.h"
@@ -103,8 +104,6 @@ double CometMagnitude(const CometRecord& elements, const CometPlace& place) {
 namespace {
 
 constexpr double kFixedToRadians = 1.0 / 16777216.0;
-constexpr double kRadiansToHours = 12.0 / 3.14159265358979323846;
-constexpr double kRadiansToDegrees = 180.0 / 3.14159265358979323846;
 // Stars of the stellar catalogs are placed for the constellation at this epoch.
 constexpr double kStellarEpochJd = 2451545.5;
 
@@ -247,8 +246,8 @@ int BrightStar(int n, ObjectRef* out, const Texts& texts, int withPosition) {
     out->magnitude = static_cast<float>(star.Half(6) / 16.0);
     out->morphology = star.Half(7);
     if (withPosition) {
-        out->ra = static_cast<float>(star.word[1] * kFixedToRadians * kRadiansToHours);
-        out->dec = static_cast<float>(star.word[2] * kFixedToRadians * kRadiansToDegrees);
+        out->ra = static_cast<float>(star.word[1] * kFixedToRadians * kRadToHours);
+        out->dec = static_cast<float>(star.word[2] * kFixedToRadians * kRadToDeg);
         out->sizeA = out->sizeB = 1.0f;
         PlaceConstellation(*out, ObservingJd());
     }
@@ -259,9 +258,9 @@ int Planet(int n, ObjectRef* out, const Texts& texts, int withPosition) {
     if (n < 0 || n >= kNamedBodyCount) return 0;
     NewObject(out, kCatalogPlanet, n, 27, bodyNames[n], texts);
     if (withPosition) {
-        const ObservingDateTime& t = observingDateTime;
+        const Observer observer = CurrentObserver();
         BodyRecord body{};
-        if (!ComputePlanet(CurrentObserver(), &body, n, t.year, t.month, t.day, t.hour, t.minute, t.second)) return 0;
+        if (!ComputePlanet(observer, CurrentInstant(observer), &body, n)) return 0;
         out->ra = static_cast<float>(body.rightAscension);
         out->dec = static_cast<float>(body.declination);
         out->distance = static_cast<float>(body.distance);

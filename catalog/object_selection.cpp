@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "catalog/databases.h"
+#include "catalog/object_types.h"
 #include "catalog/selection_hooks.h"
 #include "catalog/selection_list.h"
 #include "core/number_text.h"
@@ -186,7 +187,7 @@ void FormatDistance(const ObjectRef& object, char* dest) {
     if (!dest) return;
     const double v = object.distance;
     const int type = object.type;
-    if (type == 13 || type == 18 || type == 27) {
+    if (type == kTypeComet || type == kTypeMinorPlanet || type == kTypePlanet) {
         int n = 0;
         if (v > 0.01) {
             n = FormatFixed(dest, v, 4);
@@ -197,7 +198,7 @@ void FormatDistance(const ObjectRef& object, char* dest) {
         }
         return;
     }
-    if (type == 14 || type == 15 || (type >= 30 && type <= 37)) {
+    if (type == kTypeConstellation || type == kTypeSatellite || (type >= kTypeStar && type <= kTypeEightStars)) {
         std::strcpy(dest, "-");
         return;
     }

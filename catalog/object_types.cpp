@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "catalog/selection_list.h"
+
 ObjectTypeEntry ObjectTypeTable[kObjectTypeCount] = {
     {0, "   ", "   ", 0, 1},
     {0, "ASTER", "Asterism", 42, 1},
@@ -366,15 +368,15 @@ int GetTypeCodeText(char* dest, int code) {
 }
 
 int GetTypeCategory(int typeCode) {
-    if (typeCode < 0 || typeCode >= kObjectTypeCount) return 99;
+    if (typeCode < 0 || typeCode >= kObjectTypeCount) return kGroupOther;
     switch (ObjectTypeTable[typeCode].typeClass) {
-        case kClassStarCluster: return 4;
-        case kClassSupernovaRemnant: return 10;
-        case kClassGalaxy: return 6;
-        case kClassNebula: return 8;
-        case kClassSingleStar: return 11;
-        case kClassMultipleStar: return 5;
-        case kClassPlanet: return 1;
-        default: return 99;
+        case kClassStarCluster: return kGroupClusters;
+        case kClassSupernovaRemnant: return kGroupSupernovaRemnants;
+        case kClassGalaxy: return kGroupGalaxies;
+        case kClassNebula: return kGroupNebulae;
+        case kClassSingleStar: return kGroupByCatalog;
+        case kClassMultipleStar: return kGroupMultipleStars;
+        case kClassPlanet: return kGroupBody;
+        default: return kGroupOther;
     }
 }

@@ -9,6 +9,52 @@ inline constexpr int kMorphologyCount = 297;
 // Bytes a GetTypeCodeText destination needs: 8 characters and the NUL.
 inline constexpr int kTypeCodeTextSize = 9;
 
+// The type codes, by the names of their table rows.
+enum ObjectTypeCode : int {
+    kTypeNone = 0,
+    kTypeAsterism = 1,
+    kTypeGlobularCluster = 2,
+    kTypeGlobularClusterInGalaxy = 3,
+    kTypeGlobularClusterLmc = 4,
+    kTypeGlobularClusterSmc = 5,
+    kTypeOpenCluster = 6,
+    kTypeOpenClusterLmc = 7,
+    kTypeOpenClusterSmc = 8,
+    kTypeClusterNebula = 9,
+    kTypeClusterNebulaInGalaxy = 10,
+    kTypeClusterNebulaLmc = 11,
+    kTypeClusterNebulaSmc = 12,
+    kTypeComet = 13,
+    kTypeConstellation = 14,
+    kTypeSatellite = 15,
+    kTypeGalaxy = 16,
+    kTypeGalaxyCluster = 17,
+    kTypeMinorPlanet = 18,
+    kTypeNebula = 19,
+    kTypeBrightNebula = 20,
+    kTypeDarkNebula = 21,
+    kTypeDiffuseNebulaInGalaxy = 22,
+    kTypeDiffuseNebulaLmc = 23,
+    kTypeDiffuseNebulaSmc = 24,
+    kTypePlanetaryNebula = 25,
+    kTypeNonexistent = 26,
+    kTypePlanet = 27,
+    kTypePulsar = 28,
+    kTypeMeteorShower = 29,
+    kTypeStar = 30,
+    kTypeDoubleStar = 31,
+    kTypeTripleStar = 32,
+    kTypeQuadrupleStar = 33,
+    kTypeFiveStars = 34,
+    kTypeSixStars = 35,
+    kTypeSevenStars = 36,
+    kTypeEightStars = 37,
+    kTypeVariableStar = 38,
+    kTypeSupernovaRemnant = 39,
+    kTypeUnverified = 40,
+    kTypeXraySource = 41,
+};
+
 // Classes of the type codes.
 enum ObjectClass : std::uint8_t {
     kClassOther = 0,

@@ -232,7 +232,7 @@ bool ComposeLabel(int group, int objectIndex, const ObjectRef& ref, char* text, 
     }
     if (ref.catalog >= static_cast<std::uint32_t>(kCatalogCount)) {
         std::snprintf(text, size, "NoCat%d %d", catalog, number);
-    } else if (catalog == kCatalogConstellation || ref.type == 14) {
+    } else if (catalog == kCatalogConstellation || ref.type == kTypeConstellation) {
         if (ref.number >= static_cast<std::uint32_t>(kConstellationCount)) return false;
         std::snprintf(text, size, "%s", ConstellationTable[ref.number].abbreviation);
     } else if (catalog == kCatalogTycho) {
@@ -400,12 +400,9 @@ int CompareLabels(const SelectionRecord& a, const SelectionRecord& b) {
 }  // namespace
 
 double SelectionTransitKey(const SelectionRecord& r) {
-    const ObservingDateTime& t = observingDateTime;
-    const ObserverLocation& site = observerLocation;
-    double rise = 0, transit = 0, set = 0;
-    ComputeRiseSet(t.year, t.month, t.day, site.latitude, site.longitude, site.zoneMinutes, site.height,
-                   GetHorizonAltitude(), r.rightAscension, r.declination, &rise, &transit, &set);
-    return transit;
+    const Observer observer = CurrentObserver();
+    return ComputeRiseSet(observer, CurrentInstant(observer), GetHorizonAltitude(), r.rightAscension, r.declination)
+        .transit;
 }
 
 double SelectionAltitudeKey(const SelectionRecord& r) {
@@ -533,22 +530,19 @@ void UpdateObjectEphemeris(int year, int month, int day, int hour, int minute, i
 
 bool IsPlaceOfDate(int catalogCode) { return catalogCode == kCatalogPlanet || catalogCode == kCatalogComet; }
 
-void ComputePointingPlace(const Observer& observer, int catalogCode, int number, double ra, double dec, int year,
-                          int month, int day, int hour, int minute, int second, double* outRa, double* outDec,
-                          double* altitude, double* azimuth) {
+void ComputePointingPlace(const Observer& observer, const Instant& when, int catalogCode, int number, double ra,
+                          double dec, double* outRa, double* outDec, double* altitude, double* azimuth) {
     if (!IsPlaceOfDate(catalogCode)) {
-        ComputeApparentPosition(observer, ra, dec, outRa, outDec, altitude, azimuth, kModeTopocentricRefracted, year,
-                                month, day, hour, minute, second);
+        ComputeApparentPosition(observer, when, ra, dec, kModeTopocentricRefracted, outRa, outDec, altitude, azimuth);
         return;
     }
     // A body moves between the instant its row was placed for and now: it is placed anew.
     BodyRecord body{};
     if (catalogCode == kCatalogPlanet && number >= 0 && number < kBodyEarth &&
-        ComputePlanetAt(observer.site, ObserverDeltaT(observer, year, month, day), kModeTopocentric, &body, number,
-                        year, month, day, hour, minute, second)) {
+        ComputePlanetAt(observer.site, when.deltaT, kModeTopocentric, &body, number, when.year, when.month, when.day,
+                        when.hour, when.minute, when.second)) {
         ra = body.rightAscension;
         dec = body.declination;
     }
-    ComputeRefractedPlaceOfDate(observer, ra, dec, year, month, day, hour, minute, second, outRa, outDec, altitude,
-                                azimuth);
+    ComputeRefractedPlaceOfDate(observer, when, ra, dec, outRa, outDec, altitude, azimuth);
 }

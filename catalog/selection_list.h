@@ -102,15 +102,27 @@ void DropSelectionRecord(int record, int count);
 int GetSelectionListCapacity();
 inline constexpr int kSelectionListReserve = 500;
 
-// The kind of source that added a record (SelectionRecord::group).
+// The kind of source that added a record (SelectionRecord::group). The search categories of
+// the type classes (GetTypeCategory) and the finder's catalog positions share these numbers:
+// a record found by category keeps its category as its group.
 enum SelectionGroup : std::int16_t {
     kGroupCatalog = 0,
-    kGroupBody = 1,       // label from the body name
+    kGroupBody = 1,       // label from the body name; the planets' category
     kGroupMessier = 2,
     kGroupCaldwell = 3,
+    kGroupClusters = 4,
+    kGroupMultipleStars = 5,
+    kGroupGalaxies = 6,
     kGroupHerschel = 7,
+    kGroupNebulae = 8,
     kGroupBestNgc = 9,
-    kGroupByCatalog = 11, // label made from the catalog
+    kGroupSupernovaRemnants = 10,
+    kGroupByCatalog = 11, // label made from the catalog; the single stars' category
+    kGroupComets = 12,
+    kGroupConstellations = 13,
+    kGroupMeteors = 14,
+    kGroupUser = 15,
+    kGroupOther = 99,     // the category of a type of no searched class
 };
 
 // The catalog fields of a record from an object: codes, number, place, magnitude x 10,
@@ -174,12 +186,12 @@ void UpdateObjectEphemeris(int year, int month, int day, int hour, int minute, i
 bool IsPlaceOfDate(int catalogCode);
 
 struct Observer;
+struct Instant;
 // Where a telescope points at a local civil time for an object of the chart or the list:
 // the place a GoTo sends the mount to and the place an alignment pairs with the mount's
 // reading. A body (catalog 45, `number` its BodyIndex) at its own topocentric place at that
 // instant; any other place of date as it stands; a catalog place (J2000.0) at its
 // topocentric apparent place (mode 3). Each is refracted for the site, and is taken to the
 // date once. Writes right ascension (hours), declination, altitude and azimuth (degrees).
-void ComputePointingPlace(const Observer& observer, int catalogCode, int number, double ra, double dec, int year,
-                          int month, int day, int hour, int minute, int second, double* outRa, double* outDec,
-                          double* altitude, double* azimuth);
+void ComputePointingPlace(const Observer& observer, const Instant& when, int catalogCode, int number, double ra,
+                          double dec, double* outRa, double* outDec, double* altitude, double* azimuth);

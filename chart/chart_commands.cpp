@@ -9,6 +9,7 @@
 #include "astro/rise_set.h"
 #include "astro/separation.h"
 #include "catalog/databases.h"
+#include "catalog/object_types.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
 #include "chart/chart_form.h"
@@ -48,10 +49,6 @@ using namespace chartctl;
 int chartInputNumber = 1;
 
 namespace {
-
-constexpr int kUserCatalog = 63;
-constexpr int kTypePlanet = 27;
-constexpr int kTypeComet = 19;
 
 void Toggle(int word) { SetPreferenceWord(word, ChartSetting(word) ? 0 : 1); }
 
@@ -239,7 +236,9 @@ void GotoChartObject() {
     }
     const int catalog = view.type == kTypePlanet ? kCatalogPlanet : static_cast<int>(view.catalog);
     if (!IsPlaceOfDate(catalog)) {
-        const bool asItStands = view.type == kTypeComet && view.catalog == 0;
+        // A comet row of no catalog carries the place of date its list gave, to be sent as it
+        // stands; a fixed object's row is a catalog place the mount needs taken to the date.
+        const bool asItStands = view.type == kTypeComet && view.catalog == kCatalogNone;
         ChartScopeGoto(view.ra, view.dec, asItStands ? kModeNone : kModeTopocentricRefracted);
         return;
     }
@@ -249,8 +248,9 @@ void GotoChartObject() {
     int y, mo, d, h, mi, s;
     GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
     double ra = view.ra, dec = view.dec, altitude = 0.0, azimuth = 0.0;
-    ComputePointingPlace(CurrentObserver(), catalog, BodyNumber(view), view.ra, view.dec, y, mo, d, h, mi, s, &ra, &dec,
-                         &altitude, &azimuth);
+    const Observer observer = CurrentObserver();
+    ComputePointingPlace(observer, MakeInstant(observer, y, mo, d, h, mi, s), catalog, BodyNumber(view), view.ra,
+                         view.dec, &ra, &dec, &altitude, &azimuth);
     ChartScopeGoto(ra, dec, kModeNone);
 }
 
@@ -278,7 +278,7 @@ void ChartPositionInput(int controlId) {
     // The dialog labels mode 1 "RA"/"Dec" and mode 0 "Az"/"Alt".
     if (PositionInput(GetActiveForm(), equatorial ? 1 : 0, name, first, second, &type)) {
         ObjectRef block{};
-        block.catalog = kUserCatalog;
+        block.catalog = kCatalogUser;
         block.number = static_cast<std::uint32_t>(chartInputNumber++);
         std::snprintf(block.name, sizeof block.name, "%.19s", name);
         block.type = type;
@@ -288,7 +288,8 @@ void ChartPositionInput(int controlId) {
             // Degrees typed, radians taken; the place of date found becomes the catalog
             // place the chart keeps its objects in.
             const double azimuth = r, altitude = d;
-            HorizontalToEquatorial(lst, azimuth * chartmath::kDegToRad, altitude * chartmath::kDegToRad, &r, &d);
+            HorizontalToEquatorial(CurrentObserver(), lst, azimuth * kDegToRadRounded,
+                                   altitude * kDegToRadRounded, &r, &d);
             ChartPlaceFromDate(&r, &d);
         }
         block.ra = static_cast<float>(r);

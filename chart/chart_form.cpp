@@ -8,6 +8,7 @@
 
 #include "astro/separation.h"
 #include "catalog/chart_buffers.h"
+#include "catalog/databases.h"
 #include "catalog/object_selection.h"
 #include "catalog/object_types.h"
 #include "catalog/selection_list.h"
@@ -66,10 +67,6 @@ namespace {
 
 // A pen that moves more than this many pixels from where it went down drags the chart.
 constexpr int kDragThreshold = 6;
-constexpr int kTypeStar = 30;
-constexpr int kTypeBody = 27;
-constexpr int kCatalogBrightStarNumber = 28;
-constexpr int kCatalogBrightStar = 54;
 
 double ScaleH() { return screenScale.horizontal; }
 int TitleBand() { return Sy(21); }
@@ -148,7 +145,7 @@ int CentreOnCurrentObject() {
     std::int32_t p = 0, q = 0;
     if (!ProjectPlace(view.ra, view.dec, static_cast<int>(view.catalog), &p, &q)) {
         double ra = 0.0, dec = 0.0;
-        HorizontalToEquatorial(chartClock.siderealTime, 0.0, chartmath::kHalfPi, &ra, &dec);
+        HorizontalToEquatorial(CurrentObserver(), chartClock.siderealTime, 0.0, kHalfPiRounded, &ra, &dec);
         ChartPlaceFromDate(&ra, &dec);  // the zenith of date, as a catalog place
         SelectChartRow(-1);
         record = -1;
@@ -211,7 +208,7 @@ void PlaceSelectionObjects(int current, std::vector<char>& onChart) {
         PlacePoint(r.chartX, r.chartY, &x, &y);
         SetSelectionPixel(r, x, y);
         const bool taken = (TypeShown(r.typeCode) && r.magnitude10 <= chartState.objectLimit10) ||
-                           r.typeCode == kTypeBody || i == current;
+                           r.typeCode == kTypePlanet || i == current;
         if (taken && InRect(x, y)) onChart[static_cast<std::size_t>(i)] = 1;
     }
 }
@@ -248,7 +245,7 @@ double NorthAngle(const SelectionRecord& r, int x, int y) {
 // Above zoom level 7 the bodies as discs and the large objects as ellipses, to scale.
 void DrawToScale(const SelectionRecord& r, int x, int y) {
     const double s = std::trunc(ScaleH()) * GetZoomScale(chartZoom);
-    if (r.typeCode == kTypeBody) {
+    if (r.typeCode == kTypePlanet) {
         const int radius = static_cast<int>(r.sizeA * s);
         if (radius <= 0) return;
         if (r.objectNumber == 0) {
@@ -265,7 +262,7 @@ void DrawToScale(const SelectionRecord& r, int x, int y) {
         }
         return;
     }
-    if (r.group == 5 || r.sizeA * s <= 4.0) return;
+    if (r.group == kGroupMultipleStars || r.sizeA * s <= 4.0) return;
     SetForeColor(chartState.colours.foreground);
     const double angle = NorthAngle(r, x, y) - r.positionAngle - 90.0;
     DrawEllipse(x, y, static_cast<float>(r.sizeA * s), static_cast<float>(r.sizeB * s), static_cast<float>(angle), 1,
@@ -297,7 +294,7 @@ void DrawSelectionLayer(const std::vector<char>& onChart) {
         }
         labelled.push_back(i);
         if (crowded) continue;
-        if (r.catalogCode == kCatalogBrightStarNumber)
+        if (r.catalogCode == kCatalogHr)
             DrawBrightStarLabel(r.objectNumber, x + Sx(5), y, 0);
         else
             DrawString(r.label, static_cast<int>(strnlen(r.label, kSelectionLabelLength)), x + Sx(5), y);
@@ -324,7 +321,7 @@ void DrawCurrentObject(int record, int cx, int cy) {
     const int g = GetDpiFactor();
     SaveBubbleArea(chartState.offscreen, cx - 8 * g, cy - 8 * g);
     const ChartView& v = chartViews[0].view;
-    if (v.type == kTypeBody || v.magnitude * 10.0f <= static_cast<float>(chartState.objectLimit10)) return;
+    if (v.type == kTypePlanet || v.magnitude * 10.0f <= static_cast<float>(chartState.objectLimit10)) return;
     if (record >= 0)
         DrawChartRowSymbol(selectionList.records[record], cx, cy);
     else if (v.type != 0 && v.type != kTypeStar)

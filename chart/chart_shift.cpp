@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr int kTypeBody = 27;
 // The radius of the horizon circle, worked out on the first shift after a full drawing.
 int horizonRadius = -1;
 int horizonRadiusZoom = -1;
@@ -134,8 +133,8 @@ void DrawObjectSymbols(const Shift& s) {
 
 bool Listed(const SelectionRecord& r) {
     const bool shown = r.typeCode >= 0 && r.typeCode < kObjectTypeCount && ObjectTypeTable[r.typeCode].shown;
-    return r.offChart == 0 && (shown || r.typeCode == kTypeBody) &&
-           (r.magnitude10 <= chartState.objectLimit10 || r.typeCode == kTypeBody);
+    return r.offChart == 0 && (shown || r.typeCode == kTypePlanet) &&
+           (r.magnitude10 <= chartState.objectLimit10 || r.typeCode == kTypePlanet);
 }
 
 void DrawSelectionObjects(const Shift& s, int g) {

@@ -69,7 +69,7 @@ int IdentifyStellarTap(int x, int y) {
         default: {
             std::int32_t ra = 0, dec = 0;
             ScreenToSky(v, tx, ty, &ra, &dec);
-            double hours = ra * kUnitPerFixed * chartmath::kRadToHours, degrees = dec * kUnitPerFixed * chartmath::kRadToDeg;
+            double hours = ra * kUnitPerFixed * kRadToHours, degrees = dec * kUnitPerFixed * kRadToDeg;
             // Through the horizon the tap is a place of date; the chart's objects, its centre
             // and the distance are in the catalog frame, which the equatorial view draws.
             if (skyCacheKey.horizonFlag != 0) SkyPlaceFromDate(&hours, &degrees);
@@ -113,8 +113,8 @@ int IdentifyStellarTap(int x, int y) {
     ProjectToChart(HoursToFixedAngle(placeRa), DegreesToFixedAngle(placeDec), &px, &py, &pz);
     SetChartSkyCentre(
         static_cast<float>(chartmath::WrapDegrees(std::atan2(static_cast<double>(px), static_cast<double>(py)) *
-                                                  chartmath::kRadToDeg)),
-        static_cast<float>(std::asin(std::clamp(pz * kUnitPerFixed, -1.0, 1.0)) * chartmath::kRadToDeg));
+                                                  kRadToDeg)),
+        static_cast<float>(std::asin(std::clamp(pz * kUnitPerFixed, -1.0, 1.0)) * kRadToDeg));
 
     // The previous cursor comes off (the one the drawing put in the middle, the first time),
     // the area under the new one is saved, the cursor drawn.

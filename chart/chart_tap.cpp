@@ -14,6 +14,7 @@
 #include "catalog/databases.h"
 #include "catalog/designations.h"
 #include "catalog/object_selection.h"
+#include "catalog/object_types.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
 #include "chart/chart_form.h"
@@ -49,9 +50,6 @@ constexpr int kStarEntrySize = 8;
 constexpr int kStarEntries = static_cast<int>(kStarBufferSize / kStarEntrySize);
 // A stellar file of fewer stars than this is the Hipparcos level (HIP numbers).
 constexpr int kHipparcosLimit = 140000;
-constexpr int kCatalogBrightStarNumber = 28;
-constexpr int kTypeStar = 30;
-constexpr int kTypeBody = 27;
 // The stellar files give J2000 places: their constellation is found at that epoch.
 constexpr double kStellarEpochJd = 2451545.0;
 
@@ -208,7 +206,7 @@ bool FindBrightStarAt(int x, int y, int r, int turn) {
             ref.number = static_cast<std::uint32_t>(found);
             SetObjectRefName(&ref, named.name);
         } else {
-            ref.catalog = kCatalogBrightStarNumber;
+            ref.catalog = kCatalogHr;
             ref.number = static_cast<std::uint32_t>(s.StarNumber());
         }
         const int row = SelectChartObject(ref, -1);
@@ -427,7 +425,8 @@ void ShowChartTapInfo() {
         const int record = GetSelectionObject(position);
         const SelectionRecord& rec = selectionList.records[record >= 0 ? record : 0];
         switch (rec.group) {
-            case 1: case 2: case 3: case 7: case 9: case 11: case 12: case 13: case 14: case 15: {
+            case kGroupBody: case kGroupMessier: case kGroupCaldwell: case kGroupHerschel: case kGroupBestNgc:
+            case kGroupByCatalog: case kGroupComets: case kGroupConstellations: case kGroupMeteors: case kGroupUser: {
                 ObjectRef ref = v;
                 ref.number = static_cast<std::uint32_t>(rec.objectIndex + 1);
                 SetCurrentObjectRecord(&ref, rec.group);
@@ -437,7 +436,7 @@ void ShowChartTapInfo() {
                 ObjectRef ref = v;
                 ref.number = static_cast<std::uint32_t>(rec.objectNumber);
                 const int code = rec.catalogCode;
-                if (code == 63 || code == 0 || code == 41 || code == kCatalogTycho || code == kCatalogHipparcos) {
+                if (code == kCatalogUser || code == kCatalogNone || code == kCatalogMeteor || code == kCatalogTycho || code == kCatalogHipparcos) {
                     SetObjectRefName(&ref, rec.label);
                 } else {
                     char name[48];

@@ -8,6 +8,11 @@ inline constexpr double kDegToRad = kPi / 180.0;
 inline constexpr double kRadToDeg = 180.0 / kPi;
 inline constexpr double kArcsecToRad = kDegToRad / 3600.0;
 inline constexpr double kRadToHours = 12.0 / kPi;
+// π/180 and π/2 rounded to 15 and 16 digits, as the chart's projections, the comet places,
+// the Moon's libration and the mount's alignment were built with: a last-bit change moves
+// where a point on the chart's edge lands, so they keep these.
+inline constexpr double kDegToRadRounded = 0.0174532925199433;
+inline constexpr double kHalfPiRounded = 1.570796326794897;
 // J2000.0, the epoch of the catalogs and of the series' time argument.
 inline constexpr double kJ2000 = 2451545.0;
 

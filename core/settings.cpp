@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <numbers>
 
+#include "core/angle_units.h"
 #include "core/observing_time.h"
 
 Preferences preferences{};
@@ -160,7 +160,7 @@ void ClampToLow(T& v, T low, T high) {
 
 void SetLatitude(ObserverLocation& site, float latitude) {
     site.latitude = latitude;
-    const double phi = static_cast<double>(latitude) * (std::numbers::pi / 180.0);
+    const double phi = static_cast<double>(latitude) * kDegToRad;
     site.sinLatitude = static_cast<float>(std::sin(phi));
     site.cosLatitude = static_cast<float>(std::cos(phi));
 }

@@ -211,8 +211,8 @@ void ComputeLunarEntry(EclipseEntry* e) {
     ComputedEclipse& computed = computedEclipse;
     if (e->refined < 0) {
         double separation = 0.0;
-        const double jd =
-            GreatestLunarEclipse(e->year, e->month, e->day, e->hour, e->minute, e->second, &separation);
+        const double jd = GreatestLunarEclipse(CurrentObserver(), e->year, e->month, e->day, e->hour, e->minute,
+                                               e->second, &separation);
         e->refined = ToIntChecked(std::fabs(separation), 0);
         if (std::isfinite(jd)) JDToDate(jd, &e->year, &e->month, &e->day, &e->hour, &e->minute, &e->second);
     }
@@ -338,11 +338,11 @@ void RedrawWith(Window w, int id) {
 
 // ---- Interfaces ------------------------------------------------------------------------------
 
-void ComputeSolarEntry(EclipseEntry* e) {
+void ComputeSolarEntry(const Observer& observer, EclipseEntry* e) {
     EclipseFormState& formState = eclipseForm;
     ComputedEclipse& computed = computedEclipse;
     ++eclipseSolarComputations;
-    const double deltaT = GetDeltaT(e->year, e->month, e->day);
+    const double deltaT = ObserverDeltaT(observer, e->year, e->month, e->day);
     double T = (DateTimeToJD(e->year, e->month, e->day, e->hour, e->minute, e->second, 0) + deltaT / 86400.0 -
                 2451545.0) * 2.7378507871321012e-5;
     if (e->refined < 0) {
@@ -376,7 +376,6 @@ void ComputeSolarEntry(EclipseEntry* e) {
     BuildSunTable(T - 2.0 * step, step, dpsi * kArcsecToRad);
     BuildMoonTable(T - 2.0 * step, step, dpsi * kArcsecToRad);
 }
-
 
 const char* EclipseHelpHeading(int page) { return kPageHelp[PageIndex(page)].heading; }
 const char* EclipseHelpDetail(int page) { return kPageHelp[PageIndex(page)].detail; }
@@ -427,7 +426,7 @@ int ComputeSolarEclipse() {
         EclipseEntry* e = &formState.eclipseList[row];
         if (e->kind == 1) {
             ShowControl(eclipseWindow, kMapButton, formState.page == kPageMap ? 0 : 1);
-            ComputeSolarEntry(e);
+            ComputeSolarEntry(CurrentObserver(), e);
         } else {
             ShowControl(eclipseWindow, kMapButton, 0);
             computed.centralLine = 0;
@@ -556,7 +555,7 @@ void DrawEclipseDiagram() {
     const bool night = preferences.word[pref::nightMode] > 0;  // the night red is 255 by day
     SetTextColor(GetForeColor());
     char text[96], value[40];
-    const double deltaT = GetDeltaT(e->year, e->month, e->day);
+    const double deltaT = ObserverDeltaT(CurrentObserver(), e->year, e->month, e->day);
     // Four lines of 12 above the bottom bar, the last whole.
     const int bandY = DiagramPlaceLinesTop();
     if (GetDpiFactor() > 1) {

@@ -5,6 +5,7 @@
 // time), Path (the central path on the small world map), Map and Diagram (the limits on a
 // globe). Its own state lives in `eclipseForm` (eclipses/eclipse_form_state.h) for the
 // whole run, what it computed for the selected eclipse in `computedEclipse`.
+#include "astro/observer.h"
 #include "platform/types.h"
 #include "platform/window.h"
 #include "shell/draw_targets.h"
@@ -56,8 +57,8 @@ struct EclipseEntry;
 // What selecting a solar eclipse computes: its instant refined to the least separation of
 // the Sun and the Moon (once per list), the elements fitted around it, the central point
 // with its duration, and the position tables over the central line's span. An eclipse
-// without a central line gets duration 0 and no tables.
-void ComputeSolarEntry(EclipseEntry* entry);
+// without a central line gets duration 0 and no tables. The observer gives the Delta T.
+void ComputeSolarEntry(const Observer& observer, EclipseEntry* entry);
 // Computes the selected eclipse (once per selection) and draws its summary.
 int ComputeSolarEclipse();
 // Draws the current page, building the list first when it is empty.

@@ -238,9 +238,10 @@ int BuildEclipseList(EclipseEntry** list, int maxCount, int year, int month, int
     return count;
 }
 
-double GreatestLunarEclipse(int year, int month, int day, int hour, int minute, int second, double* separation) {
+double GreatestLunarEclipse(const Observer& observer, int year, int month, int day, int hour, int minute, int second,
+                            double* separation) {
     constexpr double kTwoHoursInCenturies = 2.2815423226100845e-6;
-    const double deltaT = GetDeltaT(year, month, day);
+    const double deltaT = ObserverDeltaT(observer, year, month, day);
     const double jd0 = DateTimeToJD(year, month, day, hour - 4, minute, second, 0);
     const double t0 = (jd0 + deltaT / 86400.0 - 2451545.0) / 36525.0;
     SelectPositionSource(0);

@@ -2,6 +2,7 @@
 // The list of coming solar and lunar eclipses, found lunation by lunation, and the instant
 // of greatest eclipse of a listed lunar eclipse.
 #include "astro/lunar_phases.h"
+#include "astro/observer.h"
 
 // One row of the eclipse list.
 struct EclipseEntry {
@@ -39,8 +40,9 @@ void FreeEclipseList(EclipseEntry** list);
 // time: the least separation of the Moon from the antisolar point over the four hours
 // before the listed instant, sampled at 0, 2 and 4 hours with the long series (which stays
 // selected). Writes the least separation in arc seconds. When the Moon's offset from the
-// shadow does not change the listed instant is returned.
-double GreatestLunarEclipse(int year, int month, int day, int hour, int minute, int second, double* separation);
+// shadow does not change the listed instant is returned. The observer gives the Delta T.
+double GreatestLunarEclipse(const Observer& observer, int year, int month, int day, int hour, int minute, int second,
+                            double* separation);
 
 // The Moon's pass through the Earth's shadow near a Full Moon, from the apparent Sun and
 // Moon of the long series (the shadow's radius enlarged by 1/50 for the atmosphere): the

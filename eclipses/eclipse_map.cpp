@@ -124,7 +124,7 @@ void DrawLocalView(const EclipseEntry& e, double hours, double latitude, double 
     int yy, mm, dd, h, mi, sec;
     JDToDate(JulianDay0h(e.year, e.month, e.day) + hours / 24.0, &yy, &mm, &dd, &h, &mi, &sec);
     const ObserverLocation site = MakeSite(static_cast<float>(latitude), static_cast<float>(longitude), 0);
-    const double deltaT = GetDeltaT(yy, mm, dd);
+    const double deltaT = ObserverDeltaT(CurrentObserver(), yy, mm, dd);
     BodyRecord sun{}, moon{};
     ComputePlanetAt(site, deltaT, 0, &sun, kBodySun, yy, mm, dd, h, mi, sec);
     ComputePlanetAt(site, deltaT, 0, &moon, kBodyMoon, yy, mm, dd, h, mi, sec);
@@ -151,8 +151,9 @@ void DrawLocalView(const EclipseEntry& e, double hours, double latitude, double 
 
 // UT hours of a contact (which -1 first, 0 greatest, 1 last) at the place: five steps from
 // the entry's instant. -1 when the place stays outside the penumbra.
-double RefinedContact(const EclipseEntry& e, int which, double latitude, double longitude, LocalCircumstances* out) {
-    const double deltaT = GetDeltaT(e.year, e.month, e.day);
+double RefinedContact(const Observer& observer, const EclipseEntry& e, int which, double latitude, double longitude,
+                      LocalCircumstances* out) {
+    const double deltaT = ObserverDeltaT(observer, e.year, e.month, e.day);
     double hours = e.hour + e.minute / 60.0 + e.second / 3600.0;
     for (int i = 0; i < 5; ++i) {
         const double found =
@@ -198,12 +199,13 @@ int TapMap(int x, int y) {
     PageString(text, box.x + Sx(3), ty);
     ShowPlaceFields(longitude, latitude);
     LocalCircumstances local;
-    const double start = RefinedContact(*e, -1, latitude, longitude, &local);
+    const Observer observer = CurrentObserver();
+    const double start = RefinedContact(observer, *e, -1, latitude, longitude, &local);
     if (start > 0.0) {
-        const double greatest = RefinedContact(*e, 0, latitude, longitude, &local);
+        const double greatest = RefinedContact(observer, *e, 0, latitude, longitude, &local);
         const int obscuration = RoundChecked(local.obscuration, 0);
         LocalCircumstances after;
-        const double end = RefinedContact(*e, 1, latitude, longitude, &after);
+        const double end = RefinedContact(observer, *e, 1, latitude, longitude, &after);
         int widest = 0;
         auto boxLine = [&](const char* line) {
             PageString(line, box.x + Sx(3), ty += Sy(13));
@@ -245,10 +247,10 @@ void TurnGlobe(int dx, int dy) {
 
 }  // namespace
 
-int ComputeEclipseTrack(const BesselElements& elements, const EclipseEntry& e, TrackRecord* table, int capacity,
-                        void (*progress)(const TrackRecord&)) {
+int ComputeEclipseTrack(const Observer& observer, const BesselElements& elements, const EclipseEntry& e,
+                        TrackRecord* table, int capacity, void (*progress)(const TrackRecord&)) {
     if (!table || capacity < 1) return 0;
-    const double deltaT = GetDeltaT(e.year, e.month, e.day);
+    const double deltaT = ObserverDeltaT(observer, e.year, e.month, e.day);
     const double day0 = JulianDay0h(e.year, e.month, e.day);
     LocalEclipse ground;
     // The backward pass fills the table from its end, then moves to the front.
@@ -316,8 +318,8 @@ int DrawEclipseMap(int draw, const int rectValues[4]) {
         const char* wait = "Please wait until positions are computated.";
         DrawString(wait, static_cast<int>(std::strlen(wait)), 0, Sy(40));
         ShowBusy(1);
-        computed.trackCount =
-            ComputeEclipseTrack(computed.elements, *e, computed.trackTable, kTrackCapacity, &ShowTrackProgress);
+        computed.trackCount = ComputeEclipseTrack(CurrentObserver(), computed.elements, *e, computed.trackTable,
+                                                  kTrackCapacity, &ShowTrackProgress);
         HideBusy(1);
     }
     DrawWindow* const screen = SetDrawWindow(formState.mapOffscreen);
@@ -417,7 +419,7 @@ void DrawEclipseAtPlace() {
         formState.placeLatitude = ground.pointLatitude;
         formState.placeLongitude = ground.pointLongitude;
     }
-    const double deltaT = GetDeltaT(e->year, e->month, e->day);
+    const double deltaT = ObserverDeltaT(CurrentObserver(), e->year, e->month, e->day);
     const int millis = ToIntChecked(deltaT * 1000.0, 0);
     std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", millis / 1000, std::abs(millis % 1000));
     // Under the place fields: at the height of the time field it would be hidden by them.

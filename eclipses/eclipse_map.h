@@ -13,9 +13,9 @@
 // The track of a solar eclipse (`elements` fitted for it) in time order: from the entry's instant back and forward in
 // 5-minute steps while the shadow's axis meets the Earth, at most `capacity` records, each step on a date of its own
 // (the entry is not changed). `progress`, when given, is called after each record. The eclipse state is left at the
-// entry's instant. Returns the count.
-int ComputeEclipseTrack(const BesselElements& elements, const EclipseEntry& entry, TrackRecord* table, int capacity,
-                        void (*progress)(const TrackRecord&) = nullptr);
+// entry's instant. Returns the count. The observer gives the Delta T of the entry's date.
+int ComputeEclipseTrack(const Observer& observer, const BesselElements& elements, const EclipseEntry& entry,
+                        TrackRecord* table, int capacity, void (*progress)(const TrackRecord&) = nullptr);
 
 // The place on the world map (longitude west, latitude) as x, y in the map buffer for the
 // eclipse form's map offsets.

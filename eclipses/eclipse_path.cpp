@@ -95,8 +95,8 @@ int ListBottom() {
 // sub-lunar point marked and returned (west positive).
 void DrawMoonSide(const EclipseEntry& e, int xm, int ym, double* latitude, double* longitude) {
     double ra, dec;
-    MoonPositionAt(MakeSite(0, 0, 0), GetDeltaT(e.year, e.month, e.day), &ra, &dec, e.year, e.month, e.day, e.hour,
-                   e.minute, 0);
+    MoonPositionAt(MakeSite(0, 0, 0), ObserverDeltaT(CurrentObserver(), e.year, e.month, e.day), &ra, &dec, e.year,
+                   e.month, e.day, e.hour, e.minute, 0);
     const double lst = LocalSiderealTime(e.year, e.month, e.day, e.hour, e.minute, e.second, 0.0, 0);
     const double g = 15.0 * NormalizeHourAngle(lst - ra);
     const int width = Sy(240), height = Sy(120);
@@ -181,7 +181,8 @@ void DrawEclipsePath() {
         return;
     }
     const EclipseEntry& e = formState.eclipseList[formState.selectedRow];
-    const double deltaT = GetDeltaT(e.year, e.month, e.day);
+    const Observer observer = CurrentObserver();
+    const double deltaT = ObserverDeltaT(observer, e.year, e.month, e.day);
     SetPathColours();
     char date[40], text[80];
     FormatDate(date, e.day, e.month, e.year);

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "astro/precession_nutation.h"
 #include "astro/quick_sun_moon.h"
 #include "astro/time_scales.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "eclipses/eclipse_math.h"
 #include "eclipses/eclipse_state.h"
@@ -14,7 +16,6 @@
 namespace {
 constexpr double kHoursPerCentury = 876600.0;
 constexpr double kPointOneMasInRadians = 4.848136811095361e-10;  // 0.0001" in radians
-constexpr double kArcsecondsInRadians = 4.84813681109536e-6;
 constexpr double kPolarRadiusAU = 4.249226488642539e-5;
 constexpr double kFlatteningSquared = 0.9933056213348961;        // (1 - f)^2
 constexpr double kEccentricitySquared = 0.006694378665103917;
@@ -105,9 +106,9 @@ void GetLunarArguments(double T, double* D, double* Mp, double* M, double* F, do
     *Lp = ReducedRadians(218.3164477 + 481267.88123421 * T - 0.0015786 * T2 + T3 / 538841.0 - T4 / 65194000.0);
     // Laskar's mean obliquity, up to the seventh power of T, in arc seconds.
     const double arcseconds =
-        84381.448 +
+        kObliquityJ2000Arcsec +
         T * (-46.8093 + T * (-0.000155 + T * (0.00199925 + T * (-5.138e-7 + T * (-2.4967e-8 + T * (-3.905e-11 + T * 7.12e-14))))));
-    *meanObliquity = arcseconds * kArcsecondsInRadians;
+    *meanObliquity = arcseconds * kArcsecToRad;
 }
 
 void GetNutation(double T, double* nutationLongitude, double* trueObliquity) {
@@ -159,7 +160,7 @@ void GetApparentMoon(double T, double* ra, double* dec, double* distance) {
     EclipseState& s = eclipseState;
     double hours, declination;
     EclipticToEquatorial(longitude, latitude, &hours, &declination);
-    s.moonRA = hours * 15.0 * 0.0174532925199433;
+    s.moonRA = hours * 15.0 * kDegToRadRounded;
     s.moonDec = declination;
     s.moonDistance = r;
     s.work = EclipseBody{hours, declination, r};

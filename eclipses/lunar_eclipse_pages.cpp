@@ -61,7 +61,7 @@ bool Night() { return preferences.word[pref::nightMode] > 0; }
 ObserverLocation UtSite() { return MakeSite(0.0f, 0.0f, 0); }
 
 void MoonAtUt(int y, int m, int d, int h, int mi, int s, double* ra, double* dec) {
-    MoonPositionAt(UtSite(), GetDeltaT(y, m, d), ra, dec, y, m, d, h, mi, s);
+    MoonPositionAt(UtSite(), ObserverDeltaT(CurrentObserver(), y, m, d), ra, dec, y, m, d, h, mi, s);
 }
 
 // "hh:mm UT" of a contact.
@@ -275,7 +275,8 @@ void DrawLunarEclipseTimes(const EclipseEntry* list, int row, int width, int hei
     PageString(text, std::max(2 * left + Sx(70), dateEnd + Sx(8)), Sy(13) + Sy(24));
 
     const ObserverLocation ut = UtSite();
-    const double deltaT = GetDeltaT(e->year, e->month, e->day);
+    const Observer observer = CurrentObserver();
+    const double deltaT = ObserverDeltaT(observer, e->year, e->month, e->day);
     BodyRecord sun{}, moon{};
     ComputePlanetAt(ut, deltaT, 0, &sun, kBodySun, e->year, e->month, e->day, e->hour, e->minute, e->second);
     ComputePlanetAt(ut, deltaT, 0, &moon, kBodyMoon, e->year, e->month, e->day, e->hour, e->minute, e->second);
@@ -326,7 +327,7 @@ void DrawLunarEclipseTimes(const EclipseEntry* list, int row, int width, int hei
         int y, m, d, h, mi, s;
         JDToDate(q[c.slot] + kHalfSecondDays, &y, &m, &d, &h, &mi, &s);
         BodyRecord at{}, shadow{};
-        const double dt = GetDeltaT(y, m, d);
+        const double dt = ObserverDeltaT(observer, y, m, d);
         ComputePlanetAt(ut, dt, 0, &at, kBodyMoon, y, m, d, h, mi, s);
         ComputePlanetAt(ut, dt, 0, &shadow, kBodyEarthShadow, y, m, d, h, mi, s);
         Contact& contact = contacts[count++];
@@ -383,7 +384,8 @@ void DrawLunarEclipseTimes(const EclipseEntry* list, int row, int width, int hei
             int y = e->year, m = e->month, d = e->day;
             AddDays(&y, &m, &d, i == 0 ? -2 : 2);
             BodyRecord other{};
-            ComputePlanetAt(ut, GetDeltaT(y, m, d), 0, &other, kBodySun, y, m, d, e->hour, e->minute, e->second);
+            ComputePlanetAt(ut, ObserverDeltaT(observer, y, m, d), 0, &other, kBodySun, y, m, d, e->hour, e->minute,
+                            e->second);
             offset(other.rightAscension - sun.rightAscension, -(other.declination - sun.declination), -sun.declination,
                    &ends[i][0], &ends[i][1]);
         }
@@ -446,7 +448,7 @@ void DrawLunarEclipseInfo(const EclipseEntry* list, int row, int width, int heig
     char text[112], a[40], b[40], c[40];
 
     SetFont(bodyFont);
-    const double deltaT = GetDeltaT(e->year, e->month, e->day);
+    const double deltaT = ObserverDeltaT(CurrentObserver(), e->year, e->month, e->day);
     const int millis = ToIntChecked(deltaT * 1000.0, 0);
     std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", millis / 1000, std::abs(millis % 1000));
     int y = Sy(24) + 2 * Sy(22);
@@ -462,8 +464,10 @@ void DrawLunarEclipseInfo(const EclipseEntry* list, int row, int width, int heig
     if (high) {
         BodyRecord moon{}, shadow{};
         const Observer observer = CurrentObserver();
-        ComputePlanet(observer, &moon, kBodyMoon, e->year, e->month, e->day, hour, minute, second);
-        ComputePlanet(observer, &shadow, kBodyEarthShadow, e->year, e->month, e->day, hour, minute, second);
+        ComputePlanet(observer, MakeInstant(observer, e->year, e->month, e->day, hour, minute, second), &moon,
+                      kBodyMoon);
+        ComputePlanet(observer, MakeInstant(observer, e->year, e->month, e->day, hour, minute, second), &shadow,
+                      kBodyEarthShadow);
         SetFont(headingFont);
         PageString("Current Positions", 2, y);
         SetFont(bodyFont);

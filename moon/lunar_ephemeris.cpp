@@ -4,14 +4,13 @@
 
 #include "astro/quick_sun_moon.h"
 #include "catalog/databases.h"
+#include "core/angle_units.h"
 #include "core/report.h"
 #include "moon/tables/libration_terms.h"
 #include "theories/sun_series.h"
 
 namespace {
 
-constexpr double kRad = 0.0174532925199433;
-constexpr double kDeg = 57.29577951308232;
 constexpr double kKmPerAu = 149597970.0;
 // Inclination of the mean lunar equator to the ecliptic.
 constexpr double kLunarEquatorInclination = 0.02692030744861094;
@@ -65,23 +64,23 @@ LunarLibration LunarLibrationAt(double jd, double lambda, double beta) {
     const double D = Reduce(297.8501921 + 445267.1114034 * T - 0.0018819 * T2 + 1.8319447192361523e-6 * T3 -
                             8.844469995135542e-9 * T4);
     // Nutation in longitude, arc seconds, to radians.
-    const double dPsi = (-17.20 * std::sin(node * kRad) - 1.32 * std::sin(2 * sunLongitude * kRad) -
-                         0.23 * std::sin(2 * meanLongitude * kRad) + 0.21 * std::sin(2 * node * kRad)) *
+    const double dPsi = (-17.20 * std::sin(node * kDegToRadRounded) - 1.32 * std::sin(2 * sunLongitude * kDegToRadRounded) -
+                         0.23 * std::sin(2 * meanLongitude * kDegToRadRounded) + 0.21 * std::sin(2 * node * kDegToRadRounded)) *
                         4.848136811095361e-6;
 
-    const double W = lambda * kRad - dPsi - node * kRad;
-    const double b = beta * kRad;
+    const double W = lambda * kDegToRadRounded - dPsi - node * kDegToRadRounded;
+    const double b = beta * kDegToRadRounded;
     const double sinI = std::sin(kLunarEquatorInclination), cosI = std::cos(kLunarEquatorInclination);
     const double A = std::atan2(std::sin(W) * std::cos(b) * cosI - std::sin(b) * sinI, std::cos(W) * std::cos(b));
-    double l1 = Reduce(A * kDeg - F);
+    double l1 = Reduce(A * kRadToDeg - F);
     if (l1 > 180.0) l1 -= 360.0;
     if (l1 <= -180.0) l1 += 360.0;
     const double b1 = std::asin(-std::sin(W) * std::cos(b) * sinI - std::sin(b) * cosI);
 
     Arguments a{};
-    a.d = D * kRad, a.m = M * kRad, a.mp = Mp * kRad, a.f = F * kRad, a.node = node * kRad;
-    a.k1 = (119.75 + 131.849 * T) * kRad;
-    a.k2 = (72.56 + 20.186 * T) * kRad;
+    a.d = D * kDegToRadRounded, a.m = M * kDegToRadRounded, a.mp = Mp * kDegToRadRounded, a.f = F * kDegToRadRounded, a.node = node * kDegToRadRounded;
+    a.k1 = (119.75 + 131.849 * T) * kDegToRadRounded;
+    a.k2 = (72.56 + 20.186 * T) * kDegToRadRounded;
     a.e = 1.0 - 0.002516 * T - 0.0000074 * T2;
     const double rho = SumTerms(libration_terms::kRho, 10, a);
     const double sigma = SumTerms(libration_terms::kSigma, 13, a);
@@ -89,7 +88,7 @@ LunarLibration LunarLibrationAt(double jd, double lambda, double beta) {
 
     LunarLibration out;
     out.opticalLongitude = l1;
-    out.opticalLatitude = b1 * kDeg;
+    out.opticalLatitude = b1 * kRadToDeg;
     out.physicalLongitude = -tau + (rho * std::cos(A) + sigma * std::sin(A)) * std::tan(b1);
     out.physicalLatitude = sigma * std::cos(A) - rho * std::sin(A);
     return out;
@@ -109,17 +108,17 @@ int ComputeSelenographicSun(double jd, double* outL0, double* outB0, double* out
     const double T = CenturiesOf(jd);
     double moonLongitude = 0, moonLatitude = 0, moonDistance = 0;
     MoonPositionMap(T, &moonLongitude, &moonLatitude, &moonDistance);
-    const double lambda = Reduce(moonLongitude * kDeg);
-    const double beta = Reduce(moonLatitude * kDeg);
+    const double lambda = Reduce(moonLongitude * kRadToDeg);
+    const double beta = Reduce(moonLatitude * kRadToDeg);
     const double delta = moonDistance * kKmPerAu;
     double sunLongitude = 0, sunLatitude = 0, sunDistance = 0;
     GetSunEclipticPosition(T, &sunLongitude, &sunLatitude, &sunDistance);
-    const double lambda0 = Reduce(sunLongitude * kDeg);
+    const double lambda0 = Reduce(sunLongitude * kRadToDeg);
     const double R = sunDistance * kKmPerAu;
 
     // The Moon as seen from the Sun.
     const double ratio = delta / R;
-    const double lambdaH = lambda0 + 180.0 + ratio * 57.296 * std::cos(beta * kRad) * std::sin((lambda0 - lambda) * kRad);
+    const double lambdaH = lambda0 + 180.0 + ratio * 57.296 * std::cos(beta * kDegToRadRounded) * std::sin((lambda0 - lambda) * kDegToRadRounded);
     const double betaH = ratio * beta;
     const LunarLibration l = LunarLibrationAt(jd, lambdaH, betaH);
     const double l0 = Reduce(l.opticalLongitude + l.physicalLongitude);
@@ -134,8 +133,8 @@ namespace {
 
 // sin of the Sun's altitude over the point, from the sub-solar latitude and colongitude.
 double SunAltitudeSine(double b0, double c0, double longitude, double latitude) {
-    return std::sin(b0 * kRad) * std::sin(latitude * kRad) +
-           std::cos(b0 * kRad) * std::cos(latitude * kRad) * std::sin((c0 + longitude) * kRad);
+    return std::sin(b0 * kDegToRadRounded) * std::sin(latitude * kDegToRadRounded) +
+           std::cos(b0 * kDegToRadRounded) * std::cos(latitude * kDegToRadRounded) * std::sin((c0 + longitude) * kDegToRadRounded);
 }
 
 }  // namespace
@@ -143,11 +142,11 @@ double SunAltitudeSine(double b0, double c0, double longitude, double latitude) 
 double GetFeatureSunAltitude(double jd, double longitude, double latitude) {
     double l0 = 0, b0 = 0, c0 = 0;
     ComputeSelenographicSun(jd, &l0, &b0, &c0);
-    return std::asin(SunAltitudeSine(b0, c0, longitude, latitude)) * kDeg;
+    return std::asin(SunAltitudeSine(b0, c0, longitude, latitude)) * kRadToDeg;
 }
 
 double FindFeatureTerminator(double jd, double longitude, double latitude, int backward) {
-    const double cosLatitude = std::fmax(std::cos(latitude * kRad), kMinCosLatitude);
+    const double cosLatitude = std::fmax(std::cos(latitude * kDegToRadRounded), kMinCosLatitude);
     const double daysPerDegree = 1.0 / (cosLatitude * kColongitudePerDay);
     const double start = jd;
     double result = kNoFeatureEvent;
@@ -177,7 +176,7 @@ double FindFeatureSunset(double jd, double longitude, double latitude) {
 
 int ListTerminatorFeatures(double jd, std::int32_t* outList, int maxCount, int minDiameterKm, int altitudeLimitDeg) {
     if (!outList || maxCount <= 0) return 0;
-    const double sinLimit = std::sin(altitudeLimitDeg * kRad);
+    const double sinLimit = std::sin(altitudeLimitDeg * kDegToRadRounded);
     double l0 = 0, b0 = 0, c0 = 0;
     ComputeSelenographicSun(jd, &l0, &b0, &c0);
     const int count = GetMoonFeatureCount();

@@ -11,6 +11,7 @@
 #include "astro/quick_sun_moon.h"
 #include "astro/rise_set.h"
 #include "catalog/databases.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
 #include "core/report.h"
@@ -139,8 +140,8 @@ DayEvents EventsOn(const Observer& observer, int year, int month, int day, doubl
         place(observer, &ra[i], &dec[i], y, m, d);
     }
     DayEvents e;
-    e.result = ComputeRiseSetMoving(observer, year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2],
-                                    altitude, &e.rise, &e.transit, &e.set);
+    e.result = ComputeRiseSetMoving(observer, MakeInstant(observer, year, month, day), ra[0], dec[0], ra[1], dec[1],
+                                    ra[2], dec[2], altitude, &e.rise, &e.transit, &e.set);
     e.allDay = RiseSetAllDay(e.result, e.rise, e.transit, e.set);
     return e;
 }
@@ -458,7 +459,7 @@ void DrawCalendar() {
 // The large picture's part around a feature, with the feature circled; the tiles unshaded
 // when the picture cannot be rendered.
 void DrawCloseUp(const MoonFeatureRecord& r, Bounds box) {
-    const double beta = -r.latitude * 0.0174532925199433, eta = r.longitude * 0.0174532925199433;
+    const double beta = -r.latitude * kDegToRadRounded, eta = r.longitude * kDegToRadRounded;
     const int column = static_cast<int>(480.0 * (1.0 + std::sin(eta) * std::cos(beta)));
     const int row = static_cast<int>(480.0 * (1.0 - std::sin(beta)));
     const MoonAssistantState& s = S();

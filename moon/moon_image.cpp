@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "astro/lunar_phases.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
 #include "core/report.h"
@@ -23,7 +24,6 @@ MoonImageView moonImageView;
 
 namespace {
 
-constexpr double kRad = 0.0174532925199433;
 constexpr int kChannelStep = 5;
 constexpr int kTitleBand = 24;
 
@@ -74,7 +74,7 @@ void ShadeMoonImage(DrawWindow* image, double c0, double b0) {
     if (!image || !image->pixels || image->bytesPerPixel != 2) return;
     const int size = std::min(image->width, image->height);
     const float R = size / 2.0f;
-    const float a = static_cast<float>(R * std::sin(c0 * kRad) * std::cos(b0 * kRad));
+    const float a = static_cast<float>(R * std::sin(c0 * kDegToRadRounded) * std::cos(b0 * kDegToRadRounded));
     // From full Moon through last quarter to new Moon the dark side is on the right.
     const bool waning = c0 > 90.0 && c0 < 270.0;
     for (int r = 0; r < size; ++r) {

@@ -242,11 +242,14 @@ int ObjectRiseSet(const ObjectRef& object, int year, int month, int day, int hou
     // moves a transit by a minute in 25 years). Planets and comets are placed for the date.
     const bool ofDate = body || object.catalog == kCatalogComet;
     double placeRa = 0, placeDec = 0, alt = 0, az = 0;
-    ComputeApparentPosition(CurrentObserver(), object.ra, object.dec, &placeRa, &placeDec, &alt, &az,
-                            ofDate ? kModeNone : kModeTopocentric, year, month, day, hour, minute, 0);
-    const ObserverLocation& site = observerLocation;
-    ComputeRiseSet(year, month, day, site.latitude, site.longitude, site.zoneMinutes, site.height,
-                   GetHorizonAltitude(), placeRa, placeDec, rise, transit, set);
+    const Observer observer = CurrentObserver();
+    ComputeApparentPosition(observer, MakeInstant(observer, year, month, day, hour, minute, 0), object.ra, object.dec,
+                            ofDate ? kModeNone : kModeTopocentric, &placeRa, &placeDec, &alt, &az);
+    const RiseSetTimes events =
+        ComputeRiseSet(observer, MakeInstant(observer, year, month, day), GetHorizonAltitude(), placeRa, placeDec);
+    *rise = events.rise;
+    *transit = events.transit;
+    *set = events.set;
     if (ra) *ra = placeRa;
     if (dec) *dec = placeDec;
     return *rise == 0.0 && *set == kNeverSetsHour ? kRiseSetNeverSets : kRiseSetNormal;

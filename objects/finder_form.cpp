@@ -16,6 +16,7 @@
 #include "catalog/descriptions.h"
 #include "catalog/object_lookup.h"
 #include "catalog/object_selection.h"
+#include "catalog/object_types.h"
 #include "catalog/record_file.h"
 #include "catalog/star_tables.h"
 #include "core/observing_time.h"
@@ -132,9 +133,9 @@ int CatalogRow(int catalog) {
 void ComputeFinderPlace() {
     FinderEntry& f = F();
     const ObjectRef& o = objectSelection.object;
-    const ObservingDateTime& t = observingDateTime;
-    ComputeApparentPosition(CurrentObserver(), o.ra, o.dec, &f.ra, &f.dec, &f.altitude, &f.azimuth,
-                            preferences.word[pref::coordinateMode], t.year, t.month, t.day, t.hour, t.minute, t.second);
+    const Observer observer = CurrentObserver();
+    ComputeApparentPosition(observer, CurrentInstant(observer), o.ra, o.dec, preferences.word[pref::coordinateMode],
+                            &f.ra, &f.dec, &f.altitude, &f.azimuth);
 }
 
 void SetFound(const ObjectRef& o, std::uint32_t subIndex, const char* designation) {
@@ -230,7 +231,7 @@ void DrawFinderData() {
     double grade = 3.0;
     int magnification = 0;
     double margin = 0;
-    if (o.type == 29) {
+    if (o.type == kTypeMeteorShower) {
         const int a = meteorShowerTable[o.number % kMeteorShowerCount].activityClass;
         grade = a == 1 ? 3.0 : a == 3 ? 1.5 : a == 4 ? 1.0 : 2.0;
     } else if (f.catalog != kCatalogBrightStar && f.catalog != kCatalogConstellation) {
@@ -261,7 +262,7 @@ void DrawFinderData() {
         std::snprintf(text, sizeof text, "%02d-%s", day, MonthAbbreviation(month));
         return text;
     };
-    if (o.type == 29) {
+    if (o.type == kTypeMeteorShower) {
         const MeteorShower& m = meteorShowerTable[o.number % kMeteorShowerCount];
         DrawRow(y, "Start", date(m.startDay, m.startMonth));
         DrawRow(y, "Max", m.peakDay ? date(m.peakDay, m.peakMonth) : "Variable");

@@ -75,11 +75,6 @@ constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 // The form looks at the clock twice a minute and redraws when the minute changed.
 constexpr unsigned kClockTimerId = 1801;
 constexpr unsigned kClockTimerPeriodMs = 30000;
-constexpr int kTypeMeteors = 29;
-constexpr int kTypeStar = 30;
-constexpr int kTypePlanet = 27;
-constexpr int kGroupComets = 12;
-constexpr int kGroupConstellations = 13;
 constexpr int kDetailFields[] = {kName,           kRa,       kDec,      kAzimuth, kAltitude, kTransitAltitude,
                                  kMagnitude,      kEyepiece, kSize,     kDistance, kType,    kConstellation};
 
@@ -152,7 +147,8 @@ void RebuildCurrentObject(const SelectionRecord& r) {
         case kGroupBody: {
             BodyRecord body{};
             const int index = std::clamp(static_cast<int>(r.objectNumber), 0, kNamedBodyCount - 1);
-            ComputePlanet(CurrentObserver(), &body, index, c.year, c.month, c.day, c.hour, c.minute, 0);
+            const Observer observer = CurrentObserver();
+            ComputePlanet(observer, MakeInstant(observer, c.year, c.month, c.day, c.hour, c.minute, 0), &body, index);
             o.catalog = kCatalogPlanet;
             o.number = static_cast<std::uint32_t>(index);
             o.type = kTypePlanet;
@@ -297,8 +293,9 @@ void ShowPositionAndEvents(const SelectionRecord& r) {
     const ObserverLocation& site = observerLocation;
     const int mode = r.group == kGroupBody ? kModeNone : preferences.word[pref::coordinateMode];
     double ra = 0, dec = 0, alt = 0, az = 0;
-    ComputeApparentPosition(CurrentObserver(), o.ra, o.dec, &ra, &dec, &alt, &az, mode, t.year, t.month, t.day, t.hour,
-                            t.minute, 0);
+    const Observer observer = CurrentObserver();
+    ComputeApparentPosition(observer, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute, 0), o.ra, o.dec,
+                            mode, &ra, &dec, &alt, &az);
     char text[48];
     SetField(kRa, HMSToStr(text, sizeof text, ra));
     SetField(kDec, DMSToStr(text, sizeof text, dec));
@@ -575,7 +572,7 @@ void ShowNightTripperDetails() {
         DrawDifficultyScale(kVisibility, 0);
         return;
     }
-    const bool meteors = r->typeCode == kTypeMeteors;
+    const bool meteors = r->typeCode == kTypeMeteorShower;
     SetField(kMagnitudeLabel, meteors ? "Start" : "Mag");
     SetField(kEyepieceLabel, meteors ? "Max" : "Eyep");
     SetField(kSizeLabel, meteors ? "End" : "Size");

@@ -78,11 +78,6 @@ const ObjectInfoPage objectInfoPages[kObjectInfoPageCount] = {
 
 namespace {
 
-constexpr int kTypeComet = 13;
-constexpr int kTypeConstellation = 14;
-constexpr int kTypePlanet = 27;
-constexpr int kTypeMeteor = 29;
-constexpr int kTypeStar = 30;
 constexpr int kBodyJupiter = 5;
 constexpr int kBodySaturn = 6;
 // The bodies' pictures: 3999 + the body number from the Moon (4000) to Pluto (4008), the
@@ -184,7 +179,7 @@ void SizeText(const ObjectRef& o, char* text, std::size_t size) {
     if (o.type == kTypePlanet) {
         const int seconds = static_cast<int>(std::lround(o.sizeA * 60.0));
         std::snprintf(text, size, "%d'%02d", seconds / 60, seconds % 60);
-    } else if (o.type == kTypeMeteor) {
+    } else if (o.type == kTypeMeteorShower) {
         const MeteorShower& m = meteorShowerTable[o.number % kMeteorShowerCount];
         std::snprintf(text, size, "%02d-%s", m.startDay, MonthName(m.startMonth));
     } else if (o.type == kTypeStar) {
@@ -263,14 +258,14 @@ void ShowObservingData() {
     const ObjectRef& o = currentObject.object;
     const int page = Page();
     const double limit = TelescopeLimit();
-    SetField(kSizeLabel, o.type == kTypeStar ? "BV" : o.type == kTypeMeteor ? "Start" : "Size");
-    SetField(kMagnitudeLabel, o.type == kTypeMeteor ? "Max" : "Magnitude");
-    SetField(kEyepieceLabel, o.type == kTypeMeteor ? "End" : "Eyepiece");
+    SetField(kSizeLabel, o.type == kTypeStar ? "BV" : o.type == kTypeMeteorShower ? "Start" : "Size");
+    SetField(kMagnitudeLabel, o.type == kTypeMeteorShower ? "Max" : "Magnitude");
+    SetField(kEyepieceLabel, o.type == kTypeMeteorShower ? "End" : "Eyepiece");
 
     int magnification = 0;
     double margin = 0;
     s.bestEyepiece = 0;
-    if (o.type != kTypeMeteor) {
+    if (o.type != kTypeMeteorShower) {
         EstimateVisibility(GetApertureMm(), GetFocalLengthMm(), GetSiteSkyBrightness(), o.magnitude, o.sizeA,
                            o.sizeB, &magnification, &margin);
         s.visibility = o.magnitude < limit && margin > 0 ? margin : 0;
@@ -290,8 +285,8 @@ void ShowObservingData() {
     if (timeOk) {
         const int mode = page == 2 || page == 7 ? kModeNone : preferences.word[pref::coordinateMode];
         double ra = 0, dec = 0, alt = 0, az = 0;
-        ComputeApparentPosition(CurrentObserver(), o.ra, o.dec, &ra, &dec, &alt, &az, mode, t.year, t.month, t.day,
-                                t.hour, t.minute, t.second);
+        const Observer observer = CurrentObserver();
+        ComputeApparentPosition(observer, CurrentInstant(observer), o.ra, o.dec, mode, &ra, &dec, &alt, &az);
         s.altitude = alt;
         SetField(kRa, HMSToStr(text, sizeof text, ra));
         SetField(kDec, DMSToStr(text, sizeof text, dec));
@@ -311,7 +306,7 @@ void ShowObservingData() {
     const bool typeKnown = o.type >= 0 && o.type < kObjectTypeCount;
     SetField(kType, typeKnown ? ObjectTypeTable[o.type].name : "");
     char code[kTypeCodeTextSize] = {};
-    if (o.type != kTypePlanet && o.type != kTypeMeteor && o.type != kTypeStar && o.type != kTypeConstellation &&
+    if (o.type != kTypePlanet && o.type != kTypeMeteorShower && o.type != kTypeStar && o.type != kTypeConstellation &&
         o.catalog != kCatalogComet)
         GetTypeCodeText(code, o.morphology);
     SetField(kTypeText, code);
@@ -321,7 +316,7 @@ void ShowObservingData() {
     else if (typeKnown)
         DrawObjectSymbol(o.type, 0, Sx(44), Sy(71));
 
-    if (o.type == kTypeMeteor) {
+    if (o.type == kTypeMeteorShower) {
         const MeteorShower& m = meteorShowerTable[o.number % kMeteorShowerCount];
         std::snprintf(text, sizeof text, "%02d-%s", m.peakDay, MonthName(m.peakMonth));
         SetField(kMagnitude, text);
@@ -764,7 +759,7 @@ void ShowObjectOnChart() {
     const bool selected = IsObjectSelected();
     if (page != kObjectInfoFinderPage) o.number = static_cast<std::uint32_t>(Number() - 1);
     if (page == 2) o.type = kTypeComet;
-    if (page == 6) o.type = kTypeMeteor;
+    if (page == 6) o.type = kTypeMeteorShower;
     if (page == 7) o.type = kTypePlanet;
     SetCurrentObject(o);
     int category = PageValid(page) ? objectInfoPages[page].chartCategory : 0;

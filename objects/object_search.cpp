@@ -19,6 +19,7 @@
 #include "catalog/selection_hooks.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -39,22 +40,6 @@ float searchSiderealTime = 0.0f;
 namespace {
 
 constexpr double kTwoTo24 = 16777216.0;
-constexpr double kDegreesToRadians = 3.14159265358979323846 / 180.0;
-
-// Search groups of the passes with a group of their own.
-constexpr int kGroupStars = 11;
-constexpr int kGroupComets = 12;
-constexpr int kGroupConstellations = 13;
-constexpr int kGroupMeteors = 14;
-
-// Types and kinds the pass conditions name.
-constexpr int kTypeComet = 13;
-constexpr int kTypeConstellation = 14;
-constexpr int kTypeAsteroid = 18;
-constexpr int kTypeNebula = 19;
-constexpr int kTypePlanet = 27;
-constexpr int kTypeMeteors = 29;
-constexpr int kTypeStar = 30;
 
 // The Sun, the Moon, Mercury .. Pluto; the Earth (10) is not searched.
 constexpr int kSearchedBodies = 10;
@@ -181,7 +166,7 @@ void SearchMeteorShowers(SearchRun& run) {
         const MeteorShower& s = meteorShowerTable[n];
         ResetCandidate(candidate);
         candidate.catalog = kCatalogMeteor;
-        candidate.type = kTypeMeteors;
+        candidate.type = kTypeMeteorShower;
         candidate.number = static_cast<std::uint32_t>(n);
         candidate.ra = static_cast<float>(s.radiantRa100 * 0.01);
         candidate.dec = static_cast<float>(s.radiantDec);
@@ -369,7 +354,7 @@ void SearchBrightStars(SearchRun& run) {
     for (const NamedStar& m : matches) {
         const int p = run.Position();
         if (p >= selectionList.capacity) break;
-        if (AddObjectToSelection(m.record, kGroupStars, selectionList.records, m.star)) SetSelectionIndexCount(p + 1);
+        if (AddObjectToSelection(m.record, kGroupByCatalog, selectionList.records, m.star)) SetSelectionIndexCount(p + 1);
     }
 }
 
@@ -389,13 +374,13 @@ bool IsProperStarName(const char* name) {
 }
 
 void SetSearchLatitude() {
-    const double lat = observerLocation.latitude * kDegreesToRadians;
+    const double lat = observerLocation.latitude * kDegToRad;
     searchSinLatitude = static_cast<std::int32_t>(std::sin(lat) * kTwoTo24);
     searchCosLatitude = static_cast<std::int32_t>(std::cos(lat) * kTwoTo24);
 }
 
 std::int32_t FixedAltitudeSine(double degrees) {
-    return static_cast<std::int32_t>(std::sin(degrees * kDegreesToRadians) * kTwoTo24);
+    return static_cast<std::int32_t>(std::sin(degrees * kDegToRad) * kTwoTo24);
 }
 
 double MinimumAltitudeDegrees(int minAltitude) {
@@ -466,13 +451,13 @@ bool SearchAllCategories() {
     run.jd = DateTimeToJD(c.year, c.month, c.day, c.hour, c.minute, 0, observerLocation.zoneMinutes);
     run.box.Open();
     const int type = c.objectType, kind = c.searchKind, typeClass = c.typeClass;
-    const bool listsPass = type != kTypePlanet && typeClass != 5;
+    const bool listsPass = type != kTypePlanet && typeClass != kClassSingleStar;
 
-    if ((type == kTypePlanet || type == 0) && (kind == 0 || kind == kCatalogPlanet) && typeClass != 5)
+    if ((type == kTypePlanet || type == 0) && (kind == 0 || kind == kCatalogPlanet) && typeClass != kClassSingleStar)
         SearchPlanets(run);
     if (kind == kCatalogConstellation || type == kTypeConstellation) SearchConstellations(run);
-    if (kind == kCatalogMeteor || type == kTypeMeteors) SearchMeteorShowers(run);
-    if (kind == kCatalogComet || type == kTypeComet || type == kTypeAsteroid) SearchComets(run);
+    if (kind == kCatalogMeteor || type == kTypeMeteorShower) SearchMeteorShowers(run);
+    if (kind == kCatalogComet || type == kTypeComet || type == kTypeMinorPlanet) SearchComets(run);
     if ((kind == kCatalogMessier || kind == 0) && listsPass)
         SearchObservingList(run, "Checking Messier  ", kMessierCount, 30, kGroupMessier, &GetMessierObject);
     if (type == 0 && (kind == 0 || kind == kCatalogUser)) SearchUserObjects(run);
@@ -485,8 +470,8 @@ bool SearchAllCategories() {
     const bool deepSkyKind = kind != kCatalogMessier && kind != kCatalogCaldwell && kind != kCatalogHerschel &&
                              kind != kCatalogBestNgc && kind != kCatalogComet && kind != kCatalogConstellation &&
                              kind != kCatalogMeteor && kind != kCatalogBrightStar;
-    const bool deepSkyType = type != kTypeComet && type != kTypeMeteors && type != kTypeAsteroid && type != kTypePlanet;
-    if (deepSkyKind && deepSkyType && typeClass != 5) SearchDeepSky(run);
+    const bool deepSkyType = type != kTypeComet && type != kTypeMeteorShower && type != kTypeMinorPlanet && type != kTypePlanet;
+    if (deepSkyKind && deepSkyType && typeClass != kClassSingleStar) SearchDeepSky(run);
     if (kind != kCatalogUser) SortSearchResults();
     if (kind == kCatalogBrightStar && type == 0) SearchBrightStars(run);
     run.KeepCandidate();

@@ -6,6 +6,7 @@
 // group that the list's sorts use.
 #include <cstdint>
 
+#include "catalog/databases.h"
 #include "catalog/records.h"
 #include "core/observing_time.h"
 
@@ -18,8 +19,8 @@ extern std::int32_t searchAltitudeSine;
 extern float searchSiderealTime;
 
 // Search kinds (catalog codes) with a pass or a rule of their own.
-inline constexpr int kSearchKindBodies = 45;
-inline constexpr int kSearchKindAlignmentStars = 54;
+inline constexpr int kSearchKindBodies = kCatalogPlanet;
+inline constexpr int kSearchKindAlignmentStars = kCatalogBrightStar;
 
 // True for a proper name ("Vega", "Kaus Australis"); false for an empty name and for the
 // designations the name file gives stars without one: "HR 1234", and a name whose last

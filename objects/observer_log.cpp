@@ -169,7 +169,7 @@ ObservingCircumstances ComputeObservingCircumstances(const Observer& observer, i
         ComputeMoonIllumination(year, month, day, hour + minute / 60.0, site.zoneMinutes, nullptr);
     c.moonPercent = MoonLitPercent(fraction);
     BodyRecord sun{};
-    ComputePlanet(observer, &sun, 0, year, month, day, hour, minute, 0);
+    ComputePlanet(observer, MakeInstant(observer, year, month, day, hour, minute, 0), &sun, 0);
     const double lst = LocalSiderealTime(year, month, day, hour, minute, 0, site.longitude, site.zoneMinutes);
     c.sunAltitude = static_cast<int>(ComputeAltitude(lst, sun.rightAscension, sun.declination, site.latitude));
     return c;

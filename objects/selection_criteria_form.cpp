@@ -50,7 +50,6 @@ constexpr const char* kMagnitudeRows[9] = {kNoCriteria, "Eyes Limit", "Scope Lim
                                            "<8",        "<10",        "<12",         "<14"};
 constexpr const char* kElevationRows[11] = {kNoCriteria, "Visible", ">15\xB0", ">20\xB0", ">25\xB0",     ">30\xB0",
                                             ">35\xB0",   ">40\xB0", ">45\xB0", ">50\xB0", "Not Visible"};
-constexpr int kNebulaType = 19;
 constexpr int kDateYearHighest = 2199;
 
 Window criteriaWindow;
@@ -270,7 +269,7 @@ bool ReadSelectionCriteriaForm() {
     }
     SelectionCriteria c = selectionCriteria;
     c.objectType = static_cast<std::int16_t>(Row(kTypeList));
-    c.typeClass = c.objectType == kNebulaType ? ObjectTypeTable[kNebulaType].typeClass : 0;
+    c.typeClass = c.objectType == kTypeNebula ? ObjectTypeTable[kTypeNebula].typeClass : 0;
     c.visibilityClass = static_cast<std::int16_t>(Row(kVisibilityList));
     c.eyepiece = static_cast<std::int16_t>(Row(kEyepieceList));
     c.eyepieceFocalLength = 0;

@@ -12,6 +12,7 @@
 #include "astro/minor_body_magnitude.h"
 #include "astro/numerical_tools.h"
 #include "catalog/databases.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/number_text.h"
 #include "core/report.h"
@@ -82,7 +83,7 @@ double PeriodDays(const CometElements& elements) {
     const double e = elements.eccentricity, q = elements.perihelionDistance;
     if (!(e < 1.0) || !(q > 0.0)) return std::numeric_limits<double>::infinity();
     const double a = q / (1.0 - e);
-    return 2.0 * 3.141592653589793 / kGaussK * a * std::sqrt(a);
+    return kTwoPi / kGaussK * a * std::sqrt(a);
 }
 
 }  // namespace

@@ -30,9 +30,9 @@ double ReduceAngle360(double degrees) {
     return 360.0 * Frac(degrees / 360.0);
 }
 
-void ComputeMarsPhysicalEphemeris(int year, int month, int day, int hour, int minute, float* centralMeridian,
+void ComputeMarsPhysicalEphemeris(const Observer& observer, const Instant& when, float* centralMeridian,
                                   float* positionAngle, float* earthDeclination) {
-    const double jd = DateTimeToJD(year, month, day, hour, minute, 0, observerLocation.zoneMinutes);
+    const double jd = when.jdUt;
     const double T = (jd - kJ2000) / 36525.0;
 
     const double lambda0 = (352.9065 + 1.1733 * T) * kDegToRad;
@@ -47,8 +47,8 @@ void ComputeMarsPhysicalEphemeris(int year, int month, int day, int hour, int mi
     // The geocentric place: the coordinate mode is an argument, so the user's choice of a
     // topocentric place is left alone.
     BodyRecord mars{};
-    ComputePlanetAt(observerLocation, GetDeltaT(year, month, day), 0, &mars, kBodyMars, year, month, day, hour,
-                    minute, 0);
+    ComputePlanetAt(observer.site, when.deltaT, 0, &mars, kBodyMars, when.year, when.month, when.day, when.hour,
+                    when.minute, when.second);
     const double alpha = mars.rightAscension * kPi / 12.0;
     const double delta = mars.declination * kDegToRad;
     const double distance = mars.distance;

@@ -2,10 +2,11 @@
 // Mars's physical ephemeris (central meridian, pole angle, the Earth's planetocentric
 // declination), a second, self-contained low-precision aspect of Mars for its moons, and the
 // places of Phobos and Deimos around the disc.
+#include "astro/observer.h"
 
-// Central meridian for a local date and time at the current site, with the pole's position
-// angle and the Earth's planetocentric declination; degrees.
-void ComputeMarsPhysicalEphemeris(int year, int month, int day, int hour, int minute, float* centralMeridian,
+// Central meridian for the observer at an instant, with the pole's position angle and the
+// Earth's planetocentric declination; degrees.
+void ComputeMarsPhysicalEphemeris(const Observer& observer, const Instant& when, float* centralMeridian,
                                   float* positionAngle, float* earthDeclination);
 
 struct MarsAspect {

@@ -131,7 +131,8 @@ void DrawMarsView(int x, int y, int width, int height, int year, int month, int 
     DrawRectangle(Bounds{x, y, width, height}, 0);
 
     float cm = 0, pa = 0, de = 0;
-    ComputeMarsPhysicalEphemeris(year, month, day, hour, minute, &cm, &pa, &de);
+    const Observer observer = CurrentObserver();
+    ComputeMarsPhysicalEphemeris(observer, MakeInstant(observer, year, month, day, hour, minute), &cm, &pa, &de);
     const MarsOrientation signs = MarsViewOrientation(orientation);
     const int flipX = signs.xSign < 0, flipY = signs.ySign < 0;
 

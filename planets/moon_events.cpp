@@ -196,17 +196,16 @@ void DrawText(const char* text, int x, int y) { DrawString(text, static_cast<int
 
 void DrawBodyBar(int body, const char* name, int y, int rowHeight) {
     const PlanetViewState& v = planetView;
-    const ObserverLocation& site = observerLocation;
+    const Observer observer = CurrentObserver();
     BodyRecord record{};
-    ComputePlanet(CurrentObserver(), &record, body, v.year, v.month, v.day, 21, 0, 0);
-    double rise = 0, transit = 0, set = 0;
-    ComputeRiseSet(v.year, v.month, v.day, site.latitude, site.longitude, site.zoneMinutes, site.height,
-                   GetHorizonAltitude(), record.rightAscension, record.declination, &rise, &transit, &set);
+    ComputePlanet(observer, MakeInstant(observer, v.year, v.month, v.day, 21, 0, 0), &record, body);
+    const RiseSetTimes events = ComputeRiseSet(observer, MakeInstant(observer, v.year, v.month, v.day),
+                                               GetHorizonAltitude(), record.rightAscension, record.declination);
     DrawText(name, 0, y);
     int width = v.screenWidth, height = v.screenHeight;
     if (width <= 0 || height <= 0) GetScreenSize(&width, &height);
-    DrawDayBar(Sx(43), y, width - Sx(55), rowHeight - Sx(3), -1.0f, static_cast<float>(rise),
-               static_cast<float>(transit), static_cast<float>(set));
+    DrawDayBar(Sx(43), y, width - Sx(55), rowHeight - Sx(3), -1.0f, static_cast<float>(events.rise),
+               static_cast<float>(events.transit), static_cast<float>(events.set));
 }
 
 }  // namespace

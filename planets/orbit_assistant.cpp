@@ -7,6 +7,7 @@
 
 #include "catalog/databases.h"
 #include "catalog/object_selection.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/number_text.h"
 #include "core/observing_time.h"
@@ -369,10 +370,10 @@ void PickFieldOfView() {
     if (v.scaleX != 0 && ScreenToSky(v, v.originX + v.centreX, v.originY + v.centreY, &ra, &dec)) {
         std::int32_t x = 0, y = 0, z = 0;
         ProjectToChart(ra, dec, &x, &y, &z);
-        double turn = std::atan2(static_cast<double>(x), static_cast<double>(y)) * 57.29577951308232;
+        double turn = std::atan2(static_cast<double>(x), static_cast<double>(y)) * kRadToDeg;
         if (turn < 0.0) turn += 360.0;
         s.skyCentre[0] = static_cast<float>(turn);
-        s.skyCentre[1] = static_cast<float>(std::asin(std::clamp(z / 16777216.0, -1.0, 1.0)) * 57.29577951308232);
+        s.skyCentre[1] = static_cast<float>(std::asin(std::clamp(z / 16777216.0, -1.0, 1.0)) * kRadToDeg);
     }
     s.skyFieldIndex = row;
     SetChartFontSizes(row);

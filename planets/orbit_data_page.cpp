@@ -13,6 +13,7 @@
 #include "catalog/databases.h"
 #include "catalog/minor_body_lines.h"
 #include "catalog/record_file.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/number_text.h"
 #include "core/report.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr int kMaxCometRecords = 65534;
 // Room for either of the Center's files (the comet file is over 100 kB).
 constexpr std::size_t kSyncBufferSize = std::size_t{8} << 20;
-constexpr double kRadToDeg = 57.29577951308232;
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 std::string FieldText(int id) {

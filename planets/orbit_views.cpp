@@ -14,6 +14,7 @@
 #include "astro/rise_set.h"
 #include "catalog/constellations.h"
 #include "catalog/databases.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
 #include "core/report.h"
@@ -40,8 +41,6 @@ TableColumns cometEphemerisColumns;
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kRadToDeg = 57.29577951308232;
 constexpr std::int64_t kOne = std::int64_t{1} << 24;
 
 int TextWidth(const char* text) { return CharsWidth(text, static_cast<int>(std::strlen(text))); }
@@ -344,7 +343,7 @@ int DrawCometSkyView(int index) {
         r.constellation = static_cast<std::int16_t>(FindConstellation(p.rightAscension, p.declination, jd));
         r.rightAscension = static_cast<float>(p.rightAscension);
         r.declination = static_cast<float>(p.declination);
-        r.group = 12;
+        r.group = kGroupComets;
         r.magnitude10 = 0;
         AddDays(&year, &month, &day, OrbitStepDays());
     }
@@ -480,13 +479,13 @@ void DrawCometEphemeris() {
         }
         if (dayBar && columns.count > 0) {
             const CometPosition& p = places[static_cast<std::size_t>(i)];
-            double rise = 0, transit = 0, set = 0;
-            ComputeRiseSet(row.year, row.month, row.day, site.latitude, site.longitude, site.zoneMinutes,
-                           site.height, GetHorizonAltitude(), p.rightAscension, p.declination, &rise, &transit, &set);
+            const Observer observer = CurrentObserver();
+            const RiseSetTimes events = ComputeRiseSet(observer, MakeInstant(observer, row.year, row.month, row.day),
+                                                       GetHorizonAltitude(), p.rightAscension, p.declination);
             const int barX = columns.edge[columns.count - 1] + Sx(4);
             DrawDayBar(barX, y + (rowHeight - Sy(14)) / 2, width - Sx(5) - barX, Sy(14),
-                       static_cast<float>(s.hour + s.minute / 60.0), static_cast<float>(rise),
-                       static_cast<float>(transit), static_cast<float>(set));
+                       static_cast<float>(s.hour + s.minute / 60.0), static_cast<float>(events.rise),
+                       static_cast<float>(events.transit), static_cast<float>(events.set));
         }
     }
     SetFont(previousFont);

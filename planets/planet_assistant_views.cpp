@@ -12,7 +12,9 @@
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
 #include "catalog/constellations.h"
+#include "catalog/object_types.h"
 #include "catalog/star_tables.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/settings.h"
 #include "eclipses/event_list.h"
@@ -50,9 +52,6 @@ PlanetFormState& S() { return planetFormState; }
 void Text(const char* text, int x, int y) { DrawString(text, static_cast<int>(std::strlen(text)), x, y); }
 int Width(const char* text) { return CharsWidth(text, static_cast<int>(std::strlen(text))); }
 void TextRight(const char* text, int right, int y) { Text(text, right - Width(text), y); }
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kDeg = kPi / 180.0;
 
 // A body's planet symbol centred on (x, y). The icon copy leaves out an icon that would
 // start left of or above the target, so one at the left or top edge is moved in to show
@@ -182,27 +181,28 @@ BodyDayEvents PlanetDayEvents(const Observer& observer, int body, int year, int 
             int y = year, m = month, d = day;
             AddDays(&y, &m, &d, i - 1);
             BodyRecord r{};
-            ComputePlanet(observer, &r, body, y, m, d, 0, 0, 0);
+            ComputePlanet(observer, MakeInstant(observer, y, m, d, 0, 0, 0), &r, body);
             ra[i] = r.rightAscension;
             dec[i] = r.declination;
         }
-        result = ComputeRiseSetMoving(observer, year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2],
-                                      kPlanetRiseSetAltitude, &e.rise, &e.transit, &e.set);
+        result = ComputeRiseSetMoving(observer, MakeInstant(observer, year, month, day), ra[0], dec[0], ra[1], dec[1],
+                                      ra[2], dec[2], kPlanetRiseSetAltitude, &e.rise, &e.transit, &e.set);
     }
     e.allDay = RiseSetAllDay(result, e.rise, e.transit, e.set);
     e.neverSets = result == kRiseSetNeverSets;
     if (e.neverSets) {
         // The moving-body search gives no transit for a body that stays up: the meridian
         // passage of its place, taken again at the passage found from its place at noon.
-        const ObserverLocation& site = observer.site;
+        // The bar's place is taken at sea level.
+        Observer seaLevel = observer;
+        seaLevel.site.height = 0;
         double t = 12.0;
         for (int pass = 0; pass < 2; ++pass) {
             const int minutes = std::clamp(static_cast<int>(std::lround(t * 60.0)), 0, 24 * 60 - 1);
             BodyRecord r{};
-            ComputePlanet(observer, &r, body, year, month, day, minutes / 60, minutes % 60, 0);
-            double rise = 0, set = 0;
-            ComputeRiseSet(year, month, day, site.latitude, site.longitude, site.zoneMinutes, 0, 0.0, r.rightAscension,
-                           r.declination, &rise, &t, &set);
+            ComputePlanet(observer, MakeInstant(observer, year, month, day, minutes / 60, minutes % 60, 0), &r, body);
+            t = ComputeRiseSet(seaLevel, MakeInstant(seaLevel, year, month, day), 0.0, r.rightAscension, r.declination)
+                    .transit;
         }
         e.transit = t;
     }
@@ -250,7 +250,7 @@ void DrawPlanetTable(int view) {
         SetForeColor(body % 2 == 0 ? C(41, 41, 140) : C(21, 21, 120));
         DrawRectangle(Bounds{0, y, area.width, rowHeight}, 0);
         BodyRecord r{};
-        ComputePlanet(observer, &r, body, s.year, s.month, s.day, s.hour, s.minute, 0);
+        ComputePlanet(observer, MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0), &r, body);
         DrawBodySymbol(body, Sx(9), y + rowHeight / 2);
         Text(bodyNames[body], Sx(19), y);
         char cells[7][24] = {};
@@ -354,7 +354,7 @@ void DrawEclipticView() {
     char text[40];
     ShowPlanetFormTime();
     const double jd = DateTimeToJD(s.year, s.month, s.day, s.hour, s.minute, 0, observerLocation.zoneMinutes);
-    const double eps = GetMeanObliquity((jd - 2451545.0) / 36525.0) * kDeg;
+    const double eps = GetMeanObliquity((jd - 2451545.0) / 36525.0) * kDegToRad;
     const int previousTransparent = SetTextTransparent(1);
     const Color previousText = SetTextColor(textColour);
     const int width = area.width;
@@ -379,10 +379,10 @@ void DrawEclipticView() {
     // The ecliptic.
     int lastX = 0, lastY = 0;
     for (int l = 1; l <= 361; l += 15) {
-        const double lambda = l * kDeg;
+        const double lambda = l * kDegToRad;
         double ra = std::atan2(std::sin(lambda) * std::cos(eps), std::cos(lambda)) * 12 / kPi;
         if (ra < 0) ra += 24;
-        const double dec = std::asin(std::sin(lambda) * std::sin(eps)) / kDeg;
+        const double dec = std::asin(std::sin(lambda) * std::sin(eps)) / kDegToRad;
         const int x = xOf(ra), y = yOf(dec);
         if (l > 1 && std::abs(x - lastX) < Sx(120)) DrawLineColor(lastX, lastY, x, y, ecliptic);
         lastX = x, lastY = y;
@@ -419,7 +419,8 @@ void DrawEclipticView() {
     BodyRecord records[kBodyPluto + 1] = {};
     const Observer observer = CurrentObserver();
     for (int body = kBodySun; body <= kBodyPluto; ++body)
-        ComputePlanet(observer, &records[body], body, s.year, s.month, s.day, s.hour, s.minute, 0);
+        ComputePlanet(observer, MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0), &records[body],
+                      body);
     static constexpr int kOrder[10] = {kBodyPluto, kBodyNeptune, kBodyUranus,  kBodySaturn, kBodyJupiter,
                                        kBodyMars,  kBodySun,     kBodyMercury, kBodyVenus,  kBodyMoon};
     for (int body : kOrder) {
@@ -460,7 +461,7 @@ int DrawPlanetSkyView() {
         r.label[n] = '\0';
         r.objectNumber = body;
         r.objectIndex = static_cast<std::int16_t>(body);
-        r.typeCode = 27;
+        r.typeCode = kTypePlanet;
         r.rightAscension = ra;
         r.declination = dec;
         r.constellation = static_cast<std::int16_t>(FindConstellation(ra, dec, jd));

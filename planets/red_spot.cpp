@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "astro/planet_positions.h"
+#include "astro/precession_nutation.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
 #include "core/angle_units.h"
@@ -25,7 +26,6 @@ namespace {
 using platform::Color;
 using platform::Rgb;
 
-constexpr double kObliquity = 0.40909260682025794;  // radians, fixed
 constexpr double kLightTimeRotation = 5.026244385;  // degrees of System II per AU of light path
 constexpr double kAdjustStep = 0.2;
 constexpr int kAdjustStepCap = 2000;
@@ -83,10 +83,10 @@ double JupiterCentralMeridianII(double jd) {
     }
 
     const double lam = lambda * kDegToRad;
-    const double alpha = std::atan2(std::sin(lam) * std::cos(kObliquity) - std::tan(beta) * std::sin(kObliquity),
+    const double alpha = std::atan2(std::sin(lam) * std::cos(kObliquityJ2000) - std::tan(beta) * std::sin(kObliquityJ2000),
                                     std::cos(lam));
-    const double delta = std::asin(std::sin(beta) * std::cos(kObliquity) +
-                                   std::cos(beta) * std::sin(kObliquity) * std::sin(lam));
+    const double delta = std::asin(std::sin(beta) * std::cos(kObliquityJ2000) +
+                                   std::cos(beta) * std::sin(kObliquityJ2000) * std::sin(lam));
     const double distance = std::sqrt(R * R + jupiter.r * jupiter.r - 2.0 * R * jupiter.r * Cos(jupiter.l - L));
 
     const double alpha0 = (268.05 - 0.009 * T) * kDegToRad;
@@ -145,8 +145,8 @@ int ComputeRedSpotTable(const Observer& observer, int year, int month, int day, 
         // Jupiter at 21:00 and the Sun at noon of this row's own date: over the weeks of a
         // table the Sun's hour angle at a clock time moves by about an hour.
         BodyRecord jupiter{}, sun{};
-        ComputePlanet(observer, &jupiter, kBodyJupiter, year, month, day, 21, 0, 0);
-        ComputePlanet(observer, &sun, kBodySun, year, month, day, 12, 0, 0);
+        ComputePlanet(observer, MakeInstant(observer, year, month, day, 21, 0, 0), &jupiter, kBodyJupiter);
+        ComputePlanet(observer, MakeInstant(observer, year, month, day, 12, 0, 0), &sun, kBodySun);
         int hours[kRedSpotTransits], minutes[kRedSpotTransits];
         ComputeRedSpotTransits(year, month, day, hours, minutes);
         for (int k = 0; k < kRedSpotTransits; ++k) {

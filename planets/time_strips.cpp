@@ -123,7 +123,8 @@ int StripCurves(const StripInstant& t, double offsets[5], bool shown[5], Color c
             return kMarsMoonCount;
         }
         BodyRecord mars{};
-        ComputePlanet(CurrentObserver(), &mars, kBodyMars, t.year, t.month, t.day, t.hour, t.minute, 0);
+        const Observer observer = CurrentObserver();
+        ComputePlanet(observer, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute, 0), &mars, kBodyMars);
         const double half = static_cast<int>(80 * mars.diameter + 0.5) * dpi;
         offsets[0] = half, offsets[1] = -half;
         colours[0] = colours[1] = v.satelliteColours[1];
@@ -201,9 +202,11 @@ void DrawViewArea(const StripLayout& layout, const StripInstant& t) {
             break;
         }
         float cm = 0, pa = 0, de = 0;
-        ComputeMarsPhysicalEphemeris(t.year, t.month, t.day, t.hour, t.minute, &cm, &pa, &de);
+        const Observer observer = CurrentObserver();
+        const Instant when = MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute);
+        ComputeMarsPhysicalEphemeris(observer, when, &cm, &pa, &de);
         BodyRecord mars{};
-        ComputePlanet(CurrentObserver(), &mars, kBodyMars, t.year, t.month, t.day, t.hour, t.minute, 0);
+        ComputePlanet(observer, when, &mars, kBodyMars);
         SetForeColor(v.colours.darkBackground);
         DrawRectangle(area, 0);
         DrawGlobeOverlay(area.x, area.y, area.width, area.height, cm, pa, de, mars.diameter, 1);

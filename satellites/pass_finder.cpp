@@ -30,7 +30,7 @@ constexpr int kLongSearchPollEvery = 5;
 constexpr int kCulminationSamples = 12;
 constexpr double kCulminationTolerance = 1e-4;  // of the offset from the rise: well under a second
 
-double RevolutionsPerDay(const TleElements& elements) { return elements.meanMotion * kMinutesPerDay / kSatTwoPi; }
+double RevolutionsPerDay(const TleElements& elements) { return elements.meanMotion * kMinutesPerDay / kTwoPi; }
 
 // The scan's step (days) below the horizon: longer the deeper the satellite and the higher
 // its orbit; about a minute at the horizon.
@@ -91,7 +91,7 @@ void DrawScanProgress(double t, int x, int y) {
 int CanSatelliteRise(const TleElements& elements, const double* latitude) {
     const double n = RevolutionsPerDay(elements);
     if (!(n > 0.0) || !std::isfinite(n)) return 0;
-    double inclination = elements.inclination / kSatDegToRad;
+    double inclination = elements.inclination / kDegToRad;
     if (inclination >= 90.0) inclination = 180.0 - inclination;
     const double a = kSemiMajorAxisFactor * std::exp((2.0 / 3.0) * std::log(kMinutesPerDay / n));
     const double apogeeHeight = a * (1.0 + elements.eccentricity) - kSatEarthRadiusKm;

@@ -9,6 +9,7 @@
 #include "astro/angle_text.h"
 #include "catalog/databases.h"
 #include "catalog/text_import.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/number_text.h"
 #include "core/report.h"
@@ -37,7 +38,6 @@ constexpr int kWorldMap = 6010;
 constexpr int kSatelliteSymbol = 15;
 constexpr std::size_t kMemoBlock = 3596;
 constexpr int kClockRowHeight = 20;  // design height of the bottom row, which the Info view keeps
-constexpr double kRadToDeg = 57.29577951308232;
 
 
 std::string Fixed(double value) {

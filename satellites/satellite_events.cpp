@@ -7,6 +7,7 @@
 #include "astro/numerical_tools.h"
 #include "astro/horizontal.h"
 #include "astro/planet_positions.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/checked_math.h"
 #include "core/settings.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kRadToDegrees = 57.29577951308232;
 constexpr double kFlareLimitDegrees = 1.5;
 constexpr double kTransitLimitDegrees = 1.0;
 constexpr double kFirstStageLimitDegrees = 10.0;
@@ -93,7 +93,7 @@ StageResult RunStage(SatelliteEventContext& context, double lower, double middle
 
 void WriteOut(const StageResult& r, double* eventTime, double* angleDegrees) {
     if (eventTime) *eventTime = r.instant;
-    if (angleDegrees) *angleDegrees = r.angle * kRadToDegrees;
+    if (angleDegrees) *angleDegrees = r.angle * kRadToDeg;
 }
 
 }  // namespace
@@ -154,11 +154,11 @@ int RefineSatelliteEvent(SatelliteEventContext& context, double t0, TleElements*
         x = r.instant;
         if (i == 0) {
             WriteOut(r, eventTime, angleDegrees);
-            if (r.angle * kRadToDegrees > kFirstStageLimitDegrees) return 0;
+            if (r.angle * kRadToDeg > kFirstStageLimitDegrees) return 0;
         }
     }
     WriteOut(r, eventTime, angleDegrees);
-    return r.angle * kRadToDegrees <= (transit ? kTransitLimitDegrees : kFlareLimitDegrees) ? 1 : 0;
+    return r.angle * kRadToDeg <= (transit ? kTransitLimitDegrees : kFlareLimitDegrees) ? 1 : 0;
 }
 
 bool PanelAxes(const SatVector& position, const SatVector& velocity, double pitch, double yaw, SatVector* a,
@@ -182,12 +182,12 @@ bool PanelAxes(const SatVector& position, const SatVector& velocity, double pitc
 double PanelReflectionAngle(const SatVector& position, const SatVector& velocity, const SatVector& lineOfSight,
                             double sunRightAscension, double sunDeclination, double pitch, double yaw) {
     SatVector a, b, c;
-    if (!PanelAxes(position, velocity, pitch, yaw, &a, &b, &c)) return kSatTwoPi / 2.0;
+    if (!PanelAxes(position, velocity, pitch, yaw, &a, &b, &c)) return kTwoPi / 2.0;
     const SatVector& s = lineOfSight;
     const SatVector reflected =
         Sum(Sum(Scaled(c, DotProduct(c, s)), Scaled(b, DotProduct(b, s))), Scaled(a, -DotProduct(a, s)));
     const double length = Length(reflected);
-    if (!(length > 0.0)) return kSatTwoPi / 2.0;
+    if (!(length > 0.0)) return kTwoPi / 2.0;
     const double ra = std::atan2(reflected.y, reflected.x);
     const double dec = ClampedAsin(reflected.z / length);
     return SatAngularSeparation(sunRightAscension, sunDeclination, ra, dec);

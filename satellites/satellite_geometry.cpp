@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "astro/time_scales.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/checked_math.h"
 #include "satellites/sgp.h"
@@ -23,8 +24,6 @@ constexpr double kEarthTurnPerSecond = 7.292115e-5;   // radians
 constexpr double kKmPerSecond = 106.30225;            // Earth radii per minute to km/s
 constexpr double kSunRadiusKm = 696000.0;
 constexpr double kAstronomicalUnitKm = 149597870.691;
-constexpr double kRadToDegrees = 57.29577951308232;
-constexpr double kRadToHoursSat = 3.819718634205488;
 constexpr int kSubpointPassLimit = 30;
 
 double Magnitude(const SatVector& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
@@ -44,17 +43,17 @@ int PropagateInto(bool useSgp4, double tsince, const TleElements& elements, Sate
     return kSatelliteComputed;
 }
 
-double AzimuthDegrees(double radians) { return std::fmod(radians * kRadToDegrees + 360.0, 360.0); }
+double AzimuthDegrees(double radians) { return std::fmod(radians * kRadToDeg + 360.0, 360.0); }
 
 void StoreSubpoint(double jd, TleElements& el, SatelliteGeometry& g) {
     ComputeSubpoint(jd, g.position, &g.subpoint);
-    el.subLatitude = g.subpoint.latitude * kRadToDegrees;
-    el.subLongitude = g.subpoint.longitude * kRadToDegrees;
+    el.subLatitude = g.subpoint.latitude * kRadToDeg;
+    el.subLongitude = g.subpoint.longitude * kRadToDeg;
     el.height = g.subpoint.height;
 }
 
 void StoreLookAngleFields(const LookAngles& look, TleElements& el) {
-    el.elevation = look.elevation * kRadToDegrees;
+    el.elevation = look.elevation * kRadToDeg;
     el.azimuth = AzimuthDegrees(look.azimuth);
     el.range = look.range;
     el.rangeRate = look.rangeRate;
@@ -137,7 +136,7 @@ int LookAnglesFromFrame(double jd, const SatVector& position, const SatVector& v
     const double zenith = cosPhi * (cosTheta * rx + sinTheta * ry) + sinPhi * rz;
     // atan2 gives arctan(-E / S) with its quadrant, and 0 rather than NaN straight overhead.
     out->azimuth = Modulo2Pi(std::atan2(east, -south));
-    out->elevation = range > 0.0 ? ClampedAsin(zenith / range) : kSatTwoPi / 4.0;
+    out->elevation = range > 0.0 ? ClampedAsin(zenith / range) : kTwoPi / 4.0;
     out->range = range;
     out->rangeRate = range > 0.0 ? DotProduct(rangeVector, rangeRateVector) / range : 0.0;
     return out->elevation >= 0.0 ? 1 : 0;
@@ -182,8 +181,8 @@ int SatellitePropagationStatus(const TleElements& elements) {
 
 GeodeticPoint SiteGeodetic(const ObserverLocation& site, bool withHeight) {
     GeodeticPoint p;
-    p.latitude = static_cast<double>(site.latitude) * kSatDegToRad;
-    p.longitude = -static_cast<double>(site.longitude) * kSatDegToRad;  // west-positive outside
+    p.latitude = static_cast<double>(site.latitude) * kDegToRad;
+    p.longitude = -static_cast<double>(site.longitude) * kDegToRad;  // west-positive outside
     p.height = withHeight ? site.height * 0.001 : 0.0;
     return p;
 }
@@ -209,8 +208,8 @@ int ComputeSatellitePosition(const ObserverLocation& site, int year, int month, 
 
     // The look angles then hold right ascension and declination in their first two slots.
     ComputeTopocentricRaDec(jd, g.position, g.velocity, &g.site, &g.look);
-    el.rightAscension = g.look.azimuth * kRadToHoursSat;
-    el.declination = g.look.elevation * kRadToDegrees;
+    el.rightAscension = g.look.azimuth * kRadToHours;
+    el.declination = g.look.elevation * kRadToDeg;
     if (geometry) *geometry = g;
     return kSatelliteComputed;
 }
@@ -329,7 +328,7 @@ void ComputeSubpoint(double jd, const SatVector& position, GeodeticPoint* out) {
     out->height = std::fabs(cosLat) > 1e-9 ? r / cosLat - kSatEarthRadiusKm * c
                                            : std::fabs(position.z) - kSatEarthRadiusKm * kOneMinusFlattening;
     out->latitude = latitude;
-    if (longitude > kSatTwoPi / 2.0) longitude -= kSatTwoPi;
+    if (longitude > kTwoPi / 2.0) longitude -= kTwoPi;
     out->longitude = -longitude;  // west positive
 }
 
@@ -345,8 +344,8 @@ void ComputeSunVector(double jd, SatVector* sun) {
     const double c = DegToRad((1.91946 - (0.004789 + 1.4e-5 * t) * t) * std::sin(m) +
                               (0.020094 - 0.0001 * t) * std::sin(2.0 * m) + 0.000293 * std::sin(3.0 * m));
     const double o = DegToRad(std::fmod(259.18 - 1934.142 * t, 360.0));
-    const double lambda = std::fmod(l + c - DegToRad(0.00569 - 0.00479 * std::sin(o)), kSatTwoPi);
-    const double nu = std::fmod(m + c, kSatTwoPi);
+    const double lambda = std::fmod(l + c - DegToRad(0.00569 - 0.00479 * std::sin(o)), kTwoPi);
+    const double nu = std::fmod(m + c, kTwoPi);
     const double r = 1.0000002 * (1.0 - e * e) / (1.0 + e * std::cos(nu)) * kAstronomicalUnitKm;
     const double eps = DegToRad(23.452294 - (0.0130125 + (1.64e-6 - 5.03e-7 * t) * t) * t + 0.00256 * std::cos(o));
     sun->x = r * std::cos(lambda);

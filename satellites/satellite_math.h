@@ -2,6 +2,8 @@
 // The small vector and angle helpers that all satellite code shares.
 #include <cmath>
 
+#include "core/angle_units.h"
+
 // A state vector: inside the propagators in Earth radii (6378.135 km) and Earth radii per
 // minute; once scaled, km and km/s. The magnitude slot is filled on request only.
 struct SatVector {
@@ -10,9 +12,6 @@ struct SatVector {
     double z = 0.0;
     double magnitude = 0.0;
 };
-
-inline constexpr double kSatTwoPi = 6.283185307179586;
-inline constexpr double kSatDegToRad = 0.017453292519943295;
 
 inline double Square(double x) { return x * x; }
 inline double Cube(double x) { return x * x * x; }
@@ -25,8 +24,8 @@ inline double PositiveModulo(double x, double y) {
     return r;
 }
 
-inline double Modulo2Pi(double x) { return PositiveModulo(x, kSatTwoPi); }
-inline double DegToRad(double x) { return x * kSatDegToRad; }
+inline double Modulo2Pi(double x) { return PositiveModulo(x, kTwoPi); }
+inline double DegToRad(double x) { return x * kDegToRad; }
 
 // Sets the vector's magnitude slot and returns it.
 inline double VectorMagnitude(SatVector* v) {

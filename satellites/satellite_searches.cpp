@@ -8,6 +8,7 @@
 
 #include "astro/rise_set.h"
 #include "catalog/databases.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/checked_math.h"
 #include "core/report.h"
@@ -34,7 +35,6 @@ SatelliteSearchCost satelliteSearchCost;
 namespace {
 
 constexpr int kAltitudes[10] = {2, 5, 10, 15, 20, 25, 30, 35, 40, 45};
-constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kFiveMinutes = 0.003472222222222222;
 constexpr double kOneMinute = 1.0 / 1440.0;
 constexpr const char* kNotVisibleText = "This satellite is not visible from your location.";

@@ -11,6 +11,7 @@
 #include "astro/planet_positions.h"
 #include "catalog/databases.h"
 #include "catalog/star_tables.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/checked_math.h"
 #include "core/number_text.h"
@@ -48,8 +49,6 @@ namespace {
 constexpr int kSatelliteSymbol = 15;
 constexpr int kSkyRecords = 40;
 constexpr int kTrackPoints = kSkyRecords - 2;
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kRadToDeg = 57.29577951308232;
 constexpr double kFixedUnit = 16777216.0;  // 2^24
 constexpr double kGlobeStepDays = 5.0 / 1440.0;
 constexpr int kGlobeMaxSteps = 288;

@@ -110,8 +110,8 @@ int ConvertTleElements(const SatelliteRecord& record, TleElements* elements) {
     e.argPerigee = DegToRad(ParseTleReal(line2, 34, 8));
     e.meanAnomaly = DegToRad(ParseTleReal(line2, 43, 8));
     e.meanMotion = ParseTleReal(line2, 52, 11) * kSatRevPerDayToRadPerMin;
-    e.nDot = e.nDot / (1440.0 * 1440.0) * kSatTwoPi;
-    e.nDDot = e.nDDot / (1440.0 * 1440.0 * 1440.0) * kSatTwoPi;
+    e.nDot = e.nDot / (1440.0 * 1440.0) * kTwoPi;
+    e.nDDot = e.nDDot / (1440.0 * 1440.0 * 1440.0) * kTwoPi;
 
     const double n0 = e.meanMotion;
     const double e0 = e.eccentricity;
@@ -126,7 +126,7 @@ int ConvertTleElements(const SatelliteRecord& record, TleElements* elements) {
         const double d1 = d / (a * a);
         const double a0 = a * (1.0 - d1 * (1.0 / 3.0 + d1 * (1.0 + d1 * kSatKozaiFactor)));
         const double d0 = d / (a0 * a0);
-        e.period = kSatTwoPi / (n0 / (1.0 + d0));
+        e.period = kTwoPi / (n0 / (1.0 + d0));
         e.deepSpace = e.period >= kSatDeepSpacePeriod ? 1 : 0;
     }
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 
 #include "astro/angle_text.h"
 #include "astro/matrices.h"
+#include "core/angle_units.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "scope/encoder_boxes.h"
@@ -17,17 +17,15 @@ double siderealRateFactor = kSiderealRate;
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
-
 // The sky turns under mounts that do not report right ascension themselves.
 bool TimeDependentFrame() { return IsAltAzMount() || IsEncoderDrive(); }
 
 // The first axis reading (degrees) as the model's angle (radians).
-double FirstAxisAngle(double axis1Deg) { return (IsAltAzMount() ? 360.0 - axis1Deg : axis1Deg) * kDegToRad; }
+double FirstAxisAngle(double axis1Deg) { return (IsAltAzMount() ? 360.0 - axis1Deg : axis1Deg) * kDegToRadRounded; }
 
 // A star time (degrees) measured from the alignment, never negative.
 double SinceReference(double timeDeg) {
-    double dt = timeDeg * kDegToRad - alignmentModel.referenceTime;
+    double dt = timeDeg * kDegToRadRounded - alignmentModel.referenceTime;
     if (dt < 0.0) dt += kTwoPi;
     return dt;
 }
@@ -54,7 +52,7 @@ double Length(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + 
 
 // The sky angle of a star in the model's frame.
 double SkyAngle(double raDeg, double timeDeg) {
-    double theta = raDeg * kDegToRad;
+    double theta = raDeg * kDegToRadRounded;
     if (TimeDependentFrame())
         theta -= siderealRateFactor * SinceReference(timeDeg) + alignmentModel.platformAngle;
     return theta;
@@ -87,11 +85,11 @@ void NormalizeVector3(double v[3]) {
 int SolveTwoStarMatrix(const char* timeText, const AlignStar& first, const AlignStar& second) {
     AlignmentModel& m = alignmentModel;
     m.aligned = 0;
-    m.referenceTime = HmsStrToDeg(timeText) * kDegToRad;
+    m.referenceTime = HmsStrToDeg(timeText) * kDegToRadRounded;
 
     double mount[3][3];
-    MountVector(FirstAxisAngle(first.axis1), first.axis2 * kDegToRad, mount[0]);
-    MountVector(FirstAxisAngle(second.axis1), second.axis2 * kDegToRad, mount[1]);
+    MountVector(FirstAxisAngle(first.axis1), first.axis2 * kDegToRadRounded, mount[0]);
+    MountVector(FirstAxisAngle(second.axis1), second.axis2 * kDegToRadRounded, mount[1]);
     Cross(mount[0], mount[1], mount[2]);
     if (Length(mount[2]) < 1e-7) {
         ShowMessage("Please, fill all values", "");
@@ -100,8 +98,8 @@ int SolveTwoStarMatrix(const char* timeText, const AlignStar& first, const Align
     NormalizeVector3(mount[2]);
 
     double sky[3][3];
-    SkyVector(SkyAngle(first.ra, first.time), first.dec * kDegToRad, sky[0]);
-    SkyVector(SkyAngle(second.ra, second.time), second.dec * kDegToRad, sky[1]);
+    SkyVector(SkyAngle(first.ra, first.time), first.dec * kDegToRadRounded, sky[0]);
+    SkyVector(SkyAngle(second.ra, second.time), second.dec * kDegToRadRounded, sky[1]);
     Cross(sky[0], sky[1], sky[2]);
     if (Length(sky[2]) < 1e-7) return 0;
     NormalizeVector3(sky[2]);
@@ -124,7 +122,7 @@ int SolveTwoStarMatrix(const char* timeText, const AlignStar& first, const Align
 void SkyToMount(AlignStar& record) {
     if (!alignmentModel.aligned) return;
     double sky[3];
-    SkyVector(SkyAngle(record.ra, record.time), record.dec * kDegToRad, sky);
+    SkyVector(SkyAngle(record.ra, record.time), record.dec * kDegToRadRounded, sky);
     double mount[3];
     MatrixTimesVector3(alignmentModel.transform, sky, mount);
     if (std::fabs(mount[2]) > 1.0) NormalizeVector3(mount);
@@ -138,7 +136,7 @@ void SkyToMount(AlignStar& record) {
 int MountToSky(double timeDeg, double axis1Deg, double axis2Deg, double* raHours, double* decDeg) {
     if (!alignmentModel.aligned) return 0;
     double mount[3];
-    MountVector(FirstAxisAngle(axis1Deg), axis2Deg * kDegToRad, mount);
+    MountVector(FirstAxisAngle(axis1Deg), axis2Deg * kDegToRadRounded, mount);
     double inverse[9];
     if (!Invert3x3(alignmentModel.transform, inverse)) return 0;
     double sky[3];
@@ -168,8 +166,8 @@ void MountErrorCorrect(double* second, double* first) {
     const double y = std::sin(a) * std::cos(e) - c1 * std::cos(a) + c0 * std::cos(a) * std::sin(e);
     double corrected = std::atan2(y, x);
     if (corrected < 0.0) corrected += kTwoPi;
-    *first = corrected * kRadToDeg * kDegToRad - m.axis1Offset;
-    *second = (e - m.axisError[2]) * kRadToDeg * kDegToRad - m.axis2Offset;
+    *first = corrected * kRadToDeg * kDegToRadRounded - m.axis1Offset;
+    *second = (e - m.axisError[2]) * kRadToDeg * kDegToRadRounded - m.axis2Offset;
 }
 
 int IsAligned() { return alignmentModel.aligned != 0 ? 1 : 0; }

@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/angle_units.h"
+
 // One alignment star: the two working stars of the two-star alignment, their saved copies
 // and each entry of the N-star table. 128 bytes in the settings and the star table
 // (saved_alignment.h), read and written field by field.
@@ -53,9 +55,6 @@ extern AlignmentModel alignmentModel;
 // Sidereal radians per clock radian; 0 while the platform mode is on.
 inline constexpr double kSiderealRate = 1.002737909350795;
 extern double siderealRateFactor;
-
-inline constexpr double kDegToRad = 0.0174532925199433;
-inline constexpr double kRadToDeg = 57.29577951308232;
 
 // Solves the model from two stars (time, ra, dec, axis1, axis2 filled) at the alignment
 // time given as hour text. 1 solved. Parallel mount vectors show "Please, fill all

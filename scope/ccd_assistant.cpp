@@ -8,6 +8,7 @@
 #include "astro/angle_text.h"
 #include "catalog/databases.h"
 #include "catalog/records.h"
+#include "core/angle_units.h"
 #include "core/number_text.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -51,7 +52,6 @@ const CcdPreset ccdPresets[kCcdPresetCount] = {
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
 // The finder chart's object: M31, at the chart's zoom level 9.
 constexpr int kFinderMessierPosition = 30;
 constexpr int kFinderZoom = 9;
@@ -184,10 +184,10 @@ int CcdCommand(Window w, int id, int list) {
 bool ComputeCcdField(int width, int height, int pixelWidth, int pixelHeight, int focalMm, CcdField* out) {
     if (focalMm <= 0 || !out) return false;
     const double f = focalMm;
-    out->across = 2.0 * std::atan(width * 0.005 / f) * kDegreesPerRadian;
-    out->down = 2.0 * std::atan(height * 0.005 / f) * kDegreesPerRadian;
+    out->across = 2.0 * std::atan(width * 0.005 / f) * kRadToDeg;
+    out->down = 2.0 * std::atan(height * 0.005 / f) * kRadToDeg;
     const double w = width * 0.01, h = height * 0.01;
-    out->diagonal = 2.0 * std::atan(0.5 * std::sqrt(w * w + h * h) / f) * kDegreesPerRadian;
+    out->diagonal = 2.0 * std::atan(0.5 * std::sqrt(w * w + h * h) / f) * kRadToDeg;
     // 2.06: 206.265 arc seconds per radian over the hundredths of a micrometre; the value
     // is cut to hundredths.
     out->pixelAcross = std::floor(pixelWidth * 2.06 / f * 100.0) * 0.01;

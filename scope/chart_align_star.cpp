@@ -17,8 +17,9 @@ AlignStar ChartObjectAlignStar(const ObjectRef& object, bool* mountRead) {
     int y, mo, d, h, mi, s;
     GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
     double ra = 0, dec = 0, alt = 0, az = 0;
-    ComputePointingPlace(CurrentObserver(), static_cast<int>(object.catalog), static_cast<int>(object.number),
-                         object.ra, object.dec, y, mo, d, h, mi, s, &ra, &dec, &alt, &az);
+    const Observer observer = CurrentObserver();
+    ComputePointingPlace(observer, MakeInstant(observer, y, mo, d, h, mi, s), static_cast<int>(object.catalog),
+                         static_cast<int>(object.number), object.ra, object.dec, &ra, &dec, &alt, &az);
 
     AlignStar record;
     record.objectNumber = static_cast<std::int32_t>(object.number);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "astro/angle_text.h"
+#include "core/angle_units.h"
 #include "core/settings.h"
 #include "platform/window.h"
 #include "scope/alignment_model.h"
@@ -32,8 +33,6 @@ namespace {
 constexpr int kRefreshPopup = 2305;
 constexpr int kRefreshList = 2304;
 constexpr unsigned kFormTimerId = 1;
-constexpr double kRadToDeg = 57.29577951308232;
-constexpr double kTwoPi = 6.283185307179586;
 
 // Design columns and rows of the page.
 constexpr int kLeft = 4;

@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 
 #include "astro/angle_text.h"
 #include "astro/horizontal.h"
 #include "astro/separation.h"
 #include "astro/time_scales.h"
+#include "core/angle_units.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "scope/alignment_model.h"
@@ -101,8 +101,8 @@ void CorrectByPointingModel(const ClockNow& now, double azimuth, double altitude
     if (ApplyPointingModel(&az, &alt) != 0) return;
     const double lst = now.SiderealHours();
     double ra0 = 0.0, dec0 = 0.0, ra1 = 0.0, dec1 = 0.0;
-    HorizontalToEquatorial(lst, azimuth * kDegToRad, altitude * kDegToRad, &ra0, &dec0);
-    HorizontalToEquatorial(lst, az * kDegToRad, alt * kDegToRad, &ra1, &dec1);
+    HorizontalToEquatorial(CurrentObserver(), lst, azimuth * kDegToRadRounded, altitude * kDegToRadRounded, &ra0, &dec0);
+    HorizontalToEquatorial(CurrentObserver(), lst, az * kDegToRadRounded, alt * kDegToRadRounded, &ra1, &dec1);
     *raHours += std::remainder(ra1 - ra0, 24.0);
     *decDeg += dec1 - dec0;
 }
@@ -165,7 +165,8 @@ std::uint32_t ScopeGetPosition(double* first, double* second) {
             const double axis1 = altAz ? *first : *first * 15.0;
             MountToSky(Now().TimeDeg(), axis1, *second, first, second);
         } else if (altAz && !IsAligned()) {
-            HorizontalToEquatorial(Now().SiderealHours(), *first * kDegToRad, *second * kDegToRad, first, second);
+            HorizontalToEquatorial(CurrentObserver(), Now().SiderealHours(), *first * kDegToRadRounded, *second * kDegToRadRounded,
+                                   first, second);
         }
     }
     return read == 1 ? 1 : 0;
@@ -229,8 +230,10 @@ void ScopeGoto(double raHours, double decDeg, int mode) {
     double targetDec = std::nan("");
     double altitude = std::nan("");
     double azimuth = std::nan("");
-    ComputeApparentPosition(CurrentObserver(), raHours, decDeg, &targetRa, &targetDec, &altitude, &azimuth, mode,
-                            now.year, now.month, now.day, now.hour, now.minute, now.second);
+    const Observer observer = CurrentObserver();
+    ComputeApparentPosition(observer,
+                            MakeInstant(observer, now.year, now.month, now.day, now.hour, now.minute, now.second),
+                            raHours, decDeg, mode, &targetRa, &targetDec, &altitude, &azimuth);
     const int drive = Drive();
     const bool encoder = IsEncoderCode(drive);
 
@@ -248,7 +251,6 @@ void ScopeGoto(double raHours, double decDeg, int mode) {
         SkyToMount(target);
         double first = target.modelAxis1;
         double second = target.modelAxis2;
-        constexpr double kTwoPi = 2.0 * std::numbers::pi;
         if (MountType() != 0) {
             first = kTwoPi - first;
             MountErrorCorrect(&second, &first);
@@ -256,8 +258,8 @@ void ScopeGoto(double raHours, double decDeg, int mode) {
         } else {
             MountErrorCorrect(&second, &first);
         }
-        targetRa = first * 12.0 / std::numbers::pi;
-        targetDec = second * 180.0 / std::numbers::pi;
+        targetRa = first * 12.0 / kPi;
+        targetDec = second * 180.0 / kPi;
     }
 
     if (!KnownDrive(drive)) {

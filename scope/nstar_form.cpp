@@ -155,8 +155,9 @@ void TakePickedStar() {
     int y, mo, d, h, mi, s;
     GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
     double ra = 0, dec = 0, alt = 0, az = 0;
-    ComputePointingPlace(CurrentObserver(), static_cast<int>(o.catalog), static_cast<int>(o.number), o.ra, o.dec, y, mo,
-                         d, h, mi, s, &ra, &dec, &alt, &az);
+    const Observer observer = CurrentObserver();
+    ComputePointingPlace(observer, MakeInstant(observer, y, mo, d, h, mi, s), static_cast<int>(o.catalog),
+                         static_cast<int>(o.number), o.ra, o.dec, &ra, &dec, &alt, &az);
     AlignStar templ;
     templ.ra = ra * 15.0;
     templ.dec = dec;

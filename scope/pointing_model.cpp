@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <numbers>
 #include <vector>
 
 #include "astro/angle_text.h"
 #include "astro/matrices.h"
+#include "core/angle_units.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "shell/keep_awake.h"
@@ -18,7 +18,6 @@ std::int32_t pointingTermCount = 7;
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr int kRowEntries = 7;
 
 void (*alignmentErrorSink)(const char* text) = nullptr;
@@ -73,30 +72,30 @@ double WrappedAngle(double difference, double turn) {
 }
 
 void PointingRowEquatorialRa(double x, double y, double* row, int n) {
-    const double xr = x * kDegToRad;
-    const double yr = y * kDegToRad;
+    const double xr = x * kDegToRadRounded;
+    const double yr = y * kDegToRadRounded;
     const double t = std::tan(yr);
     const double full[kRowEntries] = {1, 0, 1.0 / std::cos(yr), t, -t * std::cos(xr), t * std::sin(xr), 0};
     TakeRow(full, row, n);
 }
 
 void PointingRowEquatorialDec(double x, double, double* row, int n) {
-    const double xr = x * kDegToRad;
+    const double xr = x * kDegToRadRounded;
     const double full[kRowEntries] = {0, 1, 0, 0, std::sin(xr), std::cos(xr), 0};
     TakeRow(full, row, n);
 }
 
 void PointingRowAzimuth(double x, double y, double* row, int n) {
-    const double xr = x * kDegToRad;
-    const double yr = y * kDegToRad;
+    const double xr = x * kDegToRadRounded;
+    const double yr = y * kDegToRadRounded;
     const double t = std::tan(yr);
     const double full[kRowEntries] = {1, 0, 1.0 / std::sin(yr), t, 0, std::sin(xr) * t, -std::cos(xr) * t};
     TakeRow(full, row, n);
 }
 
 void PointingRowAltitude(double x, double y, double* row, int n) {
-    const double xr = x * kDegToRad;
-    const double yr = y * kDegToRad;
+    const double xr = x * kDegToRadRounded;
+    const double yr = y * kDegToRadRounded;
     const double full[kRowEntries] = {0, 1, 0, 0, std::cos(yr), std::cos(xr), std::sin(xr)};
     TakeRow(full, row, n);
 }
@@ -153,8 +152,8 @@ int FitPointingModel(AlignStar* table, int count) {
             ShowBusy(1);
             PositionRows(r.axis1, r.axis2, &a[static_cast<std::size_t>(2 * i * n)],
                          &a[static_cast<std::size_t>((2 * i + 1) * n)], n);
-            b[static_cast<std::size_t>(2 * i)] = WrappedAngle(r.measuredAxis1 - r.axis1, 360.0) * kDegToRad;
-            b[static_cast<std::size_t>(2 * i + 1)] = (r.measuredAxis2 - r.axis2) * kDegToRad;
+            b[static_cast<std::size_t>(2 * i)] = WrappedAngle(r.measuredAxis1 - r.axis1, 360.0) * kDegToRadRounded;
+            b[static_cast<std::size_t>(2 * i + 1)] = (r.measuredAxis2 - r.axis2) * kDegToRadRounded;
         }
         int status = 0;
         LeastSquaresSolve(a.data(), b.data(), m, n, &status);
@@ -175,8 +174,8 @@ int FitPointingModel(AlignStar* table, int count) {
             sum1 += WrappedAngle(table[i].measuredAxis1 - table[i].axis1, 360.0);
             sum2 += table[i].measuredAxis2 - table[i].axis2;
         }
-        pointingTerms[0] = sum1 / count * kDegToRad;
-        pointingTerms[1] = sum2 / count * kDegToRad;
+        pointingTerms[0] = sum1 / count * kDegToRadRounded;
+        pointingTerms[1] = sum2 / count * kDegToRadRounded;
     }
 
     for (int i = 0; i < count; ++i) {
@@ -198,14 +197,14 @@ double MeanAlignmentError(const AlignStar* table, int count) {
     double sum = 0.0;
     for (int i = 0; i < count; ++i) {
         const AlignStar& r = table[i];
-        const double model1 = (altAz ? 360.0 - r.modelAxis1 : r.modelAxis1) * kDegToRad;
-        const double measured1 = (altAz ? 360.0 - r.measuredAxis1 : r.measuredAxis1) * kDegToRad;
-        const double measured2 = r.measuredAxis2 * kDegToRad;
+        const double model1 = (altAz ? 360.0 - r.modelAxis1 : r.modelAxis1) * kDegToRadRounded;
+        const double measured1 = (altAz ? 360.0 - r.measuredAxis1 : r.measuredAxis1) * kDegToRadRounded;
+        const double measured2 = r.measuredAxis2 * kDegToRadRounded;
         double a = std::atan2(MountDirectionY(measured2, measured1), MountDirectionX(measured2, measured1));
         if (a < 0.0) a += kTwoPi;
         // Either side of the zero of the first axis is one angle apart, not a turn.
         const double d1 = WrappedAngle(model1 - a, kTwoPi);
-        const double d2 = r.modelAxis2 * kDegToRad - std::asin(std::sin(z + measured2));
+        const double d2 = r.modelAxis2 * kDegToRadRounded - std::asin(std::sin(z + measured2));
         sum += std::sqrt(d1 * d1 + d2 * d2);
     }
     return sum / count;
@@ -345,8 +344,8 @@ int FitAlignmentModel(const char* alignTimeText, const AlignStar& first, const A
     if (count > 0) {
         double offset1 = 0.0, offset2 = 0.0;
         ResidualOffsets(min1, max1, min2, max2, IsAltAzMount(), &offset1, &offset2);
-        alignmentModel.axis1Offset = offset1 * kDegToRad;
-        alignmentModel.axis2Offset = offset2 * kDegToRad;
+        alignmentModel.axis1Offset = offset1 * kDegToRadRounded;
+        alignmentModel.axis2Offset = offset2 * kDegToRadRounded;
     }
 
     HideBusy(1);

@@ -11,6 +11,7 @@
 #include "catalog/records.h"
 #include "catalog/selection_hooks.h"
 #include "catalog/selection_list.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/number_text.h"
 #include "core/report.h"
@@ -46,8 +47,6 @@ PolarAssistantState polarAssistant;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kRadiansPerDegree = kPi / 180.0;
 constexpr unsigned kAlarmTimer = 2;
 constexpr int kFinderStepMinutes = 30;
 
@@ -121,8 +120,8 @@ void DrawFinderReticle(int cx, int cy, int r) {
     SetForeColor(ReticleColour());
     DrawCircle(cx, cy, r);
     for (int degrees : {0, 15, 30, 45}) {
-        const int c = static_cast<int>(r * std::cos(degrees * kRadiansPerDegree));
-        const int s = static_cast<int>(r * std::sin(degrees * kRadiansPerDegree));
+        const int c = static_cast<int>(r * std::cos(degrees * kDegToRad));
+        const int s = static_cast<int>(r * std::sin(degrees * kDegToRad));
         DrawLine(cx - c, cy - s, cx + c, cy + s);
         DrawLine(cx - c, cy + s, cx + c, cy - s);
         DrawLine(cx - s, cy - c, cx + s, cy + c);
@@ -269,7 +268,7 @@ void MeasureResolution() {
     ShowMessage("\x95 Finally, tap OK ", "when the star reaches Position B.");
     const std::int64_t b = Now();
     const double dec = DmsStrToDeg(ReadField(kDec).text);
-    const double resolution = static_cast<double>(b - a) * std::cos(dec * kRadiansPerDegree) * 15.0 / kReticleSize;
+    const double resolution = static_cast<double>(b - a) * std::cos(dec * kDegToRad) * 15.0 / kReticleSize;
     SetDecimalField(kResolution, resolution, 2);
     SetPreferenceFloat(pref::reticleResolution, static_cast<float>(resolution));
 }
@@ -293,13 +292,13 @@ DriftInput ReadDriftInput() {
     const PolarAssistantState& s = polarAssistant;
     const ObserverLocation& site = observerLocation;
     DriftInput in;
-    in.latitude = site.latitude * kRadiansPerDegree;
-    in.longitude = site.longitude * kRadiansPerDegree;
+    in.latitude = site.latitude * kDegToRad;
+    in.longitude = site.longitude * kDegToRad;
     in.temperature = site.temperature + 273.15;
     in.zoneHours = site.zoneMinutes / 60;
-    in.ra = HmsStrToHours(ReadField(kRa).text) * 15.0 * kRadiansPerDegree;
-    in.dec = DmsStrToDeg(ReadField(kDec).text) * kRadiansPerDegree;
-    in.secondDec = DmsStrToDeg(ReadField(kSecondDec).text) * kRadiansPerDegree;
+    in.ra = HmsStrToHours(ReadField(kRa).text) * 15.0 * kDegToRad;
+    in.dec = DmsStrToDeg(ReadField(kDec).text) * kDegToRad;
+    in.secondDec = DmsStrToDeg(ReadField(kSecondDec).text) * kDegToRad;
     in.x = StrToDouble(ReadField(kX).text);
     in.y = StrToDouble(ReadField(kY).text);
     in.resolution = StrToDouble(ReadField(kResolution).text);
@@ -334,7 +333,7 @@ void ShowCorrections(const DriftInput& in, double azimuth, double elevation, boo
     ShowMessage(text, "");
     FormatFixed(fields, FieldsOfView(std::sin(in.dec - in.latitude) * azimuth, in.resolution), 2);
     std::snprintf(text, sizeof text, "with star at declination %d %s %s FOV to the %s",
-                  WholeDegrees(in.dec / kRadiansPerDegree), degreeWord, fields, azimuth <= 0 ? "WEST" : "EAST");
+                  WholeDegrees(in.dec / kDegToRad), degreeWord, fields, azimuth <= 0 ? "WEST" : "EAST");
     ShowMessage(text, "");
     FormatFixed(fields, FieldsOfView(elevation, in.resolution), 2);
     std::snprintf(text, sizeof text, elevation <= 0 ? "Increase  elevation of the %s axis %s FOV"
@@ -396,20 +395,20 @@ int EvaluateDrift() {
         return 0;
     }
     char text[32];
-    SetField(kRa, HMSToStr(text, sizeof text, in.ra / kRadiansPerDegree / 15.0));
-    SetField(kDec, DMSToStr(text, sizeof text, in.dec / kRadiansPerDegree));
+    SetField(kRa, HMSToStr(text, sizeof text, in.ra / kDegToRad / 15.0));
+    SetField(kDec, DMSToStr(text, sizeof text, in.dec / kDegToRad));
     const int decimals = rambaut ? 4 : 2;
     SetDecimalField(kX, in.x, decimals);
     SetDecimalField(kY, in.y, decimals);
     SetDecimalField(kResolution, in.resolution, 2);
     if (rambaut) {
-        SetField(kSecondDec, DMSToStr(text, sizeof text, in.secondDec / kRadiansPerDegree));
-        SetCutField(kDirection, r.direction / kRadiansPerDegree, 6, 10);
+        SetField(kSecondDec, DMSToStr(text, sizeof text, in.secondDec / kDegToRad));
+        SetCutField(kDirection, r.direction / kDegToRad, 6, 10);
         SetDecimalField(kLambda, r.total * kArcSecondsPerRadian, 2);
         SetCutField(kAzimuth, r.azimuth * kArcSecondsPerRadian, 4, 7);
         SetCutField(kElevation, r.elevation * kArcSecondsPerRadian, 4, 7);
     } else {
-        SetDecimalField(kDirection, r.direction / kRadiansPerDegree, 2);
+        SetDecimalField(kDirection, r.direction / kDegToRad, 2);
         SetDecimalField(kLambda, r.total * kArcSecondsPerRadian, 2);
         SetDecimalField(kAzimuth, r.azimuth * kArcSecondsPerRadian, 2);
         SetDecimalField(kElevation, r.elevation * kArcSecondsPerRadian, 2);

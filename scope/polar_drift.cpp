@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "core/angle_units.h"
+
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 constexpr double kEarthRotation = 7.292106590880652e-05;  // radians per second
-constexpr double kRadiansPerArcSecond = 4.84813681109536e-06;
 
 double Wrap(double angle) {
     double a = std::fmod(angle, kTwoPi);
@@ -83,8 +83,8 @@ DriftFault KingDrift(const DriftInput& in, DriftResult* out) {
     const DriftFault fault = CommonFault(in);
     if (fault != DriftFault::None) return fault;
     const double theta = kEarthRotation * in.elapsed;
-    const double dx = in.resolution * in.x * kRadiansPerArcSecond;
-    const double dy = in.resolution * in.y * kRadiansPerArcSecond;
+    const double dx = in.resolution * in.x * kArcsecToRad;
+    const double dy = in.resolution * in.y * kArcsecToRad;
     DriftResult r;
     r.total = std::sqrt(dx * dx + dy * dy) / theta;
     r.direction = Wrap(DriftHourAngle(in) + theta / 2.0 - std::atan2(-dx, -dy));
@@ -110,8 +110,8 @@ DriftFault RambautDrift(const DriftInput& in, DriftResult* out) {
     const double ra = -n1 * (std::cos(h) * std::sin(phi) * sinDec + std::cos(phi) * std::cos(in.secondDec)) *
                       std::cos(phi) * theta / (c * c);
     const double rd = n1 * std::sin(h) * std::sin(phi) * std::cos(phi) * theta / (c * c);
-    const double dx = in.resolution * in.x * kRadiansPerArcSecond + ra;
-    const double dy = in.resolution * in.y * kRadiansPerArcSecond + rd;
+    const double dx = in.resolution * in.x * kArcsecToRad + ra;
+    const double dy = in.resolution * in.y * kArcsecToRad + rd;
     r.azimuth = -((std::sin(h) / sinDec) * dx + std::cos(h) * dy) / (std::cos(phi) * theta);
     r.elevation = -((std::cos(h) / sinDec) * dx - std::sin(h) * dy) / theta;
     const double east = std::cos(phi) * r.azimuth;

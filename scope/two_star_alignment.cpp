@@ -6,6 +6,7 @@
 #include "astro/angle_text.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
+#include "catalog/object_types.h"
 #include "catalog/selection_list.h"
 #include "core/calendar.h"
 #include "core/report.h"
@@ -157,7 +158,7 @@ int KeepAlignmentCandidates(double lowAlt, double highAlt, const double* referen
     const double lat = observerLocation.latitude;
     for (int pos = selectionList.recordCount - 1; pos >= 0; --pos) {
         const SelectionRecord& r = selectionList.records[pos];
-        if (pos == kept || r.typeCode != 30) continue;
+        if (pos == kept || r.typeCode != kTypeStar) continue;
         const double alt = ComputeAltitude(lst, r.rightAscension, r.declination, lat);
         bool keep = alt >= lowAlt && alt <= highAlt;
         if (keep && referenceAzimuth) {

@@ -8,6 +8,7 @@
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
 #include "catalog/object_selection.h"
+#include "catalog/object_types.h"
 #include "catalog/selection_hooks.h"
 #include "core/observing_time.h"
 #include "core/report.h"
@@ -112,7 +113,7 @@ void TakePick(int which) {
     ObjectRef o;
     int record = -1;
     if (!GetChartPick(&o, &record)) o = ObjectRef{};
-    if (o.type != 30 && o.type != 27) {
+    if (o.type != kTypeStar && o.type != kTypePlanet) {
         ShowMessage("Please select a star or an object.", "");
         return;
     }
@@ -120,8 +121,9 @@ void TakePick(int which) {
     int y, mo, d, h, mi, s;
     GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
     double ra = 0, dec = 0, alt = 0, az = 0;
-    ComputePointingPlace(CurrentObserver(), static_cast<int>(o.catalog), static_cast<int>(o.number), o.ra, o.dec, y, mo,
-                         d, h, mi, s, &ra, &dec, &alt, &az);
+    const Observer observer = CurrentObserver();
+    ComputePointingPlace(observer, MakeInstant(observer, y, mo, d, h, mi, s), static_cast<int>(o.catalog),
+                         static_cast<int>(o.number), o.ra, o.dec, &ra, &dec, &alt, &az);
     AlignStar& star = Working(which);
     star.ra = ra * 15.0;
     star.dec = dec;
@@ -217,7 +219,7 @@ void Pick(int which) {
     SetPreferenceWord(pref::chartPickFlag, 1);
     if (which == 0) {
         PrepareFirstPick();
-    } else if (ListHoldsObjects() && selectionCriteria.typeClass == 5 && twoStar.second.objectNumber >= 0) {
+    } else if (ListHoldsObjects() && selectionCriteria.typeClass == kClassSingleStar && twoStar.second.objectNumber >= 0) {
         SetSelectionPosition(twoStar.second.objectNumber);
     }
     pendingPick = which;

@@ -12,7 +12,9 @@
 #include "astro/time_scales.h"
 #include "catalog/databases.h"
 #include "catalog/object_selection.h"
+#include "catalog/object_types.h"
 #include "catalog/selection_list.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/checked_math.h"
 #include "core/observing_time.h"
@@ -49,11 +51,6 @@ using namespace compass;
 CompassState compassChart;
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr int kBrightStarCatalog = 28;
-constexpr int kStarType = 30;
-constexpr int kBodyType = 27;
 
 Window compassWindow;
 
@@ -123,7 +120,7 @@ void PlaceOf(int body, double* ra, double* dec) {
 
 void Marker(int body, int x, int y) {
     if (body == kObjectMarker) DrawObjectSymbol(compassChart.type, compassChart.symbol, x, y);
-    else DrawObjectSymbol(kBodyType, body, x, y);
+    else DrawObjectSymbol(kTypePlanet, body, x, y);
 }
 
 }  // namespace
@@ -317,7 +314,7 @@ void DrawCompassChart() {
     SetField(kTime, text);
     if (s.row >= 0 && s.haveObject) {
         SetPopupList(kObjectPopup, kObjectList, s.row);
-        if (s.catalog == kBrightStarCatalog) SetPopupLabel(kObjectPopup, "");
+        if (s.catalog == kCatalogHr) SetPopupLabel(kObjectPopup, "");
     }
 
     const Bounds area{0, top, s.width, Sy(200)};
@@ -400,16 +397,16 @@ void DrawObjectListRow(int row, Bounds rect, int) {
     const SelectionRecord* r = RecordOfRow(row);
     if (!r) return;
     const int previousTransparent = SetTextTransparent(1);
-    if (r->typeCode == kStarType) {
+    if (r->typeCode == kTypeStar) {
         // A star is a dot sized by its magnitude, with no name of its own.
         const int sizeClass = std::clamp(7 - r->magnitude10 / 10, 0, 7);
         DrawStar(nullptr, 0, sizeClass, 0, rect.x + Sx(6), rect.y + Sx(6));
     } else {
         DrawObjectSymbol(r->typeCode, r->objectIndex, rect.x + Sx(8), rect.y + Sx(7));
     }
-    if (r->catalogCode == kBrightStarCatalog) {
+    if (r->catalogCode == kCatalogHr) {
         DrawBrightStarLabel(r->objectNumber, rect.x + Sx(18), rect.y, 1);
-    } else if (r->typeCode != kStarType) {
+    } else if (r->typeCode != kTypeStar) {
         Text(r->label, rect.x + Sx(18), rect.y);
     }
     SetTextTransparent(previousTransparent);

@@ -10,6 +10,7 @@
 #include "astro/quick_sun_moon.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
+#include "catalog/databases.h"
 #include "catalog/object_lookup.h"
 #include "catalog/records.h"
 #include "core/angle_units.h"
@@ -322,25 +323,27 @@ void DrawYearDarknessChart(const char* name, int catalog, int number, double ra,
             PlanetOrbitPosition(y, m, day, 0, 0, site.zoneMinutes, positions, equatorial, -1, bodyIndex, bodyIndex);
             objectRa = equatorial[bodyIndex][0];
             objectDec = equatorial[bodyIndex][1];
-        } else if (catalog == kDarknessCometCatalog) {
+        } else if (catalog == kCatalogComet) {
             ObservingDateGuard guard;
             SetObservingDateTime(y, m, day, 0, 0, 0);
             ObjectRef object;
-            if (BuildObjectDescription(kDarknessCometCatalog, number, &object, nullptr, nullptr, 1, nullptr)) {
+            if (BuildObjectDescription(kCatalogComet, number, &object, nullptr, nullptr, 1, nullptr)) {
                 objectRa = object.ra;
                 objectDec = object.dec;
             }
         }
-        double rise = 0, transit = 0, set = 0;
-        ComputeRiseSet(y, m, day, site.latitude, site.longitude, dayOffset, site.height, 0.0, objectRa, objectDec,
-                       &rise, &transit, &set);
-        if (transit == 0.0) {
+        // The day's own zone offset: the chart crosses the daylight-saving changes.
+        Observer dayObserver{site};
+        dayObserver.site.zoneMinutes = static_cast<std::int16_t>(dayOffset);
+        const RiseSetTimes events =
+            ComputeRiseSet(dayObserver, MakeInstant(dayObserver, y, m, day), 0.0, objectRa, objectDec);
+        if (events.transit == 0.0) {
             for (Curve& curve : curves) curve.had = false;
             continue;
         }
-        PlotCurvePoint(curves[0], set, column, g);
-        PlotCurvePoint(curves[1], rise, column, g);
-        PlotCurvePoint(curves[2], transit, column, g);
+        PlotCurvePoint(curves[0], events.set, column, g);
+        PlotCurvePoint(curves[1], events.rise, column, g);
+        PlotCurvePoint(curves[2], events.transit, column, g);
     }
 
     // Hour lines with their labels at the left.

@@ -9,8 +9,6 @@
 inline constexpr int kDarknessLocalTime = 0;
 inline constexpr int kDarknessDaylightTime = 1;
 inline constexpr int kDarknessUniversalTime = 2;
-// The catalog code of comets and asteroids, whose place is worked out for each day.
-inline constexpr int kDarknessCometCatalog = 12;
 
 // Days across: 720 when the screen is wider than 240 x the horizontal scale, else 380.
 int DarknessChartDays();
@@ -39,7 +37,7 @@ struct SunBandEvents {
 SunBandEvents GetSunBandEvents(int year, int month, int day, double altitude, int offsetMinutes);
 
 // Draws the chart for the current site. ra < 0: no object, the bands alone. bodyIndex >= 0:
-// a planet (`BodyIndex`) placed day by day; catalog kDarknessCometCatalog: the comet or
+// a planet (`BodyIndex`) placed day by day; catalog kCatalogComet: the comet or
 // asteroid `number` placed day by day (the observing date is set to each day for the
 // computation and put back); any other object stays at ra, dec. Stores the pixels per day
 // for the date cursor. A held navigation key stops the drawing.

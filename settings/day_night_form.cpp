@@ -10,6 +10,7 @@
 #include "astro/quick_sun_moon.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/checked_math.h"
 #include "core/observing_time.h"
@@ -42,7 +43,6 @@ DayNightState dayNight;
 
 namespace {
 
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 // A held page key steps the date at most a year per press, so that a key whose release
 // is never seen cannot hold the form for ever.
 constexpr int kMostHeldSteps = 366;
@@ -85,8 +85,8 @@ struct SunDay {
 SunDay SunEvents(const Observer& observer, const double ra[3], const double dec[3], int year, int month, int day,
                  double altitude) {
     SunDay d;
-    d.result = ComputeRiseSetMoving(observer, year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2],
-                                    altitude, &d.rise, &d.transit, &d.set);
+    d.result = ComputeRiseSetMoving(observer, MakeInstant(observer, year, month, day), ra[0], dec[0], ra[1], dec[1],
+                                    ra[2], dec[2], altitude, &d.rise, &d.transit, &d.set);
     return d;
 }
 

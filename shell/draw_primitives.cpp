@@ -6,6 +6,7 @@
 #include <utility>
 #include <cstdlib>
 
+#include "core/angle_units.h"
 #include "platform/gfx_context.h"
 #include "platform/window.h"
 #include "shell/colour_scheme.h"
@@ -226,7 +227,7 @@ void DrawDisc(int cx, int cy, int diameter) {
 
 void ComputeEllipsePoints(int cx, int cy, float a, float b, float angle, int scaleX, int scaleY,
                           std::int32_t xs[kEllipsePoints], std::int32_t ys[kEllipsePoints]) {
-    const double theta = angle * 0.017453292519943295;
+    const double theta = angle * kDegToRad;
     const double c = std::cos(theta), s = std::sin(theta);
     for (int i = 0; i < kEllipsePoints; ++i) {
         const double t = i * 0.3;

@@ -1,8 +1,8 @@
 #include "shell/fonts.h"
+#include "core/angle_units.h"
 #include "shell/fonts_internal.h"
 
 #include <cmath>
-#include <numbers>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -300,7 +300,7 @@ void ComputePhaseProfile(double phase, int left[], int right[], int n) {
         for (int i = 0; i < n; ++i) left[i] = right[i] = 0;
         return;
     }
-    const double c = std::cos(2 * std::numbers::pi * phase);
+    const double c = std::cos(kTwoPi * phase);
     const int p = static_cast<int>(phase * 100);
     for (int i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / n;

@@ -1,10 +1,11 @@
 #include "planets/tables/saturn_satellite_terms.h"
 
+#include "core/angle_units.h"
 #include "planets/saturn_phenomena.h"
 
 namespace {
 
-constexpr double d = 3.141592653589793 / 180.0;
+constexpr double d = kDegToRad;
 
 struct TimeArguments {
     double t1, t2, t3, t4, t5, t6, t7, t8, t9;

@@ -5,11 +5,13 @@
 // licence, Sonia Keys and commenthol) and checked with the book's example 46.a.
 #include <cmath>
 
+#include "core/angle_units.h"
+
 struct SatelliteOrbitPoint;
 
-inline constexpr double kSaturnRefNode = 168.8112 * 3.141592653589793 / 180.0;
-inline const double kSaturnRefS1 = std::sin(28.0817 * 3.141592653589793 / 180.0);
-inline const double kSaturnRefC1 = std::cos(28.0817 * 3.141592653589793 / 180.0);
+inline constexpr double kSaturnRefNode = 168.8112 * kPi / 180.0;
+inline const double kSaturnRefS1 = std::sin(28.0817 * kPi / 180.0);
+inline const double kSaturnRefC1 = std::cos(28.0817 * kPi / 180.0);
 inline const double kSaturnRefS2 = std::sin(kSaturnRefNode);
 inline const double kSaturnRefC2 = std::cos(kSaturnRefNode);
 

@@ -23,7 +23,7 @@ const ChartPrecession& chartPrecession = precession;
 void SetProjectionCenter(int rotationDegrees) {
     projectionCenter.sinLatitude = static_cast<std::int32_t>(observerLocation.sinLatitude * kFixedPerUnit);
     projectionCenter.cosLatitude = static_cast<std::int32_t>(observerLocation.cosLatitude * kFixedPerUnit);
-    const double angle = rotationDegrees * kDegToRad;
+    const double angle = rotationDegrees * kDegToRadRounded;
     projectionCenter.cosRotation = static_cast<float>(std::cos(angle));
     projectionCenter.sinRotation = static_cast<float>(std::sin(angle));
     FixSinCos(rotationDegrees * kFixedPerWholeDegree, &projectionCenter.cosRotationFixed,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "astro/fixed_trig.h"
+#include "astro/precession_nutation.h"
 #include "astro/rise_set.h"
 #include "catalog/constellations.h"
 #include "catalog/star_tables.h"
@@ -28,8 +29,8 @@ using chartmath::FixProduct;
 
 namespace {
 
-constexpr double kObliquity = 0.4090927848297818;
-constexpr std::int32_t kObliquityFixed = 6863438;
+// The 8.24 fixed-point obliquity the sky views turn the ecliptic by.
+constexpr auto kObliquityFixed = static_cast<std::int32_t>(kObliquityJ2000 * 16777216.0);
 constexpr std::int32_t kTurnFixed = 105414356;
 constexpr int kMissing = -1;
 
@@ -333,16 +334,16 @@ void DrawConstellationLines(float lst, platform::Color textColour, int xMin, int
 void DrawEcliptic(float lst, platform::Color colour, int xMin, int xMax) {
     const std::int32_t lstFixed = HoursToFixedAngle(lst);
     const int turn = TurnPixels();
-    const double ce = std::cos(kObliquity), se = std::sin(kObliquity);
+    const double ce = std::cos(kObliquityJ2000), se = std::sin(kObliquityJ2000);
     bool previous = false;
     int px = 0, py = 0;
     for (int l = 0; l <= 360; l += 10) {
-        const double lambda = l * chartmath::kDegToRad;
+        const double lambda = l * kDegToRadRounded;
         const double alpha = chartmath::WrapTurn(std::atan2(std::sin(lambda) * ce, std::cos(lambda)));
         const double delta = std::asin(std::sin(lambda) * se);
         int x = 0, y = 0;
-        if (!PlacePixel(lstFixed, HoursToFixedAngle(alpha * chartmath::kRadToHours),
-                        DegreesToFixedAngle(delta * chartmath::kRadToDeg), &x, &y)) {
+        if (!PlacePixel(lstFixed, HoursToFixedAngle(alpha * kRadToHours),
+                        DegreesToFixedAngle(delta * kRadToDeg), &x, &y)) {
             previous = false;
             continue;
         }
@@ -415,7 +416,7 @@ void DrawSkyViewGrid(const SkyView& sky, int horizonFlag, int visibleSkyOnly, bo
     bool previous = false;
     int px = 0, py = 0;
     for (int i = 0; i < 25; ++i) {
-        const double az = i * 15.0 * chartmath::kDegToRad;
+        const double az = i * 15.0 * kDegToRadRounded;
         int x = 0, y = 0;
         const bool ok = ViewPoint(view, static_cast<std::int32_t>(-std::sin(az) * 16777216.0),
                                   static_cast<std::int32_t>(std::cos(az) * 16777216.0), 0, &x, &y);

@@ -4,14 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/angle_units.h"
+
 namespace chartmath {
 
-inline constexpr double kPi = 3.141592653589793;
-inline constexpr double kHalfPi = 1.570796326794897;
-inline constexpr double kTwoPi = 6.283185307179586;
-inline constexpr double kDegToRad = 0.0174532925199433;
-inline constexpr double kRadToDeg = 57.29577951308232;
-inline constexpr double kRadToHours = 3.819718634205488;
 inline constexpr double kHoursToRad = 0.261799387799183;
 
 // The product of two 8.24 values: 64 bits, shifted right by 24.

@@ -20,7 +20,8 @@ bool objectChosen = false;
 
 // The category of each type-filter row 1..6: star, cluster, double star, galaxy, nebula,
 // planet (values of GetTypeCategory).
-constexpr int kRowCategory[7] = {0, 11, 4, 5, 6, 8, 1};
+constexpr int kRowCategory[7] = {0, kGroupByCatalog, kGroupClusters, kGroupMultipleStars,
+                                 kGroupGalaxies, kGroupNebulae, kGroupBody};
 
 bool IsCategoryRow(int row) { return row >= 1 && row <= 6; }
 

@@ -13,6 +13,7 @@
 #include "catalog/object_types.h"
 #include "catalog/oculars.h"
 #include "catalog/selection_list.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/settings.h"
 #include "platform/gfx_context.h"
@@ -33,9 +34,6 @@
 int (*chartFindObjectPicture)(const char* name, int folderKind, int catalogCode) = nullptr;
 
 namespace {
-
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kRadToDeg = 57.29577951308232;
 
 bool NightOn() { return ChartSetting(pref::nightMode) != 0; }
 
@@ -179,10 +177,10 @@ void DrawBodyPhaseDisc(int body, int year, int month, int day, int hour, int min
                        int y, int* percent, int* diameterSeconds, int* elongation) {
     BodyRecord today{}, yesterday{};
     const Observer observer = CurrentObserver();
-    ComputePlanet(observer, &today, body, year, month, day, hour, minute, 0);
+    ComputePlanet(observer, MakeInstant(observer, year, month, day, hour, minute, 0), &today, body);
     int py = year, pm = month, pd = day;
     AddDays(&py, &pm, &pd, -1);
-    ComputePlanet(observer, &yesterday, body, py, pm, pd, hour, minute, 0);
+    ComputePlanet(observer, MakeInstant(observer, py, pm, pd, hour, minute, 0), &yesterday, body);
     const double pct = today.illuminatedFraction * 100.0;
     const int p = static_cast<int>(std::lround(pct));
     if (percent) *percent = p;
@@ -396,8 +394,8 @@ void DrawDirectionGaugeOn(int background, int x, int y, std::int32_t angleA, std
     SetForeColor(back);
     DrawRectangle(Bounds{0, 0, width, height}, 0);
     SetTextColor(frame);
-    const double a = std::fmod(angleA / 16777216.0, 2.0 * 3.141592653589793);
-    const double A = a < 0.0 ? a + 2.0 * 3.141592653589793 : a;
+    const double a = std::fmod(angleA / 16777216.0, kTwoPi);
+    const double A = a < 0.0 ? a + kTwoPi : a;
     const double B = angleB / 16777216.0;
     char text[12];
 

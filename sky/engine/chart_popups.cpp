@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "catalog/object_types.h"
 #include "catalog/selection_list.h"
 #include "shell/colour_scheme.h"
 #include "shell/controls.h"
@@ -190,13 +191,11 @@ void DrawChartListRow(int row, Bounds rect) {
 }
 
 void DrawChartRowSymbol(const SelectionRecord& r, int x, int y) {
-    constexpr int kTypeStar = 30;
-    constexpr int kTypeBody = 27;
     if (r.typeCode == kTypeStar) {
         const int sizeClass = r.magnitude10 / 10 + (GetDpiFactor() == 1 ? 1 : 0);
         DrawStar(nullptr, ChartTableLevel(chartZoom), sizeClass, r.flagValue, x, y);
-    } else if (r.typeCode == kTypeBody) {
-        DrawObjectSymbol(kTypeBody, r.objectNumber, x, y);
+    } else if (r.typeCode == kTypePlanet) {
+        DrawObjectSymbol(kTypePlanet, r.objectNumber, x, y);
     } else {
         DrawObjectSymbol(r.typeCode, 0, x, y);
     }

@@ -41,7 +41,7 @@ std::int32_t ToPlane(double value) {
 // The stereographic plane point of a horizontal direction (radians) with the float
 // rotation terms.
 void StereographicPoint(double azimuth, double altitude, std::int32_t* p, std::int32_t* q) {
-    const double r = std::tan((kHalfPi - altitude) * 0.5);
+    const double r = std::tan((kHalfPiRounded - altitude) * 0.5);
     const double x = r * std::cos(azimuth), y = r * std::sin(azimuth);
     const double c = projectionCenter.cosRotation, s = projectionCenter.sinRotation;
     *q = ToPlane(c * y - s * x);
@@ -153,8 +153,8 @@ bool PixelToHorizontal(std::int64_t dx, std::int64_t dy, double* azimuth, double
     dx = cx - dx;
     dy = cy - dy;
     if (IsHorizonView()) {
-        *azimuth = static_cast<double>(dx) / (sx * kUnitPerFixed * 256.0) * kDegToRad;
-        *altitude = static_cast<double>(dy) / (sy * kUnitPerFixed * 256.0) * kDegToRad;
+        *azimuth = static_cast<double>(dx) / (sx * kUnitPerFixed * 256.0) * kDegToRadRounded;
+        *altitude = static_cast<double>(dy) / (sy * kUnitPerFixed * 256.0) * kDegToRadRounded;
         return true;
     }
     const double q = static_cast<double>((dx * (std::int64_t{1} << 34)) / sx) * kUnitPerFixed;
@@ -165,7 +165,7 @@ bool PixelToHorizontal(std::int64_t dx, std::int64_t dy, double* azimuth, double
     *azimuth = std::atan2(v, u);
     // The radius is the tangent of half the zenith distance. Taken as u / cos A it is 0/0
     // wherever the point lies due east or west of the zenith.
-    *altitude = kHalfPi - 2.0 * std::atan(std::hypot(u, v));
+    *altitude = kHalfPiRounded - 2.0 * std::atan(std::hypot(u, v));
     return true;
 }
 
@@ -297,7 +297,7 @@ void ChartPlaceToDate(double* raHours, double* decDeg) {
 
 int ProjectHorizontalPointOfDate(float lst, float ra, float dec, std::int32_t* p, std::int32_t* q) {
     const double h = std::remainder(static_cast<double>(lst) - ra, 24.0) * kHoursToRad;
-    const double d = dec * kDegToRad;
+    const double d = dec * kDegToRadRounded;
     const double sinLat = observerLocation.sinLatitude, cosLat = observerLocation.cosLatitude;
     const double sinAlt = std::cos(h) * std::cos(d) * cosLat + sinLat * std::sin(d);
     if (!(sinAlt >= 0.0)) return 0;
@@ -327,7 +327,7 @@ int AltAzToPixel(float azimuth, float altitude, std::int32_t* x, std::int32_t* y
         q = ToPlane(azimuth / 64.0);
         p = ToPlane(altitude / 64.0);
     } else {
-        StereographicPoint(azimuth * kDegToRad, altitude * kDegToRad, &p, &q);
+        StereographicPoint(azimuth * kDegToRadRounded, altitude * kDegToRadRounded, &p, &q);
     }
     PlaneToPixel(p, q, x, y);
     return 1;
@@ -344,8 +344,8 @@ void PixelToAltAz(int x, int y, float* azimuth, float* altitude) {
 void PixelToSky(int x, int y, float* ra, float* dec) {
     double a = 0.0, h = 0.0;
     if (!PixelToHorizontal(x, y, &a, &h)) return;
-    const double sinLat = std::sin(observerLocation.latitude * kDegToRad);
-    const double cosLat = std::cos(observerLocation.latitude * kDegToRad);
+    const double sinLat = std::sin(observerLocation.latitude * kDegToRadRounded);
+    const double cosLat = std::cos(observerLocation.latitude * kDegToRadRounded);
     const double hourAngle =
         std::atan2(-std::cos(h) * std::sin(a), std::sin(h) * cosLat - std::cos(h) * sinLat * std::cos(a)) *
         kRadToHours;

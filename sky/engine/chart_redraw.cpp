@@ -5,6 +5,7 @@
 
 #include "astro/angle_text.h"
 #include "astro/horizontal.h"
+#include "catalog/object_types.h"
 #include "catalog/selection_list.h"
 #include "core/observing_time.h"
 #include "core/settings.h"
@@ -24,12 +25,11 @@ namespace {
 
 // The title band above the chart, in design pixels.
 constexpr double kTitleBand = 21.0;
-constexpr int kTypeCount = 42;
 constexpr int kConstellationCount = 89;
 
 // The current object's view before its info lines: indexes outside their tables count as 0.
 void CheckViewIndexes(ChartView& view) {
-    if (view.type < 0 || view.type >= kTypeCount) view.type = 0;
+    if (view.type < 0 || view.type >= kObjectTypeCount) view.type = 0;
     if (view.constellation < 0 || view.constellation >= kConstellationCount) view.constellation = 0;
 }
 
@@ -112,8 +112,9 @@ void DrawChartInfoLines(double lst, ChartView* view) {
     double ra = view->ra, dec = view->dec, altitude = 0.0, azimuth = 0.0;
     // A body's or a comet's place is already of date: it is shown as it stands.
     const int mode = IsPlaceOfDate(static_cast<int>(view->catalog)) ? kModeNone : preferences.word[pref::coordinateMode];
-    ComputeApparentPosition(CurrentObserver(), view->ra, view->dec, &ra, &dec, &altitude, &azimuth, mode, t.year,
-                            t.month, t.day, t.hour, t.minute, t.second);
+    const Observer observer = CurrentObserver();
+    ComputeApparentPosition(observer, CurrentInstant(observer), view->ra, view->dec, mode, &ra, &dec, &altitude,
+                            &azimuth);
 
     char first[32], second[32], line[128];
     if (ChartSetting(pref::mountType) != 0) {

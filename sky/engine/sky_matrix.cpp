@@ -78,10 +78,11 @@ bool TapToFrame(const SkyView& view, int x, int y, std::int64_t originX, std::in
 
 }  // namespace
 
-void BuildSkyMatrix(int year, int month, int day, int hour, int minute, int second) {
-    const ObserverLocation& site = observerLocation;
-    const double jd = DateTimeToJD(year, month, day, hour, minute, second, site.zoneMinutes);
-    const double lst = LocalSiderealTime(year, month, day, hour, minute, second, site.longitude, site.zoneMinutes);
+void BuildSkyMatrix(const Observer& observer, const Instant& when) {
+    const ObserverLocation& site = observer.site;
+    const double jd = when.jdUt;
+    const double lst = LocalSiderealTime(when.year, when.month, when.day, when.hour, when.minute, when.second,
+                                         site.longitude, site.zoneMinutes);
     const std::int32_t fixedLst = static_cast<std::int32_t>(lst * kHoursToFixed);
     chartMatrix.piMinusLst = kFixHalfTurn - fixedLst;
     if (chartMatrix.piMinusLst < 0) chartMatrix.piMinusLst = 3 * kFixHalfTurn + 1 - fixedLst;
@@ -93,7 +94,7 @@ void BuildSkyMatrix(int year, int month, int day, int hour, int minute, int seco
     // to the true equator: out = N (P v), the product N P.
     MultiplyMatrix3(n, p, pn);
     std::copy(pn, pn + 9, precessionNutation);
-    HorizonMatrix(year, month, day, hour, minute, second, h);
+    HorizonMatrix(observer, when, h);
     MultiplyMatrix3(h, pn, m);
     for (int i = 0; i < 9; ++i) {
         chartMatrix.horizon[i] = ToFixed(h[i]);
@@ -181,7 +182,8 @@ int UpdateSkyForDate(int horizonFlag, int year, int month, int day, int hour, in
     SkyCacheKey& key = skyCacheKey;
     const ObserverLocation& site = observerLocation;
     key.horizonFlag = horizonFlag;
-    BuildSkyMatrix(year, month, day, hour, minute, second);
+    const Observer observer = CurrentObserver();
+    BuildSkyMatrix(observer, MakeInstant(observer, year, month, day, hour, minute, second));
     ProjectStarTable();
     key.year = year;
     key.month = month;
@@ -258,7 +260,7 @@ int ScreenToSky(const SkyView& view, int x, int y, std::int32_t* ra, std::int32_
     }
     // Undo the latitude tilt of the horizon matrix; what remains is the equator of date
     // turned by the stored pi - LST.
-    const double lat = observerLocation.latitude * kDegToRad;
+    const double lat = observerLocation.latitude * kDegToRadRounded;
     const double sinLat = std::sin(lat), cosLat = std::cos(lat);
     const double hx = -std::cos(b) * std::sin(a), hy = std::cos(b) * std::cos(a), hz = std::sin(b);
     const double ex = hx, ey = sinLat * hy - cosLat * hz, ez = cosLat * hy + sinLat * hz;
@@ -276,7 +278,7 @@ int SkyViewPixelToAltAz(const SkyView& view, int x, int y, std::int32_t* azimuth
         return 1;
     }
     // The catalog frame: the hour angle (negated: a runs against the right ascension).
-    const double lat = observerLocation.latitude * kDegToRad;
+    const double lat = observerLocation.latitude * kDegToRadRounded;
     const double sinLat = std::sin(lat), cosLat = std::cos(lat);
     const double h = std::remainder(ToDouble(chartMatrix.piMinusLst) - a + kPi, kTwoPi);
     const double cb = std::cos(b), sb = std::sin(b), ch = std::cos(h);

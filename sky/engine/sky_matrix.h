@@ -11,6 +11,8 @@
 // minute does not rebuild it.
 #include <cstdint>
 
+#include "astro/observer.h"
+
 struct SelectionRecord;
 
 struct ChartMatrix {
@@ -41,8 +43,8 @@ struct SkyCacheKey {
 };
 extern SkyCacheKey skyCacheKey;
 
-// Builds H and M for a local date and time at the current site and makes M's rows active.
-void BuildSkyMatrix(int year, int month, int day, int hour, int minute, int second);
+// Builds H and M for the observer at an instant and makes M's rows active.
+void BuildSkyMatrix(const Observer& observer, const Instant& when);
 // Make M's rows, or H's alone, the active rows.
 void SelectFullSkyMatrix();
 void SelectHorizonOnlyMatrix();

@@ -12,6 +12,7 @@
 #include "catalog/chart_buffers.h"
 #include "catalog/constellations.h"
 #include "catalog/databases.h"
+#include "catalog/object_types.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
 #include "core/observing_time.h"
@@ -74,7 +75,6 @@ void RecordVector(const SelectionRecord& r, std::int32_t* x, std::int32_t* y, st
 namespace {
 
 using namespace skyview;
-using chartmath::kTwoPi;
 
 int Dpi() { return std::clamp(GetDpiFactor(), 1, 32); }
 
@@ -324,7 +324,7 @@ double NorthAngle(const Pass& p, const SelectionRecord& r, int x, int y) {
     RecordVector(north, &v[0], &v[1], &v[2]);
     int nx = 0, ny = 0;
     if (!FrameProject(p.frame, v[0], v[1], v[2], &nx, &ny)) return 0.0;
-    return std::atan2(static_cast<double>(nx - x), static_cast<double>(y - ny)) * chartmath::kRadToDeg;
+    return std::atan2(static_cast<double>(nx - x), static_cast<double>(y - ny)) * kRadToDeg;
 }
 
 // Draws the records that are in view and labels them. Returns the index of the record
@@ -355,11 +355,11 @@ int DrawRecords(const Pass& p, SelectionRecord* records, int count) {
         PaintRecordSymbol(p.zoom, r, x, y);
         if (p.zoom > 8) {
             const double a = r.sizeA * sizeScale;
-            if (r.typeCode == kTypeBody && r.objectNumber == -1) {
+            if (r.typeCode == kTypePlanet && r.objectNumber == -1) {
                 const int h = static_cast<int>(a);
                 SetForeColor(ChartColour(kStarColour));
                 DrawFrame(Bounds{x - h, y - h, 2 * h + 1, 2 * h + 1});
-            } else if (p.detail && r.sizeA > 0 && r.group != 5 && r.typeCode != kTypeStar && a > 2.0) {
+            } else if (p.detail && r.sizeA > 0 && r.group != kGroupMultipleStars && r.typeCode != kTypeStar && a > 2.0) {
                 const double angle = r.positionAngle - (NorthAngle(p, r, x, y) - 45.0);
                 SetForeColor(ChartColour(kLineColour));
                 PaintEllipse(x, y, r.sizeA, r.sizeB, angle, sizeScale);
@@ -598,7 +598,8 @@ void DrawFinderChart(const ObjectRef& object, const char* name, const Bounds& re
         // Projecting the stars steps the chart's clock, which moves the observing time (to
         // the device clock when the chart never ran): the forms' instant stays as it was.
         const ObservingDateTime kept = observingDateTime;
-        BuildSkyMatrix(year, month, day, hour, minute, 0);
+        const Observer observer = CurrentObserver();
+        BuildSkyMatrix(observer, MakeInstant(observer, year, month, day, hour, minute, 0));
         // Marked -1: the chart's next UpdateSkyForDate rebuilds for its own instant, and
         // ProjectToChart goes through the horizon rows meanwhile.
         key = SkyCacheKey{-1, year, month, day, hour, minute, observerLocation.zoneMinutes, 0, observerLocation.latitude,
@@ -616,8 +617,8 @@ void DrawFinderChart(const ObjectRef& object, const char* name, const Bounds& re
     RecordVector(r, &x, &y, &z);
     r.chartX = x;
     r.chartY = y;
-    const double azimuth = chartmath::WrapDegrees(std::atan2(static_cast<double>(x), static_cast<double>(y)) * chartmath::kRadToDeg);
-    const double altitude = std::asin(std::clamp(z * kUnitPerFixed, -1.0, 1.0)) * chartmath::kRadToDeg;
+    const double azimuth = chartmath::WrapDegrees(std::atan2(static_cast<double>(x), static_cast<double>(y)) * kRadToDeg);
+    const double altitude = std::asin(std::clamp(z * kUnitPerFixed, -1.0, 1.0)) * kRadToDeg;
     DrawSkyView(&r, 1, rect, nullptr, zoom, static_cast<float>(azimuth), static_cast<float>(altitude), 1, options);
     SetChartColors();
     SetNightMode(1);
@@ -656,12 +657,12 @@ int SkyViewPointToCentre(int x, int y, float* first, float* second) {
     if (skyCacheKey.horizonFlag == 0) {
         // The equatorial view turns by the right ascension itself.
         if (!ScreenToSky(v, x - v.originX, y - v.originY, &a, &b)) return 0;
-        *first = static_cast<float>(a * kUnitPerFixed * chartmath::kRadToDeg);
+        *first = static_cast<float>(a * kUnitPerFixed * kRadToDeg);
     } else {
         // The turn angle atan2(x, y) of the horizon frame runs against the azimuth.
         if (!SkyViewPixelToAltAz(v, x, y, &a, &b)) return 0;
-        *first = static_cast<float>(chartmath::WrapDegrees(-a * kUnitPerFixed * chartmath::kRadToDeg));
+        *first = static_cast<float>(chartmath::WrapDegrees(-a * kUnitPerFixed * kRadToDeg));
     }
-    *second = static_cast<float>(b * kUnitPerFixed * chartmath::kRadToDeg);
+    *second = static_cast<float>(b * kUnitPerFixed * kRadToDeg);
     return 1;
 }

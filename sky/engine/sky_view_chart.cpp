@@ -89,7 +89,7 @@ void ChartSkyViewCentrePlace(double* raHours, double* decDeg) {
     float turn = 0.0f, tilt = 0.0f;
     GetChartCentre(&turn, &tilt, nullptr);
     // The direction the view looks at: atan2(x, y) is the turn, z the sine of the tilt.
-    const double a = turn * chartmath::kDegToRad, t = tilt * chartmath::kDegToRad;
+    const double a = turn * kDegToRadRounded, t = tilt * kDegToRadRounded;
     const double v[3] = {std::cos(t) * std::sin(a), std::cos(t) * std::cos(a), std::sin(t)};
     double e[3] = {v[0], v[1], v[2]};
     if (skyCacheKey.horizonFlag != 0) {
@@ -98,8 +98,8 @@ void ChartSkyViewCentrePlace(double* raHours, double* decDeg) {
             e[i] = (chartMatrix.full[i] * v[0] + chartMatrix.full[3 + i] * v[1] + chartMatrix.full[6 + i] * v[2]) *
                    kUnitPerFixed;
     }
-    *raHours = chartmath::WrapTurn(std::atan2(e[0], e[1])) * chartmath::kRadToHours;
-    *decDeg = std::asin(std::clamp(e[2], -1.0, 1.0)) * chartmath::kRadToDeg;
+    *raHours = chartmath::WrapTurn(std::atan2(e[0], e[1])) * kRadToHours;
+    *decDeg = std::asin(std::clamp(e[2], -1.0, 1.0)) * kRadToDeg;
 }
 
 void DrawSkyViewAroundPosition(DrawWindow* target, const Bounds& rect, double raHours, double decDeg, int zoom) {

@@ -6,6 +6,7 @@
 
 #include "catalog/chart_buffers.h"
 #include "catalog/databases.h"
+#include "catalog/object_types.h"
 #include "catalog/star_tables.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
@@ -48,7 +49,7 @@ void PaintRecordSymbol(int zoom, const SelectionRecord& r, int x, int y) {
         if (r.catalogCode != kCatalogBrightStar) DrawStar(nullptr, zoom, r.magnitude10 / 10 + SizeClassPlus(), 0, x, y);
         return;
     }
-    DrawObjectSymbol(r.typeCode, r.typeCode == kTypeBody ? r.objectNumber : 0, x, y);
+    DrawObjectSymbol(r.typeCode, r.typeCode == kTypePlanet ? r.objectNumber : 0, x, y);
 }
 
 void PaintEllipse(int x, int y, double a, double b, double angle, double scale) {

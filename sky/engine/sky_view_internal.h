@@ -3,6 +3,7 @@
 // pass, and the layers a pass draws with.
 #include <cstdint>
 
+#include "catalog/object_types.h"
 #include "catalog/records.h"
 #include "catalog/selection_list.h"
 #include "platform/types.h"
@@ -12,10 +13,6 @@
 #include "sky/engine/sky_view.h"
 
 namespace skyview {
-
-// Object type codes the views treat apart.
-inline constexpr int kTypeBody = 27;
-inline constexpr int kTypeStar = 30;
 
 struct Frame {
     SkyView view;

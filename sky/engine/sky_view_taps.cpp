@@ -16,6 +16,7 @@
 #include "catalog/databases.h"
 #include "catalog/designations.h"
 #include "catalog/object_selection.h"
+#include "catalog/object_types.h"
 #include "catalog/star_tables.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
@@ -117,8 +118,8 @@ ObjectRef BrightStarRef(int index) {
         std::snprintf(ref.name, sizeof ref.name, "HR%d", s.StarNumber());
     }
     ref.type = kTypeStar;
-    ref.ra = static_cast<float>(s.word[starword::ra] * kUnitPerFixed * chartmath::kRadToHours);
-    ref.dec = static_cast<float>(s.word[starword::dec] * kUnitPerFixed * chartmath::kRadToDeg);
+    ref.ra = static_cast<float>(s.word[starword::ra] * kUnitPerFixed * kRadToHours);
+    ref.dec = static_cast<float>(s.word[starword::dec] * kUnitPerFixed * kRadToDeg);
     ref.magnitude = static_cast<float>(s.Half(6)) / 16.0f;
     ref.sizeA = ref.sizeB = 0.1f;
     ref.flag = 0;

@@ -5,16 +5,11 @@
 
 #include "astro/apparent_place.h"
 #include "astro/precession_nutation.h"
+#include "core/angle_units.h"
 
 namespace {
 
-constexpr double kJ2000 = 2451545.0;
 constexpr double kDaysPerCentury = 36525.0;
-constexpr double kDegToRad = 0.0174532925199433;
-constexpr double kRadToHours = 3.819718634205488;
-constexpr double kRadToDeg = 57.29577951308232;
-// The obliquity of J2000.0.
-constexpr double kObliquity = 0.4090928042221351;
 constexpr double kLightDaysPerAu = 0.0057755183;
 
 // The body's heliocentric place at jd, equator of J2000.0 (AU); false when the orbit
@@ -24,15 +19,15 @@ bool HeliocentricJ2000(const CometElements& elements, double jd, double out[3]) 
     if (!ComputeOrbitPoint(elements, jd, &point)) return false;
     const double v = std::atan2(point.y, point.x);
     const double r = std::hypot(point.x, point.y);
-    const double u = elements.argPerihelion * kDegToRad + v;
-    const double node = elements.ascendingNode * kDegToRad;
-    const double incl = elements.inclination * kDegToRad;
+    const double u = elements.argPerihelion * kDegToRadRounded + v;
+    const double node = elements.ascendingNode * kDegToRadRounded;
+    const double incl = elements.inclination * kDegToRadRounded;
     const double xh = r * (std::cos(u) * std::cos(node) - std::sin(u) * std::cos(incl) * std::sin(node));
     const double yh = r * (std::sin(u) * std::cos(incl) * std::cos(node) + std::cos(u) * std::sin(node));
     const double zh = r * std::sin(u) * std::sin(incl);
     out[0] = xh;
-    out[1] = yh * std::cos(kObliquity) - zh * std::sin(kObliquity);
-    out[2] = yh * std::sin(kObliquity) + zh * std::cos(kObliquity);
+    out[1] = yh * std::cos(kObliquityJ2000) - zh * std::sin(kObliquityJ2000);
+    out[2] = yh * std::sin(kObliquityJ2000) + zh * std::cos(kObliquityJ2000);
     return true;
 }
 
@@ -42,14 +37,14 @@ LowAccuracySun ComputeLowAccuracySun(double jd) {
     const double t = (jd - kJ2000) / kDaysPerCentury;
     const double L0 = std::fmod(280.46646 + 36000.76983 * t + 0.0003032 * t * t, 360.0);
     const double e = 0.016708634 - 0.000042037 * t - 0.0000001267 * t * t;
-    const double M = std::fmod(357.52911 + 35999.05029 * t - 0.0001537 * t * t, 360.0) * kDegToRad;
+    const double M = std::fmod(357.52911 + 35999.05029 * t - 0.0001537 * t * t, 360.0) * kDegToRadRounded;
     const double C = ((1.914602 - 0.004817 * t - 0.000014 * t * t) * std::sin(M) +
                       (0.019993 - 0.000101 * t) * std::sin(2.0 * M) + 0.000289 * std::sin(3.0 * M)) *
-                     kDegToRad;
+                     kDegToRadRounded;
     const double nu = M + C;
     LowAccuracySun sun;
     sun.distance = 1.000001018 * (1.0 - e * e) / (1.0 + e * std::cos(nu));
-    sun.longitude = L0 * kDegToRad + C;
+    sun.longitude = L0 * kDegToRadRounded + C;
     return sun;
 }
 
@@ -58,9 +53,9 @@ int ComputeCometPosition(const CometElements& elements, double jd, int /*equinox
     // The Sun of the planets' ephemeris, geocentric and of the mean equator of date.
     double sunRa = 0, sunDec = 0, R = 0;
     SunEphemeris(jd, &sunRa, &sunDec, &R);
-    const double sunVector[3] = {R * std::cos(sunDec * kDegToRad) * std::cos(sunRa * 15.0 * kDegToRad),
-                                 R * std::cos(sunDec * kDegToRad) * std::sin(sunRa * 15.0 * kDegToRad),
-                                 R * std::sin(sunDec * kDegToRad)};
+    const double sunVector[3] = {R * std::cos(sunDec * kDegToRadRounded) * std::cos(sunRa * 15.0 * kDegToRadRounded),
+                                 R * std::cos(sunDec * kDegToRadRounded) * std::sin(sunRa * 15.0 * kDegToRadRounded),
+                                 R * std::sin(sunDec * kDegToRadRounded)};
     // The body where it was when the light now arriving left it (two passes settle the
     // light time to well under a second), turned from J2000.0 to the equator of the
     // instant itself.

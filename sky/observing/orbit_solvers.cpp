@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "core/angle_units.h"
 #include "core/calendar.h"
 
 namespace {
 
 constexpr int kMaxSteps = 80;
 constexpr double kTolerance = 1e-12;
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kSqrt2 = 1.4142135623730951;
 
 // Below this eccentricity the fixed-point iteration converges fast enough; above it Newton.

@@ -6,15 +6,13 @@
 #include "astro/rise_set.h"
 #include "astro/separation.h"
 #include "astro/time_scales.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 
 SkyModel skyModel{};
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegToRad = kPi / 180.0;
-constexpr double kRadToDeg = 180.0 / kPi;
 constexpr double kHoursToRad = kPi / 12.0;
 
 // Below this sky brightness (nanolamberts) the eye works in night vision.

@@ -168,10 +168,9 @@ bool BestPeriodCellFilled(int month, double rise, double transit, double set) {
 }
 
 bool BestPeriodMonthFilled(const ObserverLocation& site, int year, int month, double ra, double dec, double altitude) {
-    double rise = 0, transit = 0, set = 0;
-    ComputeRiseSet(year, month, 15, site.latitude, site.longitude, site.zoneMinutes, site.height, altitude, ra, dec,
-                   &rise, &transit, &set);
-    return BestPeriodCellFilled(month, rise, transit, set);
+    const Observer observer{site};
+    const RiseSetTimes events = ComputeRiseSet(observer, MakeInstant(observer, year, month, 15), altitude, ra, dec);
+    return BestPeriodCellFilled(month, events.rise, events.transit, events.set);
 }
 
 int BestEyepieceFocal(int magnification) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/angle_units.h"
 #include "shell/date_time_form.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
@@ -253,8 +254,8 @@ protected:
             std::memcpy(observerLocation.name, name, std::min(std::strlen(name), sizeof observerLocation.name));
             observerLocation.latitude = static_cast<float>(latitude);
             observerLocation.longitude = static_cast<float>(longitudeWest);
-            observerLocation.sinLatitude = static_cast<float>(std::sin(latitude * M_PI / 180));
-            observerLocation.cosLatitude = static_cast<float>(std::cos(latitude * M_PI / 180));
+            observerLocation.sinLatitude = static_cast<float>(std::sin(latitude * kPi / 180));
+            observerLocation.cosLatitude = static_cast<float>(std::cos(latitude * kPi / 180));
             observerLocation.zoneMinutes = static_cast<std::int16_t>(zone);
             GotoForm(FormId::Home);
         });

@@ -137,7 +137,8 @@ protected:
         Call([=] {
             int y, mo, d, h, mi, s;
             GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-            ASSERT_TRUE(ComputeBodyPointingPlace(CurrentObserver(), kSaturn, y, mo, d, h, mi, s, ra, dec));
+            ASSERT_TRUE(ComputeBodyPointingPlace(CurrentObserver(), MakeInstant(CurrentObserver(), y, mo, d, h, mi, s),
+                                                 kSaturn, ra, dec));
         });
     }
     // The place of date at the chart's middle. The sky views look at an azimuth and an
@@ -149,7 +150,8 @@ protected:
                 float turn = 0.0f, altitude = 0.0f;
                 GetChartCentre(&turn, &altitude, nullptr);
                 constexpr double kRad = 3.141592653589793 / 180.0;
-                HorizontalToEquatorial(chartClock.siderealTime, (360.0 - turn) * kRad, altitude * kRad, ra, dec);
+                HorizontalToEquatorial(CurrentObserver(), chartClock.siderealTime, (360.0 - turn) * kRad,
+                                       altitude * kRad, ra, dec);
                 return;
             }
             *ra = chartViews[0].view.ra;
@@ -177,7 +179,8 @@ protected:
         Call([=] {
             int y, mo, d, h, mi, s;
             GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-            ASSERT_TRUE(ComputeBodyPointingPlace(CurrentObserver(), body, y, mo, d, h, mi, s, ra, dec));
+            ASSERT_TRUE(ComputeBodyPointingPlace(CurrentObserver(), MakeInstant(CurrentObserver(), y, mo, d, h, mi, s),
+                                                 body, ra, dec));
         });
     }
     // The chart's GoTo: the target the mount double was given (its place of date) once it
@@ -408,8 +411,8 @@ TEST_F(MountEndToEnd, TheGotoSendsTheObjectHandedToTheChart) {
             int y, mo, d, h, mi, s;
             GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
             double altitude = 0.0, azimuth = 0.0;
-            ComputeApparentPosition(CurrentObserver(), 23.0, 35.0, &pointRa, &pointDec, &altitude, &azimuth,
-                                    kModeTopocentricRefracted, y, mo, d, h, mi, s);
+            ComputeApparentPosition(CurrentObserver(), MakeInstant(CurrentObserver(), y, mo, d, h, mi, s), 23.0, 35.0,
+                                    kModeTopocentricRefracted, &pointRa, &pointDec, &altitude, &azimuth);
         });
         ExpectTarget(pointRa, pointDec, ra, dec);
     }

@@ -188,8 +188,8 @@ struct Seen {
 
 Seen See(double ra, double dec, int mode, int year, int month, int day, int hour) {
     Seen s{-1, -1, -999, -999};
-    ComputeApparentPosition(CurrentObserver(), ra, dec, &s.ra, &s.dec, &s.alt, &s.az, mode, year, month, day, hour, 30,
-                            0);
+    ComputeApparentPosition(CurrentObserver(), MakeInstant(CurrentObserver(), year, month, day, hour, 30, 0), ra, dec,
+                            mode, &s.ra, &s.dec, &s.alt, &s.az);
     return s;
 }
 
@@ -299,7 +299,7 @@ TEST_F(HorizontalTest, HorizonMatrixAgreesWithEquToHor) {
     SetSite(40.0f, 75.0f, -300);  // 75 degrees west, five hours behind UT
     const int y = 2015, mo = 6, d = 1, h = 22, mi = 15, s = 0;
     double M[9];
-    HorizonMatrix(y, mo, d, h, mi, s, M);
+    HorizonMatrix(CurrentObserver(), MakeInstant(CurrentObserver(), y, mo, d, h, mi, s), M);
     const double deltaT = 67.6;
     const double jdUt = DateTimeToJD(y, mo, d, h, mi, s, -300);
     const SiteInfo site{40.0, -75.0, 0.0, 10.0, 1010.0};
@@ -320,8 +320,8 @@ TEST_F(HorizontalTest, HorizonMatrixAgreesWithEquToHor) {
 }
 
 TEST_F(HorizontalTest, ArgumentFormsReadNoCurrentSiteOrDeltaT) {
-    // With another site and Delta T current, the ...At forms give what the reading forms
-    // give with theirs current.
+    // With another site and Delta T current, an observer and instant built beforehand give
+    // what the current ones gave.
     ObserverLocation site = MakeSite(-33.9f, -151.2f, 600, 40);
     site.temperature = -5;
     site.pressure = 990;
@@ -334,19 +334,21 @@ TEST_F(HorizontalTest, ArgumentFormsReadNoCurrentSiteOrDeltaT) {
     for (int mode = kModeNone; mode <= kModeTopocentricRefracted; ++mode)
         expected.push_back(See(ra, dec, mode, 2021, 2, 14, 21));
     double expectedMatrix[9];
-    HorizonMatrix(2021, 2, 14, 21, 30, 0, expectedMatrix);
+    HorizonMatrix(CurrentObserver(), MakeInstant(CurrentObserver(), 2021, 2, 14, 21, 30, 0), expectedMatrix);
 
     SetSite(48.2f, -16.4f, 60);
     SetPreferenceFloat(pref::deltaTUser, 5.0f);
+    const Observer observer{site, deltaT, 2021};
+    const Instant when = MakeInstant(observer, 2021, 2, 14, 21, 30, 0);
     for (int mode = kModeNone; mode <= kModeTopocentricRefracted; ++mode) {
         Seen s{-1, -1, -999, -999};
-        ComputeApparentPositionAt(site, deltaT, ra, dec, &s.ra, &s.dec, &s.alt, &s.az, mode, 2021, 2, 14, 21, 30, 0);
+        ComputeApparentPosition(observer, when, ra, dec, mode, &s.ra, &s.dec, &s.alt, &s.az);
         const Seen& e = expected[mode - kModeNone];
         EXPECT_EQ((std::vector<double>{s.ra, s.dec, s.alt, s.az}), (std::vector<double>{e.ra, e.dec, e.alt, e.az}))
             << mode;
     }
     double M[9];
-    HorizonMatrixAt(site, 2021, 2, 14, 21, 30, 0, M);
+    HorizonMatrix(observer, when, M);
     EXPECT_EQ(std::vector<double>(M, M + 9), std::vector<double>(expectedMatrix, expectedMatrix + 9));
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
 #include "core/observing_time.h"
@@ -26,6 +28,23 @@ TEST_F(ObserverTest, DeltaTIsTheSettingsDeltaTOfEachDate) {
     const Observer observer = CurrentObserver();
     for (const int year : {1650, 1900, 2023, 2024, 2025, 2150})
         EXPECT_EQ(ObserverDeltaT(observer, year, 3, 1), GetDeltaT(year, 3, 1)) << year;
+}
+
+// The instant carries the civil time with its UT (less the zone offset) and TT (plus the
+// observer's Delta T of that date); the current one is the observing time's.
+TEST_F(ObserverTest, AnInstantAppliesTheZoneAndTheObserversDeltaTOnce) {
+    const Observer observer = CurrentObserver();  // zone +60 min, 69 s in 2024
+    const Instant when = MakeInstant(observer, 2024, 3, 20, 1, 0, 0);
+    EXPECT_DOUBLE_EQ(when.jdUt, 2460389.5);  // 2024-03-20 00:00 UT
+    EXPECT_EQ(when.deltaT, 69.0);
+    EXPECT_EQ(when.jdTt, when.jdUt + 69.0 / 86400.0);
+    EXPECT_EQ(MakeInstant(observer, 1900, 3, 1).deltaT, ObserverDeltaT(observer, 1900, 3, 1));
+
+    SetObservingDateTime(2024, 3, 20, 1, 0, 0);
+    const Instant now = CurrentInstant(observer);
+    EXPECT_EQ(std::vector<int>({now.year, now.month, now.day, now.hour, now.minute, now.second}),
+              std::vector<int>({2024, 3, 20, 1, 0, 0}));
+    EXPECT_EQ(now.jdTt, when.jdTt);
 }
 
 // What the observer was built with holds after the settings move on: a computation given it

@@ -82,9 +82,11 @@ TEST_F(PlanetPositionsTest, EveryBodyFollowsAnIndependentEphemeris) {
         SetPreferenceFloat(pref::deltaTUser, static_cast<float>(row.deltaT));
 
         BodyRecord r{};
-        ASSERT_EQ(
-            ComputePlanet(CurrentObserver(), &r, body, row.year, row.month, row.day, row.hour, row.minute, row.second),
-            1);
+        ASSERT_EQ(ComputePlanet(
+                      CurrentObserver(),
+                      MakeInstant(CurrentObserver(), row.year, row.month, row.day, row.hour, row.minute, row.second),
+                      &r, body),
+                  1);
         const Tolerance& t = kTolerances.at(body);
         EXPECT_LT(SeparationArcsec(r.rightAscension, r.declination, row.ra, row.dec), t.arcsec);
         EXPECT_GE(r.rightAscension, 0.0);
@@ -113,7 +115,7 @@ TEST_F(PlanetPositionsTest, EclipticPlaceOfTheSun) {
     // The ecliptic place agrees with the equatorial one: the Sun stays on the ecliptic and
     // stands at 90 deg at the June solstice (2015 June 21, 16h38m UT).
     BodyRecord sun{};
-    ComputePlanet(CurrentObserver(), &sun, kBodySun, 2015, 6, 21, 16, 38, 0);
+    ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2015, 6, 21, 16, 38, 0), &sun, kBodySun);
     EXPECT_NEAR(sun.eclipticLatitude, 0.0, 0.005);
     EXPECT_NEAR(sun.eclipticLongitude, 90.0, 0.01);
     EXPECT_EQ(sun.magnitude, -24.6);
@@ -126,14 +128,14 @@ TEST_F(PlanetPositionsTest, MoonPhaseFollowsTheRequestedInstant) {
     // moon of January 21 is full, and the other way round.
     observingDateTime = ObservingDateTime{2000, 1, 6, 18, 14, 0};
     BodyRecord moon{};
-    ComputePlanet(CurrentObserver(), &moon, kBodyMoon, 2000, 1, 21, 4, 41, 0);
+    ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2000, 1, 21, 4, 41, 0), &moon, kBodyMoon);
     EXPECT_GT(moon.illuminatedFraction, 0.99);
     observingDateTime = ObservingDateTime{2000, 1, 21, 4, 41, 0};
-    ComputePlanet(CurrentObserver(), &moon, kBodyMoon, 2000, 1, 6, 18, 14, 0);
+    ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2000, 1, 6, 18, 14, 0), &moon, kBodyMoon);
     EXPECT_LT(moon.illuminatedFraction, 0.01);
     // The local clock counts: 19h14m at a site one hour ahead is still the new moon.
     observerLocation.zoneMinutes = 60;
-    ComputePlanet(CurrentObserver(), &moon, kBodyMoon, 2000, 1, 6, 19, 14, 0);
+    ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2000, 1, 6, 19, 14, 0), &moon, kBodyMoon);
     EXPECT_LT(moon.illuminatedFraction, 0.01);
     EXPECT_EQ(moon.spare2, 3.0);
 }
@@ -141,7 +143,8 @@ TEST_F(PlanetPositionsTest, MoonPhaseFollowsTheRequestedInstant) {
 TEST_F(PlanetPositionsTest, UnknownBodiesGiveAZeroedRecordAndAStatus) {
     for (int body : {-1, 11, 12, 14, 99, INT_MIN, INT_MAX}) {
         BodyRecord r = Filled(7.0);
-        EXPECT_EQ(ComputePlanet(CurrentObserver(), &r, body, 2010, 5, 5, 0, 0, 0), 0) << body;
+        EXPECT_EQ(ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2010, 5, 5, 0, 0, 0), &r, body), 0)
+            << body;
         EXPECT_EQ(Fields(r), Fields(BodyRecord{})) << body;
         r = Filled(7.0);
         EXPECT_EQ(ComputeBodyAnalytic(CurrentObserver(), &r, body, 2455321.5), 0) << body;
@@ -153,7 +156,8 @@ TEST_F(PlanetPositionsTest, UnknownBodiesGiveAZeroedRecordAndAStatus) {
     EXPECT_EQ(Fields(r), Fields(BodyRecord{}));
     // A date the pipeline's ephemeris does not reach.
     r = Filled(7.0);
-    EXPECT_EQ(ComputePlanet(CurrentObserver(), &r, kBodyJupiter, 1650, 1, 1, 0, 0, 0), 0);
+    EXPECT_EQ(ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 1650, 1, 1, 0, 0, 0), &r, kBodyJupiter),
+              0);
     EXPECT_EQ(Fields(r), Fields(BodyRecord{}));
     EXPECT_EQ(ApparentDiameter(10, 1.0), 0.0);
     EXPECT_EQ(ApparentDiameter(-1, 1.0), 0.0);
@@ -164,7 +168,8 @@ TEST_F(PlanetPositionsTest, EarthHasADefinedRecord) {
         preferences.word[pref::coordinateMode] = mode;
         BodyRecord r = Filled(7.0);
         r.magnitude = 5.5;
-        ASSERT_EQ(ComputePlanet(CurrentObserver(), &r, kBodyEarth, 2010, 5, 5, 0, 0, 0), 1);
+        ASSERT_EQ(ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2010, 5, 5, 0, 0, 0), &r, kBodyEarth),
+                  1);
         for (double v : Fields(r)) EXPECT_TRUE(std::isfinite(v)) << mode;
         EXPECT_EQ(r.distance, 0.0);
         EXPECT_EQ(r.diameter, 0.0);
@@ -206,9 +211,9 @@ TEST_F(PlanetPositionsTest, ShadowCentreAndTopocentricMode) {
     preferences.word[pref::coordinateMode] = 3;
     BodyRecord topoMoon{}, topoMars{}, geoMars{};
     ComputeBodyAnalytic(CurrentObserver(), &topoMoon, kBodyMoon, jd);
-    ComputePlanet(CurrentObserver(), &topoMars, kBodyMars, 2000, 1, 21, 4, 44, 0);
+    ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2000, 1, 21, 4, 44, 0), &topoMars, kBodyMars);
     preferences.word[pref::coordinateMode] = 1;
-    ComputePlanet(CurrentObserver(), &geoMars, kBodyMars, 2000, 1, 21, 4, 44, 0);
+    ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2000, 1, 21, 4, 44, 0), &geoMars, kBodyMars);
     const double moonShift =
         SeparationArcsec(topoMoon.rightAscension, topoMoon.declination, moon.rightAscension, moon.declination);
     EXPECT_GT(moonShift, 600.0);
@@ -234,7 +239,7 @@ TEST_F(PlanetPositionsTest, ArgumentFormsReadNoCurrentSiteModeOrDeltaT) {
         std::vector<std::vector<double>> expected;
         for (const int body : bodies) {
             BodyRecord planet = Filled(7.0), analytic = Filled(7.0);
-            ComputePlanet(CurrentObserver(), &planet, body, 2021, 7, 4, 22, 10, 0);
+            ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2021, 7, 4, 22, 10, 0), &planet, body);
             ComputeBodyAnalytic(CurrentObserver(), &analytic, body, jd);
             expected.push_back(Fields(planet));
             expected.push_back(Fields(analytic));

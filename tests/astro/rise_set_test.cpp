@@ -16,6 +16,17 @@ namespace {
 
 using test_units::kDeg;
 
+// A fixed place's events at a site given by its numbers (longitude west, zone minutes).
+RiseSetStatus RiseSet(int year, int month, int day, double latitude, double longitude, int zone, int height,
+                      double altitude, double ra, double dec, double* rise, double* transit, double* set) {
+    const Observer observer{MakeSite(static_cast<float>(latitude), static_cast<float>(longitude), zone, height)};
+    const RiseSetTimes events = ComputeRiseSet(observer, MakeInstant(observer, year, month, day), altitude, ra, dec);
+    *rise = events.rise;
+    *transit = events.transit;
+    *set = events.set;
+    return events.status;
+}
+
 class RiseSetTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,9 +77,9 @@ TEST_F(RiseSetTest, FixedObjectEventsInSolarTime) {
                           Case{-33.9, -151.2, 600, 0, 20.0, -60.0, 10.0}, Case{64.1, 21.9, 0, 1000, 23.8, 12.0, -0.5}}) {
         SCOPED_TRACE(testing::Message() << c.latitude << " " << c.ra << " " << c.dec);
         double rise = -1, transit = -1, set = -1;
-        EXPECT_EQ(ComputeRiseSet(2020, 6, 1, c.latitude, c.longitude, c.zone, c.height, c.altitude, c.ra, c.dec, &rise,
-                                 &transit, &set),
-                  0);
+        EXPECT_EQ(RiseSet(2020, 6, 1, c.latitude, c.longitude, c.zone, c.height, c.altitude, c.ra, c.dec, &rise,
+                          &transit, &set),
+                  RiseSetStatus::kRisesAndSets);
         const double dip = c.height > 0 ? std::acos(6378140.0 / (6378140.0 + c.height)) / kDeg : 0.0;
         const double limit = c.altitude - dip - 0.010646508 / kDeg;
         const double lstTransit = LstAt(2020, 6, 1, transit, c.longitude, c.zone);
@@ -85,9 +96,11 @@ TEST_F(RiseSetTest, FixedObjectEventsInSolarTime) {
 TEST_F(RiseSetTest, FixedObjectEdgeCases) {
     double rise, transit, set;
     // Never rises: three zeros. Never sets: rise 0, the transit, set 23.99.
-    ComputeRiseSet(2021, 3, 5, 42.0, 71.0, -300, 0, 0.0, 6.0, -60.0, &rise, &transit, &set);
+    EXPECT_EQ(RiseSet(2021, 3, 5, 42.0, 71.0, -300, 0, 0.0, 6.0, -60.0, &rise, &transit, &set),
+              RiseSetStatus::kNeverRises);
     EXPECT_EQ((std::vector<double>{rise, transit, set}), (std::vector<double>{0.0, 0.0, 0.0}));
-    ComputeRiseSet(2021, 3, 5, 42.0, 71.0, -300, 0, 0.0, 6.0, 80.0, &rise, &transit, &set);
+    EXPECT_EQ(RiseSet(2021, 3, 5, 42.0, 71.0, -300, 0, 0.0, 6.0, 80.0, &rise, &transit, &set),
+              RiseSetStatus::kNeverSets);
     EXPECT_EQ(rise, 0.0);
     EXPECT_EQ(set, kNeverSetsHour);
     EXPECT_NEAR(NormalizeHourAngle(LstAt(2021, 3, 5, transit, 71.0, -300) - 6.0) * 3600.0, 0.0, 1.0);
@@ -95,36 +108,36 @@ TEST_F(RiseSetTest, FixedObjectEdgeCases) {
     // A site below sea level has no dip (no NaN); at sea level the limit is the
     // altitude less 0.61 deg.
     double r0, t0, s0;
-    ComputeRiseSet(2021, 3, 5, 42.0, 71.0, -300, 0, 0.0, 6.0, 10.0, &r0, &t0, &s0);
-    ComputeRiseSet(2021, 3, 5, 42.0, 71.0, -300, -30, 0.0, 6.0, 10.0, &rise, &transit, &set);
+    RiseSet(2021, 3, 5, 42.0, 71.0, -300, 0, 0.0, 6.0, 10.0, &r0, &t0, &s0);
+    RiseSet(2021, 3, 5, 42.0, 71.0, -300, -30, 0.0, 6.0, 10.0, &rise, &transit, &set);
     EXPECT_EQ((std::vector<double>{rise, transit, set}), (std::vector<double>{r0, t0, s0}));
-    ComputeRiseSet(2021, 3, 5, 42.0, 71.0, -300, 0, 0.010646508 / kDeg, 6.0, 10.0, &rise, &transit, &set);
+    RiseSet(2021, 3, 5, 42.0, 71.0, -300, 0, 0.010646508 / kDeg, 6.0, 10.0, &rise, &transit, &set);
     EXPECT_NEAR(ComputeAltitude(LstAt(2021, 3, 5, rise, 71.0, -300), 6.0, 10.0, 42.0), 0.0, 0.005);
     // A high site sees the object earlier and longer.
-    ComputeRiseSet(2021, 3, 5, 42.0, 71.0, -300, 2000, 0.0, 6.0, 10.0, &rise, &transit, &set);
+    RiseSet(2021, 3, 5, 42.0, 71.0, -300, 2000, 0.0, 6.0, 10.0, &rise, &transit, &set);
     EXPECT_LT(rise, r0);
     EXPECT_GT(set, s0);
 
     // A set past midnight wraps into the same date and may come before the rise.
-    ComputeRiseSet(2021, 3, 5, 42.0, 71.0, -300, 0, 0.0, 12.0, 10.0, &rise, &transit, &set);
+    RiseSet(2021, 3, 5, 42.0, 71.0, -300, 0, 0.0, 12.0, 10.0, &rise, &transit, &set);
     EXPECT_LT(set, rise);
 }
 
 TEST_F(RiseSetTest, SiderealTimeIsCachedPerDateZoneAndLongitude) {
     double rise, transit, set;
-    ComputeRiseSet(2022, 1, 10, 40.0, 75.0, -300, 0, 0.0, 1.0, 10.0, &rise, &transit, &set);
+    RiseSet(2022, 1, 10, 40.0, 75.0, -300, 0, 0.0, 1.0, 10.0, &rise, &transit, &set);
     const long computed = riseSetLstCache.computations;
-    for (double ra : {2.0, 3.0, 4.0}) ComputeRiseSet(2022, 1, 10, 40.0, 75.0, -300, 0, 0.0, ra, 10.0, &rise, &transit, &set);
+    for (double ra : {2.0, 3.0, 4.0}) RiseSet(2022, 1, 10, 40.0, 75.0, -300, 0, 0.0, ra, 10.0, &rise, &transit, &set);
     EXPECT_EQ(riseSetLstCache.computations, computed);
 
     // Another longitude for the same date: a new sidereal time, and the transit moves
     // by the longitude difference.
-    ComputeRiseSet(2022, 1, 10, 40.0, 75.0, -300, 0, 0.0, 4.0, 10.0, &rise, &transit, &set);
+    RiseSet(2022, 1, 10, 40.0, 75.0, -300, 0, 0.0, 4.0, 10.0, &rise, &transit, &set);
     double rise2, transit2, set2;
-    ComputeRiseSet(2022, 1, 10, 40.0, 90.0, -300, 0, 0.0, 4.0, 10.0, &rise2, &transit2, &set2);
+    RiseSet(2022, 1, 10, 40.0, 90.0, -300, 0, 0.0, 4.0, 10.0, &rise2, &transit2, &set2);
     EXPECT_EQ(riseSetLstCache.computations, computed + 1);
     EXPECT_NEAR(transit2 - transit, 1.0 / 1.00273790935, 1e-6);
-    ComputeRiseSet(2022, 1, 10, 40.0, 90.0, -240, 0, 0.0, 4.0, 10.0, &rise2, &transit2, &set2);
+    RiseSet(2022, 1, 10, 40.0, 90.0, -240, 0, 0.0, 4.0, 10.0, &rise2, &transit2, &set2);
     EXPECT_EQ(riseSetLstCache.computations, computed + 2);
 }
 
@@ -135,9 +148,9 @@ TEST_F(RiseSetTest, VenusRisingAtBoston) {
     observingDateTime.year = 1988;
     SetPreferenceFloat(pref::deltaTUser, 56.0f);
     double rise, transit, set;
-    const int result =
-        ComputeRiseSetMoving(CurrentObserver(), 1988, 3, 20, 0, 0, 0, 40.68021 / 15, 18.04761, 41.73129 / 15, 18.44092,
-                             42.78204 / 15, 18.82742, -0.5667, &rise, &transit, &set);
+    const int result = ComputeRiseSetMoving(CurrentObserver(), MakeInstant(CurrentObserver(), 1988, 3, 20, 0, 0, 0),
+                                            40.68021 / 15, 18.04761, 41.73129 / 15, 18.44092, 42.78204 / 15, 18.82742,
+                                            -0.5667, &rise, &transit, &set);
     EXPECT_EQ(result, kRiseSetNormal);
     EXPECT_NEAR(rise, 0.51766 * 24.0, 0.2 / 60);
     EXPECT_NEAR(transit, 0.81980 * 24.0, 0.2 / 60);
@@ -148,21 +161,25 @@ TEST_F(RiseSetTest, MovingBodyEdgeCases) {
     UseTestSite(42.3333, 71.0833, -300);
     double r1, t1, s1, r2, t2, s2;
     // Right ascensions across 0 h are taken as continuing past 24 h.
-    ComputeRiseSetMoving(CurrentObserver(), 2020, 3, 1, 0, 0, 0, 23.9, 5.0, 0.1, 5.5, 0.3, 6.0, 0.125, &r1, &t1, &s1);
-    ComputeRiseSetMoving(CurrentObserver(), 2020, 3, 1, 0, 0, 0, 23.9, 5.0, 24.1, 5.5, 24.3, 6.0, 0.125, &r2, &t2, &s2);
+    ComputeRiseSetMoving(CurrentObserver(), MakeInstant(CurrentObserver(), 2020, 3, 1, 0, 0, 0), 23.9, 5.0, 0.1, 5.5,
+                         0.3, 6.0, 0.125, &r1, &t1, &s1);
+    ComputeRiseSetMoving(CurrentObserver(), MakeInstant(CurrentObserver(), 2020, 3, 1, 0, 0, 0), 23.9, 5.0, 24.1, 5.5,
+                         24.3, 6.0, 0.125, &r2, &t2, &s2);
     EXPECT_EQ((std::vector<double>{r1, t1, s1}), (std::vector<double>{r2, t2, s2}));
-    ComputeRiseSetMoving(CurrentObserver(), 2020, 3, 1, 0, 0, 0, 23.5, 5.0, 23.9, 5.5, 0.2, 6.0, 0.125, &r1, &t1, &s1);
-    ComputeRiseSetMoving(CurrentObserver(), 2020, 3, 1, 0, 0, 0, 23.5, 5.0, 23.9, 5.5, 24.2, 6.0, 0.125, &r2, &t2, &s2);
+    ComputeRiseSetMoving(CurrentObserver(), MakeInstant(CurrentObserver(), 2020, 3, 1, 0, 0, 0), 23.5, 5.0, 23.9, 5.5,
+                         0.2, 6.0, 0.125, &r1, &t1, &s1);
+    ComputeRiseSetMoving(CurrentObserver(), MakeInstant(CurrentObserver(), 2020, 3, 1, 0, 0, 0), 23.5, 5.0, 23.9, 5.5,
+                         24.2, 6.0, 0.125, &r2, &t2, &s2);
     EXPECT_EQ((std::vector<double>{r1, t1, s1}), (std::vector<double>{r2, t2, s2}));
 
     // Never sets and never rises.
-    EXPECT_EQ(ComputeRiseSetMoving(CurrentObserver(), 2020, 3, 1, 0, 0, 0, 2.0, 80.0, 2.1, 80.0, 2.2, 80.0, 0.125, &r1,
-                                   &t1, &s1),
+    EXPECT_EQ(ComputeRiseSetMoving(CurrentObserver(), MakeInstant(CurrentObserver(), 2020, 3, 1, 0, 0, 0), 2.0, 80.0,
+                                   2.1, 80.0, 2.2, 80.0, 0.125, &r1, &t1, &s1),
               kRiseSetNeverSets);
     EXPECT_EQ((std::vector<double>{r1, t1, s1}), (std::vector<double>{0.0, 12.0, kNeverSetsHour}));
     EXPECT_TRUE(RiseSetAllDay(kRiseSetNeverSets, r1, t1, s1));
-    EXPECT_EQ(ComputeRiseSetMoving(CurrentObserver(), 2020, 3, 1, 0, 0, 0, 2.0, -80.0, 2.1, -80.0, 2.2, -80.0, 0.125,
-                                   &r1, &t1, &s1),
+    EXPECT_EQ(ComputeRiseSetMoving(CurrentObserver(), MakeInstant(CurrentObserver(), 2020, 3, 1, 0, 0, 0), 2.0, -80.0,
+                                   2.1, -80.0, 2.2, -80.0, 0.125, &r1, &t1, &s1),
               kRiseSetNormal);
     EXPECT_EQ((std::vector<double>{r1, t1, s1}), (std::vector<double>{0.0, 0.0, 0.0}));
     EXPECT_TRUE(RiseSetAllDay(kRiseSetNormal, r1, t1, s1));

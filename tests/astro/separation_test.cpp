@@ -95,14 +95,14 @@ TEST_F(HorizontalToEquatorialTest, ZenithAndNorthPoint) {
         SetLatitude(latitude);
         for (const double lst : {0.0, 6.25, 13.5, 23.9}) {
             double ra = -1, dec = -1;
-            HorizontalToEquatorial(lst, 1.234, kPi / 2, &ra, &dec);
+            HorizontalToEquatorial(CurrentObserver(), lst, 1.234, kPi / 2, &ra, &dec);
             EXPECT_NEAR(dec, latitude, kFloatLatitude) << latitude;
             if (std::fabs(latitude) < 90) {
                 EXPECT_LT(HourDiff(ra, lst), 1e-9) << latitude << ' ' << lst;
             }
             if (latitude > 0 && latitude < 90) {
                 // North on the horizon: hour angle 12 h, declination 90 - latitude.
-                HorizontalToEquatorial(lst, 0, 0, &ra, &dec);
+                HorizontalToEquatorial(CurrentObserver(), lst, 0, 0, &ra, &dec);
                 EXPECT_LT(HourDiff(ra, lst + 12), 1e-9);
                 EXPECT_GE(ra, 0);
                 EXPECT_LE(ra, 24);
@@ -118,7 +118,7 @@ TEST_F(HorizontalToEquatorialTest, CelestialPoleGivesNinetyNotNaN) {
     for (double latitude = 0.5; latitude < 90; latitude += 0.5) {
         SetLatitude(latitude);
         double ra, dec;
-        HorizontalToEquatorial(3.0, 0, latitude * kDeg, &ra, &dec);
+        HorizontalToEquatorial(CurrentObserver(), 3.0, 0, latitude * kDeg, &ra, &dec);
         ASSERT_FALSE(std::isnan(dec)) << latitude;
         EXPECT_NEAR(dec, 90, 0.05) << latitude;
     }
@@ -133,7 +133,7 @@ TEST_F(HorizontalToEquatorialTest, RoundTripsFromEquatorial) {
                 double az, alt;
                 ToHorizontal(lst, ra, dec, &az, &alt);
                 double ra2 = -1, dec2 = -1;
-                HorizontalToEquatorial(lst, az, alt, &ra2, &dec2);
+                HorizontalToEquatorial(CurrentObserver(), lst, az, alt, &ra2, &dec2);
                 EXPECT_NEAR(dec2, dec, kFloatLatitude) << latitude << ' ' << ra << ' ' << dec;
                 EXPECT_LT(HourDiff(ra2, ra) * 15 * std::cos(dec * kDeg), kFloatLatitude)
                     << latitude << ' ' << ra << ' ' << dec;
@@ -143,16 +143,16 @@ TEST_F(HorizontalToEquatorialTest, RoundTripsFromEquatorial) {
         }
     }
     // Null outputs are allowed.
-    HorizontalToEquatorial(1, 1, 1, nullptr, nullptr);
+    HorizontalToEquatorial(CurrentObserver(), 1, 1, 1, nullptr, nullptr);
 }
 
 TEST_F(HorizontalToEquatorialTest, ArgumentFormReadsNoCurrentSite) {
     const ObserverLocation site = MakeSite(-33.9f, -151.2f, 600);
     observerLocation = site;
     double ra1, dec1, ra2, dec2;
-    HorizontalToEquatorial(17.3, 2.1, 0.4, &ra1, &dec1);
+    HorizontalToEquatorial(CurrentObserver(), 17.3, 2.1, 0.4, &ra1, &dec1);
     SetLatitude(51.0);
-    HorizontalToEquatorialAt(site, 17.3, 2.1, 0.4, &ra2, &dec2);
+    HorizontalToEquatorial(Observer{site}, 17.3, 2.1, 0.4, &ra2, &dec2);
     EXPECT_EQ(ra2, ra1);
     EXPECT_EQ(dec2, dec1);
 }

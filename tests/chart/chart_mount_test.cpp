@@ -12,7 +12,9 @@
 #include "astro/rise_set.h"
 #include "astro/separation.h"
 #include "astro/time_scales.h"
+#include "catalog/databases.h"
 #include "catalog/object_selection.h"
+#include "catalog/object_types.h"
 #include "catalog/star_tables.h"
 #include "chart/chart_commands.h"
 #include "chart/chart_form.h"
@@ -120,7 +122,8 @@ protected:
         const int g = GetDpiFactor();
         float azimuth = 0.0f, altitude = 0.0f;
         PixelToAltAz(x / g, y / g, &azimuth, &altitude);
-        HorizontalToEquatorial(chartClock.siderealTime, azimuth * test_units::kDeg, altitude * test_units::kDeg, ra, dec);
+        HorizontalToEquatorial(CurrentObserver(), chartClock.siderealTime, azimuth * test_units::kDeg,
+                               altitude * test_units::kDeg, ra, dec);
     }
     // The same on the sky view the chart drew last: the views with a horizon give the place
     // of date under a pixel through the horizon alone; the equatorial view draws the catalog
@@ -440,9 +443,40 @@ TEST_F(ChartMountTest, GotoSendsTheChosenObjectOnly) {
             Call([&] {
                 int y, mo, d, h, mi, s;
                 GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-                ComputeBodyPointingPlace(CurrentObserver(), r.objectNumber, y, mo, d, h, mi, s, &bodyRa, &bodyDec);
+                ComputeBodyPointingPlace(CurrentObserver(), MakeInstant(CurrentObserver(), y, mo, d, h, mi, s),
+                                         r.objectNumber, &bodyRa, &bodyDec);
             });
             EXPECT_LT(AngularSeparation(mount.gotoRa, mount.gotoDec, bodyRa, bodyDec), 0.01);
+        }
+    }
+}
+
+// A row without a catalog keeps the place its list gave: a comet's is of date and goes to
+// the mount as it stands, while a nebula's is a catalog place taken to the date and
+// refracted, as every fixed object's is.
+TEST_F(ChartMountTest, GotoTakesACometRowAsItStandsAndANebulaRowToTheDate) {
+    SetChartSetting(pref::chartMode, kChartModeWholeSky);
+    Open();
+    const struct Case {
+        int type;
+        int mode;
+    } cases[] = {{kTypeComet, kModeNone}, {kTypeNebula, kModeTopocentricRefracted}};
+    for (int n = 0; n < 2; ++n) {
+        SelectionRecord& r = selectionList.records[n];
+        r.catalogCode = kCatalogNone;
+        r.typeCode = static_cast<std::int16_t>(cases[n].type);
+        r.rightAscension = 5.5f;
+        r.declination = 20.0f;
+    }
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE(cases[n].type);
+        mount.gotoMode = -99;
+        Choose(kObjectsList, n);
+        Command(kGoto);
+        EXPECT_EQ(mount.gotoMode, cases[n].mode);
+        if (cases[n].mode == kModeNone) {
+            EXPECT_DOUBLE_EQ(mount.gotoRa, 5.5);
+            EXPECT_DOUBLE_EQ(mount.gotoDec, 20.0);
         }
     }
 }

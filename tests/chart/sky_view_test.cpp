@@ -82,8 +82,8 @@ protected:
     static void CentreOn(float ra, float dec, float* first, float* second) {
         std::int32_t x = 0, y = 0, z = 0;
         ProjectToChart(HoursToFixedAngle(ra), DegreesToFixedAngle(dec), &x, &y, &z);
-        *first = static_cast<float>(chartmath::WrapDegrees(std::atan2(double(x), double(y)) * chartmath::kRadToDeg));
-        *second = static_cast<float>(std::asin(z * kUnitPerFixed) * chartmath::kRadToDeg);
+        *first = static_cast<float>(chartmath::WrapDegrees(std::atan2(double(x), double(y)) * kRadToDeg));
+        *second = static_cast<float>(std::asin(z * kUnitPerFixed) * kRadToDeg);
     }
     static const StarRecord& Star(int n) { return BrightStars()[n]; }
     std::vector<platform::Color> Pixels(const Bounds& r) const {

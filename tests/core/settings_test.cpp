@@ -1,3 +1,4 @@
+#include "core/angle_units.h"
 #include "core/settings.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,8 @@ TEST_F(SettingsTest, EveryStartBeginsFromTheDefaults) {
     EXPECT_STREQ(observerLocation.name, "None");
     EXPECT_EQ(observerLocation.latitude, 51.0f);
     EXPECT_EQ(observerLocation.longitude, 0.0f);
-    EXPECT_NEAR(observerLocation.sinLatitude, std::sin(51.0 * M_PI / 180.0), 1e-6);
-    EXPECT_NEAR(observerLocation.cosLatitude, std::cos(51.0 * M_PI / 180.0), 1e-6);
+    EXPECT_NEAR(observerLocation.sinLatitude, std::sin(51.0 * kPi / 180.0), 1e-6);
+    EXPECT_NEAR(observerLocation.cosLatitude, std::cos(51.0 * kPi / 180.0), 1e-6);
     EXPECT_EQ(observerLocation.zoneMinutes, 0);
     EXPECT_EQ(observerLocation.temperature, 10);
     EXPECT_EQ(observerLocation.pressure, 1013);

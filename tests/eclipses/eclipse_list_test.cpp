@@ -113,8 +113,8 @@ TEST_F(EclipseList, GreatestLunarEclipseMatchesNasaAndEphem) {
         const EclipseEntry* row = list[0].kind == 0 ? &list[0] : &list[1];
         SelectPositionSource(1);
         double separation = -1.0;
-        const double greatest =
-            GreatestLunarEclipse(row->year, row->month, row->day, row->hour, row->minute, row->second, &separation);
+        const double greatest = GreatestLunarEclipse(CurrentObserver(), row->year, row->month, row->day, row->hour,
+                                                     row->minute, row->second, &separation);
         EXPECT_EQ(positionSource, 0);
         EXPECT_NEAR(greatest, DateTimeToJD(p.year, p.month, p.day, p.hour, p.minute, p.second, 0), 30.0 / 86400.0);
         EXPECT_NEAR(greatest, ephem[i][3], 30.0 / 86400.0);

@@ -208,7 +208,7 @@ TEST_F(ObjectInfoForm, APlanetShowsItsComputedPlaceAndSteppingWraps) {
     EXPECT_EQ(Label(kObjectPopup), "Jupiter");
     EXPECT_EQ(CatalogRow(), 7);  // "Planet"
     BodyRecord body{};
-    ASSERT_TRUE(ComputePlanet(CurrentObserver(), &body, 5, 2025, 1, 31, 21, 0, 0));
+    ASSERT_TRUE(ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 1, 31, 21, 0, 0), &body, 5));
     char text[32];
     EXPECT_EQ(Text(kRa), HMSToStr(text, sizeof text, static_cast<float>(body.rightAscension)));
     EXPECT_EQ(Text(kDec), DMSToStr(text, sizeof text, static_cast<float>(body.declination)));

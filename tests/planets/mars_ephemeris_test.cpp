@@ -1,3 +1,4 @@
+#include "core/angle_units.h"
 #include "planets/mars_ephemeris.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ TEST_F(MarsPhysicalTest, MeetsTheWorkedExampleAndLeavesTheCoordinateMode) {
     int y, mo, d, h, mi, s;
     JDToDate(kExampleJDE - 59.0 / 86400.0, &y, &mo, &d, &h, &mi, &s);
     float cm = 0, pa = 0, de = 0;
-    ComputeMarsPhysicalEphemeris(y, mo, d, h, mi, &cm, &pa, &de);
+    ComputeMarsPhysicalEphemeris(CurrentObserver(), MakeInstant(CurrentObserver(), y, mo, d, h, mi), &cm, &pa, &de);
     EXPECT_EQ(preferences.word[pref::coordinateMode], 3);
     preferences.word[pref::coordinateMode] = mode;
     EXPECT_LT(AngleGap(cm, 111.55), 0.3);
@@ -63,7 +64,8 @@ TEST_F(MarsPhysicalTest, MeetsTheWorkedExampleAndLeavesTheCoordinateMode) {
     EXPECT_LT(AngleGap(pa, 347.64), 0.3);
 
     for (int year = 1990; year <= 2040; year += 3) {
-        ComputeMarsPhysicalEphemeris(year, 5, 17, 21, 30, &cm, &pa, &de);
+        ComputeMarsPhysicalEphemeris(CurrentObserver(), MakeInstant(CurrentObserver(), year, 5, 17, 21, 30), &cm, &pa,
+                                     &de);
         EXPECT_GE(cm, 0.0f);
         EXPECT_LT(cm, 360.0f);
         EXPECT_GE(pa, 0.0f);
@@ -102,7 +104,7 @@ TEST(MarsMoons, OffsetsStayAroundTheDiscAndHideOnlyBehindIt) {
         for (int i = 0; i < 2; ++i) {
             const double distance = std::hypot(x[i], y[i]);
             ASSERT_LE(distance, (i == 0 ? 2.0 : 6.0) * radius + 1e-9);
-            const bool far = phases[i] * M_PI / 180.0 > 1.571 && phases[i] * M_PI / 180.0 < 4.712;
+            const bool far = phases[i] * kPi / 180.0 > 1.571 && phases[i] * kPi / 180.0 < 4.712;
             const int expected = far && distance < radius - 1.0 ? 0 : 1;
             ASSERT_EQ(visible[i], expected) << jd << " moon " << i;
         }

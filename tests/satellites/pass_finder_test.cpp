@@ -27,7 +27,7 @@ TleElements Orbit(double revPerDay, double inclinationDeg, double eccentricity) 
 // Revolutions a day of a circular orbit at a height (km), two-body.
 double RevPerDayAt(double heightKm) {
     const double a = kSatEarthRadiusKm + heightKm;
-    return std::sqrt(398600.8 / (a * a * a)) * 86400.0 / kSatTwoPi;
+    return std::sqrt(398600.8 / (a * a * a)) * 86400.0 / kTwoPi;
 }
 
 TEST(PassFinder, WhichOrbitsCanRiseAndWhichStandStill) {

@@ -55,13 +55,13 @@ TEST(SatelliteEvents, SunMirroredInThePanelGivesZero) {
               PanelReflectionAngle(kPosition, kVelocity, sight, sunRa + 0.2, sunDec, -40.0, 0.0));
 
     // Without an orbit frame there is no flare.
-    EXPECT_DOUBLE_EQ(PanelReflectionAngle(kPosition, {}, sight, sunRa, sunDec, -40.0, 0.0), kSatTwoPi / 2.0);
-    EXPECT_DOUBLE_EQ(FlareAngle(kPosition, {}, sight, sunRa, sunDec), kSatTwoPi / 2.0);
+    EXPECT_DOUBLE_EQ(PanelReflectionAngle(kPosition, {}, sight, sunRa, sunDec, -40.0, 0.0), kTwoPi / 2.0);
+    EXPECT_DOUBLE_EQ(FlareAngle(kPosition, {}, sight, sunRa, sunDec), kTwoPi / 2.0);
 }
 
 TEST(SatelliteEvents, AngularSeparation) {
     EXPECT_EQ(SatAngularSeparation(1.234, 0.567, 1.234, 0.567), 0.0);
-    EXPECT_DOUBLE_EQ(SatAngularSeparation(0.0, 0.0, kSatTwoPi / 2.0, 0.0), kSatTwoPi / 2.0);
+    EXPECT_DOUBLE_EQ(SatAngularSeparation(0.0, 0.0, kTwoPi / 2.0, 0.0), kTwoPi / 2.0);
     EXPECT_NEAR(SatAngularSeparation(0.0, 0.0, 0.0, 0.5), 0.5, 1e-15);
     EXPECT_NEAR(SatAngularSeparation(0.3, 1.0, 1.3, 1.0),
                 std::acos(std::sin(1.0) * std::sin(1.0) + std::cos(1.0) * std::cos(1.0) * std::cos(1.0)), 1e-12);

@@ -139,7 +139,7 @@ TEST(SatelliteGeometry, LookAnglesOverheadFarSideAndDueWest) {
 
 TEST(SatelliteGeometry, SubpointOverNinetyEastReadsMinusNinety) {
     const double jd = 2454730.5;
-    const double theta = GreenwichSiderealAngle(jd) + kSatTwoPi / 4.0;
+    const double theta = GreenwichSiderealAngle(jd) + kTwoPi / 4.0;
     const double r = kSatEarthRadiusKm + 400.0;
     GeodeticPoint sub;
     ComputeSubpoint(jd, {r * std::cos(theta), r * std::sin(theta), 0.0, 0.0}, &sub);

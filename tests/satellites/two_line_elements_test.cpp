@@ -107,8 +107,8 @@ TEST(ConvertTleElements, ReadsEveryFieldOfTheReportsTestSet) {
     constexpr double kDeg = 0.017453292519943295;
     EXPECT_DOUBLE_EQ(el.epochField, 80275.98708465);
     EXPECT_NEAR(el.epochJD, 2444514.48708465, 1e-8);
-    EXPECT_DOUBLE_EQ(el.nDot, 0.00073094 / (1440.0 * 1440.0) * kSatTwoPi);
-    EXPECT_DOUBLE_EQ(el.nDDot, 1.3844e-4 / (1440.0 * 1440.0 * 1440.0) * kSatTwoPi);  // " 13844-3"
+    EXPECT_DOUBLE_EQ(el.nDot, 0.00073094 / (1440.0 * 1440.0) * kTwoPi);
+    EXPECT_DOUBLE_EQ(el.nDDot, 1.3844e-4 / (1440.0 * 1440.0 * 1440.0) * kTwoPi);  // " 13844-3"
     EXPECT_DOUBLE_EQ(el.bstar, 6.6816e-5);                                          // " 66816-4"
     EXPECT_DOUBLE_EQ(el.inclination, 72.8435 * kDeg);
     EXPECT_DOUBLE_EQ(el.raan, 115.9689 * kDeg);
@@ -142,7 +142,7 @@ TEST(ConvertTleElements, PackedExponentFields) {
         const TleElements el = ConvertLines(WithField(kStr3Line1, 53, c.text), kStr3Line2);
         EXPECT_DOUBLE_EQ(el.bstar, c.value) << c.text;
         const TleElements second = ConvertLines(WithField(kStr3Line1, 44, c.text), kStr3Line2);
-        EXPECT_DOUBLE_EQ(second.nDDot * 1440.0 * 1440.0 * 1440.0 / kSatTwoPi, c.value) << c.text;
+        EXPECT_DOUBLE_EQ(second.nDDot * 1440.0 * 1440.0 * 1440.0 / kTwoPi, c.value) << c.text;
     }
     EXPECT_DOUBLE_EQ(ConvertLines(kStr3Line1, WithField(kStr3Line2, 26, "0006703")).eccentricity, 0.0006703);
 }

@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
+#include "core/angle_units.h"
 #include "core/settings.h"
 #include "scope/alignment_model.h"
 #include "scope/pointing_model.h"
 #include "support/recorded_reports.h"
 
-inline constexpr double kPi = std::numbers::pi;
 inline constexpr double kArcSecond = 1.0 / 3600.0;  // degrees
 
 // r = a · b for 3 × 3 matrices.

@@ -45,8 +45,8 @@ protected:
     }
     // The apparent place (mode 3) at the fixed clock: ra (hours), dec, alt, az.
     static void Apparent(const ObjectRef& o, double out[4]) {
-        ComputeApparentPosition(CurrentObserver(), o.ra, o.dec, &out[0], &out[1], &out[2], &out[3],
-                                kModeTopocentricRefracted, 2026, 3, 14, 21, 30, 36);
+        ComputeApparentPosition(CurrentObserver(), MakeInstant(CurrentObserver(), 2026, 3, 14, 21, 30, 36), o.ra, o.dec,
+                                kModeTopocentricRefracted, &out[0], &out[1], &out[2], &out[3]);
     }
 };
 
@@ -119,8 +119,10 @@ TEST_F(ChartAlignStarTest, ABodyOrACometIsTakenAtItsPlaceOfDateOnce) {
         const double apart = AngularSeparation(c.ra / 15.0, c.dec, row.ra, row.dec) * 60.0;
         EXPECT_NEAR(apart, refraction, 0.2);
         double ra = 0, dec = 0, alt = 0, az = 0;
-        ComputeApparentPosition(CurrentObserver(), row.ra, row.dec, &ra, &dec, &alt, &az, kModeTopocentricRefracted,
-                                row.year, row.month, row.day, row.hour, row.minute, row.second);
+        ComputeApparentPosition(
+            CurrentObserver(),
+            MakeInstant(CurrentObserver(), row.year, row.month, row.day, row.hour, row.minute, row.second), row.ra,
+            row.dec, kModeTopocentricRefracted, &ra, &dec, &alt, &az);
         EXPECT_GT(AngularSeparation(c.ra / 15.0, c.dec, ra, dec) * 60.0, 5.0) << "not precessed again";
     }
     EXPECT_EQ(checked, 3);

@@ -320,8 +320,8 @@ TEST_F(Dispatcher, GotoThroughTheTwoStarModelAndThePointingModel) {
 
     // Method 1: the model's RA offset of 1° reaches the mount as 4 minutes of time.
     preferences.word[pref::alignMethod] = 1;
-    pointingTerms[0] = 1.0 * kDegToRad;
-    pointingTerms[1] = -0.5 * kDegToRad;
+    pointingTerms[0] = 1.0 * kDegToRadRounded;
+    pointingTerms[1] = -0.5 * kDegToRadRounded;
     UseDrive(5);
     ScopeGoto(5.5, 20.0, -1);
     EXPECT_NEAR(fakes[1].gotoRa, 5.5 + 1.0 / 15.0, 1e-9);
@@ -335,7 +335,7 @@ TEST_F(Dispatcher, GotoThroughTheTwoStarModelAndThePointingModel) {
     ScopeGoto(15.0, 40.0, -1);
     EXPECT_NEAR(fakes[1].gotoRa, 15.0, 1e-12);
     EXPECT_NEAR(fakes[1].gotoDec, 40.0, 1e-12);
-    pointingTerms[1] = 0.5 * kDegToRad;
+    pointingTerms[1] = 0.5 * kDegToRadRounded;
     UseDrive(5);
     ScopeGoto(15.0, 40.0, -1);
     EXPECT_NEAR(AngularSeparation(fakes[1].gotoRa, fakes[1].gotoDec, 15.0, 40.0), 0.5, 1e-3);
@@ -410,8 +410,8 @@ TEST_F(Dispatcher, GetPositionThroughTheModelOrTheSite) {
     ASSERT_EQ(ScopeGetPosition(&first, &second), 1u);
     EXPECT_EQ(calls, (Calls{"Encoder.connect", "Encoder.queryAltAz"}));
     double ra = 0, dec = 0;
-    HorizontalToEquatorial(LocalSiderealTime(2024, 5, 10, 22, 30, 0, -11.0, 120), 120.0 * kDegToRad,
-                           35.0 * kDegToRad, &ra, &dec);
+    HorizontalToEquatorial(CurrentObserver(), LocalSiderealTime(2024, 5, 10, 22, 30, 0, -11.0, 120), 120.0 * kDegToRadRounded,
+                           35.0 * kDegToRadRounded, &ra, &dec);
     EXPECT_DOUBLE_EQ(first, ra);
     EXPECT_DOUBLE_EQ(second, dec);
 

@@ -119,8 +119,8 @@ TEST_F(NStarFormTest, APickOnTheChartComesBackAsAStarAndASecondPickOfItOrA21stSt
     ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::NStarAlignment));
     ASSERT_EQ(nStarCount, 1);
     double ra = 0, dec = 0, alt = 0, az = 0;
-    ComputeApparentPosition(CurrentObserver(), m13.ra, m13.dec, &ra, &dec, &alt, &az, kModeTopocentricRefracted, 2026,
-                            3, 14, 21, 30, 36);
+    ComputeApparentPosition(CurrentObserver(), MakeInstant(CurrentObserver(), 2026, 3, 14, 21, 30, 36), m13.ra, m13.dec,
+                            kModeTopocentricRefracted, &ra, &dec, &alt, &az);
     const AlignStar star = Held(0);
     EXPECT_STREQ(star.name, "M13");
     EXPECT_NEAR(star.ra, ra * 15, 1e-9);
@@ -226,8 +226,10 @@ TEST_F(NStarFormTest, AListedPlanetIsTakenAtItsPlaceOfDate) {
     FreeSelectionList();
     ASSERT_EQ(nStarCount, 1);
     double ra = 0, dec = 0;
-    ASSERT_TRUE(ComputeBodyPointingPlace(CurrentObserver(), 6, kNow.year, kNow.month, kNow.day, kNow.hour, kNow.minute,
-                                         kNow.second, &ra, &dec));
+    ASSERT_TRUE(ComputeBodyPointingPlace(
+        CurrentObserver(),
+        MakeInstant(CurrentObserver(), kNow.year, kNow.month, kNow.day, kNow.hour, kNow.minute, kNow.second), 6, &ra,
+        &dec));
     EXPECT_NEAR(Held(0).ra, ra * 15.0, 1e-9);
     EXPECT_NEAR(Held(0).dec, dec, 1e-9);
 }

@@ -207,8 +207,8 @@ TEST_F(TwoStarFormTest, PicksTakeTheCandidateStarsTheChartOffersAndTheListFollow
     int y, mo, d, h, mi, s;
     Call([&] { GetLocalDateTime(&y, &mo, &d, &h, &mi, &s); });
     double ra = 0, dec = 0, alt = 0, az = 0;
-    ComputeApparentPosition(CurrentObserver(), picked.rightAscension, picked.declination, &ra, &dec, &alt, &az,
-                            kModeTopocentricRefracted, y, mo, d, h, mi, s);
+    ComputeApparentPosition(CurrentObserver(), MakeInstant(CurrentObserver(), y, mo, d, h, mi, s),
+                            picked.rightAscension, picked.declination, kModeTopocentricRefracted, &ra, &dec, &alt, &az);
     EXPECT_NEAR(twoStar.first.ra, ra * 15.0, 1e-3);
     EXPECT_NEAR(twoStar.first.dec, dec, 1e-3);
     const int first = twoStar.first.objectNumber;
@@ -295,8 +295,8 @@ TEST_F(TwoStarFormTest, AnEncoderBoxGetsItsSetUpOnEntryAndCountsFromThePickedSta
     int y, mo, d, h, mi, s;
     Call([&] { GetLocalDateTime(&y, &mo, &d, &h, &mi, &s); });
     double ra = 0, dec = 0, alt = 0, az = 0;
-    ComputeApparentPosition(CurrentObserver(), picked.rightAscension, picked.declination, &ra, &dec, &alt, &az,
-                            kModeTopocentricRefracted, y, mo, d, h, mi, s);
+    ComputeApparentPosition(CurrentObserver(), MakeInstant(CurrentObserver(), y, mo, d, h, mi, s),
+                            picked.rightAscension, picked.declination, kModeTopocentricRefracted, &ra, &dec, &alt, &az);
     // The offsets: the counts between the box's zero and the star (a second of sky motion
     // may lie between the two clocks).
     EXPECT_NEAR(preferences.word[pref::encoderOffsetAz], (90.0 - az) * 8192 / 360.0, 1.0);

@@ -1,3 +1,4 @@
+#include "core/angle_units.h"
 #include "settings/site_form.h"
 
 #include <gtest/gtest.h>
@@ -344,8 +345,8 @@ TEST_F(SiteFormTest, TypedCoordinatesBecomeTheSiteAndBadOnesAreRefused) {
     EXPECT_EQ(EditCoordinate(kLongitude, "151\xB0" "12'30 E"), 1);
     EXPECT_NEAR(observerLocation.latitude, -33.8688, 1e-4);
     EXPECT_NEAR(observerLocation.longitude, -151.2083, 1e-4);
-    EXPECT_NEAR(observerLocation.sinLatitude, std::sin(-33.86875 * M_PI / 180), 1e-6);
-    EXPECT_NEAR(observerLocation.cosLatitude, std::cos(-33.86875 * M_PI / 180), 1e-6);
+    EXPECT_NEAR(observerLocation.sinLatitude, std::sin(-33.86875 * kPi / 180), 1e-6);
+    EXPECT_NEAR(observerLocation.cosLatitude, std::cos(-33.86875 * kPi / 180), 1e-6);
 
     ClearRecordedReports();
     EXPECT_EQ(EditCoordinate(kLatitude, "95\xB0" "00'00 N"), 0);

@@ -197,7 +197,7 @@ TEST_F(TwilightTest, ACometsDaysLeaveTheObservingDateAsItWas) {
     SetObservingDateTime(2024, 5, 17, 21, 45, 10);
     Open();
     Call([] {
-        DrawOnForm(formWindow, [] { DrawYearDarknessChart("2P/Encke", kDarknessCometCatalog, 0, 3.0, 20.0, -1, 2024, 1, 0); });
+        DrawOnForm(formWindow, [] { DrawYearDarknessChart("2P/Encke", kCatalogComet, 0, 3.0, 20.0, -1, 2024, 1, 0); });
     });
     RunUntilIdle();
     const ObservingDateTime& t = observingDateTime;

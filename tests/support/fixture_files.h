@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/angle_units.h"
+
 // The whitespace-separated numeric rows of a committed reference file under tests/data
 // (path relative to it, e.g. "theories/sun_erfa.txt"); blank lines and lines starting
 // with '#' are skipped. A missing file gives no rows and a test failure naming it; a word
@@ -29,11 +31,12 @@ std::vector<PlanetEphemRow> ReadPlanetEphemRows();
 // Full path of a file under tests/data.
 std::string FixturePath(const std::string& relativePath);
 
+// The tests' short names for the program's angle units.
 namespace test_units {
-inline constexpr double kPi = 3.141592653589793;
-inline constexpr double kDeg = kPi / 180.0;          // radians per degree
-inline constexpr double kRadToDeg = 180.0 / kPi;
-inline constexpr double kArcsec = kDeg / 3600.0;     // radians per arc second
+using ::kPi;
+using ::kRadToDeg;
+inline constexpr double kDeg = kDegToRad;         // radians per degree
+inline constexpr double kArcsec = kArcsecToRad;  // radians per arc second
 inline constexpr double kRadToArcsec = 206264.80624709636;
 }  // namespace test_units
 

@@ -15,6 +15,7 @@
 #include "catalog/databases.h"
 #include "catalog/record_file.h"
 #include "catalog/records.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "tools/catalog_builder/builder.h"
 #include "tools/catalog_builder/planet_features.h"
@@ -102,8 +103,8 @@ TEST(PlanetFeatures, MoonKeepsTheNearSideKindsAndStoresLatitudeNegated) {
     EXPECT_EQ(tycho.kind, 2);
     EXPECT_NEAR(tycho.latitude, 43.2958, 1e-4);
     EXPECT_NEAR(tycho.longitude, 348.7847 - 360.0, 1e-4);
-    EXPECT_NEAR(tycho.column, 480.0 * (1.0 + std::sin(tycho.longitude * M_PI / 180) * std::cos(43.2958 * M_PI / 180)), 0.51);
-    EXPECT_NEAR(tycho.row, 480.0 * (1.0 + std::sin(43.2958 * M_PI / 180)), 0.51);
+    EXPECT_NEAR(tycho.column, 480.0 * (1.0 + std::sin(tycho.longitude * kPi / 180) * std::cos(43.2958 * kPi / 180)), 0.51);
+    EXPECT_NEAR(tycho.row, 480.0 * (1.0 + std::sin(43.2958 * kPi / 180)), 0.51);
     EXPECT_EQ(tycho.radius, std::lround(85.2938 / 2 / 1737.4 * 480));
 }
 

@@ -10,6 +10,7 @@
 #include "catalog/databases.h"
 #include "catalog/observing_lists.h"
 #include "catalog/star_tables.h"
+#include "core/angle_units.h"
 #include "tools/catalog_builder/morphology.h"
 #include "tools/catalog_builder/names.h"
 
@@ -17,8 +18,6 @@ namespace catalog_builder {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
 constexpr double kJ2000 = 2451545.0;
 
 // Limit value (magnitude × 10) of objects whose magnitude nobody measured: they appear only
@@ -26,10 +25,10 @@ constexpr double kJ2000 = 2451545.0;
 constexpr int kUnknownMagnitudeLimit = 160;
 
 double SeparationDegrees(double ra1, double dec1, double ra2, double dec2) {
-    double a1 = ra1 * 15.0 * kDeg, a2 = ra2 * 15.0 * kDeg, d1 = dec1 * kDeg, d2 = dec2 * kDeg;
+    double a1 = ra1 * 15.0 * kDegToRad, a2 = ra2 * 15.0 * kDegToRad, d1 = dec1 * kDegToRad, d2 = dec2 * kDegToRad;
     double s = std::sin((d2 - d1) / 2), t = std::sin((a2 - a1) / 2);
     double h = s * s + std::cos(d1) * std::cos(d2) * t * t;
-    return 2.0 * std::asin(std::sqrt(std::min(1.0, h))) / kDeg;
+    return 2.0 * std::asin(std::sqrt(std::min(1.0, h))) / kDegToRad;
 }
 
 // Points bucketed by whole degree of declination, for nearest-neighbour searches within a

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/angle_units.h"
 #include "tools/catalog_builder/names.h"
 
 namespace catalog_builder {
@@ -60,12 +61,11 @@ int Lookup(std::string_view text) {
 }
 
 double Separation(double ra1, double dec1, double ra2, double dec2) {
-    constexpr double kDeg = 3.14159265358979323846 / 180.0;
-    double a1 = ra1 * 15.0 * kDeg, a2 = ra2 * 15.0 * kDeg, d1 = dec1 * kDeg, d2 = dec2 * kDeg;
+    double a1 = ra1 * 15.0 * kDegToRad, a2 = ra2 * 15.0 * kDegToRad, d1 = dec1 * kDegToRad, d2 = dec2 * kDegToRad;
     double c = std::sin(d1) * std::sin(d2) + std::cos(d1) * std::cos(d2) * std::cos(a1 - a2);
     if (c > 1.0) c = 1.0;
     if (c < -1.0) c = -1.0;
-    return std::acos(c) / kDeg;
+    return std::acos(c) / kDegToRad;
 }
 
 // 0 outside the Magellanic Clouds, 1 in the Large, 2 in the Small.
@@ -144,7 +144,7 @@ int ObjectTypeCode(std::string_view type, double ra, double dec) {
     if (IsGalaxyType(type)) return kTypeGalaxy;
     if (type == "gg") return kTypeGalaxyCluster;
     if (type == "oc") return cloud == 1 ? kTypeOpenClusterLmc : cloud == 2 ? kTypeOpenClusterSmc : kTypeOpenCluster;
-    if (type == "gc") return cloud == 1 ? kTypeGlobularLmc : cloud == 2 ? kTypeGlobularSmc : kTypeGlobular;
+    if (type == "gc") return cloud == 1 ? kTypeGlobularClusterLmc : cloud == 2 ? kTypeGlobularClusterSmc : kTypeGlobularCluster;
     if (type == "sfr") return cloud == 1 ? kTypeClusterNebulaLmc : cloud == 2 ? kTypeClusterNebulaSmc : kTypeClusterNebula;
     if (type == "bn" || type == "en" || type == "rn")
         return cloud == 1 ? kTypeDiffuseNebulaLmc : cloud == 2 ? kTypeDiffuseNebulaSmc : kTypeBrightNebula;

@@ -4,31 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace catalog_builder {
+#include "catalog/object_types.h"
 
-// Object type codes (rows of the program's object type table) the builder writes.
-enum ObjectType : int {
-    kTypeAsterism = 1,
-    kTypeGlobular = 2,
-    kTypeGlobularLmc = 4,
-    kTypeGlobularSmc = 5,
-    kTypeOpenCluster = 6,
-    kTypeOpenClusterLmc = 7,
-    kTypeOpenClusterSmc = 8,
-    kTypeClusterNebula = 9,
-    kTypeClusterNebulaLmc = 11,
-    kTypeClusterNebulaSmc = 12,
-    kTypeGalaxy = 16,
-    kTypeGalaxyCluster = 17,
-    kTypeBrightNebula = 20,
-    kTypeDarkNebula = 21,
-    kTypeDiffuseNebulaLmc = 23,
-    kTypeDiffuseNebulaSmc = 24,
-    kTypePlanetaryNebula = 25,
-    kTypeStar = 30,
-    kTypeDoubleStar = 31,
-    kTypeSupernovaRemnant = 39,
-};
+namespace catalog_builder {
 
 // Type code of a source type ("g", "s", "oc", "gc", "pn", "bn", ...) at a J2000 position;
 // clusters and nebulae inside the Magellanic Clouds get their cloud's own codes. 0 when

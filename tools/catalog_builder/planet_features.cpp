@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "tools/catalog_builder/names.h"
 
@@ -17,7 +18,6 @@ namespace catalog_builder {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kMoonRadiusKm = 1737.4;
 constexpr double kMoonPictureHalf = 480.0;
 constexpr int kMarsMapWidth = 640;

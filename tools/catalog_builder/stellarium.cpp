@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/angle_units.h"
 #include "tools/catalog_builder/names.h"
 
 namespace catalog_builder {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // ---------------------------------------------------------------------------------------
 // The deep-sky catalogue: a Qt data stream (big-endian; doubles for every real number;

@@ -128,8 +128,8 @@ TEST_F(ChartProjectionTest, CatalogPlacesArePrecessedToTheChartsDate) {
                     SCOPED_TRACE(testing::Message() << year << " mode " << mode << " floating " << floating << " "
                                                     << place.ra);
                     double ra = 0, dec = 0, altitude = 0, azimuth = 0;
-                    ComputeApparentPosition(CurrentObserver(), place.ra, place.dec, &ra, &dec, &altitude, &azimuth,
-                                            kModeGeocentric, year, 3, 10, 23, 0, 0);
+                    ComputeApparentPosition(CurrentObserver(), MakeInstant(CurrentObserver(), year, 3, 10, 23, 0, 0),
+                                            place.ra, place.dec, kModeGeocentric, &ra, &dec, &altitude, &azimuth);
                     std::int32_t p = 0, q = 0;
                     const int visible =
                         floating ? ProjectHorizontalPoint(chartClock.siderealTime, static_cast<float>(place.ra),

@@ -55,9 +55,11 @@ TEST_F(SkyMatrixTest, FullMatrixIsHorizonTimesErfaPrecessionThenNutation) {
         double pn[9];  // pnm80 in the sky matrix's order
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) pn[3 * i + j] = usual[3 * kSky[i] + kSky[j]];
-        BuildSkyMatrix(y, mo, d, h, mi, sec);
+        const Observer observer = CurrentObserver();
+        const Instant when = MakeInstant(observer, y, mo, d, h, mi, sec);
+        BuildSkyMatrix(observer, when);
         double horizon[9];
-        HorizonMatrix(y, mo, d, h, mi, sec, horizon);
+        HorizonMatrix(observer, when, horizon);
         for (int i = 0; i < 3; ++i) {
             for (int j = 0; j < 3; ++j) {
                 double m = 0.0;
@@ -86,7 +88,8 @@ TEST_F(SkyMatrixTest, FullMatrixIsHorizonTimesErfaPrecessionThenNutation) {
     EXPECT_EQ(chartMatrix.row2[2], chartMatrix.full[8]);
     // pi - LST, into 0..2 pi.
     const ObservingDateTime t{2031, 11, 3, 4, 17, 42};
-    BuildSkyMatrix(t.year, t.month, t.day, t.hour, t.minute, t.second);
+    const Observer observer = CurrentObserver();
+    BuildSkyMatrix(observer, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute, t.second));
     const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second,
                                          observerLocation.longitude, observerLocation.zoneMinutes);
     double expected = 3.141592653589793 - lst * 15.0 * kDeg;
