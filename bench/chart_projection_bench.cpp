@@ -97,8 +97,10 @@ void BM_BuildSkyMatrixAndStars(benchmark::State& state) {
 
 void BM_UpdateSkyForDateCached(benchmark::State& state) {
     Setup();
-    UpdateSkyForDate(1, 2024, 5, 10, 22, 30, 0, 1);
-    for (auto _ : state) benchmark::DoNotOptimize(UpdateSkyForDate(1, 2024, 5, 10, 22, 30, 17, 0));
+    const Observer observer = CurrentObserver();
+    UpdateSkyForDate(1, observer, MakeInstant(observer, 2024, 5, 10, 22, 30, 0), 1);
+    const Instant later = MakeInstant(observer, 2024, 5, 10, 22, 30, 17);
+    for (auto _ : state) benchmark::DoNotOptimize(UpdateSkyForDate(1, observer, later, 0));
 }
 
 }  // namespace

@@ -390,7 +390,9 @@ int EphemerisCommand(int id) {
             GetLocalDateTime(&s.year, &s.month, &s.day, &s.hour, &s.minute, &s.second);
             s.second = 0;
             SetObservingInstant(s.year, s.month, s.day);
-            UpdateSkyForDate(preferences.word[pref::chartMode], s.year, s.month, s.day, s.hour, s.minute, 0, 1);
+            const Observer observer = CurrentObserver();
+            UpdateSkyForDate(preferences.word[pref::chartMode], observer,
+                             MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0), 1);
             ShowDateFields();
             Repaint();
             return 1;

@@ -106,7 +106,8 @@ void ShowTime(int hour, int minute) {
 
 void BringChartToFormDate() {
     const OrbitFormState& s = S();
-    UpdateSkyForDate(1, s.year, s.month, s.day, s.hour, s.minute, 0, 1);
+    const Observer observer = CurrentObserver();
+    UpdateSkyForDate(1, observer, MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0), 1);
 }
 
 void ClearPage() {

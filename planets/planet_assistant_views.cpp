@@ -501,12 +501,13 @@ int DrawPlanetSkyView() {
     skyRecordCount = count;
     // The chart's sky matrix and stars may be of another instant (the chart's own, or none
     // yet after a start): the view is of the form's.
-    UpdateSkyForDate(1, s.year, s.month, s.day, s.hour, s.minute, 0, 1);
+    const Observer observer = CurrentObserver();
+    UpdateSkyForDate(1, observer, MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0), 1);
     SetSkyDateTime(nullptr, s.year, s.month, s.day, s.hour, s.minute);
     ProjectObjects(skyRecords, count, PlanetSkyViewOptions().chartMode);
     if (s.skyAzimuth == 0.0f && s.skyAltitude == 0.0f) {
         const SelectionRecord& centre = skyRecords[s.tappedRecord >= 0 && s.tappedRecord < count ? s.tappedRecord : 0];
-        const ObserverLocation& site = observerLocation;
+        const ObserverLocation& site = observer.site;
         const double lst =
             LocalSiderealTime(s.year, s.month, s.day, s.hour, s.minute, 0, site.longitude, site.zoneMinutes);
         s.skyAzimuth = static_cast<float>(ComputeAzimuth(lst, centre.rightAscension, centre.declination, site.latitude));

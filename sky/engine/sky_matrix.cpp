@@ -168,33 +168,37 @@ void ProjectToChart(std::int32_t ra, std::int32_t dec, std::int32_t* x, std::int
     if (z) *z = p.z;
 }
 
-bool SkyMatrixHolds(int horizonFlag, int year, int month, int day, int hour, int minute) {
+bool SkyMatrixHolds(int horizonFlag, const Observer& observer, const Instant& instant) {
     const SkyCacheKey& key = skyCacheKey;
-    const ObserverLocation& site = observerLocation;
-    return key.horizonFlag == horizonFlag && key.year == year && key.month == month && key.day == day &&
-           key.hour == hour && key.minute == minute && key.latitude == site.latitude &&
-           key.longitude == site.longitude && key.zoneMinutes == site.zoneMinutes;
+    const ObserverLocation& site = observer.site;
+    return key.horizonFlag == horizonFlag && key.year == instant.year && key.month == instant.month &&
+           key.day == instant.day && key.hour == instant.hour && key.minute == instant.minute &&
+           key.latitude == site.latitude && key.longitude == site.longitude && key.zoneMinutes == site.zoneMinutes;
 }
 
-int UpdateSkyForDate(int horizonFlag, int year, int month, int day, int hour, int minute, int second, int force) {
+int UpdateSkyForDate(int horizonFlag, const Observer& observer, const Instant& instant, int force) {
     SetChartColors();
-    if (force == 0 && SkyMatrixHolds(horizonFlag, year, month, day, hour, minute)) return 0;
+    if (force == 0 && SkyMatrixHolds(horizonFlag, observer, instant)) return 0;
     SkyCacheKey& key = skyCacheKey;
-    const ObserverLocation& site = observerLocation;
+    const ObserverLocation& site = observer.site;
     key.horizonFlag = horizonFlag;
-    const Observer observer = CurrentObserver();
-    BuildSkyMatrix(observer, MakeInstant(observer, year, month, day, hour, minute, second));
+    BuildSkyMatrix(observer, instant);
     ProjectStarTable();
-    key.year = year;
-    key.month = month;
-    key.day = day;
-    key.hour = hour;
-    key.minute = minute;
+    key.year = instant.year;
+    key.month = instant.month;
+    key.day = instant.day;
+    key.hour = instant.hour;
+    key.minute = instant.minute;
     key.zoneMinutes = site.zoneMinutes;
-    key.second = second;
+    key.second = instant.second;
     key.latitude = site.latitude;
     key.longitude = site.longitude;
     return 1;
+}
+
+int UpdateSkyForDate(int horizonFlag, int year, int month, int day, int hour, int minute, int second, int force) {
+    const Observer observer = CurrentObserver();
+    return UpdateSkyForDate(horizonFlag, observer, MakeInstant(observer, year, month, day, hour, minute, second), force);
 }
 
 void InvalidateSkyProjection() { skyCacheKey.horizonFlag = -1; }

@@ -73,12 +73,15 @@ struct SkyVector {
 SkyVector SkyUnitVector(std::int32_t ra, std::int32_t dec);
 SkyVector TurnToChart(const SkyVector& e);
 
-// Whether the kept matrix is the one for the flag, the local instant to the minute and the
-// current site's latitude, longitude and zone.
-bool SkyMatrixHolds(int horizonFlag, int year, int month, int day, int hour, int minute);
+// Whether the kept matrix is the one for the flag, the instant's local time to the minute and
+// the observer's latitude, longitude and zone.
+bool SkyMatrixHolds(int horizonFlag, const Observer& observer, const Instant& instant);
 // Refreshes the chart colours; then, unless force is 0 and the matrix holds (above), stores
-// the flag, builds the matrix, projects the star table and stores the key. Returns 1 when
-// it rebuilt, 0 on a cache hit.
+// the flag, builds the matrix for the observer at the instant, projects the star table and
+// stores the key. Returns 1 when it rebuilt, 0 on a cache hit.
+int UpdateSkyForDate(int horizonFlag, const Observer& observer, const Instant& instant, int force);
+// The same for a local time given field by field, at the user's site: for the views that
+// still keep their instant that way.
 int UpdateSkyForDate(int horizonFlag, int year, int month, int day, int hour, int minute, int second, int force);
 // Marks the key invalid, so that the next UpdateSkyForDate rebuilds whatever the date and
 // site.

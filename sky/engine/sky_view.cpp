@@ -591,19 +591,20 @@ void DrawFinderChart(const ObjectRef& object, const char* name, const Bounds& re
     SkyCacheKey& key = skyCacheKey;
     // The matrix is the finder's while nobody rebuilt it since: the sky key then still
     // carries the finder's mark (-1) and minute.
+    const Observer observer = CurrentObserver();
+    const Instant instant = MakeInstant(observer, year, month, day, hour, minute, 0);
     const bool same = st.finderKeyValid && st.finderYear == year && st.finderMonth == month && st.finderDay == day &&
                       st.finderHour == hour && st.finderMinute == minute &&
-                      SkyMatrixHolds(-1, year, month, day, hour, minute);
+                      SkyMatrixHolds(-1, observer, instant);
     if (!same) {
         // Projecting the stars steps the chart's clock, which moves the observing time (to
         // the device clock when the chart never ran): the forms' instant stays as it was.
         const ObservingDateTime kept = observingDateTime;
-        const Observer observer = CurrentObserver();
-        BuildSkyMatrix(observer, MakeInstant(observer, year, month, day, hour, minute, 0));
+        BuildSkyMatrix(observer, instant);
         // Marked -1: the chart's next UpdateSkyForDate rebuilds for its own instant, and
         // ProjectToChart goes through the horizon rows meanwhile.
-        key = SkyCacheKey{-1, year, month, day, hour, minute, observerLocation.zoneMinutes, 0, observerLocation.latitude,
-                          observerLocation.longitude};
+        key = SkyCacheKey{-1, year, month, day, hour, minute, observer.site.zoneMinutes, 0, observer.site.latitude,
+                          observer.site.longitude};
         ProjectStarTable();
         SetObservingDateTime(kept.year, kept.month, kept.day, kept.hour, kept.minute, kept.second);
         st.finderKeyValid = 1;
@@ -645,9 +646,8 @@ void FreeSkyViewBitmaps() {
 
 void RefreshSkyProjection() {
     skyViewState.finderKeyValid = 0;
-    const ObservingDateTime& t = observingDateTime;
-    UpdateSkyForDate(ChartMode() == kChartModeEquatorialSky ? 0 : 1, t.year, t.month, t.day, t.hour, t.minute, t.second,
-                     1);
+    const Observer observer = CurrentObserver();
+    UpdateSkyForDate(ChartMode() == kChartModeEquatorialSky ? 0 : 1, observer, CurrentInstant(observer), 1);
 }
 
 int SkyViewPointToCentre(int x, int y, float* first, float* second) {

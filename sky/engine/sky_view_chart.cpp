@@ -25,8 +25,8 @@ int ChartHorizonFlag() { return ChartMode() == kChartModeEquatorialSky ? 0 : 1; 
 // The sky matrix of the chart's mode at its instant; a rebuild leaves the records to be
 // projected again.
 void UpdateChartSkyMatrix() {
-    const ObservingDateTime& t = observingDateTime;
-    if (UpdateSkyForDate(ChartHorizonFlag(), t.year, t.month, t.day, t.hour, t.minute, t.second, 0)) {
+    const Observer observer = CurrentObserver();
+    if (UpdateSkyForDate(ChartHorizonFlag(), observer, CurrentInstant(observer), 0)) {
         chartState.starsProjected = 1;
         chartState.selectionProjected = 0;
     }
@@ -48,8 +48,8 @@ void DrawChartSkyView(const SkyViewOptions& options) {
     // The key's flag differs after a finder chart or a mode change: the matrix is then not
     // the chart's.
     if (!chartState.starsProjected || skyCacheKey.horizonFlag != flag) {
-        const ObservingDateTime& t = observingDateTime;
-        UpdateSkyForDate(flag, t.year, t.month, t.day, t.hour, t.minute, t.second, 1);
+        const Observer observer = CurrentObserver();
+        UpdateSkyForDate(flag, observer, CurrentInstant(observer), 1);
         chartState.starsProjected = 1;
         chartState.selectionProjected = 0;
     }
@@ -110,7 +110,8 @@ void DrawSkyViewAroundPosition(DrawWindow* target, const Bounds& rect, double ra
                                const SkyViewOptions& options) {
     if (!target) return;
     const ObservingDateTime& t = observingDateTime;
-    UpdateSkyForDate(1, t.year, t.month, t.day, t.hour, t.minute, t.second, 0);
+    const Observer observer = CurrentObserver();
+    UpdateSkyForDate(1, observer, CurrentInstant(observer), 0);
     ProjectObjects(selectionList.records, ChartRecordCount(), options.chartMode);
     // The view's projection replaced the chart's in the shared star and record words.
     chartState.starsProjected = 0;

@@ -461,7 +461,8 @@ TEST_F(SiteFormTest, OkAppliesAndRefreshesTheTimeOnlyWhenEverythingIsValid) {
     EXPECT_FALSE(FormOpen());
     EXPECT_EQ(selectionProjected, 0);
     // The sky views' matrix is rebuilt for the new site at their next drawing.
-    EXPECT_FALSE(SkyMatrixHolds(1, 2024, 5, 10, 22, 30));
+    const Observer observer = CurrentObserver();
+    EXPECT_FALSE(SkyMatrixHolds(1, observer, MakeInstant(observer, 2024, 5, 10, 22, 30)));
     EXPECT_NE(chartClock.lastStep, 0u);
     EXPECT_EQ(observerLocation.pressure, 1020);
     EXPECT_EQ(observerLocation.siteClass, 4);

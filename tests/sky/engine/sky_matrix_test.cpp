@@ -122,9 +122,11 @@ TEST_F(SkyMatrixTest, MatrixIsKeptForTheMinute) {
     EXPECT_EQ(UpdateSkyForDate(1, 2024, 5, 10, 22, 31, 0, 0), 0);
     // Another zone: the same clock reading is another instant, so another sky.
     observerLocation.zoneMinutes += 60;
-    EXPECT_FALSE(SkyMatrixHolds(1, 2024, 5, 10, 22, 31));
+    Observer observer = CurrentObserver();
+    EXPECT_FALSE(SkyMatrixHolds(1, observer, MakeInstant(observer, 2024, 5, 10, 22, 31)));
     EXPECT_EQ(UpdateSkyForDate(1, 2024, 5, 10, 22, 31, 0, 0), 1) << "another zone";
-    EXPECT_TRUE(SkyMatrixHolds(1, 2024, 5, 10, 22, 31));
+    observer = CurrentObserver();
+    EXPECT_TRUE(SkyMatrixHolds(1, observer, MakeInstant(observer, 2024, 5, 10, 22, 31)));
 }
 
 TEST_F(SkyMatrixTest, StarsAndRecordsTurnIntoTheHorizonFrame) {
