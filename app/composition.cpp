@@ -154,8 +154,8 @@ void ComposeProgram() {
     // The planets are drawn as the planet view shows them: its zoom, orientation and colours.
     // Jupiter's view runs from the band's top to the foot of the screen above the buttons.
     objectLinks.drawJupiter = [](int year, int month, int day, int hour, int minute, Bounds band) {
-        DrawJupiter(band.width, band.y, year, month, day, hour, minute, nullptr, nullptr, nullptr, 1, planetView.xSign,
-                    planetView.ySign);
+        DrawJupiter(band.width, band.y, MakeInstant(CurrentObserver(), year, month, day, hour, minute), nullptr, nullptr,
+                    nullptr, 1, planetView.xSign, planetView.ySign);
     };
     objectLinks.drawSaturn = [](int year, int month, int day, int hour, int minute, Bounds band) {
         SetPlanetColors();
@@ -163,7 +163,8 @@ void ComposeProgram() {
         GetSatelliteColors(colours);
         double x[kSaturnViewMoons], y[kSaturnViewMoons];
         int codes[kSaturnViewMoons];
-        DrawSaturn(year, month, day, hour, minute, band.x, band.y, band.width, band.height, x, y, codes,
+        DrawSaturn(MakeInstant(CurrentObserver(), year, month, day, hour, minute), band.x, band.y, band.width,
+                   band.height, x, y, codes,
                    kSaturnSatellites, colours, planetView.xSign, planetView.ySign);
     };
     objectLinks.setCurrentComet = &SetCurrentCometIndex;

@@ -143,11 +143,12 @@ BENCHMARK(BM_DrawRedSpotTable)->Unit(benchmark::kMillisecond);
 // The events list computes the Galilean satellites about 115 times a day plus a minute
 // refinement per event, with drawing off.
 void BM_DrawJupiterComputeOnly(benchmark::State& state) {
+    const Observer observer = CurrentObserver();
     int minute = 0;
     for (auto _ : state) {
         double x[4], y[4];
         int codes[4];
-        DrawJupiter(240, 0, 2025, 3, 1, minute / 60, minute % 60, x, y, codes, 0, 1, 1);
+        DrawJupiter(240, 0, MakeInstant(observer, 2025, 3, 1, minute / 60, minute % 60), x, y, codes, 0, 1, 1);
         benchmark::DoNotOptimize(codes);
         minute = (minute + 13) % 1440;
     }
@@ -157,11 +158,13 @@ BENCHMARK(BM_DrawJupiterComputeOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawSaturnComputeOnly(benchmark::State& state) {
     const platform::Color colours[5] = {};
+    const Observer observer = CurrentObserver();
     int minute = 0;
     for (auto _ : state) {
         double x[5], y[5];
         int codes[5];
-        DrawSaturn(2025, 3, 1, minute / 60, minute % 60, 0, 0, 240, 100, x, y, codes, kSaturnCompute, colours, 1, 1);
+        DrawSaturn(MakeInstant(observer, 2025, 3, 1, minute / 60, minute % 60), 0, 0, 240, 100, x, y, codes,
+                   kSaturnCompute, colours, 1, 1);
         benchmark::DoNotOptimize(codes);
         minute = (minute + 13) % 1440;
     }
@@ -216,10 +219,11 @@ BENCHMARK(BM_DrawJupiterStrip)->Unit(benchmark::kMillisecond);
 
 // One day of moon events: the scan and the minute refinement (a new date each time).
 void MoonEventsDay(benchmark::State& state, int mode, int month) {
+    const Observer observer = CurrentObserver();
     int day = 1;
     for (auto _ : state) {
         planetView.eventYear = -1;
-        ComputeMoonEvents(mode, 2025, month, day);
+        ComputeMoonEvents(observer, mode, 2025, month, day);
         day = day % 28 + 1;
     }
     state.SetLabel("target 30 ms");

@@ -198,9 +198,9 @@ void DrawSatellite(int i, int x, int y, bool close) {
 
 }  // namespace
 
-int DrawJupiter(int viewWidth, int top, int year, int month, int day, int hour, int minute, double* outX,
-                double* outY, int* outCodes, int draw, int xSign, int ySign) {
-    const double d = DateTimeToJD(year, month, day, hour, minute, 0, observerLocation.zoneMinutes) - kJ2000;
+int DrawJupiter(int viewWidth, int top, const Instant& instant, double* outX, double* outY, int* outCodes, int draw,
+                int xSign, int ySign) {
+    const double d = instant.jdUt - kJ2000;
     GalileanPositions p{};
     ComputeGalileanSatellites(d, &p);
     int codes[kGalileanCount];
@@ -244,8 +244,8 @@ int DrawJupiter(int viewWidth, int top, int year, int month, int day, int hour, 
         if (jupiterMoonFlags[i] < 0) DrawSatellite(i, pixelX(p.x[i]), pixelY(p.y[i]), close);
 
     int transitHours[kRedSpotTransits], transitMinutes[kRedSpotTransits];
-    ComputeRedSpotTransits(year, month, day, transitHours, transitMinutes);
-    const double dt = (hour + minute / 60.0) - (transitHours[0] + transitMinutes[0] / 60.0);
+    ComputeRedSpotTransits(instant.year, instant.month, instant.day, transitHours, transitMinutes);
+    const double dt = (instant.hour + instant.minute / 60.0) - (transitHours[0] + transitMinutes[0] / 60.0);
     const int cell = RedSpotCell(dt, xSign);
     // The disc's picture keeps its size at every screen scale, as the moons' distances do
     // (zoom pixels per radius): centred on the point the moons are placed from.

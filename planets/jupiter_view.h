@@ -3,6 +3,8 @@
 // draws them around the disc with the Great Red Spot at its current rotation phase. The
 // events list calls DrawJupiter with drawing off to read the phenomena at any instant.
 
+#include "astro/observer.h"
+
 inline constexpr int kGalileanCount = 4;
 extern const char kGalileanNames[kGalileanCount][10];
 
@@ -44,12 +46,12 @@ void ClassifyGalileanPhenomena(const GalileanPositions& positions, int codes[kGa
 // first transit (any value: folded by whole rotations); mirrored for xSign -1.
 int RedSpotCell(double hoursSinceTransit, int xSign);
 
-// Computes the satellites for a local date and time; per satellite writes outX = -xSign X,
+// Computes the satellites at an instant; per satellite writes outX = -xSign X,
 // outY = ySign Y and the phenomenon code into the arrays that are given (each may be null),
 // sets jupiterMoonFlags and jupiterShadowFlags, and with `draw` draws the view into the
 // current draw window. Returns 1.
-int DrawJupiter(int viewWidth, int top, int year, int month, int day, int hour, int minute, double* outX,
-                double* outY, int* outCodes, int draw, int xSign, int ySign);
+int DrawJupiter(int viewWidth, int top, const Instant& instant, double* outX, double* outY, int* outCodes, int draw,
+                int xSign, int ySign);
 
 // Draws cell `frame` of the disc strip with its top-left corner at (x, y), loading the strip
 // for the view's zoom mirrored by the signs when the cached one does not match. Returns 1,

@@ -32,10 +32,11 @@ constexpr int kLastScanHour = 23;
 // Seven samples 1.1 / 7 day apart: 0.943 days.
 constexpr double kSaturnSampleStep = 1.1 / 7;
 
-// The Julian day (terrestrial time) of a local instant, for Saturn's moon theory.
-double SaturnJde(int year, int month, int day, int minutes) {
-    return DateTimeToJD(year, month, day, 0, 0, 0, observerLocation.zoneMinutes) + minutes / 1440.0 +
-           GetDeltaT(year, month, day) / 86400.0;
+// The Julian day (terrestrial time) of a local instant at the observer's site, for Saturn's
+// moon theory.
+double SaturnJde(const Observer& observer, int year, int month, int day, int minutes) {
+    return DateTimeToJD(year, month, day, 0, 0, 0, observer.site.zoneMinutes) + minutes / 1440.0 +
+           ObserverDeltaT(observer, year, month, day) / 86400.0;
 }
 
 // Prepares the tables so that the seven samples bracket jd, centred on it.
@@ -81,20 +82,21 @@ int RecordMinutes(int day, int hour, int minute, int tableYear, int tableMonth, 
 
 }  // namespace
 
-void MoonEventStates(int mode, int year, int month, int day, int minutes, int states[kMoonEventSlots]) {
+void MoonEventStates(const Observer& observer, int mode, int year, int month, int day, int minutes,
+                     int states[kMoonEventSlots]) {
     std::fill(states, states + kMoonEventSlots, 0);
     if (mode == kJupiterMode) {
         int y, mo, d, h, mi;
         LocalInstant(year, month, day, minutes, &y, &mo, &d, &h, &mi);
-        DrawJupiter(0, 0, y, mo, d, h, mi, nullptr, nullptr, states, 0, 1, 1);
+        DrawJupiter(0, 0, MakeInstant(observer, y, mo, d, h, mi), nullptr, nullptr, states, 0, 1, 1);
     } else if (mode == kSaturnMode) {
-        const double jd = SaturnJde(year, month, day, minutes);
+        const double jd = SaturnJde(observer, year, month, day, minutes);
         CoverSaturnInstant(jd);
         GetSaturnPhenomena(jd, states);
     }
 }
 
-int ComputeMoonEvents(int mode, int year, int month, int day, long* scans) {
+int ComputeMoonEvents(const Observer& observer, int mode, int year, int month, int day, long* scans) {
     PlanetViewState& v = planetView;
     if (v.eventYear == year && v.eventMonth == month && v.eventDay == day) return 0;
     std::memset(v.moonEventTable, 0, sizeof v.moonEventTable);
@@ -105,7 +107,7 @@ int ComputeMoonEvents(int mode, int year, int month, int day, long* scans) {
     // The states of the five slots; one out of range is reported once and counts as none.
     auto states = [&](int minutes, int out[kMoonEventSlots]) {
         ++count;
-        MoonEventStates(mode, year, month, day, minutes, out);
+        MoonEventStates(observer, mode, year, month, day, minutes, out);
         for (int slot = 0; slot < kMoonEventSlots; ++slot) {
             if (out[slot] >= 0 && out[slot] <= 5) continue;
             if (!reported) ShowMessage("Bad event", "");
@@ -113,7 +115,8 @@ int ComputeMoonEvents(int mode, int year, int month, int day, long* scans) {
             out[slot] = 0;
         }
     };
-    if (mode == kSaturnMode) PrepareSaturnTables(SaturnJde(year, month, day, 0), kSaturnSampleStep, kBodySaturn);
+    if (mode == kSaturnMode)
+        PrepareSaturnTables(SaturnJde(observer, year, month, day, 0), kSaturnSampleStep, kBodySaturn);
 
     // Every minute from midnight to the last step of the day (the first one in hour 23):
     // each run of one state is a phenomenon of its own, however short, so that an
@@ -215,7 +218,7 @@ void DrawMoonEvents() {
     const int mode = v.mode;
     if (mode != kJupiterMode && mode != kSaturnMode) return;
     const int hour = v.hour, minute = v.minute;
-    ComputeMoonEvents(mode, v.year, v.month, v.day);
+    ComputeMoonEvents(CurrentObserver(), mode, v.year, v.month, v.day);
     v.hour = hour, v.minute = minute;
     if (mode == kSaturnMode) FreeSaturnTables();
     HideBusy();

@@ -128,11 +128,10 @@ void DrawRings(int cx, int cy, double tilt, int ySign) {
 
 }  // namespace
 
-void DrawSaturn(int year, int month, int day, int hour, int minute, int x, int y, int width, int height,
+void DrawSaturn(const Instant& instant, int x, int y, int width, int height,
                 double outX[kSaturnViewMoons], double outY[kSaturnViewMoons], int outCodes[kSaturnViewMoons],
                 int mode, const Color colours[kSaturnViewMoons], int xSign, int ySign) {
-    const double jde = DateTimeToJD(year, month, day, hour, minute, 0, observerLocation.zoneMinutes) +
-                       GetDeltaT(year, month, day) / 86400.0;
+    const double jde = instant.jdTt;
     SaturnAspect aspect{};
     ComputeSaturnAspect(jde, &aspect);
     const double dpi = GetDpiFactor();

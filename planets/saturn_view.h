@@ -2,6 +2,7 @@
 // The Saturn view: the tilt of the rings seen from the Earth and Enceladus, Tethys, Dione,
 // Rhea and Titan on circular orbits in the ring plane, drawn as the satellites view or the
 // rings view, or computed only (mode 0) for the time strips.
+#include "astro/observer.h"
 #include "platform/types.h"
 
 inline constexpr int kSaturnViewMoons = 5;
@@ -26,9 +27,9 @@ int SaturnRingCell(double tiltDegrees);
 int SaturnRingRow(double tiltDegrees, int ySign);
 
 // Computes (modes 0 and 2) the satellites' pixel offsets from the centre of the rectangle
-// and their codes for a local date and time, and draws the satellites view (mode 2) or the
+// and their codes at an instant, and draws the satellites view (mode 2) or the
 // rings view (mode 4) into the current draw window. Any other mode computes no satellite
 // and puts the ring width in outX. `colours` gives the satellites' colours.
-void DrawSaturn(int year, int month, int day, int hour, int minute, int x, int y, int width, int height,
+void DrawSaturn(const Instant& instant, int x, int y, int width, int height,
                 double outX[kSaturnViewMoons], double outY[kSaturnViewMoons], int outCodes[kSaturnViewMoons],
                 int mode, const platform::Color colours[kSaturnViewMoons], int xSign, int ySign);

@@ -83,13 +83,15 @@ StripLayout CurrentLayout() {
 // nothing for that curve. Returns the number of curves.
 int StripCurves(const StripInstant& t, double offsets[5], bool shown[5], Color colours[5]) {
     const PlanetViewState& v = planetView;
+    const Observer observer = CurrentObserver();
     const int dpi = GetDpiFactor();
     std::fill(shown, shown + 5, true);
     switch (v.mode) {
     case kJupiterMode: {
         double x[kGalileanCount];
         int codes[kGalileanCount];
-        DrawJupiter(0, 0, t.year, t.month, t.day, t.hour, t.minute, x, nullptr, codes, 0, v.xSign, v.ySign);
+        DrawJupiter(0, 0, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute), x, nullptr, codes, 0, v.xSign,
+                    v.ySign);
         for (int i = 0; i < kGalileanCount; ++i) {
             offsets[i] = -2.0 * dpi * x[i];
             shown[i] = codes[i] != kEclipse && codes[i] != kOccultation;
@@ -100,7 +102,7 @@ int StripCurves(const StripInstant& t, double offsets[5], bool shown[5], Color c
     case kSaturnMode: {
         double x[kSaturnViewMoons], y[kSaturnViewMoons];
         int codes[kSaturnViewMoons];
-        DrawSaturn(t.year, t.month, t.day, t.hour, t.minute, 0, 0, 0, 0, x, y, codes,
+        DrawSaturn(MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute), 0, 0, 0, 0, x, y, codes,
                    v.subView == 0 ? kSaturnCompute : 1, v.satelliteColours, v.xSign, v.ySign);
         for (int i = 0; i < kSaturnViewMoons; ++i) {
             offsets[i] = x[i];
@@ -180,16 +182,18 @@ void DrawBands(const StripLayout& layout, int width) {
 // The view area for an instant, with the orientation signs and satellite colours.
 void DrawViewArea(const StripLayout& layout, const StripInstant& t) {
     PlanetViewState& v = planetView;
+    const Observer observer = CurrentObserver();
     const Bounds area = ViewArea(layout, ClientWidth(), ClientHeight());
     switch (v.mode) {
     case kJupiterMode:
-        DrawJupiter(area.width, area.y, t.year, t.month, t.day, t.hour, t.minute, nullptr, nullptr, nullptr, 1, v.xSign,
-                    v.ySign);
+        DrawJupiter(area.width, area.y, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute), nullptr, nullptr,
+                    nullptr, 1, v.xSign, v.ySign);
         break;
     case kSaturnMode: {
         double x[kSaturnViewMoons], y[kSaturnViewMoons];
         int codes[kSaturnViewMoons];
-        DrawSaturn(t.year, t.month, t.day, t.hour, t.minute, area.x, area.y, area.width, area.height, x, y, codes,
+        DrawSaturn(MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute), area.x, area.y, area.width,
+                   area.height, x, y, codes,
                    v.subView == 0 ? kSaturnSatellites : kSaturnRings, v.satelliteColours, v.xSign, v.ySign);
         break;
     }

@@ -69,7 +69,7 @@ TEST_F(MoonEventsTest, MatchesTheIndependentScan) {
         const int firstStep = std::max(step, (first + step - 1) / step * step);
         if (firstStep > last || firstStep > 23 * 60 + step) continue;
         Reset();
-        ComputeMoonEvents(jupiter ? kJupiterMode : kSaturnMode, year, month, day);
+        ComputeMoonEvents(CurrentObserver(), jupiter ? kJupiterMode : kSaturnMode, year, month, day);
         int start = 0, end = 0;
         const bool found = transit ? Spell(slot, {kTransit, kTransitAndShadow}, first, last, &start, &end)
                                    : Spell(slot, {kEclipse, kOccultation}, first, last, &start, &end);
@@ -94,13 +94,13 @@ TEST_F(MoonEventsTest, LocalTimesFollowTheSiteZone) {
         const int year = 2025, month = mode == kJupiterMode ? 1 : 8, day = mode == kJupiterMode ? 16 : 20;
         UseTestSite(48.85, -2.35, 0);
         Reset();
-        ComputeMoonEvents(mode, year, month, day);
+        ComputeMoonEvents(CurrentObserver(), mode, year, month, day);
         MoonEventRecord utc[kMoonEventCount];
         std::copy(std::begin(planetView.moonEventTable), std::end(planetView.moonEventTable), utc);
         for (int zone : {60, -300}) {
             UseTestSite(48.85, -2.35, zone);
             Reset();
-            ComputeMoonEvents(mode, year, month, day);
+            ComputeMoonEvents(CurrentObserver(), mode, year, month, day);
             for (const MoonEventRecord& r : utc) {
                 if (r.startDay == 0) continue;
                 // Spells of the UT day that stay inside the local day are found at the same instant.
@@ -126,10 +126,10 @@ TEST_F(MoonEventsTest, LocalTimesFollowTheSiteZone) {
 // moves more than twelve hours; the table is reused for the same date.
 TEST_F(MoonEventsTest, RefinementAndCache) {
     long scans = 0;
-    EXPECT_EQ(ComputeMoonEvents(kJupiterMode, 2025, 1, 16, &scans), 1);
+    EXPECT_EQ(ComputeMoonEvents(CurrentObserver(), kJupiterMode, 2025, 1, 16, &scans), 1);
     const long first = scans;
     EXPECT_GT(first, 100);
-    EXPECT_EQ(ComputeMoonEvents(kJupiterMode, 2025, 1, 16, &scans), 0);
+    EXPECT_EQ(ComputeMoonEvents(CurrentObserver(), kJupiterMode, 2025, 1, 16, &scans), 0);
     EXPECT_EQ(scans, first);
     bool previousDay = false;
     for (const MoonEventRecord& r : planetView.moonEventTable) {
@@ -151,7 +151,7 @@ TEST_F(MoonEventsTest, RefinementAndCache) {
 
 // The Saturn filter keeps one moon.
 TEST_F(MoonEventsTest, SaturnFilter) {
-    ComputeMoonEvents(kSaturnMode, 2025, 8, 20);
+    ComputeMoonEvents(CurrentObserver(), kSaturnMode, 2025, 8, 20);
     int all = 0;
     for (const MoonEventRecord& r : planetView.moonEventTable) {
         if (!MoonEventListed(r, 0)) continue;
@@ -175,7 +175,7 @@ TEST_F(MoonEventsTest, RefinedSidesAreExactAcrossMidnight) {
     int before = 0, after = 0;
     for (const Case& c : cases) {
         Reset();
-        ComputeMoonEvents(c.mode, c.year, c.month, c.day);
+        ComputeMoonEvents(CurrentObserver(), c.mode, c.year, c.month, c.day);
         const PlanetViewState table = planetView;
         for (const MoonEventRecord& r : table.moonEventTable) {
             if (!MoonEventListed(r, 0)) continue;
@@ -188,12 +188,12 @@ TEST_F(MoonEventsTest, RefinedSidesAreExactAcrossMidnight) {
             // elsewhere than the scan's may move a side by a minute.
             const int slack = c.mode == kSaturnMode ? 1 : 0;
             for (int minute : {start + slack, end - slack}) {
-                MoonEventStates(c.mode, c.year, c.month, c.day, minute, states);
+                MoonEventStates(CurrentObserver(), c.mode, c.year, c.month, c.day, minute, states);
                 EXPECT_EQ(states[r.slot], r.kind) << what << " at " << minute;
             }
-            MoonEventStates(c.mode, c.year, c.month, c.day, start - 1 - slack, states);
+            MoonEventStates(CurrentObserver(), c.mode, c.year, c.month, c.day, start - 1 - slack, states);
             EXPECT_NE(states[r.slot], r.kind) << what << " before the start";
-            MoonEventStates(c.mode, c.year, c.month, c.day, end + 1 + slack, states);
+            MoonEventStates(CurrentObserver(), c.mode, c.year, c.month, c.day, end + 1 + slack, states);
             EXPECT_NE(states[r.slot], r.kind) << what << " after the end";
             EXPECT_LT(r.startHour, 24);
             EXPECT_LT(r.endHour, 24);
@@ -221,12 +221,12 @@ TEST_F(MoonEventsTest, PhenomenaAfterTheLastScanStepAreNotListed) {
         for (int day = 1; day <= 12; ++day) {
             const int year = 2025, month = mode == kJupiterMode ? 1 : 8;
             Reset();
-            ComputeMoonEvents(mode, year, month, day);
+            ComputeMoonEvents(CurrentObserver(), mode, year, month, day);
             const PlanetViewState table = planetView;
             int previous[kMoonEventSlots], now[kMoonEventSlots];
-            MoonEventStates(mode, year, month, day, lastStep, previous);
+            MoonEventStates(CurrentObserver(), mode, year, month, day, lastStep, previous);
             for (int minute = lastStep + 1; minute < 1440; ++minute) {
-                MoonEventStates(mode, year, month, day, minute, now);
+                MoonEventStates(CurrentObserver(), mode, year, month, day, minute, now);
                 for (int slot = 0; slot < kMoonEventSlots; ++slot) {
                     if (now[slot] == 0 || now[slot] == previous[slot]) continue;
                     ++late;
@@ -269,7 +269,7 @@ TEST_F(MoonEventsTest, EveryPhenomenonOfMeeusMethodIsARowOfItsOwn) {
         const bool jupiter = std::string(planet) == "jupiter";
         UseTestSite(48.85, -2.35, zone);
         Reset();
-        ComputeMoonEvents(jupiter ? kJupiterMode : kSaturnMode, year, month, day);
+        ComputeMoonEvents(CurrentObserver(), jupiter ? kJupiterMode : kSaturnMode, year, month, day);
         const int step = jupiter ? 12 : 7, lastStep = (23 * 60 + step - 1) / step * step;
         std::vector<bool> matched(kMoonEventCount, false);
         for (const Reference& ref : references) {

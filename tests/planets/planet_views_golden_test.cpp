@@ -74,10 +74,10 @@ protected:
 // behind the planet's plane of sky.
 TEST_F(PlanetViewsGoldenTest, JupiterWideAndClose) {
     planetView.zoom = 4.0;
-    DrawJupiter(240, kViewTop, 2025, 1, 16, 22, 0, nullptr, nullptr, nullptr, 1, 1, 1);
+    DrawJupiter(240, kViewTop, MakeInstant(CurrentObserver(), 2025, 1, 16, 22, 0), nullptr, nullptr, nullptr, 1, 1, 1);
     Expect("jupiter_view_wide_1x.png");
     planetView.zoom = 22.0;
-    DrawJupiter(240, kViewTop, 2025, 1, 16, 22, 0, nullptr, nullptr, nullptr, 1, 1, 1);
+    DrawJupiter(240, kViewTop, MakeInstant(CurrentObserver(), 2025, 1, 16, 22, 0), nullptr, nullptr, nullptr, 1, 1, 1);
     Expect("jupiter_view_close_1x.png");
 }
 
@@ -88,7 +88,7 @@ TEST_F(PlanetViewsGoldenTest, JupiterWithoutBitmapsDrawsTheSatellites) {
     planetView.zoom = 22.0;
     double x[kGalileanCount], y[kGalileanCount];
     int codes[kGalileanCount];
-    DrawJupiter(240, kViewTop, 2025, 1, 16, 22, 0, x, y, codes, 1, 1, 1);
+    DrawJupiter(240, kViewTop, MakeInstant(CurrentObserver(), 2025, 1, 16, 22, 0), x, y, codes, 1, 1, 1);
     EXPECT_EQ(RecordedReports().size(), 0u);
     EXPECT_EQ(satelliteSprites[0], nullptr);
 }
@@ -98,9 +98,11 @@ TEST_F(PlanetViewsGoldenTest, SaturnSatellitesAndRings) {
                                                        Rgb(0, 210, 40), Rgb(155, 150, 140)};
     double x[kSaturnViewMoons], y[kSaturnViewMoons];
     int codes[kSaturnViewMoons];
-    DrawSaturn(2025, 1, 16, 22, 0, 0, kViewTop, 240, 86, x, y, codes, kSaturnSatellites, colours, 1, 1);
+    DrawSaturn(MakeInstant(CurrentObserver(), 2025, 1, 16, 22, 0), 0, kViewTop, 240, 86, x, y, codes, kSaturnSatellites,
+               colours, 1, 1);
     Expect("saturn_satellites_1x.png");
-    DrawSaturn(2019, 6, 1, 0, 0, 0, kViewTop, 240, 86, x, y, codes, kSaturnRings, colours, 1, 1);
+    DrawSaturn(MakeInstant(CurrentObserver(), 2019, 6, 1, 0, 0), 0, kViewTop, 240, 86, x, y, codes, kSaturnRings, colours,
+               1, 1);
     // The tilt text is a number checked by the ring tilt tests.
     Expect("saturn_rings_1x.png", {platform::Rect{0, kViewTop, 120, kViewTop + 20}});
 }

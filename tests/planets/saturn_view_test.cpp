@@ -70,7 +70,8 @@ TEST(SaturnView, ModesFillTheOffsets) {
         for (int ySign : {1, -1}) {
             double x[5], y[5];
             int codes[5];
-            DrawSaturn(2010, 6, 1, 22, 0, 0, 0, 240, 100, x, y, codes, kSaturnCompute, colours, xSign, ySign);
+            DrawSaturn(MakeInstant(CurrentObserver(), 2010, 6, 1, 22, 0), 0, 0, 240, 100, x, y, codes, kSaturnCompute,
+                       colours, xSign, ySign);
             for (int k = 0; k < kSaturnViewMoons; ++k) {
                 EXPECT_DOUBLE_EQ(x[k], -(xSign * aspect.x[k] * scale));
                 EXPECT_DOUBLE_EQ(y[k], -(ySign * aspect.y[k] * scale));
@@ -82,7 +83,7 @@ TEST(SaturnView, ModesFillTheOffsets) {
     for (int mode : {1, static_cast<int>(kSaturnRings)}) {
         double x[5], y[5] = {7, 7, 7, 7, 7};
         int codes[5] = {9, 9, 9, 9, 9};
-        DrawSaturn(2010, 6, 1, 22, 0, 0, 0, 240, 100, x, y, codes, mode, colours, 1, 1);
+        DrawSaturn(MakeInstant(CurrentObserver(), 2010, 6, 1, 22, 0), 0, 0, 240, 100, x, y, codes, mode, colours, 1, 1);
         const double ring = std::trunc(1.5 * GetDpiFactor() * std::fabs(aspect.tilt));
         for (int k = 0; k < kSaturnViewMoons; ++k) {
             EXPECT_EQ(x[k], aspect.tilt < 0 ? -ring : ring);
