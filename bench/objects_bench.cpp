@@ -297,7 +297,7 @@ void BM_SearchAllCategoriesAltitude(benchmark::State& state) {
     Prepare(0);
     for (auto _ : state) {
         bench.EmptyList();
-        SearchAllCategories();
+        SearchAllCategories(CurrentObserver());
     }
     state.counters["found"] = selectionList.recordCount;
     state.SetLabel(std::string(bench.Source()) + ", altitude only, target 150 ms");
@@ -310,7 +310,7 @@ void BM_SearchAllCategoriesVisibility(benchmark::State& state) {
     Prepare(1);
     for (auto _ : state) {
         bench.EmptyList();
-        SearchAllCategories();
+        SearchAllCategories(CurrentObserver());
     }
     state.counters["found"] = selectionList.recordCount;
     state.SetLabel(std::string(bench.Source()) + ", one visibility estimate per object, target 500 ms");

@@ -85,6 +85,8 @@ struct ProgressBox {
 
 // One search: where the list stands and whether it filled up.
 struct SearchRun {
+    explicit SearchRun(const Observer& at) : observer(at) {}
+    const Observer& observer;
     const SelectionCriteria& criteria = selectionCriteria;
     ProgressBox box;
     bool full = false;
@@ -123,11 +125,11 @@ void SearchPlanets(SearchRun& run) {
     const SelectionCriteria& c = run.criteria;
     run.box.Title("Checking Planets");
     ObjectRef& candidate = run.candidate;
-    const double deltaT = GetDeltaT(c.year, c.month, c.day);
+    const double deltaT = ObserverDeltaT(run.observer, c.year, c.month, c.day);
     for (int body = 0; body < kSearchedBodies; ++body) {
         BodyRecord rec{};
         // Topocentric places: the altitude test is made for the observer.
-        ComputePlanetAt(observerLocation, deltaT, 2, &rec, body, c.year, c.month, c.day, c.hour, c.minute, 0);
+        ComputePlanetAt(run.observer.site, deltaT, 2, &rec, body, c.year, c.month, c.day, c.hour, c.minute, 0);
         ResetCandidate(candidate);
         candidate.catalog = kCatalogPlanet;
         candidate.number = static_cast<std::uint32_t>(body);
@@ -373,8 +375,8 @@ bool IsProperStarName(const char* name) {
     return !lastSpace || !IsConstellationAbbreviation(lastSpace + 1);
 }
 
-void SetSearchLatitude() {
-    const double lat = observerLocation.latitude * kDegToRad;
+void SetSearchLatitude(const Observer& observer) {
+    const double lat = observer.site.latitude * kDegToRad;
     searchSinLatitude = static_cast<std::int32_t>(std::sin(lat) * kTwoTo24);
     searchCosLatitude = static_cast<std::int32_t>(std::cos(lat) * kTwoTo24);
 }
@@ -443,12 +445,12 @@ int IsAboveMinAltitude(float siderealTime, float rightAscension, float declinati
     return s >= altitudeSine ? 1 : 0;
 }
 
-bool SearchAllCategories() {
-    SearchRun run;
+bool SearchAllCategories(const Observer& observer) {
+    SearchRun run(observer);
     const SelectionCriteria& c = run.criteria;
     if (!selectionList.records || !selectionList.index) return false;
     StartSelectionIndex();
-    run.jd = DateTimeToJD(c.year, c.month, c.day, c.hour, c.minute, 0, observerLocation.zoneMinutes);
+    run.jd = DateTimeToJD(c.year, c.month, c.day, c.hour, c.minute, 0, observer.site.zoneMinutes);
     run.box.Open();
     const int type = c.objectType, kind = c.searchKind, typeClass = c.typeClass;
     const bool listsPass = type != kTypePlanet && typeClass != kClassSingleStar;

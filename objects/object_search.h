@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "catalog/databases.h"
+#include "astro/observer.h"
 #include "catalog/records.h"
 #include "core/observing_time.h"
 
@@ -27,8 +28,8 @@ inline constexpr int kSearchKindAlignmentStars = kCatalogBrightStar;
 // word is a constellation's abbreviation ("Alpha CrA", "61 Cyg").
 bool IsProperStarName(const char* name);
 
-// The latitude pair from the current site.
-void SetSearchLatitude();
+// The latitude pair from the observer's site.
+void SetSearchLatitude(const Observer& observer);
 // sin(degrees) x 2^24, truncated.
 std::int32_t FixedAltitudeSine(double degrees);
 // The minimum altitude (degrees) of an elevation choice 0..10: 0, the horizon, 15 to 50 in
@@ -48,11 +49,11 @@ bool InVisibilityBand(int visibilityClass, double margin);
 // given, at the sidereal time and the search latitude; integer arithmetic throughout.
 int IsAboveMinAltitude(float siderealTime, float rightAscension, float declination, std::int32_t altitudeSine);
 
-// Runs every pass whose condition the criteria meet and appends the matches to the
+// Runs, for the observer, every pass whose condition the criteria meet and appends the matches to the
 // selection list after its index count, sorted by group and catalog (bright stars and user
 // catalogs in their own order). Sets the record and index counts and the current position
 // 0. Returns true when the list filled up and a match was left out.
-bool SearchAllCategories();
+bool SearchAllCategories(const Observer& observer);
 
 // Removes from the selection list every record that matches the criteria (an observing
 // list's kind removes only that list's own records). Returns the new count.

@@ -34,7 +34,7 @@ void InitSelectionCriteria(int typeClass, int kind, int type) {
 
 void InitSelectionCriteria(int typeClass, int kind, int type, int chartMode) {
     ClearObjectSelection();
-    SetSearchLatitude();
+    SetSearchLatitude(CurrentObserver());
     if (preferences.word[pref::timeUpdateMode] == 0 || observingDateTime.year == 0) SetObservingTimeToDeviceClock();
     SelectionCriteria c = selectionCriteria;
     c.searchKind = static_cast<std::int16_t>(kind);
@@ -68,7 +68,7 @@ void RunObjectSelection(int typeClass, int kind, int type, int chartMode) {
     if (!selectionList.records) return;
     EmptySelectionList();
     SetCriteriaMagnitudeLimit(kind == kCatalogComet ? 2 : 0);
-    const bool full = SearchAllCategories();
+    const bool full = SearchAllCategories(CurrentObserver());
     if (selectionList.recordCount > 0) {
         const SelectionRecord& first = selectionList.records[0];
         SetCurrentObjectPlace(first.rightAscension, first.declination);
@@ -82,7 +82,7 @@ void RunObjectSelectionQuiet(int typeClass, int kind, int type) {
     const int position = selectionList.currentPosition;
     InitSelectionCriteria(typeClass, kind, type);
     if (kind == kCatalogComet) SetCriteriaMagnitudeLimit(2);
-    SearchAllCategories();
+    SearchAllCategories(CurrentObserver());
     SetSelectionPosition(position);
 }
 

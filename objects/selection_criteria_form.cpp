@@ -135,7 +135,7 @@ void OpenList() {
 }
 
 void SearchAndReport() {
-    if (SearchAllCategories()) ReportFullSelectionList();
+    if (SearchAllCategories(CurrentObserver())) ReportFullSelectionList();
 }
 
 void ResetVision() {
@@ -230,7 +230,7 @@ void SetCriteriaToNow() {
 
 void FillSelectionCriteriaForm() {
     const SelectionCriteria& c = selectionCriteria;
-    SetSearchLatitude();
+    SetSearchLatitude(CurrentObserver());
     const bool userTime = preferences.word[pref::timeUpdateMode] != 0;
     if (selectionList.indexCount < 1) {
         ClearList();

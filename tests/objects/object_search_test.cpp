@@ -283,7 +283,7 @@ TEST_F(ObjectSearch, GroupsAndOrderOfAFullSearch) {
     WriteUserObjects(2);
     FreshList();
     Prepare(0, 0, 0);
-    EXPECT_FALSE(SearchAllCategories());
+    EXPECT_FALSE(SearchAllCategories(CurrentObserver()));
     const std::vector<std::string> labels = Labels();
     ASSERT_GE(labels.size(), 15u);
     // The Sun, the Moon and the planets, then Messier and Caldwell in list order.
@@ -321,7 +321,7 @@ TEST_F(ObjectSearch, GroupsAndOrderOfAFullSearch) {
     // The same search again adds nothing.
     const int before = selectionList.recordCount;
     Prepare(0, 0, 0);
-    SearchAllCategories();
+    SearchAllCategories(CurrentObserver());
     EXPECT_EQ(selectionList.recordCount, before);
 }
 
@@ -330,7 +330,7 @@ TEST_F(ObjectSearch, CometsConstellationsAndMeteorShowersHaveTheirOwnPasses) {
     OpenSet();
     FreshList();
     Prepare(0, kCatalogComet, 0);
-    SearchAllCategories();
+    SearchAllCategories(CurrentObserver());
     // The comet that has no orbit is left out.
     EXPECT_EQ(Labels(), (std::vector<std::string>{"2P/Encke", "(4) Vesta"}));
     EXPECT_EQ(CountGroup(12), 2);
@@ -338,7 +338,7 @@ TEST_F(ObjectSearch, CometsConstellationsAndMeteorShowersHaveTheirOwnPasses) {
 
     FreshList();
     Prepare(0, kCatalogMeteor, 0);
-    SearchAllCategories();
+    SearchAllCategories(CurrentObserver());
     EXPECT_EQ(selectionList.recordCount, kMeteorShowerCount);
     EXPECT_STREQ(selectionList.records[0].label, "Quadrantids");
     EXPECT_EQ(CountGroup(14), kMeteorShowerCount);
@@ -354,7 +354,7 @@ TEST_F(ObjectSearch, CometsConstellationsAndMeteorShowersHaveTheirOwnPasses) {
         InitSelectionCriteria(0, kCatalogConstellation, 0);
         selectionCriteria.minAltitude = 1;
         searchAltitudeSine = FixedAltitudeSine(10.0);
-        SearchAllCategories();
+        SearchAllCategories(CurrentObserver());
         bool orion = false;
         for (int k = 0; k < selectionList.recordCount; ++k) {
             orion = orion || std::string(selectionList.records[k].label) == "Orion";
@@ -369,7 +369,7 @@ TEST_F(ObjectSearch, KindsSixtyThreeAndFiftyFourKeepTheirOwnOrder) {
     WriteUserObjects(2);
     FreshList();
     Prepare(0, kCatalogUser, 0);
-    SearchAllCategories();
+    SearchAllCategories(CurrentObserver());
     // Unsorted: the user's file order first, then the deep-sky records.
     ASSERT_GE(selectionList.recordCount, 2);
     EXPECT_STREQ(selectionList.records[0].label, "My nebula");
@@ -378,7 +378,7 @@ TEST_F(ObjectSearch, KindsSixtyThreeAndFiftyFourKeepTheirOwnOrder) {
     // Bright stars: no deep-sky pass, the named stars after the sorted rest, in file order.
     FreshList();
     Prepare(0, kSearchKindAlignmentStars, 0);
-    SearchAllCategories();
+    SearchAllCategories(CurrentObserver());
     EXPECT_EQ(Labels(), (std::vector<std::string>{"Alpheratz", "Polaris", "Sirius"}));
     EXPECT_EQ(CountGroup(11), 3);
     EXPECT_NEAR(selectionList.records[2].magnitude10, -14, 1);  // -23 / 16
@@ -422,7 +422,7 @@ TEST_F(ObjectSearch, AFullListStopsQuietlyAndTheFormsSearchSaysSoOnce) {
     FreshList();
     selectionList.capacity = 3;
     Prepare(0, 0, 0);
-    EXPECT_TRUE(SearchAllCategories());
+    EXPECT_TRUE(SearchAllCategories(CurrentObserver()));
     EXPECT_EQ(selectionList.recordCount, 3);
     EXPECT_TRUE(Messages().empty());
 
@@ -437,7 +437,7 @@ TEST_F(ObjectSearch, MissingUserObjectsAndBrightStarsAreReported) {
     OpenSet();
     FreshList();
     Prepare(0, kCatalogUser, 0);
-    SearchAllCategories();
+    SearchAllCategories(CurrentObserver());
     EXPECT_EQ(Messages(), std::vector<std::string>{"No personal object found.\n"});
     // The search went on to its end.
     EXPECT_EQ(selectionList.currentPosition, 0);
@@ -447,7 +447,7 @@ TEST_F(ObjectSearch, MissingUserObjectsAndBrightStarsAreReported) {
     ResetStarTables();
     FreshList();
     Prepare(0, kSearchKindAlignmentStars, 0);
-    SearchAllCategories();
+    SearchAllCategories(CurrentObserver());
     EXPECT_EQ(Messages(), std::vector<std::string>{"Could not find velkarion_brightstar.ppc catalog.\n"});
     EXPECT_EQ(selectionList.recordCount, 0);
 }
@@ -515,7 +515,7 @@ TEST_F(ObjectSearch, RemovingMatchesOfAListKindTakesOnlyThatListsRecords) {
     OpenSet();
     FreshList();
     Prepare(0, 0, 0);
-    SearchAllCategories();
+    SearchAllCategories(CurrentObserver());
     const int all = selectionList.recordCount;
     // M31 and M1 are NGC objects, as are C2 and H2: kind 40 removes only the Messier group.
     Prepare(0, kCatalogMessier, 0);

@@ -310,7 +310,7 @@ TEST_F(SearchForms, AHeldCursorKeyStopsTheDeepSkyPassAtTheNextFiftyRecords) {
     platform::headless::KeyDown(platform::kKeyDown);
     Call([] {
         InitSelectionCriteria(0, 2, 0);
-        SearchAllCategories();
+        SearchAllCategories(CurrentObserver());
     });
     EXPECT_EQ(selectionList.recordCount, 20);
     EXPECT_EQ(selectionList.records[0].objectNumber, 31);
@@ -318,7 +318,7 @@ TEST_F(SearchForms, AHeldCursorKeyStopsTheDeepSkyPassAtTheNextFiftyRecords) {
     Call([] {
         for (int i = 0; i < selectionList.capacity; ++i) selectionList.records[i].objectNumber = -1;
         selectionList.indexCount = 0;
-        SearchAllCategories();
+        SearchAllCategories(CurrentObserver());
     });
     EXPECT_EQ(selectionList.recordCount, 120);
 }
