@@ -107,7 +107,7 @@ void BM_DarknessChartWithVenus(benchmark::State& state) {
         return;
     }
     for (auto _ : state)
-        state.SetIterationTime(screen.Time([] { DrawYearDarknessChart("Venus", 0, 0, 0.0, 0.0, 3, 2024, 1, 0); }));
+        state.SetIterationTime(screen.Time([] { DrawYearDarknessChart(CurrentObserver(), "Venus", 0, 0, 0.0, 0.0, 3, 2024, 1, 0); }));
     state.SetLabel("720 days, target 60 ms");
 }
 BENCHMARK(BM_DarknessChartWithVenus)->UseManualTime()->Unit(benchmark::kMillisecond);

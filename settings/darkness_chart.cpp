@@ -165,7 +165,7 @@ void DrawLegend(const char* name, bool withObject, const Colours& c, int width, 
 
 namespace {
 
-// The Sun through the night that follows a date at the current site, on a clock
+// The Sun through the night that follows a date at the observer's site, on a clock
 // offsetMinutes ahead of UT: its apparent places at the clock's midnights starting the date,
 // the next day and the day after, through which its place at any instant of the night is
 // interpolated, and the Greenwich sidereal time at the first of them.
@@ -175,15 +175,15 @@ struct SunNightPlaces {
     double latitude = 0.0, longitude = 0.0;  // degrees, west positive
 };
 
-SunNightPlaces GetSunNightPlaces(int year, int month, int day, int offsetMinutes) {
+SunNightPlaces GetSunNightPlaces(const Observer& observer, int year, int month, int day, int offsetMinutes) {
     SunNightPlaces places;
-    places.latitude = observerLocation.latitude;
-    places.longitude = observerLocation.longitude;
+    places.latitude = observer.site.latitude;
+    places.longitude = observer.site.longitude;
     places.siderealDegrees = LocalSiderealTime(year, month, day, 0, 0, 0, 0.0, offsetMinutes) * 15.0;
     for (int i = 0; i < 3; ++i) {
         int y = year, m = month, d = day;
         AddDays(&y, &m, &d, i);
-        const double deltaT = GetDeltaT(y, m, d);
+        const double deltaT = ObserverDeltaT(observer, y, m, d);
         const double jd = DateTimeToJD(y, m, d, 0, 0, 0, offsetMinutes) + deltaT / 86400.0;
         FullPosition sun{};
         SunPositionFull(&sun, (jd - kJ2000) / 36525.0);
@@ -246,8 +246,9 @@ SunBandEvents SunBandEventsFrom(const SunNightPlaces& p, double altitude) {
 
 }  // namespace
 
-SunBandEvents GetSunBandEvents(int year, int month, int day, double altitude, int offsetMinutes) {
-    return SunBandEventsFrom(GetSunNightPlaces(year, month, day, offsetMinutes), altitude);
+SunBandEvents GetSunBandEvents(const Observer& observer, int year, int month, int day, double altitude,
+                              int offsetMinutes) {
+    return SunBandEventsFrom(GetSunNightPlaces(observer, year, month, day, offsetMinutes), altitude);
 }
 
 int DarknessChartDays() {
@@ -268,8 +269,8 @@ DarknessChartGeometry GetDarknessChartGeometry() {
     return g;
 }
 
-void DrawYearDarknessChart(const char* name, int catalog, int number, double ra, double dec, int bodyIndex, int year,
-                           int month, int timeMode) {
+void DrawYearDarknessChart(const Observer& observer, const char* name, int catalog, int number, double ra, double dec,
+                           int bodyIndex, int year, int month, int timeMode) {
     FreeTimeBarBitmap();
     int width = 0, height = 0;
     GetScreenSize(&width, &height);
@@ -281,7 +282,7 @@ void DrawYearDarknessChart(const char* name, int catalog, int number, double ra,
     const DarknessChartGeometry g = GetDarknessChartGeometry();
     SetTimeBarChart(g.pixelsPerDay, width, height);
 
-    const ObserverLocation& site = observerLocation;
+    const ObserverLocation& site = observer.site;
     int offset = timeMode == kDarknessUniversalTime ? 0 : site.zoneMinutes - (site.daylight ? 60 : 0);
     const bool withObject = ra >= 0.0;
     Curve curves[3] = {{c.set}, {c.rise}, {c.transit}};
@@ -303,7 +304,7 @@ void DrawYearDarknessChart(const char* name, int catalog, int number, double ra,
         // The Sun's own places through the night, taken once for the three bands; each band
         // runs from where the moving Sun sinks below its altitude to where it rises above it
         // again, inside the chart's 14:00 to 10:00.
-        const SunNightPlaces sunPlaces = GetSunNightPlaces(y, m, day, dayOffset);
+        const SunNightPlaces sunPlaces = GetSunNightPlaces(observer, y, m, day, dayOffset);
         for (int b = 0; b < 3; ++b) {
             const SunBandEvents sun = SunBandEventsFrom(sunPlaces, kBandAltitudes[b]);
             if (!sun.night) continue;

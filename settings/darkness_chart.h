@@ -5,6 +5,8 @@
 // next day at the bottom, the Sun's set-to-rise spans below -1, -6 and -18 degrees as
 // nested bands, and an object's set, rise and transit curves over them.
 
+#include "astro/observer.h"
+
 // Time modes of the chart: the site's standard time, the same with a summer hour, UT.
 inline constexpr int kDarknessLocalTime = 0;
 inline constexpr int kDarknessDaylightTime = 1;
@@ -34,12 +36,13 @@ struct SunBandEvents {
     bool night = false;
     double evening = 0.0, morning = 0.0;
 };
-SunBandEvents GetSunBandEvents(int year, int month, int day, double altitude, int offsetMinutes);
+SunBandEvents GetSunBandEvents(const Observer& observer, int year, int month, int day, double altitude,
+                              int offsetMinutes);
 
-// Draws the chart for the current site. ra < 0: no object, the bands alone. bodyIndex >= 0:
+// Draws the chart for the observer's site. ra < 0: no object, the bands alone. bodyIndex >= 0:
 // a planet (`BodyIndex`) placed day by day; catalog kCatalogComet: the comet or
 // asteroid `number` placed day by day (the observing date is set to each day for the
 // computation and put back); any other object stays at ra, dec. Stores the pixels per day
 // for the date cursor. A held navigation key stops the drawing.
-void DrawYearDarknessChart(const char* name, int catalog, int number, double ra, double dec, int bodyIndex, int year,
-                           int month, int timeMode);
+void DrawYearDarknessChart(const Observer& observer, const char* name, int catalog, int number, double ra, double dec,
+                           int bodyIndex, int year, int month, int timeMode);

@@ -112,8 +112,8 @@ void RefreshDarknessForm() {
     char text[40];
     FormatDate(text, s.dayShown, s.chartMonth, s.chartYear);
     SetField(kDate, text);
-    DrawYearDarknessChart(s.name, s.catalog, s.number, s.ra, s.dec, s.bodyIndex, s.chartYear, s.chartMonth,
-                          s.timeMode);
+    DrawYearDarknessChart(CurrentObserver(), s.name, s.catalog, s.number, s.ra, s.dec, s.bodyIndex, s.chartYear,
+                          s.chartMonth, s.timeMode);
 }
 
 void InitDarknessForm() {
