@@ -616,9 +616,9 @@ TEST(SatelliteSearches, NoPassIsSteppedOverAndEachHasItsCulmination) {
         };
         std::vector<Found> found;
         double t = window.from, aos = 0.0, los = 0.0;
-        while (FindSatellitePasses(t, window.to, &aos, &los, &el, &latitude, 0, 0) == PassOutcome::Found) {
+        while (FindSatellitePasses(CurrentObserver(), t, window.to, &aos, &los, &el, &latitude, 0, 0) == PassOutcome::Found) {
             Found f{aos, los, 0.0, 0.0};
-            f.culmination = FindPassCulmination(aos, los, &el, &f.elevation);
+            f.culmination = FindPassCulmination(CurrentObserver(), aos, los, &el, &f.elevation);
             found.push_back(f);
             t = NextPassSearchStart(los);
             ASSERT_LT(found.size(), 40u);
