@@ -299,7 +299,7 @@ BENCHMARK(BM_PassSearch30Days)->Unit(benchmark::kMillisecond);
 void BM_SkyViewRecords(benchmark::State& state) {
     FormDatabase db({IssRecord()});
     satellitesAssistant.formHour = 12;
-    for (auto _ : state) benchmark::DoNotOptimize(BuildSatelliteSkyRecords(0, -1));
+    for (auto _ : state) benchmark::DoNotOptimize(BuildSatelliteSkyRecords(CurrentObserver(), 0, -1));
     state.SetLabel("target under 20 ms");
 }
 BENCHMARK(BM_SkyViewRecords)->Unit(benchmark::kMillisecond);

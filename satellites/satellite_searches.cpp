@@ -147,7 +147,7 @@ void FinishSearch(const Observer& observer) {
     FillSatelliteResultList(s.listValid);
     if (s.selectedRow >= s.listValid) s.selectedRow = s.listValid > 0 ? 0 : -1;
     SetListSelection(kResultList, s.selectedRow);
-    DrawSatelliteEventDetails(s.selectedRow);
+    DrawSatelliteEventDetails(observer, s.selectedRow);
 }
 
 // The list grows on screen a few times a second while a search runs, a batch of rows at a

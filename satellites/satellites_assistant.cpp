@@ -415,7 +415,7 @@ int SatellitesAssistantCommand(int id) {
         s.selectedRow = GetListSelection(kResultList);
         // The tap erased the window: the titles go back over their columns.
         DrawSatelliteListHeader();
-        DrawSatelliteEventDetails(s.selectedRow);
+        DrawSatelliteEventDetails(CurrentObserver(), s.selectedRow);
         return 1;
     case kShowInSky: ShowRowInSky(); return 1;
     case kFovList: {
