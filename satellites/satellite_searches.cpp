@@ -111,8 +111,8 @@ PassOutcome FindPass(const Observer& observer, double from, double to, double* a
     return outcome;
 }
 
-bool InShadowAtBothEnds(double aos, double los, TleElements* elements) {
-    return IsSatelliteEclipsed(aos, elements) && IsSatelliteEclipsed(los, elements);
+bool InShadowAtBothEnds(const Observer& observer, double aos, double los, TleElements* elements) {
+    return IsSatelliteEclipsed(observer, aos, elements) && IsSatelliteEclipsed(observer, los, elements);
 }
 
 // Common set-up of the list views: controls, the header and the rows kept so far.
@@ -278,7 +278,7 @@ void SearchSatellitePasses(const Observer& observer, int satellite) {
         }
         SatellitePass row = MakeRow(observer, satellite, record, aos, los, &elements);
         t = NextPassSearchStart(los);
-        if (InShadowAtBothEnds(aos, los, &elements)) continue;
+        if (InShadowAtBothEnds(observer, aos, los, &elements)) continue;
         if (!transit) {
             if (row.maxAltitude >= minimum) KeepRow(row);
             else continue;
@@ -362,7 +362,7 @@ void SearchAllSatellitePasses(const Observer& observer) {
                 const bool daylight = PassInDaylight(aos, los, days, &t);
                 double event = 0.0, angle = 0.0;
                 if (!daylight && RefineSatelliteEvent(context, aos, &elements, &event, &angle)) {
-                    if (!InDaylight(event, days) && !IsSatelliteEclipsed(event, &elements) &&
+                    if (!InDaylight(event, days) && !IsSatelliteEclipsed(observer, event, &elements) &&
                         ComputeSatelliteLookAngles(observer.site, event, &elements) == kSatelliteComputed) {
                         const double altitude = elements.elevation + 0.5;
                         if (altitude >= minimum) {

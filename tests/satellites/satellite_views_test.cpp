@@ -503,7 +503,7 @@ TEST_F(SatelliteViews, FlareViewSearchesOnlyPanelSatellitesAndTakesNoKeys) {
         // Lit by the Sun at the event.
         TleElements el = ConvertLines(sets[static_cast<std::size_t>(r.satelliteIndex)].line1,
                                       sets[static_cast<std::size_t>(r.satelliteIndex)].line2);
-        EXPECT_EQ(IsSatelliteEclipsed(r.eventJD, &el), 0);
+        EXPECT_EQ(IsSatelliteEclipsed(CurrentObserver(), r.eventJD, &el), 0);
     }
     for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LE(rows[i - 1].eventJD, rows[i].eventJD);
     std::string lines[3];
