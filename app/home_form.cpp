@@ -567,7 +567,7 @@ LResult HomeForm(Window w, unsigned message, WParam wParam, LParam lParam) {
     // The offer of the last alignment waits for the first paint of the home screen.
     if (message == platform::kMsgPaint && homeAlignmentOffer) {
         homeAlignmentOffer = 0;
-        OfferLastAlignment();
+        OfferLastAlignment(CurrentObserver());
     }
     return result;
 }

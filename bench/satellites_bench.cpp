@@ -166,7 +166,7 @@ void BM_FindSatellitePasses24h(benchmark::State& state) {
         evaluations = 0;
         passes = 0;
         double t = kIssStart, aos = 0.0, los = 0.0;
-        while (FindSatellitePasses(t, kIssStart + 1.0, &aos, &los, &elements, &latitude, 0, 0) == PassOutcome::Found) {
+        while (FindSatellitePasses(CurrentObserver(), t, kIssStart + 1.0, &aos, &los, &elements, &latitude, 0, 0) == PassOutcome::Found) {
             evaluations += satelliteSearchContext.evaluations;
             ++passes;
             t = los + 1.0 / 1440.0;
@@ -277,7 +277,7 @@ void BM_NextSearch200Sets(benchmark::State& state) {
     satellitesAssistant.elevationChoice = static_cast<int>(state.range(0));
     for (auto _ : state) {
         satellitesAssistant.listValid = 0;
-        SearchAllSatellitePasses();
+        SearchAllSatellitePasses(CurrentObserver());
     }
     ReportSearchCost(state, "target under 1 s");
 }
@@ -289,7 +289,7 @@ void BM_PassSearch30Days(benchmark::State& state) {
     satellitesAssistant.viewMode = satellites_form::kPass;
     for (auto _ : state) {
         satellitesAssistant.listValid = 0;
-        SearchSatellitePasses(0);
+        SearchSatellitePasses(CurrentObserver(), 0);
     }
     ReportSearchCost(state, "target under 200 ms");
 }
@@ -299,7 +299,7 @@ BENCHMARK(BM_PassSearch30Days)->Unit(benchmark::kMillisecond);
 void BM_SkyViewRecords(benchmark::State& state) {
     FormDatabase db({IssRecord()});
     satellitesAssistant.formHour = 12;
-    for (auto _ : state) benchmark::DoNotOptimize(BuildSatelliteSkyRecords(0, -1));
+    for (auto _ : state) benchmark::DoNotOptimize(BuildSatelliteSkyRecords(CurrentObserver(), 0, -1));
     state.SetLabel("target under 20 ms");
 }
 BENCHMARK(BM_SkyViewRecords)->Unit(benchmark::kMillisecond);
@@ -502,8 +502,9 @@ void RunSearchOnScreen(benchmark::State& state, int view, const std::vector<Sate
             // Drawn on the form, as its view command runs the search.
             DrawOnForm(GetActiveForm(), [view] {
                 satellitesAssistant.transitMode = satellitesAssistant.flareMode = 0;
-                if (view == satellites_form::kPass) SearchSatellitePasses(satellitesAssistant.currentSatellite);
-                else SearchAllSatellitePasses();
+                const Observer observer = CurrentObserver();
+                if (view == satellites_form::kPass) SearchSatellitePasses(observer, satellitesAssistant.currentSatellite);
+                else SearchAllSatellitePasses(observer);
             });
             rows = satellitesAssistant.listValid;
         });

@@ -108,16 +108,17 @@ double SatelliteElevationAt(double jd) {
     TleElements* elements = satelliteSearchContext.elements;
     if (!elements) return std::numeric_limits<double>::quiet_NaN();
     ++satelliteSearchContext.evaluations;
-    if (EvaluateSatelliteLookAngles(observerLocation, jd, elements) != kSatelliteComputed)
+    if (EvaluateSatelliteLookAngles(satelliteSearchContext.site, jd, elements) != kSatelliteComputed)
         return std::numeric_limits<double>::quiet_NaN();
     return elements->elevation;
 }
 
-PassOutcome FindSatellitePasses(double start, double end, double* aos, double* los, TleElements* elements,
-                                const double* latitude, int x, int y) {
+PassOutcome FindSatellitePasses(const Observer& observer, double start, double end, double* aos, double* los,
+                                TleElements* elements, const double* latitude, int x, int y) {
     const bool longSearch = end - start > kLongSearch;
     satelliteSearchContext.evaluations = 0;
     satelliteSearchContext.elements = elements;
+    satelliteSearchContext.site = observer.site;
 
     const int status = SatellitePropagationStatus(*elements);
     if (status == kSatelliteInvalid) return PassOutcome::Invalid;
@@ -187,14 +188,14 @@ PassOutcome FindSatellitePasses(double start, double end, double* aos, double* l
     return PassOutcome::Found;
 }
 
-double FindPassCulmination(double aos, double los, TleElements* elements, double* elevation) {
+double FindPassCulmination(const Observer& observer, double aos, double los, TleElements* elements, double* elevation) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     *elevation = nan;
     if (!(los >= aos) || !std::isfinite(aos) || !std::isfinite(los)) return nan;
     const double span = los - aos;
     // Offsets from the rise keep Brent's relative tolerance in seconds, not in Julian days.
     auto height = [&](double dt) {
-        return EvaluateSatelliteLookAngles(observerLocation, aos + dt, elements) == kSatelliteComputed
+        return EvaluateSatelliteLookAngles(observer.site, aos + dt, elements) == kSatelliteComputed
                    ? elements->elevation
                    : nan;
     };
@@ -218,7 +219,7 @@ double FindPassCulmination(double aos, double los, TleElements* elements, double
         if (std::isfinite(found) && std::isfinite(lowest) && -lowest >= top) at = found, top = -lowest;
     }
     // Leave the set at the culmination, as a look-angle computation there would.
-    ComputeSatelliteLookAngles(observerLocation, aos + at, elements);
+    ComputeSatelliteLookAngles(observer.site, aos + at, elements);
     *elevation = top;
     return aos + at;
 }

@@ -5,6 +5,7 @@
 // once per satellite of the database.
 #include <cstdint>
 
+#include "astro/observer.h"
 #include "satellites/two_line_elements.h"
 
 // What a search ended with. Only Found writes AOS and LOS.
@@ -19,9 +20,11 @@ enum class PassOutcome {
     Decayed,        // the propagator gave no position (or no finite elevation)
 };
 
-// The one search that runs at a time: its element set and how many elevations it computed.
+// The one search that runs at a time: its element set, its site and how many elevations it
+// computed.
 struct SatelliteSearchContext {
     TleElements* elements = nullptr;
+    ObserverLocation site{};  // where the elevations are looked from
     std::uint32_t evaluations = 0;
 };
 extern SatelliteSearchContext satelliteSearchContext;
@@ -34,7 +37,7 @@ inline constexpr double kGeostationaryTolerance = 0.0002;
 // `latitude` (radians), else 0 (also for a mean motion of 0).
 int CanSatelliteRise(const TleElements& elements, const double* latitude);
 int IsGeostationary(const TleElements& elements);
-// Elevation (degrees, SGP, the current site with its height) of the context's satellite at a
+// Elevation (degrees, SGP, the context's site with its height) of the context's satellite at a
 // UT Julian day; counts one evaluation. NaN without a context or without a position.
 double SatelliteElevationAt(double jd);
 
@@ -42,13 +45,14 @@ double SatelliteElevationAt(double jd);
 // `end`. A pass in progress at the start is found with its AOS before the start. A search
 // of more than a day draws its progress ("day hh:mm" of the scan, UT) at (x + 70, y) and
 // polls the navigation keys on every fifth step, a shorter one on every step. The scan's
-// step is set from the satellite's own height at the start instant.
-PassOutcome FindSatellitePasses(double start, double end, double* aos, double* los, TleElements* elements,
-                                const double* latitude, int x, int y);
+// step is set from the satellite's own height at the start instant. The elevations are
+// looked at from the observer's site.
+PassOutcome FindSatellitePasses(const Observer& observer, double start, double end, double* aos, double* los,
+                                TleElements* elements, const double* latitude, int x, int y);
 
-// The highest point of the pass aos..los (UT Julian days) of a converted set, for the current
-// site: its instant, with its elevation (degrees) in *elevation. The elevation is sampled
+// The highest point of the pass aos..los (UT Julian days) of a converted set, for the
+// observer's site: its instant, with its elevation (degrees) in *elevation. The elevation is sampled
 // across the pass and the best sample's neighbours bracket Brent's search, so that an
 // eccentric orbit, whose culmination lies far from the middle of the pass, is found too.
 // NaN (and *elevation NaN) when the set gives no position inside the pass.
-double FindPassCulmination(double aos, double los, TleElements* elements, double* elevation);
+double FindPassCulmination(const Observer& observer, double aos, double los, TleElements* elements, double* elevation);

@@ -118,7 +118,8 @@ int DrawSatelliteDataPage(int satellite) {
     if (satellite < 0 || !s.recordLoaded) return 1;
     SetPopupList(kSatellitePopup, kSatelliteList, satellite);
     currentSatelliteRecord = s.elementRecord;
-    const int status = ComputeSatellitePosition(observerLocation, s.formYear, s.formMonth, s.formDay, s.formHour,
+    const Observer observer = CurrentObserver();
+    const int status = ComputeSatellitePosition(observer.site, s.formYear, s.formMonth, s.formDay, s.formHour,
                                                 s.formMinute, s.formSecond, &s.elements);
     s.passesValid = 1;
     // The keys redraw the page without erasing the window: the last satellite's values would
@@ -148,12 +149,12 @@ int DrawSatelliteDataPage(int satellite) {
     const double periodMinutes = s.elements.period;
     const int step = GroundTrackStep(periodMinutes);
     const double utc = DateTimeToJD(s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute, s.formSecond,
-                                    observerLocation.zoneMinutes);
+                                    observer.site.zoneMinutes);
     TleElements track = s.elements;
     DrawGroundTrack(map, utc - 2.0 * step / 1440.0, periodMinutes, &track);
     currentSatelliteRecord = s.elementRecord;
     SatelliteGeometry geometry;
-    ComputeSatellitePosition(observerLocation, s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute,
+    ComputeSatellitePosition(observer.site, s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute,
                              s.formSecond, &s.elements, &geometry);
     int x = 0, y = 0;
     SatelliteMapPoint(s.elements.subLongitude, s.elements.subLatitude, map.left, map.top, map.width, map.height, &x, &y);
@@ -180,7 +181,7 @@ int DrawSatelliteDataPage(int satellite) {
                               {"Range", Fixed(e.range) + "km"},
                               {"Orbit period", text},
                               {"Inclination", Fixed(e.inclination * kRadToDeg) + "\xB0"},
-                              {"Age Of TLE", Fixed(SatelliteElementAge()) + " days"}};
+                              {"Age Of TLE", Fixed(SatelliteElementAge(observer)) + " days"}};
     const int infoRows = Sy(240) < client.Height() ? 5 : 3;
     // Under the three rows of the Earth block (the Sky block's fourth stands on the right),
     // so that the fifth row ends above the clock row.

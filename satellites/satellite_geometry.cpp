@@ -243,7 +243,7 @@ int ComputeSatelliteSubpoint(double jd, TleElements* elements) {
     return kSatelliteComputed;
 }
 
-int IsSatelliteEclipsed(double jd, TleElements* elements, int* status) {
+int IsSatelliteEclipsed(const Observer& observer, double jd, TleElements* elements, int* status) {
     TleElements& el = *elements;
     SatelliteGeometry g;
     int result = SatellitePropagationStatus(el);
@@ -252,7 +252,7 @@ int IsSatelliteEclipsed(double jd, TleElements* elements, int* status) {
     if (result != kSatelliteComputed) return 0;
     el.julianDay = jd;
     SatVector sun;
-    ComputeSunVector(jd, &sun);
+    ComputeSunVector(observer, jd, &sun);
     return IsInEarthShadow(g.position, sun, nullptr);
 }
 
@@ -332,10 +332,10 @@ void ComputeSubpoint(double jd, const SatVector& position, GeodeticPoint* out) {
     out->longitude = -longitude;  // west positive
 }
 
-void ComputeSunVector(double jd, SatVector* sun) {
+void ComputeSunVector(const Observer& observer, double jd, SatVector* sun) {
     const double d = jd - 2415020.0;
     const int year = static_cast<int>(1900.0 + d / 365.25);
-    const double t = (d + GetDeltaT(year, 1, 1) / 86400.0) / 36525.0;
+    const double t = (d + ObserverDeltaT(observer, year, 1, 1) / 86400.0) / 36525.0;
     const double t2 = t * t;
     const double m =
         DegToRad(std::fmod(358.47583 + std::fmod(35999.04975 * t, 360.0) - (0.00015 + 3.3e-6 * t) * t2, 360.0));

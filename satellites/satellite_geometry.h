@@ -8,6 +8,7 @@
 // every other entry a UT Julian day. Longitudes are west-positive degrees in the element
 // set's fields and east-positive radians in the GeodeticPoint records; SiteGeodetic is the
 // one place that changes the sign.
+#include "astro/observer.h"
 #include "catalog/records.h"
 #include "core/settings.h"
 #include "satellites/satellite_math.h"
@@ -77,8 +78,9 @@ int ComputeSatelliteLookAngles(const ObserverLocation& site, double jd, TleEleme
 // SGP state at a UT Julian day: julianDay, subLatitude, subLongitude (west positive), height.
 int ComputeSatelliteSubpoint(double jd, TleElements* elements);
 // SGP4 state at a UT Julian day: 1 when the satellite is in the Earth's umbra, else 0 (also
-// for a refused or decayed set, which `status` reports when given); sets julianDay.
-int IsSatelliteEclipsed(double jd, TleElements* elements, int* status = nullptr);
+// for a refused or decayed set, which `status` reports when given); sets julianDay. The Sun
+// is placed with the observer's Delta T (see ComputeSunVector).
+int IsSatelliteEclipsed(const Observer& observer, double jd, TleElements* elements, int* status = nullptr);
 
 // The same look-angle computation without the refusal checks, for the searches that
 // checked the set once: kSatelliteComputed or kSatelliteDecayed.
@@ -106,8 +108,9 @@ int ComputeTopocentricRaDec(double jd, const SatVector& position, const SatVecto
 // Returns 1.
 int ComputeLineOfSight(double jd, const SatVector& position, const SatVector& velocity, GeodeticPoint* site,
                        LookAngles* out);
-// The geocentric Sun (km), magnitude the distance.
-void ComputeSunVector(double jd, SatVector* sun);
+// The geocentric Sun (km), magnitude the distance. Its low-precision theory needs no more
+// than the observer's Delta T of the year's first day.
+void ComputeSunVector(const Observer& observer, double jd, SatVector* sun);
 // 1 when the satellite (km, magnitude set) is in the Earth's umbra; depth (radians, the
 // Earth's semi-diameter less the Sun's less their separation) goes to *depth when given.
 int IsInEarthShadow(const SatVector& satellite, const SatVector& sun, double* depth);

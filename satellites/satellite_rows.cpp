@@ -191,10 +191,10 @@ int CompareSatellitePasses(const SatellitePass& a, const SatellitePass& b) {
     return -1;
 }
 
-double SatelliteElementAge() {
+double SatelliteElementAge(const Observer& observer) {
     const SatellitesAssistantState& s = satellitesAssistant;
     const double jd = DateTimeToJD(s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute, s.formSecond,
-                                   observerLocation.zoneMinutes);
+                                   observer.site.zoneMinutes);
     return jd - s.elements.epochJD;
 }
 
@@ -215,7 +215,7 @@ void DrawSatelliteTlePage(int satellite) {
     // Scaled like the titles beside them, so that "TLE1:" ends before the age at any scale.
     Text("Age Of TLE:", Sx(kAgeTitleX), Sy(24) + Sy(2 * 13) - Sy(4));
     char number[32];
-    FormatFixed(number, SatelliteElementAge(), 1);
+    FormatFixed(number, SatelliteElementAge(CurrentObserver()), 1);
     char text[40];
     std::snprintf(text, sizeof text, "%sd", number);
     Text(text, Sx(kAgeTitleX) + Sx(82), Sy(24) + Sy(2 * 13) - Sy(3));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "astro/observer.h"
 #include "shell/draw_targets.h"
 
 // One row of a result list. Times are Julian days in local time.
@@ -66,5 +67,5 @@ inline constexpr int kLineTitleX = 5;
 inline constexpr int kAgeTitleX = 50;
 void DrawSatelliteTlePage(int satellite);
 // Days from the elements' epoch to the form's time, the form's local time turned into UT
-// by the site's zone offset.
-double SatelliteElementAge();
+// by the observer's zone offset.
+double SatelliteElementAge(const Observer& observer);

@@ -40,7 +40,7 @@ constexpr double kOneMinute = 1.0 / 1440.0;
 constexpr const char* kNotVisibleText = "This satellite is not visible from your location.";
 
 SatellitesAssistantState& S() { return satellitesAssistant; }
-double ZoneDays() { return observerLocation.zoneMinutes / 1440.0; }
+double ZoneDays(const Observer& observer) { return observer.site.zoneMinutes / 1440.0; }
 
 // The "Press any key to stop." box, centred in the view area; returns where the pass
 // finder's progress goes (it draws at x + 70).
@@ -86,31 +86,33 @@ void ReportOutcome(PassOutcome outcome) {
 }
 
 // A row for the pass aos..los (UT) with its highest point; times in local days.
-SatellitePass MakeRow(int satellite, const SatelliteRecord& record, double aos, double los, TleElements* elements) {
+SatellitePass MakeRow(const Observer& observer, int satellite, const SatelliteRecord& record, double aos, double los,
+                      TleElements* elements) {
     SatellitePass row;
     row.satelliteIndex = satellite;
-    row.startJD = aos + ZoneDays();
-    row.endJD = los + ZoneDays();
+    row.startJD = aos + ZoneDays(observer);
+    row.endJD = los + ZoneDays(observer);
     row.eventJD = row.startJD;
     row.durationSeconds = static_cast<std::int32_t>((los - aos) * 86400.0 + 0.5);
     double highest = 0.0;
-    const double culmination = FindPassCulmination(aos, los, elements, &highest);
-    row.maxJD = (std::isfinite(culmination) ? culmination : (aos + los) / 2.0) + ZoneDays();
+    const double culmination = FindPassCulmination(observer, aos, los, elements, &highest);
+    row.maxJD = (std::isfinite(culmination) ? culmination : (aos + los) / 2.0) + ZoneDays(observer);
     if (std::isfinite(highest)) row.maxAltitude = static_cast<std::int32_t>(highest + 0.5);
     std::snprintf(row.name, sizeof row.name, "%.20s", record.name);
     return row;
 }
 
-PassOutcome FindPass(double from, double to, double* aos, double* los, TleElements* elements, double latitude,
-                     int progressX, int progressY) {
-    const PassOutcome outcome = FindSatellitePasses(from, to, aos, los, elements, &latitude, progressX, progressY);
+PassOutcome FindPass(const Observer& observer, double from, double to, double* aos, double* los, TleElements* elements,
+                     double latitude, int progressX, int progressY) {
+    const PassOutcome outcome =
+        FindSatellitePasses(observer, from, to, aos, los, elements, &latitude, progressX, progressY);
     ++satelliteSearchCost.passSearches;
     satelliteSearchCost.evaluations += satelliteSearchContext.evaluations;
     return outcome;
 }
 
-bool InShadowAtBothEnds(double aos, double los, TleElements* elements) {
-    return IsSatelliteEclipsed(aos, elements) && IsSatelliteEclipsed(los, elements);
+bool InShadowAtBothEnds(const Observer& observer, double aos, double los, TleElements* elements) {
+    return IsSatelliteEclipsed(observer, aos, elements) && IsSatelliteEclipsed(observer, los, elements);
 }
 
 // Common set-up of the list views: controls, the header and the rows kept so far.
@@ -132,12 +134,12 @@ void SetUpListView(bool allSatellites) {
 
 // After a search or a kept list: the form's satellite back at the form's time, the
 // selected row and its details.
-void FinishSearch() {
+void FinishSearch(const Observer& observer) {
     SatellitesAssistantState& s = S();
     HideBusy();
     if (s.recordLoaded) {
         currentSatelliteRecord = s.elementRecord;
-        ComputeSatellitePosition(observerLocation, s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute,
+        ComputeSatellitePosition(observer.site, s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute,
                                  s.formSecond, &s.elements);
     }
     ClearSatelliteViewArea();
@@ -145,7 +147,7 @@ void FinishSearch() {
     FillSatelliteResultList(s.listValid);
     if (s.selectedRow >= s.listValid) s.selectedRow = s.listValid > 0 ? 0 : -1;
     SetListSelection(kResultList, s.selectedRow);
-    DrawSatelliteEventDetails(s.selectedRow);
+    DrawSatelliteEventDetails(observer, s.selectedRow);
 }
 
 // The list grows on screen a few times a second while a search runs, a batch of rows at a
@@ -174,12 +176,12 @@ void KeepRow(const SatellitePass& row) {
 }
 
 // The Sun's rise and set (UT Julian days) of the local date holding `jd` (UT).
-void SunDay(double jd, double* rise, double* set) {
+void SunDay(const Observer& observer, double jd, double* rise, double* set) {
     int year = 0, month = 0, day = 0;
-    JDToDate(jd + ZoneDays(), &year, &month, &day, nullptr, nullptr, nullptr);
+    JDToDate(jd + ZoneDays(observer), &year, &month, &day, nullptr, nullptr, nullptr);
     double riseHours = 0.0, transit = 0.0, setHours = 0.0;
-    ComputeSunRiseSet(CurrentObserver(), year, month, day, &riseHours, &transit, &setHours, nullptr);
-    const double midnight = DateTimeToJD(year, month, day, 0, 0, 0, observerLocation.zoneMinutes);
+    ComputeSunRiseSet(observer, year, month, day, &riseHours, &transit, &setHours, nullptr);
+    const double midnight = DateTimeToJD(year, month, day, 0, 0, 0, observer.site.zoneMinutes);
     *rise = midnight + riseHours / 24.0;
     *set = midnight + setHours / 24.0;
 }
@@ -226,32 +228,32 @@ double NextPassSearchStart(double los) {
     return los + kOneMinute;
 }
 
-void SearchSatellitePasses(int satellite) {
+void SearchSatellitePasses(const Observer& observer, int satellite) {
     SatellitesAssistantState& s = S();
     satelliteSearchCost = {};
     SetUpListView(false);
     const auto& table = s.passTable;
     if (s.listValid >= 2 && table[0].satelliteIndex != table[1].satelliteIndex) s.listValid = 0;
     if (s.listValid > 0) {
-        FinishSearch();
+        FinishSearch(observer);
         return;
     }
     s.selectedRow = -1;
     SatelliteRecord record;
     TleElements elements;
     if (!ReadSet(satellite, &record, &elements)) {
-        FinishSearch();
+        FinishSearch(observer);
         return;
     }
     const bool transit = s.transitMode != 0;
     const int minimum = MinimumAltitude(s.elevationChoice);
-    const double latitude = observerLocation.latitude * kDegToRad;
+    const double latitude = observer.site.latitude * kDegToRad;
     const double start = DateTimeToJD(s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute, s.formSecond,
-                                      observerLocation.zoneMinutes);
+                                      observer.site.zoneMinutes);
     int progressX = 0, progressY = 0;
     DrawStopBox(Sx(150), nullptr, &progressX, &progressY);
     SatelliteEventContext context;
-    context.observer = CurrentObserver();
+    context.observer = observer;
     ListBatches batches;
     double t = start;
     bool done = false;
@@ -269,14 +271,14 @@ void SearchSatellitePasses(int satellite) {
         ShowBusy(1);
         double aos = 0.0, los = 0.0;
         const PassOutcome outcome =
-            FindPass(t, t + (transit ? 35.0 : 5.0), &aos, &los, &elements, latitude, progressX, progressY);
+            FindPass(observer, t, t + (transit ? 35.0 : 5.0), &aos, &los, &elements, latitude, progressX, progressY);
         if (outcome != PassOutcome::Found) {
             ReportOutcome(outcome);
             break;
         }
-        SatellitePass row = MakeRow(satellite, record, aos, los, &elements);
+        SatellitePass row = MakeRow(observer, satellite, record, aos, los, &elements);
         t = NextPassSearchStart(los);
-        if (InShadowAtBothEnds(aos, los, &elements)) continue;
+        if (InShadowAtBothEnds(observer, aos, los, &elements)) continue;
         if (!transit) {
             if (row.maxAltitude >= minimum) KeepRow(row);
             else continue;
@@ -291,39 +293,39 @@ void SearchSatellitePasses(int satellite) {
             }
             if (!found) continue;
             s.transitBody = context.transitBody;
-            if (ComputeSatelliteLookAngles(observerLocation, event, &elements) != kSatelliteComputed ||
+            if (ComputeSatelliteLookAngles(observer.site, event, &elements) != kSatelliteComputed ||
                 elements.elevation < minimum)
                 continue;
-            row.eventJD = event + ZoneDays();
+            row.eventJD = event + ZoneDays(observer);
             row.eventAngle = angle;
             KeepRow(row);
             done = true;
         }
         batches.RowsKept();
     }
-    FinishSearch();
+    FinishSearch(observer);
 }
 
-void SearchAllSatellitePasses() {
+void SearchAllSatellitePasses(const Observer& observer) {
     SatellitesAssistantState& s = S();
     satelliteSearchCost = {};
     SetUpListView(true);
     const auto& table = s.passTable;
     if (s.listValid >= 2 && table[0].satelliteIndex == table[1].satelliteIndex) s.listValid = 0;
     if (s.listValid > 0) {
-        FinishSearch();
+        FinishSearch(observer);
         return;
     }
     s.selectedRow = -1;
     const bool flare = s.flareMode != 0;
     const int limit = flare ? 3 : 5;
     const int minimum = MinimumAltitude(s.elevationChoice);
-    const double latitude = observerLocation.latitude * kDegToRad;
+    const double latitude = observer.site.latitude * kDegToRad;
     const double start = DateTimeToJD(s.formYear, s.formMonth, s.formDay, 0, 0, 0, 0);
     const double end = start + 1.3;
     const int count = GetSatelliteCount();
     SatelliteEventContext context;
-    context.observer = CurrentObserver();
+    context.observer = observer;
     context.flareMode = 1;
     bool stopped = false;
     int searched = 0;
@@ -342,30 +344,31 @@ void SearchAllSatellitePasses() {
         while (true) {
             ShowBusy(1);
             double aos = 0.0, los = 0.0;
-            const PassOutcome outcome = FindPass(t, end, &aos, &los, &elements, latitude, progressX, progressY);
+            const PassOutcome outcome =
+                FindPass(observer, t, end, &aos, &los, &elements, latitude, progressX, progressY);
             if (outcome == PassOutcome::Stopped || (outcome == PassOutcome::Found && IsNavKeyDown())) {
                 stopped = true;
                 break;
             }
             if (outcome != PassOutcome::Found) break;
-            SatellitePass row = MakeRow(n, record, aos, los, &elements);
+            SatellitePass row = MakeRow(observer, n, record, aos, los, &elements);
             t = NextPassSearchStart(los);
             bool keep = row.maxAltitude >= minimum;
             if (flare) {
                 keep = false;
                 SunDays days;
-                SunDay(aos, &days.rise[0], &days.set[0]);
-                SunDay(aos + 1.0, &days.rise[1], &days.set[1]);
+                SunDay(observer, aos, &days.rise[0], &days.set[0]);
+                SunDay(observer, aos + 1.0, &days.rise[1], &days.set[1]);
                 const bool daylight = PassInDaylight(aos, los, days, &t);
                 double event = 0.0, angle = 0.0;
                 if (!daylight && RefineSatelliteEvent(context, aos, &elements, &event, &angle)) {
-                    if (!InDaylight(event, days) && !IsSatelliteEclipsed(event, &elements) &&
-                        ComputeSatelliteLookAngles(observerLocation, event, &elements) == kSatelliteComputed) {
+                    if (!InDaylight(event, days) && !IsSatelliteEclipsed(observer, event, &elements) &&
+                        ComputeSatelliteLookAngles(observer.site, event, &elements) == kSatelliteComputed) {
                         const double altitude = elements.elevation + 0.5;
                         if (altitude >= minimum) {
                             keep = true;
                             row.maxAltitude = static_cast<std::int32_t>(altitude);
-                            row.eventJD = event + ZoneDays();
+                            row.eventJD = event + ZoneDays(observer);
                             row.eventAngle = angle;
                             row.magnitude = FlareMagnitude(angle);
                         }
@@ -383,8 +386,8 @@ void SearchAllSatellitePasses() {
         // A satellite's rows are one batch.
         if (kept > 0) batches.RowsKept();
     }
-    FinishSearch();
+    FinishSearch(observer);
     // After "Computation can take several minutes" an empty list must not look like a
     // search that never ran.
-    if (flare && !stopped && s.listValid == 0) ShowMessage(NoFlareText(searched, end + ZoneDays()).c_str(), "");
+    if (flare && !stopped && s.listValid == 0) ShowMessage(NoFlareText(searched, end + ZoneDays(observer)).c_str(), "");
 }

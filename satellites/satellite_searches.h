@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "astro/observer.h"
 #include "satellites/satellite_rows.h"
 #include "satellites/two_line_elements.h"
 
@@ -37,15 +38,16 @@ std::string NoFlareText(int searched, double endLocalJD);
 // so that no pass between two listed ones is lost.
 double NextPassSearchStart(double los);
 
-// Pass and Transit views: the search for the current satellite from the form's time, at
+// Pass and Transit views: the search for the current satellite from the form's time, seen
+// from the observer's site, at
 // most 30 rows over 30 days (Transit: the first transit, then stop). An orbit that cannot
 // rise, and a deep-space, invalid or decayed set, give their message and no row.
-void SearchSatellitePasses(int satellite);
+void SearchSatellitePasses(const Observer& observer, int satellite);
 // Next and Flare views: every satellite of the database (by its name) from 0h UT of the
 // form's date over 1.3 days, at most 5 passes (3 flares) a satellite and 30 rows, sorted.
 // Sets that cannot be searched are skipped silently; a Flare search that finds nothing says
 // so (NoFlareText), unless a held key stopped it.
-void SearchAllSatellitePasses();
+void SearchAllSatellitePasses(const Observer& observer);
 
 // What the last search cost: pass searches made and the elevations they computed.
 struct SatelliteSearchCost {

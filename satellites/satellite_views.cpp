@@ -56,7 +56,7 @@ constexpr int kBottomRows = 40;  // design height of the two control rows at the
 constexpr int kClockRow = 20;    // design height of the clock row alone (the Globe view's bottom)
 
 SatellitesAssistantState& S() { return satellitesAssistant; }
-double ZoneDays() { return observerLocation.zoneMinutes / 1440.0; }
+double ZoneDays(const Observer& observer) { return observer.site.zoneMinutes / 1440.0; }
 
 int ClientHeight() {
     const platform::Window w = GetActiveForm();
@@ -75,11 +75,11 @@ void SetFormTime(double localJD) {
 }
 
 // The current satellite at the form's time, through the record the geometry converts.
-int ComputeFormPosition() {
+int ComputeFormPosition(const Observer& observer) {
     SatellitesAssistantState& s = S();
     if (!s.recordLoaded) return kSatelliteInvalid;
     currentSatelliteRecord = s.elementRecord;
-    return ComputeSatellitePosition(observerLocation, s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute,
+    return ComputeSatellitePosition(observer.site, s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute,
                                     s.formSecond, &s.elements);
 }
 
@@ -185,7 +185,7 @@ int FlareIntensity(double angleDegrees) {
     return ((-14 - static_cast<int>(std::trunc(-10.0 * angleDegrees))) * 2) / 3;
 }
 
-int SatelliteEventDetailLines(int row, std::string lines[3]) {
+int SatelliteEventDetailLines(const Observer& observer, int row, std::string lines[3]) {
     const SatellitesAssistantState& s = S();
     if (row < 0 || row >= s.listValid || row >= static_cast<int>(s.passTable.size())) return 0;
     const SatellitePass& pass = s.passTable[static_cast<std::size_t>(row)];
@@ -193,17 +193,17 @@ int SatelliteEventDetailLines(int row, std::string lines[3]) {
     if (!GetSatelliteData(pass.satelliteIndex, &record)) return 0;
     TleElements elements;
     ConvertTleElements(record, &elements);
-    const double zone = ZoneDays();
+    const double zone = ZoneDays(observer);
     if (s.viewMode == kFlare || s.viewMode == kTransit) {
         const double event = pass.eventJD - zone;
         SatelliteEventContext context;
-        context.observer = CurrentObserver();
+        context.observer = observer;
         context.flareMode = s.viewMode == kFlare ? 1 : 0;
         context.transitBody = s.transitBody;
         context.elements = &elements;
         const double angle = SatelliteEventAngle(context, event) * kRadToDeg;
         if (!std::isfinite(angle) ||
-            ComputeSatelliteLookAngles(observerLocation, event, &elements) != kSatelliteComputed)
+            ComputeSatelliteLookAngles(observer.site, event, &elements) != kSatelliteComputed)
             return 0;
         char text[80], number[32];
         if (s.viewMode == kFlare) {
@@ -221,7 +221,7 @@ int SatelliteEventDetailLines(int row, std::string lines[3]) {
     const double instants[3] = {pass.startJD, CulminationOf(pass), pass.endJD};
     const char* const labels[3] = {"AOS", "Max", "LOS"};
     for (int i = 0; i < 3; ++i) {
-        ComputeSatelliteLookAngles(observerLocation, instants[i] - zone, &elements);
+        ComputeSatelliteLookAngles(observer.site, instants[i] - zone, &elements);
         int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
         JDToDate(instants[i], &year, &month, &day, &hour, &minute, &second);
         char text[96];
@@ -233,11 +233,11 @@ int SatelliteEventDetailLines(int row, std::string lines[3]) {
     return 3;
 }
 
-void DrawSatelliteEventDetails(int row) {
+void DrawSatelliteEventDetails(const Observer& observer, int row) {
     SatellitesAssistantState& s = S();
     if (row < 0 || row >= s.listValid) return;
     std::string lines[3];
-    if (SatelliteEventDetailLines(row, lines) == 0) return;
+    if (SatelliteEventDetailLines(observer, row, lines) == 0) return;
     const int lineHeight = Sy(13);
     const int bottom = ClientHeight() - Sy(kBottomRows);
     const Bounds band{Sx(2), bottom - 3 * lineHeight, ClientWidth() - Sx(4), 3 * lineHeight};
@@ -266,17 +266,16 @@ int SkyTrackSpan(int stepChoice, int span, double periodMinutes) {
     return span < 0 ? static_cast<int>(periodMinutes) : span;
 }
 
-int BuildSatelliteSkyRecords(int satellite, int spanMinutes) {
+int BuildSatelliteSkyRecords(const Observer& observer, int satellite, int spanMinutes) {
     SatellitesAssistantState& s = S();
     s.tapItems.assign(kSkyRecords, SelectionRecord{});
     s.tapCount = 0;
-    if (ComputeFormPosition() != kSatelliteComputed) return 0;
+    if (ComputeFormPosition(observer) != kSatelliteComputed) return 0;
     const int span = SkyTrackSpan(StepChoice(), spanMinutes, s.elements.period);
     const double step = span / 1440.0 / 39.0;
     {
         // The Sun and the Moon as seen from the site, whatever the user's coordinate mode.
         ::BodyRecord sun{}, moon{};
-        const Observer observer = CurrentObserver();
         const double deltaT = ObserverDeltaT(observer, s.formYear, s.formMonth, s.formDay);
         ComputePlanetAt(observer.site, deltaT, kModeTopocentric, &sun, kBodySun, s.formYear, s.formMonth, s.formDay,
                         s.formHour, s.formMinute, s.formSecond);
@@ -300,7 +299,7 @@ int BuildSatelliteSkyRecords(int satellite, int spanMinutes) {
         std::snprintf(label, sizeof label, "%d %02d:%02d:%02d", day, hour, minute, second);
         std::snprintf(r.label, sizeof r.label, "%.14s", label);
         currentSatelliteRecord = s.elementRecord;
-        if (ComputeSatellitePosition(observerLocation, year, month, day, hour, minute, second, &track) !=
+        if (ComputeSatellitePosition(observer.site, year, month, day, hour, minute, second, &track) !=
             kSatelliteComputed) {
             r.offChart = 1;
             continue;
@@ -309,7 +308,7 @@ int BuildSatelliteSkyRecords(int satellite, int spanMinutes) {
         r.declination = static_cast<float>(track.declination);
     }
     HideBusy();
-    ComputeFormPosition();
+    ComputeFormPosition(observer);
     s.tapCount = kSkyRecords;
     s.skyAzimuth = s.skyAltitude = 0.0f;
     return 1;
@@ -317,6 +316,7 @@ int BuildSatelliteSkyRecords(int satellite, int spanMinutes) {
 
 void DrawSatelliteSkyView(int satellite, double jd, int spanMinutes) {
     SatellitesAssistantState& s = S();
+    const Observer observer = CurrentObserver();
     if (s.viewMode != kSkyView) {
         s.viewMode = kSkyView;
         FreeSatelliteViewWindows();
@@ -326,7 +326,7 @@ void DrawSatelliteSkyView(int satellite, double jd, int spanMinutes) {
                           {kStepPopup, kSatellitePopup, kNow, kDate, kTime, kFovPopup, kClockPopup});
     SetPopupList(kViewPopup, kViewList, kSkyView);
     SetPopupList(kFovPopup, kFovList, s.fovChoice);
-    SetFormTime(jd + ZoneDays());
+    SetFormTime(jd + ZoneDays(observer));
     ShowSatelliteFormTime();
     if (preferences.word[pref::stellarCatalogChoice] != 0) SelectStarCatalogLevel(kStarLookupChart);
     ChartComputeLimitingMagnitude();
@@ -338,8 +338,8 @@ void DrawSatelliteSkyView(int satellite, double jd, int spanMinutes) {
     s.viewRect = Bounds{0, top, ClientWidth(), std::max(1, ClientHeight() - Sy(kBottomRows) - top)};
     if (s.tapCount == 0 || static_cast<int>(s.tapItems.size()) != kSkyRecords) {
         FillRectangle(s.viewRect);
-        if (!BuildSatelliteSkyRecords(satellite, spanMinutes)) {
-            DrawStatusInView(ComputeFormPosition());
+        if (!BuildSatelliteSkyRecords(observer, satellite, spanMinutes)) {
+            DrawStatusInView(ComputeFormPosition(observer));
             return;
         }
     }
@@ -459,7 +459,7 @@ void DrawGlobeSymbolAndTexts(int x, int y);
 
 }  // namespace
 
-int DrawGlobeTrack() {
+int DrawGlobeTrack(const Observer& observer) {
     SatellitesAssistantState& s = S();
     if (s.viewOffscreen) DeleteOffscreen(s.viewOffscreen);
     s.viewOffscreen = nullptr;
@@ -471,22 +471,23 @@ int DrawGlobeTrack() {
                     s.globeLongitude, 0, s.globeLatitude, s.globeRadius, 0, limb);
     if (!s.recordLoaded || s.elements.period <= 0.0) return 0;
     const double start = DateTimeToJD(s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute, s.formSecond,
-                                      observerLocation.zoneMinutes);
+                                      observer.site.zoneMinutes);
     TleElements track = s.elements;
     const platform::Color previous = SetForeColor(platform::Rgb(255, 0, 0));
     int drawn = DrawTrackDirection(start, -1, s.elements.period, &track);
     drawn += DrawTrackDirection(start, +1, s.elements.period, &track);
     SetForeColor(previous);
-    ComputeFormPosition();
+    ComputeFormPosition(observer);
     return drawn;
 }
 
 void DrawSatelliteGlobeView() {
     SatellitesAssistantState& s = S();
+    const Observer observer = CurrentObserver();
     if (s.recordLoaded) SetPopupLabel(kSatellitePopup, s.elementRecord.name);
     SetPopupList(kClockPopup, kClockList, s.clockChoice);
     SetPopupList(kViewPopup, kViewList, s.viewMode);
-    const int status = ComputeFormPosition();
+    const int status = ComputeFormPosition(observer);
     if (status != kSatelliteComputed) {
         ClearSatelliteViewArea();
         if (s.recordLoaded) DrawStatusInView(status);
@@ -505,7 +506,7 @@ void DrawSatelliteGlobeView() {
         ShowSatelliteFormTime();
         s.globeLongitude = static_cast<int>(s.elements.subLongitude);
         s.globeLatitude = static_cast<int>(s.elements.subLatitude);
-        DrawGlobeTrack();
+        DrawGlobeTrack(observer);
         visible = ProjectSpherePoint(&x, &y, GlobeCentreX(), GlobeCentreY(), s.elements.subLongitude,
                                      s.elements.subLatitude) != 0;
     }
@@ -514,9 +515,10 @@ void DrawSatelliteGlobeView() {
 
 void RedrawSatelliteGlobe() {
     SatellitesAssistantState& s = S();
-    if (ComputeFormPosition() != kSatelliteComputed) return;
+    const Observer observer = CurrentObserver();
+    if (ComputeFormPosition(observer) != kSatelliteComputed) return;
     ClearSatelliteViewArea();
-    DrawGlobeTrack();
+    DrawGlobeTrack(observer);
     s.passesValid = 1;
     int x = 0, y = 0;
     if (ProjectSpherePoint(&x, &y, GlobeCentreX(), GlobeCentreY(), s.elements.subLongitude, s.elements.subLatitude))

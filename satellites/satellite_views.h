@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "astro/observer.h"
 #include "shell/draw_targets.h"
 #include "sky/engine/sky_view.h"
 
@@ -16,13 +17,13 @@ extern int satelliteLayoutOffset;
 // (DrawSatellitePassRow) in the other views.
 void DrawPassRow(int row, Bounds rect, int selected);
 // The details band of row `row` of the result list; -1 draws nothing.
-void DrawSatelliteEventDetails(int row);
+void DrawSatelliteEventDetails(const Observer& observer, int row);
 
 // The three lines of the details band of a row, the lowest first: for a flare or a transit
 // the intensity or the angle, the altitude and the azimuth at the event; otherwise the
 // rise ("AOS"), the middle ("Max") and the set ("LOS") with azimuth and, above 1 degree,
 // altitude. 0 when the row or its satellite is missing.
-int SatelliteEventDetailLines(int row, std::string lines[3]);
+int SatelliteEventDetailLines(const Observer& observer, int row, std::string lines[3]);
 // "N", "NE", ... "NW", "N" for trunc(trunc(azimuth + 0.5) / 45).
 const char* CompassPoint(double azimuthDegrees);
 // The details band's flare intensity: ((-14 - trunc(-10 a)) x 2) / 3, truncated.
@@ -35,7 +36,8 @@ void DrawSatelliteSkyView(int satellite, double jd, int spanMinutes);
 // Builds the Sky View's 40 records for the form's time (no drawing): the Sun, the Moon and
 // 38 track points `spanMinutes` apart over the span. 1 built; 0 when the satellite has no
 // position (its message is then the caller's).
-int BuildSatelliteSkyRecords(int satellite, int spanMinutes);
+// The site and its Delta T are the observer's.
+int BuildSatelliteSkyRecords(const Observer& observer, int satellite, int spanMinutes);
 // Minutes the Sky View's track covers for the step choice (0 "Auto" takes `span`, one
 // orbit when negative).
 int SkyTrackSpan(int stepChoice, int span, double periodMinutes);
@@ -45,7 +47,7 @@ int SkyTrackSpan(int stepChoice, int span, double periodMinutes);
 void DrawSatelliteGlobeView();
 // The globe and the ground track at the form's time around the stored centre. Returns the
 // number of track points drawn.
-int DrawGlobeTrack();
+int DrawGlobeTrack(const Observer& observer);
 
 // The sky direction of the point (x, y) of the Sky View last drawn, into the form's centre.
 void CentreSkyViewOn(int x, int y);

@@ -210,20 +210,20 @@ void RefreshSatellitesAssistant(int satellite) {
         break;
     case kSkyView:
         ShowControls({}, {kClockPopup});
-        s.formJD = FormJD(observerLocation.zoneMinutes);
+        s.formJD = FormJD(CurrentObserver().site.zoneMinutes);
         DrawSatelliteSkyView(satellite, s.formJD, s.trackSpan);
         break;
     case kPass:
     case kTransit:
         s.flareMode = 0;
         s.transitMode = s.viewMode == kTransit ? 1 : 0;
-        SearchSatellitePasses(satellite);
+        SearchSatellitePasses(CurrentObserver(), satellite);
         break;
     case kNext:
     case kFlare:
         s.transitMode = 0;
         s.flareMode = s.viewMode == kFlare ? 1 : 0;
-        SearchAllSatellitePasses();
+        SearchAllSatellitePasses(CurrentObserver());
         break;
     case kData:
         DrawSatelliteTlePage(satellite);
@@ -286,7 +286,7 @@ void EditFormTime() {
         s.listValid = s.passesValid = s.tapCount = 0;
         FreeSavedScreen();
         if (Shown()) EraseWindow(formWindow_);
-        s.formJD = FormJD(observerLocation.zoneMinutes);
+        s.formJD = FormJD(CurrentObserver().site.zoneMinutes);
         RefreshSatellitesAssistant(s.currentSatellite);
     }
     StartClock();
@@ -330,7 +330,7 @@ void ShowRowInSky() {
         LoadCurrentSatellite();
     }
     SetPopupList(kSatellitePopup, kSatelliteList, s.currentSatellite);
-    const double offset = observerLocation.zoneMinutes / 1440.0;
+    const double offset = CurrentObserver().site.zoneMinutes / 1440.0;
     if (s.viewMode == kPass || s.viewMode == kNext) {
         s.formJD = row.startJD - offset;
         s.trackSpan = (row.durationSeconds + 30) / 60;
@@ -398,7 +398,7 @@ int SatellitesAssistantCommand(int id) {
         ShowFormTime();
         s.listValid = s.passesValid = s.tapCount = 0;
         s.skyAzimuth = s.skyAltitude = 0.0f;
-        s.formJD = FormJD(observerLocation.zoneMinutes);
+        s.formJD = FormJD(CurrentObserver().site.zoneMinutes);
         RefreshSatellitesAssistant(s.currentSatellite);
         return 1;
     case kClockList: {
@@ -415,7 +415,7 @@ int SatellitesAssistantCommand(int id) {
         s.selectedRow = GetListSelection(kResultList);
         // The tap erased the window: the titles go back over their columns.
         DrawSatelliteListHeader();
-        DrawSatelliteEventDetails(s.selectedRow);
+        DrawSatelliteEventDetails(CurrentObserver(), s.selectedRow);
         return 1;
     case kShowInSky: ShowRowInSky(); return 1;
     case kFovList: {
@@ -496,7 +496,7 @@ int PaintSatellitesAssistant() {
         if (Shown()) EraseWindow(formWindow_);
         DrawSatelliteDataPage(s.currentSatellite);
     } else if (s.viewMode == kSkyView) {
-        s.formJD = FormJD(observerLocation.zoneMinutes);
+        s.formJD = FormJD(CurrentObserver().site.zoneMinutes);
         s.tapCount = 0;
         s.trackSpan = 10;
         DrawSatelliteSkyView(s.currentSatellite, s.formJD, s.trackSpan);

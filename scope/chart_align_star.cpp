@@ -64,7 +64,7 @@ int AddChartObjectAsAlignStar(const ObjectRef* object) {
     const AlignStar record = ChartObjectAlignStar(*object, &read);
     // A failed read was told by the mount's driver: no star at a place the mount never gave.
     if (!read) return 0;
-    if (!SelectNStarFromChart(record, record.measuredAxis1, record.measuredAxis2)) return 0;
+    if (!SelectNStarFromChart(CurrentObserver(), record, record.measuredAxis1, record.measuredAxis2)) return 0;
     AlignStar table[kNStarTableSize];
     const int count = LoadNStarTable(table);
     const int fitted = ComputePointingCorrection(1, table, count, twoStar.timeText, twoStar.first, twoStar.second);

@@ -47,17 +47,19 @@ bool ChartFollowsMount() { return links.chartFollowsMount && links.chartFollowsM
 
 struct ClockNow {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    Observer observer;  // the site the clock is read at
     // The local clock time as an angle, degrees (hours × 15).
     double TimeDeg() const { return (hour + minute / 60.0 + second / 3600.0) * 15.0; }
     double SiderealHours() const {
-        return LocalSiderealTime(year, month, day, hour, minute, second, observerLocation.longitude,
-                                 observerLocation.zoneMinutes);
+        return LocalSiderealTime(year, month, day, hour, minute, second, observer.site.longitude,
+                                 observer.site.zoneMinutes);
     }
 };
 
 ClockNow Now() {
     ClockNow t;
     GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
+    t.observer = CurrentObserver();
     return t;
 }
 
@@ -101,8 +103,8 @@ void CorrectByPointingModel(const ClockNow& now, double azimuth, double altitude
     if (ApplyPointingModel(&az, &alt) != 0) return;
     const double lst = now.SiderealHours();
     double ra0 = 0.0, dec0 = 0.0, ra1 = 0.0, dec1 = 0.0;
-    HorizontalToEquatorial(CurrentObserver(), lst, azimuth * kDegToRadRounded, altitude * kDegToRadRounded, &ra0, &dec0);
-    HorizontalToEquatorial(CurrentObserver(), lst, az * kDegToRadRounded, alt * kDegToRadRounded, &ra1, &dec1);
+    HorizontalToEquatorial(now.observer, lst, azimuth * kDegToRadRounded, altitude * kDegToRadRounded, &ra0, &dec0);
+    HorizontalToEquatorial(now.observer, lst, az * kDegToRadRounded, alt * kDegToRadRounded, &ra1, &dec1);
     *raHours += std::remainder(ra1 - ra0, 24.0);
     *decDeg += dec1 - dec0;
 }
@@ -230,7 +232,7 @@ void ScopeGoto(double raHours, double decDeg, int mode) {
     double targetDec = std::nan("");
     double altitude = std::nan("");
     double azimuth = std::nan("");
-    const Observer observer = CurrentObserver();
+    const Observer& observer = now.observer;
     ComputeApparentPosition(observer,
                             MakeInstant(observer, now.year, now.month, now.day, now.hour, now.minute, now.second),
                             raHours, decDeg, mode, &targetRa, &targetDec, &altitude, &azimuth);

@@ -182,7 +182,7 @@ void TakePickedStar() {
         templ.objectNumber = static_cast<std::int32_t>(o.number);
         if (templ.catalogCode < kCatalogUser) FormatDesignation(templ.name, 10, templ.catalogCode, o.number);
     }
-    SelectNStarFromChart(templ, measured1, measured2);
+    SelectNStarFromChart(CurrentObserver(), templ, measured1, measured2);
 }
 
 // ---- Sync, Calc ---------------------------------------------------------------------------
@@ -211,7 +211,7 @@ void SyncSelectedStar() {
         if (!TypedAxis(kTrueDec, IsAltAzMount() ? "altitude" : "declination", &second)) return;
         if (!IsAltAzMount()) first *= 15.0;
     }
-    if (!SyncNStarRecord(row, first, second)) return;
+    if (!SyncNStarRecord(CurrentObserver(), row, first, second)) return;
     ShowSelectedRecord();
     ShowMeanError();
 }

@@ -22,11 +22,11 @@ bool ExternalMethod() { return preferences.word[pref::alignMethod] == 1; }
 
 // The moment of a reading: the device clock as degrees (hours × 15) and the local sidereal
 // time at the site.
-void StampNStarTime(AlignStar& record) {
+void StampNStarTime(const Observer& observer, AlignStar& record) {
     int y, mo, d, h, mi, s;
     GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
     record.time = (s / 3600.0 + mi / 60.0 + h) * 15.0;
-    record.siderealTime = LocalSiderealTime(y, mo, d, h, mi, s, observerLocation.longitude, observerLocation.zoneMinutes);
+    record.siderealTime = LocalSiderealTime(y, mo, d, h, mi, s, observer.site.longitude, observer.site.zoneMinutes);
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ bool NStarPositionHeld(double raDeg, double decDeg) {
     return false;
 }
 
-bool ExpectNStarAxes(AlignStar& record) {
+bool ExpectNStarAxes(const Observer& observer, AlignStar& record) {
     double first = record.ra, second = record.dec;
     if (!ExternalMethod()) {
         if (!IsAligned()) {
@@ -62,7 +62,7 @@ bool ExpectNStarAxes(AlignStar& record) {
         first = record.modelAxis1 * kRadToDeg;
         second = record.modelAxis2 * kRadToDeg;
     } else if (IsAltAzMount()) {
-        const double lat = observerLocation.latitude;
+        const double lat = observer.site.latitude;
         first = ComputeAzimuth(record.siderealTime, record.ra / 15.0, record.dec, lat);
         second = ComputeAltitude(record.siderealTime, record.ra / 15.0, record.dec, lat);
     }
@@ -77,7 +77,7 @@ bool RefuseFullNStarTable() {
     return true;
 }
 
-int SelectNStarFromChart(const AlignStar& templ, double measured1, double measured2) {
+int SelectNStarFromChart(const Observer& observer, const AlignStar& templ, double measured1, double measured2) {
     if (RefuseFullNStarTable()) return 0;
     if (NStarPositionHeld(templ.ra, templ.dec)) {
         ShowMessage("There is already a star selected at this position", "");
@@ -91,8 +91,8 @@ int SelectNStarFromChart(const AlignStar& templ, double measured1, double measur
     std::snprintf(record.name, 10, "%.9s", templ.name);
     record.measuredAxis1 = measured1;
     record.measuredAxis2 = measured2;
-    StampNStarTime(record);
-    if (!ExpectNStarAxes(record)) return 0;
+    StampNStarTime(observer, record);
+    if (!ExpectNStarAxes(observer, record)) return 0;
     if (!WriteNStarRecord(nStarCount, record)) return 0;
     nStarSelectedRow = nStarCount;
     ++nStarCount;
@@ -115,13 +115,13 @@ bool CanSyncNStarRecord(int row) {
     return true;
 }
 
-int SyncNStarRecord(int row, double measured1, double measured2) {
+int SyncNStarRecord(const Observer& observer, int row, double measured1, double measured2) {
     AlignStar record;
     if (!CanSyncNStarRecord(row) || !ReadNStarRecord(row, &record)) return 0;
-    StampNStarTime(record);
+    StampNStarTime(observer, record);
     record.measuredAxis1 = measured1;
     record.measuredAxis2 = measured2;
-    if (!ExpectNStarAxes(record)) return 0;
+    if (!ExpectNStarAxes(observer, record)) return 0;
     return WriteNStarRecord(row, record) ? 1 : 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "astro/angle_text.h"
 #include "astro/apparent_place.h"
+#include "astro/observer.h"
 #include "astro/time_scales.h"
 #include "catalog/object_selection.h"
 #include "catalog/records.h"
@@ -140,11 +141,10 @@ void DrawFinderReticle(int cx, int cy, int r) {
     SetTextColor(text);
 }
 
-// Polaris's apparent right ascension (hours) at a local moment.
-double PolarisRa(int year, int month, int day, int hour, int minute) {
-    const int zone = observerLocation.zoneMinutes;
+// Polaris's apparent right ascension (hours) at an instant.
+double PolarisRa(const Instant& instant) {
     // The apparent place wants terrestrial time.
-    const double jd = DateTimeToJD(year, month, day, hour, minute, 0, zone) + GetDeltaT(year, month, day) / 86400.0;
+    const double jd = instant.jdTt;
     SolarSystemBody earth{};
     SetBody(0, kEarth, "Earth", &earth);
     double ra = 0, dec = 0;
@@ -160,13 +160,14 @@ void DrawPolarFinder() {
     const PolarAssistantState& s = polarAssistant;
     int year = s.year, month = s.month, day = s.day, hour = s.hour, minute = s.minute;
     const platform::Color text = SetTextColor(Night() ? ReticleColour() : GetForeColor());
+    const Observer observer = CurrentObserver();
     for (int i = 0; i < count; ++i) {
         const int top = Sy(24) + (i / 2) * (2 * r + Sy(14));
         const int cx = (i % 2) * 2 * r + r;
         const int cy = top + Sy(14) + r;
-        const double ra = PolarisRa(year, month, day, hour, minute);
-        const double lst = LocalSiderealTime(year, month, day, hour, minute, 0, observerLocation.longitude,
-                                             observerLocation.zoneMinutes);
+        const double ra = PolarisRa(MakeInstant(observer, year, month, day, hour, minute));
+        const double lst = LocalSiderealTime(year, month, day, hour, minute, 0, observer.site.longitude,
+                                             observer.site.zoneMinutes);
         const PolarFinderMark m = PlacePolaris(lst - ra, ra, r, Sx(3), cx, cy);
         char label[24];
         std::snprintf(label, sizeof label, "%02dh%02d", hour, minute);
@@ -290,7 +291,7 @@ void ShowHelp() {
 
 DriftInput ReadDriftInput() {
     const PolarAssistantState& s = polarAssistant;
-    const ObserverLocation& site = observerLocation;
+    const ObserverLocation site = CurrentObserver().site;
     DriftInput in;
     in.latitude = site.latitude * kDegToRad;
     in.longitude = site.longitude * kDegToRad;

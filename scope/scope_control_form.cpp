@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "astro/angle_text.h"
+#include "astro/observer.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
 #include "core/observing_time.h"
@@ -359,10 +360,10 @@ void DrawScopePosition(int bitmapId, double raHours, double decDeg) {
     int year, month, day, hour, minute, second;
     GetLocalDateTime(&year, &month, &day, &hour, &minute, &second);
     SetObservingDateTime(year, month, day, hour, minute, second);
-    const double lst = LocalSiderealTime(year, month, day, hour, minute, second, observerLocation.longitude,
-                                         observerLocation.zoneMinutes);
-    const double az = ComputeAzimuth(lst, raHours, decDeg, observerLocation.latitude);
-    const double alt = ComputeAltitude(lst, raHours, decDeg, observerLocation.latitude);
+    const ObserverLocation site = CurrentObserver().site;
+    const double lst = LocalSiderealTime(year, month, day, hour, minute, second, site.longitude, site.zoneMinutes);
+    const double az = ComputeAzimuth(lst, raHours, decDeg, site.latitude);
+    const double alt = ComputeAltitude(lst, raHours, decDeg, site.latitude);
 
     s.panel = Scaled(kPanelDesign);
     const platform::Color previousFore = SetForeColor(GetBackColor());

@@ -31,10 +31,10 @@ void DeviceTimeText(char* out, std::size_t size) {
     std::snprintf(out, size, "%02d:%02d:%02d", h, mi, s);
 }
 
-double DeviceJulianDay() {
+double DeviceJulianDay(const Observer& observer) {
     int y, mo, d, h, mi, s;
     GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-    return DateTimeToJD(y, mo, d, h, mi, s, observerLocation.zoneMinutes);
+    return DateTimeToJD(y, mo, d, h, mi, s, observer.site.zoneMinutes);
 }
 
 // Every number of a saved star is one the solver can use.
@@ -46,7 +46,7 @@ bool FiniteStar(const AlignStar& s) {
 
 }  // namespace
 
-int TwoStarRead(int which, const char* axis1Text, const char* axis2Text) {
+int TwoStarRead(const Observer& observer, int which, const char* axis1Text, const char* axis2Text) {
     const int mountType = preferences.word[pref::mountType];
     if (mountType < 0 || mountType > 2) {
         ShowMessage("Please select scope output type (EQ, AZ, Encoder)", "");
@@ -67,9 +67,10 @@ int TwoStarRead(int which, const char* axis1Text, const char* axis2Text) {
         star.axis1 = altAz ? DmsStrToDeg(axis1Text) : HmsStrToHours(axis1Text) * 15.0;
         star.axis2 = DmsStrToDeg(axis2Text);
     } else if (altAz) {
-        const double lst = LocalSiderealTime(y, mo, d, h, mi, s, observerLocation.longitude, observerLocation.zoneMinutes);
-        star.axis1 = ComputeAzimuth(lst, star.ra / 15.0, star.dec, observerLocation.latitude);
-        star.axis2 = ComputeAltitude(lst, star.ra / 15.0, star.dec, observerLocation.latitude);
+        const ObserverLocation& site = observer.site;
+        const double lst = LocalSiderealTime(y, mo, d, h, mi, s, site.longitude, site.zoneMinutes);
+        star.axis1 = ComputeAzimuth(lst, star.ra / 15.0, star.dec, site.latitude);
+        star.axis2 = ComputeAltitude(lst, star.ra / 15.0, star.dec, site.latitude);
     } else {
         star.axis1 = star.ra;
         star.axis2 = star.dec;
@@ -91,12 +92,12 @@ void ReadTwoStarFields(const char* timeText, const TwoStarFieldTexts& first, con
     }
 }
 
-int ComputeTwoStarAlignment() {
+int ComputeTwoStarAlignment(const Observer& observer) {
     if (!SolveTwoStarMatrix(twoStar.timeText, twoStar.first, twoStar.second)) {
         ShowMessage("Fail to compute align matrix", "Please verify inputs.");
         return 0;
     }
-    StoreSavedAlignment(DeviceJulianDay(), twoStar.first, twoStar.second);
+    StoreSavedAlignment(DeviceJulianDay(observer), twoStar.first, twoStar.second);
     AfterSettingsHook();
     return 1;
 }
@@ -129,12 +130,12 @@ int RecomputeAlignMatrix() {
     return solved;
 }
 
-int OfferLastAlignment() {
+int OfferLastAlignment(const Observer& observer) {
     if (offerMade || IsAligned()) return 0;
     AlignStar a, b;
     const double saved = LoadSavedAlignment(&a, &b);
     // Not a number, or a star of the saved pair that is not whole, is no alignment to offer.
-    if (!(saved > 0.0) || !(DeviceJulianDay() - saved < 0.5) || !FiniteStar(a) || !FiniteStar(b)) return 0;
+    if (!(saved > 0.0) || !(DeviceJulianDay(observer) - saved < 0.5) || !FiniteStar(a) || !FiniteStar(b)) return 0;
     offerMade = true;
     if (AskYesNo("Would you want to restore your last alignment?", "") == 0) {
         RecomputeAlignMatrix();
@@ -149,13 +150,13 @@ int OfferLastAlignment() {
 
 void ResetLastAlignmentOffer() { offerMade = false; }
 
-int KeepAlignmentCandidates(double lowAlt, double highAlt, const double* referenceAzimuth, int* keepPos) {
+int KeepAlignmentCandidates(const Observer& observer, double lowAlt, double highAlt, const double* referenceAzimuth, int* keepPos) {
     if (!selectionList.records || selectionList.recordCount <= 0) return 0;
     const int kept = keepPos ? *keepPos : -1;
     int y, mo, d, h, mi, s;
     GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-    const double lst = LocalSiderealTime(y, mo, d, h, mi, s, observerLocation.longitude, observerLocation.zoneMinutes);
-    const double lat = observerLocation.latitude;
+    const double lst = LocalSiderealTime(y, mo, d, h, mi, s, observer.site.longitude, observer.site.zoneMinutes);
+    const double lat = observer.site.latitude;
     for (int pos = selectionList.recordCount - 1; pos >= 0; --pos) {
         const SelectionRecord& r = selectionList.records[pos];
         if (pos == kept || r.typeCode != kTypeStar) continue;

@@ -1,6 +1,7 @@
 #pragma once
 // The two-star alignment's steps behind its form: reading the mount for a star, taking the
 // typed fields, solving and keeping the model, clearing, and restoring the last alignment.
+#include "astro/observer.h"
 #include "scope/alignment_model.h"
 
 // The texts of the form for one star: time, RA (hours), Dec, first and second scope axis.
@@ -19,7 +20,7 @@ struct TwoStarFieldTexts {
 // site) is taken. A mount type outside 0..2: "Please select scope output type (EQ, AZ,
 // Encoder)" and 0; a failed mount read (told by its driver) leaves the star as it
 // was and gives 0.
-int TwoStarRead(int which, const char* axis1Text, const char* axis2Text);
+int TwoStarRead(const Observer& observer, int which, const char* axis1Text, const char* axis2Text);
 
 // Ok and Align read the typed values: the alignment time text, then, whenever that text is
 // not empty, both stars' fields (the first axis × 15 on equatorial mounts).
@@ -29,7 +30,7 @@ void ReadTwoStarFields(const char* timeText, const TwoStarFieldTexts& first, con
 // both stars go to the saved alignment, and the change of settings is announced
 // (AfterSettingsHook). "Fail to compute align matrix" / "Please verify inputs." on
 // failure. 1 solved.
-int ComputeTwoStarAlignment();
+int ComputeTwoStarAlignment(const Observer& observer);
 
 // Forgets the encoder offsets and the model; both stars zeroed with objectNumber -1; the
 // alignment time text becomes the device time.
@@ -42,7 +43,7 @@ int RecomputeAlignMatrix();
 // Once per run, while not aligned, when the saved alignment is under half a day old: asks
 // "Would you want to restore your last alignment?"; Yes recomputes it, No forgets it and
 // the encoder offsets. 1 when the question was asked.
-int OfferLastAlignment();
+int OfferLastAlignment(const Observer& observer);
 // Lets the question be asked again (a new run in tests).
 void ResetLastAlignmentOffer();
 
@@ -51,4 +52,4 @@ void ResetLastAlignmentOffer();
 // reference azimuth, every star not 90 ± 30° from it (the difference taken modulo 360).
 // The record at *keepPos (when given and not negative) stays whatever it is, and *keepPos
 // follows it to its new position. Returns the records left.
-int KeepAlignmentCandidates(double lowAlt, double highAlt, const double* referenceAzimuth, int* keepPos);
+int KeepAlignmentCandidates(const Observer& observer, double lowAlt, double highAlt, const double* referenceAzimuth, int* keepPos);

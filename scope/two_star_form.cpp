@@ -100,7 +100,7 @@ void ReadStar(int which) {
         std::snprintf(typed1, sizeof typed1, "%s", ReadField(f.axis1).text);
         std::snprintf(typed2, sizeof typed2, "%s", ReadField(f.axis2).text);
     }
-    if (!TwoStarRead(which, typed1, typed2)) return;
+    if (!TwoStarRead(CurrentObserver(), which, typed1, typed2)) return;
     char text[16];
     DeviceTimeText(text, sizeof text);
     SetField(f.time, text);
@@ -140,13 +140,13 @@ void TakePick(int which) {
     // The emulated mount (no port) points where the pick is, so that Read takes the star.
     if (telescopeEmulation == 1 && !IsEncoderDrive()) PlaceEmulatedMount(star.ra / 15.0, star.dec);
     // The drive is read at once; without one the star's own position stands.
-    TwoStarRead(which, nullptr, nullptr);
+    TwoStarRead(observer, which, nullptr, nullptr);
     // The second star is best about a quarter turn away in azimuth, neither low nor high.
     if (which == 0) {
-        const double lst = LocalSiderealTime(y, mo, d, h, mi, s, observerLocation.longitude, observerLocation.zoneMinutes);
-        const double reference = ComputeAzimuth(lst, o.ra, o.dec, observerLocation.latitude);
+        const double lst = LocalSiderealTime(y, mo, d, h, mi, s, observer.site.longitude, observer.site.zoneMinutes);
+        const double reference = ComputeAzimuth(lst, o.ra, o.dec, observer.site.latitude);
         int kept = record >= 0 ? record : FindSelectionRecord(selectionList.records, o);
-        KeepAlignmentCandidates(15.0, 65.0, &reference, &kept);
+        KeepAlignmentCandidates(observer, 15.0, 65.0, &reference, &kept);
         // The first star's place in the thinned list, offered again by the next pick.
         if (kept >= 0) {
             star.objectNumber = kept;
@@ -206,7 +206,7 @@ void PrepareFirstPick() {
     }
     const bool wasEmpty = selectionList.recordCount <= 0;
     if (const auto run = GetAssistantLinks().runObjectSelectionQuiet) run(0, 54, 0);
-    if (KeepAlignmentCandidates(20.0, 60.0, nullptr, nullptr) > 0 && wasEmpty) {
+    if (KeepAlignmentCandidates(CurrentObserver(), 20.0, 60.0, nullptr, nullptr) > 0 && wasEmpty) {
         const SelectionRecord& r = selectionList.records[0];
         SetSelectedPlace(r.rightAscension, r.declination, r.typeCode);
         SetSelectionPosition(0);
@@ -251,7 +251,7 @@ void InitTwoStarForm(Window w) {
     for (int id : kEdits) InitField(w, id, 0);
     for (int id : kButtons) InitButton(w, id, -1, 0, 0);
     connectPending = true;
-    OfferLastAlignment();
+    OfferLastAlignment(CurrentObserver());
 }
 
 void CloseTwoStarForm(Window w) {
@@ -286,7 +286,7 @@ int TwoStarFormCommand(Window w, int id) {
         return 1;
     case kAlign:
         ReadFields();
-        if (ComputeTwoStarAlignment()) GoBackForm();
+        if (ComputeTwoStarAlignment(CurrentObserver())) GoBackForm();
         return 1;
     case kNStar:
         if (IsAligned()) GotoForm(FormId::NStarAlignment);

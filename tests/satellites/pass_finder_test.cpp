@@ -66,7 +66,7 @@ protected:
         latitude = DegToRad(ref.Site("london").latitude);
     }
     PassOutcome Search(double start, double end, TleElements* el) {
-        return FindSatellitePasses(start, end, &aos, &los, el, &latitude, 0, 0);
+        return FindSatellitePasses(CurrentObserver(), start, end, &aos, &los, el, &latitude, 0, 0);
     }
     // Every pass of the fixture for a set, in order, found again from the end of the last.
     void ExpectTheReferencePasses(const std::string& set, double start, double minLength) {
@@ -181,14 +181,14 @@ TEST_F(PassSearchKeys, HeldNavigationKeyStopsTheScan) {
     // A search of more than a day polls every fifth step and shows its progress.
     platform::headless::KeyDown(platform::kKeyDown);
     const int busy = BusySteps();
-    Call([&] { outcome = FindSatellitePasses(start, start + 2.0, &aos, &los, &el, &latitude, 0, 0); });
+    Call([&] { outcome = FindSatellitePasses(CurrentObserver(), start, start + 2.0, &aos, &los, &el, &latitude, 0, 0); });
     platform::headless::KeyUp(platform::kKeyDown);
     EXPECT_EQ(outcome, PassOutcome::Stopped);
     EXPECT_EQ(satelliteSearchContext.evaluations, 6u);
     EXPECT_EQ(BusySteps(), busy);
     EXPECT_EQ(aos, -1.0);
 
-    Call([&] { outcome = FindSatellitePasses(start, start + 2.0, &aos, &los, &el, &latitude, 0, 0); });
+    Call([&] { outcome = FindSatellitePasses(CurrentObserver(), start, start + 2.0, &aos, &los, &el, &latitude, 0, 0); });
     EXPECT_EQ(outcome, PassOutcome::Found);
     EXPECT_GT(BusySteps(), busy);
     Stop();

@@ -64,7 +64,7 @@ TEST(SatelliteGeometry, LookAnglesSubpointAndShadowMatchTheReference) {
         EXPECT_NEAR(el.height, row.height, kmTolerance);
         if (std::fabs(row.umbraDepth) > 0.5) {
             ++shadowCompared;
-            EXPECT_EQ(IsSatelliteEclipsed(row.jd, &el), row.eclipsed) << "umbra depth " << row.umbraDepth;
+            EXPECT_EQ(IsSatelliteEclipsed(CurrentObserver(), row.jd, &el), row.eclipsed) << "umbra depth " << row.umbraDepth;
         }
     }
     EXPECT_GT(shadowCompared, 20);
@@ -155,7 +155,7 @@ TEST(SatelliteGeometry, SubpointOverNinetyEastReadsMinusNinety) {
 
 TEST(SatelliteGeometry, EarthShadow) {
     SatVector sun;
-    ComputeSunVector(2454730.5, &sun);
+    ComputeSunVector(CurrentObserver(), 2454730.5, &sun);
     EXPECT_NEAR(sun.magnitude / 149597870.691, 1.0, 0.02);
     const double u[3] = {-sun.x / sun.magnitude, -sun.y / sun.magnitude, -sun.z / sun.magnitude};
     const double r400 = kSatEarthRadiusKm + 400.0;
@@ -266,7 +266,7 @@ TEST(SatelliteGeometry, RefusedAndDecayedSetsLeaveTheResults) {
         EXPECT_EQ(ComputeSatelliteLookAngles(observerLocation, jd, &el), c.status);
         EXPECT_EQ(ComputeSatelliteSubpoint(jd, &el), c.status);
         int status = -1;
-        EXPECT_EQ(IsSatelliteEclipsed(jd, &el, &status), 0);
+        EXPECT_EQ(IsSatelliteEclipsed(CurrentObserver(), jd, &el, &status), 0);
         EXPECT_EQ(status, c.status);
         currentSatelliteRecord = MakeSatelliteRecord(c.line1, c.line2);
         if (c.status != kSatelliteDecayed) {

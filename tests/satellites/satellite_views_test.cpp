@@ -423,7 +423,7 @@ TEST_F(SatelliteViews, TransitViewStopsAtTheFirstTransit) {
     EXPECT_NEAR(row.eventAngle, moon.separation, 0.05);
     EXPECT_EQ(S().transitBody, 0);
     std::string lines[3];
-    ASSERT_EQ(SatelliteEventDetailLines(0, lines), 3);
+    ASSERT_EQ(SatelliteEventDetailLines(CurrentObserver(), 0, lines), 3);
     EXPECT_EQ(lines[0].rfind("Angle: ", 0), 0u) << lines[0];
 }
 
@@ -503,11 +503,11 @@ TEST_F(SatelliteViews, FlareViewSearchesOnlyPanelSatellitesAndTakesNoKeys) {
         // Lit by the Sun at the event.
         TleElements el = ConvertLines(sets[static_cast<std::size_t>(r.satelliteIndex)].line1,
                                       sets[static_cast<std::size_t>(r.satelliteIndex)].line2);
-        EXPECT_EQ(IsSatelliteEclipsed(r.eventJD, &el), 0);
+        EXPECT_EQ(IsSatelliteEclipsed(CurrentObserver(), r.eventJD, &el), 0);
     }
     for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LE(rows[i - 1].eventJD, rows[i].eventJD);
     std::string lines[3];
-    ASSERT_EQ(SatelliteEventDetailLines(0, lines), 3);
+    ASSERT_EQ(SatelliteEventDetailLines(CurrentObserver(), 0, lines), 3);
     EXPECT_EQ(lines[0].rfind("Intensity: " + std::to_string(FlareIntensity(rows[0].eventAngle)) + " (", 0), 0u)
         << lines[0] << " " << rows[0].eventAngle;
 }
@@ -616,9 +616,9 @@ TEST(SatelliteSearches, NoPassIsSteppedOverAndEachHasItsCulmination) {
         };
         std::vector<Found> found;
         double t = window.from, aos = 0.0, los = 0.0;
-        while (FindSatellitePasses(t, window.to, &aos, &los, &el, &latitude, 0, 0) == PassOutcome::Found) {
+        while (FindSatellitePasses(CurrentObserver(), t, window.to, &aos, &los, &el, &latitude, 0, 0) == PassOutcome::Found) {
             Found f{aos, los, 0.0, 0.0};
-            f.culmination = FindPassCulmination(aos, los, &el, &f.elevation);
+            f.culmination = FindPassCulmination(CurrentObserver(), aos, los, &el, &f.elevation);
             found.push_back(f);
             t = NextPassSearchStart(los);
             ASSERT_LT(found.size(), 40u);
@@ -657,8 +657,8 @@ TEST_F(SatelliteViews, DetailsBandDescribesThePass) {
     View(kPass);
     ASSERT_GT(S().listValid, 0);
     std::string lines[3];
-    EXPECT_EQ(SatelliteEventDetailLines(-1, lines), 0);
-    ASSERT_EQ(SatelliteEventDetailLines(0, lines), 3);
+    EXPECT_EQ(SatelliteEventDetailLines(CurrentObserver(), -1, lines), 0);
+    ASSERT_EQ(SatelliteEventDetailLines(CurrentObserver(), 0, lines), 3);
     EXPECT_EQ(lines[0].rfind("AOS: ", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1].rfind("Max: ", 0), 0u);
     EXPECT_EQ(lines[2].rfind("LOS: ", 0), 0u);
@@ -917,7 +917,7 @@ TEST_F(SatelliteViews, GlobeDrawsTheTrackAndTurnsWithThePen) {
     EXPECT_NEAR(symbol.x + symbol.width / 2, cx, S().globeRadius / 10 + 2);
     EXPECT_NEAR(symbol.y + symbol.height / 2, cy, S().globeRadius / 10 + 2);
     int drawn = 0;
-    Call([&] { drawn = DrawGlobeTrack(); });
+    Call([&] { drawn = DrawGlobeTrack(CurrentObserver()); });
     EXPECT_GT(drawn, 4);
     EXPECT_LT(drawn, 2 * 290);
 
@@ -945,7 +945,7 @@ TEST_F(SatelliteViews, GlobeTrackEndsForHighAndDecayedOrbits) {
         Open();
         View(kGlobe);
         int drawn = -1;
-        Call([&] { drawn = DrawGlobeTrack(); });
+        Call([&] { drawn = DrawGlobeTrack(CurrentObserver()); });
         if (c.track) {
             EXPECT_GT(drawn, 4);
             EXPECT_LE(drawn, 2 * 289);

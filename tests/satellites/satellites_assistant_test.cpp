@@ -217,9 +217,9 @@ TEST_F(SatellitesForm, InfoViewShowsThePositionOfTheCurrentTime) {
     EXPECT_NEAR(S().elements.height, expected.height, 1e-9);
     EXPECT_NEAR(geometry.velocity.magnitude, 7.7, 0.1);
     // The element age counts UT: a zone of +120 minutes makes it two hours less.
-    const double age0 = SatelliteElementAge();
+    const double age0 = SatelliteElementAge(CurrentObserver());
     observerLocation.zoneMinutes = 120;
-    EXPECT_NEAR(age0 - SatelliteElementAge(), 2.0 / 24.0, 1e-9);
+    EXPECT_NEAR(age0 - SatelliteElementAge(CurrentObserver()), 2.0 / 24.0, 1e-9);
 }
 
 // The keys redraw the Info view without erasing the window: after Down the page shows the
@@ -303,7 +303,7 @@ TEST_F(SatellitesForm, ElementAgeHasOneDecimalInDays) {
     int y, mo, d, h, mi, s;
     JDToDate(epoch + 10.04, &y, &mo, &d, &h, &mi, &s);
     S().formYear = y, S().formMonth = mo, S().formDay = d, S().formHour = h, S().formMinute = mi, S().formSecond = s;
-    EXPECT_NEAR(SatelliteElementAge(), 10.04, 1e-5);
+    EXPECT_NEAR(SatelliteElementAge(CurrentObserver()), 10.04, 1e-5);
 }
 
 TEST_F(SatellitesForm, ExportCountsAndKeepsEveryBlock) {

@@ -176,22 +176,22 @@ TEST_F(ChartAlignStarTest, TableRefusesAMissingModelAHeldPositionAndA21stStar) {
     AlignStar templ;
     templ.ra = 359.8;
     templ.dec = 10.0;
-    ASSERT_EQ(SelectNStarFromChart(templ, 359.8, 10.0), 1);
+    ASSERT_EQ(SelectNStarFromChart(CurrentObserver(), templ, 359.8, 10.0), 1);
     // Within 0.5° across 0°/360° and within 1° of declination: refused.
     templ.ra = 0.2;
     templ.dec = 10.9;
-    EXPECT_EQ(SelectNStarFromChart(templ, 0.2, 10.9), 0);
+    EXPECT_EQ(SelectNStarFromChart(CurrentObserver(), templ, 0.2, 10.9), 0);
     EXPECT_EQ(ReportTexts(), std::vector<std::string>{"There is already a star selected at this position\n"});
     templ.dec = 11.1;
-    EXPECT_EQ(SelectNStarFromChart(templ, 0.2, 11.1), 1);
+    EXPECT_EQ(SelectNStarFromChart(CurrentObserver(), templ, 0.2, 11.1), 1);
     for (int k = 2; k < kNStarTableSize; ++k) {
         templ.ra = 15.0 * k;
-        ASSERT_EQ(SelectNStarFromChart(templ, templ.ra, templ.dec), 1) << k;
+        ASSERT_EQ(SelectNStarFromChart(CurrentObserver(), templ, templ.ra, templ.dec), 1) << k;
     }
     EXPECT_EQ(nStarSelectedRow, kNStarTableSize - 1);
     templ.ra = 100.0;
     templ.dec = -40.0;
-    EXPECT_EQ(SelectNStarFromChart(templ, 100.0, -40.0), 0);
+    EXPECT_EQ(SelectNStarFromChart(CurrentObserver(), templ, 100.0, -40.0), 0);
     EXPECT_EQ(nStarCount, kNStarTableSize);
 }
 

@@ -69,7 +69,7 @@ protected:
             s.ra = ra;
             s.dec = dec;
             std::strncpy(s.name, name, 9);
-            ASSERT_EQ(SelectNStarFromChart(s, measured1, measured2), 1);
+            ASSERT_EQ(SelectNStarFromChart(CurrentObserver(), s, measured1, measured2), 1);
         });
     }
     static AlignStar Held(int row) {

@@ -38,27 +38,27 @@ protected:
 TEST_F(TwoStarAlignmentTest, ReadWithoutADriveTakesTheStarsOwnPositionOrTheTypedAxes) {
     twoStar.first.ra = 90.0;
     twoStar.first.dec = 30.0;
-    ASSERT_EQ(TwoStarRead(0, nullptr, nullptr), 1);
+    ASSERT_EQ(TwoStarRead(CurrentObserver(), 0, nullptr, nullptr), 1);
     EXPECT_DOUBLE_EQ(twoStar.first.time, 300.0);
     EXPECT_DOUBLE_EQ(twoStar.first.axis1, 90.0);
     EXPECT_DOUBLE_EQ(twoStar.first.axis2, 30.0);
 
     preferences.word[pref::mountType] = 1;
-    ASSERT_EQ(TwoStarRead(0, "", ""), 1);
+    ASSERT_EQ(TwoStarRead(CurrentObserver(), 0, "", ""), 1);
     const double lst = LocalSiderealTime(2026, 3, 14, 20, 0, 0, observerLocation.longitude, observerLocation.zoneMinutes);
     EXPECT_NEAR(twoStar.first.axis1, ComputeAzimuth(lst, 6.0, 30.0, observerLocation.latitude), 1e-12);
     EXPECT_NEAR(twoStar.first.axis2, ComputeAltitude(lst, 6.0, 30.0, observerLocation.latitude), 1e-12);
 
     // Typed axes: degrees on alt-azimuth mounts, the first in hours on equatorial ones.
-    ASSERT_EQ(TwoStarRead(1, "120:30:00", "45:00:00"), 1);
+    ASSERT_EQ(TwoStarRead(CurrentObserver(), 1, "120:30:00", "45:00:00"), 1);
     EXPECT_NEAR(twoStar.second.axis1, 120.5, 1e-9);
     preferences.word[pref::mountType] = 0;
-    ASSERT_EQ(TwoStarRead(1, "06:30:00", "45:00:00"), 1);
+    ASSERT_EQ(TwoStarRead(CurrentObserver(), 1, "06:30:00", "45:00:00"), 1);
     EXPECT_NEAR(twoStar.second.axis1, 97.5, 1e-9);
     EXPECT_NEAR(twoStar.second.axis2, 45.0, 1e-9);
 
     preferences.word[pref::mountType] = 3;
-    EXPECT_EQ(TwoStarRead(0, nullptr, nullptr), 0);
+    EXPECT_EQ(TwoStarRead(CurrentObserver(), 0, nullptr, nullptr), 0);
     EXPECT_EQ(ReportTexts().back(), "Please select scope output type (EQ, AZ, Encoder)\n");
 }
 
@@ -69,12 +69,12 @@ TEST_F(TwoStarAlignmentTest, ReadTakesTheMountsPlaceOrLeavesTheStar) {
     at.ra = at.targetRa = 5.5;
     at.dec = at.targetDec = -30.25;
     Lx200OnDouble rig(at);
-    ASSERT_EQ(TwoStarRead(0, nullptr, nullptr), 1);
+    ASSERT_EQ(TwoStarRead(CurrentObserver(), 0, nullptr, nullptr), 1);
     EXPECT_NEAR(twoStar.first.axis1, 5.5 * 15.0, 1e-9);
     EXPECT_NEAR(twoStar.first.axis2, -30.25, 1e-9);
 
     rig.mount.Script(MountScript::Garbled);
-    EXPECT_EQ(TwoStarRead(0, nullptr, nullptr), 0);
+    EXPECT_EQ(TwoStarRead(CurrentObserver(), 0, nullptr, nullptr), 0);
     EXPECT_NEAR(twoStar.first.axis1, 5.5 * 15.0, 1e-9);
     EXPECT_NEAR(twoStar.first.axis2, -30.25, 1e-9);
     EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Failed to get Meade RA and Dec.\n"});
@@ -99,7 +99,7 @@ TEST_F(TwoStarAlignmentTest, TypedStarsReachTheModelAndAGoodAlignIsSaved) {
     EXPECT_NEAR(twoStar.first.ra, 37.5, 1e-6);
     EXPECT_NEAR(twoStar.first.axis1, a.axis1, 1e-6);
     EXPECT_NEAR(twoStar.second.dec, 50.0, 1e-6);
-    ASSERT_EQ(ComputeTwoStarAlignment(), 1);
+    ASSERT_EQ(ComputeTwoStarAlignment(CurrentObserver()), 1);
     SetAfterSettingsListener(nullptr);
     EXPECT_EQ(announced, 1);  // the stored alignment is a change of settings
     EXPECT_EQ(IsAligned(), 1);
@@ -115,7 +115,7 @@ TEST_F(TwoStarAlignmentTest, AlignWithEmptyScopeFieldsFailsAndKeepsTheSavedAlign
     static int announced;
     announced = 0;
     SetAfterSettingsListener([] { ++announced; });
-    EXPECT_EQ(ComputeTwoStarAlignment(), 0);
+    EXPECT_EQ(ComputeTwoStarAlignment(CurrentObserver()), 0);
     SetAfterSettingsListener(nullptr);
     EXPECT_EQ(announced, 0);
     EXPECT_EQ(IsAligned(), 0);
@@ -136,15 +136,15 @@ TEST_F(TwoStarAlignmentTest, TheRestoreQuestionComesOnlyUnderHalfADayAndOncePerR
     const AlignStar a = Star(37.5, 20.0, 300.0), b = Star(150.0, 50.0, 300.0);
     const double now = DateTimeToJD(2026, 3, 14, 20, 0, 0, observerLocation.zoneMinutes);
     StoreSavedAlignment(now - 0.5, a, b);
-    EXPECT_EQ(OfferLastAlignment(), 0);  // half a day old: not offered
+    EXPECT_EQ(OfferLastAlignment(CurrentObserver()), 0);  // half a day old: not offered
 
     // Yes (the recording default) restores the model, with the time rebuilt from the star.
     StoreSavedAlignment(now - 0.25, a, b);
-    EXPECT_EQ(OfferLastAlignment(), 1);
+    EXPECT_EQ(OfferLastAlignment(CurrentObserver()), 1);
     EXPECT_EQ(IsAligned(), 1);
     EXPECT_STREQ(twoStar.timeText, "20:00:00");
     ClearAlignment();
-    EXPECT_EQ(OfferLastAlignment(), 0);  // once per run
+    EXPECT_EQ(OfferLastAlignment(CurrentObserver()), 0);  // once per run
 
     // No forgets the saved alignment and the encoder offsets.
     ResetLastAlignmentOffer();
@@ -152,7 +152,7 @@ TEST_F(TwoStarAlignmentTest, TheRestoreQuestionComesOnlyUnderHalfADayAndOncePerR
     ReportHooks hooks;
     hooks.askYesNo = [](const char*, const char*) { return 1; };
     const ReportHooks before = SetReportHooks(hooks);
-    EXPECT_EQ(OfferLastAlignment(), 1);
+    EXPECT_EQ(OfferLastAlignment(CurrentObserver()), 1);
     SetReportHooks(before);
     EXPECT_EQ(IsAligned(), 0);
     EXPECT_EQ(PreferenceDouble(pref::savedAlignment), 0.0);
@@ -170,9 +170,9 @@ TEST_F(TwoStarAlignmentTest, ASavedAlignmentThatIsNotANumberIsNotOffered) {
     bad.time = nan;
     const AlignStar b = Star(150.0, 50.0, 300.0);
     StoreSavedAlignment(nan, Star(37.5, 20.0, 300.0), b);
-    EXPECT_EQ(OfferLastAlignment(), 0);
+    EXPECT_EQ(OfferLastAlignment(CurrentObserver()), 0);
     StoreSavedAlignment(now - 0.25, bad, b);
-    EXPECT_EQ(OfferLastAlignment(), 0);
+    EXPECT_EQ(OfferLastAlignment(CurrentObserver()), 0);
     for (double t : {nan, 1e300, -1e300}) {
         bad.time = t;
         StoreSavedAlignment(now - 0.25, bad, b);
@@ -227,7 +227,7 @@ TEST_F(TwoStarAlignmentTest, CandidatesKeepTheAltitudeBandAndAQuarterTurnFromThe
         ASSERT_GT(expected, 1);
         ASSERT_LT(expected, 60);
         int kept = c.withAzimuth ? firstStar : -1;
-        EXPECT_EQ(KeepAlignmentCandidates(c.low, c.high, c.withAzimuth ? &reference : nullptr, &kept), expected);
+        EXPECT_EQ(KeepAlignmentCandidates(CurrentObserver(), c.low, c.high, c.withAzimuth ? &reference : nullptr, &kept), expected);
         if (c.withAzimuth) {
             ASSERT_FALSE(firstInBand);
             ASSERT_LT(kept, firstStar);
