@@ -84,7 +84,7 @@ void Setup() {
     SetDrawTarget(window, platform::GetWindowDc(window));
 
     SetChartSetting(pref::chartMode, kChartModeWholeSky);
-    UpdateSkyForDate(1, 2024, 5, 10, 22, 30, 0, 1);
+    UpdateSkyForDate(1, CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 5, 10, 22, 30, 0), 1);
     ProjectObjects(selectionList.records, selectionList.recordCount);
 }
 

@@ -154,8 +154,8 @@ void PositionTexts(const ObjectRef& object, int year, int month, int day, char (
     AltitudeText(texts[3], 16, ComputeAltitude(lst, object.ra, object.dec, site.latitude));
 }
 
-void SetObservingInstant(int year, int month, int day) {
-    ::SetObservingInstant(ObservingDateTime{year, month, day, ephemerisState.hour, ephemerisState.minute, 0});
+void SetEphemerisDate(int year, int month, int day) {
+    SetObservingInstant(ObservingDateTime{year, month, day, ephemerisState.hour, ephemerisState.minute, 0});
 }
 
 // The form's draw: the start from the observing date and time, the object from the
@@ -186,7 +186,7 @@ void MoveStart(int days) {
     EphemerisState& s = ephemerisState;
     if (days == 0) return;
     AddDays(&s.year, &s.month, &s.day, days);
-    SetObservingInstant(s.year, s.month, s.day);
+    SetEphemerisDate(s.year, s.month, s.day);
     ShowDateFields();
     Repaint();
 }
@@ -301,9 +301,9 @@ void DrawEphemerisTable(int mode) {
     const int step = EphemerisStepDays(ephemerisStep);
     for (int r = 0; r < s.rowCount; ++r) {
         // Moving bodies are described for the row's date.
-        SetObservingInstant(year, month, day);
+        SetEphemerisDate(year, month, day);
         BuildObjectDescription(s.catalog, s.number, &object, nullptr, nullptr, 1, nullptr);
-        SetObservingInstant(s.year, s.month, s.day);
+        SetEphemerisDate(s.year, s.month, s.day);
 
         EphemerisRow& row = drawnRows[r];
         row = EphemerisRow{};
@@ -389,7 +389,7 @@ int EphemerisCommand(int id) {
         case kNow: {
             GetLocalDateTime(&s.year, &s.month, &s.day, &s.hour, &s.minute, &s.second);
             s.second = 0;
-            SetObservingInstant(s.year, s.month, s.day);
+            SetEphemerisDate(s.year, s.month, s.day);
             const Observer observer = CurrentObserver();
             UpdateSkyForDate(preferences.word[pref::chartMode], observer,
                              MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0), 1);

@@ -343,7 +343,9 @@ void DrawSatelliteSkyView(int satellite, double jd, int spanMinutes) {
             return;
         }
     }
-    UpdateSkyForDate(1, s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute, s.formSecond, 0);
+    UpdateSkyForDate(1, observer,
+                     MakeInstant(observer, s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute, s.formSecond),
+                     0);
     ProjectObjects(s.tapItems.data(), s.tapCount, SatelliteSkyViewOptions().chartMode);
     if (s.skyAzimuth == 0.0f && s.skyAltitude == 0.0f) CentreOnRecord(s.tapItems[20]);
     if (s.offscreen && (s.offscreen->width != s.viewRect.width || s.offscreen->height != s.viewRect.height)) {

@@ -196,11 +196,6 @@ int UpdateSkyForDate(int horizonFlag, const Observer& observer, const Instant& i
     return 1;
 }
 
-int UpdateSkyForDate(int horizonFlag, int year, int month, int day, int hour, int minute, int second, int force) {
-    const Observer observer = CurrentObserver();
-    return UpdateSkyForDate(horizonFlag, observer, MakeInstant(observer, year, month, day, hour, minute, second), force);
-}
-
 void InvalidateSkyProjection() { skyCacheKey.horizonFlag = -1; }
 
 void ProjectStarTable() {

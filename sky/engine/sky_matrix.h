@@ -80,9 +80,6 @@ bool SkyMatrixHolds(int horizonFlag, const Observer& observer, const Instant& in
 // the flag, builds the matrix for the observer at the instant, projects the star table and
 // stores the key. Returns 1 when it rebuilt, 0 on a cache hit.
 int UpdateSkyForDate(int horizonFlag, const Observer& observer, const Instant& instant, int force);
-// The same for a local time given field by field, at the user's site: for the views that
-// still keep their instant that way.
-int UpdateSkyForDate(int horizonFlag, int year, int month, int day, int hour, int minute, int second, int force);
 // Marks the key invalid, so that the next UpdateSkyForDate rebuilds whatever the date and
 // site.
 void InvalidateSkyProjection();

@@ -76,7 +76,7 @@ protected:
     // The sky matrix of the test instant for a chart mode.
     static void BuildSky(int mode) {
         SetChartSetting(pref::chartMode, mode);
-        UpdateSkyForDate(mode == kChartModeEquatorialSky ? 0 : 1, 2024, 5, 10, 22, 30, 0, 1);
+        UpdateSkyForDate(mode == kChartModeEquatorialSky ? 0 : 1, CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 5, 10, 22, 30, 0), 1);
     }
     // The view angles (degrees) that centre a place.
     static void CentreOn(float ra, float dec, float* first, float* second) {
@@ -234,7 +234,7 @@ TEST_F(SkyViewTest, FinderChartKeepsItsMatrixWithinTheMinuteAndRestoresSettingsA
     EXPECT_NE(chartMatrix.piMinusLst, 12345);
     // A chart that rebuilt the matrix in between makes the finder rebuild it too.
     chartMatrix.piMinusLst = 12345;
-    UpdateSkyForDate(1, 2024, 5, 10, 23, 0, 0, 0);
+    UpdateSkyForDate(1, CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 5, 10, 23, 0, 0), 0);
     chartMatrix.piMinusLst = 12345;
     DrawFinderChart(m13, "M 13", kView, 7, 2024, 5, 10, 22, 31);
     EXPECT_NE(chartMatrix.piMinusLst, 12345);

@@ -404,7 +404,7 @@ TEST_F(PlanetAssistantViewsTest, SkyViewIsOfTheFormsInstantWithOnePathPerBody) {
     for (const bool started : {true, false}) {
         SCOPED_TRACE(started);
         if (started) InvalidateSkyProjection();
-        else UpdateSkyForDate(1, 2020, 6, 1, 3, 0, 0, 1);
+        else UpdateSkyForDate(1, CurrentObserver(), MakeInstant(CurrentObserver(), 2020, 6, 1, 3, 0, 0), 1);
         planetFormSettings.stepIndex = 4;  // "10d": Mars, Jupiter and Saturn
         int count = 0;
         Draw(320, [&] { count = DrawPlanetSkyView(); });

@@ -92,7 +92,7 @@ TEST_F(ChartObjectIndexTest, FilterAndModeDecideTheRows) {
 
     // The visible sky lists what is above the horizon of the sky matrix.
     const ObservingDateTime& t = observingDateTime;
-    UpdateSkyForDate(1, t.year, t.month, t.day, t.hour, t.minute, t.second, 1);
+    UpdateSkyForDate(1, CurrentObserver(), MakeInstant(CurrentObserver(), t.year, t.month, t.day, t.hour, t.minute, t.second), 1);
     SetChartSetting(pref::chartMode, kChartModeVisibleSky);
     for (SelectionRecord* r : {&selectionList.records[1], &selectionList.records[2]}) {
         r->rightAscension = 13.0f;

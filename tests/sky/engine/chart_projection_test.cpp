@@ -21,6 +21,20 @@ namespace {
 
 constexpr double kDeg = 3.141592653589793 / 180.0;
 
+// Altitude and azimuth in degrees of a projected point: the horizon chart's point is the
+// pair itself in 1/64 degree steps, the sky map's the stereographic image of the zenith
+// distance.
+void ChartPointToAltAz(int mode, std::int32_t p, std::int32_t q, double* altitude, double* azimuth) {
+    if (mode == kChartModeHorizon) {
+        *altitude = p * 64.0 / kFixOne;
+        *azimuth = q * 64.0 / kFixOne;
+        return;
+    }
+    *altitude = 90.0 - 2.0 * std::atan(std::hypot(p, q) / kFixOne) / kDeg;
+    *azimuth = std::atan2(static_cast<double>(q), static_cast<double>(p)) / kDeg;
+    if (*azimuth < 0) *azimuth += 360.0;
+}
+
 class ChartProjectionTest : public ChartTest {
 protected:
     void UseLatitude(float latitude) {
@@ -140,14 +154,7 @@ TEST_F(ChartProjectionTest, CatalogPlacesArePrecessedToTheChartsDate) {
                     ASSERT_EQ(visible, altitude > 0 ? 1 : 0);
                     if (!visible) continue;
                     double alt, az;
-                    if (mode == kChartModeHorizon) {
-                        alt = p * 64.0 / kFixOne;
-                        az = q * 64.0 / kFixOne;
-                    } else {
-                        alt = 90.0 - 2.0 * std::atan(std::hypot(p, q) / kFixOne) / kDeg;
-                        az = std::atan2(static_cast<double>(q), static_cast<double>(p)) / kDeg;
-                        if (az < 0) az += 360.0;
-                    }
+                    ChartPointToAltAz(mode, p, q, &alt, &az);
                     EXPECT_NEAR(alt, altitude, kSkyTolerance);
                     if (altitude < 85.0) {
                         const double d = std::abs(az - azimuth);
@@ -274,14 +281,7 @@ TEST_F(ChartProjectionTest, PlaneAgreesWithTheApparentPlaceHorizon) {
             ASSERT_EQ(visible, zd <= 90.0 ? 1 : 0) << place.ra;
             if (!visible) continue;
             double altitude, azimuth;
-            if (mode == kChartModeHorizon) {
-                altitude = p * 64.0 / kFixOne;
-                azimuth = q * 64.0 / kFixOne;
-            } else {
-                altitude = 90.0 - 2.0 * std::atan(std::hypot(p, q) / kFixOne) / kDeg;
-                azimuth = std::atan2(static_cast<double>(q), static_cast<double>(p)) / kDeg;
-                if (azimuth < 0) azimuth += 360.0;
-            }
+            ChartPointToAltAz(mode, p, q, &altitude, &azimuth);
             worstAltitude = std::max(worstAltitude, std::abs(altitude - (90.0 - zd)));
             if (90.0 - zd < 85.0) {
                 double d = std::abs(azimuth - az);
@@ -509,7 +509,7 @@ TEST_F(ChartProjectionTest, CenterChartOnStoresTheCentreForTheMode) {
 
     // Sky views: the turn angle atan2(x, y) (minus the azimuth) and the altitude.
     const ObservingDateTime& t = observingDateTime;
-    UpdateSkyForDate(1, t.year, t.month, t.day, t.hour, t.minute, t.second, 1);
+    UpdateSkyForDate(1, CurrentObserver(), MakeInstant(CurrentObserver(), t.year, t.month, t.day, t.hour, t.minute, t.second), 1);
     const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second,
                                          observerLocation.longitude, observerLocation.zoneMinutes);
     for (int mode : {kChartModeWholeSky, kChartModeVisibleSky, kChartModeEquatorialSky}) {

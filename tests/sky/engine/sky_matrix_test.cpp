@@ -23,7 +23,7 @@ class SkyMatrixTest : public ChartTest {
 protected:
     void Build(int flag) {
         const ObservingDateTime& t = observingDateTime;
-        ASSERT_EQ(UpdateSkyForDate(flag, t.year, t.month, t.day, t.hour, t.minute, t.second, 1), 1);
+        ASSERT_EQ(UpdateSkyForDate(flag, CurrentObserver(), MakeInstant(CurrentObserver(), t.year, t.month, t.day, t.hour, t.minute, t.second), 1), 1);
     }
     double Lst() const {
         const ObservingDateTime& t = observingDateTime;
@@ -99,32 +99,32 @@ TEST_F(SkyMatrixTest, FullMatrixIsHorizonTimesErfaPrecessionThenNutation) {
 
 TEST_F(SkyMatrixTest, MatrixIsKeptForTheMinute) {
     LoadStars({{6.75f, -16.7f}});
-    ASSERT_EQ(UpdateSkyForDate(1, 2024, 5, 10, 22, 30, 0, 0), 1) << "the key starts invalid";
-    EXPECT_EQ(UpdateSkyForDate(1, 2024, 5, 10, 22, 30, 59, 0), 0) << "another second, the same minute";
+    ASSERT_EQ(UpdateSkyForDate(1, CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 5, 10, 22, 30, 0), 0), 1) << "the key starts invalid";
+    EXPECT_EQ(UpdateSkyForDate(1, CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 5, 10, 22, 30, 59), 0), 0) << "another second, the same minute";
     EXPECT_EQ(skyCacheKey.second, 0);
-    EXPECT_EQ(UpdateSkyForDate(1, 2024, 5, 10, 22, 30, 59, 1), 1) << "force";
+    EXPECT_EQ(UpdateSkyForDate(1, CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 5, 10, 22, 30, 59), 1), 1) << "force";
     EXPECT_EQ(skyCacheKey.second, 59);
-    EXPECT_EQ(UpdateSkyForDate(1, 2024, 5, 10, 22, 31, 0, 0), 1) << "the next minute";
-    EXPECT_EQ(UpdateSkyForDate(0, 2024, 5, 10, 22, 31, 0, 0), 1) << "another horizon flag";
+    EXPECT_EQ(UpdateSkyForDate(1, CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 5, 10, 22, 31, 0), 0), 1) << "the next minute";
+    EXPECT_EQ(UpdateSkyForDate(0, CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 5, 10, 22, 31, 0), 0), 1) << "another horizon flag";
     InvalidateSkyProjection();
     EXPECT_EQ(skyCacheKey.horizonFlag, -1);
-    EXPECT_EQ(UpdateSkyForDate(0, 2024, 5, 10, 22, 31, 0, 0), 1);
+    EXPECT_EQ(UpdateSkyForDate(0, CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 5, 10, 22, 31, 0), 0), 1);
     EXPECT_EQ(skyCacheKey.zoneMinutes, 60);
 
     // Another site within the same minute: a new horizon at once.
-    ASSERT_EQ(UpdateSkyForDate(1, 2024, 5, 10, 22, 31, 0, 0), 1);
+    ASSERT_EQ(UpdateSkyForDate(1, CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 5, 10, 22, 31, 0), 0), 1);
     const double here = BrightStars()[0].word[starword::skyZ];
     SetLatitude(observerLocation, observerLocation.latitude - 20.0f);
-    EXPECT_EQ(UpdateSkyForDate(1, 2024, 5, 10, 22, 31, 0, 0), 1) << "another latitude";
+    EXPECT_EQ(UpdateSkyForDate(1, CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 5, 10, 22, 31, 0), 0), 1) << "another latitude";
     EXPECT_GT(std::abs(BrightStars()[0].word[starword::skyZ] - here), 0.01 * kFixOne);
     observerLocation.longitude += 15.0f;
-    EXPECT_EQ(UpdateSkyForDate(1, 2024, 5, 10, 22, 31, 0, 0), 1) << "another longitude";
-    EXPECT_EQ(UpdateSkyForDate(1, 2024, 5, 10, 22, 31, 0, 0), 0);
+    EXPECT_EQ(UpdateSkyForDate(1, CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 5, 10, 22, 31, 0), 0), 1) << "another longitude";
+    EXPECT_EQ(UpdateSkyForDate(1, CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 5, 10, 22, 31, 0), 0), 0);
     // Another zone: the same clock reading is another instant, so another sky.
     observerLocation.zoneMinutes += 60;
     Observer observer = CurrentObserver();
     EXPECT_FALSE(SkyMatrixHolds(1, observer, MakeInstant(observer, 2024, 5, 10, 22, 31)));
-    EXPECT_EQ(UpdateSkyForDate(1, 2024, 5, 10, 22, 31, 0, 0), 1) << "another zone";
+    EXPECT_EQ(UpdateSkyForDate(1, CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 5, 10, 22, 31, 0), 0), 1) << "another zone";
     observer = CurrentObserver();
     EXPECT_TRUE(SkyMatrixHolds(1, observer, MakeInstant(observer, 2024, 5, 10, 22, 31)));
 }

@@ -12,7 +12,7 @@ protected:
     void SetUp() override {
         ChartLayerTest::SetUp();
         if (HasFatalFailure()) return;
-        UpdateSkyForDate(1, 2024, 10, 11, 22, 0, 0, 1);
+        UpdateSkyForDate(1, CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 10, 11, 22, 0, 0), 1);
         // Looking north at 45 degrees of altitude: the pole (48.2 degrees up) near the centre.
         view = SkyView{0, 0, 120, 160, 150, 150, 0, static_cast<std::int32_t>(45 * kDegreesToFixed)};
     }
