@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "astro/observer.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "platform/serial_fake.h"
@@ -73,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!MountFamilyOfDrive(drive, &family)) return 0;
     MountDriver& d = DriverOf(family);
     const bool encoder = family == MountFamily::Encoder;
-    d.connect();
+    const Observer observer = CurrentObserver();
+    d.connect(observer);
     for (int round = 0; round < 3; ++round) {
         double a = -1000, b = -1000;
         if (d.queryEQ(&a, &b) && !encoder) Check(a >= 0.0 && a < 24.0 && b >= -90.0 && b <= 90.0);
@@ -83,10 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(a >= 0.0 && a < 360.0 && b >= -90.0 && b <= 90.0);
         switch ((ops >> (2 * round)) & 3) {
         case 0:
-            d.gotoEQ(5.5, -20.25);
+            d.gotoEQ(observer, 5.5, -20.25);
             if (family == MountFamily::Lx200) Check(Printable(meadeState.gotoReply, sizeof meadeState.gotoReply));
             break;
-        case 1: d.syncEQ(23.99, 89.9); break;
+        case 1: d.syncEQ(observer, 23.99, 89.9); break;
         case 2: d.setRate(round); d.move(round); d.stopMove(round); break;
         default: d.stopAll(); break;
         }

@@ -143,7 +143,7 @@ std::uint32_t ScopeConnect() {
     if (telescopeEmulation == 1) return 1;
     MountFamily family;
     if (!SelectedFamily("Sorry, no scope drive is selected", "Unknown scope drive", &family)) return 0;
-    return DriverOf(family).connect();
+    return DriverOf(family).connect(CurrentObserver());
 }
 
 std::uint32_t ScopeDisconnect() {
@@ -186,7 +186,7 @@ std::uint32_t ScopeReadPositionOnce(double* first, double* second) {
     if (!MountFamilyOfDrive(drive, &family)) return 0;
     MountDriver& driver = DriverOf(family);
     if (family == MountFamily::Takahashi) driver.setSiderealTime(Now().SiderealHours());
-    const std::uint32_t connected = driver.connect();
+    const std::uint32_t connected = driver.connect(CurrentObserver());
     if (!connected) return 0;
 
     std::uint32_t read = 0;
@@ -304,7 +304,7 @@ void ScopeGoto(double raHours, double decDeg, int mode) {
             else if (!IsAligned())
                 ShowMessage("Please do the 2-star alignment first.", "");
             else
-                DriverOf(MountFamily::Encoder).gotoEQ(targetRa, targetDec);
+                DriverOf(MountFamily::Encoder).gotoEQ(observer, targetRa, targetDec);
             return;
         default:
             MountFamilyOfDrive(drive, &family);
@@ -314,8 +314,8 @@ void ScopeGoto(double raHours, double decDeg, int mode) {
     MountDriver& driver = DriverOf(family);
     switch (family) {
         case MountFamily::Lx200:
-            if (!driver.connect()) return;
-            if (!driver.gotoEQ(targetRa, targetDec)) {
+            if (!driver.connect(observer)) return;
+            if (!driver.gotoEQ(observer, targetRa, targetDec)) {
                 ShowMessage("Goto failed", meadeState.gotoReply);
                 driver.disconnect();
                 return;
@@ -323,8 +323,8 @@ void ScopeGoto(double raHours, double decDeg, int mode) {
             openControl = true;
             break;
         case MountFamily::NexStar:
-            if (!driver.connect()) return;
-            if (!driver.gotoEQ(targetRa, targetDec)) {
+            if (!driver.connect(observer)) return;
+            if (!driver.gotoEQ(observer, targetRa, targetDec)) {
                 driver.disconnect();
                 ShowMessage("Goto failed", "");
                 return;
@@ -337,15 +337,15 @@ void ScopeGoto(double raHours, double decDeg, int mode) {
             openControl = true;
             break;
         case MountFamily::ServoCat:
-            if (driver.connect() && !driver.gotoEQ(targetRa, targetDec)) ShowMessage("Goto failed", "");
+            if (driver.connect(observer) && !driver.gotoEQ(observer, targetRa, targetDec)) ShowMessage("Goto failed", "");
             driver.disconnect();
             return;
         case MountFamily::Takahashi:
             driver.setSiderealTime(now.SiderealHours());
             [[fallthrough]];
         case MountFamily::SiderealTech:
-            if (!driver.connect()) return;
-            if (!driver.gotoEQ(targetRa, targetDec)) {
+            if (!driver.connect(observer)) return;
+            if (!driver.gotoEQ(observer, targetRa, targetDec)) {
                 ShowMessage("Goto failed", "");
                 driver.disconnect();
                 return;
@@ -353,8 +353,8 @@ void ScopeGoto(double raHours, double decDeg, int mode) {
             openControl = true;
             break;
         case MountFamily::SkyCommander:
-            if (!driver.connect()) return;
-            if (!driver.gotoEQ(targetRa, targetDec)) {
+            if (!driver.connect(observer)) return;
+            if (!driver.gotoEQ(observer, targetRa, targetDec)) {
                 ShowMessage("Goto failed", "");
                 driver.disconnect();
             }
@@ -370,11 +370,12 @@ void ScopeGoto(double raHours, double decDeg, int mode) {
 
 std::uint32_t ScopeSync(double raHours, double decDeg) {
     if (!ScopeConnect()) return 0;
+    const Observer observer = CurrentObserver();
     switch (Drive()) {
-        case 2: case 5: case 17: DriverOf(MountFamily::Lx200).syncEQ(raHours, decDeg); break;
+        case 2: case 5: case 17: DriverOf(MountFamily::Lx200).syncEQ(observer, raHours, decDeg); break;
         // Code 8 is left out: its hand control takes a sync as a GoTo and would slew.
-        case 10: case 15: case 20: DriverOf(MountFamily::NexStar).syncEQ(raHours, decDeg); break;
-        case 14: DriverOf(MountFamily::Takahashi).syncEQ(raHours, decDeg); break;
+        case 10: case 15: case 20: DriverOf(MountFamily::NexStar).syncEQ(observer, raHours, decDeg); break;
+        case 14: DriverOf(MountFamily::Takahashi).syncEQ(observer, raHours, decDeg); break;
         default: ShowNotImplemented(); break;
     }
     return ScopeDisconnect();

@@ -13,8 +13,19 @@ namespace {
 // The answers of an operation a family does not have.
 std::uint32_t NoCall() { return ShowNotImplemented(), 0u; }
 std::uint32_t NoQuery(double*, double*) { return NoCall(); }
-std::uint32_t NoTarget(double, double) { return NoCall(); }
+std::uint32_t NoConnect(const Observer&) { return NoCall(); }
+std::uint32_t NoTarget(const Observer&, double, double) { return NoCall(); }
 std::uint32_t NoIndex(int) { return NoCall(); }
+// Families that need no site: the row's observer stops here.
+template <std::uint32_t (*Connect)()>
+std::uint32_t WithoutSite(const Observer&) {
+    return Connect();
+}
+template <std::uint32_t (*Target)(double, double)>
+std::uint32_t WithoutSite(const Observer&, double raHours, double decDeg) {
+    return Target(raHours, decDeg);
+}
+
 // Families without a clock of their own: nothing to tell them.
 std::uint32_t KeepsNoClock(double) { return 1; }
 
@@ -37,22 +48,22 @@ std::uint32_t EmulatedStopMove(int) { return EmulStopMove(); }
 
 MountDriver EncoderRow() {
     MountDriver d = NotImplementedDriver("Encoder");
-    d.connect = &EncoderConnect;
+    d.connect = &WithoutSite<&EncoderConnect>;
     d.disconnect = &EncoderDisconnect;
     d.queryEQ = &EncoderEQ;
     d.queryAltAz = &EncoderAltAz;
-    d.gotoEQ = &EncoderGotoEQ;
+    d.gotoEQ = &WithoutSite<&EncoderGotoEQ>;
     d.setSiderealTime = &KeepsNoClock;
     return d;
 }
 
 MountDriver Lx200Row() {
     MountDriver d = NotImplementedDriver("LX200");
-    d.connect = &MeadeConnect;
+    d.connect = &WithoutSite<&MeadeConnect>;
     d.disconnect = &MeadeDisconnect;
     d.queryEQ = &MeadeQueryEQ;
-    d.gotoEQ = &Lx200Goto;
-    d.syncEQ = &MeadeSyncEQ;
+    d.gotoEQ = &WithoutSite<&Lx200Goto>;
+    d.syncEQ = &WithoutSite<&MeadeSyncEQ>;
     d.setRate = &MeadeSetRate;
     d.move = &MeadeMove;
     d.stopMove = &MeadeStopMove;
@@ -72,11 +83,11 @@ MountDriver EmulatedRow() {
 
 MountDriver NexStarRow() {
     MountDriver d = NotImplementedDriver("NexStar");
-    d.connect = &NexStarConnect;
+    d.connect = &WithoutSite<&NexStarConnect>;
     d.disconnect = &NexStarDisconnect;
     d.queryEQ = &NexStarQueryEQ;
-    d.gotoEQ = &NexStarGotoEQ;
-    d.syncEQ = &NexStarSyncEQ;
+    d.gotoEQ = &WithoutSite<&NexStarGotoEQ>;
+    d.syncEQ = &WithoutSite<&NexStarSyncEQ>;
     d.setRate = &NexStarSetRate;
     d.move = &NexStarMove;
     d.stopMove = &NexStarStopMove;
@@ -89,20 +100,20 @@ MountDriver NexStarRow() {
 // mount's.
 MountDriver ServoCatRow() {
     MountDriver d = NotImplementedDriver("ServoCat");
-    d.connect = &ServoCatConnect;
+    d.connect = &WithoutSite<&ServoCatConnect>;
     d.disconnect = &ServoCatDisconnect;
     d.queryEQ = &ServoCatQueryEQ;
-    d.gotoEQ = &ServoCatGotoEQ;
+    d.gotoEQ = &WithoutSite<&ServoCatGotoEQ>;
     d.setSiderealTime = &KeepsNoClock;
     return d;
 }
 
 MountDriver SkyCommanderRow() {
     MountDriver d = NotImplementedDriver("SkyCommander");
-    d.connect = &SkyCommanderConnect;
+    d.connect = &WithoutSite<&SkyCommanderConnect>;
     d.disconnect = &SkyCommanderDisconnect;
     d.queryEQ = &SkyCommanderQueryEQ;
-    d.gotoEQ = &SkyCommanderGotoEQ;
+    d.gotoEQ = &WithoutSite<&SkyCommanderGotoEQ>;
     d.setSiderealTime = &KeepsNoClock;
     return d;
 }
@@ -124,7 +135,7 @@ MountDriver TakahashiRow() {
 
 MountDriver SiderealTechRow() {
     MountDriver d = NotImplementedDriver("SiderealTech");
-    d.connect = &SiderealTechConnect;
+    d.connect = &WithoutSite<&SiderealTechConnect>;
     d.disconnect = &SiderealTechDisconnect;
     d.queryEQ = &SiderealTechQueryEQ;
     d.queryAltAz = &SiderealTechQueryAltAz;
@@ -144,7 +155,7 @@ int ShowNotImplemented() { return ShowMessage("Sorry, this function is not imple
 MountDriver NotImplementedDriver(const char* name) {
     // Telling the time is no request of the user's: it is taken without a word, so that
     // the family's connect alone says what is missing.
-    return MountDriver{name,      &NoCall,  &NoCall,  &NoQuery, &NoQuery, &NoTarget,
+    return MountDriver{name,      &NoConnect, &NoCall,  &NoQuery, &NoQuery, &NoTarget,
                        &NoTarget, &NoIndex, &NoIndex, &NoIndex, &NoCall,  &KeepsNoClock};
 }
 

@@ -8,7 +8,12 @@
 // and 0. Angles: right ascension in hours, declination, azimuth and altitude in degrees.
 // Rate index 0 "Fast", 1 "Find", 2 "Center", 3 "Guide"; direction 0 north, 1 south,
 // 2 east, 3 west. Results are 1 for success and 0 for failure, GoTo included.
+//
+// The operations that may tell the mount where it stands (connect, GoTo, sync) take the
+// observer the caller built; the families that need no site ignore it.
 #include <cstdint>
+
+struct Observer;
 
 enum class MountFamily : int {
     Encoder = 0,    // push-to encoder boxes: 1, 3, 4, 11, 12, 16
@@ -24,7 +29,7 @@ inline constexpr int kMountFamilyCount = 8;
 
 struct MountDriver {
     const char* name;  // for tests and reports
-    std::uint32_t (*connect)();
+    std::uint32_t (*connect)(const Observer& observer);
     std::uint32_t (*disconnect)();
     // Right ascension (hours) and declination, or the first axis in hours and the second
     // in degrees for a box on an equatorial mount.
@@ -32,8 +37,8 @@ struct MountDriver {
     // Azimuth and altitude (degrees), for the families that read an alt-azimuth mount.
     std::uint32_t (*queryAltAz)(double* azDeg, double* altDeg);
     // 1 when the mount accepted the target.
-    std::uint32_t (*gotoEQ)(double raHours, double decDeg);
-    std::uint32_t (*syncEQ)(double raHours, double decDeg);
+    std::uint32_t (*gotoEQ)(const Observer& observer, double raHours, double decDeg);
+    std::uint32_t (*syncEQ)(const Observer& observer, double raHours, double decDeg);
     std::uint32_t (*setRate)(int rate);
     std::uint32_t (*move)(int direction);
     std::uint32_t (*stopMove)(int direction);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "astro/observer.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
 #include "core/number_text.h"
@@ -142,7 +143,7 @@ std::uint32_t SiderealTechQueryEQ(double* first, double* second) {
     return ok;
 }
 
-std::uint32_t SiderealTechGotoEQ(double raHours, double decDeg) {
+std::uint32_t SiderealTechGotoEQ(const Observer& observer, double raHours, double decDeg) {
     const SiderealTechState& s = siderealTechState;
     if (!UsableResolutions()) return 0;
     const double fast = 3.0 * kSiderealTechSpeedFactor;
@@ -155,10 +156,10 @@ std::uint32_t SiderealTechGotoEQ(double raHours, double decDeg) {
     if (preferences.word[pref::mountType] != 0 && preferences.word[pref::alignMethod] != 0) {
         int year, month, day, hour, minute, second;
         GetLocalDateTime(&year, &month, &day, &hour, &minute, &second);
-        const double lst = LocalSiderealTime(year, month, day, hour, minute, second, observerLocation.longitude,
-                                             observerLocation.zoneMinutes);
-        a1 = ComputeAzimuth(lst, raHours, decDeg, observerLocation.latitude);
-        a2 = ComputeAltitude(lst, raHours, decDeg, observerLocation.latitude);
+        const double lst = LocalSiderealTime(year, month, day, hour, minute, second, observer.site.longitude,
+                                             observer.site.zoneMinutes);
+        a1 = ComputeAzimuth(lst, raHours, decDeg, observer.site.latitude);
+        a2 = ComputeAltitude(lst, raHours, decDeg, observer.site.latitude);
     }
     char command[64];
     std::snprintf(command, sizeof command, "Y%ldS%ld\r", static_cast<long>(a1 / 360.0 * s.yResolution), ySpeed);

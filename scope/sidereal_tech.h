@@ -10,6 +10,8 @@
 
 #include "scope/mount_link.h"
 
+struct Observer;
+
 struct SiderealTechState {
     std::int32_t xResolution = 0;  // ticks per turn of X (altitude or Dec); 0 unknown
     std::int32_t yResolution = 0;  // of Y (azimuth or RA)
@@ -32,7 +34,7 @@ std::uint32_t SiderealTechQueryAltAz(double* first, double* second);
 // The same with the first in hours.
 std::uint32_t SiderealTechQueryEQ(double* first, double* second);
 // 1 when both target commands were written, else 0.
-std::uint32_t SiderealTechGotoEQ(double raHours, double decDeg);
+std::uint32_t SiderealTechGotoEQ(const Observer& observer, double raHours, double decDeg);
 // 1 when all writes succeeded, else 0.
 std::uint32_t SiderealTechSetRate(int rate);
 std::uint32_t SiderealTechMove(int direction);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "astro/angle_text.h"
+#include "astro/observer.h"
 #include "astro/time_scales.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -45,9 +46,9 @@ void SplitHours(double hours, int* h, int* m, int* s) {
     if (*h >= 24) *h -= 24;
 }
 
-void SendLatitude() {
+void SendLatitude(const Observer& observer) {
     char command[24];
-    FormatTakahashiLatitude(command, sizeof command, observerLocation.latitude);
+    FormatTakahashiLatitude(command, sizeof command, observer.site.latitude);
     WriteSerialText(command);
 }
 
@@ -63,11 +64,11 @@ bool SendZenith() { return WriteSerialText("Z\r\n") == 1; }
 
 // Sidereal time, latitude and, with the user's answer (asked once a run), the side of the
 // pier: once on each port open, after the mount answered the probe.
-void SendSite() {
-    TakahashiSendSiderealTime();
-    SendLatitude();
+void SendSite(const Observer& observer) {
+    TakahashiSendSiderealTime(observer);
+    SendLatitude(observer);
     if (zenithAnswer == -1) zenithAnswer = AskYesNo(kSideQuestion, "") != 0 ? 1 : 0;
-    TakahashiSetZenithSide(zenithAnswer == 0 ? 'E' : 'W');
+    TakahashiSetZenithSide(observer, zenithAnswer == 0 ? 'E' : 'W');
     MarkSiteSent();
 }
 
@@ -82,9 +83,9 @@ const char* Refusal(char letter, char status) {
     }
 }
 
-std::uint32_t SendTarget(char letter, double raHours, double decDeg) {
+std::uint32_t SendTarget(const Observer& observer, char letter, double raHours, double decDeg) {
     if (!SiteSent()) {
-        SendLatitude();
+        SendLatitude(observer);
         MarkSiteSent();
     }
     SendStoredSiderealTime();
@@ -127,7 +128,7 @@ void FormatTakahashiTarget(char* out, std::size_t size, char letter, double raHo
     std::snprintf(out, size, "%c%02d%02d%02d%s\r\n", letter, h, m, s, dec);
 }
 
-std::uint32_t TakahashiConnect() {
+std::uint32_t TakahashiConnect(const Observer& observer) {
     TakahashiState& s = takahashiState;
     const int port = ScopePortSetting();
     // The even-parity line goes with the first port only.
@@ -147,7 +148,7 @@ std::uint32_t TakahashiConnect() {
         MarkLearnt(s.probed);
         // The site goes only to a mount that answered: a set-up sent into silence would
         // count as done and never be sent to the mount once it answers.
-        if (!SiteSent()) SendSite();
+        if (!SiteSent()) SendSite(observer);
         return 1;
     }
     return FailConnect("Fail to open Takahasi connection.");
@@ -160,11 +161,11 @@ std::uint32_t TakahashiSetSiderealTime(double lstHours) {
     return 1;
 }
 
-void TakahashiSendSiderealTime() {
+void TakahashiSendSiderealTime(const Observer& observer) {
     int year, month, day, hour, minute, second;
     GetLocalDateTime(&year, &month, &day, &hour, &minute, &second);
-    takahashiState.siderealTime = LocalSiderealTime(year, month, day, hour, minute, second, observerLocation.longitude,
-                                                    observerLocation.zoneMinutes);
+    takahashiState.siderealTime = LocalSiderealTime(year, month, day, hour, minute, second, observer.site.longitude,
+                                                    observer.site.zoneMinutes);
     SendStoredSiderealTime();
 }
 
@@ -188,9 +189,13 @@ std::uint32_t TakahashiQueryEQ(double* raHours, double* decDeg) {
     return 1;
 }
 
-std::uint32_t TakahashiGotoEQ(double raHours, double decDeg) { return SendTarget('P', raHours, decDeg); }
+std::uint32_t TakahashiGotoEQ(const Observer& observer, double raHours, double decDeg) {
+    return SendTarget(observer, 'P', raHours, decDeg);
+}
 
-std::uint32_t TakahashiSyncEQ(double raHours, double decDeg) { return SendTarget('D', raHours, decDeg); }
+std::uint32_t TakahashiSyncEQ(const Observer& observer, double raHours, double decDeg) {
+    return SendTarget(observer, 'D', raHours, decDeg);
+}
 
 std::uint32_t TakahashiSetRate(int rate) {
     takahashiState.moveRow = rate == 3 ? 1 : 0;
@@ -215,8 +220,8 @@ std::uint32_t TakahashiStopAll() {
     return 1;
 }
 
-std::uint32_t TakahashiSetZenithSide(char side) {
-    TakahashiSendSiderealTime();
+std::uint32_t TakahashiSetZenithSide(const Observer& observer, char side) {
+    TakahashiSendSiderealTime(observer);
     SendZenith();
     // The mount answers 'F' while it turns; one that never stops must not hang the program.
     const std::uint32_t start = GetSeconds();
@@ -231,6 +236,6 @@ std::uint32_t TakahashiSetZenithSide(char side) {
         SerialSleep(kTakahashiSidePollMs);
     }
     if (takahashiState.side != side) WriteSerial("PT\r,\n", 5);
-    TakahashiSendSiderealTime();
+    TakahashiSendSiderealTime(observer);
     return SendZenith() ? 1 : 0;
 }

@@ -10,6 +10,8 @@
 
 #include "scope/mount_link.h"
 
+struct Observer;
+
 struct TakahashiState {
     double siderealTime = 0.0;   // local sidereal time in hours, sent by the next "T" command
     std::uint8_t siteSent = 0;   // 1 once the latitude and zenith set-up were sent on `site`
@@ -28,18 +30,18 @@ inline constexpr std::uint32_t kTakahashiSideLimitSeconds = 60;
 inline constexpr std::uint32_t kTakahashiSidePollMs = 500;
 
 // 1 connected, 0 not.
-std::uint32_t TakahashiConnect();
+std::uint32_t TakahashiConnect(const Observer& observer);
 // Leaves the held port open (CloseSerialPort); 1.
 std::uint32_t TakahashiDisconnect();
 // Stores the sidereal time the next GoTo or sync sends; 1.
 std::uint32_t TakahashiSetSiderealTime(double lstHours);
 // Takes the local sidereal time of now at the site, stores it and sends it.
-void TakahashiSendSiderealTime();
+void TakahashiSendSiderealTime(const Observer& observer);
 // 1 read; 0 when the write failed or the answer was short or not in the mount's form.
 std::uint32_t TakahashiQueryEQ(double* raHours, double* decDeg);
 // 1 when the mount took the target, 0 when it did not answer or refused it (told).
-std::uint32_t TakahashiGotoEQ(double raHours, double decDeg);
-std::uint32_t TakahashiSyncEQ(double raHours, double decDeg);
+std::uint32_t TakahashiGotoEQ(const Observer& observer, double raHours, double decDeg);
+std::uint32_t TakahashiSyncEQ(const Observer& observer, double raHours, double decDeg);
 // 1 for rate 0..3, else 0.
 std::uint32_t TakahashiSetRate(int rate);
 // 1 written, 0 not.
@@ -50,7 +52,7 @@ std::uint32_t TakahashiStopMove(int direction);
 std::uint32_t TakahashiStopAll();
 // Sets the zenith and makes the mount stand on `side` ('E' or 'W'): 1, or 0 when a query
 // failed or the mount did not report its side within the time limit (told).
-std::uint32_t TakahashiSetZenithSide(char side);
+std::uint32_t TakahashiSetZenithSide(const Observer& observer, char side);
 
 // The commands as sent, CR LF included: "I-33300\r\n", "T213005\r\n",
 // "P053000-33300\r\n" (letter 'P' for a GoTo, 'D' for a sync).

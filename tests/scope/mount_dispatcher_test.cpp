@@ -50,7 +50,7 @@ template <int F>
 MountDriver FakeRow() {
     MountDriver d{};
     d.name = "fake";
-    d.connect = [] { return Log(F, "connect", fakes[F].connect); };
+    d.connect = [](const Observer&) { return Log(F, "connect", fakes[F].connect); };
     d.disconnect = [] { return Log(F, "disconnect", 1); };
     d.queryEQ = [](double* a, double* b) {
         *a = fakes[F].first;
@@ -62,12 +62,12 @@ MountDriver FakeRow() {
         *b = fakes[F].second;
         return Log(F, "queryAltAz", fakes[F].query);
     };
-    d.gotoEQ = [](double ra, double dec) {
+    d.gotoEQ = [](const Observer&, double ra, double dec) {
         fakes[F].gotoRa = ra;
         fakes[F].gotoDec = dec;
         return Log(F, "goto", fakes[F].gotoResult);
     };
-    d.syncEQ = [](double, double) { return Log(F, "sync", 1); };
+    d.syncEQ = [](const Observer&, double, double) { return Log(F, "sync", 1); };
     d.setRate = [](int) { return Log(F, "rate", 11); };
     d.move = [](int) { return Log(F, "move", 12); };
     d.stopMove = [](int) { return Log(F, "stopMove", 13); };

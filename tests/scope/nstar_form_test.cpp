@@ -268,6 +268,7 @@ TEST_F(NStarFormTest, DelRemovesTheSelectedStarAndMovesUpFromTheLastRow) {
 
 // A mount that answers a fixed position.
 std::uint32_t Connected() { return 1; }
+std::uint32_t ConnectedAt(const Observer&) { return 1; }
 std::uint32_t ReadAt(double* raHours, double* decDeg) {
     *raHours = 5.5;
     *decDeg = 20.25;
@@ -289,7 +290,7 @@ TEST_F(NStarFormTest, SyncTakesTheTypedPositionWithoutADriveAndReadsTheMountWith
     EXPECT_NEAR(Held(0).measuredAxis2, 21.0, 1e-9);
 
     MountDriver fake = NotImplementedDriver("Fake");
-    fake.connect = &Connected;
+    fake.connect = &ConnectedAt;
     fake.disconnect = &Connected;
     fake.queryEQ = &ReadAt;
     DriverOf(MountFamily::Lx200) = fake;

@@ -54,7 +54,7 @@ struct FakeMount {
 };
 FakeMount fake;
 
-std::uint32_t FakeConnect() { return fake.calls.push_back("connect"), fake.connectResult; }
+std::uint32_t FakeConnect(const Observer&) { return fake.calls.push_back("connect"), fake.connectResult; }
 std::uint32_t FakeDisconnect() { return fake.calls.push_back("disconnect"), 1u; }
 std::uint32_t FakeQuery(double* ra, double* dec) {
     fake.calls.push_back("query");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/observer.h"
 #include "core/settings.h"
 #include "scope/serial_port.h"
 #include "scope/sidereal_tech.h"
@@ -112,7 +113,7 @@ TEST_F(SiderealTech, PositionsFromTicks) {
 
 TEST_F(SiderealTech, GotoInTicksAtTheFastSpeed) {
     Connect();
-    EXPECT_EQ(SiderealTechGotoEQ(6.0, 45.0), 1u);
+    EXPECT_EQ(SiderealTechGotoEQ(CurrentObserver(), 6.0, 45.0), 1u);
     ASSERT_TRUE(mount.Settle());
     EXPECT_EQ(mount.Commands(), (Commands{"Y250000S279638\r", "X125000S279638\r"}));
     EXPECT_EQ(mount.State().azCount, 250000);
@@ -125,7 +126,7 @@ TEST_F(SiderealTech, GotoInTicksAtTheFastSpeed) {
     preferences.word[pref::alignMethod] = 1;
     const float latitude = observerLocation.latitude;
     observerLocation.latitude = 45.0f;
-    EXPECT_EQ(SiderealTechGotoEQ(3.0, 90.0), 1u);
+    EXPECT_EQ(SiderealTechGotoEQ(CurrentObserver(), 3.0, 90.0), 1u);
     observerLocation.latitude = latitude;
     ASSERT_TRUE(mount.Settle());
     const Commands sent = mount.Commands();
@@ -139,14 +140,14 @@ TEST_F(SiderealTech, GotoInTicksAtTheFastSpeed) {
     EXPECT_EQ(xSpeed, 279638);
 
     mount.CloseMaster();
-    EXPECT_EQ(SiderealTechGotoEQ(6.0, 45.0), 0u);
+    EXPECT_EQ(SiderealTechGotoEQ(CurrentObserver(), 6.0, 45.0), 0u);
 }
 
 TEST_F(SiderealTech, AnUnknownResolutionRefusesGotosRatesAndQueries) {
     Connect();
     siderealTechState.xResolution = 0;
     double a, b;
-    EXPECT_EQ(SiderealTechGotoEQ(6.0, 45.0), 0u);
+    EXPECT_EQ(SiderealTechGotoEQ(CurrentObserver(), 6.0, 45.0), 0u);
     EXPECT_EQ(SiderealTechSetRate(0), 0u);
     EXPECT_EQ(SiderealTechQueryAltAz(&a, &b), 0u);
     EXPECT_EQ(ReportTexts(), Commands(3, "Wrong Al resolution.\nPlease check the SiderealTech configuration.\n0"));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/observer.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "scope/serial_port.h"
@@ -80,7 +81,7 @@ protected:
         SetTickSource({});
     }
     void Connect() {
-        ASSERT_EQ(TakahashiConnect(), 1u);
+        ASSERT_EQ(TakahashiConnect(CurrentObserver()), 1u);
         ASSERT_TRUE(mount.Settle());
         mount.ClearRecord();
         ClearRecordedReports();
@@ -116,7 +117,7 @@ TEST_F(Takahashi, TheSiteSetUpAsksTheSideOnceAndRunsOncePerOpen) {
     MountDoubleState s = At(5.5, -33.5, 'E');
     s.turningAnswers = 2;
     mount.SetState(s);
-    ASSERT_EQ(TakahashiConnect(), 1u);
+    ASSERT_EQ(TakahashiConnect(CurrentObserver()), 1u);
     ASSERT_TRUE(mount.Settle());
     EXPECT_EQ(Masked(mount.Commands()),
               (Commands{"v\r\n", "T<lst>", "I-33300\r\n", "T<lst>", "Z\r\n", "E\r\n", "E\r\n", "E\r\n", "T<lst>", "Z\r\n"}))
@@ -126,12 +127,12 @@ TEST_F(Takahashi, TheSiteSetUpAsksTheSideOnceAndRunsOncePerOpen) {
 
     mount.ClearRecord();
     EXPECT_EQ(TakahashiDisconnect(), 1u);
-    EXPECT_EQ(TakahashiConnect(), 1u);
+    EXPECT_EQ(TakahashiConnect(CurrentObserver()), 1u);
     EXPECT_TRUE(mount.Commands().empty()) << "the held port is not set up again";
 
     // The port really closes: the next open sets the site up again, without asking.
     ClearSerialAuxFlag();
-    ASSERT_EQ(TakahashiConnect(), 1u);
+    ASSERT_EQ(TakahashiConnect(CurrentObserver()), 1u);
     ASSERT_TRUE(mount.Settle());
     EXPECT_EQ(Masked(mount.Commands()).at(2), "I-33300\r\n");
     EXPECT_EQ(questionsAsked, 1);
@@ -140,7 +141,7 @@ TEST_F(Takahashi, TheSiteSetUpAsksTheSideOnceAndRunsOncePerOpen) {
 
 TEST_F(Takahashi, NoMeansWestAndFlipsAMountOnTheEast) {
     sideAnswer = 1;
-    ASSERT_EQ(TakahashiConnect(), 1u);
+    ASSERT_EQ(TakahashiConnect(CurrentObserver()), 1u);
     ASSERT_TRUE(mount.Settle());
     EXPECT_EQ(zenithAnswer, 1);
     EXPECT_EQ(Masked(mount.Commands()),
@@ -153,7 +154,7 @@ TEST_F(Takahashi, AMountStuckTurningFailsAfterTheTimeLimit) {
     MountDoubleState s = At(5.5, -33.5);
     s.turningAnswers = -1;
     mount.SetState(s);
-    EXPECT_EQ(TakahashiConnect(), 1u) << "the mount answered its probe";
+    EXPECT_EQ(TakahashiConnect(CurrentObserver()), 1u) << "the mount answered its probe";
     ASSERT_TRUE(mount.Settle());
     EXPECT_EQ(ReportTexts(), Commands{"Takahashi\nThe mount did not report its side of the pier within 60 seconds.\n"});
     const Commands sent = mount.Commands();
@@ -163,16 +164,16 @@ TEST_F(Takahashi, AMountStuckTurningFailsAfterTheTimeLimit) {
     EXPECT_LE(queries, 60000 / (kTakahashiSidePollMs + 125) + 2);
     EXPECT_EQ(sent.back(), "E\r\n") << "no flip and no zenith after the failure";
 
-    EXPECT_EQ(TakahashiSetZenithSide('W'), 0u);
+    EXPECT_EQ(TakahashiSetZenithSide(CurrentObserver(), 'W'), 0u);
     mount.CloseMaster();
     ClearRecordedReports();
-    EXPECT_EQ(TakahashiSetZenithSide('W'), 0u) << "a failed query";
+    EXPECT_EQ(TakahashiSetZenithSide(CurrentObserver(), 'W'), 0u) << "a failed query";
     EXPECT_TRUE(RecordedReports().empty());
 }
 
 TEST_F(Takahashi, AFailedProbeSendsNoSiteSetUp) {
     mount.Script(MountScript::Short, 9);  // "vTEST 2.4": too short
-    EXPECT_EQ(TakahashiConnect(), 0u);
+    EXPECT_EQ(TakahashiConnect(CurrentObserver()), 0u);
     EXPECT_EQ(mount.Commands(), Commands{"v\r\n"});
     EXPECT_EQ(questionsAsked, 0);
     EXPECT_EQ(ReportTexts(), Commands{"Fail to open Takahasi connection.\n"});
@@ -181,7 +182,7 @@ TEST_F(Takahashi, AFailedProbeSendsNoSiteSetUp) {
     // The mount answers now, and gets its site.
     mount.Script(MountScript::Normal);
     mount.ClearRecord();
-    ASSERT_EQ(TakahashiConnect(), 1u);
+    ASSERT_EQ(TakahashiConnect(CurrentObserver()), 1u);
     ASSERT_TRUE(mount.Settle());
     EXPECT_EQ(Masked(mount.Commands()).at(2), "I-33300\r\n");
     EXPECT_EQ(questionsAsked, 1);
@@ -196,7 +197,7 @@ TEST_F(Takahashi, EvenParityOnlyOnTheFirstPort) {
         preferences.word[pref::scopePort] = port;
         takahashiState = TakahashiState{};
         MountDouble& m = port == 1 ? mount : second;
-        ASSERT_EQ(TakahashiConnect(), 1u);
+        ASSERT_EQ(TakahashiConnect(CurrentObserver()), 1u);
         // A pseudo-terminal keeps no parity of its own: the line as the port applied it.
         EXPECT_EQ(serialPort.line.parity, port == 1 ? 'E' : 'N');
         EXPECT_EQ(serialPort.line.parityCheck, port == 1);
@@ -204,7 +205,7 @@ TEST_F(Takahashi, EvenParityOnlyOnTheFirstPort) {
         EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B19200));
         ASSERT_TRUE(m.Settle());
         m.ClearRecord();
-        EXPECT_EQ(TakahashiConnect(), 1u);
+        EXPECT_EQ(TakahashiConnect(CurrentObserver()), 1u);
         EXPECT_TRUE(m.Commands().empty()) << "the line it set up is the one it keeps";
         ClearSerialAuxFlag();
     }
@@ -237,7 +238,7 @@ TEST_F(Takahashi, TargetsAndTheirStatusAnswers) {
         const std::string target = std::string(1, c.letter) + "053000-33300\r\n";
         mount.SetAnswer(target, c.status);
         TakahashiSetSiderealTime(21.5);
-        EXPECT_EQ(c.letter == 'P' ? TakahashiGotoEQ(5.5, -33.5) : TakahashiSyncEQ(5.5, -33.5), c.result);
+        EXPECT_EQ(c.letter == 'P' ? TakahashiGotoEQ(CurrentObserver(), 5.5, -33.5) : TakahashiSyncEQ(CurrentObserver(), 5.5, -33.5), c.result);
         Commands sent = {"T213000\r\n", target};
         sent.insert(sent.end(), c.after.begin(), c.after.end());
         if (!c.after.empty()) {
