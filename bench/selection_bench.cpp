@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "astro/observer.h"
 #include "catalog/selection_list.h"
 #include "core/observing_time.h"
 #include "core/settings.h"
@@ -43,10 +44,12 @@ void BM_SortSelectionList(benchmark::State& state) {
     AllocSelectionList();
     const std::vector<SelectionRecord>& full = FullList();
     const int choice = static_cast<int>(state.range(0));
+    const Observer observer = CurrentObserver();
+    const Instant when = CurrentInstant(observer);
     for (auto _ : state) {
         std::copy(full.begin(), full.end(), selectionList.records);
         selectionList.recordCount = static_cast<int>(full.size());
-        benchmark::DoNotOptimize(SortSelectionList(choice));
+        benchmark::DoNotOptimize(SortSelectionList(observer, when, choice));
     }
     state.SetLabel(choice == 3 ? "by transit" : "by altitude");
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(full.size()));

@@ -9,6 +9,7 @@
 
 #include "astro/minor_body_magnitude.h"
 #include "astro/constellation_boundaries.h"
+#include "astro/observer.h"
 #include "astro/planet_positions.h"
 #include "catalog/constellations.h"
 #include "catalog/databases.h"
@@ -17,7 +18,6 @@
 #include "catalog/star_tables.h"
 #include "core/angle_units.h"
 #include "core/calendar.h"
-#include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
 
@@ -119,11 +119,6 @@ struct Texts {
         dest[kObjectTextSize - 1] = '\0';
     }
 };
-
-double ObservingJd() {
-    const ObservingDateTime& t = observingDateTime;
-    return DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second, observerLocation.zoneMinutes);
-}
 
 void PlaceConstellation(ObjectRef& out, double jd) {
     out.constellation = FindConstellation(out.ra, out.dec, jd);
@@ -234,7 +229,7 @@ int StellarStar(int catalog, int n, ObjectRef* out, const Texts& texts, int with
     return 1;
 }
 
-int BrightStar(int n, ObjectRef* out, const Texts& texts, int withPosition) {
+int BrightStar(const Instant& when, int n, ObjectRef* out, const Texts& texts, int withPosition) {
     BrightStarRecord named;
     if (!GetBrightStarRecord(n, &named)) return 0;
     LoadStarTable(0);
@@ -249,38 +244,38 @@ int BrightStar(int n, ObjectRef* out, const Texts& texts, int withPosition) {
         out->ra = static_cast<float>(star.word[1] * kFixedToRadians * kRadToHours);
         out->dec = static_cast<float>(star.word[2] * kFixedToRadians * kRadToDeg);
         out->sizeA = out->sizeB = 1.0f;
-        PlaceConstellation(*out, ObservingJd());
+        PlaceConstellation(*out, when.jdUt);
     }
     return 1;
 }
 
-int Planet(int n, ObjectRef* out, const Texts& texts, int withPosition) {
+int Planet(const Observer& observer, const Instant& when, int n, ObjectRef* out, const Texts& texts,
+           int withPosition) {
     if (n < 0 || n >= kNamedBodyCount) return 0;
     NewObject(out, kCatalogPlanet, n, 27, bodyNames[n], texts);
     if (withPosition) {
-        const Observer observer = CurrentObserver();
         BodyRecord body{};
-        if (!ComputePlanet(observer, CurrentInstant(observer), &body, n)) return 0;
+        if (!ComputePlanet(observer, when, &body, n)) return 0;
         out->ra = static_cast<float>(body.rightAscension);
         out->dec = static_cast<float>(body.declination);
         out->distance = static_cast<float>(body.distance);
         out->magnitude = static_cast<float>(body.magnitude);
         out->sizeA = out->sizeB = static_cast<float>(body.diameter);
-        PlaceConstellation(*out, ObservingJd());
+        PlaceConstellation(*out, when.jdUt);
     }
     return 1;
 }
 
-int Comet(int n, ObjectRef* out, const Texts& texts, int withPosition) {
+int Comet(const Instant& when, int n, ObjectRef* out, const Texts& texts, int withPosition) {
     CometRecord elements;
     if (!GetCometData(n, &elements)) return 0;
     NewObject(out, kCatalogComet, n, static_cast<std::int32_t>(elements.kind), elements.name, texts);
     if (withPosition) {
         out->sizeA = out->sizeB = 0.5f;
-        const double jd = ObservingJd();
+        const double jd = when.jdUt;
         CometPlace place{};
         // Without the orbit computation the object keeps no place.
-        if (ComputeCometPositionHook(elements, jd, observingDateTime.year, &place)) {
+        if (ComputeCometPositionHook(elements, jd, when.year, &place)) {
             out->ra = static_cast<float>(place.rightAscension);
             out->dec = static_cast<float>(place.declination);
             out->distance = static_cast<float>(place.earthDistance);
@@ -304,7 +299,7 @@ int Constellation(int n, ObjectRef* out, const Texts& texts, int withPosition) {
     return 1;
 }
 
-int Meteor(int n, ObjectRef* out, const Texts& texts, int withPosition, int* flag) {
+int Meteor(const Instant& when, int n, ObjectRef* out, const Texts& texts, int withPosition, int* flag) {
     if (n < 0 || n >= kMeteorShowerCount) return 0;
     const MeteorShower& m = meteorShowerTable[n];
     NewObject(out, kCatalogMeteor, n, 29, m.name, texts);
@@ -317,7 +312,7 @@ int Meteor(int n, ObjectRef* out, const Texts& texts, int withPosition, int* fla
     date[5] = '\0';
     texts.Label(date);
     texts.Second(m.name);
-    const int month = observingDateTime.month;
+    const int month = when.month;
     *flag = m.startMonth == month || m.endMonth == month ? 1 : 0;
     if (withPosition) {
         out->flag = m.peakMonth;
@@ -326,15 +321,15 @@ int Meteor(int n, ObjectRef* out, const Texts& texts, int withPosition, int* fla
         out->dec = static_cast<float>(m.radiantDec);
         out->magnitude = static_cast<float>(m.hourlyRate);
         out->sizeA = out->sizeB = 400.0f;
-        PlaceConstellation(*out, ObservingJd());
+        PlaceConstellation(*out, when.jdUt);
     }
     return 1;
 }
 
 }  // namespace
 
-int BuildObjectDescription(int catalog, int number, ObjectRef* out, char* label, char* secondName, int withPosition,
-                           int* objectFlag) {
+int BuildObjectDescription(const Observer& observer, const Instant& when, int catalog, int number, ObjectRef* out,
+                           char* label, char* secondName, int withPosition, int* objectFlag) {
     const Texts texts{label, secondName};
     texts.Label("");
     texts.Second("");
@@ -384,15 +379,15 @@ int BuildObjectDescription(int catalog, int number, ObjectRef* out, char* label,
             texts.Label(out->name);
             result = 1;
             break;
-        case kCatalogComet: result = Comet(n, out, texts, withPosition); break;
-        case kCatalogPlanet: result = Planet(n, out, texts, withPosition); break;
+        case kCatalogComet: result = Comet(when, n, out, texts, withPosition); break;
+        case kCatalogPlanet: result = Planet(observer, when, n, out, texts, withPosition); break;
         case kCatalogConstellation:
             result = Constellation(n, out, texts, withPosition);
             flag = 0;
             break;
-        case kCatalogMeteor: result = Meteor(n, out, texts, withPosition, &flag); break;
+        case kCatalogMeteor: result = Meteor(when, n, out, texts, withPosition, &flag); break;
         case kCatalogBrightStar:
-            result = BrightStar(n, out, texts, withPosition);
+            result = BrightStar(when, n, out, texts, withPosition);
             flag = 0;
             break;
         case kCatalogHipparcos:

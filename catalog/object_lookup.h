@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "astro/observer.h"
 #include "catalog/records.h"
 #include "catalog/selection_hooks.h"
 
@@ -37,10 +38,12 @@ inline constexpr std::size_t kObjectTextSize = 48;
 // and kind (the catalog list position) without changing its object or name.
 // withPosition 0 skips the place, sizes, constellation and the date-dependent fields.
 // objectFlag (or null) receives 0 for stars and constellations, for a meteor shower
-// whether it starts or ends in the observing month, else 1. Returns 1 when the object
-// exists, 0 otherwise (texts empty).
-int BuildObjectDescription(int catalog, int number, ObjectRef* out, char* label, char* secondName, int withPosition,
-                           int* objectFlag);
+// whether it starts or ends in the instant's month, else 1. The places of date (bodies,
+// comets, constellations of the stars) are for the observer at the instant, which the
+// forms make of the observing date and time. Returns 1 when the object exists, 0
+// otherwise (texts empty).
+int BuildObjectDescription(const Observer& observer, const Instant& when, int catalog, int number, ObjectRef* out,
+                           char* label, char* secondName, int withPosition, int* objectFlag);
 
 // Magnitude of a comet (kind 13: g + 5 log10 delta + k log10 r) or an asteroid (the IAU H, G
 // system with the phase angle) from its record's two magnitude parameters and its place.

@@ -19,7 +19,6 @@
 #include "catalog/object_types.h"
 #include "catalog/selection_hooks.h"
 #include "catalog/star_tables.h"
-#include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "core/startup_alloc.h"
@@ -399,15 +398,13 @@ int CompareLabels(const SelectionRecord& a, const SelectionRecord& b) {
 
 }  // namespace
 
-double SelectionTransitKey(const SelectionRecord& r) {
-    const Observer observer = CurrentObserver();
-    return ComputeRiseSet(observer, CurrentInstant(observer), GetHorizonAltitude(), r.rightAscension, r.declination)
-        .transit;
+double SelectionTransitKey(const Observer& observer, const Instant& when, const SelectionRecord& r) {
+    return ComputeRiseSet(observer, when, GetHorizonAltitude(), r.rightAscension, r.declination).transit;
 }
 
-double SelectionAltitudeKey(const SelectionRecord& r) {
-    const ObservingDateTime& t = observingDateTime;
-    const ObserverLocation& site = observerLocation;
+double SelectionAltitudeKey(const Observer& observer, const Instant& when, const SelectionRecord& r) {
+    const Instant& t = when;
+    const ObserverLocation& site = observer.site;
     const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second, site.longitude,
                                          site.zoneMinutes);
     return ComputeAltitude(lst, r.rightAscension, r.declination, site.latitude);
@@ -434,16 +431,20 @@ int CompareSelectionBySize(const SelectionRecord& a, const SelectionRecord& b) {
     return ThenCatalogAndNumber(c, a, b);
 }
 
-int CompareSelectionByTransit(const SelectionRecord& a, const SelectionRecord& b) {
-    return ThenCatalogAndNumber(CompareKeys(SelectionTransitKey(a), SelectionTransitKey(b)), a, b);
+int CompareSelectionByTransit(const Observer& observer, const Instant& when, const SelectionRecord& a,
+                              const SelectionRecord& b) {
+    return ThenCatalogAndNumber(
+        CompareKeys(SelectionTransitKey(observer, when, a), SelectionTransitKey(observer, when, b)), a, b);
 }
 
 int CompareSelectionByRA(const SelectionRecord& a, const SelectionRecord& b) {
     return ThenCatalogAndNumber(CompareKeys(a.rightAscension, b.rightAscension), a, b);
 }
 
-int CompareSelectionByAltitude(const SelectionRecord& a, const SelectionRecord& b) {
-    return ThenCatalogAndNumber(CompareKeys(SelectionAltitudeKey(a), SelectionAltitudeKey(b), true), a, b);
+int CompareSelectionByAltitude(const Observer& observer, const Instant& when, const SelectionRecord& a,
+                               const SelectionRecord& b) {
+    return ThenCatalogAndNumber(
+        CompareKeys(SelectionAltitudeKey(observer, when, a), SelectionAltitudeKey(observer, when, b), true), a, b);
 }
 
 int CompareSelectionByConstellation(const SelectionRecord& a, const SelectionRecord& b) {
@@ -460,9 +461,18 @@ void SortRange(SelectionRecord* first, SelectionRecord* last, Comparator compare
     });
 }
 
+using PlaceComparator = int (*)(const Observer&, const Instant&, const SelectionRecord&, const SelectionRecord&);
+
+void SortRange(SelectionRecord* first, SelectionRecord* last, const Observer& observer, const Instant& when,
+               PlaceComparator compare) {
+    std::stable_sort(first, last, [&](const SelectionRecord& a, const SelectionRecord& b) {
+        return compare(observer, when, a, b) < 0;
+    });
+}
+
 }  // namespace
 
-int SortSelectionList(int choice) {
+int SortSelectionList(const Observer& observer, const Instant& when, int choice) {
     SelectionRecord* records = selectionList.records;
     const int count = std::clamp(selectionList.recordCount, 0, selectionList.capacity);
     if (records && count > 1) {
@@ -480,9 +490,9 @@ int SortSelectionList(int choice) {
             }
             case 1: SortRange(records, end, CompareSelectionByMagnitude); break;
             case 2: SortRange(records, end, CompareSelectionBySize); break;
-            case 3: SortRange(records, end, CompareSelectionByTransit); break;
+            case 3: SortRange(records, end, observer, when, CompareSelectionByTransit); break;
             case 4: SortRange(records, end, CompareSelectionByRA); break;
-            case 5: SortRange(records, end, CompareSelectionByAltitude); break;
+            case 5: SortRange(records, end, observer, when, CompareSelectionByAltitude); break;
             case 6: SortRange(records, end, CompareSelectionByConstellation); break;
             default: break;
         }
@@ -494,12 +504,13 @@ int SortSelectionList(int choice) {
 // ---------------------------------------------------------------------------------------
 // Ephemeris
 
-void UpdateObjectEphemeris(int year, int month, int day, int hour, int minute, int second) {
+void UpdateObjectEphemeris(const Observer& observer, const Instant& when) {
     if (!selectionList.records) return;
-    const double jd = DateTimeToJD(year, month, day, hour, minute, second, observerLocation.zoneMinutes);
+    const int year = when.year, month = when.month, day = when.day;
+    const int hour = when.hour, minute = when.minute, second = when.second;
+    const double jd = when.jdUt;
     const int count = std::clamp(selectionList.recordCount, 0, selectionList.capacity);
-    const Observer observer = CurrentObserver();
-    const double deltaT = ObserverDeltaT(observer, year, month, day);
+    const double deltaT = when.deltaT;
     for (int i = 0; i < count; ++i) {
         SelectionRecord& r = selectionList.records[i];
         if (r.catalogCode == kCatalogPlanet) {

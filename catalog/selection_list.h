@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "astro/observer.h"
 #include "catalog/records.h"
 
 // One entry, 76 bytes, stored unchanged in ".lst" files: every offset is file format, and
@@ -161,32 +162,33 @@ int CompareSelectionByGroup(const SelectionRecord& a, const SelectionRecord& b);
 int CompareSelectionByCatalog(const SelectionRecord& a, const SelectionRecord& b);
 int CompareSelectionByMagnitude(const SelectionRecord& a, const SelectionRecord& b);
 int CompareSelectionBySize(const SelectionRecord& a, const SelectionRecord& b);
-int CompareSelectionByTransit(const SelectionRecord& a, const SelectionRecord& b);
+int CompareSelectionByTransit(const Observer& observer, const Instant& when, const SelectionRecord& a,
+                              const SelectionRecord& b);
 int CompareSelectionByRA(const SelectionRecord& a, const SelectionRecord& b);
-int CompareSelectionByAltitude(const SelectionRecord& a, const SelectionRecord& b);
+int CompareSelectionByAltitude(const Observer& observer, const Instant& when, const SelectionRecord& a,
+                               const SelectionRecord& b);
 int CompareSelectionByConstellation(const SelectionRecord& a, const SelectionRecord& b);
-// The keys the transit and altitude comparators compute from a record's place at the
-// observing date, time and site.
-double SelectionTransitKey(const SelectionRecord& record);
-double SelectionAltitudeKey(const SelectionRecord& record);
+// The keys the transit and altitude comparators compute from a record's place for the
+// observer at the instant (the list form passes the observing date and time).
+double SelectionTransitKey(const Observer& observer, const Instant& when, const SelectionRecord& record);
+double SelectionAltitudeKey(const Observer& observer, const Instant& when, const SelectionRecord& record);
 
 // Sorts the first record-count records by the list form's sort choice 0..6 (0: by group,
 // then the records after the leading groups 1, 2 and 3 by catalog), then rebuilds the
-// index for the current category filter. Returns the index count.
-int SortSelectionList(int choice);
+// index for the current category filter; the transit and altitude sorts are for the
+// observer at the instant. Returns the index count.
+int SortSelectionList(const Observer& observer, const Instant& when, int choice);
 
-// Moves the planets, comets and asteroids of the list to the local date and time: place,
+// Moves the planets, comets and asteroids of the list to the instant: place,
 // constellation and magnitude (planets also distance and size, in coordinate mode 2).
 // Records whose elements cannot be read or placed keep what they held.
-void UpdateObjectEphemeris(int year, int month, int day, int hour, int minute, int second);
+void UpdateObjectEphemeris(const Observer& observer, const Instant& when);
 
 // Whether the places of a catalog's records are of date rather than of J2000.0: the
 // solar-system bodies (45) and the comets and asteroids (12), which the ephemeris update
 // keeps at an instant on the equator of that instant.
 bool IsPlaceOfDate(int catalogCode);
 
-struct Observer;
-struct Instant;
 // Where a telescope points at a local civil time for an object of the chart or the list:
 // the place a GoTo sends the mount to and the place an alignment pairs with the mount's
 // reading. A body (catalog 45, `number` its BodyIndex) at its own topocentric place at that

@@ -66,7 +66,8 @@ void EditChartDateTime() {
     int y = t.year, mo = t.month, d = t.day, h = t.hour, mi = t.minute, s = t.second;
     if (EditDateTime(&y, &mo, &d, &h, &mi, &s)) {
         SetObservingDateTime(y, mo, d, h, mi, 0);
-        UpdateObjectEphemeris(y, mo, d, h, mi, 0);
+        const Observer observer = CurrentObserver();
+        UpdateObjectEphemeris(observer, MakeInstant(observer, y, mo, d, h, mi, 0));
         UpdateCurrentTime(1);
     }
     DrawChart();

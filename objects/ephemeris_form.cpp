@@ -279,7 +279,10 @@ void DrawEphemerisTable(int mode) {
     ShowDateFields();
     ObjectRef object;
     char label[kObjectTextSize], second[kObjectTextSize];
-    if (!BuildObjectDescription(s.catalog, s.number, &object, label, second, 1, nullptr)) return;
+    const Observer observer = CurrentObserver();
+    if (!BuildObjectDescription(observer, CurrentInstant(observer), s.catalog, s.number, &object, label, second, 1,
+                                nullptr))
+        return;
 
     const bool night = preferences.word[pref::nightMode] > 0;
     const int level = GetNightLevel();
@@ -302,7 +305,8 @@ void DrawEphemerisTable(int mode) {
     for (int r = 0; r < s.rowCount; ++r) {
         // Moving bodies are described for the row's date.
         SetEphemerisDate(year, month, day);
-        BuildObjectDescription(s.catalog, s.number, &object, nullptr, nullptr, 1, nullptr);
+        const Observer ofRow = CurrentObserver();
+        BuildObjectDescription(ofRow, CurrentInstant(ofRow), s.catalog, s.number, &object, nullptr, nullptr, 1, nullptr);
         SetEphemerisDate(s.year, s.month, s.day);
 
         EphemerisRow& row = drawnRows[r];

@@ -329,7 +329,9 @@ void SetupFinderList() {
 void DrawFinderListRow(int row, Bounds rect, int /*flag*/) {
     ObjectRef o;
     char label[kObjectTextSize] = {}, second[kObjectTextSize] = {};
-    if (!BuildObjectDescription(F().catalog, row, &o, label, second, 0, nullptr)) return;
+    const Observer observer = CurrentObserver();
+    if (!BuildObjectDescription(observer, CurrentInstant(observer), F().catalog, row, &o, label, second, 0, nullptr))
+        return;
     DrawChars(label, static_cast<int>(std::strlen(label)), rect.x + 2, rect.y);
     if (second[0]) DrawChars(second, static_cast<int>(std::strlen(second)), rect.x + Sx(54) + 2, rect.y);
 }
@@ -425,7 +427,8 @@ void PickListRow() {
     f.listRow = row;
     ObjectRef o;
     char label[kObjectTextSize] = {}, second[kObjectTextSize] = {};
-    if (!BuildObjectDescription(f.catalog, row, &o, label, second, 1, nullptr)) {
+    const Observer observer = CurrentObserver();
+    if (!BuildObjectDescription(observer, CurrentInstant(observer), f.catalog, row, &o, label, second, 1, nullptr)) {
         SetListSelection(kObjectList, -1);
         ShowDesignation("");
         return;
@@ -545,6 +548,8 @@ void CheckFinderDigit(int digit) {
 void FinderLookup(int refreshOnly) {
     FinderEntry& f = F();
     f.found = 0;
+    const Observer observer = CurrentObserver();
+    const Instant now = CurrentInstant(observer);
     if (f.catalog == kCatalogTycho) {
         char field[16] = {};
         GetField(kNumber, field, sizeof field);
@@ -554,7 +559,7 @@ void FinderLookup(int refreshOnly) {
         int row = GetListSelection(kObjectList);
         ObjectRef o;
         char label[kObjectTextSize] = {}, second[kObjectTextSize] = {};
-        if (row < 0 || !BuildObjectDescription(f.catalog, row, &o, label, second, 1, nullptr)) {
+        if (row < 0 || !BuildObjectDescription(observer, now, f.catalog, row, &o, label, second, 1, nullptr)) {
             SetListSelection(kObjectList, 0);
         } else {
             f.listRow = row;
@@ -576,7 +581,7 @@ void FinderLookup(int refreshOnly) {
             case kCatalogMessier:
             case kCatalogBestNgc:
                 if (numberOk && n >= 1 &&
-                    BuildObjectDescription(f.catalog, static_cast<int>(n - 1), &o, label, second, 1, nullptr)) {
+                    BuildObjectDescription(observer, now, f.catalog, static_cast<int>(n - 1), &o, label, second, 1, nullptr)) {
                     SetFound(o, static_cast<std::uint32_t>(n), label);
                     SetSelectionKind(f.catalog == kCatalogCaldwell ? 1 : f.catalog == kCatalogHerschel ? 4
                                      : f.catalog == kCatalogMessier ? 5 : 8);
@@ -587,7 +592,8 @@ void FinderLookup(int refreshOnly) {
                 break;
             case kCatalogHipparcos:
             case kCatalogHr:
-                if (numberOk && BuildObjectDescription(f.catalog, static_cast<int>(n), &o, label, second, 1, nullptr)) {
+                if (numberOk &&
+                    BuildObjectDescription(observer, now, f.catalog, static_cast<int>(n), &o, label, second, 1, nullptr)) {
                     SetFound(o, 0, label);
                     f.listRow = static_cast<int>(n);
                 }
@@ -598,7 +604,7 @@ void FinderLookup(int refreshOnly) {
                     ShowMessage("It seems the format is not correct.", "Please use this one:\nTYCnnnn-nnnnnn-1");
                     return;
                 }
-                if (BuildObjectDescription(f.catalog, static_cast<int>(key), &o, label, second, 1, nullptr)) {
+                if (BuildObjectDescription(observer, now, f.catalog, static_cast<int>(key), &o, label, second, 1, nullptr)) {
                     SetFound(o, 0, label);
                     f.listRow = static_cast<int>(key);
                 }

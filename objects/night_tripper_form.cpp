@@ -394,7 +394,8 @@ void SortList(int choice) {
     s.sortOrder = std::clamp(choice, 0, 5);
     SetPopupList(kSortPopup, kSortList, s.sortOrder);
     if (ListCount() <= 0) return;
-    SortSelectionList(s.sortOrder);
+    const Observer observer = CurrentObserver();
+    SortSelectionList(observer, CurrentInstant(observer), s.sortOrder);
     RefreshNightTripperList();
 }
 

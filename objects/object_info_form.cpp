@@ -429,7 +429,9 @@ void DrawObjectInfoListRow(int row, Bounds rect, int /*flag*/) {
     ObjectRef o;
     if (page == kObjectInfoFinderPage) {
         GetSelectedName(label);
-    } else if (!BuildObjectDescription(PageCatalog(page), row, &o, label, second, 0, nullptr)) {
+    } else if (const Observer observer = CurrentObserver();
+               !BuildObjectDescription(observer, CurrentInstant(observer), PageCatalog(page), row, &o, label, second, 0,
+                                       nullptr)) {
         return;
     } else if (o.type >= 0 && o.type < kObjectTypeCount) {
         DrawObjectSymbol(o.type, 0, rect.x + Sx(6), rect.y + rect.height / 2);
@@ -584,7 +586,9 @@ void ShowObjectInfo() {
                 SetNumber(s.listNumber);
                 return;
             }
-            loaded = BuildObjectDescription(PageCatalog(page), s.listNumber - 1, &o, label, second, 1, nullptr);
+            const Observer observer = CurrentObserver();
+            loaded = BuildObjectDescription(observer, CurrentInstant(observer), PageCatalog(page), s.listNumber - 1, &o,
+                                            label, second, 1, nullptr);
             if (loaded) SetCurrentObject(o);
         } else {
             GetSelectedName(label);

@@ -328,7 +328,8 @@ void DrawYearDarknessChart(const Observer& observer, const char* name, int catal
             ObservingDateGuard guard;
             SetObservingDateTime(y, m, day, 0, 0, 0);
             ObjectRef object;
-            if (BuildObjectDescription(kCatalogComet, number, &object, nullptr, nullptr, 1, nullptr)) {
+            if (BuildObjectDescription(observer, MakeInstant(observer, y, m, day), kCatalogComet, number, &object, nullptr,
+                                       nullptr, 1, nullptr)) {
                 objectRa = object.ra;
                 objectDec = object.dec;
             }

@@ -100,7 +100,8 @@ int BringListToChartInstant() {
                          before.catalog == static_cast<std::uint32_t>(list.records[current].catalogCode) &&
                          before.ra == list.records[current].rightAscension &&
                          before.dec == list.records[current].declination;
-    UpdateObjectEphemeris(t.year, t.month, t.day, t.hour, t.minute, t.second);
+    const Observer observer = CurrentObserver();
+    UpdateObjectEphemeris(observer, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute, t.second));
     listRows.digest = DigestOfRowsOfDate(list.records, count);
     if (follows) {
         chartViews[0].view.ra = list.records[current].rightAscension;

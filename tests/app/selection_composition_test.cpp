@@ -34,7 +34,7 @@ TEST(SelectionComposition, TheListAndTheSelectionTalkToTheChart) {
 TEST(SelectionComposition, MeteorShowerLabelsFollowTheDeviceDateOrder) {
     char label[kObjectTextSize];
     ObjectRef shower;
-    ASSERT_EQ(BuildObjectDescription(41, 40, &shower, label, nullptr, 0, nullptr), 1);  // Perseids, 12 August
+    ASSERT_EQ(BuildObjectDescription(CurrentObserver(), CurrentInstant(CurrentObserver()), 41, 40, &shower, label, nullptr, 0, nullptr), 1);  // Perseids, 12 August
     char expected[40];
     FormatDate(expected, 12, 8, 2000);
     EXPECT_EQ(std::string(label), std::string(expected, 5));

@@ -28,7 +28,7 @@ protected:
         char second[kObjectTextSize];
         r.flag = -7;
         SetObjectRefName(&r.ref, "old name");
-        r.found = BuildObjectDescription(catalog, number, &r.ref, label, second, withPosition, &r.flag);
+        r.found = BuildObjectDescription(CurrentObserver(), CurrentInstant(CurrentObserver()), catalog, number, &r.ref, label, second, withPosition, &r.flag);
         r.label = label;
         r.second = second;
         return r;

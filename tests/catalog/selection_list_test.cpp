@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/observer.h"
 #include "astro/planet_positions.h"
 #include "catalog/constellations.h"
 #include "catalog/object_types.h"
@@ -274,7 +275,7 @@ TEST_F(SelectionListTest, SortByGroupPutsBodiesMessierAndCaldwellFirstThenCatalo
                                        Rec(200, 29, 7, 0), Rec(40, 42, 3, 1),   Rec(224, 42, 2, 30),
                                        Rec(100, 42, 11, 0), Rec(0, 45, 1, 0),   Rec(300, 29, 11, 0)};
     for (const SelectionRecord& r : records) selectionList.records[selectionList.recordCount++] = r;
-    EXPECT_EQ(SortSelectionList(0), 9);
+    EXPECT_EQ(SortSelectionList(CurrentObserver(), CurrentInstant(CurrentObserver()), 0), 9);
     EXPECT_EQ(Numbers(), (std::vector<int>{0, 4, 1952, 224, 40, 200, 300, 100, 400}));
     EXPECT_EQ(Index(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
 }
@@ -290,7 +291,7 @@ TEST_F(SelectionListTest, SortThenFilterRebuildsTheIndexInTheNewOrder) {
         selectionList.records[selectionList.recordCount++] = r;
     }
     selectionList.categoryFilter = 4;  // galaxies
-    EXPECT_EQ(SortSelectionList(1), 3);
+    EXPECT_EQ(SortSelectionList(CurrentObserver(), CurrentInstant(CurrentObserver()), 1), 3);
     EXPECT_EQ(Numbers(), (std::vector<int>{2, 4, 3, 5, 1}));
     EXPECT_EQ(Index(), (std::vector<int>{2, 3, 4}));
     EXPECT_EQ(selectionListPtr[0]->objectNumber, 3);
@@ -305,16 +306,19 @@ TEST_F(SelectionListTest, TransitAndAltitudeSortsAgreeWithTheirComparators) {
         if (i == 5) r.rightAscension = std::numeric_limits<float>::quiet_NaN();
         selectionList.records[selectionList.recordCount++] = r;
     }
+    const Observer observer = CurrentObserver();
+    const Instant when = CurrentInstant(observer);
     for (const auto& [choice, compare] :
-         std::vector<std::pair<int, int (*)(const SelectionRecord&, const SelectionRecord&)>>{
+         std::vector<std::pair<int, int (*)(const Observer&, const Instant&, const SelectionRecord&,
+                                            const SelectionRecord&)>>{
              {3, CompareSelectionByTransit}, {5, CompareSelectionByAltitude}}) {
-        SortSelectionList(choice);
+        SortSelectionList(observer, when, choice);
         for (int i = 1; i < selectionList.recordCount; ++i)
-            EXPECT_LE(compare(Record(i - 1), Record(i)), 0) << choice << " at " << i;
+            EXPECT_LE(compare(observer, when, Record(i - 1), Record(i)), 0) << choice << " at " << i;
         EXPECT_EQ(Record(39).objectNumber, 5) << choice;  // no place: last
     }
-    SortSelectionList(5);
-    EXPECT_GE(SelectionAltitudeKey(Record(0)), SelectionAltitudeKey(Record(1)));
+    SortSelectionList(observer, when, 5);
+    EXPECT_GE(SelectionAltitudeKey(observer, when, Record(0)), SelectionAltitudeKey(observer, when, Record(1)));
 }
 
 namespace {
@@ -349,7 +353,7 @@ TEST_F(SelectionListTest, EphemerisMovesPlanetsAndCometsAndSkipsUnreadableElemen
         selectionList.records[selectionList.recordCount++] = r;
     preferences.word[pref::coordinateMode] = 1;
 
-    UpdateObjectEphemeris(2024, 3, 15, 22, 0, 0);
+    UpdateObjectEphemeris(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 3, 15, 22, 0, 0));
 
     preferences.word[pref::coordinateMode] = 2;
     BodyRecord body{};
@@ -375,7 +379,7 @@ TEST_F(SelectionListTest, EphemerisRestoresTheCoordinateMode) {
     selectionList.records[0] = Rec(3, 45, 1, 3);
     selectionList.recordCount = 1;
     preferences.word[pref::coordinateMode] = 1;
-    UpdateObjectEphemeris(2024, 3, 15, 22, 0, 0);
+    UpdateObjectEphemeris(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 3, 15, 22, 0, 0));
     EXPECT_EQ(preferences.word[pref::coordinateMode], 1);
     EXPECT_NE(Record(0).rightAscension, 0.0f);
 }

@@ -217,7 +217,7 @@ TEST_F(CometCatalogTest, TheCatalogAndTheListGiveThePlaceOfTheInstant) {
     char second[kObjectTextSize];
     ObjectRef ref;
     std::int32_t flag = 0;
-    ASSERT_EQ(BuildObjectDescription(kCatalogComet, 0, &ref, label, second, 1, &flag), 1);
+    ASSERT_EQ(BuildObjectDescription(CurrentObserver(), CurrentInstant(CurrentObserver()), kCatalogComet, 0, &ref, label, second, 1, &flag), 1);
     EXPECT_NEAR(ref.ra, of1990.rightAscension, 1e-5);
     EXPECT_NEAR(ref.dec, of1990.declination, 1e-4);
     EXPECT_NEAR(ref.distance, of1990.earthDistance, 1e-6);
@@ -227,7 +227,7 @@ TEST_F(CometCatalogTest, TheCatalogAndTheListGiveThePlaceOfTheInstant) {
     comet.objectNumber = 0;
     comet.catalogCode = kCatalogComet;
     selectionList.records[selectionList.recordCount++] = comet;
-    UpdateObjectEphemeris(1990, 10, 6, 0, 0, 0);
+    UpdateObjectEphemeris(CurrentObserver(), MakeInstant(CurrentObserver(), 1990, 10, 6, 0, 0, 0));
     EXPECT_NEAR(selectionList.records[0].rightAscension, of1990.rightAscension, 1e-5);
     EXPECT_NEAR(selectionList.records[0].declination, of1990.declination, 1e-4);
 }
