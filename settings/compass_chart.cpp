@@ -100,16 +100,14 @@ void TakeRow(int row) {
     s.kind = r->group;
 }
 
-void PlaceOf(int body, double* ra, double* dec) {
-    const ObservingDateTime& t = observingDateTime;
+void PlaceOf(const Observer& observer, const Instant& t, int body, double* ra, double* dec) {
     if (body == kSunMarker) {
-        SunPosition(CurrentObserver(), ra, dec, t.year, t.month, t.day, t.hour, t.minute, t.second);
+        SunPosition(observer, ra, dec, t.year, t.month, t.day, t.hour, t.minute, t.second);
     } else if (body == kMoonMarker) {
         // The Moon as seen from the site, whatever the user's coordinate mode.
-        const Observer observer = CurrentObserver();
         BodyRecord moon{};
-        ComputePlanetAt(observer.site, ObserverDeltaT(observer, t.year, t.month, t.day), kModeTopocentric, &moon, 1,
-                        t.year, t.month, t.day, t.hour, t.minute, t.second);
+        ComputePlanetAt(observer.site, t.deltaT, kModeTopocentric, &moon, 1, t.year, t.month, t.day, t.hour, t.minute,
+                        t.second);
         *ra = moon.rightAscension;
         *dec = moon.declination;
     } else {
@@ -198,8 +196,9 @@ void DrawAltitudeBar(int x, int y, int width, int height) {
     DrawLine(x + 4 * f, y + height / 2, x + width - 4 * f - 1, y + height / 2);
 }
 
-void DrawAltitudePath(const Bounds& rect, int year, int month, int day, int hour, int minute) {
+void DrawAltitudePath(const Observer& observer, const Instant& now, const Bounds& rect) {
     CompassState& s = compassChart;
+    const int year = now.year, month = now.month, day = now.day, hour = now.hour, minute = now.minute;
     const DialColours c = Colours();
     const int f = Factor();
     SetForeColor(c.white);
@@ -223,9 +222,9 @@ void DrawAltitudePath(const Bounds& rect, int year, int month, int day, int hour
     Text("45\xB0", rect.x + 1, yOf(45) - 3 * f);
     Text("T", rect.x + 1, yOf(0) - 3 * f);
 
-    const ObserverLocation& site = observerLocation;
+    const ObserverLocation& site = observer.site;
     double ra = 0, dec = 0;
-    PlaceOf(s.body, &ra, &dec);
+    PlaceOf(observer, now, s.body, &ra, &dec);
     auto place = [&](int offsetHours, double* altitude, double* azimuth) {
         int y = year, m = month, d = day, h = hour, mi = minute;
         AddMinutes(&y, &m, &d, &h, &mi, offsetHours * 60);
@@ -292,11 +291,11 @@ void DrawAltitudePath(const Bounds& rect, int year, int month, int day, int hour
     SetTextColor(previousText);
 }
 
-void DrawCompassChart() {
+void DrawCompassChart(const Observer& observer, const Instant& now) {
     CompassState& s = compassChart;
     GetScreenSize(&s.width, &s.height);
-    const ObservingDateTime& t = observingDateTime;
-    const ObserverLocation& site = observerLocation;
+    const Instant& t = now;
+    const ObserverLocation& site = observer.site;
     const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second, site.longitude,
                                          site.zoneMinutes);
     const int top = Sy(24);
@@ -331,7 +330,7 @@ void DrawCompassChart() {
     for (int b = 0; b < 3; ++b) s.drawn[b] = 0;
     for (int b = 0; b < bodies; ++b) {
         double ra = 0, dec = 0;
-        PlaceOf(b, &ra, &dec);
+        PlaceOf(observer, now, b, &ra, &dec);
         s.altitude[b] = ComputeAltitude(lst, ra, dec, site.latitude);
         s.azimuth[b] = ComputeAzimuth(lst, ra, dec, site.latitude);
         s.drawn[b] = 1;
@@ -390,7 +389,7 @@ void DrawCompassChart() {
         DeleteOffscreen(offscreen);
     }
     s.pathDrawn = 0;
-    if (s.height >= Sy(320)) DrawAltitudePath(Bounds{0, Sx(205), s.width - Sx(10), Sx(85)}, t.year, t.month, t.day, t.hour, t.minute);
+    if (s.height >= Sy(320)) DrawAltitudePath(observer, now, Bounds{0, Sx(205), s.width - Sx(10), Sx(85)});
 }
 
 void DrawObjectListRow(int row, Bounds rect, int) {
@@ -413,6 +412,16 @@ void DrawObjectListRow(int row, Bounds rect, int) {
 }
 
 // ---- The form ---------------------------------------------------------------------------------
+
+namespace {
+
+// The page is drawn for the user's site at the observing time as they stand now.
+void RedrawCompassChart() {
+    const Observer observer = CurrentObserver();
+    DrawCompassChart(observer, CurrentInstant(observer));
+}
+
+}  // namespace
 
 void InitCompassChart() {
     CompassState& s = compassChart;
@@ -456,7 +465,7 @@ void InitCompassChart() {
     }
     if (platform::IsWindow(compassWindow))
         for (int id : {kBack, kPick, kInfo, kChart, kDate, kTime, kNow}) ShowObject(compassWindow, id);
-    DrawCompassChart();
+    RedrawCompassChart();
 }
 
 int CompassFormCommand(int id) {
@@ -480,7 +489,7 @@ int CompassFormCommand(int id) {
         SetObservingDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second);
         ObservingTimeChanged();
         GetMoonPhaseBitmap(t.year, t.month, t.day, t.hour);
-        DrawCompassChart();
+        RedrawCompassChart();
         return 1;
     }
     case kObjectList: {
@@ -492,7 +501,7 @@ int CompassFormCommand(int id) {
             TakeRow(s.row);
             s.haveObject = 1;
         }
-        DrawCompassChart();
+        RedrawCompassChart();
         return 1;
     }
     case kInfo:

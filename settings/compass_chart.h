@@ -9,6 +9,9 @@
 #include "platform/window.h"
 #include "shell/draw_targets.h"
 
+struct Observer;
+struct Instant;
+
 namespace compass {
 constexpr int kTitle = 8023;
 constexpr int kHelp = 2831;
@@ -65,8 +68,9 @@ void InitCompassChart();
 int CompassFormCommand(int id);
 int LayoutCompassForm(platform::Window dialog, int width, int height);
 void DrawObjectListRow(int row, Bounds rect, int flag);
-void DrawCompassChart();
+// The page for the observer at the instant (the form passes the site and the observing time).
+void DrawCompassChart(const Observer& observer, const Instant& now);
 void DrawCompassDial(int cx, int cy, int r, int altitudeFlag);
 void DrawAltitudeBar(int x, int y, int width, int height);
-// The chosen body's path from 2 hours before the observing hour to 22 after.
-void DrawAltitudePath(const Bounds& rect, int year, int month, int day, int hour, int minute);
+// The chosen body's path for the observer from 2 hours before the instant's hour to 22 after.
+void DrawAltitudePath(const Observer& observer, const Instant& now, const Bounds& rect);
