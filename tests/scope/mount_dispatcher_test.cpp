@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "astro/observer.h"
 #include "astro/separation.h"
 #include "astro/time_scales.h"
 #include "core/settings.h"
@@ -34,6 +35,7 @@ struct FakeFamily {
     double second = -30.25;
     double gotoRa = -1.0;
     double gotoDec = -1.0;
+    std::vector<float> siteLatitudes;  // of the observer each connect, GoTo and sync was given
 };
 FakeFamily fakes[kMountFamilyCount];
 Calls calls;
@@ -50,7 +52,10 @@ template <int F>
 MountDriver FakeRow() {
     MountDriver d{};
     d.name = "fake";
-    d.connect = [](const Observer&) { return Log(F, "connect", fakes[F].connect); };
+    d.connect = [](const Observer& o) {
+        fakes[F].siteLatitudes.push_back(o.site.latitude);
+        return Log(F, "connect", fakes[F].connect);
+    };
     d.disconnect = [] { return Log(F, "disconnect", 1); };
     d.queryEQ = [](double* a, double* b) {
         *a = fakes[F].first;
@@ -62,12 +67,16 @@ MountDriver FakeRow() {
         *b = fakes[F].second;
         return Log(F, "queryAltAz", fakes[F].query);
     };
-    d.gotoEQ = [](const Observer&, double ra, double dec) {
+    d.gotoEQ = [](const Observer& o, double ra, double dec) {
+        fakes[F].siteLatitudes.push_back(o.site.latitude);
         fakes[F].gotoRa = ra;
         fakes[F].gotoDec = dec;
         return Log(F, "goto", fakes[F].gotoResult);
     };
-    d.syncEQ = [](const Observer&, double, double) { return Log(F, "sync", 1); };
+    d.syncEQ = [](const Observer& o, double, double) {
+        fakes[F].siteLatitudes.push_back(o.site.latitude);
+        return Log(F, "sync", 1);
+    };
     d.setRate = [](int) { return Log(F, "rate", 11); };
     d.move = [](int) { return Log(F, "move", 12); };
     d.stopMove = [](int) { return Log(F, "stopMove", 13); };
@@ -243,6 +252,23 @@ TEST_F(Dispatcher, RateMoveAndStopGoToTheFamilyOrTheEmulatedMountWhileEmulating)
             EXPECT_EQ(ReportTexts(), Texts{});
         }
     }
+}
+
+// The Takahashi driver sends the site's latitude and sidereal time to the mount: every
+// entry that may reach it must be given the user's site, not an empty one.
+TEST_F(Dispatcher, TheRowsThatMayTellTheMountItsSiteAreGivenTheUsersSite) {
+    observerLocation = MakeSite(-33.5f, -151.0f, 600);
+    UseDrive(14);
+    const int takahashi = static_cast<int>(MountFamily::Takahashi);
+    ScopeConnect();
+    EXPECT_EQ(ScopeSync(5.0, 20.0), 1u);
+    double ra = 0, dec = 0;
+    ScopeReadPositionOnce(&ra, &dec);
+    ScopeGoto(5.5, 20.0, -1);
+    EXPECT_EQ(calls, (Calls{"Takahashi.connect", "Takahashi.connect", "Takahashi.sync", "Takahashi.disconnect",
+                            "Takahashi.siderealTime", "Takahashi.connect", "Takahashi.queryEQ",
+                            "Takahashi.disconnect", "Takahashi.siderealTime", "Takahashi.connect", "Takahashi.goto"}));
+    EXPECT_EQ(fakes[takahashi].siteLatitudes, std::vector<float>(6, -33.5f));
 }
 
 // ---- GoTo -----------------------------------------------------------------------------
