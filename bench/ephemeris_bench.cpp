@@ -90,8 +90,8 @@ void BM_GetMoonPhaseTime(benchmark::State& state) {
     for (auto _ : state) {
         int day = 1, month = 1, year = 2024, lunation = k;
         double type, greatest, circumstances[kLunarCircumstanceCount];
-        benchmark::DoNotOptimize(GetMoonPhaseTime(kPhaseFullMoon, 1, &type, &greatest, &lunation, 0, &day, &month,
-                                                  &year, 0, 0, circumstances));
+        benchmark::DoNotOptimize(GetMoonPhaseTime(CurrentObserver(), kPhaseFullMoon, 1, &type, &greatest, &lunation, 0,
+                                                  &day, &month, &year, 0, 0, circumstances));
         k = (k + 1) % 1000;
     }
 }

@@ -258,7 +258,7 @@ int ComputeEclipseTrack(const Observer& observer, const BesselElements& elements
     for (int step = 0; back < capacity; ++step) {
         int y = e.year, m = e.month, d = e.day, h = e.hour, mi = e.minute;
         AddMinutes(&y, &m, &d, &h, &mi, -kStepMinutes * step);
-        if (!GetLocalEclipse(&ground, y, m, d, h, mi, 0)) break;
+        if (!GetLocalEclipse(observer, &ground, y, m, d, h, mi, 0)) break;
         const double hours = (JulianDay0h(y, m, d) - day0) * 24.0 + h + mi / 60.0;
         table[capacity - 1 - back] = MakeRecord(elements, ground, hours, h, mi, deltaT);
         if (progress) progress(table[capacity - 1 - back]);
@@ -269,13 +269,13 @@ int ComputeEclipseTrack(const Observer& observer, const BesselElements& elements
     for (int step = 1; count < capacity; ++step) {
         int y = e.year, m = e.month, d = e.day, h = e.hour, mi = e.minute;
         AddMinutes(&y, &m, &d, &h, &mi, kStepMinutes * step);
-        if (!GetLocalEclipse(&ground, y, m, d, h, mi, 0)) break;
+        if (!GetLocalEclipse(observer, &ground, y, m, d, h, mi, 0)) break;
         const double hours = (JulianDay0h(y, m, d) - day0) * 24.0 + h + mi / 60.0;
         table[count] = MakeRecord(elements, ground, hours, h, mi, deltaT);
         if (progress) progress(table[count]);
         ++count;
     }
-    GetLocalEclipse(&ground, e.year, e.month, e.day, e.hour, e.minute, e.second);
+    GetLocalEclipse(observer, &ground, e.year, e.month, e.day, e.hour, e.minute, e.second);
     return count;
 }
 
@@ -400,8 +400,9 @@ void DrawEclipseAtPlace() {
     const int p = Sy(15);
     // The small font keeps the level columns apart.
     const int previousFont = SetFont(2);
+    const Observer observer = CurrentObserver();
     LocalEclipse ground;
-    if (!GetLocalEclipse(&ground, e->year, e->month, e->day, formState.timeHour, formState.timeMinute,
+    if (!GetLocalEclipse(observer, &ground, e->year, e->month, e->day, formState.timeHour, formState.timeMinute,
                          formState.timeSecond)) {
         std::snprintf(text, sizeof text,
                       "No central eclipse at this time.\n\nThe maximun of this eclipse is at %02d:%02d UT, so please "
@@ -419,7 +420,7 @@ void DrawEclipseAtPlace() {
         formState.placeLatitude = ground.pointLatitude;
         formState.placeLongitude = ground.pointLongitude;
     }
-    const double deltaT = ObserverDeltaT(CurrentObserver(), e->year, e->month, e->day);
+    const double deltaT = ObserverDeltaT(observer, e->year, e->month, e->day);
     const int millis = ToIntChecked(deltaT * 1000.0, 0);
     std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", millis / 1000, std::abs(millis % 1000));
     // Under the place fields: at the height of the time field it would be hidden by them.
@@ -428,7 +429,7 @@ void DrawEclipseAtPlace() {
     SetField(eclipse_form::kTime, text);
     ShowPlaceFields(formState.placeLongitude, formState.placeLatitude);
     if (computed.partialStartHours == -1.0) {
-        FindEclipseContacts(&computed, *e, formState.placeLatitude, formState.placeLongitude);
+        FindEclipseContacts(observer, &computed, *e, formState.placeLatitude, formState.placeLongitude);
     }
     int y = Sy(24) + 4 * p;
     auto angle = [](double degrees, int* whole, int* minutes) {

@@ -79,13 +79,12 @@ void ClearArea(int width, int height) {
 
 const EclipseEntry* EntryOf(const EclipseEntry* list, int row) { return list && row >= 0 ? &list[row] : nullptr; }
 
-// Restores the site's place and zone on every way out of the Info page.
+// Restores the site's place and zone, as the page found them, on every way out of the Info
+// page.
 class SiteGuard {
 public:
-    SiteGuard()
-        : longitude_(observerLocation.longitude),
-          latitude_(observerLocation.latitude),
-          zone_(observerLocation.zoneMinutes) {}
+    explicit SiteGuard(const ObserverLocation& site)
+        : longitude_(site.longitude), latitude_(site.latitude), zone_(site.zoneMinutes) {}
     ~SiteGuard() { SetSiteCoordinates(longitude_, latitude_, zone_); }
     SiteGuard(const SiteGuard&) = delete;
     SiteGuard& operator=(const SiteGuard&) = delete;
@@ -102,20 +101,22 @@ void WholeDegrees(char* text, std::size_t size, double degrees) {
 
 }  // namespace
 
-int LunarEclipseQuantities(const EclipseEntry& entry, double quantities[kLunarCircumstanceCount]) {
+int LunarEclipseQuantities(const Observer& observer, const EclipseEntry& entry,
+                           double quantities[kLunarCircumstanceCount]) {
     for (int i = 0; i < kLunarCircumstanceCount; ++i) quantities[i] = std::numeric_limits<double>::quiet_NaN();
     int y = entry.year, m = entry.month, d = entry.day;
     AddDays(&y, &m, &d, -15);
     int lunation = 0;
     double type = kEclipseNone, jd = 0.0;
-    const double fullMoon = GetMoonPhaseTime(kPhaseFullMoon, 1, &type, &jd, &lunation, 1, &d, &m, &y, 0, 0, quantities);
+    const double fullMoon =
+        GetMoonPhaseTime(observer, kPhaseFullMoon, 1, &type, &jd, &lunation, 1, &d, &m, &y, 0, 0, quantities);
     // Every figure comes from the refined pass of the Moon through the shadow, which the
     // list types the eclipse by (the phase routine's series miss grazing eclipses and put
     // 2015-04-04 short of totality); the series' own figures stand only where no pass is
     // found.
     LunarShadowPass pass{};
     double greatest = fullMoon;
-    if (!RefineLunarEclipseType(fullMoon, &type, &greatest, &pass)) return type != kEclipseNone ? 1 : 0;
+    if (!RefineLunarEclipseType(observer, fullMoon, &type, &greatest, &pass)) return type != kEclipseNone ? 1 : 0;
     if (type == kEclipseNone) {
         for (int i = 0; i < kLunarCircumstanceCount; ++i) quantities[i] = std::numeric_limits<double>::quiet_NaN();
         return 0;
@@ -167,7 +168,7 @@ int DrawLunarEclipseDiagram(const EclipseEntry* list, const double* quantities, 
     if (!e || mapWidth < 2 || mapHeight < 2) return 0;
     double own[kLunarCircumstanceCount];
     if (!quantities) {
-        LunarEclipseQuantities(*e, own);
+        LunarEclipseQuantities(CurrentObserver(), *e, own);
         quantities = own;
     }
     const platform::Color curve = Night() ? platform::Rgb(231, 0, 0) : platform::Rgb(231, 231, 231);
@@ -221,7 +222,7 @@ void DrawLunarContacts(const EclipseEntry* list, int row, int width, int height)
     const int mapY = Sy(24) + Sy(13);
     DrawBitmap(GetDpiFactor() < 4 ? kSmallWorldMap : kSmallWorldMapDense, mapX, mapY);
     double q[kLunarCircumstanceCount];
-    LunarEclipseQuantities(*e, q);
+    LunarEclipseQuantities(CurrentObserver(), *e, q);
     SetFont(HighResolution() ? 4 : 0);
     int y = mapY + Sy(120);
     const int L = Sy(13) + (GetDpiFactor() == 1 ? 1 : 0);
@@ -261,8 +262,9 @@ void DrawLunarEclipseTimes(const EclipseEntry* list, int row, int width, int hei
     const EclipseEntry* e = EntryOf(list, row);
     if (!e) return;
     SetTextColor(Night() ? platform::Rgb(GetNightLevel(), 0, 0) : GetForeColor());
+    const Observer observer = CurrentObserver();
     double q[kLunarCircumstanceCount];
-    LunarEclipseQuantities(*e, q);
+    LunarEclipseQuantities(observer, *e, q);
     const int left = (width - Sx(240)) / 2;
     const int top = (height - Sy(320)) / 2;
     char text[96], value[32];
@@ -275,7 +277,6 @@ void DrawLunarEclipseTimes(const EclipseEntry* list, int row, int width, int hei
     PageString(text, std::max(2 * left + Sx(70), dateEnd + Sx(8)), Sy(13) + Sy(24));
 
     const ObserverLocation ut = UtSite();
-    const Observer observer = CurrentObserver();
     const double deltaT = ObserverDeltaT(observer, e->year, e->month, e->day);
     BodyRecord sun{}, moon{};
     ComputePlanetAt(ut, deltaT, 0, &sun, kBodySun, e->year, e->month, e->day, e->hour, e->minute, e->second);
@@ -436,8 +437,10 @@ void DrawLunarEclipseInfo(const EclipseEntry* list, int row, int width, int heig
                           double longitude, double latitude) {
     const EclipseEntry* e = EntryOf(list, row);
     if (!e) return;
-    SiteGuard guard;
+    SiteGuard guard(CurrentObserver().site);
     SetSiteCoordinates(longitude, latitude, 0);
+    // The place the page shows, with the user's Delta T.
+    const Observer observer = CurrentObserver();
     ClearPageTexts();
     ClearArea(width, height);
     const bool high = HighResolution();
@@ -448,7 +451,7 @@ void DrawLunarEclipseInfo(const EclipseEntry* list, int row, int width, int heig
     char text[112], a[40], b[40], c[40];
 
     SetFont(bodyFont);
-    const double deltaT = ObserverDeltaT(CurrentObserver(), e->year, e->month, e->day);
+    const double deltaT = ObserverDeltaT(observer, e->year, e->month, e->day);
     const int millis = ToIntChecked(deltaT * 1000.0, 0);
     std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", millis / 1000, std::abs(millis % 1000));
     int y = Sy(24) + 2 * Sy(22);
@@ -458,12 +461,11 @@ void DrawLunarEclipseInfo(const EclipseEntry* list, int row, int width, int heig
     ShowPlaceFields(longitude, latitude);
 
     double q[kLunarCircumstanceCount];
-    LunarEclipseQuantities(*e, q);
+    LunarEclipseQuantities(observer, *e, q);
     y += L + 2;
 
     if (high) {
         BodyRecord moon{}, shadow{};
-        const Observer observer = CurrentObserver();
         ComputePlanet(observer, MakeInstant(observer, e->year, e->month, e->day, hour, minute, second), &moon,
                       kBodyMoon);
         ComputePlanet(observer, MakeInstant(observer, e->year, e->month, e->day, hour, minute, second), &shadow,

@@ -15,7 +15,8 @@ struct EclipseEntry;
 // phase routine from the entry's date less 15 days and taken from the Moon's refined pass
 // through the shadow (eclipse_list.h). A contact that does not occur holds NaN.
 // Returns 1, or 0 (every quantity NaN) when no eclipse is found there.
-int LunarEclipseQuantities(const EclipseEntry& entry, double quantities[kLunarCircumstanceCount]);
+int LunarEclipseQuantities(const Observer& observer, const EclipseEntry& entry,
+                           double quantities[kLunarCircumstanceCount]);
 // Whether a contact (P1 .. P4 slot) of the quantities takes place.
 inline bool LunarContactOccurs(const double* quantities, int slot) { return quantities[slot] > 0.0; }
 

@@ -209,13 +209,14 @@ std::vector<int> MoonCalendarPhaseDays(int year, int month, int zoneMinutes) {
     if (days <= 0) return marks;
     int y = year, m = month, d = 1;
     int lunation = 0;
-    GetMoonPhaseTime(kPhaseNewMoon, 0, nullptr, nullptr, &lunation, 1, &d, &m, &y, 0, 0, nullptr);
+    GetMoonPhaseTime(CurrentObserver(), kPhaseNewMoon, 0, nullptr, nullptr, &lunation, 1, &d, &m, &y, 0, 0, nullptr);
     // The lunation nearest the 1st, and those around it, cover the month.
     for (int k = lunation - 1; k <= lunation + 2; ++k) {
         for (const double phase : {kPhaseNewMoon, kPhaseFullMoon}) {
             int n = k;
             y = year, m = month, d = 1;
-            const double jd = GetMoonPhaseTime(phase, 0, nullptr, nullptr, &n, 0, &d, &m, &y, 0, 0, nullptr);
+            const double jd =
+                GetMoonPhaseTime(CurrentObserver(), phase, 0, nullptr, nullptr, &n, 0, &d, &m, &y, 0, 0, nullptr);
             int localYear = 0, localMonth = 0, localDay = 0;
             JDToDate(jd + zoneMinutes / 1440.0, &localYear, &localMonth, &localDay, nullptr, nullptr, nullptr);
             if (localYear == year && localMonth == month && localDay >= 1 && localDay <= days)

@@ -160,17 +160,18 @@ double LastNewMoonAtOrBefore(double jd) {
     int year = 0, month = 0, day = 0;
     JDToDate(jd, &year, &month, &day, nullptr, nullptr, nullptr);
     int lunation = 0;
-    double newMoon = GetMoonPhaseTime(kPhaseNewMoon, 0, nullptr, nullptr, &lunation, 1, &day, &month, &year, 0, 0,
-                                      nullptr);
+    double newMoon = GetMoonPhaseTime(CurrentObserver(), kPhaseNewMoon, 0, nullptr, nullptr, &lunation, 1, &day, &month,
+                                      &year, 0, 0, nullptr);
     // The lunation of the date is the nearest; step to the one running at jd.
     for (int guard = 0; guard < 4 && newMoon > jd; ++guard) {
         --lunation;
-        newMoon = GetMoonPhaseTime(kPhaseNewMoon, 0, nullptr, nullptr, &lunation, 0, &day, &month, &year, 0, 0, nullptr);
+        newMoon = GetMoonPhaseTime(CurrentObserver(), kPhaseNewMoon, 0, nullptr, nullptr, &lunation, 0, &day, &month,
+                                   &year, 0, 0, nullptr);
     }
     for (int guard = 0; guard < 4; ++guard) {
         int next = lunation + 1;
-        const double later =
-            GetMoonPhaseTime(kPhaseNewMoon, 0, nullptr, nullptr, &next, 0, &day, &month, &year, 0, 0, nullptr);
+        const double later = GetMoonPhaseTime(CurrentObserver(), kPhaseNewMoon, 0, nullptr, nullptr, &next, 0, &day,
+                                              &month, &year, 0, 0, nullptr);
         if (later > jd) break;
         lunation = next;
         newMoon = later;

@@ -50,7 +50,7 @@ TEST_F(EclipseList, SixRowsFromADateMatchNasa) {
     const Case cases[] = {{2024, 1, 1, kEclipsesFrom2024}, {2006, 1, 1, kEclipsesFrom2006}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.year);
-        const int count = BuildEclipseList(&list, 6, c.year, c.month, c.day);
+        const int count = BuildEclipseList(CurrentObserver(), &list, 6, c.year, c.month, c.day);
         ExpectRows(list, count, c.expected);
         // Nothing past the rows counted.
         EXPECT_EQ(list[count].kind, 0);
@@ -60,10 +60,10 @@ TEST_F(EclipseList, SixRowsFromADateMatchNasa) {
 
 TEST_F(EclipseList, TheLunationThatReachesTheCountKeepsBothItsRows) {
     // From 2022 April 1 the first eclipse lunation has a solar and then a lunar eclipse.
-    const int count = BuildEclipseList(&list, 1, 2022, 4, 1);
+    const int count = BuildEclipseList(CurrentObserver(), &list, 1, 2022, 4, 1);
     ExpectRows(list, count, kEclipsesOf2022May);
     // A rebuild replaces the block; a count past what the block holds is cut to it.
-    const int many = BuildEclipseList(&list, 99, 2024, 1, 1);
+    const int many = BuildEclipseList(CurrentObserver(), &list, 99, 2024, 1, 1);
     EXPECT_GE(many, kEclipseListMaxCount);
     EXPECT_LE(many, kEclipseListRows);
 }
@@ -72,7 +72,7 @@ TEST_F(EclipseList, LunarDurationsAreThoseOfTheDeepestPhase) {
     // Totality against NASA.
     for (const PublishedTotality& p : {kTotalLunar2019, kTotalLunar2022}) {
         SCOPED_TRACE(p.year);
-        const int count = BuildEclipseList(&list, 2, p.year, p.month, 1);
+        const int count = BuildEclipseList(CurrentObserver(), &list, 2, p.year, p.month, 1);
         int found = 0;
         for (int i = 0; i < count; ++i) {
             if (list[i].kind != 0 || list[i].month != p.month) continue;
@@ -92,10 +92,10 @@ TEST_F(EclipseList, LunarDurationsAreThoseOfTheDeepestPhase) {
     const Case cases[] = {{2024, 3, kEclipsePenumbral, kLunarP1, kLunarP4}, {2024, 9, kEclipsePartial, kLunarU1, kLunarU4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.month);
-        ASSERT_GE(BuildEclipseList(&list, 1, c.year, c.month, 1), 1);
+        ASSERT_GE(BuildEclipseList(CurrentObserver(), &list, 1, c.year, c.month, 1), 1);
         ASSERT_EQ(list[0].type, c.type);
         double q[kLunarCircumstanceCount];
-        ASSERT_EQ(LunarEclipseQuantities(list[0], q), 1);
+        ASSERT_EQ(LunarEclipseQuantities(CurrentObserver(), list[0], q), 1);
         EXPECT_TRUE(std::isnan(q[kLunarU2]));
         EXPECT_NEAR(list[0].duration, (q[c.end] - q[c.start]) * 86400.0, 1.0);
         EXPECT_GT(list[0].duration, 3000);
@@ -109,7 +109,7 @@ TEST_F(EclipseList, GreatestLunarEclipseMatchesNasaAndEphem) {
     for (int i = 0; i < 2; ++i) {
         const PublishedTotality& p = published[i];
         SCOPED_TRACE(p.year);
-        ASSERT_GE(BuildEclipseList(&list, 2, p.year, p.month, 1), 1);
+        ASSERT_GE(BuildEclipseList(CurrentObserver(), &list, 2, p.year, p.month, 1), 1);
         const EclipseEntry* row = list[0].kind == 0 ? &list[0] : &list[1];
         SelectPositionSource(1);
         double separation = -1.0;
@@ -153,7 +153,7 @@ TEST_F(EclipseList, EveryLunarEclipseFrom1990OnAndNoOther) {
     std::vector<EclipseEntry> lunar;
     int year = 1990, month = 1, day = 1;
     while (year < 2042) {
-        const int count = BuildEclipseList(&list, kEclipseListMaxCount, year, month, day);
+        const int count = BuildEclipseList(CurrentObserver(), &list, kEclipseListMaxCount, year, month, day);
         ASSERT_GT(count, 0);
         for (int i = 0; i < count; ++i)
             if (list[i].kind == 0 && list[i].year < 2042) lunar.push_back(list[i]);
@@ -226,7 +226,7 @@ TEST(LunarEclipseCanon, TypesMagnitudesAndDurationsFrom1990To2040) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
         EclipseEntry entry{0, c.type, c.year, c.month, c.day, c.hour, c.minute, 0, 0, -1};
         double q[kLunarCircumstanceCount];
-        ASSERT_EQ(LunarEclipseQuantities(entry, q), 1);
+        ASSERT_EQ(LunarEclipseQuantities(CurrentObserver(), entry, q), 1);
         EXPECT_NEAR(q[kLunarUmbralMagnitude], c.umbral, 0.002);
         EXPECT_NEAR(q[kLunarPenumbralMagnitude], c.penumbral, 0.002);
         EXPECT_NEAR(q[kLunarGamma], c.gamma, 0.002);
@@ -240,7 +240,7 @@ TEST(LunarEclipseCanon, TypesMagnitudesAndDurationsFrom1990To2040) {
         EclipseEntry* list = nullptr;
         int y = c.year, m = c.month, d = c.day;
         AddDays(&y, &m, &d, -20);  // the list starts at the first New Moon from its date
-        const int count = BuildEclipseList(&list, 3, y, m, d);
+        const int count = BuildEclipseList(CurrentObserver(), &list, 3, y, m, d);
         const double when = DateTimeToJD(c.year, c.month, c.day, c.hour, c.minute, 0, 0);
         int found = 0;
         for (int i = 0; i < count; ++i) {

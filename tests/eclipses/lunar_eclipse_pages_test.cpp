@@ -48,7 +48,7 @@ std::string PageText(int i) { return i >= 0 && i < eclipsePageTexts.count ? ecli
 
 TEST(LunarEclipseQuantities, ContactsAndMagnitudesByKind) {
     double q[kLunarCircumstanceCount];
-    ASSERT_EQ(LunarEclipseQuantities(kTotal2022, q), 1);
+    ASSERT_EQ(LunarEclipseQuantities(CurrentObserver(), kTotal2022, q), 1);
     // NASA: P1 08:02, U1 09:09, U2 10:16, U3 11:41, U4 12:49, P4 13:56 UT; umbral magnitude 1.359.
     const struct {
         int slot;
@@ -61,14 +61,14 @@ TEST(LunarEclipseQuantities, ContactsAndMagnitudesByKind) {
     }
     EXPECT_NEAR(q[kLunarUmbralMagnitude], 1.359, 0.02);
 
-    ASSERT_EQ(LunarEclipseQuantities(kPartial2024, q), 1);
+    ASSERT_EQ(LunarEclipseQuantities(CurrentObserver(), kPartial2024, q), 1);
     EXPECT_TRUE(LunarContactOccurs(q, kLunarU1));
     EXPECT_TRUE(LunarContactOccurs(q, kLunarU4));
     EXPECT_FALSE(LunarContactOccurs(q, kLunarU2));
     EXPECT_FALSE(LunarContactOccurs(q, kLunarU3));
     EXPECT_NEAR(HoursOf(q[kLunarU1]), 2 + 13 / 60.0, 3.0 / 60.0);
 
-    ASSERT_EQ(LunarEclipseQuantities(kPenumbral2024, q), 1);
+    ASSERT_EQ(LunarEclipseQuantities(CurrentObserver(), kPenumbral2024, q), 1);
     for (int slot : {kLunarU1, kLunarU2, kLunarU3, kLunarU4}) EXPECT_FALSE(LunarContactOccurs(q, slot)) << slot;
     EXPECT_TRUE(LunarContactOccurs(q, kLunarP1));
     EXPECT_LT(q[kLunarUmbralMagnitude], 0.0);
@@ -81,7 +81,7 @@ TEST(LunarEclipseQuantities, ContactsAndMagnitudesByKind) {
     } grazing[] = {{kGrazing2016, 0.017, 9 + 42 / 60.0, 1.564}, {kGrazing2027, 0.028, 16 + 3 / 60.0, -1.576}};
     for (const auto& g : grazing) {
         SCOPED_TRACE(g.entry.year);
-        ASSERT_EQ(LunarEclipseQuantities(g.entry, q), 1);
+        ASSERT_EQ(LunarEclipseQuantities(CurrentObserver(), g.entry, q), 1);
         ASSERT_TRUE(LunarContactOccurs(q, kLunarP1));
         ASSERT_TRUE(LunarContactOccurs(q, kLunarP4));
         for (int slot : {kLunarU1, kLunarU2, kLunarU3, kLunarU4}) EXPECT_FALSE(LunarContactOccurs(q, slot)) << slot;
@@ -306,7 +306,7 @@ TEST_F(LunarPagesTest, PathPageDrawsAHorizonLinePerContactAndTheZenithPoint) {
     for (const char* name : {"P1", "U1", "U2", "U3", "U4", "P4"}) EXPECT_GE(FindPageText(name), 0) << name;
     // The P1 line in the curve colour on the small map.
     double q[kLunarCircumstanceCount];
-    LunarEclipseQuantities(eclipseForm.eclipseList[eclipseForm.selectedRow], q);
+    LunarEclipseQuantities(CurrentObserver(), eclipseForm.eclipseList[eclipseForm.selectedRow], q);
     std::vector<int> rows(240);
     LunarHorizonRows(q[kLunarP1], 37, 240, 120, rows.data());
     int lit = 0;
