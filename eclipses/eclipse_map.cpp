@@ -327,8 +327,8 @@ int DrawEclipseMap(int draw, const int rectValues[4]) {
     if (e->kind == 1) {
         DrawTrack(computed, formState.mapOffsetY);
     } else {
-        DrawLunarEclipseDiagram(formState.eclipseList, nullptr, formState.selectedRow, formState.mapOffsetX,
-                                formState.mapOffsetY, kWorldMapPeriod, kWorldMapHalf);
+        DrawLunarEclipseDiagram(CurrentObserver(), formState.eclipseList, nullptr, formState.selectedRow,
+                                formState.mapOffsetX, formState.mapOffsetY, kWorldMapPeriod, kWorldMapHalf);
     }
     SetDrawWindow(screen);
     CopyBits(formState.mapOffscreen, screen, Bounds{0, 0, rect.width, rect.height}, rect.x, rect.y, 0);

@@ -60,8 +60,8 @@ bool Night() { return preferences.word[pref::nightMode] > 0; }
 // The lunar pages work in UT whatever the site's zone: the phase routine's instants are UT.
 ObserverLocation UtSite() { return MakeSite(0.0f, 0.0f, 0); }
 
-void MoonAtUt(int y, int m, int d, int h, int mi, int s, double* ra, double* dec) {
-    MoonPositionAt(UtSite(), ObserverDeltaT(CurrentObserver(), y, m, d), ra, dec, y, m, d, h, mi, s);
+void MoonAtUt(const Observer& observer, int y, int m, int d, int h, int mi, int s, double* ra, double* dec) {
+    MoonPositionAt(UtSite(), ObserverDeltaT(observer, y, m, d), ra, dec, y, m, d, h, mi, s);
 }
 
 // "hh:mm UT" of a contact.
@@ -125,20 +125,21 @@ int LunarEclipseQuantities(const Observer& observer, const EclipseEntry& entry,
     return 1;
 }
 
-void LunarAltitudeAzimuth(double jd, double longitudeWest, double latitude, double* altitude, double* azimuth) {
+void LunarAltitudeAzimuth(const Observer& observer, double jd, double longitudeWest, double latitude, double* altitude,
+                          double* azimuth) {
     int y, m, d, h, mi, s;
     JDToDate(jd, &y, &m, &d, &h, &mi, &s);
     double ra, dec;
-    MoonAtUt(y, m, d, h, mi, s, &ra, &dec);
+    MoonAtUt(observer, y, m, d, h, mi, s, &ra, &dec);
     const double lst = LocalSiderealTime(y, m, d, h, mi, s, longitudeWest, 0);
     *altitude = ComputeAltitude(lst, ra, dec, latitude);
     *azimuth = ComputeAzimuth(lst, ra, dec, latitude);
 }
 
-void SubLunarPoint(int year, int month, int day, int hour, int minute, int second, double* mapLongitude,
-                   double* latitude) {
+void SubLunarPoint(const Observer& observer, int year, int month, int day, int hour, int minute, int second,
+                   double* mapLongitude, double* latitude) {
     double ra, dec;
-    MoonAtUt(year, month, day, hour, minute, second, &ra, &dec);
+    MoonAtUt(observer, year, month, day, hour, minute, second, &ra, &dec);
     const double gst = LocalSiderealTime(year, month, day, hour, minute, second, 0.0, 0);
     double longitude = std::fmod(180.0 - 15.0 * (gst - ra), 360.0);
     if (longitude < 0.0) longitude += 360.0;
@@ -146,11 +147,11 @@ void SubLunarPoint(int year, int month, int day, int hour, int minute, int secon
     *latitude = dec;
 }
 
-void LunarHorizonRows(double jd, int mapY, int width, int height, int* rows) {
+void LunarHorizonRows(const Observer& observer, double jd, int mapY, int width, int height, int* rows) {
     int y, m, d, h, mi, s;
     JDToDate(jd, &y, &m, &d, &h, &mi, &s);
     double ra, dec;
-    MoonAtUt(y, m, d, h, mi, s, &ra, &dec);
+    MoonAtUt(observer, y, m, d, h, mi, s, &ra, &dec);
     const double hourAngle = 15.0 * NormalizeHourAngle(LocalSiderealTime(y, m, d, h, mi, s, 0.0, 0) - ra);
     // A Moon on the equator has its horizon along two meridians.
     const double slope = -std::cos(dec * kDegToRad) / SineAwayFromZero(std::sin(dec * kDegToRad));
@@ -162,13 +163,13 @@ void LunarHorizonRows(double jd, int mapY, int width, int height, int* rows) {
     }
 }
 
-int DrawLunarEclipseDiagram(const EclipseEntry* list, const double* quantities, int row, int mapX, int mapY,
-                            int mapWidth, int mapHeight) {
+int DrawLunarEclipseDiagram(const Observer& observer, const EclipseEntry* list, const double* quantities, int row,
+                            int mapX, int mapY, int mapWidth, int mapHeight) {
     const EclipseEntry* e = EntryOf(list, row);
     if (!e || mapWidth < 2 || mapHeight < 2) return 0;
     double own[kLunarCircumstanceCount];
     if (!quantities) {
-        LunarEclipseQuantities(CurrentObserver(), *e, own);
+        LunarEclipseQuantities(observer, *e, own);
         quantities = own;
     }
     const platform::Color curve = Night() ? platform::Rgb(231, 0, 0) : platform::Rgb(231, 231, 231);
@@ -179,7 +180,7 @@ int DrawLunarEclipseDiagram(const EclipseEntry* list, const double* quantities, 
     int drawn = 0;
     for (const Contact& c : kContacts) {
         if (!LunarContactOccurs(quantities, c.slot)) continue;
-        LunarHorizonRows(quantities[c.slot], mapY, mapWidth, mapHeight, rows.data());
+        LunarHorizonRows(observer, quantities[c.slot], mapY, mapWidth, mapHeight, rows.data());
         int first = -1, last = -1;
         for (int x = 0; x < mapWidth; ++x) {
             if (x > 0) DrawLine(mapX + x - 1, rows[x - 1], mapX + x, rows[x]);
@@ -197,7 +198,7 @@ int DrawLunarEclipseDiagram(const EclipseEntry* list, const double* quantities, 
         if (last != first) PageString(c.name, mapX + last - dx, y);
     }
     double longitude, latitude;
-    SubLunarPoint(e->year, e->month, e->day, e->hour, e->minute, e->second, &longitude, &latitude);
+    SubLunarPoint(observer, e->year, e->month, e->day, e->hour, e->minute, e->second, &longitude, &latitude);
     const int x = ToIntChecked(mapX + mapWidth * longitude / 360.0 - 2.0, mapX);
     const int y = ToIntChecked(mapY + mapHeight / 2.0 - (mapHeight / 2.0) * latitude / 90.0 - 2.0, middle);
     DrawBitmapMasked(kLunarIconBase + ToIntChecked(e->type, 0), x, y);
@@ -221,8 +222,9 @@ void DrawLunarContacts(const EclipseEntry* list, int row, int width, int height)
     const int mapX = width / 2 - Sy(240) / 2;
     const int mapY = Sy(24) + Sy(13);
     DrawBitmap(GetDpiFactor() < 4 ? kSmallWorldMap : kSmallWorldMapDense, mapX, mapY);
+    const Observer observer = CurrentObserver();
     double q[kLunarCircumstanceCount];
-    LunarEclipseQuantities(CurrentObserver(), *e, q);
+    LunarEclipseQuantities(observer, *e, q);
     SetFont(HighResolution() ? 4 : 0);
     int y = mapY + Sy(120);
     const int L = Sy(13) + (GetDpiFactor() == 1 ? 1 : 0);
@@ -254,7 +256,7 @@ void DrawLunarContacts(const EclipseEntry* list, int row, int width, int height)
         PageString(text, secondX, y);
     }
     SetFont(HighResolution() ? 4 : 0);
-    DrawLunarEclipseDiagram(list, q, row, mapX, mapY, Sy(240), Sy(120));
+    DrawLunarEclipseDiagram(observer, list, q, row, mapX, mapY, Sy(240), Sy(120));
     SetFont(0);
 }
 
@@ -588,7 +590,7 @@ void DrawLunarEclipseInfo(const EclipseEntry* list, int row, int width, int heig
             PageString(line.name, x1 + Sx(80), y);
             PageString(a, x1 + Sx(110) + pad, y);
             double altitude, azimuth;
-            LunarAltitudeAzimuth(jd, longitude, latitude, &altitude, &azimuth);
+            LunarAltitudeAzimuth(observer, jd, longitude, latitude, &altitude, &azimuth);
             WholeDegrees(b, sizeof b, altitude);
             PageString(b, x1 + Sx(160) + pad, y);
             if (high) {

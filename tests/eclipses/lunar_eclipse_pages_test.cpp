@@ -102,7 +102,7 @@ TEST(LunarEclipseGeometry, MoonPlaceAndSubLunarPointAgreeWithEphem) {
     for (const auto& r : contacts) {
         const double jd = JulianDay0h(int(r[0]), int(r[1]), int(r[2])) + r[4] / 24.0;
         double altitude, azimuth;
-        LunarAltitudeAzimuth(jd, -r[6], r[5], &altitude, &azimuth);
+        LunarAltitudeAzimuth(CurrentObserver(), jd, -r[6], r[5], &altitude, &azimuth);
         EXPECT_NEAR(altitude, r[7], 0.3) << r[0] << "-" << r[1] << " slot " << r[3];
         EXPECT_NEAR(std::remainder(azimuth - r[8], 360.0), 0.0, 0.3 / std::cos(altitude * test_units::kDeg));
     }
@@ -111,8 +111,8 @@ TEST(LunarEclipseGeometry, MoonPlaceAndSubLunarPointAgreeWithEphem) {
     for (const auto& z : zeniths) {
         const int seconds = static_cast<int>(std::lround(z[3] * 3600.0));
         double mapLongitude, latitude;
-        SubLunarPoint(int(z[0]), int(z[1]), int(z[2]), seconds / 3600, seconds / 60 % 60, seconds % 60, &mapLongitude,
-                      &latitude);
+        SubLunarPoint(CurrentObserver(), int(z[0]), int(z[1]), int(z[2]), seconds / 3600, seconds / 60 % 60,
+                      seconds % 60, &mapLongitude, &latitude);
         EXPECT_NEAR(latitude, z[4], 1.0);
         EXPECT_NEAR(std::remainder(mapLongitude - 180.0 - z[5], 360.0), 0.0, 1.0);
 
@@ -121,7 +121,7 @@ TEST(LunarEclipseGeometry, MoonPlaceAndSubLunarPointAgreeWithEphem) {
         const int width = 360, height = 180;
         std::vector<int> rows(width);
         const double jd = JulianDay0h(int(z[0]), int(z[1]), int(z[2])) + z[3] / 24.0;
-        LunarHorizonRows(jd, 0, width, height, rows.data());
+        LunarHorizonRows(CurrentObserver(), jd, 0, width, height, rows.data());
         const int column = static_cast<int>(std::lround(mapLongitude)) % width;
         const double expected = latitude > 0.0 ? latitude - 90.0 : latitude + 90.0;
         EXPECT_NEAR(height / 2.0 - rows[column], expected, 1.5);
@@ -151,7 +151,7 @@ TEST(LunarEclipseGeometry, MoonOnTheEquatorDrawsNoStrayRow) {
     }
     for (double jd : {a, b, a - 1.0 / 1440.0, b + 1.0 / 1440.0}) {
         std::vector<int> rows(240);
-        LunarHorizonRows(jd, 24, 240, 120, rows.data());
+        LunarHorizonRows(CurrentObserver(), jd, 24, 240, 120, rows.data());
         for (int c = 0; c < 240; ++c) {
             EXPECT_GE(rows[c], 24) << c;
             EXPECT_LE(rows[c], 24 + 120) << c;
@@ -308,7 +308,7 @@ TEST_F(LunarPagesTest, PathPageDrawsAHorizonLinePerContactAndTheZenithPoint) {
     double q[kLunarCircumstanceCount];
     LunarEclipseQuantities(CurrentObserver(), eclipseForm.eclipseList[eclipseForm.selectedRow], q);
     std::vector<int> rows(240);
-    LunarHorizonRows(q[kLunarP1], 37, 240, 120, rows.data());
+    LunarHorizonRows(CurrentObserver(), q[kLunarP1], 37, 240, 120, rows.data());
     int lit = 0;
     for (int c = 10; c < 230; c += 20) lit += PixelAt(c, rows[c]) == Px(28, 28, 28);
     EXPECT_GE(lit, 8);
@@ -317,12 +317,16 @@ TEST_F(LunarPagesTest, PathPageDrawsAHorizonLinePerContactAndTheZenithPoint) {
     int drawn = 0;
     ClearPageTexts();
     Call([&] {
-        DrawOnForm(formWindow, [&] { drawn = DrawLunarEclipseDiagram(&kTotal2022, nullptr, 0, 0, 37, 240, 120); });
+        DrawOnForm(formWindow, [&] {
+            drawn = DrawLunarEclipseDiagram(CurrentObserver(), &kTotal2022, nullptr, 0, 0, 37, 240, 120);
+        });
     });
     EXPECT_EQ(drawn, 6);
     ClearPageTexts();
     Call([&] {
-        DrawOnForm(formWindow, [&] { drawn = DrawLunarEclipseDiagram(&kPenumbral2024, nullptr, 0, 0, 37, 240, 120); });
+        DrawOnForm(formWindow, [&] {
+            drawn = DrawLunarEclipseDiagram(CurrentObserver(), &kPenumbral2024, nullptr, 0, 0, 37, 240, 120);
+        });
     });
     EXPECT_EQ(drawn, 2);
     EXPECT_LT(FindPageText("U1"), 0);
