@@ -42,6 +42,35 @@ void ExpectRows(const EclipseEntry* rows, int count, std::span<const PublishedEc
     }
 }
 
+// A form builds its observer once; settings that move on afterwards change nothing a search
+// given that observer finds, and an observer built from them moves the UT instants by the
+// change in Delta T (TT stays where the Moon puts it).
+TEST_F(EclipseList, ThePhaseSearchAndTheShadowPassTakeTheObserversDeltaT) {
+    const auto fullMoon = [](const Observer& observer) {
+        int day = 3, month = 1, year = 2000, k = 0;
+        double type = kEclipseNone, greatest = 0.0;
+        return GetMoonPhaseTime(observer, kPhaseFullMoon, 1, &type, &greatest, &k, 1, &day, &month, &year, 0, 0,
+                                nullptr);
+    };
+    PinDeltaT(2000, 64.0);
+    const Observer observer = CurrentObserver();
+    const double jd = fullMoon(observer);
+    LunarShadowPass pass{};
+    ASSERT_TRUE(FindLunarShadowPass(observer, jd, &pass));
+
+    PinDeltaT(2000, 94.0);
+    EXPECT_EQ(fullMoon(observer), jd);
+    LunarShadowPass same{};
+    ASSERT_TRUE(FindLunarShadowPass(observer, jd, &same));
+    EXPECT_EQ(same.greatest, pass.greatest);
+
+    const Observer later = CurrentObserver();
+    EXPECT_NEAR((fullMoon(later) - jd) * 86400.0, -30.0, 1e-3);
+    LunarShadowPass shifted{};
+    ASSERT_TRUE(FindLunarShadowPass(later, jd, &shifted));
+    EXPECT_NEAR((shifted.greatest - pass.greatest) * 86400.0, -30.0, 2.0);
+}
+
 TEST_F(EclipseList, SixRowsFromADateMatchNasa) {
     struct Case {
         int year, month, day;
