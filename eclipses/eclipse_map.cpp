@@ -119,12 +119,14 @@ void DrawTrack(const ComputedEclipse& computed, int mapOffsetY) {
 }
 
 // The Sun and the Moon seen from the place at UT hours of the entry's date, as two discs
-// in the square (x, y, size): the Sun filling it, the Moon at its distance and size.
-void DrawLocalView(const EclipseEntry& e, double hours, double latitude, double longitude, int x, int y, int size) {
+// in the square (x, y, size): the Sun filling it, the Moon at its distance and size, with
+// the observer's Delta T.
+void DrawLocalView(const Observer& observer, const EclipseEntry& e, double hours, double latitude, double longitude,
+                   int x, int y, int size) {
     int yy, mm, dd, h, mi, sec;
     JDToDate(JulianDay0h(e.year, e.month, e.day) + hours / 24.0, &yy, &mm, &dd, &h, &mi, &sec);
     const ObserverLocation site = MakeSite(static_cast<float>(latitude), static_cast<float>(longitude), 0);
-    const double deltaT = ObserverDeltaT(CurrentObserver(), yy, mm, dd);
+    const double deltaT = ObserverDeltaT(observer, yy, mm, dd);
     BodyRecord sun{}, moon{};
     ComputePlanetAt(site, deltaT, 0, &sun, kBodySun, yy, mm, dd, h, mi, sec);
     ComputePlanetAt(site, deltaT, 0, &moon, kBodyMoon, yy, mm, dd, h, mi, sec);
@@ -227,7 +229,8 @@ int TapMap(int x, int y) {
         const int size = room < box.height - Sy(6) ? room : box.height - Sy(6);
         if (size >= Sx(16)) {
             ClipRectangle(box);
-            DrawLocalView(*e, greatest, latitude, longitude, box.x + box.width - size - Sx(3), box.y + Sy(3), size);
+            DrawLocalView(observer, *e, greatest, latitude, longitude, box.x + box.width - size - Sx(3), box.y + Sy(3),
+                          size);
             ResetClip();
         }
     }
