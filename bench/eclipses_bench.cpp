@@ -105,11 +105,12 @@ BENCHMARK(BM_FindLocalContacts)->Unit(benchmark::kMillisecond);
 void BM_LocalEclipseTrack(benchmark::State& state) {
     UseEclipseOf2017();
     const BesselElements& elements = Elements2017();
+    const Observer observer = CurrentObserver();
     LocalEclipse local;
     for (auto _ : state) {
         for (int i = 0; i < 60; ++i) {
             const int minute = 15 * 60 + 5 * i;
-            if (GetLocalEclipse(CurrentObserver(), &local, 2017, 8, 21, 0, minute, 0)) {
+            if (GetLocalEclipse(observer, &local, 2017, 8, 21, 0, minute, 0)) {
                 for (double magnitude : {0.0, 0.25, 0.5, 0.75, 0.99}) {
                     benchmark::DoNotOptimize(GetLimitLatitude(elements, local.pointLongitude, magnitude, 70.3, -1));
                     benchmark::DoNotOptimize(GetLimitLatitude(elements, local.pointLongitude, magnitude, 70.3, 1));
