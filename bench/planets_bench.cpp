@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "astro/observer.h"
 #include "catalog/catalog_set.h"
 #include "catalog/databases.h"
 #include "catalog/record_file.h"
@@ -107,20 +108,22 @@ PlanetsBench& Bench() {
 void BM_DrawMarsView(benchmark::State& state) {
     const FilesInPlace files = Bench().Files();
     const platform::Color colours[5] = {};
+    const Observer observer = CurrentObserver();
     int minute = 0;
     for (auto _ : state) {
-        DrawMarsView(0, 24, 480, 560, 2025, 1, 16, 20 + minute / 60, minute % 60, colours, 1);
+        DrawMarsView(0, 24, 480, 560, observer, MakeInstant(observer, 2025, 1, 16, 20 + minute / 60, minute % 60),
+                     colours, 1);
         minute = (minute + 10) % 240;  // a held key steps the time
     }
     state.SetLabel("target 16 ms");
 }
 BENCHMARK(BM_DrawMarsView)->Unit(benchmark::kMillisecond);
 
-void BM_ComputeRedSpotTransits(benchmark::State& state) {
+void BM_ComputeRedSpotTransits(CurrentObserver(), benchmark::State& state) {
     int day = 1;
     for (auto _ : state) {
         int hours[3], minutes[3];
-        ComputeRedSpotTransits(2025, 3, day, hours, minutes);
+        ComputeRedSpotTransits(CurrentObserver(), 2025, 3, day, hours, minutes);
         benchmark::DoNotOptimize(hours);
         day = day % 28 + 1;
     }
@@ -135,7 +138,7 @@ void BM_DrawRedSpotTable(benchmark::State& state) {
     planetView.year = 2025;
     planetView.month = 1;
     planetView.day = 25;
-    for (auto _ : state) DrawRedSpotTable();
+    for (auto _ : state) DrawRedSpotTable(CurrentObserver());
     state.SetLabel("target 20 ms");
 }
 BENCHMARK(BM_DrawRedSpotTable)->Unit(benchmark::kMillisecond);
@@ -148,7 +151,7 @@ void BM_DrawJupiterComputeOnly(benchmark::State& state) {
     for (auto _ : state) {
         double x[4], y[4];
         int codes[4];
-        DrawJupiter(240, 0, MakeInstant(observer, 2025, 3, 1, minute / 60, minute % 60), x, y, codes, 0, 1, 1);
+        DrawJupiter(240, 0, observer, MakeInstant(observer, 2025, 3, 1, minute / 60, minute % 60), x, y, codes, 0, 1, 1);
         benchmark::DoNotOptimize(codes);
         minute = (minute + 13) % 1440;
     }
@@ -210,7 +213,7 @@ void BM_DrawJupiterStrip(benchmark::State& state) {
     planetView.year = 2025, planetView.month = 1, planetView.day = 16, planetView.hour = 21, planetView.minute = 0;
     for (auto _ : state) {
         planetView.fullRedraw = 1;
-        DrawTimeStrip();
+        DrawTimeStrip(CurrentObserver());
     }
     ForgetStripCursor();
     state.SetLabel("target 50 ms");

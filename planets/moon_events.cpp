@@ -88,7 +88,7 @@ void MoonEventStates(const Observer& observer, int mode, int year, int month, in
     if (mode == kJupiterMode) {
         int y, mo, d, h, mi;
         LocalInstant(year, month, day, minutes, &y, &mo, &d, &h, &mi);
-        DrawJupiter(0, 0, MakeInstant(observer, y, mo, d, h, mi), nullptr, nullptr, states, 0, 1, 1);
+        DrawJupiter(0, 0, observer, MakeInstant(observer, y, mo, d, h, mi), nullptr, nullptr, states, 0, 1, 1);
     } else if (mode == kSaturnMode) {
         const double jd = SaturnJde(observer, year, month, day, minutes);
         CoverSaturnInstant(jd);
