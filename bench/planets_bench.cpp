@@ -248,7 +248,7 @@ void BM_DrawPlanetCharts(benchmark::State& state) {
     PlanetAssistantAt2025();
     int quantity = 0;
     for (auto _ : state) {
-        DrawPlanetCharts(2025, 1, quantity);
+        DrawPlanetCharts(CurrentObserver(), 2025, 1, quantity);
         quantity = (quantity + 1) % 5;
     }
     state.SetLabel("target 100 ms");
@@ -296,7 +296,7 @@ void PrepareEclipticStrip() {
 void BM_DrawEclipticView(benchmark::State& state) {
     PlanetAssistantAt2025();
     PrepareEclipticStrip();
-    for (auto _ : state) DrawEclipticView();
+    for (auto _ : state) DrawEclipticView(CurrentObserver());
     state.counters["stars"] = GetStarTableCount();
     state.counters["lines"] = static_cast<double>(constellationLines.size());
     state.SetLabel("target 30 ms");
@@ -363,7 +363,7 @@ void BM_DrawOrbit3DFrame(benchmark::State& state) {
     const Bounds rect{0, 92, 480, 640 - 136};
     int turn = 0;
     for (auto _ : state) {
-        DrawOrbit3D(5);
+        DrawOrbit3D(CurrentObserver(), 5);
         DrawOrbitView(offscreen, rect, orbit3DObjects.data(), static_cast<int>(orbit3DObjects.size()), turn % 360, 0,
                       (turn * 3) % 360, 5);
         turn += 2;

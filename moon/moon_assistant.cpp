@@ -463,7 +463,7 @@ void DrawCloseUp(const MoonFeatureRecord& r, Bounds box) {
     const int column = static_cast<int>(480.0 * (1.0 + std::sin(eta) * std::cos(beta)));
     const int row = static_cast<int>(480.0 * (1.0 - std::sin(beta)));
     const MoonAssistantState& s = S();
-    DrawWindow* image = RenderMoonImage(2, s.year, s.month, s.day, s.hour, s.minute, 0, 0);
+    DrawWindow* image = RenderMoonImage(2, MakeInstant(CurrentObserver(), s.year, s.month, s.day, s.hour, s.minute), 0, 0);
     const int sx = std::clamp(column - box.width / 2, 0, std::max(0, kMoonLargeSize - box.width));
     const int sy = std::clamp(row - box.height / 2, 0, std::max(0, kMoonLargeSize - box.height));
     if (image) {
@@ -479,7 +479,7 @@ void DrawCloseUp(const MoonFeatureRecord& r, Bounds box) {
 
 void DrawWholeMoon(const MoonFeatureRecord& r, Bounds box) {
     const MoonAssistantState& s = S();
-    DrawWindow* image = RenderMoonImage(1, s.year, s.month, s.day, s.hour, s.minute, 0, 0);
+    DrawWindow* image = RenderMoonImage(1, MakeInstant(CurrentObserver(), s.year, s.month, s.day, s.hour, s.minute), 0, 0);
     if (image) {
         platform::StretchBlit(GetDrawWindow()->dc, box.x, box.y, box.width, box.height, image->dc, 0, 0, image->width,
                               image->height);

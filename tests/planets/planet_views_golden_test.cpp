@@ -139,7 +139,7 @@ TEST_F(PlanetViewsGoldenTest, PlanetAssistantInfoTable) {
     planetFormState.height = 320;
     planetFormState.year = 2025, planetFormState.month = 1, planetFormState.day = 16;
     planetFormState.hour = 21, planetFormState.minute = 0;
-    DrawPlanetTable(planet_assistant::kInfo);
+    DrawPlanetTable(CurrentObserver(), planet_assistant::kInfo);
     planetFormState = saved;
     Expect("planet_info_table_1x.png");
 }
