@@ -198,8 +198,8 @@ void DrawSatellite(int i, int x, int y, bool close) {
 
 }  // namespace
 
-int DrawJupiter(int viewWidth, int top, const Observer& observer, const Instant& instant, double* outX, double* outY, int* outCodes, int draw,
-                int xSign, int ySign) {
+int DrawJupiter(int viewWidth, int top, const Observer& observer, const Instant& instant, double* outX, double* outY,
+                int* outCodes, int draw, int xSign, int ySign) {
     const double d = instant.jdUt - kJ2000;
     GalileanPositions p{};
     ComputeGalileanSatellites(d, &p);

@@ -84,14 +84,14 @@ StripLayout CurrentLayout() {
 int StripCurves(const Observer& observer, const StripInstant& t, double offsets[5], bool shown[5],
                 Color colours[5]) {
     const PlanetViewState& v = planetView;
+    const Instant when = MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute);
     const int dpi = GetDpiFactor();
     std::fill(shown, shown + 5, true);
     switch (v.mode) {
     case kJupiterMode: {
         double x[kGalileanCount];
         int codes[kGalileanCount];
-        DrawJupiter(0, 0, observer, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute), x, nullptr, codes, 0, v.xSign,
-                    v.ySign);
+        DrawJupiter(0, 0, observer, when, x, nullptr, codes, 0, v.xSign, v.ySign);
         for (int i = 0; i < kGalileanCount; ++i) {
             offsets[i] = -2.0 * dpi * x[i];
             shown[i] = codes[i] != kEclipse && codes[i] != kOccultation;
@@ -102,7 +102,7 @@ int StripCurves(const Observer& observer, const StripInstant& t, double offsets[
     case kSaturnMode: {
         double x[kSaturnViewMoons], y[kSaturnViewMoons];
         int codes[kSaturnViewMoons];
-        DrawSaturn(MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute), 0, 0, 0, 0, x, y, codes,
+        DrawSaturn(when, 0, 0, 0, 0, x, y, codes,
                    v.subView == 0 ? kSaturnCompute : 1, v.satelliteColours, v.xSign, v.ySign);
         for (int i = 0; i < kSaturnViewMoons; ++i) {
             offsets[i] = x[i];
@@ -115,8 +115,7 @@ int StripCurves(const Observer& observer, const StripInstant& t, double offsets[
         if (v.subView == 0) {
             double x[kMarsMoonCount], y[kMarsMoonCount];
             int visible[kMarsMoonCount];
-            DrawMarsMoons(MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute), 0, 0, 0, 0, x, y, visible, 0, v.satelliteColours,
-                          v.xSign, v.ySign);
+            DrawMarsMoons(when, 0, 0, 0, 0, x, y, visible, 0, v.satelliteColours, v.xSign, v.ySign);
             for (int i = 0; i < kMarsMoonCount; ++i) {
                 offsets[i] = x[i];
                 shown[i] = visible[i] != 0;
@@ -125,7 +124,7 @@ int StripCurves(const Observer& observer, const StripInstant& t, double offsets[
             return kMarsMoonCount;
         }
         BodyRecord mars{};
-        ComputePlanet(observer, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute, 0), &mars, kBodyMars);
+        ComputePlanet(observer, when, &mars, kBodyMars);
         const double half = static_cast<int>(80 * mars.diameter + 0.5) * dpi;
         offsets[0] = half, offsets[1] = -half;
         colours[0] = colours[1] = v.satelliteColours[1];
@@ -181,17 +180,16 @@ void DrawBands(const StripLayout& layout, int width) {
 // The view area for an instant, with the orientation signs and satellite colours.
 void DrawViewArea(const Observer& observer, const StripLayout& layout, const StripInstant& t) {
     PlanetViewState& v = planetView;
+    const Instant when = MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute);
     const Bounds area = ViewArea(layout, ClientWidth(), ClientHeight());
     switch (v.mode) {
     case kJupiterMode:
-        DrawJupiter(area.width, area.y, observer, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute), nullptr, nullptr,
-                    nullptr, 1, v.xSign, v.ySign);
+        DrawJupiter(area.width, area.y, observer, when, nullptr, nullptr, nullptr, 1, v.xSign, v.ySign);
         break;
     case kSaturnMode: {
         double x[kSaturnViewMoons], y[kSaturnViewMoons];
         int codes[kSaturnViewMoons];
-        DrawSaturn(MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute), area.x, area.y, area.width,
-                   area.height, x, y, codes,
+        DrawSaturn(when, area.x, area.y, area.width, area.height, x, y, codes,
                    v.subView == 0 ? kSaturnSatellites : kSaturnRings, v.satelliteColours, v.xSign, v.ySign);
         break;
     }
@@ -199,12 +197,11 @@ void DrawViewArea(const Observer& observer, const StripLayout& layout, const Str
         if (v.subView == 0) {
             double x[kMarsMoonCount], y[kMarsMoonCount];
             int visible[kMarsMoonCount];
-            DrawMarsMoons(MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute), area.x, area.y, area.width, area.height, x, y,
-                          visible, 1, v.satelliteColours, v.xSign, v.ySign);
+            DrawMarsMoons(when, area.x, area.y, area.width, area.height, x, y, visible, 1, v.satelliteColours, v.xSign,
+                          v.ySign);
             break;
         }
         float cm = 0, pa = 0, de = 0;
-        const Instant when = MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute);
         ComputeMarsPhysicalEphemeris(observer, when, &cm, &pa, &de);
         BodyRecord mars{};
         ComputePlanet(observer, when, &mars, kBodyMars);
