@@ -299,7 +299,7 @@ void RefreshPlanetView() {
     } else if (mode == kJupiterMode && sub == 1) {
         DrawRedSpotTable(CurrentObserver());
     } else if (EventsPage()) {
-        DrawMoonEvents();
+        DrawMoonEvents(CurrentObserver());
     } else if (MarsViewPage()) {
         const Bounds area = ViewArea();
         const Observer observer = CurrentObserver();

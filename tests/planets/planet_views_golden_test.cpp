@@ -128,7 +128,7 @@ TEST_F(PlanetViewsGoldenTest, SaturnEventsTable) {
     planetView.saturnMoonFilter = 0;
     planetView.eventYear = -1;
     planetView.year = 2025, planetView.month = 8, planetView.day = 20, planetView.hour = 12, planetView.minute = 0;
-    DrawMoonEvents();
+    DrawMoonEvents(CurrentObserver());
     Expect("saturn_events_1x.png");
 }
 
