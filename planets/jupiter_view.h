@@ -46,11 +46,11 @@ void ClassifyGalileanPhenomena(const GalileanPositions& positions, int codes[kGa
 // first transit (any value: folded by whole rotations); mirrored for xSign -1.
 int RedSpotCell(double hoursSinceTransit, int xSign);
 
-// Computes the satellites at an instant (the observer's zone dates the Red Spot's transits
-// on the drawn disc); per satellite writes outX = -xSign X,
+// Computes the satellites at an instant; per satellite writes outX = -xSign X,
 // outY = ySign Y and the phenomenon code into the arrays that are given (each may be null),
 // sets jupiterMoonFlags and jupiterShadowFlags, and with `draw` draws the view into the
-// current draw window. Returns 1.
+// current draw window, the Red Spot placed by its transits of the local date at the
+// observer's site. Returns 1.
 int DrawJupiter(int viewWidth, int top, const Observer& observer, const Instant& instant, double* outX, double* outY,
                 int* outCodes, int draw, int xSign, int ySign);
 
