@@ -119,7 +119,7 @@ void BM_DrawMarsView(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawMarsView)->Unit(benchmark::kMillisecond);
 
-void BM_ComputeRedSpotTransits(CurrentObserver(), benchmark::State& state) {
+void BM_ComputeRedSpotTransits(benchmark::State& state) {
     int day = 1;
     for (auto _ : state) {
         int hours[3], minutes[3];
