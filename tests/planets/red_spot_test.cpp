@@ -109,6 +109,20 @@ TEST_F(RedSpotTest, TransitsUseLocalMidnight) {
     EXPECT_NEAR(shift, 0.0, 2.5 / 60);
 }
 
+// The zone is the observer's the caller passes: a site setting left elsewhere changes nothing.
+TEST_F(RedSpotTest, TransitsAreOfThePassedObserversZone) {
+    Observer east = CurrentObserver();
+    east.site.zoneMinutes = 120;
+    int h1[3], m1[3];
+    ComputeRedSpotTransits(east, 2025, 3, 1, h1, m1);
+    const double longitude = RedSpotLongitudeAt(east, DateTimeToJD(2025, 3, 20, 0, 0, 0, 0));
+    UseTestSite(48.85, -2.35, 120);
+    int h2[3], m2[3];
+    ComputeRedSpotTransits(CurrentObserver(), 2025, 3, 1, h2, m2);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(h1[k] * 60 + m1[k], h2[k] * 60 + m2[k]) << k;
+    EXPECT_EQ(longitude, RedSpotLongitudeAt(CurrentObserver(), DateTimeToJD(2025, 3, 20, 0, 0, 0, 0)));
+}
+
 TEST_F(RedSpotTest, AdjustConvergesOrRefuses) {
     int h[3], m[3];
     ComputeRedSpotTransits(CurrentObserver(), 2025, 3, 1, h, m);
