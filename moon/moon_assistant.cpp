@@ -203,20 +203,20 @@ std::vector<HourSpan> Complement(const std::vector<HourSpan>& spans) {
 
 // ---- The computations ----------------------------------------------------------------------
 
-std::vector<int> MoonCalendarPhaseDays(int year, int month, int zoneMinutes) {
+std::vector<int> MoonCalendarPhaseDays(const Observer& observer, int year, int month) {
+    const int zoneMinutes = observer.site.zoneMinutes;
     const int days = DaysInMonth(year, month);
     std::vector<int> marks(static_cast<std::size_t>(std::max(days, 0)), kNoPhaseMark);
     if (days <= 0) return marks;
     int y = year, m = month, d = 1;
     int lunation = 0;
-    GetMoonPhaseTime(CurrentObserver(), kPhaseNewMoon, 0, nullptr, nullptr, &lunation, 1, &d, &m, &y, 0, 0, nullptr);
+    GetMoonPhaseTime(observer, kPhaseNewMoon, 0, nullptr, nullptr, &lunation, 1, &d, &m, &y, 0, 0, nullptr);
     // The lunation nearest the 1st, and those around it, cover the month.
     for (int k = lunation - 1; k <= lunation + 2; ++k) {
         for (const double phase : {kPhaseNewMoon, kPhaseFullMoon}) {
             int n = k;
             y = year, m = month, d = 1;
-            const double jd =
-                GetMoonPhaseTime(CurrentObserver(), phase, 0, nullptr, nullptr, &n, 0, &d, &m, &y, 0, 0, nullptr);
+            const double jd = GetMoonPhaseTime(observer, phase, 0, nullptr, nullptr, &n, 0, &d, &m, &y, 0, 0, nullptr);
             int localYear = 0, localMonth = 0, localDay = 0;
             JDToDate(jd + zoneMinutes / 1440.0, &localYear, &localMonth, &localDay, nullptr, nullptr, nullptr);
             if (localYear == year && localMonth == month && localDay >= 1 && localDay <= days)
@@ -413,11 +413,13 @@ void DrawCalendar() {
     ShowFormTime(true);
     const int top = Sy(kGridTop);
     const int days = DaysInMonth(s.year, s.month);
-    const int zone = CurrentObserver().site.zoneMinutes;
+    const Observer observer = CurrentObserver();
+    const int zone = observer.site.zoneMinutes;
     std::vector<double> fractions;
     for (int d = 1; d <= days + 1; ++d)
         fractions.push_back(ComputeMoonIllumination(s.year, s.month, d, 12.0, zone, nullptr));
-    const std::vector<MoonCalendarCell> cells = MoonCalendarIcons(fractions, MoonCalendarPhaseDays(s.year, s.month, zone));
+    const std::vector<MoonCalendarCell> cells =
+        MoonCalendarIcons(fractions, MoonCalendarPhaseDays(observer, s.year, s.month));
     const platform::Color fore = GetForeColor();
     const platform::Color previousText = SetTextColor(fore);
     const int previousTransparent = SetTextTransparent(1);

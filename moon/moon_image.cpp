@@ -156,22 +156,22 @@ void PanMoonImage(int x, int y) {
     DrawMoonImageView();
 }
 
-double LastNewMoonAtOrBefore(double jd) {
+double LastNewMoonAtOrBefore(const Observer& observer, double jd) {
     int year = 0, month = 0, day = 0;
     JDToDate(jd, &year, &month, &day, nullptr, nullptr, nullptr);
     int lunation = 0;
-    double newMoon = GetMoonPhaseTime(CurrentObserver(), kPhaseNewMoon, 0, nullptr, nullptr, &lunation, 1, &day, &month,
-                                      &year, 0, 0, nullptr);
+    double newMoon = GetMoonPhaseTime(observer, kPhaseNewMoon, 0, nullptr, nullptr, &lunation, 1, &day, &month, &year,
+                                      0, 0, nullptr);
     // The lunation of the date is the nearest; step to the one running at jd.
     for (int guard = 0; guard < 4 && newMoon > jd; ++guard) {
         --lunation;
-        newMoon = GetMoonPhaseTime(CurrentObserver(), kPhaseNewMoon, 0, nullptr, nullptr, &lunation, 0, &day, &month,
-                                   &year, 0, 0, nullptr);
+        newMoon = GetMoonPhaseTime(observer, kPhaseNewMoon, 0, nullptr, nullptr, &lunation, 0, &day, &month, &year, 0,
+                                   0, nullptr);
     }
     for (int guard = 0; guard < 4; ++guard) {
         int next = lunation + 1;
-        const double later = GetMoonPhaseTime(CurrentObserver(), kPhaseNewMoon, 0, nullptr, nullptr, &next, 0, &day,
-                                              &month, &year, 0, 0, nullptr);
+        const double later = GetMoonPhaseTime(observer, kPhaseNewMoon, 0, nullptr, nullptr, &next, 0, &day, &month,
+                                              &year, 0, 0, nullptr);
         if (later > jd) break;
         lunation = next;
         newMoon = later;
@@ -194,7 +194,7 @@ void DrawMoonDateInfo(const Observer& observer, int /*x*/, int y) {
 
     const int zone = observer.site.zoneMinutes;
     const double now = DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second, zone);
-    const double newMoon = LastNewMoonAtOrBefore(now);
+    const double newMoon = LastNewMoonAtOrBefore(observer, now);
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;
     JDToDate(newMoon + zone / 1440.0, &year, &month, &day, &hour, &minute, nullptr);
     if (large) SetFont(0);

@@ -61,8 +61,9 @@ void DrawMoonImageView();
 // and the copy of the visible part.
 void PanMoonImage(int x, int y);
 
-// The Julian day (UT) of the new Moon that began the lunation running at jd (UT).
-double LastNewMoonAtOrBefore(double jd);
+// The Julian day (UT) of the new Moon that began the lunation running at jd (UT), with the
+// observer's Delta T.
+double LastNewMoonAtOrBefore(const Observer& observer, double jd);
 // The observing date and time, and under it "New: " with the local date and time of the new
 // Moon that began the current lunation at the observer's site, at the left edge from height y.
 void DrawMoonDateInfo(const Observer& observer, int x, int y);

@@ -179,13 +179,13 @@ TEST_F(MoonPicture, DragSetsMovedFromSixPixelsAndClampsTheScroll) {
 // 48 s of Delta T before UT.
 TEST(LastNewMoon, NeverNamesALaterOne) {
     const double newMoon = 2443192.65118 - 48.0 / 86400.0;
-    EXPECT_NEAR(LastNewMoonAtOrBefore(newMoon + 0.001), newMoon, 0.001);
-    EXPECT_NEAR(LastNewMoonAtOrBefore(newMoon + 29.0), newMoon, 0.001);
-    const double before = LastNewMoonAtOrBefore(newMoon - 0.001);
+    EXPECT_NEAR(LastNewMoonAtOrBefore(CurrentObserver(), newMoon + 0.001), newMoon, 0.001);
+    EXPECT_NEAR(LastNewMoonAtOrBefore(CurrentObserver(), newMoon + 29.0), newMoon, 0.001);
+    const double before = LastNewMoonAtOrBefore(CurrentObserver(), newMoon - 0.001);
     EXPECT_LT(before, newMoon - 29.0);
     EXPECT_GT(before, newMoon - 30.0);
     // Late in a month whose first days come before that month's new Moon.
-    EXPECT_NEAR(LastNewMoonAtOrBefore(newMoon - 17.0), before, 0.001);
+    EXPECT_NEAR(LastNewMoonAtOrBefore(CurrentObserver(), newMoon - 17.0), before, 0.001);
 }
 
 }  // namespace
