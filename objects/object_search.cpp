@@ -273,26 +273,6 @@ void SearchDeepSky(SearchRun& run) {
     }
 }
 
-// The leading records of the planets, Messier and Caldwell groups keep their order; the
-// rest follows by catalog and number.
-void SortSearchResults() {
-    SelectionRecord* records = selectionList.records;
-    const int count = std::max(selectionList.indexCount, 0);
-    if (count <= 1) return;
-    auto byGroup = [](const SelectionRecord& a, const SelectionRecord& b) { return CompareSelectionByGroup(a, b) < 0; };
-    std::stable_sort(records, records + count, byGroup);
-    int k = 0;
-    while (k < count && (records[k].group == kGroupBody || records[k].group == kGroupMessier ||
-                         records[k].group == kGroupCaldwell))
-        ++k;
-    if (count - k > 1) {
-        auto byCatalog = [](const SelectionRecord& a, const SelectionRecord& b) {
-            return CompareSelectionByCatalog(a, b) < 0;
-        };
-        std::stable_sort(records + k, records + count, byCatalog);
-    }
-}
-
 // A named bright star of the name file, as the pass tests it.
 struct NamedStar {
     int record;
@@ -474,7 +454,7 @@ bool SearchAllCategories(const Observer& observer) {
                              kind != kCatalogMeteor && kind != kCatalogBrightStar;
     const bool deepSkyType = type != kTypeComet && type != kTypeMeteorShower && type != kTypeMinorPlanet && type != kTypePlanet;
     if (deepSkyKind && deepSkyType && typeClass != kClassSingleStar) SearchDeepSky(run);
-    if (kind != kCatalogUser) SortSearchResults();
+    if (kind != kCatalogUser) SortSelectionRecordsByGroup(std::max(selectionList.indexCount, 0));
     if (kind == kCatalogBrightStar && type == 0) SearchBrightStars(run);
     run.KeepCandidate();
 
