@@ -171,6 +171,10 @@ void SetSelectionRecordPixel(int record, std::int32_t x, std::int32_t y) {
     SetSelectionPixel(selectionList.records[record], x, y);
 }
 
+void SetSelectionLabel(int record, const char* label) {
+    std::snprintf(selectionList.records[record].label, kSelectionLabelLength + 1, "%.*s", kSelectionLabelLength, label);
+}
+
 void SetSelectionIndexEntry(int slot, int record) {
     selectionList.index[slot] = record;
     selectionListPtr[slot] = &selectionList.records[record];

@@ -103,6 +103,8 @@ void MarkSelectionRecordCleared(int record);
 void SetSelectionChartPoint(int record, std::int32_t p, std::int32_t q);
 void SetSelectionOffChart(int record, bool off);
 void SetSelectionRecordPixel(int record, std::int32_t x, std::int32_t y);
+// Names the record at `record` (0 <= record < capacity) by at most 14 characters of `label`.
+void SetSelectionLabel(int record, const char* label);
 // Points index entry `slot` and its pointer at record `record` (both below the capacity).
 void SetSelectionIndexEntry(int slot, int record);
 // Every index entry -1; nothing before allocation.

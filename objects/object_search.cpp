@@ -96,7 +96,6 @@ struct SearchRun {
     ObjectRef candidate = currentObject.object;
     void KeepCandidate() const { SetCurrentObject(candidate); }
 
-    SelectionList& List() { return selectionList; }
     int Position() { return std::max(selectionList.indexCount, 0); }
 
     // Tests the working candidate and appends it. False when the list is full and the
@@ -109,10 +108,7 @@ struct SearchRun {
             return false;
         }
         if (!AddObjectToSelection(objectIndex, group, selectionList.records, candidate)) return true;
-        if (label) {
-            std::snprintf(selectionList.records[p].label, kSelectionLabelLength + 1, "%.*s", kSelectionLabelLength,
-                          label);
-        }
+        if (label) SetSelectionLabel(p, label);
         SetSelectionIndexCount(p + 1);
         return true;
     }
