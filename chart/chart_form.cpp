@@ -202,11 +202,11 @@ void PlaceSelectionObjects(int current, std::vector<char>& onChart) {
     const int count = ChartRecordCount();
     onChart.assign(static_cast<std::size_t>(count), 0);
     for (int i = 0; i < count; ++i) {
-        SelectionRecord& r = selectionList.records[i];
+        const SelectionRecord& r = selectionList.records[i];
         if (r.offChart != 0) continue;
         int x = 0, y = 0;
         PlacePoint(r.chartX, r.chartY, &x, &y);
-        SetSelectionPixel(r, x, y);
+        SetSelectionRecordPixel(i, x, y);
         const bool taken = (TypeShown(r.typeCode) && r.magnitude10 <= chartState.objectLimit10) ||
                            r.typeCode == kTypePlanet || i == current;
         if (taken && InRect(x, y)) onChart[static_cast<std::size_t>(i)] = 1;

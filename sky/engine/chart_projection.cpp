@@ -178,17 +178,15 @@ void RecordCatalogPlace(const SelectionRecord& r, float* ra, float* dec) {
     *dec = static_cast<float>(degrees);
 }
 
-void ProjectRecord(SelectionRecord& r, float lst, std::int32_t fixedLst, bool floating) {
+// The selection list's record at `record`, projected through the list's setters.
+void ProjectRecord(int record, float lst, std::int32_t fixedLst, bool floating) {
     std::int32_t p = 0, q = 0;
     float ra = 0.0f, dec = 0.0f;
-    RecordCatalogPlace(r, &ra, &dec);
+    RecordCatalogPlace(selectionList.records[record], &ra, &dec);
     const int visible = floating ? ProjectHorizontalPoint(lst, ra, dec, &p, &q)
                                  : ProjectEquatorialPoint(fixedLst, HoursToFixedAngle(ra), DegreesToFixedAngle(dec), &p, &q);
-    if (visible) {
-        r.chartX = p;
-        r.chartY = q;
-    }
-    r.offChart = visible ? 0 : 1;
+    if (visible) SetSelectionChartPoint(record, p, q);
+    SetSelectionOffChart(record, !visible);
 }
 
 void ProjectStar(StarRecord& s, float lst, std::int32_t fixedLst, bool floating) {
@@ -382,12 +380,14 @@ void RotateChartTables(int degrees) {
     }
     const int count = ChartRecordCount();
     for (int i = 0; i < count; ++i) {
-        SelectionRecord& r = selectionList.records[i];
+        const SelectionRecord& r = selectionList.records[i];
         if (r.offChart != 0) continue;
-        turn(r.chartX, r.chartY);
+        std::int32_t p = r.chartX, q = r.chartY;
+        turn(p, q);
+        SetSelectionChartPoint(i, p, q);
         std::int32_t x, y;
-        PlaneToPixel(r.chartX, r.chartY, &x, &y);
-        SetSelectionPixel(r, x, y);
+        PlaneToPixel(p, q, &x, &y);
+        SetSelectionRecordPixel(i, x, y);
     }
 }
 
@@ -401,7 +401,7 @@ void ProjectChartTables(float lst, int* selectionDone, int* starsDone, int* redr
         const int count = ChartRecordCount();
         for (int i = 0; i < count; ++i) {
             if (i % kBusyEvery == 0) ShowBusy(1);
-            ProjectRecord(selectionList.records[i], lst, fixedLst, floating);
+            ProjectRecord(i, lst, fixedLst, floating);
         }
         RebuildObjectPopup();
         HideBusy(1);

@@ -46,7 +46,7 @@ namespace skyview {
 
 int TapGrid() { return std::clamp(GetDpiFactor(), 1, 32); }
 
-TapHit FindTapHit(SelectionRecord* records, int count, int x, int y, int recordRadius, int otherRadius, bool objects) {
+TapHit FindTapHit(const SelectionRecord* records, int count, int x, int y, int recordRadius, int otherRadius, bool objects) {
     TapHit h;
     if ((h.record = FindSelectionRecordAt(records, count, 0, 0, x, y, recordRadius)) >= 0) {
         h.kind = 1;
