@@ -605,7 +605,7 @@ void DrawFinderChart(const ObjectRef& object, const char* name, const Bounds& re
         // ProjectToChart goes through the horizon rows meanwhile.
         key = SkyCacheKey{-1, year, month, day, hour, minute, observer.site.zoneMinutes, 0, observer.site.latitude,
                           observer.site.longitude};
-        ProjectStarTable();
+        ProjectStarTable(observer);
         SetObservingDateTime(kept.year, kept.month, kept.day, kept.hour, kept.minute, kept.second);
         st.finderKeyValid = 1;
         st.finderYear = year;

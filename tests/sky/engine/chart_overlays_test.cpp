@@ -20,11 +20,11 @@ TEST_F(OverlayTest, MoonIconAtNewMoonByWaxingAndWaning) {
     // New Moon 2024 January 11, 11:57 UT; the test site keeps UT + 1 h.
     moonBlock = MoonBlock{};
     ASSERT_GE(GetDpiFactor(), 2);
-    EXPECT_EQ(GetMoonPhaseBitmap(2024, 1, 11, 16), 6050);
+    EXPECT_EQ(GetMoonPhaseBitmap(CurrentObserver(), 2024, 1, 11, 16), 6050);
     EXPECT_EQ(moonBlock.bitmapId, 6050);
-    EXPECT_EQ(GetMoonPhaseBitmap(2024, 1, 11, 9), 6063);
+    EXPECT_EQ(GetMoonPhaseBitmap(CurrentObserver(), 2024, 1, 11, 9), 6063);
     // Full Moon 2024 January 25, 17:54 UT: nearly full and still waxing.
-    EXPECT_EQ(GetMoonPhaseBitmap(2024, 1, 25, 12), 6050 + 6);
+    EXPECT_EQ(GetMoonPhaseBitmap(CurrentObserver(), 2024, 1, 25, 12), 6050 + 6);
     EXPECT_GE(moonBlock.ageIndex, 13);
     EXPECT_LE(moonBlock.ageIndex, 15);
 }
