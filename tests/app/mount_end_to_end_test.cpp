@@ -22,6 +22,7 @@
 #include "chart/scope_cursor.h"
 #include "catalog/databases.h"
 #include "catalog/object_selection.h"
+#include "core/angle_units.h"
 #include "core/settings.h"
 #include "platform/dialog.h"
 #include "objects/night_tripper_form.h"
@@ -149,9 +150,8 @@ protected:
             if (ChartMode() >= kChartModeWholeSky) {
                 float turn = 0.0f, altitude = 0.0f;
                 GetChartCentre(&turn, &altitude, nullptr);
-                constexpr double kRad = 3.141592653589793 / 180.0;
-                HorizontalToEquatorial(CurrentObserver(), chartClock.siderealTime, (360.0 - turn) * kRad,
-                                       altitude * kRad, ra, dec);
+                HorizontalToEquatorial(CurrentObserver(), chartClock.siderealTime, (360.0 - turn) * kDegToRad,
+                                       altitude * kDegToRad, ra, dec);
                 return;
             }
             *ra = chartViews[0].view.ra;

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
+#include "core/angle_units.h"
 
-constexpr double kRad = 3.14159265358979323846 / 180.0;
+namespace {
 
 TEST(GlobeView, DegreesBecomeUnitsByTruncationAndShift) {
     struct Case {
@@ -56,7 +56,7 @@ TEST(GlobeView, MatrixAndSurfaceVectorFollowTheDoubleRotation) {
                         ASSERT_LE(error, 3) << a << " " << b << " " << c << " row " << i << " column " << j;
                     }
                 // And the true rotation within the fixed-point sine's own error.
-                EXPECT_NEAR(v.q[1], std::cos(b * kRad) * std::cos(c * kRad) * 2048, 18.0);
+                EXPECT_NEAR(v.q[1], std::cos(b * kDegToRad) * std::cos(c * kDegToRad) * 2048, 18.0);
             }
     EXPECT_GT(worst, 0);  // the comparison sees the truncations at all
 

@@ -7,6 +7,7 @@
 #include "astro/quick_sun_moon.h"
 #include "astro/quick_sun_moon_internal.h"
 #include "astro/time_scales.h"
+#include "core/angle_units.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "support/fixture_files.h"
@@ -107,7 +108,7 @@ TEST_F(QuickSunMoonTest, FullMoonAndNewMoonFromTheLongSeries) {
         EXPECT_EQ(sun.illuminatedFraction, 1.0);
         EXPECT_EQ(sun.magnitude, -24.6);
         EXPECT_GE(moon.rightAscension, 0.0);
-        EXPECT_LT(moon.rightAscension, 2.0 * 3.141592653589793);
+        EXPECT_LT(moon.rightAscension, kTwoPi);
         EXPECT_NEAR(moon.diameter, 31.0, 2.5);
         if (c.fraction == 1.0) {
             EXPECT_NEAR(moon.magnitude, -12.7, 0.1);

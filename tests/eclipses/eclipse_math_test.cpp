@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/angle_units.h"
 #include "eclipses/eclipse_math.h"
 
 namespace {
@@ -29,8 +30,8 @@ TEST(EclipseMath, CheckedConversionsGiveTheFallbackForWhatNoIntHolds) {
 
 TEST(EclipseMath, ArcFunctionsTakeArgumentsJustPastOne) {
     EXPECT_EQ(ClampedAcos(1.0 + 1e-12), 0.0);
-    EXPECT_DOUBLE_EQ(ClampedAcos(-1.0 - 1e-12), 3.141592653589793);
-    EXPECT_DOUBLE_EQ(ClampedAsin(1.0 + 1e-9), 3.141592653589793 / 2.0);
+    EXPECT_DOUBLE_EQ(ClampedAcos(-1.0 - 1e-12), kPi);
+    EXPECT_DOUBLE_EQ(ClampedAsin(1.0 + 1e-9), kPi / 2.0);
     EXPECT_TRUE(std::isnan(ClampedAsin(std::numeric_limits<double>::quiet_NaN())));
     for (double d : {-180.0, 179.999, 180.0, 540.0, -540.0, -1e-17, 359.9}) {
         const double r = ReduceDegrees180(d);

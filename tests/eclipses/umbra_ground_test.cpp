@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/angle_units.h"
 #include "eclipses/eclipse_state.h"
 #include "eclipses/published_eclipses.h"
 #include "eclipses/umbra_ground.h"
 
 namespace {
-constexpr double kDeg = 0.017453292519943295;
 
 class UmbraGround : public ::testing::Test {
 protected:
@@ -28,7 +28,7 @@ TEST_F(UmbraGround, TotalityAtGreatestEclipseOf2017) {
     EXPECT_NEAR(local.clockHours, 18.425, 1e-9);
     EXPECT_NEAR(local.sunAltitude, 63.9, 0.3);  // NASA: the Sun's altitude there
     // The shadow stretched along the azimuth by the Sun's height.
-    EXPECT_NEAR(local.ellipseMajor, local.ellipseMinor / std::sin(local.sunAltitude * kDeg), 1.0);
+    EXPECT_NEAR(local.ellipseMajor, local.ellipseMinor / std::sin(local.sunAltitude * kDegToRad), 1.0);
     EXPECT_GT(local.ellipseMinor, 40);
     // A ground ellipse is a simplification of the path: within a tenth of NASA's duration.
     EXPECT_NEAR(local.centralDuration, p.durationSeconds, 0.1 * p.durationSeconds);
@@ -48,12 +48,12 @@ TEST_F(UmbraGround, HalfWidthIsTheEllipsesReachAcrossTheMotion) {
     ASSERT_EQ(GetLocalEclipse(&local, 2024, 4, 8, 17, 30, 0), 1);
     // Sample the ellipse in the horizontal plane (long axis along the azimuth) and take its
     // reach across the direction of motion.
-    const double a = local.sunAzimuth * kDeg;
-    const double theta = local.direction * kDeg;
+    const double a = local.sunAzimuth * kDegToRad;
+    const double theta = local.direction * kDegToRad;
     const double R = local.ellipseMajor, r = local.ellipseMinor;
     double reach = 0.0;
     for (int i = 0; i < 3600; ++i) {
-        const double s = i * 0.1 * kDeg;
+        const double s = i * 0.1 * kDegToRad;
         const double north = R * std::cos(s) * std::cos(a) - r * std::sin(s) * std::sin(a);
         const double east = R * std::cos(s) * std::sin(a) + r * std::sin(s) * std::cos(a);
         reach = std::fmax(reach, -north * std::sin(theta) + east * std::cos(theta));
@@ -118,9 +118,9 @@ TEST_F(UmbraGround, LevelsFallInDurationAwayFromTheAxis) {
     ASSERT_EQ(GetLocalEclipse(&local, 2024, 4, 8, 18, 17, 15), 1);
     ASSERT_GT(local.centralDuration, 200.0);
     // The ellipse of that instant, for durations chosen below.
-    const double a = local.sunAzimuth * kDeg, theta = local.direction * kDeg;
+    const double a = local.sunAzimuth * kDegToRad, theta = local.direction * kDegToRad;
     const double r2 = local.ellipseMinor * local.ellipseMinor, R2 = local.ellipseMajor * local.ellipseMajor;
-    const double b = a - theta, across = b + 3.141592653589793 / 2.0;
+    const double b = a - theta, across = b + kPi / 2.0;
     ShadowEllipse e;
     e.P = std::sin(b) * std::sin(across) / r2 + std::cos(b) * std::cos(across) / R2;
     e.Q = std::sin(across) * std::sin(across) / r2 + std::cos(across) * std::cos(across) / R2;

@@ -18,6 +18,7 @@
 #include "astro/time_scales.h"
 #include "catalog/catalog_fixture.h"
 #include "catalog/catalog_set.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
 #include "moon/lunar_ephemeris.h"
@@ -183,7 +184,7 @@ TEST(MoonCalendar, IconsFollowThePhaseMarks) {
     // Days 1 to 31 and the 1st of the next month: new Moon marked on day 3, full on day 19,
     // and days at 1.0 around it that are not marked.
     std::vector<double> p(32);
-    for (int d = 1; d <= 32; ++d) p[d - 1] = (1.0 - std::cos(2.0 * 3.141592653589793 * (d - 3) / 29.53)) / 2.0;
+    for (int d = 1; d <= 32; ++d) p[d - 1] = (1.0 - std::cos(2.0 * kPi * (d - 3) / 29.53)) / 2.0;
     p[16] = 0.997, p[17] = 0.9985, p[18] = 1.0, p[19] = 0.999, p[20] = 0.97;  // days 17 to 21
     std::vector<int> marks(31, kNoPhaseMark);
     marks[2] = kNewMoonMark;

@@ -18,6 +18,7 @@
 #include "catalog/selection_fixture.h"
 #include "catalog/star_tables.h"
 #include "catalog/user_lists.h"
+#include "core/angle_units.h"
 #include "core/report.h"
 #include "objects/objects_services.h"
 #include "platform/headless.h"
@@ -28,8 +29,6 @@
 #include "sky/observing/visibility.h"
 
 namespace {
-
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
 
 ObjectRef Candidate(int catalog, int type, float magnitude, float ra = 0.0f, float dec = 0.0f) {
     ObjectRef r;
@@ -46,8 +45,8 @@ ObjectRef Candidate(int catalog, int type, float magnitude, float ra = 0.0f, flo
 
 // The search geometry for a site latitude and a minimum altitude.
 void Geometry(double latitude, double altitude, float lst) {
-    searchSinLatitude = static_cast<std::int32_t>(std::sin(latitude * kDeg) * 16777216.0);
-    searchCosLatitude = static_cast<std::int32_t>(std::cos(latitude * kDeg) * 16777216.0);
+    searchSinLatitude = static_cast<std::int32_t>(std::sin(latitude * kDegToRad) * 16777216.0);
+    searchCosLatitude = static_cast<std::int32_t>(std::cos(latitude * kDegToRad) * 16777216.0);
     searchAltitudeSine = FixedAltitudeSine(altitude);
     searchSiderealTime = lst;
 }
@@ -183,8 +182,8 @@ TEST(IsAboveMinAltitude, AgreesWithDoublePrecision) {
         const float ra = static_cast<float>(-h);
         // The exact sine of the altitude of the place (the float hour angle as the test sees it).
         const double hf = 0.0f - ra;
-        const double s = std::sin(latitude * kDeg) * std::sin(static_cast<float>(d) * kDeg) +
-                         std::cos(latitude * kDeg) * std::cos(static_cast<float>(d) * kDeg) * std::cos(hf * 15.0 * kDeg);
+        const double s = std::sin(latitude * kDegToRad) * std::sin(static_cast<float>(d) * kDegToRad) +
+                         std::cos(latitude * kDegToRad) * std::cos(static_cast<float>(d) * kDegToRad) * std::cos(hf * 15.0 * kDegToRad);
         const double threshold = searchAltitudeSine / 16777216.0;
         if (std::fabs(s - threshold) < 1e-6) {
             ++undecided;
@@ -475,7 +474,7 @@ TEST_F(ObjectSearch, InitSelectionCriteriaClearsTheRestAndTakesTheAltitudeFromTh
                   0);
     }
     EXPECT_EQ(searchSiderealTime, skyModel.localSiderealTime);
-    EXPECT_NEAR(searchSinLatitude / 16777216.0, std::sin(48.0 * kDeg), 1e-6);
+    EXPECT_NEAR(searchSinLatitude / 16777216.0, std::sin(48.0 * kDegToRad), 1e-6);
     // The user's time stays; without the fixed-time flag the device clock is read.
     EXPECT_EQ(observingDateTime.year, 2024);
     preferences.word[pref::timeUpdateMode] = 0;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "astro/minor_body_magnitude.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "planets/orbit_fixture.h"
 #include "sky/observing/comet_position.h"
@@ -98,7 +99,7 @@ TEST_F(OrbitFormTest, BestDatesKeepReferenceDatesUpTo30DaysPast) {
 // comet stands where it stood, so an old set would rank it as bright as the current one.
 CometRecord Apparition(const char* name, double orbits, CometRecord r = EnckeLike()) {
     const double a = r.perihelionDistance / (1.0 - static_cast<double>(r.eccentricity));
-    const double period = 2.0 * 3.141592653589793 / 0.01720209895 * a * std::sqrt(a);
+    const double period = 2.0 * kPi / 0.01720209895 * a * std::sqrt(a);
     const double t = MakeCometElements(r).perihelionJd + orbits * period;
     int year = 0, month = 0;
     JDToDate(t, &year, &month, nullptr, nullptr, nullptr, nullptr);

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <vector>
 
+#include "core/angle_units.h"
 #include "core/settings.h"
 #include "satellites/satellite_fixture.h"
 #include "satellites/satellite_geometry.h"
 
 namespace {
 
-constexpr double kRad = 57.29577951308232;
 constexpr double kSecond = 1.0 / 86400.0;
 
 // A state on a slightly eccentric orbit, km and km/s.
@@ -83,7 +83,7 @@ protected:
     // The angle at an instant with the body placed there (cache emptied first).
     double AngleAt(double jd) {
         context.bodyRightAscension = context.bodyDeclination = 0.0;
-        return SatelliteEventAngle(context, jd) * kRad;
+        return SatelliteEventAngle(context, jd) * kRadToDeg;
     }
 };
 

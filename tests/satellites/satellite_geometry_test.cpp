@@ -5,14 +5,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "satellites/satellite_fixture.h"
 #include "satellites/sgp.h"
 #include "satellites/sgp4.h"
 
 namespace {
-
-constexpr double kRad = 57.29577951308232;
 
 double AngleDifference(double a, double b) {
     const double d = std::fmod(std::fabs(a - b), 360.0);
@@ -31,7 +30,7 @@ int PositionAt(double jd, TleElements* elements, SatelliteGeometry* geometry = n
 }
 
 TEST(SatelliteGeometry, GreenwichSiderealAngleAtJ2000) {
-    EXPECT_NEAR(GreenwichSiderealAngle(2451545.0) * kRad, 280.46061837, 1e-7);
+    EXPECT_NEAR(GreenwichSiderealAngle(2451545.0) * kRadToDeg, 280.46061837, 1e-7);
 }
 
 // Against python3-ephem: from 5 days out both sides run SGP4 (the full position); nearer
@@ -56,7 +55,7 @@ TEST(SatelliteGeometry, LookAnglesSubpointAndShadowMatchTheReference) {
             ASSERT_EQ(ComputeSatelliteSubpoint(row.jd, &el), kSatelliteComputed);
         }
         EXPECT_NEAR(el.julianDay, row.jd, 1e-8);
-        EXPECT_LT(AngleDifference(el.azimuth, row.azimuth), angleTolerance / std::cos(row.elevation / kRad));
+        EXPECT_LT(AngleDifference(el.azimuth, row.azimuth), angleTolerance / std::cos(row.elevation / kRadToDeg));
         EXPECT_NEAR(el.elevation, row.elevation, angleTolerance);
         EXPECT_NEAR(el.range, row.range, kmTolerance);
         EXPECT_NEAR(el.subLatitude, row.subLatitude, angleTolerance);
@@ -114,7 +113,7 @@ TEST(SatelliteGeometry, LookAnglesOverheadFarSideAndDueWest) {
     const SatVector still{};
     LookAngles look;
     EXPECT_EQ(ComputeLookAngles(e.jd, e.Up(400.0), still, &e.site, &look), 1);
-    EXPECT_NEAR(look.elevation * kRad, 90.0, 1e-9);
+    EXPECT_NEAR(look.elevation * kRadToDeg, 90.0, 1e-9);
     EXPECT_NEAR(look.range, 400.0, 1e-9);
     EXPECT_TRUE(std::isfinite(look.azimuth));
 
@@ -128,7 +127,7 @@ TEST(SatelliteGeometry, LookAnglesOverheadFarSideAndDueWest) {
     west.x += 500.0 * std::sin(theta);
     west.y -= 500.0 * std::cos(theta);
     EXPECT_EQ(ComputeLookAngles(e.jd, west, still, &e.site, &look), 1);
-    EXPECT_NEAR(look.azimuth * kRad, 270.0, 1e-9);
+    EXPECT_NEAR(look.azimuth * kRadToDeg, 270.0, 1e-9);
 
     // The line of sight of the overhead point is the site's own direction.
     ComputeLineOfSight(e.jd, e.Up(400.0), still, &e.site, &look);
@@ -143,13 +142,13 @@ TEST(SatelliteGeometry, SubpointOverNinetyEastReadsMinusNinety) {
     const double r = kSatEarthRadiusKm + 400.0;
     GeodeticPoint sub;
     ComputeSubpoint(jd, {r * std::cos(theta), r * std::sin(theta), 0.0, 0.0}, &sub);
-    EXPECT_NEAR(sub.longitude * kRad, -90.0, 1e-9);
+    EXPECT_NEAR(sub.longitude * kRadToDeg, -90.0, 1e-9);
     EXPECT_NEAR(sub.latitude, 0.0, 1e-12);
     EXPECT_NEAR(sub.height, 400.0, 1e-9);
 
     // Over the pole: no division by cos(latitude) = 0.
     ComputeSubpoint(jd, {0.0, 0.0, 7000.0, 0.0}, &sub);
-    EXPECT_NEAR(sub.latitude * kRad, 90.0, 1e-9);
+    EXPECT_NEAR(sub.latitude * kRadToDeg, 90.0, 1e-9);
     EXPECT_NEAR(sub.height, 7000.0 - 6356.75, 0.01);
 }
 
@@ -168,7 +167,7 @@ TEST(SatelliteGeometry, EarthShadow) {
     // of the frame, which is never along the Sun).
     const double perp[3] = {-u[1], u[0], 0.0};
     const double pn = std::hypot(perp[0], perp[1]);
-    const double c = std::cos(10.0 / kRad), s = std::sin(10.0 / kRad);
+    const double c = std::cos(10.0 / kRadToDeg), s = std::sin(10.0 / kRadToDeg);
     SatVector far;
     far.x = 40000.0 * (c * u[0] + s * perp[0] / pn);
     far.y = 40000.0 * (c * u[1] + s * perp[1] / pn);
@@ -228,7 +227,7 @@ TEST(SatelliteGeometry, QuickLookAnglesFollowEveryChangeOfTheSite) {
         GeodeticPoint placed = SiteGeodetic(location, true);
         LookAngles look;
         ComputeLookAngles(jd, position, velocity, &placed, &look);
-        EXPECT_EQ(el.elevation, look.elevation * kRad);
+        EXPECT_EQ(el.elevation, look.elevation * kRadToDeg);
         EXPECT_EQ(el.range, look.range);
         EXPECT_EQ(el.rangeRate, look.rangeRate);
     }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/angle_units.h"
 #include "satellites/satellite_fixture.h"
 #include "satellites/sgp4.h"
 
@@ -104,17 +105,16 @@ TEST(TleEpoch, YearsPivotAt57AndDayOneIsJanuaryFirst) {
 TEST(ConvertTleElements, ReadsEveryFieldOfTheReportsTestSet) {
     TleElements el;
     ASSERT_EQ(ConvertTleElements(MakeSatelliteRecord(kStr3Line1, kStr3Line2), &el), kElementsValid);
-    constexpr double kDeg = 0.017453292519943295;
     EXPECT_DOUBLE_EQ(el.epochField, 80275.98708465);
     EXPECT_NEAR(el.epochJD, 2444514.48708465, 1e-8);
     EXPECT_DOUBLE_EQ(el.nDot, 0.00073094 / (1440.0 * 1440.0) * kTwoPi);
     EXPECT_DOUBLE_EQ(el.nDDot, 1.3844e-4 / (1440.0 * 1440.0 * 1440.0) * kTwoPi);  // " 13844-3"
     EXPECT_DOUBLE_EQ(el.bstar, 6.6816e-5);                                          // " 66816-4"
-    EXPECT_DOUBLE_EQ(el.inclination, 72.8435 * kDeg);
-    EXPECT_DOUBLE_EQ(el.raan, 115.9689 * kDeg);
+    EXPECT_DOUBLE_EQ(el.inclination, 72.8435 * kDegToRad);
+    EXPECT_DOUBLE_EQ(el.raan, 115.9689 * kDegToRad);
     EXPECT_DOUBLE_EQ(el.eccentricity, 0.0086731);
-    EXPECT_DOUBLE_EQ(el.argPerigee, 52.6988 * kDeg);
-    EXPECT_DOUBLE_EQ(el.meanAnomaly, 110.5714 * kDeg);
+    EXPECT_DOUBLE_EQ(el.argPerigee, 52.6988 * kDegToRad);
+    EXPECT_DOUBLE_EQ(el.meanAnomaly, 110.5714 * kDegToRad);
     EXPECT_DOUBLE_EQ(el.meanMotion, 16.05824518 * kRevPerDay);
     EXPECT_NEAR(el.ke, 0.0743669161331734, 1e-16);
     EXPECT_DOUBLE_EQ(el.q0, el.a0 * (1.0 - el.eccentricity));

@@ -1,6 +1,7 @@
 // The CCD assistant: the field of view of the presets and of typed sizes, the sizes as the
 // fields show and read them, the focal length taken from the telescope, and the finder
 // chart only where the screen has room for it.
+#include "core/angle_units.h"
 #include "scope/ccd_assistant.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,8 @@ TEST(CcdField, CanonOnAMetreOfFocalLength) {
     // 2 atan(11.1 / 1000) and 2 atan(7.4 / 1000): 1.27191 and 0.84796 degrees.
     EXPECT_NEAR(f.across, 1.2718, 2e-4);
     EXPECT_NEAR(f.down, 0.8479, 2e-4);
-    EXPECT_NEAR(f.across, 2.0 * std::atan(0.0111) * 180 / 3.141592653589793, 1e-12);
-    EXPECT_NEAR(f.diagonal, 2.0 * std::atan(0.5 * std::hypot(22.2, 14.8) / 1000) * 180 / 3.141592653589793, 1e-12);
+    EXPECT_NEAR(f.across, 2.0 * std::atan(0.0111) * kRadToDeg, 1e-12);
+    EXPECT_NEAR(f.diagonal, 2.0 * std::atan(0.5 * std::hypot(22.2, 14.8) / 1000) * kRadToDeg, 1e-12);
     // 642 x 2.06 / 1000 x 100 = 132.25: cut, not rounded.
     EXPECT_DOUBLE_EQ(f.pixelAcross, 1.32);
     EXPECT_DOUBLE_EQ(f.pixelDown, 1.32);

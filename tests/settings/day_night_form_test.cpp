@@ -2,6 +2,7 @@
 // python3-ephem, the terminator at the equinox, drags and page keys that move the observing
 // time, the rows of day lengths and twilights, the device clock, and the sky view of a
 // large screen.
+#include "core/angle_units.h"
 #include "settings/day_night_form.h"
 
 #include <gtest/gtest.h>
@@ -68,15 +69,15 @@ TEST(DayNightSun, TheTerminatorRunsPoleToPoleWithTheSunOnTheEquator) {
     for (int lon : {-89, -45, 0, 30, 89}) EXPECT_EQ(GetTerminatorLatitude(lon, k), -90) << lon;
     for (int lon : {-179, -91, 91, 150, 180}) EXPECT_EQ(GetTerminatorLatitude(lon, k), 90) << lon;
     // In June the pole leans to the Sun: day at the north pole all round.
-    const double june = 1.0 / std::tan(23.0 * 3.14159265358979 / 180.0);
+    const double june = 1.0 / std::tan(23.0 * kDegToRad);
     EXPECT_EQ(GetTerminatorLatitude(0, june), -67);  // -66.99
     EXPECT_EQ(GetTerminatorLatitude(180, june), 67);
     // Both hemispheres rounded alike: the meridians mirrored about 90 degrees give opposite
     // latitudes.
     for (double dec : {5.3, 17.0, 23.44, -11.7})
         for (int lon = 0; lon <= 180; lon += 7)
-            EXPECT_EQ(GetTerminatorLatitude(lon, 1.0 / std::tan(dec * 3.14159265358979 / 180.0)),
-                      -GetTerminatorLatitude(180 - lon, 1.0 / std::tan(dec * 3.14159265358979 / 180.0)))
+            EXPECT_EQ(GetTerminatorLatitude(lon, 1.0 / std::tan(dec * kDegToRad)),
+                      -GetTerminatorLatitude(180 - lon, 1.0 / std::tan(dec * kDegToRad)))
                 << dec << " " << lon;
 }
 

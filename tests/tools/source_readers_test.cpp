@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/angle_units.h"
 #include "tools/catalog_builder/morphology.h"
 #include "tools/catalog_builder/names.h"
 #include "tools/catalog_builder/sources.h"
@@ -235,7 +236,7 @@ TEST(SourceReaders, StarZoneFilesGivePlacesMagnitudesAndHipparcosNumbers) {
     for (const Expect& e : expected) {
         auto it = std::find_if(bright.begin(), bright.end(), [&](const cb::CatalogStar& s) { return s.hip == e.hip; });
         ASSERT_NE(it, bright.end()) << e.hip;
-        const double cosDec = std::cos(e.dec * 3.14159265358979 / 180.0);
+        const double cosDec = std::cos(e.dec * kDegToRad);
         EXPECT_NEAR(it->ra * 15.0 * cosDec, e.ra * 15.0 * cosDec, 1.0 / 3600) << e.hip;
         EXPECT_NEAR(it->dec, e.dec, 1.0 / 3600) << e.hip;
         EXPECT_NEAR(it->vmag, e.vmag, 0.05) << e.hip << " (a step of the file is 1/32)";
