@@ -130,7 +130,7 @@ void ComposeProgram() {
     AssistantLinks assistants;
     assistants.drawFinderChart = [](const ObjectRef& object, int zoomLevel, const Bounds& area) {
         const ObservingDateTime& t = observingDateTime;
-        DrawFinderChart(object, nullptr, area, zoomLevel, t.year, t.month, t.day, t.hour, t.minute);
+        DrawFinderChart(CurrentObserver(), object, nullptr, area, zoomLevel, t.year, t.month, t.day, t.hour, t.minute);
     };
     assistants.runObjectSelectionQuiet = &RunObjectSelectionQuiet;
     // The N-star list labels bright stars as the chart does; its pick opens the chart at

@@ -348,7 +348,7 @@ void SetChartMenuChoice() {
     UpdateCurrentTime(CurrentObserver(), 1);
     FreeChartBitmaps();
     if (mode >= kChartModeWholeSky) {
-        if (oldMode < kChartModeWholeSky) RefreshSkyProjection();
+        if (oldMode < kChartModeWholeSky) RefreshSkyProjection(CurrentObserver());
         CentreChartSkyViewOn(ra, dec, ofDate);
     } else if (oldMode >= kChartModeWholeSky && CentreOnPlace(ra, dec)) {
         keep = -1;  // the middle of the view is the object now

@@ -241,13 +241,13 @@ void DrawLowerPanel(const ObjectRef& o) {
     if (tall) {
         const int chartTop = Sy(220);
         if (bottom - chartTop < Sy(40)) return;
-        DrawFinderChart(o, s.name, Bounds{0, chartTop, s.screenWidth, bottom - chartTop}, 0, t.year, t.month, t.day,
-                        t.hour, t.minute);
+        DrawFinderChart(CurrentObserver(), o, s.name, Bounds{0, chartTop, s.screenWidth, bottom - chartTop}, 0, t.year,
+                        t.month, t.day, t.hour, t.minute);
         s.lowerPanel = 3;
     } else if (s.screenWidth > Sx(240)) {
         const int x = Sx(230);
-        DrawFinderChart(o, s.name, Bounds{x, Sy(24), s.screenWidth - x, bottom - Sy(24)}, 0, t.year, t.month, t.day,
-                        t.hour, t.minute);
+        DrawFinderChart(CurrentObserver(), o, s.name, Bounds{x, Sy(24), s.screenWidth - x, bottom - Sy(24)}, 0, t.year,
+                        t.month, t.day, t.hour, t.minute);
         s.lowerPanel = 3;
     }
 }

@@ -173,10 +173,9 @@ void DrawPhaseShadow(int x, int y, int diameter, int rows, int percent) {
     }
 }
 
-void DrawBodyPhaseDisc(int body, int year, int month, int day, int hour, int minute, int diameter, int rows, int x,
-                       int y, int* percent, int* diameterSeconds, int* elongation) {
+void DrawBodyPhaseDisc(const Observer& observer, int body, int year, int month, int day, int hour, int minute,
+                       int diameter, int rows, int x, int y, int* percent, int* diameterSeconds, int* elongation) {
     BodyRecord today{}, yesterday{};
-    const Observer observer = CurrentObserver();
     ComputePlanet(observer, MakeInstant(observer, year, month, day, hour, minute, 0), &today, body);
     int py = year, pm = month, pd = day;
     AddDays(&py, &pm, &pd, -1);
