@@ -90,7 +90,7 @@ void BM_BuildSkyMatrixAndStars(benchmark::State& state) {
         const ObservingDateTime& t = observingDateTime;
         const Observer observer = CurrentObserver();
         BuildSkyMatrix(observer, CurrentInstant(observer));
-        ProjectStarTable(CurrentObserver());
+        ProjectStarTable(observer);
     }
     state.SetItemsProcessed(state.iterations() * GetStarTableCount());
 }
