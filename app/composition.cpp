@@ -151,12 +151,15 @@ void ComposeProgram() {
     objectLinks.selectMarsView = &SelectMarsAssistant;
     objectLinks.selectJupiterView = &SelectJupiterAssistant;
     objectLinks.selectSaturnView = &SelectSaturnAssistant;
-    objectLinks.redSpotTransits = &ComputeRedSpotTransits;
+    objectLinks.redSpotTransits = [](int year, int month, int day, int hours[3], int minutes[3]) {
+        ComputeRedSpotTransits(CurrentObserver(), year, month, day, hours, minutes);
+    };
     // The planets are drawn as the planet view shows them: its zoom, orientation and colours.
     // Jupiter's view runs from the band's top to the foot of the screen above the buttons.
     objectLinks.drawJupiter = [](int year, int month, int day, int hour, int minute, Bounds band) {
-        DrawJupiter(band.width, band.y, MakeInstant(CurrentObserver(), year, month, day, hour, minute), nullptr, nullptr,
-                    nullptr, 1, planetView.xSign, planetView.ySign);
+        const Observer observer = CurrentObserver();
+        DrawJupiter(band.width, band.y, observer, MakeInstant(observer, year, month, day, hour, minute), nullptr,
+                    nullptr, nullptr, 1, planetView.xSign, planetView.ySign);
     };
     objectLinks.drawSaturn = [](int year, int month, int day, int hour, int minute, Bounds band) {
         SetPlanetColors();

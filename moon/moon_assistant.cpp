@@ -101,7 +101,7 @@ void Text(const char* text, int x, int y) { DrawString(text, static_cast<int>(st
 
 double FormJD() {
     const MoonAssistantState& s = S();
-    return DateTimeToJD(s.year, s.month, s.day, s.hour, s.minute, 0, observerLocation.zoneMinutes);
+    return MakeInstant(CurrentObserver(), s.year, s.month, s.day, s.hour, s.minute).jdUt;
 }
 
 void ShowFormTime(bool firstOfMonth) {
@@ -412,11 +412,11 @@ void DrawCalendar() {
     ShowFormTime(true);
     const int top = Sy(kGridTop);
     const int days = DaysInMonth(s.year, s.month);
+    const int zone = CurrentObserver().site.zoneMinutes;
     std::vector<double> fractions;
     for (int d = 1; d <= days + 1; ++d)
-        fractions.push_back(ComputeMoonIllumination(s.year, s.month, d, 12.0, observerLocation.zoneMinutes, nullptr));
-    const std::vector<MoonCalendarCell> cells =
-        MoonCalendarIcons(fractions, MoonCalendarPhaseDays(s.year, s.month, observerLocation.zoneMinutes));
+        fractions.push_back(ComputeMoonIllumination(s.year, s.month, d, 12.0, zone, nullptr));
+    const std::vector<MoonCalendarCell> cells = MoonCalendarIcons(fractions, MoonCalendarPhaseDays(s.year, s.month, zone));
     const platform::Color fore = GetForeColor();
     const platform::Color previousText = SetTextColor(fore);
     const int previousTransparent = SetTextTransparent(1);
@@ -463,7 +463,7 @@ void DrawCloseUp(const MoonFeatureRecord& r, Bounds box) {
     const int column = static_cast<int>(480.0 * (1.0 + std::sin(eta) * std::cos(beta)));
     const int row = static_cast<int>(480.0 * (1.0 - std::sin(beta)));
     const MoonAssistantState& s = S();
-    DrawWindow* image = RenderMoonImage(2, s.year, s.month, s.day, s.hour, s.minute, 0, 0);
+    DrawWindow* image = RenderMoonImage(2, MakeInstant(CurrentObserver(), s.year, s.month, s.day, s.hour, s.minute), 0, 0);
     const int sx = std::clamp(column - box.width / 2, 0, std::max(0, kMoonLargeSize - box.width));
     const int sy = std::clamp(row - box.height / 2, 0, std::max(0, kMoonLargeSize - box.height));
     if (image) {
@@ -479,7 +479,7 @@ void DrawCloseUp(const MoonFeatureRecord& r, Bounds box) {
 
 void DrawWholeMoon(const MoonFeatureRecord& r, Bounds box) {
     const MoonAssistantState& s = S();
-    DrawWindow* image = RenderMoonImage(1, s.year, s.month, s.day, s.hour, s.minute, 0, 0);
+    DrawWindow* image = RenderMoonImage(1, MakeInstant(CurrentObserver(), s.year, s.month, s.day, s.hour, s.minute), 0, 0);
     if (image) {
         platform::StretchBlit(GetDrawWindow()->dc, box.x, box.y, box.width, box.height, image->dc, 0, 0, image->width,
                               image->height);
@@ -533,7 +533,7 @@ void DrawFeaturesPanel() {
     const double set = rise == kNoFeatureEvent ? kNoFeatureEvent : FindFeatureSunset(rise + 0.05, r.longitude, -r.latitude);
     const int y = top + Sy(180);
     Text("Terminator dates", Sx(4), y);
-    const int zone = observerLocation.zoneMinutes;
+    const int zone = CurrentObserver().site.zoneMinutes;
     Text(("Rise " + FormatFeatureEvent(rise, zone)).c_str(), Sx(4), y + Sy(14));
     Text(("Set  " + FormatFeatureEvent(set, zone)).c_str(), Sx(4), y + Sy(28));
 }

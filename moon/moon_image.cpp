@@ -98,7 +98,7 @@ void FreeMoonImage() {
     moonImage = nullptr;
 }
 
-DrawWindow* RenderMoonImage(int mode, int year, int month, int day, int hour, int minute, int mirrorX, int mirrorY) {
+DrawWindow* RenderMoonImage(int mode, const Instant& when, int mirrorX, int mirrorY) {
     FreeMoonImage();
     FreeSavedBitmap();
     const int size = mode == 1 ? kMoonSmallSize : kMoonLargeSize;
@@ -120,7 +120,7 @@ DrawWindow* RenderMoonImage(int mode, int year, int month, int day, int hour, in
     }
     if (!complete) DrawDiscOutline(image, size);
 
-    const double jd = DateTimeToJD(year, month, day, hour, minute, 0, observerLocation.zoneMinutes);
+    const double jd = when.jdUt;
     double l0 = 0, b0 = 0, c0 = 0;
     ComputeSelenographicSun(jd, &l0, &b0, &c0);
     moonImageView.colongitude = c0;
@@ -178,7 +178,7 @@ double LastNewMoonAtOrBefore(double jd) {
     return newMoon;
 }
 
-void DrawMoonDateInfo(int /*x*/, int y) {
+void DrawMoonDateInfo(const Observer& observer, int /*x*/, int y) {
     const ObservingDateTime& t = observingDateTime;
     const platform::Color white = platform::Rgb(255, 255, 255);
     const platform::Color oldText = SetTextColor(NightOn() ? NightColour(white) : white);
@@ -191,7 +191,7 @@ void DrawMoonDateInfo(int /*x*/, int y) {
     std::snprintf(text + n, sizeof text - n, " %02d:%02d", t.hour, t.minute);
     DrawString(text, static_cast<int>(std::strlen(text)), 0, y);
 
-    const int zone = observerLocation.zoneMinutes;
+    const int zone = observer.site.zoneMinutes;
     const double now = DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second, zone);
     const double newMoon = LastNewMoonAtOrBefore(now);
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;
