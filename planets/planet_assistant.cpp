@@ -420,7 +420,7 @@ int PlanetAssistantCommand(int id) {
         }
         SetObservingInstant(ObservingDateTime{s.year, s.month, s.day, s.hour, s.minute, 0});
         RunObjectSelection(7, 0, 27, PlanetSkyViewOptions().chartMode);
-        SetSkyDateTime(nullptr, s.year, s.month, s.day, s.hour, s.minute);
+        SetSkyDateTime(CurrentObserver(), nullptr, s.year, s.month, s.day, s.hour, s.minute);
         GotoForm(FormId::Chart);
         return 1;
     }

@@ -75,7 +75,7 @@ constexpr int kEclipticBand = 40;
 // is no picture. The chart's own Moon icon (for the observing time) is left as it was.
 void DrawMoonPicture(int x, int y) {
     const PlanetFormState& s = S();
-    const int bitmap = MoonPhaseBitmapAt(s.year, s.month, s.day, s.hour);
+    const int bitmap = MoonPhaseBitmapAt(CurrentObserver(), s.year, s.month, s.day, s.hour);
     if (!DrawBitmapMasked(bitmap, x - Sx(8), y - Sy(8))) DrawBodySymbol(kBodyMoon, x, y);
 }
 
@@ -500,7 +500,7 @@ int DrawPlanetSkyView(const Observer& observer) {
     // The chart's sky matrix and stars may be of another instant (the chart's own, or none
     // yet after a start): the view is of the form's.
     UpdateSkyForDate(1, observer, MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0), 1);
-    SetSkyDateTime(nullptr, s.year, s.month, s.day, s.hour, s.minute);
+    SetSkyDateTime(CurrentObserver(), nullptr, s.year, s.month, s.day, s.hour, s.minute);
     ProjectObjects(skyRecords, count, PlanetSkyViewOptions().chartMode);
     if (s.skyAzimuth == 0.0f && s.skyAltitude == 0.0f) {
         const SelectionRecord& centre = skyRecords[s.tappedRecord >= 0 && s.tappedRecord < count ? s.tappedRecord : 0];

@@ -240,7 +240,8 @@ int ProjectEquatorialPointOfDate(std::int32_t lst, std::int32_t ra, std::int32_t
 int ProjectHorizontalPoint(float lst, float ra, float dec, std::int32_t* p, std::int32_t* q) {
     if (!ChartPrecessing()) return ProjectHorizontalPointOfDate(lst, ra, dec, p, q);
     ChartFrame& f = chartFrame;
-    const double sinLat = observerLocation.sinLatitude, cosLat = observerLocation.cosLatitude;
+    const ObserverLocation& site = projectionCenter.observer.site;
+    const double sinLat = site.sinLatitude, cosLat = site.cosLatitude;
     if (!f.floatRowsValid || f.floatEpochJd != chartPrecession.epochJd || f.floatLst != lst ||
         f.floatSinLat != sinLat || f.floatCosLat != cosLat) {
         const double t = static_cast<double>(lst) * kHoursToRad;
@@ -296,7 +297,8 @@ void ChartPlaceToDate(double* raHours, double* decDeg) {
 int ProjectHorizontalPointOfDate(float lst, float ra, float dec, std::int32_t* p, std::int32_t* q) {
     const double h = std::remainder(static_cast<double>(lst) - ra, 24.0) * kHoursToRad;
     const double d = dec * kDegToRadRounded;
-    const double sinLat = observerLocation.sinLatitude, cosLat = observerLocation.cosLatitude;
+    const ObserverLocation& site = projectionCenter.observer.site;
+    const double sinLat = site.sinLatitude, cosLat = site.cosLatitude;
     const double sinAlt = std::cos(h) * std::cos(d) * cosLat + sinLat * std::sin(d);
     if (!(sinAlt >= 0.0)) return 0;
     const double alt = std::asin(std::min(sinAlt, 1.0));
@@ -342,8 +344,8 @@ void PixelToAltAz(int x, int y, float* azimuth, float* altitude) {
 void PixelToSky(int x, int y, float* ra, float* dec) {
     double a = 0.0, h = 0.0;
     if (!PixelToHorizontal(x, y, &a, &h)) return;
-    const double sinLat = std::sin(observerLocation.latitude * kDegToRadRounded);
-    const double cosLat = std::cos(observerLocation.latitude * kDegToRadRounded);
+    const double sinLat = std::sin(projectionCenter.observer.site.latitude * kDegToRadRounded);
+    const double cosLat = std::cos(projectionCenter.observer.site.latitude * kDegToRadRounded);
     const double hourAngle =
         std::atan2(-std::cos(h) * std::sin(a), std::sin(h) * cosLat - std::cos(h) * sinLat * std::cos(a)) *
         kRadToHours;
