@@ -85,15 +85,16 @@ void ComposeProgram() {
     // A listed object is taken as its row of the list (its number, label and, for a body,
     // its BodyIndex), as the N-star form's own pick takes it.
     chart.addChartObjectAsAlignStar = [] {
+        const Observer observer = CurrentObserver();
         ChartView view{};
         GetChartView(&view);
         if (view.type == 0 && view.catalog == 0) {
-            AddChartObjectAsAlignStar(nullptr);
+            AddChartObjectAsAlignStar(observer, nullptr);
             return;
         }
         ObjectRef picked{};
         int row = -1;
-        AddChartObjectAsAlignStar(GetChartPick(&picked, &row) ? &picked : &view);
+        AddChartObjectAsAlignStar(observer, GetChartPick(&picked, &row) ? &picked : &view);
     };
     // The chart marks listed objects that have a picture and shows it on a tap.
     chart.showObjectPicture = &ShowObjectPicture;
@@ -129,14 +130,14 @@ void ComposeProgram() {
     AssistantLinks assistants;
     assistants.drawFinderChart = [](const ObjectRef& object, int zoomLevel, const Bounds& area) {
         const ObservingDateTime& t = observingDateTime;
-        DrawFinderChart(object, nullptr, area, zoomLevel, t.year, t.month, t.day, t.hour, t.minute);
+        DrawFinderChart(CurrentObserver(), object, nullptr, area, zoomLevel, t.year, t.month, t.day, t.hour, t.minute);
     };
     assistants.runObjectSelectionQuiet = &RunObjectSelectionQuiet;
     // The N-star list labels bright stars as the chart does; its pick opens the chart at
     // the device time.
     assistants.drawBrightStarLabel = [](int starNumber, int x, int y) { DrawBrightStarLabel(starNumber, x, y, 1); };
     assistants.setChartTime = [](int year, int month, int day, int hour, int minute) {
-        SetSkyDateTime(nullptr, year, month, day, hour, minute);
+        SetSkyDateTime(CurrentObserver(), nullptr, year, month, day, hour, minute);
     };
     assistants.chartObject = [](ObjectRef* out) {
         GetChartView(out);
@@ -150,12 +151,15 @@ void ComposeProgram() {
     objectLinks.selectMarsView = &SelectMarsAssistant;
     objectLinks.selectJupiterView = &SelectJupiterAssistant;
     objectLinks.selectSaturnView = &SelectSaturnAssistant;
-    objectLinks.redSpotTransits = &ComputeRedSpotTransits;
+    objectLinks.redSpotTransits = [](int year, int month, int day, int hours[3], int minutes[3]) {
+        ComputeRedSpotTransits(CurrentObserver(), year, month, day, hours, minutes);
+    };
     // The planets are drawn as the planet view shows them: its zoom, orientation and colours.
     // Jupiter's view runs from the band's top to the foot of the screen above the buttons.
     objectLinks.drawJupiter = [](int year, int month, int day, int hour, int minute, Bounds band) {
-        DrawJupiter(band.width, band.y, MakeInstant(CurrentObserver(), year, month, day, hour, minute), nullptr, nullptr,
-                    nullptr, 1, planetView.xSign, planetView.ySign);
+        const Observer observer = CurrentObserver();
+        DrawJupiter(band.width, band.y, observer, MakeInstant(observer, year, month, day, hour, minute), nullptr,
+                    nullptr, nullptr, 1, planetView.xSign, planetView.ySign);
     };
     objectLinks.drawSaturn = [](int year, int month, int day, int hour, int minute, Bounds band) {
         SetPlanetColors();

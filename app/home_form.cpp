@@ -168,7 +168,7 @@ void EditObservingTime() {
         // The program's clock starts again from the time just set, rather than moving it on
         // by the time since its last step.
         RestartChartClock();
-        UpdateCurrentTime(1);
+        UpdateCurrentTime(CurrentObserver(), 1);
     }
     // The picker painted over the form: draw it whole again.
     *FormRedrawFlag(FormId::Home) = 1;

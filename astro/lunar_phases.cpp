@@ -159,8 +159,8 @@ double EclipseAt(bool full, double meanJDE, double deltaT, const PhaseArguments&
 
 }  // namespace
 
-double GetMoonPhaseTime(double phase, int eclipseTest, double* eclipseType, double* eclipseJD, int* lunation,
-                        int lunationFromDate, int* day, int* month, int* year, int hour, int minute,
+double GetMoonPhaseTime(const Observer& observer, double phase, int eclipseTest, double* eclipseType, double* eclipseJD,
+                        int* lunation, int lunationFromDate, int* day, int* month, int* year, int hour, int minute,
                         double* circumstances) {
     if (day == nullptr || month == nullptr || year == nullptr) return 0.0;
     int k;
@@ -196,7 +196,7 @@ double GetMoonPhaseTime(double phase, int eclipseTest, double* eclipseType, doub
         case 2: correction = NewOrFullCorrection(true, a); break;
         default: correction = QuarterCorrection(phaseIndex == 1, a); break;
     }
-    const double deltaT = GetDeltaT(*year, *month, *day);
+    const double deltaT = ObserverDeltaT(observer, *year, *month, *day);
     const double instant = meanJDE + correction + PlanetaryCorrection(K, T) - deltaT * kSecondsToDays;
 
     if (eclipseType != nullptr) *eclipseType = kEclipseNone;

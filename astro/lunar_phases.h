@@ -7,6 +7,8 @@
 // Lunation k counts new moons from the one of 2000 January 6 (k = 0); k + 0.25, 0.5 and
 // 0.75 are the first quarter, full moon and last quarter of lunation k.
 
+#include "astro/observer.h"
+
 inline constexpr double kPhaseNewMoon = 0.0;
 inline constexpr double kPhaseFirstQuarter = 0.25;
 inline constexpr double kPhaseFullMoon = 0.5;
@@ -44,12 +46,12 @@ enum LunarEclipseCircumstance {
 //  - lunationFromDate: non-zero computes k from year, month, day (read through their
 //    pointers), hour and minute and writes it to *lunation, so a caller steps on by adding
 //    1 and passing 0; zero takes *lunation as k (k = 0 included).
-//  - Delta T is taken for year, month, day.
+//  - Delta T is the observer's for year, month, day.
 //  - eclipseType and eclipseJD, when not null, are set to kEclipseNone; with eclipseTest
 //    non-zero at new or full moon they receive the type and the instant (JD UT) of greatest
 //    eclipse. That test needs eclipseType (null returns 0) and eclipseJD.
 //  - circumstances (kLunarCircumstanceCount doubles, may be null) are written whenever an
 //    eclipse is found; gamma and u serve both kinds, the rest only lunar eclipses.
-double GetMoonPhaseTime(double phase, int eclipseTest, double* eclipseType, double* eclipseJD, int* lunation,
-                        int lunationFromDate, int* day, int* month, int* year, int hour, int minute,
+double GetMoonPhaseTime(const Observer& observer, double phase, int eclipseTest, double* eclipseType, double* eclipseJD,
+                        int* lunation, int lunationFromDate, int* day, int* month, int* year, int hour, int minute,
                         double* circumstances);

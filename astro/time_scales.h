@@ -10,7 +10,9 @@
 // TT - UT in seconds: the user's value for dates of the observing year and for dates past
 // the measured table, the measured table from 1620, long-term formulas elsewhere.
 double DeltaTSeconds(int year, int month, int day, double userDeltaT, int observingYear);
-// The same with the user's value from the settings and the year of the observing time.
+// The same with the user's value from the settings and the year of the observing time. No
+// computation calls it: they take the Delta T of the observer their form builds
+// (ObserverDeltaT); it stays for checks made against the settings as they stand.
 double GetDeltaT(int year, int month, int day);
 
 // Greenwich mean sidereal time at 0h UT of the date, hours 0..24.

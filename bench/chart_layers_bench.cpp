@@ -106,9 +106,9 @@ LayerWorld& Setup() {
 
 void UseZoom(int zoom) {
     chartState.horizonZoom = chartState.otherZoom = zoom;
-    UpdateCurrentTime(1);
-    PrepareChartView();
-    SetProjectionCenter(0);
+    UpdateCurrentTime(CurrentObserver(), 1);
+    PrepareChartView(CurrentObserver());
+    SetProjectionCenter(CurrentObserver(), 0);
     int selectionDone = 1, starsDone = 0, redraw = 0;
     ProjectChartTables(chartClock.siderealTime, &selectionDone, &starsDone, &redraw);
     UpdateStarPixels(0, 0, 0);

@@ -59,9 +59,9 @@ void Setup() {
     }
     selectionList.recordCount = selectionList.capacity;
     chartState.horizonZoom = chartState.otherZoom = 5;
-    UpdateCurrentTime(1);
-    PrepareChartView();
-    SetProjectionCenter(0);
+    UpdateCurrentTime(CurrentObserver(), 1);
+    PrepareChartView(CurrentObserver());
+    SetProjectionCenter(CurrentObserver(), 0);
 }
 
 void BM_ProjectChartTables(benchmark::State& state) {
@@ -90,7 +90,7 @@ void BM_BuildSkyMatrixAndStars(benchmark::State& state) {
         const ObservingDateTime& t = observingDateTime;
         const Observer observer = CurrentObserver();
         BuildSkyMatrix(observer, CurrentInstant(observer));
-        ProjectStarTable();
+        ProjectStarTable(observer);
     }
     state.SetItemsProcessed(state.iterations() * GetStarTableCount());
 }

@@ -93,7 +93,7 @@ void BM_FindLocalContacts(benchmark::State& state) {
     UseEclipseOf2017();
     LocalEclipse local;
     for (auto _ : state) {
-        FindLocalContacts(&local, 2017, 8, 21, 18, 30, 36.1627, 86.7816);
+        FindLocalContacts(CurrentObserver(), &local, 2017, 8, 21, 18, 30, 36.1627, 86.7816);
         benchmark::DoNotOptimize(local);
     }
     state.SetLabel("target under 30 ms");
@@ -105,11 +105,12 @@ BENCHMARK(BM_FindLocalContacts)->Unit(benchmark::kMillisecond);
 void BM_LocalEclipseTrack(benchmark::State& state) {
     UseEclipseOf2017();
     const BesselElements& elements = Elements2017();
+    const Observer observer = CurrentObserver();
     LocalEclipse local;
     for (auto _ : state) {
         for (int i = 0; i < 60; ++i) {
             const int minute = 15 * 60 + 5 * i;
-            if (GetLocalEclipse(&local, 2017, 8, 21, 0, minute, 0)) {
+            if (GetLocalEclipse(observer, &local, 2017, 8, 21, 0, minute, 0)) {
                 for (double magnitude : {0.0, 0.25, 0.5, 0.75, 0.99}) {
                     benchmark::DoNotOptimize(GetLimitLatitude(elements, local.pointLongitude, magnitude, 70.3, -1));
                     benchmark::DoNotOptimize(GetLimitLatitude(elements, local.pointLongitude, magnitude, 70.3, 1));
@@ -135,7 +136,7 @@ BENCHMARK(BM_EclipseLimitCurves)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildEclipseList(benchmark::State& state) {
     EclipseEntry* list = nullptr;
-    for (auto _ : state) benchmark::DoNotOptimize(BuildEclipseList(&list, 6, 2024, 1, 1));
+    for (auto _ : state) benchmark::DoNotOptimize(BuildEclipseList(CurrentObserver(), &list, 6, 2024, 1, 1));
     FreeEclipseList(&list);
     state.SetLabel("target under 20 ms");
 }

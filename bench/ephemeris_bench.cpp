@@ -86,12 +86,13 @@ void BM_ComputeRiseSet_CacheMiss(benchmark::State& state) {
 BENCHMARK(BM_ComputeRiseSet_CacheMiss);
 
 void BM_GetMoonPhaseTime(benchmark::State& state) {
+    const Observer observer = CurrentObserver();
     int k = 0;
     for (auto _ : state) {
         int day = 1, month = 1, year = 2024, lunation = k;
         double type, greatest, circumstances[kLunarCircumstanceCount];
-        benchmark::DoNotOptimize(GetMoonPhaseTime(kPhaseFullMoon, 1, &type, &greatest, &lunation, 0, &day, &month,
-                                                  &year, 0, 0, circumstances));
+        benchmark::DoNotOptimize(GetMoonPhaseTime(observer, kPhaseFullMoon, 1, &type, &greatest, &lunation, 0, &day,
+                                                  &month, &year, 0, 0, circumstances));
         k = (k + 1) % 1000;
     }
 }

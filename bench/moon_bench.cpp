@@ -174,7 +174,7 @@ void BM_RenderMoonImage(benchmark::State& state) {
     const FilesInPlace files = Bench().Files();
     int hour = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(RenderMoonImage(2, 2024, 3, 18, hour, 0, 0, 0));
+        benchmark::DoNotOptimize(RenderMoonImage(2, MakeInstant(CurrentObserver(), 2024, 3, 18, hour, 0), 0, 0));
         hour = (hour + 1) % 24;  // a held key steps the hour
     }
     FreeMoonImage();

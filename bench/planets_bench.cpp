@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "astro/observer.h"
 #include "catalog/catalog_set.h"
 #include "catalog/databases.h"
 #include "catalog/record_file.h"
@@ -107,9 +108,11 @@ PlanetsBench& Bench() {
 void BM_DrawMarsView(benchmark::State& state) {
     const FilesInPlace files = Bench().Files();
     const platform::Color colours[5] = {};
+    const Observer observer = CurrentObserver();
     int minute = 0;
     for (auto _ : state) {
-        DrawMarsView(0, 24, 480, 560, 2025, 1, 16, 20 + minute / 60, minute % 60, colours, 1);
+        DrawMarsView(0, 24, 480, 560, observer, MakeInstant(observer, 2025, 1, 16, 20 + minute / 60, minute % 60),
+                     colours, 1);
         minute = (minute + 10) % 240;  // a held key steps the time
     }
     state.SetLabel("target 16 ms");
@@ -120,7 +123,7 @@ void BM_ComputeRedSpotTransits(benchmark::State& state) {
     int day = 1;
     for (auto _ : state) {
         int hours[3], minutes[3];
-        ComputeRedSpotTransits(2025, 3, day, hours, minutes);
+        ComputeRedSpotTransits(CurrentObserver(), 2025, 3, day, hours, minutes);
         benchmark::DoNotOptimize(hours);
         day = day % 28 + 1;
     }
@@ -135,7 +138,7 @@ void BM_DrawRedSpotTable(benchmark::State& state) {
     planetView.year = 2025;
     planetView.month = 1;
     planetView.day = 25;
-    for (auto _ : state) DrawRedSpotTable();
+    for (auto _ : state) DrawRedSpotTable(CurrentObserver());
     state.SetLabel("target 20 ms");
 }
 BENCHMARK(BM_DrawRedSpotTable)->Unit(benchmark::kMillisecond);
@@ -148,7 +151,7 @@ void BM_DrawJupiterComputeOnly(benchmark::State& state) {
     for (auto _ : state) {
         double x[4], y[4];
         int codes[4];
-        DrawJupiter(240, 0, MakeInstant(observer, 2025, 3, 1, minute / 60, minute % 60), x, y, codes, 0, 1, 1);
+        DrawJupiter(240, 0, observer, MakeInstant(observer, 2025, 3, 1, minute / 60, minute % 60), x, y, codes, 0, 1, 1);
         benchmark::DoNotOptimize(codes);
         minute = (minute + 13) % 1440;
     }
@@ -210,7 +213,7 @@ void BM_DrawJupiterStrip(benchmark::State& state) {
     planetView.year = 2025, planetView.month = 1, planetView.day = 16, planetView.hour = 21, planetView.minute = 0;
     for (auto _ : state) {
         planetView.fullRedraw = 1;
-        DrawTimeStrip();
+        DrawTimeStrip(CurrentObserver());
     }
     ForgetStripCursor();
     state.SetLabel("target 50 ms");
@@ -245,7 +248,7 @@ void BM_DrawPlanetCharts(benchmark::State& state) {
     PlanetAssistantAt2025();
     int quantity = 0;
     for (auto _ : state) {
-        DrawPlanetCharts(2025, 1, quantity);
+        DrawPlanetCharts(CurrentObserver(), 2025, 1, quantity);
         quantity = (quantity + 1) % 5;
     }
     state.SetLabel("target 100 ms");
@@ -293,7 +296,7 @@ void PrepareEclipticStrip() {
 void BM_DrawEclipticView(benchmark::State& state) {
     PlanetAssistantAt2025();
     PrepareEclipticStrip();
-    for (auto _ : state) DrawEclipticView();
+    for (auto _ : state) DrawEclipticView(CurrentObserver());
     state.counters["stars"] = GetStarTableCount();
     state.counters["lines"] = static_cast<double>(constellationLines.size());
     state.SetLabel("target 30 ms");
@@ -360,7 +363,7 @@ void BM_DrawOrbit3DFrame(benchmark::State& state) {
     const Bounds rect{0, 92, 480, 640 - 136};
     int turn = 0;
     for (auto _ : state) {
-        DrawOrbit3D(5);
+        DrawOrbit3D(CurrentObserver(), 5);
         DrawOrbitView(offscreen, rect, orbit3DObjects.data(), static_cast<int>(orbit3DObjects.size()), turn % 360, 0,
                       (turn * 3) % 360, 5);
         turn += 2;

@@ -159,6 +159,21 @@ void EmptySelectionList() {
 
 void MarkSelectionRecordCleared(int record) { selectionList.records[record].cleared = 1; }
 
+void SetSelectionChartPoint(int record, std::int32_t p, std::int32_t q) {
+    selectionList.records[record].chartX = p;
+    selectionList.records[record].chartY = q;
+}
+
+void SetSelectionOffChart(int record, bool off) { selectionList.records[record].offChart = off ? 1 : 0; }
+
+void SetSelectionRecordPixel(int record, std::int32_t x, std::int32_t y) {
+    SetSelectionPixel(selectionList.records[record], x, y);
+}
+
+void SetSelectionLabel(int record, const char* label) {
+    std::snprintf(selectionList.records[record].label, kSelectionLabelLength + 1, "%.*s", kSelectionLabelLength, label);
+}
+
 void SetSelectionIndexEntry(int slot, int record) {
     selectionList.index[slot] = record;
     selectionListPtr[slot] = &selectionList.records[record];
@@ -470,7 +485,20 @@ void SortRange(SelectionRecord* first, SelectionRecord* last, const Observer& ob
     });
 }
 
+// Bodies, Messier and Caldwell objects lead in their own order; the rest follow by catalog.
+void SortByGroupThenCatalog(SelectionRecord* records, SelectionRecord* end) {
+    SortRange(records, end, CompareSelectionByGroup);
+    SelectionRecord* tail = std::find_if(records, end, [](const SelectionRecord& r) {
+        return r.group < kGroupBody || r.group > kGroupCaldwell;
+    });
+    if (end - tail >= 2) SortRange(tail, end, CompareSelectionByCatalog);
+}
+
 }  // namespace
+
+void SortSelectionRecordsByGroup(int count) {
+    if (selectionList.records && count > 1) SortByGroupThenCatalog(selectionList.records, selectionList.records + count);
+}
 
 int SortSelectionList(const Observer& observer, const Instant& when, int choice) {
     SelectionRecord* records = selectionList.records;
@@ -478,16 +506,7 @@ int SortSelectionList(const Observer& observer, const Instant& when, int choice)
     if (records && count > 1) {
         SelectionRecord* end = records + count;
         switch (choice) {
-            case 0: {
-                SortRange(records, end, CompareSelectionByGroup);
-                // Bodies, Messier and Caldwell objects lead in their own order; the rest
-                // follow by catalog.
-                SelectionRecord* tail = std::find_if(records, end, [](const SelectionRecord& r) {
-                    return r.group < kGroupBody || r.group > kGroupCaldwell;
-                });
-                if (end - tail >= 2) SortRange(tail, end, CompareSelectionByCatalog);
-                break;
-            }
+            case 0: SortByGroupThenCatalog(records, end); break;
             case 1: SortRange(records, end, CompareSelectionByMagnitude); break;
             case 2: SortRange(records, end, CompareSelectionBySize); break;
             case 3: SortRange(records, end, observer, when, CompareSelectionByTransit); break;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "astro/observer.h"
+#include "catalog/byte_order.h"
 #include "catalog/records.h"
 
 // One entry, 76 bytes, stored unchanged in ".lst" files: every offset is file format, and
@@ -42,6 +43,18 @@ static_assert(offsetof(SelectionRecord, objectNumber) == 16 && offsetof(Selectio
               offsetof(SelectionRecord, sizeA) == 48 && offsetof(SelectionRecord, magnitude10) == 56 &&
               offsetof(SelectionRecord, offChart) == 68 && offsetof(SelectionRecord, distance) == 72 &&
               offsetof(SelectionRecord, positionAngle) == 44);
+
+// The chart keeps the pixel it last drew a record at in the reserved bytes 60..67 (x, then
+// y), which the list file carries along as they stand.
+inline constexpr std::size_t kSelectionPixelXAt = 60 - offsetof(SelectionRecord, reserved2);
+inline constexpr std::size_t kSelectionPixelYAt = 64 - offsetof(SelectionRecord, reserved2);
+
+inline std::int32_t SelectionPixelX(const SelectionRecord& r) { return le::I32(r.reserved2, kSelectionPixelXAt); }
+inline std::int32_t SelectionPixelY(const SelectionRecord& r) { return le::I32(r.reserved2, kSelectionPixelYAt); }
+inline void SetSelectionPixel(SelectionRecord& r, std::int32_t x, std::int32_t y) {
+    le::PutI32(r.reserved2, kSelectionPixelXAt, x);
+    le::PutI32(r.reserved2, kSelectionPixelYAt, y);
+}
 
 // The record's bytes in the file layout (kSelectionRecordSize), reserved bytes included.
 void EncodeSelectionRecord(const SelectionRecord& record, std::uint8_t* bytes);
@@ -86,6 +99,13 @@ void SetSelectionCategoryFilter(int category);
 void EmptySelectionList();
 // Marks the record at `record` (0 <= record < capacity) as cleared from the chart.
 void MarkSelectionRecordCleared(int record);
+// The chart's marks on the record at `record` (0 <= record < capacity): the plane point its
+// last projection reached, whether that left the record off the chart, and its pixel.
+void SetSelectionChartPoint(int record, std::int32_t p, std::int32_t q);
+void SetSelectionOffChart(int record, bool off);
+void SetSelectionRecordPixel(int record, std::int32_t x, std::int32_t y);
+// Names the record at `record` (0 <= record < capacity) by at most 14 characters of `label`.
+void SetSelectionLabel(int record, const char* label);
 // Points index entry `slot` and its pointer at record `record` (both below the capacity).
 void SetSelectionIndexEntry(int slot, int record);
 // Every index entry -1; nothing before allocation.
@@ -178,6 +198,9 @@ double SelectionAltitudeKey(const Observer& observer, const Instant& when, const
 // index for the current category filter; the transit and altitude sorts are for the
 // observer at the instant. Returns the index count.
 int SortSelectionList(const Observer& observer, const Instant& when, int choice);
+// Sorts the first `count` records (count <= capacity) as sort choice 0 does, the index left
+// as it stands: a search orders its results before it indexes them.
+void SortSelectionRecordsByGroup(int count);
 
 // Moves the planets, comets and asteroids of the list to the instant: place,
 // constellation and magnitude (planets also distance and size, in coordinate mode 2).

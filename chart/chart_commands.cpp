@@ -68,7 +68,7 @@ void EditChartDateTime() {
         SetObservingDateTime(y, mo, d, h, mi, 0);
         const Observer observer = CurrentObserver();
         UpdateObjectEphemeris(observer, MakeInstant(observer, y, mo, d, h, mi, 0));
-        UpdateCurrentTime(1);
+        UpdateCurrentTime(observer, 1);
     }
     DrawChart();
 }
@@ -122,7 +122,7 @@ bool ShowsPlace(double ra, double dec) {
     const int mode = ChartMode();
     if (mode == kChartModeWholeSky || mode == kChartModeEquatorialSky) return true;
     ChartPlaceToDate(&ra, &dec);
-    return ComputeAltitude(chartClock.siderealTime, ra, dec, observerLocation.latitude) >= 0.0;
+    return ComputeAltitude(chartClock.siderealTime, ra, dec, CurrentObserver().site.latitude) >= 0.0;
 }
 
 void ShowObjectRow() {
@@ -262,6 +262,7 @@ void ChartPositionInput(int controlId) {
     double ra = 0.0, dec = 0.0;
     ChartMiddle(&ra, &dec);
     const double lst = chartClock.siderealTime;
+    const Observer observer = CurrentObserver();
     char name[kPositionTextIn + 1] = "";
     char first[kPositionTextIn + 1] = "";
     char second[kPositionTextIn + 1] = "";
@@ -272,8 +273,8 @@ void ChartPositionInput(int controlId) {
         // The horizon turns the sky of date: the catalog place is taken there first.
         double raOfDate = ra, decOfDate = dec;
         ChartPlaceToDate(&raOfDate, &decOfDate);
-        DMSToStr(first, sizeof first, ComputeAzimuth(lst, raOfDate, decOfDate, observerLocation.latitude));
-        DMSToStr(second, sizeof second, ComputeAltitude(lst, raOfDate, decOfDate, observerLocation.latitude));
+        DMSToStr(first, sizeof first, ComputeAzimuth(lst, raOfDate, decOfDate, observer.site.latitude));
+        DMSToStr(second, sizeof second, ComputeAltitude(lst, raOfDate, decOfDate, observer.site.latitude));
     }
     int type = kPositionTypeNone;
     // The dialog labels mode 1 "RA"/"Dec" and mode 0 "Az"/"Alt".
@@ -289,7 +290,7 @@ void ChartPositionInput(int controlId) {
             // Degrees typed, radians taken; the place of date found becomes the catalog
             // place the chart keeps its objects in.
             const double azimuth = r, altitude = d;
-            HorizontalToEquatorial(CurrentObserver(), lst, azimuth * kDegToRadRounded,
+            HorizontalToEquatorial(observer, lst, azimuth * kDegToRadRounded,
                                    altitude * kDegToRadRounded, &r, &d);
             ChartPlaceFromDate(&r, &d);
         }
@@ -319,7 +320,7 @@ void SetChartMenuChoice() {
     const int row = GetListSelection(kMenuList);
     switch (row) {
     case 0: GotoForm(FormId::Home); return;
-    case 1: ReleaseChartResources(); return;
+    case 1: ReleaseChartResources(CurrentObserver()); return;
     case 2: OpenPushed(FormId::PreferencePage3); return;
     case 3: OpenPushed(FormId::PreferencePage4); return;
     case 4: OpenPushed(FormId::PreferencePage5); return;
@@ -345,10 +346,10 @@ void SetChartMenuChoice() {
         ofDate = IsPlaceOfDate(static_cast<int>(chartViews[0].view.catalog));
     }
     SetPreferenceWord(pref::chartMode, mode);
-    UpdateCurrentTime(1);
+    UpdateCurrentTime(CurrentObserver(), 1);
     FreeChartBitmaps();
     if (mode >= kChartModeWholeSky) {
-        if (oldMode < kChartModeWholeSky) RefreshSkyProjection();
+        if (oldMode < kChartModeWholeSky) RefreshSkyProjection(CurrentObserver());
         CentreChartSkyViewOn(ra, dec, ofDate);
     } else if (oldMode >= kChartModeWholeSky && CentreOnPlace(ra, dec)) {
         keep = -1;  // the middle of the view is the object now
@@ -367,7 +368,7 @@ void SetChartDirection(int row) {
         const int angle = -180 + 45 * row;
         RotateChartTables(angle - chartState.rotation);
         SetChartRotation(angle);
-        SetProjectionCenter(angle);
+        SetProjectionCenter(CurrentObserver(), angle);
     } else if (mode == kChartModeHorizon) {
         std::int32_t x = 0, y = 0;
         AltAzToPixel(static_cast<float>(45 * row), 0.0f, &x, &y);

@@ -202,11 +202,11 @@ void PlaceSelectionObjects(int current, std::vector<char>& onChart) {
     const int count = ChartRecordCount();
     onChart.assign(static_cast<std::size_t>(count), 0);
     for (int i = 0; i < count; ++i) {
-        SelectionRecord& r = selectionList.records[i];
+        const SelectionRecord& r = selectionList.records[i];
         if (r.offChart != 0) continue;
         int x = 0, y = 0;
         PlacePoint(r.chartX, r.chartY, &x, &y);
-        SetSelectionPixel(r, x, y);
+        SetSelectionRecordPixel(i, x, y);
         const bool taken = (TypeShown(r.typeCode) && r.magnitude10 <= chartState.objectLimit10) ||
                            r.typeCode == kTypePlanet || i == current;
         if (taken && InRect(x, y)) onChart[static_cast<std::size_t>(i)] = 1;
@@ -401,7 +401,7 @@ bool TurnsToCentre() { return ChartSetting(pref::chartTapAction) != 1; }
 void DrawChartWith(const SkyViewOptions& options, bool turnToCentre) {
     ++chartForm.drawRuns;
     DrawWindow* screen = GetCurrentDrawWindow();
-    PrepareChartView();
+    PrepareChartView(CurrentObserver());
     SetChartFontSizes(chartZoom);
     if (ChartMode() >= kChartModeWholeSky) {
         if (chartSkyModes.draw) chartSkyModes.draw(options);
@@ -452,8 +452,9 @@ void InitChartForm() {
     RestoreChartZoom(ChartSetting(pref::chartZoom));
     SetChartToolbarIcons(chartZoom);
     const ObservingDateTime& t = observingDateTime;
-    GetMoonPhaseBitmap(t.year, t.month, t.day, t.hour);
-    SetProjectionCenter(chartState.rotation);
+    const Observer observer = CurrentObserver();
+    GetMoonPhaseBitmap(observer, t.year, t.month, t.day, t.hour);
+    SetProjectionCenter(observer, chartState.rotation);
     GetZoomScale(0);
     PushFormHistory(FormId::Chart);
     if (IsChartFormShownHere()) SetPopupList(kZoomTrigger, kZoomList, chartZoom);
@@ -463,7 +464,7 @@ void InitChartForm() {
         SetChartObjectChosen(false);
         ChartRunObjectSelection(7, 45, 27);
         if (ChartRecordCount() > 0) SetChartViewFromRecord(&selectionList.records[0]);
-        SetSkyDateTime(nullptr, t.year, t.month, t.day, t.hour, t.minute);
+        SetSkyDateTime(observer, nullptr, t.year, t.month, t.day, t.hour, t.minute);
         SelectChartRow(ChartRecordCount() > 0 ? 0 : -1);
     }
 
@@ -628,7 +629,7 @@ void ChartTimerTick(Window form) {
     const platform::Dc dc = platform::GetWindowDc(form);
     SetDrawTarget(form, dc);
     if (ChartSetting(pref::cursorMode) == 1 || scopeTracking) UpdateScopeOnChart(0.0f, 0.0f);
-    if (UpdateCurrentTime(0)) {
+    if (UpdateCurrentTime(CurrentObserver(), 0)) {
         DrawChart();
         SaveScreen();
     }

@@ -48,7 +48,7 @@ int IdentifyStellarTap(int x, int y) {
     const int base = chartZoom >= 10 ? 3 : 7;
     const SkyView& v = skyViewState.view;
     const int tx = x - v.originX, ty = y - v.originY;
-    SelectionRecord* records = selectionList.records;
+    const SelectionRecord* records = selectionList.records;
     const int count = ChartRecordCount();
     TapHit h;
     for (int m = 1; m <= 3 && h.kind == 0; m += 2)
@@ -99,7 +99,7 @@ int IdentifyStellarTap(int x, int y) {
     }
 
     if (ChartSetting(pref::chartTapAction) != 1) return 0;
-    if (h.kind == 1) records[h.record].cleared = 1;
+    if (h.kind == 1) MarkSelectionRecordCleared(h.record);
     DrawWindow* target = GetDrawWindow();
     if (!target) {
         ShowMessage("WinDest Null", "");

@@ -91,7 +91,7 @@ void SetCursor(int x, int y) {
 bool FindSelection(int x, int y, int r, int turn) {
     const int count = ChartRecordCount();
     for (int i = 0; i < count; ++i) {
-        SelectionRecord& rec = selectionList.records[i];
+        const SelectionRecord& rec = selectionList.records[i];
         if (rec.offChart != 0 || !IsRecordInCategory(i)) continue;
         const int px = SelectionPixelX(rec), py = SelectionPixelY(rec);
         if (!Hits(px, py, x, y, r, turn)) continue;
@@ -133,7 +133,7 @@ bool FindObject(int x, int y, int r, int turn) {
         }
         FormatDesignation(ref.name, sizeof ref.name, static_cast<int>(ref.catalog), static_cast<long>(ref.number));
 
-        SelectionList& list = selectionList;
+        const SelectionList& list = selectionList;
         int record = -1;
         if (list.records && list.index) {
             const int rows = list.indexCount;
@@ -152,15 +152,12 @@ bool FindObject(int x, int y, int r, int turn) {
         SetChartView(&ref);
         if (record >= 0) {
             // A full list refuses the object: it is still the chart's object, outside the list.
-            SelectionRecord& rec = list.records[record];
+            const SelectionRecord& rec = list.records[record];
             std::int32_t p = 0, q = 0;
             const int visible = ProjectRecordPlace(rec, &p, &q);
-            if (visible) {
-                rec.chartX = p;
-                rec.chartY = q;
-            }
-            rec.offChart = visible ? 0 : 1;
-            SetSelectionPixel(rec, px, py);
+            if (visible) SetSelectionChartPoint(record, p, q);
+            SetSelectionOffChart(record, !visible);
+            SetSelectionRecordPixel(record, px, py);
             BuildObjectPopupIndex(record);
             SetChartViewFromRecord(&rec);
             NameChartViewAs(ref);
@@ -215,7 +212,7 @@ bool FindBrightStarAt(int x, int y, int r, int turn) {
         SetSelectionPosition(-1);
         if (row >= 0 && row < selectionList.indexCount) {
             const int record = GetSelectionObject(row);
-            if (record >= 0) SetSelectionPixel(selectionList.records[record], px, py);
+            if (record >= 0) SetSelectionRecordPixel(record, px, py);
         }
         ShowPopupRow(row);
         SetCursor(px, py);

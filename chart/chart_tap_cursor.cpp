@@ -17,7 +17,7 @@ bool shown = false;
 int Corner(int v) { return v - 8 * GetDpiFactor(); }
 
 void TakeOff() {
-    SaveUnderArea& area = chartState.bubble;
+    const SaveUnderArea& area = chartState.bubble;
     DrawWindow* target = GetCurrentDrawWindow();
     if (!area.bitmap || !target) return;
     CopyBits(area.bitmap, target, Bounds{0, 0, area.width, area.height}, area.x, area.y, 0);

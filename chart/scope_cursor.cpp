@@ -164,7 +164,7 @@ void FollowOnSkyView(double ra, double dec, double catalogRa, double catalogDec)
     const bool altAz = ChartSetting(pref::mountType) != 0;
     std::int32_t first = HoursToFixedAngle(ra) / 15, second = DegreesToFixedAngle(dec);
     if (altAz) {
-        const double lst = chartClock.siderealTime, latitude = observerLocation.latitude;
+        const double lst = chartClock.siderealTime, latitude = CurrentObserver().site.latitude;
         first = DegreesToFixedAngle(ComputeAzimuth(lst, ra, dec, latitude));
         second = DegreesToFixedAngle(ComputeAltitude(lst, ra, dec, latitude));
     }
@@ -184,7 +184,8 @@ bool HasCurrentObject(ChartView* view) {
 void LocalSiderealTimeNow(double* lst) {
     int y, mo, d, h, mi, s;
     GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-    *lst = LocalSiderealTime(y, mo, d, h, mi, s, observerLocation.longitude, observerLocation.zoneMinutes);
+    const ObserverLocation site = CurrentObserver().site;
+    *lst = LocalSiderealTime(y, mo, d, h, mi, s, site.longitude, site.zoneMinutes);
 }
 
 void ToggleFollowing() {
@@ -305,7 +306,7 @@ void CentreChartOnScope() {
         return;
     }
     const int mode = preferences.word[pref::chartMode];
-    if (mode <= 1 && ComputeAltitude(lst, ra, dec, observerLocation.latitude) < 0.0) {
+    if (mode <= 1 && ComputeAltitude(lst, ra, dec, CurrentObserver().site.latitude) < 0.0) {
         ShowMessage("Your scope doesn't seem to point to the sky", "Check your location information and current time.");
         return;
     }

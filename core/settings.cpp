@@ -28,6 +28,13 @@ void SetDistanceUnit(std::int16_t unit) { preferences.distanceUnit = unit; }
 
 void SetEqPlatformDelay(std::int16_t minutes) { preferences.eqPlatformDelay = minutes; }
 
+void SetWebAddress(char (Preferences::*address)[128], const char* text) {
+    char* field = preferences.*address;
+    const std::size_t n = std::min<std::size_t>(std::strlen(text), sizeof(preferences.*address) - 1);
+    std::memset(field, 0, sizeof(preferences.*address));
+    std::memcpy(field, text, n);
+}
+
 void SetPreferenceFloat(int word, float value) {
     if (word < 0 || word >= kPreferenceWords) return;
     std::memcpy(&preferences.word[word], &value, sizeof value);

@@ -134,6 +134,9 @@ void SetPreferenceDouble(int firstWord, double value);
 // The named fields beside the words.
 void SetDistanceUnit(std::int16_t unit);
 void SetEqPlatformDelay(std::int16_t minutes);
+// One of the web addresses (cometUrl .. dataUrl): at most 127 characters of the text, the
+// rest of the field zeros, so that no earlier, longer address shows through its end.
+void SetWebAddress(char (Preferences::*address)[128], const char* text);
 // Names the user-object database file, cut to the field (the rest of it is left as it was).
 void SetUserCatalogFile(const char* fileName);
 // A checklist's own label: the 30 bytes of the text given, the last one the terminator.

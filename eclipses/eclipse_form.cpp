@@ -189,9 +189,9 @@ void WriteInstant(EclipseEntry* e, double hours) {
 
 // The least separation of the Sun and the Moon within an hour of the listed instant, from
 // the long series.
-void RefineSolarInstant(EclipseEntry* e, double T) {
+void RefineSolarInstant(const Observer& observer, EclipseEntry* e, double T) {
     SelectPositionSource(0);
-    SetEclipseInstant(e->year, e->month, e->day, e->hour, e->minute, e->second);
+    SetEclipseInstant(observer, e->year, e->month, e->day, e->hour, e->minute, e->second);
     double times[3], sunRa[3], sunDec[3], moonRa[3], moonDec[3], distance;
     for (int i = 0; i < 3; ++i) {
         times[i] = e->hour + i - 1 + e->minute / 60.0 + e->second / 3600.0;
@@ -246,7 +246,7 @@ void PlaceStep() {
     formState.placeLatitude = computed.centralLatitude = formState.typedLatitude;
     formState.placeLongitude = computed.centralLongitude = formState.typedLongitude;
     if (EclipseEntry* e = Selected(); e && e->kind == 1) {
-        FindEclipseContacts(&computed, *e, formState.typedLatitude, formState.typedLongitude);
+        FindEclipseContacts(CurrentObserver(), &computed, *e, formState.typedLatitude, formState.typedLongitude);
         computed.localMaximumHours = computed.local.maxTime;
         const double h = computed.localMaximumHours;
         formState.timeHour = ToIntChecked(h, 0);
@@ -346,7 +346,7 @@ void ComputeSolarEntry(const Observer& observer, EclipseEntry* e) {
     double T = (DateTimeToJD(e->year, e->month, e->day, e->hour, e->minute, e->second, 0) + deltaT / 86400.0 -
                 2451545.0) * 2.7378507871321012e-5;
     if (e->refined < 0) {
-        RefineSolarInstant(e, T);
+        RefineSolarInstant(observer, e, T);
         T = (DateTimeToJD(e->year, e->month, e->day, e->hour, e->minute, e->second, 0) + deltaT / 86400.0 -
              2451545.0) * 2.7378507871321012e-5;
     }
@@ -449,8 +449,8 @@ void RefreshEclipseForm() {
     EclipseFormState& formState = eclipseForm;
     ComputedEclipse& computed = computedEclipse;
     if (!formState.eclipseList) {
-        formState.eclipseCount = BuildEclipseList(&formState.eclipseList, kListRowsAsked, formState.listYear,
-                                                  formState.listMonth, formState.listDay);
+        formState.eclipseCount = BuildEclipseList(CurrentObserver(), &formState.eclipseList, kListRowsAsked,
+                                                  formState.listYear, formState.listMonth, formState.listDay);
         formState.selectedRow = -1;
     }
     ShowPageControls(formState.page);
@@ -555,7 +555,8 @@ void DrawEclipseDiagram() {
     const bool night = preferences.word[pref::nightMode] > 0;  // the night red is 255 by day
     SetTextColor(GetForeColor());
     char text[96], value[40];
-    const double deltaT = ObserverDeltaT(CurrentObserver(), e->year, e->month, e->day);
+    const Observer observer = CurrentObserver();
+    const double deltaT = ObserverDeltaT(observer, e->year, e->month, e->day);
     // Four lines of 12 above the bottom bar, the last whole.
     const int bandY = DiagramPlaceLinesTop();
     if (GetDpiFactor() > 1) {
@@ -565,7 +566,7 @@ void DrawEclipseDiagram() {
         TextRight("Moon", formState.formWidth - Sx(1), bandY);
         TextRight("(Geocentric)", formState.formWidth - Sx(1), bandY + Sy(12));
         SelectPositionSource(0);
-        SetEclipseInstant(e->year, e->month, e->day, e->hour, e->minute, e->second);
+        SetEclipseInstant(observer, e->year, e->month, e->day, e->hour, e->minute, e->second);
         const double T = (DateTimeToJD(e->year, e->month, e->day, e->hour, e->minute, e->second, 0) +
                           deltaT / 86400.0 - 2451545.0) * 2.7378507871321012e-5;
         double sunRa, sunDec, moonRa, moonDec, distance;

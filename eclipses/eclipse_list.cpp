@@ -100,13 +100,13 @@ ShadowGeometry ShadowAt(double jdUt, double deltaT) {
 
 }  // namespace
 
-bool FindLunarShadowPass(double fullMoonJd, LunarShadowPass* pass) {
+bool FindLunarShadowPass(const Observer& observer, double fullMoonJd, LunarShadowPass* pass) {
     if (!pass || !std::isfinite(fullMoonJd)) return false;
     SavedApparentPlaces saved;
     SelectPositionSource(0);
     int y, m, d;
     JDToDate(fullMoonJd, &y, &m, &d, nullptr, nullptr, nullptr);
-    const double deltaT = GetDeltaT(y, m, d);
+    const double deltaT = ObserverDeltaT(observer, y, m, d);
     // Abscissae in days from a day before, so that Brent's fractional tolerance means about
     // a second.
     const double base = fullMoonJd - 1.0;
@@ -166,7 +166,8 @@ void LunarPassQuantities(const LunarShadowPass& pass, double quantities[kLunarCi
     quantities[kLunarU] = pass.penumbralRadius - 1.2848;
 }
 
-bool RefineLunarEclipseType(double fullMoonJd, double* type, double* greatestJd, LunarShadowPass* pass) {
+bool RefineLunarEclipseType(const Observer& observer, double fullMoonJd, double* type, double* greatestJd,
+                            LunarShadowPass* pass) {
     LunarShadowPass local{};
     if (!pass) pass = &local;
     if (!type || !greatestJd) return false;
@@ -177,9 +178,9 @@ bool RefineLunarEclipseType(double fullMoonJd, double* type, double* greatestJd,
         SelectPositionSource(0);
         int y, m, d;
         JDToDate(fullMoonJd, &y, &m, &d, nullptr, nullptr, nullptr);
-        if (ShadowAt(fullMoonJd, GetDeltaT(y, m, d)).distance > 2.0 * kDegToRad) return false;
+        if (ShadowAt(fullMoonJd, ObserverDeltaT(observer, y, m, d)).distance > 2.0 * kDegToRad) return false;
     }
-    if (!FindLunarShadowPass(fullMoonJd, pass)) return false;
+    if (!FindLunarShadowPass(observer, fullMoonJd, pass)) return false;
     const bool tested = *type != kEclipseNone;
     *type = LunarEclipseTypeOf(*pass);
     // The phase routine's instant stands for an eclipse it found; one it missed is dated by
@@ -194,7 +195,7 @@ void FreeEclipseList(EclipseEntry** list) {
     *list = nullptr;
 }
 
-int BuildEclipseList(EclipseEntry** list, int maxCount, int year, int month, int day) {
+int BuildEclipseList(const Observer& observer, EclipseEntry** list, int maxCount, int year, int month, int day) {
     if (!list) return 0;
     FreeEclipseList(list);
     *list = static_cast<EclipseEntry*>(std::calloc(kEclipseListRows, sizeof(EclipseEntry)));
@@ -215,7 +216,7 @@ int BuildEclipseList(EclipseEntry** list, int maxCount, int year, int month, int
         int y = year, m = month, d = day;
         double type = kEclipseNone, when = 0.0;
         const double newMoon =
-            GetMoonPhaseTime(kPhaseNewMoon, 1, &type, &when, &lunation, fromDate, &d, &m, &y, 0, 0, nullptr);
+            GetMoonPhaseTime(observer, kPhaseNewMoon, 1, &type, &when, &lunation, fromDate, &d, &m, &y, 0, 0, nullptr);
         if (!std::isfinite(newMoon)) break;
         if (type != kEclipseNone && std::isfinite(when)) AddRow(&rows[count++], 1, type, when, 0);
 
@@ -224,12 +225,12 @@ int BuildEclipseList(EclipseEntry** list, int maxCount, int year, int month, int
         y = year, m = month, d = day;
         type = kEclipseNone;
         const double fullMoon =
-            GetMoonPhaseTime(kPhaseFullMoon, 1, &type, &when, &lunation, 0, &d, &m, &y, 0, 0, circumstances);
+            GetMoonPhaseTime(observer, kPhaseFullMoon, 1, &type, &when, &lunation, 0, &d, &m, &y, 0, 0, circumstances);
         if (!std::isfinite(fullMoon)) break;
         // The phase routine's test decides nothing at the shadows' edges: the refined
         // magnitudes do, and the row's duration comes from the refined contacts.
         LunarShadowPass pass{};
-        if (RefineLunarEclipseType(fullMoon, &type, &when, &pass) && type != kEclipseNone)
+        if (RefineLunarEclipseType(observer, fullMoon, &type, &when, &pass) && type != kEclipseNone)
             LunarPassQuantities(pass, circumstances);
         if (type != kEclipseNone && std::isfinite(when))
             AddRow(&rows[count++], 0, type, when, LunarDuration(circumstances));

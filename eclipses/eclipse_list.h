@@ -32,7 +32,7 @@ const char* EclipseTypeName(double type);
 // after the lunation in which the row count reaches maxCount (clamped to 1..14), after
 // kEclipseListLunations lunations, or at an instant that is not finite; returns the row
 // count. A block that cannot be made is reported and leaves *list null and 0 rows.
-int BuildEclipseList(EclipseEntry** list, int maxCount, int year, int month, int day);
+int BuildEclipseList(const Observer& observer, EclipseEntry** list, int maxCount, int year, int month, int day);
 // Frees the block and clears the pointer; harmless on null.
 void FreeEclipseList(EclipseEntry** list);
 
@@ -65,7 +65,7 @@ struct LunarShadowPass {
     double penumbralRadius, umbralRadius;
     double u1, u2, u3, u4;
 };
-bool FindLunarShadowPass(double fullMoonJd, LunarShadowPass* pass);
+bool FindLunarShadowPass(const Observer& observer, double fullMoonJd, LunarShadowPass* pass);
 
 // The eclipse type of a pass by its magnitudes: total when the umbral magnitude reaches 1,
 // partial when it is above 0, penumbral when only the penumbral one is; else kEclipseNone.
@@ -80,4 +80,5 @@ void LunarPassQuantities(const LunarShadowPass& pass, double quantities[kLunarCi
 // total, and one whose Moon misses the penumbra no eclipse, *type kEclipseNone). Returns
 // whether a pass was found (written to `pass` when given); false when the Moon stays far
 // from the shadow.
-bool RefineLunarEclipseType(double fullMoonJd, double* type, double* greatestJd, LunarShadowPass* pass = nullptr);
+bool RefineLunarEclipseType(const Observer& observer, double fullMoonJd, double* type, double* greatestJd,
+                            LunarShadowPass* pass = nullptr);

@@ -119,12 +119,14 @@ void DrawTrack(const ComputedEclipse& computed, int mapOffsetY) {
 }
 
 // The Sun and the Moon seen from the place at UT hours of the entry's date, as two discs
-// in the square (x, y, size): the Sun filling it, the Moon at its distance and size.
-void DrawLocalView(const EclipseEntry& e, double hours, double latitude, double longitude, int x, int y, int size) {
+// in the square (x, y, size): the Sun filling it, the Moon at its distance and size, with
+// the observer's Delta T.
+void DrawLocalView(const Observer& observer, const EclipseEntry& e, double hours, double latitude, double longitude,
+                   int x, int y, int size) {
     int yy, mm, dd, h, mi, sec;
     JDToDate(JulianDay0h(e.year, e.month, e.day) + hours / 24.0, &yy, &mm, &dd, &h, &mi, &sec);
     const ObserverLocation site = MakeSite(static_cast<float>(latitude), static_cast<float>(longitude), 0);
-    const double deltaT = ObserverDeltaT(CurrentObserver(), yy, mm, dd);
+    const double deltaT = ObserverDeltaT(observer, yy, mm, dd);
     BodyRecord sun{}, moon{};
     ComputePlanetAt(site, deltaT, 0, &sun, kBodySun, yy, mm, dd, h, mi, sec);
     ComputePlanetAt(site, deltaT, 0, &moon, kBodyMoon, yy, mm, dd, h, mi, sec);
@@ -227,7 +229,8 @@ int TapMap(int x, int y) {
         const int size = room < box.height - Sy(6) ? room : box.height - Sy(6);
         if (size >= Sx(16)) {
             ClipRectangle(box);
-            DrawLocalView(*e, greatest, latitude, longitude, box.x + box.width - size - Sx(3), box.y + Sy(3), size);
+            DrawLocalView(observer, *e, greatest, latitude, longitude, box.x + box.width - size - Sx(3), box.y + Sy(3),
+                          size);
             ResetClip();
         }
     }
@@ -258,7 +261,7 @@ int ComputeEclipseTrack(const Observer& observer, const BesselElements& elements
     for (int step = 0; back < capacity; ++step) {
         int y = e.year, m = e.month, d = e.day, h = e.hour, mi = e.minute;
         AddMinutes(&y, &m, &d, &h, &mi, -kStepMinutes * step);
-        if (!GetLocalEclipse(&ground, y, m, d, h, mi, 0)) break;
+        if (!GetLocalEclipse(observer, &ground, y, m, d, h, mi, 0)) break;
         const double hours = (JulianDay0h(y, m, d) - day0) * 24.0 + h + mi / 60.0;
         table[capacity - 1 - back] = MakeRecord(elements, ground, hours, h, mi, deltaT);
         if (progress) progress(table[capacity - 1 - back]);
@@ -269,13 +272,13 @@ int ComputeEclipseTrack(const Observer& observer, const BesselElements& elements
     for (int step = 1; count < capacity; ++step) {
         int y = e.year, m = e.month, d = e.day, h = e.hour, mi = e.minute;
         AddMinutes(&y, &m, &d, &h, &mi, kStepMinutes * step);
-        if (!GetLocalEclipse(&ground, y, m, d, h, mi, 0)) break;
+        if (!GetLocalEclipse(observer, &ground, y, m, d, h, mi, 0)) break;
         const double hours = (JulianDay0h(y, m, d) - day0) * 24.0 + h + mi / 60.0;
         table[count] = MakeRecord(elements, ground, hours, h, mi, deltaT);
         if (progress) progress(table[count]);
         ++count;
     }
-    GetLocalEclipse(&ground, e.year, e.month, e.day, e.hour, e.minute, e.second);
+    GetLocalEclipse(observer, &ground, e.year, e.month, e.day, e.hour, e.minute, e.second);
     return count;
 }
 
@@ -327,8 +330,8 @@ int DrawEclipseMap(int draw, const int rectValues[4]) {
     if (e->kind == 1) {
         DrawTrack(computed, formState.mapOffsetY);
     } else {
-        DrawLunarEclipseDiagram(formState.eclipseList, nullptr, formState.selectedRow, formState.mapOffsetX,
-                                formState.mapOffsetY, kWorldMapPeriod, kWorldMapHalf);
+        DrawLunarEclipseDiagram(CurrentObserver(), formState.eclipseList, nullptr, formState.selectedRow,
+                                formState.mapOffsetX, formState.mapOffsetY, kWorldMapPeriod, kWorldMapHalf);
     }
     SetDrawWindow(screen);
     CopyBits(formState.mapOffscreen, screen, Bounds{0, 0, rect.width, rect.height}, rect.x, rect.y, 0);
@@ -400,8 +403,9 @@ void DrawEclipseAtPlace() {
     const int p = Sy(15);
     // The small font keeps the level columns apart.
     const int previousFont = SetFont(2);
+    const Observer observer = CurrentObserver();
     LocalEclipse ground;
-    if (!GetLocalEclipse(&ground, e->year, e->month, e->day, formState.timeHour, formState.timeMinute,
+    if (!GetLocalEclipse(observer, &ground, e->year, e->month, e->day, formState.timeHour, formState.timeMinute,
                          formState.timeSecond)) {
         std::snprintf(text, sizeof text,
                       "No central eclipse at this time.\n\nThe maximun of this eclipse is at %02d:%02d UT, so please "
@@ -419,7 +423,7 @@ void DrawEclipseAtPlace() {
         formState.placeLatitude = ground.pointLatitude;
         formState.placeLongitude = ground.pointLongitude;
     }
-    const double deltaT = ObserverDeltaT(CurrentObserver(), e->year, e->month, e->day);
+    const double deltaT = ObserverDeltaT(observer, e->year, e->month, e->day);
     const int millis = ToIntChecked(deltaT * 1000.0, 0);
     std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", millis / 1000, std::abs(millis % 1000));
     // Under the place fields: at the height of the time field it would be hidden by them.
@@ -428,7 +432,7 @@ void DrawEclipseAtPlace() {
     SetField(eclipse_form::kTime, text);
     ShowPlaceFields(formState.placeLongitude, formState.placeLatitude);
     if (computed.partialStartHours == -1.0) {
-        FindEclipseContacts(&computed, *e, formState.placeLatitude, formState.placeLongitude);
+        FindEclipseContacts(observer, &computed, *e, formState.placeLatitude, formState.placeLongitude);
     }
     int y = Sy(24) + 4 * p;
     auto angle = [](double degrees, int* whole, int* minutes) {

@@ -67,11 +67,11 @@ void BodyEclipticPosition(void (*series)(double, double*, double*, double*),
 }
 }  // namespace
 
-double SetEclipseInstant(int year, int month, int day, int hour, int minute, int second) {
+double SetEclipseInstant(const Observer& observer, int year, int month, int day, int hour, int minute, int second) {
     EclipseState& s = eclipseState;
     s.nutationLongitude = 0.0;
     s.trueObliquity = 0.0;
-    minusDeltaTSeconds = -GetDeltaT(year, month, day);
+    minusDeltaTSeconds = -ObserverDeltaT(observer, year, month, day);
     s.dayNumber = DateTimeToJD(year, month, day, 12, 0, 0, 0) - 2451545.5;
     s.clockHours = hour + minute / 60.0 + second / 3600.0;
     s.positionsReady = 1;

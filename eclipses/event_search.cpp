@@ -52,24 +52,24 @@ double LocalMidnight(const LocalDate& d, int zoneMinutes) {
 // them. The lunation numbered from a date is the nearest one, whose New Moon may follow
 // the date, so the count starts one lunation earlier and keeps only the phases inside the
 // period: a Full Moon early in the first month is not lost, nor one past the end added.
-void AddLunarPhases(double phase, float value, int eclipseEvent, const LocalDate& start, int periodDays,
-                    int zoneMinutes) {
+void AddLunarPhases(const Observer& observer, double phase, float value, int eclipseEvent, const LocalDate& start,
+                    int periodDays, int zoneMinutes) {
     const double from = LocalMidnight(start, zoneMinutes), to = from + periodDays;
     LocalDate d = start;
     int lunation = 0;
-    GetMoonPhaseTime(phase, 0, nullptr, nullptr, &lunation, 1, &d.day, &d.month, &d.year, 0, 0, nullptr);
+    GetMoonPhaseTime(observer, phase, 0, nullptr, nullptr, &lunation, 1, &d.day, &d.month, &d.year, 0, 0, nullptr);
     --lunation;
     for (int step = 0; step < periodDays / 29 + 3; ++step, ++lunation) {
         ShowBusy(1);
         double eclipseType = kEclipseNone, eclipseJD = 0.0;
-        const double jd = GetMoonPhaseTime(phase, 1, &eclipseType, &eclipseJD, &lunation, 0, &d.day, &d.month,
+        const double jd = GetMoonPhaseTime(observer, phase, 1, &eclipseType, &eclipseJD, &lunation, 0, &d.day, &d.month,
                                            &d.year, 0, 0, nullptr);
         if (!std::isfinite(jd) || jd >= to) return;
         if (jd < from) continue;
         int y, m, dd, h, mi;
         ToLocal(jd, zoneMinutes, &y, &m, &dd, &h, &mi);
         AddEvent(0, 0, 0, 0, kEventMoonPhase, value, y, m, dd, h, mi, 1, 0);
-        if (phase == kPhaseFullMoon) RefineLunarEclipseType(jd, &eclipseType, &eclipseJD);
+        if (phase == kPhaseFullMoon) RefineLunarEclipseType(observer, jd, &eclipseType, &eclipseJD);
         if (eclipseType != kEclipseNone && std::isfinite(eclipseJD)) {
             ToLocal(eclipseJD, zoneMinutes, &y, &m, &dd, &h, &mi);
             AddEvent(0, 0, 0, 0, eclipseEvent, static_cast<float>(eclipseType), y, m, dd, h, mi, 1, 0);
@@ -332,8 +332,8 @@ int SearchEventPeriod(const Observer& observer, int year, int month, int day, in
     const int zone = observer.site.zoneMinutes;
     const LocalDate start{year, month, day};
     const Period period{LocalMidnight(start, zone), LocalMidnight(start, zone) + periodDays, zone, observer};
-    AddLunarPhases(kPhaseFullMoon, 100.0f, kEventLunarEclipse, start, periodDays, zone);
-    AddLunarPhases(kPhaseNewMoon, 0.0f, kEventSolarEclipse, start, periodDays, zone);
+    AddLunarPhases(observer, kPhaseFullMoon, 100.0f, kEventLunarEclipse, start, periodDays, zone);
+    AddLunarPhases(observer, kPhaseNewMoon, 0.0f, kEventSolarEclipse, start, periodDays, zone);
     SortEvents();
     SearchPlanets(start, period, periodDays);
     if (eventList.count > 0) {

@@ -188,11 +188,11 @@ void FindInnerContacts(double* start, double* end, double t0UtCenturies, double 
     *end = StepToContact(t0UtCenturies, fromHours, step, threshold, &diameterRatio);
 }
 
-void FindLocalContacts(LocalEclipse* local, int year, int month, int day, int hour, int minute, double latitude,
-                       double longitudeWest) {
+void FindLocalContacts(const Observer& observer, LocalEclipse* local, int year, int month, int day, int hour,
+                       int minute, double latitude, double longitudeWest) {
     EclipseState& s = eclipseState;
     local->innerStart = local->innerEnd = local->outerStart = local->outerEnd = -1.0;
-    SetEclipseInstant(year, month, day, hour, minute, 0);
+    SetEclipseInstant(observer, year, month, day, hour, minute, 0);
     s.axisLatitude = latitude;
     s.axisLongitude = longitudeWest;
     NormalizeEclipsePlace(local);
@@ -228,8 +228,9 @@ void FindLocalContacts(LocalEclipse* local, int year, int month, int day, int ho
     HideBusy(1);
 }
 
-void FindEclipseContacts(ComputedEclipse* computed, const EclipseEntry& e, double latitude, double longitudeWest) {
-    FindLocalContacts(&computed->local, e.year, e.month, e.day, e.hour, e.minute, latitude, longitudeWest);
+void FindEclipseContacts(const Observer& observer, ComputedEclipse* computed, const EclipseEntry& e, double latitude,
+                         double longitudeWest) {
+    FindLocalContacts(observer, &computed->local, e.year, e.month, e.day, e.hour, e.minute, latitude, longitudeWest);
     computed->partialStartHours = computed->local.outerStart;
     computed->partialEndHours = computed->local.outerEnd;
     computed->centralStartHours = computed->local.innerStart;

@@ -52,11 +52,12 @@ void FindInnerContacts(double* start, double* end, double t0UtCenturies, double 
 // The whole search at a place around a UT date and clock time: greatest eclipse within
 // +-3 hours, its magnitude, obscuration and the Sun's place, then the contacts. Shows
 // "No Eclipse found!" when the greatest magnitude is below 0.
-void FindLocalContacts(LocalEclipse* local, int year, int month, int day, int hour, int minute, double latitude,
-                       double longitudeWest);
+void FindLocalContacts(const Observer& observer, LocalEclipse* local, int year, int month, int day, int hour,
+                       int minute, double latitude, double longitudeWest);
 // The same for an eclipse of the list at a place, into the computed eclipse's local
 // circumstances and its four contact hours.
-void FindEclipseContacts(ComputedEclipse* computed, const EclipseEntry& e, double latitude, double longitudeWest);
+void FindEclipseContacts(const Observer& observer, ComputedEclipse* computed, const EclipseEntry& e, double latitude,
+                         double longitudeWest);
 
 // The share of the Sun's disc (radius 1) covered by the Moon's (radius k) at the distance
 // r of their centres: 0 to 1.

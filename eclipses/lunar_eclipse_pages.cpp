@@ -60,8 +60,8 @@ bool Night() { return preferences.word[pref::nightMode] > 0; }
 // The lunar pages work in UT whatever the site's zone: the phase routine's instants are UT.
 ObserverLocation UtSite() { return MakeSite(0.0f, 0.0f, 0); }
 
-void MoonAtUt(int y, int m, int d, int h, int mi, int s, double* ra, double* dec) {
-    MoonPositionAt(UtSite(), ObserverDeltaT(CurrentObserver(), y, m, d), ra, dec, y, m, d, h, mi, s);
+void MoonAtUt(const Observer& observer, int y, int m, int d, int h, int mi, int s, double* ra, double* dec) {
+    MoonPositionAt(UtSite(), ObserverDeltaT(observer, y, m, d), ra, dec, y, m, d, h, mi, s);
 }
 
 // "hh:mm UT" of a contact.
@@ -79,13 +79,12 @@ void ClearArea(int width, int height) {
 
 const EclipseEntry* EntryOf(const EclipseEntry* list, int row) { return list && row >= 0 ? &list[row] : nullptr; }
 
-// Restores the site's place and zone on every way out of the Info page.
+// Restores the site's place and zone, as the page found them, on every way out of the Info
+// page.
 class SiteGuard {
 public:
-    SiteGuard()
-        : longitude_(observerLocation.longitude),
-          latitude_(observerLocation.latitude),
-          zone_(observerLocation.zoneMinutes) {}
+    explicit SiteGuard(const ObserverLocation& site)
+        : longitude_(site.longitude), latitude_(site.latitude), zone_(site.zoneMinutes) {}
     ~SiteGuard() { SetSiteCoordinates(longitude_, latitude_, zone_); }
     SiteGuard(const SiteGuard&) = delete;
     SiteGuard& operator=(const SiteGuard&) = delete;
@@ -102,20 +101,22 @@ void WholeDegrees(char* text, std::size_t size, double degrees) {
 
 }  // namespace
 
-int LunarEclipseQuantities(const EclipseEntry& entry, double quantities[kLunarCircumstanceCount]) {
+int LunarEclipseQuantities(const Observer& observer, const EclipseEntry& entry,
+                           double quantities[kLunarCircumstanceCount]) {
     for (int i = 0; i < kLunarCircumstanceCount; ++i) quantities[i] = std::numeric_limits<double>::quiet_NaN();
     int y = entry.year, m = entry.month, d = entry.day;
     AddDays(&y, &m, &d, -15);
     int lunation = 0;
     double type = kEclipseNone, jd = 0.0;
-    const double fullMoon = GetMoonPhaseTime(kPhaseFullMoon, 1, &type, &jd, &lunation, 1, &d, &m, &y, 0, 0, quantities);
+    const double fullMoon =
+        GetMoonPhaseTime(observer, kPhaseFullMoon, 1, &type, &jd, &lunation, 1, &d, &m, &y, 0, 0, quantities);
     // Every figure comes from the refined pass of the Moon through the shadow, which the
     // list types the eclipse by (the phase routine's series miss grazing eclipses and put
     // 2015-04-04 short of totality); the series' own figures stand only where no pass is
     // found.
     LunarShadowPass pass{};
     double greatest = fullMoon;
-    if (!RefineLunarEclipseType(fullMoon, &type, &greatest, &pass)) return type != kEclipseNone ? 1 : 0;
+    if (!RefineLunarEclipseType(observer, fullMoon, &type, &greatest, &pass)) return type != kEclipseNone ? 1 : 0;
     if (type == kEclipseNone) {
         for (int i = 0; i < kLunarCircumstanceCount; ++i) quantities[i] = std::numeric_limits<double>::quiet_NaN();
         return 0;
@@ -124,20 +125,21 @@ int LunarEclipseQuantities(const EclipseEntry& entry, double quantities[kLunarCi
     return 1;
 }
 
-void LunarAltitudeAzimuth(double jd, double longitudeWest, double latitude, double* altitude, double* azimuth) {
+void LunarAltitudeAzimuth(const Observer& observer, double jd, double longitudeWest, double latitude, double* altitude,
+                          double* azimuth) {
     int y, m, d, h, mi, s;
     JDToDate(jd, &y, &m, &d, &h, &mi, &s);
     double ra, dec;
-    MoonAtUt(y, m, d, h, mi, s, &ra, &dec);
+    MoonAtUt(observer, y, m, d, h, mi, s, &ra, &dec);
     const double lst = LocalSiderealTime(y, m, d, h, mi, s, longitudeWest, 0);
     *altitude = ComputeAltitude(lst, ra, dec, latitude);
     *azimuth = ComputeAzimuth(lst, ra, dec, latitude);
 }
 
-void SubLunarPoint(int year, int month, int day, int hour, int minute, int second, double* mapLongitude,
-                   double* latitude) {
+void SubLunarPoint(const Observer& observer, int year, int month, int day, int hour, int minute, int second,
+                   double* mapLongitude, double* latitude) {
     double ra, dec;
-    MoonAtUt(year, month, day, hour, minute, second, &ra, &dec);
+    MoonAtUt(observer, year, month, day, hour, minute, second, &ra, &dec);
     const double gst = LocalSiderealTime(year, month, day, hour, minute, second, 0.0, 0);
     double longitude = std::fmod(180.0 - 15.0 * (gst - ra), 360.0);
     if (longitude < 0.0) longitude += 360.0;
@@ -145,11 +147,11 @@ void SubLunarPoint(int year, int month, int day, int hour, int minute, int secon
     *latitude = dec;
 }
 
-void LunarHorizonRows(double jd, int mapY, int width, int height, int* rows) {
+void LunarHorizonRows(const Observer& observer, double jd, int mapY, int width, int height, int* rows) {
     int y, m, d, h, mi, s;
     JDToDate(jd, &y, &m, &d, &h, &mi, &s);
     double ra, dec;
-    MoonAtUt(y, m, d, h, mi, s, &ra, &dec);
+    MoonAtUt(observer, y, m, d, h, mi, s, &ra, &dec);
     const double hourAngle = 15.0 * NormalizeHourAngle(LocalSiderealTime(y, m, d, h, mi, s, 0.0, 0) - ra);
     // A Moon on the equator has its horizon along two meridians.
     const double slope = -std::cos(dec * kDegToRad) / SineAwayFromZero(std::sin(dec * kDegToRad));
@@ -161,13 +163,13 @@ void LunarHorizonRows(double jd, int mapY, int width, int height, int* rows) {
     }
 }
 
-int DrawLunarEclipseDiagram(const EclipseEntry* list, const double* quantities, int row, int mapX, int mapY,
-                            int mapWidth, int mapHeight) {
+int DrawLunarEclipseDiagram(const Observer& observer, const EclipseEntry* list, const double* quantities, int row,
+                            int mapX, int mapY, int mapWidth, int mapHeight) {
     const EclipseEntry* e = EntryOf(list, row);
     if (!e || mapWidth < 2 || mapHeight < 2) return 0;
     double own[kLunarCircumstanceCount];
     if (!quantities) {
-        LunarEclipseQuantities(*e, own);
+        LunarEclipseQuantities(observer, *e, own);
         quantities = own;
     }
     const platform::Color curve = Night() ? platform::Rgb(231, 0, 0) : platform::Rgb(231, 231, 231);
@@ -178,7 +180,7 @@ int DrawLunarEclipseDiagram(const EclipseEntry* list, const double* quantities, 
     int drawn = 0;
     for (const Contact& c : kContacts) {
         if (!LunarContactOccurs(quantities, c.slot)) continue;
-        LunarHorizonRows(quantities[c.slot], mapY, mapWidth, mapHeight, rows.data());
+        LunarHorizonRows(observer, quantities[c.slot], mapY, mapWidth, mapHeight, rows.data());
         int first = -1, last = -1;
         for (int x = 0; x < mapWidth; ++x) {
             if (x > 0) DrawLine(mapX + x - 1, rows[x - 1], mapX + x, rows[x]);
@@ -196,7 +198,7 @@ int DrawLunarEclipseDiagram(const EclipseEntry* list, const double* quantities, 
         if (last != first) PageString(c.name, mapX + last - dx, y);
     }
     double longitude, latitude;
-    SubLunarPoint(e->year, e->month, e->day, e->hour, e->minute, e->second, &longitude, &latitude);
+    SubLunarPoint(observer, e->year, e->month, e->day, e->hour, e->minute, e->second, &longitude, &latitude);
     const int x = ToIntChecked(mapX + mapWidth * longitude / 360.0 - 2.0, mapX);
     const int y = ToIntChecked(mapY + mapHeight / 2.0 - (mapHeight / 2.0) * latitude / 90.0 - 2.0, middle);
     DrawBitmapMasked(kLunarIconBase + ToIntChecked(e->type, 0), x, y);
@@ -220,8 +222,9 @@ void DrawLunarContacts(const EclipseEntry* list, int row, int width, int height)
     const int mapX = width / 2 - Sy(240) / 2;
     const int mapY = Sy(24) + Sy(13);
     DrawBitmap(GetDpiFactor() < 4 ? kSmallWorldMap : kSmallWorldMapDense, mapX, mapY);
+    const Observer observer = CurrentObserver();
     double q[kLunarCircumstanceCount];
-    LunarEclipseQuantities(*e, q);
+    LunarEclipseQuantities(observer, *e, q);
     SetFont(HighResolution() ? 4 : 0);
     int y = mapY + Sy(120);
     const int L = Sy(13) + (GetDpiFactor() == 1 ? 1 : 0);
@@ -253,7 +256,7 @@ void DrawLunarContacts(const EclipseEntry* list, int row, int width, int height)
         PageString(text, secondX, y);
     }
     SetFont(HighResolution() ? 4 : 0);
-    DrawLunarEclipseDiagram(list, q, row, mapX, mapY, Sy(240), Sy(120));
+    DrawLunarEclipseDiagram(observer, list, q, row, mapX, mapY, Sy(240), Sy(120));
     SetFont(0);
 }
 
@@ -261,8 +264,9 @@ void DrawLunarEclipseTimes(const EclipseEntry* list, int row, int width, int hei
     const EclipseEntry* e = EntryOf(list, row);
     if (!e) return;
     SetTextColor(Night() ? platform::Rgb(GetNightLevel(), 0, 0) : GetForeColor());
+    const Observer observer = CurrentObserver();
     double q[kLunarCircumstanceCount];
-    LunarEclipseQuantities(*e, q);
+    LunarEclipseQuantities(observer, *e, q);
     const int left = (width - Sx(240)) / 2;
     const int top = (height - Sy(320)) / 2;
     char text[96], value[32];
@@ -275,7 +279,6 @@ void DrawLunarEclipseTimes(const EclipseEntry* list, int row, int width, int hei
     PageString(text, std::max(2 * left + Sx(70), dateEnd + Sx(8)), Sy(13) + Sy(24));
 
     const ObserverLocation ut = UtSite();
-    const Observer observer = CurrentObserver();
     const double deltaT = ObserverDeltaT(observer, e->year, e->month, e->day);
     BodyRecord sun{}, moon{};
     ComputePlanetAt(ut, deltaT, 0, &sun, kBodySun, e->year, e->month, e->day, e->hour, e->minute, e->second);
@@ -436,8 +439,10 @@ void DrawLunarEclipseInfo(const EclipseEntry* list, int row, int width, int heig
                           double longitude, double latitude) {
     const EclipseEntry* e = EntryOf(list, row);
     if (!e) return;
-    SiteGuard guard;
+    SiteGuard guard(CurrentObserver().site);
     SetSiteCoordinates(longitude, latitude, 0);
+    // The place the page shows, with the user's Delta T.
+    const Observer observer = CurrentObserver();
     ClearPageTexts();
     ClearArea(width, height);
     const bool high = HighResolution();
@@ -448,7 +453,7 @@ void DrawLunarEclipseInfo(const EclipseEntry* list, int row, int width, int heig
     char text[112], a[40], b[40], c[40];
 
     SetFont(bodyFont);
-    const double deltaT = ObserverDeltaT(CurrentObserver(), e->year, e->month, e->day);
+    const double deltaT = ObserverDeltaT(observer, e->year, e->month, e->day);
     const int millis = ToIntChecked(deltaT * 1000.0, 0);
     std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", millis / 1000, std::abs(millis % 1000));
     int y = Sy(24) + 2 * Sy(22);
@@ -458,12 +463,11 @@ void DrawLunarEclipseInfo(const EclipseEntry* list, int row, int width, int heig
     ShowPlaceFields(longitude, latitude);
 
     double q[kLunarCircumstanceCount];
-    LunarEclipseQuantities(*e, q);
+    LunarEclipseQuantities(observer, *e, q);
     y += L + 2;
 
     if (high) {
         BodyRecord moon{}, shadow{};
-        const Observer observer = CurrentObserver();
         ComputePlanet(observer, MakeInstant(observer, e->year, e->month, e->day, hour, minute, second), &moon,
                       kBodyMoon);
         ComputePlanet(observer, MakeInstant(observer, e->year, e->month, e->day, hour, minute, second), &shadow,
@@ -586,7 +590,7 @@ void DrawLunarEclipseInfo(const EclipseEntry* list, int row, int width, int heig
             PageString(line.name, x1 + Sx(80), y);
             PageString(a, x1 + Sx(110) + pad, y);
             double altitude, azimuth;
-            LunarAltitudeAzimuth(jd, longitude, latitude, &altitude, &azimuth);
+            LunarAltitudeAzimuth(observer, jd, longitude, latitude, &altitude, &azimuth);
             WholeDegrees(b, sizeof b, altitude);
             PageString(b, x1 + Sx(160) + pad, y);
             if (high) {

@@ -71,9 +71,10 @@ void NormalizeEclipsePlace(LocalEclipse* local) {
     s.previousLongitude = local->pointLongitude;
 }
 
-int GetLocalEclipse(LocalEclipse* local, int year, int month, int day, int hour, int minute, int second) {
+int GetLocalEclipse(const Observer& observer, LocalEclipse* local, int year, int month, int day, int hour, int minute,
+                    int second) {
     EclipseState& s = eclipseState;
-    SetEclipseInstant(year, month, day, hour, minute, second);
+    SetEclipseInstant(observer, year, month, day, hour, minute, second);
     local->clockHours = s.clockHours;
     if (!ComputeLocalSunMoon()) return 0;
 

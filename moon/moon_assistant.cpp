@@ -101,7 +101,7 @@ void Text(const char* text, int x, int y) { DrawString(text, static_cast<int>(st
 
 double FormJD() {
     const MoonAssistantState& s = S();
-    return DateTimeToJD(s.year, s.month, s.day, s.hour, s.minute, 0, observerLocation.zoneMinutes);
+    return MakeInstant(CurrentObserver(), s.year, s.month, s.day, s.hour, s.minute).jdUt;
 }
 
 void ShowFormTime(bool firstOfMonth) {
@@ -203,19 +203,20 @@ std::vector<HourSpan> Complement(const std::vector<HourSpan>& spans) {
 
 // ---- The computations ----------------------------------------------------------------------
 
-std::vector<int> MoonCalendarPhaseDays(int year, int month, int zoneMinutes) {
+std::vector<int> MoonCalendarPhaseDays(const Observer& observer, int year, int month) {
+    const int zoneMinutes = observer.site.zoneMinutes;
     const int days = DaysInMonth(year, month);
     std::vector<int> marks(static_cast<std::size_t>(std::max(days, 0)), kNoPhaseMark);
     if (days <= 0) return marks;
     int y = year, m = month, d = 1;
     int lunation = 0;
-    GetMoonPhaseTime(kPhaseNewMoon, 0, nullptr, nullptr, &lunation, 1, &d, &m, &y, 0, 0, nullptr);
+    GetMoonPhaseTime(observer, kPhaseNewMoon, 0, nullptr, nullptr, &lunation, 1, &d, &m, &y, 0, 0, nullptr);
     // The lunation nearest the 1st, and those around it, cover the month.
     for (int k = lunation - 1; k <= lunation + 2; ++k) {
         for (const double phase : {kPhaseNewMoon, kPhaseFullMoon}) {
             int n = k;
             y = year, m = month, d = 1;
-            const double jd = GetMoonPhaseTime(phase, 0, nullptr, nullptr, &n, 0, &d, &m, &y, 0, 0, nullptr);
+            const double jd = GetMoonPhaseTime(observer, phase, 0, nullptr, nullptr, &n, 0, &d, &m, &y, 0, 0, nullptr);
             int localYear = 0, localMonth = 0, localDay = 0;
             JDToDate(jd + zoneMinutes / 1440.0, &localYear, &localMonth, &localDay, nullptr, nullptr, nullptr);
             if (localYear == year && localMonth == month && localDay >= 1 && localDay <= days)
@@ -313,7 +314,7 @@ std::vector<MoonTableRow> ComputeMoonMonthTable(const Observer& observer, int ki
         MoonTableRow row;
         row.day = d;
         row.weekday = kWeekdays[(DayOfWeek(year, month, d) + 6) % 7];
-        row.icon = GetMoonPhaseBitmap(year, month, d, 12);
+        row.icon = GetMoonPhaseBitmap(CurrentObserver(), year, month, d, 12);
         if (d == 1) moonToday = EventsOn(observer, year, month, d, moonAltitude, &MoonPlace);
         int ny = year, nm = month, nd = d;
         AddDays(&ny, &nm, &nd, 1);
@@ -412,11 +413,13 @@ void DrawCalendar() {
     ShowFormTime(true);
     const int top = Sy(kGridTop);
     const int days = DaysInMonth(s.year, s.month);
+    const Observer observer = CurrentObserver();
+    const int zone = observer.site.zoneMinutes;
     std::vector<double> fractions;
     for (int d = 1; d <= days + 1; ++d)
-        fractions.push_back(ComputeMoonIllumination(s.year, s.month, d, 12.0, observerLocation.zoneMinutes, nullptr));
+        fractions.push_back(ComputeMoonIllumination(s.year, s.month, d, 12.0, zone, nullptr));
     const std::vector<MoonCalendarCell> cells =
-        MoonCalendarIcons(fractions, MoonCalendarPhaseDays(s.year, s.month, observerLocation.zoneMinutes));
+        MoonCalendarIcons(fractions, MoonCalendarPhaseDays(observer, s.year, s.month));
     const platform::Color fore = GetForeColor();
     const platform::Color previousText = SetTextColor(fore);
     const int previousTransparent = SetTextTransparent(1);
@@ -463,7 +466,7 @@ void DrawCloseUp(const MoonFeatureRecord& r, Bounds box) {
     const int column = static_cast<int>(480.0 * (1.0 + std::sin(eta) * std::cos(beta)));
     const int row = static_cast<int>(480.0 * (1.0 - std::sin(beta)));
     const MoonAssistantState& s = S();
-    DrawWindow* image = RenderMoonImage(2, s.year, s.month, s.day, s.hour, s.minute, 0, 0);
+    DrawWindow* image = RenderMoonImage(2, MakeInstant(CurrentObserver(), s.year, s.month, s.day, s.hour, s.minute), 0, 0);
     const int sx = std::clamp(column - box.width / 2, 0, std::max(0, kMoonLargeSize - box.width));
     const int sy = std::clamp(row - box.height / 2, 0, std::max(0, kMoonLargeSize - box.height));
     if (image) {
@@ -479,7 +482,7 @@ void DrawCloseUp(const MoonFeatureRecord& r, Bounds box) {
 
 void DrawWholeMoon(const MoonFeatureRecord& r, Bounds box) {
     const MoonAssistantState& s = S();
-    DrawWindow* image = RenderMoonImage(1, s.year, s.month, s.day, s.hour, s.minute, 0, 0);
+    DrawWindow* image = RenderMoonImage(1, MakeInstant(CurrentObserver(), s.year, s.month, s.day, s.hour, s.minute), 0, 0);
     if (image) {
         platform::StretchBlit(GetDrawWindow()->dc, box.x, box.y, box.width, box.height, image->dc, 0, 0, image->width,
                               image->height);
@@ -533,7 +536,7 @@ void DrawFeaturesPanel() {
     const double set = rise == kNoFeatureEvent ? kNoFeatureEvent : FindFeatureSunset(rise + 0.05, r.longitude, -r.latitude);
     const int y = top + Sy(180);
     Text("Terminator dates", Sx(4), y);
-    const int zone = observerLocation.zoneMinutes;
+    const int zone = CurrentObserver().site.zoneMinutes;
     Text(("Rise " + FormatFeatureEvent(rise, zone)).c_str(), Sx(4), y + Sy(14));
     Text(("Set  " + FormatFeatureEvent(set, zone)).c_str(), Sx(4), y + Sy(28));
 }

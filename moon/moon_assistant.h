@@ -76,9 +76,9 @@ void SortTerminatorList(int key);
 constexpr int kNoPhaseMark = 0;
 constexpr int kFullMoonMark = 1;
 constexpr int kNewMoonMark = 2;
-// For days 1 to n of a month, the phase whose instant falls on that local day (the zone
-// in minutes ahead of UT), else kNoPhaseMark.
-std::vector<int> MoonCalendarPhaseDays(int year, int month, int zoneMinutes);
+// For days 1 to n of a month, the phase whose instant falls on that local day at the
+// observer's zone, with the observer's Delta T, else kNoPhaseMark.
+std::vector<int> MoonCalendarPhaseDays(const Observer& observer, int year, int month);
 // The calendar's icons from the illuminated fractions of days 1 to n + 1 at 12 h (the last
 // one only to compare with) and the phase marks of days 1 to n: full and new icons on the
 // marked days; the other days wax while the next day is brighter and no full Moon has

@@ -98,7 +98,7 @@ void FreeMoonImage() {
     moonImage = nullptr;
 }
 
-DrawWindow* RenderMoonImage(int mode, int year, int month, int day, int hour, int minute, int mirrorX, int mirrorY) {
+DrawWindow* RenderMoonImage(int mode, const Instant& when, int mirrorX, int mirrorY) {
     FreeMoonImage();
     FreeSavedBitmap();
     const int size = mode == 1 ? kMoonSmallSize : kMoonLargeSize;
@@ -120,7 +120,7 @@ DrawWindow* RenderMoonImage(int mode, int year, int month, int day, int hour, in
     }
     if (!complete) DrawDiscOutline(image, size);
 
-    const double jd = DateTimeToJD(year, month, day, hour, minute, 0, observerLocation.zoneMinutes);
+    const double jd = when.jdUt;
     double l0 = 0, b0 = 0, c0 = 0;
     ComputeSelenographicSun(jd, &l0, &b0, &c0);
     moonImageView.colongitude = c0;
@@ -156,21 +156,22 @@ void PanMoonImage(int x, int y) {
     DrawMoonImageView();
 }
 
-double LastNewMoonAtOrBefore(double jd) {
+double LastNewMoonAtOrBefore(const Observer& observer, double jd) {
     int year = 0, month = 0, day = 0;
     JDToDate(jd, &year, &month, &day, nullptr, nullptr, nullptr);
     int lunation = 0;
-    double newMoon = GetMoonPhaseTime(kPhaseNewMoon, 0, nullptr, nullptr, &lunation, 1, &day, &month, &year, 0, 0,
-                                      nullptr);
+    double newMoon = GetMoonPhaseTime(observer, kPhaseNewMoon, 0, nullptr, nullptr, &lunation, 1, &day, &month, &year,
+                                      0, 0, nullptr);
     // The lunation of the date is the nearest; step to the one running at jd.
     for (int guard = 0; guard < 4 && newMoon > jd; ++guard) {
         --lunation;
-        newMoon = GetMoonPhaseTime(kPhaseNewMoon, 0, nullptr, nullptr, &lunation, 0, &day, &month, &year, 0, 0, nullptr);
+        newMoon = GetMoonPhaseTime(observer, kPhaseNewMoon, 0, nullptr, nullptr, &lunation, 0, &day, &month, &year, 0,
+                                   0, nullptr);
     }
     for (int guard = 0; guard < 4; ++guard) {
         int next = lunation + 1;
-        const double later =
-            GetMoonPhaseTime(kPhaseNewMoon, 0, nullptr, nullptr, &next, 0, &day, &month, &year, 0, 0, nullptr);
+        const double later = GetMoonPhaseTime(observer, kPhaseNewMoon, 0, nullptr, nullptr, &next, 0, &day, &month,
+                                              &year, 0, 0, nullptr);
         if (later > jd) break;
         lunation = next;
         newMoon = later;
@@ -178,7 +179,7 @@ double LastNewMoonAtOrBefore(double jd) {
     return newMoon;
 }
 
-void DrawMoonDateInfo(int /*x*/, int y) {
+void DrawMoonDateInfo(const Observer& observer, int /*x*/, int y) {
     const ObservingDateTime& t = observingDateTime;
     const platform::Color white = platform::Rgb(255, 255, 255);
     const platform::Color oldText = SetTextColor(NightOn() ? NightColour(white) : white);
@@ -191,9 +192,9 @@ void DrawMoonDateInfo(int /*x*/, int y) {
     std::snprintf(text + n, sizeof text - n, " %02d:%02d", t.hour, t.minute);
     DrawString(text, static_cast<int>(std::strlen(text)), 0, y);
 
-    const int zone = observerLocation.zoneMinutes;
+    const int zone = observer.site.zoneMinutes;
     const double now = DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second, zone);
-    const double newMoon = LastNewMoonAtOrBefore(now);
+    const double newMoon = LastNewMoonAtOrBefore(observer, now);
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;
     JDToDate(newMoon + zone / 1440.0, &year, &month, &day, &hour, &minute, nullptr);
     if (large) SetFont(0);

@@ -5,6 +5,7 @@
 // over it.
 #include <cstdint>
 
+#include "astro/observer.h"
 #include "shell/draw_targets.h"
 
 inline constexpr int kMoonSmallPicture = 6036;
@@ -44,11 +45,10 @@ void DarkenPixels555(std::uint16_t* pixels, int count);
 // The record needs its pixel buffer.
 void ShadeMoonImage(DrawWindow* image, double c0, double b0);
 
-// Renders the picture (mode 1 small, else large) for a local date and time at the current
-// site, shaded, turned red in night mode, mirrored as asked, and keeps it as moonImage.
-// Missing picture resources leave the disc's outline. Null after "offScreen Not enough
-// memory" when no offscreen could be made.
-DrawWindow* RenderMoonImage(int mode, int year, int month, int day, int hour, int minute, int mirrorX, int mirrorY);
+// Renders the picture (mode 1 small, else large) for an instant, shaded, turned red in night
+// mode, mirrored as asked, and keeps it as moonImage. Missing picture resources leave the
+// disc's outline. Null after "offScreen Not enough memory" when no offscreen could be made.
+DrawWindow* RenderMoonImage(int mode, const Instant& when, int mirrorX, int mirrorY);
 void FreeMoonImage();
 
 // The largest scroll offset that keeps a view of `viewSize` inside a picture of `size`.
@@ -61,8 +61,9 @@ void DrawMoonImageView();
 // and the copy of the visible part.
 void PanMoonImage(int x, int y);
 
-// The Julian day (UT) of the new Moon that began the lunation running at jd (UT).
-double LastNewMoonAtOrBefore(double jd);
+// The Julian day (UT) of the new Moon that began the lunation running at jd (UT), with the
+// observer's Delta T.
+double LastNewMoonAtOrBefore(const Observer& observer, double jd);
 // The observing date and time, and under it "New: " with the local date and time of the new
-// Moon that began the current lunation, at the left edge from height y.
-void DrawMoonDateInfo(int x, int y);
+// Moon that began the current lunation at the observer's site, at the left edge from height y.
+void DrawMoonDateInfo(const Observer& observer, int x, int y);

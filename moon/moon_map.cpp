@@ -253,7 +253,8 @@ bool RefreshMoonImage() {
     Show(kZoomOut, v.zoomMode != 1);
     Show(kZoomIn, v.zoomMode == 1);
     const ObservingDateTime& t = observingDateTime;
-    return RenderMoonImage(v.zoomMode, t.year, t.month, t.day, t.hour, t.minute, v.mirrorX, v.mirrorY) != nullptr;
+    const Instant when = MakeInstant(CurrentObserver(), t.year, t.month, t.day, t.hour, t.minute);
+    return RenderMoonImage(v.zoomMode, when, v.mirrorX, v.mirrorY) != nullptr;
 }
 
 void ShowMoonMapView() {
@@ -316,7 +317,7 @@ void ShowMapFeature(int position) {
         const platform::Color previous = SetForeColor(0);
         DrawRectangle(Bounds{0, Sy(kTitleBand), width, std::max(0, height - Sy(kTitleBand) - Sy(kBottomBar))}, 0);
         DrawMoonImageView();
-        DrawMoonDateInfo(0, Sy(kTitleBand));
+        DrawMoonDateInfo(CurrentObserver(), 0, Sy(kTitleBand));
         if (feature) {
             int r = record.radius + 4;
             if (v.zoomMode == 1) r /= 2;
@@ -457,9 +458,9 @@ int MoonMapCommand(int id) {
             return 1;
         }
         const ObservingDateTime& t = observingDateTime;
-        const int zone = observerLocation.zoneMinutes;
-        const double jd = DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, 0, zone);
-        ShowMessage(MoonFeatureInfoText(r, jd, zone).c_str(), "");
+        const Observer observer = CurrentObserver();
+        const double jd = MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute).jdUt;
+        ShowMessage(MoonFeatureInfoText(r, jd, observer.site.zoneMinutes).c_str(), "");
         return 1;
     }
     case kTypeList: {
@@ -605,13 +606,13 @@ void PenMove(int x, int y) {
     if (!v.dragging) return;
     if (std::abs(x - v.lastX) < Sx(4) && std::abs(y - v.lastY) < Sx(4)) return;
     PanMoonImage(x, y);
-    DrawMoonDateInfo(0, Sy(kTitleBand));
+    DrawMoonDateInfo(CurrentObserver(), 0, Sy(kTitleBand));
 }
 
 void PenUp(int x, int y) {
     MoonImageView& v = moonImageView;
     if (!InView(x, y)) return;
-    DrawMoonDateInfo(0, Sy(kTitleBand));
+    DrawMoonDateInfo(CurrentObserver(), 0, Sy(kTitleBand));
     if (!v.moved && v.dragging) {
         FindNearestFeature(x, y);
     } else if (v.moved) {

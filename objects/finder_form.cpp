@@ -200,8 +200,9 @@ void DrawFinderChartAndDescription(const ObjectRef& o, int width, int height) {
     const bool described = height > Sy(320);
     const int chartBottom = described ? std::min(bottom, Sy(320)) : bottom;
     const ObservingDateTime& t = observingDateTime;
-    DrawFinderChart(record, objectSelection.displayName, Bounds{Sx(2), Sy(240), Sx(220), chartBottom - Sy(240)}, 4,
-                    t.year, t.month, t.day, t.hour, t.minute);
+    DrawFinderChart(CurrentObserver(), record, objectSelection.displayName,
+                    Bounds{Sx(2), Sy(240), Sx(220), chartBottom - Sy(240)}, 4, t.year, t.month, t.day, t.hour,
+                    t.minute);
     finderPanel.chart = 1;
     if (!described || bottom - Sy(322) <= 0) return;
     Bounds text{Sx(2), Sy(322), width - Sx(4), bottom - Sy(322)};

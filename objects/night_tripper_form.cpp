@@ -313,7 +313,7 @@ void ShowPositionAndEvents(const SelectionRecord& r) {
     SetField(kTransitAltitude, text);
     DrawDayBar(Sx(97), Sy(240), Sx(130), Sy(18), static_cast<float>(t.hour + t.minute / 60.0),
                static_cast<float>(s.rise), static_cast<float>(s.transit), static_cast<float>(s.set));
-    DrawBestPeriodBar(Sx(100), Sy(277), Sx(140), Sy(15), t.year, o.ra, o.dec, t.month, t.day);
+    DrawBestPeriodBar(observer, Sx(100), Sy(277), Sx(140), Sy(15), t.year, o.ra, o.dec, t.month, t.day);
 }
 
 // The plan is for the program's observing time: the device clock unless the user set a
@@ -425,7 +425,7 @@ void ShowSelectedOnChart() {
     const SelectionCriteria& c = selectionCriteria;
     const ObjectRef& o = currentObject.object;
     const int position = selectionList.currentPosition;
-    SetSkyDateTime(&o, c.year, c.month, c.day, c.hour, c.minute);
+    SetSkyDateTime(CurrentObserver(), &o, c.year, c.month, c.day, c.hour, c.minute);
     // The highlighted row is the chart's object in every chart type, not the list's first.
     if (!MakeChartRowCurrent(position)) MakeChartPlaceCurrent(o);
     const ObserverLocation& site = observerLocation;

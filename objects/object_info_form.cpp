@@ -241,13 +241,13 @@ void DrawLowerPanel(const ObjectRef& o) {
     if (tall) {
         const int chartTop = Sy(220);
         if (bottom - chartTop < Sy(40)) return;
-        DrawFinderChart(o, s.name, Bounds{0, chartTop, s.screenWidth, bottom - chartTop}, 0, t.year, t.month, t.day,
-                        t.hour, t.minute);
+        DrawFinderChart(CurrentObserver(), o, s.name, Bounds{0, chartTop, s.screenWidth, bottom - chartTop}, 0, t.year,
+                        t.month, t.day, t.hour, t.minute);
         s.lowerPanel = 3;
     } else if (s.screenWidth > Sx(240)) {
         const int x = Sx(230);
-        DrawFinderChart(o, s.name, Bounds{x, Sy(24), s.screenWidth - x, bottom - Sy(24)}, 0, t.year, t.month, t.day,
-                        t.hour, t.minute);
+        DrawFinderChart(CurrentObserver(), o, s.name, Bounds{x, Sy(24), s.screenWidth - x, bottom - Sy(24)}, 0, t.year,
+                        t.month, t.day, t.hour, t.minute);
         s.lowerPanel = 3;
     }
 }
@@ -279,7 +279,8 @@ void ShowObservingData() {
 
     const ObservingDateTime& t = observingDateTime;
     const bool timeOk = TimeFieldParses();
-    if (timeOk) DrawBestPeriodBar(Sx(98), Sy(202), Sx(130), Sy(15), t.year, o.ra, o.dec, t.month, t.day);
+    if (timeOk)
+        DrawBestPeriodBar(CurrentObserver(), Sx(98), Sy(202), Sx(130), Sy(15), t.year, o.ra, o.dec, t.month, t.day);
     for (int id : {kRa, kDec, kAzimuth, kAltitude}) SetField(id, "");
     char text[48];
     if (timeOk) {
@@ -740,7 +741,7 @@ int ConfirmChartShowsObject(double altitude) {
                  "Do you want to change your chart to see it?"))
         return 0;
     SetPreferenceWord(pref::chartMode, 2);
-    UpdateCurrentTime(1);
+    UpdateCurrentTime(CurrentObserver(), 1);
     return 1;
 }
 
@@ -773,7 +774,7 @@ void ShowObjectOnChart() {
     const ObjectRef object = o;
     InitSelectionCriteria(category, static_cast<int>(object.catalog), type);
     StartSelectionIndex();
-    SetSkyDateTime(&o, t.year, t.month, t.day, t.hour, t.minute);
+    SetSkyDateTime(CurrentObserver(), &o, t.year, t.month, t.day, t.hour, t.minute);
     HandObjectToChart(object, category);
     if (!ConfirmChartShowsObject(ComputeAltitude(lst, object.ra, object.dec, site.latitude))) return;
     GotoForm(FormId::Chart);

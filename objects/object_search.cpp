@@ -96,7 +96,6 @@ struct SearchRun {
     ObjectRef candidate = currentObject.object;
     void KeepCandidate() const { SetCurrentObject(candidate); }
 
-    SelectionList& List() { return selectionList; }
     int Position() { return std::max(selectionList.indexCount, 0); }
 
     // Tests the working candidate and appends it. False when the list is full and the
@@ -109,10 +108,7 @@ struct SearchRun {
             return false;
         }
         if (!AddObjectToSelection(objectIndex, group, selectionList.records, candidate)) return true;
-        if (label) {
-            std::snprintf(selectionList.records[p].label, kSelectionLabelLength + 1, "%.*s", kSelectionLabelLength,
-                          label);
-        }
+        if (label) SetSelectionLabel(p, label);
         SetSelectionIndexCount(p + 1);
         return true;
     }
@@ -270,26 +266,6 @@ void SearchDeepSky(SearchRun& run) {
         ResetCandidate(candidate);
         if (!GetObjectRecord(n, &candidate)) return;
         if (!run.Offer(n, GroupOfType(candidate.type))) return;
-    }
-}
-
-// The leading records of the planets, Messier and Caldwell groups keep their order; the
-// rest follows by catalog and number.
-void SortSearchResults() {
-    SelectionRecord* records = selectionList.records;
-    const int count = std::max(selectionList.indexCount, 0);
-    if (count <= 1) return;
-    auto byGroup = [](const SelectionRecord& a, const SelectionRecord& b) { return CompareSelectionByGroup(a, b) < 0; };
-    std::stable_sort(records, records + count, byGroup);
-    int k = 0;
-    while (k < count && (records[k].group == kGroupBody || records[k].group == kGroupMessier ||
-                         records[k].group == kGroupCaldwell))
-        ++k;
-    if (count - k > 1) {
-        auto byCatalog = [](const SelectionRecord& a, const SelectionRecord& b) {
-            return CompareSelectionByCatalog(a, b) < 0;
-        };
-        std::stable_sort(records + k, records + count, byCatalog);
     }
 }
 
@@ -474,7 +450,7 @@ bool SearchAllCategories(const Observer& observer) {
                              kind != kCatalogMeteor && kind != kCatalogBrightStar;
     const bool deepSkyType = type != kTypeComet && type != kTypeMeteorShower && type != kTypeMinorPlanet && type != kTypePlanet;
     if (deepSkyKind && deepSkyType && typeClass != kClassSingleStar) SearchDeepSky(run);
-    if (kind != kCatalogUser) SortSearchResults();
+    if (kind != kCatalogUser) SortSelectionRecordsByGroup(std::max(selectionList.indexCount, 0));
     if (kind == kCatalogBrightStar && type == 0) SearchBrightStars(run);
     run.KeepCandidate();
 

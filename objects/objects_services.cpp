@@ -73,7 +73,7 @@ void RunObjectSelection(int typeClass, int kind, int type, int chartMode) {
         const SelectionRecord& first = selectionList.records[0];
         SetCurrentObjectPlace(first.rightAscension, first.declination);
         const ObservingDateTime& t = observingDateTime;
-        SetSkyDateTime(&currentObject.object, t.year, t.month, t.day, t.hour, t.minute);
+        SetSkyDateTime(CurrentObserver(), &currentObject.object, t.year, t.month, t.day, t.hour, t.minute);
     }
     if (full) ReportFullSelectionList();
 }

@@ -109,7 +109,7 @@ void DrawCircumstances() {
     const ObserverLogState& s = S();
     const ObserverLogEntry e = Entry();
     FillRectangle(Bounds{Sx(180), Sy(62), Sx(60), Sy(38)});
-    DrawBitmap(GetMoonPhaseBitmap(s.year, s.month, s.day, s.hour), Sx(193), Sy(65));
+    DrawBitmap(GetMoonPhaseBitmap(CurrentObserver(), s.year, s.month, s.day, s.hour), Sx(193), Sy(65));
     char text[16];
     std::snprintf(text, sizeof text, "%d%%", e.moonPercent);
     DrawChars(text, static_cast<int>(std::strlen(text)), Sx(215), Sy(65));

@@ -198,8 +198,8 @@ void DrawSatellite(int i, int x, int y, bool close) {
 
 }  // namespace
 
-int DrawJupiter(int viewWidth, int top, const Instant& instant, double* outX, double* outY, int* outCodes, int draw,
-                int xSign, int ySign) {
+int DrawJupiter(int viewWidth, int top, const Observer& observer, const Instant& instant, double* outX, double* outY,
+                int* outCodes, int draw, int xSign, int ySign) {
     const double d = instant.jdUt - kJ2000;
     GalileanPositions p{};
     ComputeGalileanSatellites(d, &p);
@@ -244,7 +244,7 @@ int DrawJupiter(int viewWidth, int top, const Instant& instant, double* outX, do
         if (jupiterMoonFlags[i] < 0) DrawSatellite(i, pixelX(p.x[i]), pixelY(p.y[i]), close);
 
     int transitHours[kRedSpotTransits], transitMinutes[kRedSpotTransits];
-    ComputeRedSpotTransits(instant.year, instant.month, instant.day, transitHours, transitMinutes);
+    ComputeRedSpotTransits(observer, instant.year, instant.month, instant.day, transitHours, transitMinutes);
     const double dt = (instant.hour + instant.minute / 60.0) - (transitHours[0] + transitMinutes[0] / 60.0);
     const int cell = RedSpotCell(dt, xSign);
     // The disc's picture keeps its size at every screen scale, as the moons' distances do

@@ -49,9 +49,10 @@ int RedSpotCell(double hoursSinceTransit, int xSign);
 // Computes the satellites at an instant; per satellite writes outX = -xSign X,
 // outY = ySign Y and the phenomenon code into the arrays that are given (each may be null),
 // sets jupiterMoonFlags and jupiterShadowFlags, and with `draw` draws the view into the
-// current draw window. Returns 1.
-int DrawJupiter(int viewWidth, int top, const Instant& instant, double* outX, double* outY, int* outCodes, int draw,
-                int xSign, int ySign);
+// current draw window, the Red Spot placed by its transits of the local date at the
+// observer's site. Returns 1.
+int DrawJupiter(int viewWidth, int top, const Observer& observer, const Instant& instant, double* outX, double* outY,
+                int* outCodes, int draw, int xSign, int ySign);
 
 // Draws cell `frame` of the disc strip with its top-left corner at (x, y), loading the strip
 // for the view's zoom mirrored by the signs when the cached one does not match. Returns 1,

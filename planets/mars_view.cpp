@@ -83,10 +83,10 @@ MarsOrientation MarsViewOrientation(int row) {
     }
 }
 
-void DrawMarsMoons(int year, int month, int day, int hour, int minute, int x, int y, int width, int height,
-                   double outX[kMarsMoonCount], double outY[kMarsMoonCount], int visible[kMarsMoonCount], int draw,
-                   const Color colours[5], int xSign, int ySign) {
-    const double jd = DateTimeToJD(year, month, day, hour, minute, 0, observerLocation.zoneMinutes);
+void DrawMarsMoons(const Instant& when, int x, int y, int width, int height, double outX[kMarsMoonCount],
+                   double outY[kMarsMoonCount], int visible[kMarsMoonCount], int draw, const Color colours[5], int xSign,
+                   int ySign) {
+    const double jd = when.jdUt;
     MarsAspect aspect{};
     ComputeMarsAspect(jd, &aspect);
     ComputeMarsMoonOffsets(jd, aspect, outX, outY, visible);
@@ -119,7 +119,7 @@ void DrawMarsMoons(int year, int month, int day, int hour, int minute, int x, in
     SetForeColor(previousFore);
 }
 
-void DrawMarsView(int x, int y, int width, int height, int year, int month, int day, int hour, int minute,
+void DrawMarsView(int x, int y, int width, int height, const Observer& observer, const Instant& when,
                   const Color colours[5], int orientation) {
     const int h = Sx(1), v = Sy(1);
     const bool night = preferences.word[pref::nightMode] != 0;
@@ -131,8 +131,7 @@ void DrawMarsView(int x, int y, int width, int height, int year, int month, int 
     DrawRectangle(Bounds{x, y, width, height}, 0);
 
     float cm = 0, pa = 0, de = 0;
-    const Observer observer = CurrentObserver();
-    ComputeMarsPhysicalEphemeris(observer, MakeInstant(observer, year, month, day, hour, minute), &cm, &pa, &de);
+    ComputeMarsPhysicalEphemeris(observer, when, &cm, &pa, &de);
     const MarsOrientation signs = MarsViewOrientation(orientation);
     const int flipX = signs.xSign < 0, flipY = signs.ySign < 0;
 
@@ -152,7 +151,7 @@ void DrawMarsView(int x, int y, int width, int height, int year, int month, int 
     DrawText("Satellite positions:", half, top);
     double mx[kMarsMoonCount], my[kMarsMoonCount];
     int visible[kMarsMoonCount];
-    DrawMarsMoons(year, month, day, hour, minute, half, top + 14 * v, width / 2, 120, mx, my, visible, 1, colours,
+    DrawMarsMoons(when, half, top + 14 * v, width / 2, 120, mx, my, visible, 1, colours,
                   signs.xSign, signs.ySign);
 
     SetTextColor(text);

@@ -16,16 +16,16 @@ struct MarsOrientation {
 };
 MarsOrientation MarsViewOrientation(int row);
 
-// Computes the moons for a local date and time (offsets in pixels from the disc centre and
-// visible flags); with `draw` it also draws the panel into the rectangle of the current
-// draw window, the moons placed with the signs.
-void DrawMarsMoons(int year, int month, int day, int hour, int minute, int x, int y, int width, int height,
-                   double outX[kMarsMoonCount], double outY[kMarsMoonCount], int visible[kMarsMoonCount], int draw,
+// Computes the moons for an instant (offsets in pixels from the disc centre and visible
+// flags); with `draw` it also draws the panel into the rectangle of the current draw window,
+// the moons placed with the signs.
+void DrawMarsMoons(const Instant& when, int x, int y, int width, int height, double outX[kMarsMoonCount],
+                   double outY[kMarsMoonCount], int visible[kMarsMoonCount], int draw,
                    const platform::Color colours[5], int xSign, int ySign);
 
-// The Mars view page in the rectangle of the current draw window, for a local date and
-// time and an orientation row.
-void DrawMarsView(int x, int y, int width, int height, int year, int month, int day, int hour, int minute,
+// The Mars view page in the rectangle of the current draw window, as the observer sees Mars
+// at the instant, for an orientation row.
+void DrawMarsView(int x, int y, int width, int height, const Observer& observer, const Instant& when,
                   const platform::Color colours[5], int orientation);
 
 // The square the textured globe takes on the view page drawn in that rectangle.

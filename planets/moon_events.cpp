@@ -88,7 +88,7 @@ void MoonEventStates(const Observer& observer, int mode, int year, int month, in
     if (mode == kJupiterMode) {
         int y, mo, d, h, mi;
         LocalInstant(year, month, day, minutes, &y, &mo, &d, &h, &mi);
-        DrawJupiter(0, 0, MakeInstant(observer, y, mo, d, h, mi), nullptr, nullptr, states, 0, 1, 1);
+        DrawJupiter(0, 0, observer, MakeInstant(observer, y, mo, d, h, mi), nullptr, nullptr, states, 0, 1, 1);
     } else if (mode == kSaturnMode) {
         const double jd = SaturnJde(observer, year, month, day, minutes);
         CoverSaturnInstant(jd);
@@ -197,9 +197,8 @@ namespace {
 
 void DrawText(const char* text, int x, int y) { DrawString(text, static_cast<int>(std::strlen(text)), x, y); }
 
-void DrawBodyBar(int body, const char* name, int y, int rowHeight) {
+void DrawBodyBar(const Observer& observer, int body, const char* name, int y, int rowHeight) {
     const PlanetViewState& v = planetView;
-    const Observer observer = CurrentObserver();
     BodyRecord record{};
     ComputePlanet(observer, MakeInstant(observer, v.year, v.month, v.day, 21, 0, 0), &record, body);
     const RiseSetTimes events = ComputeRiseSet(observer, MakeInstant(observer, v.year, v.month, v.day),
@@ -213,12 +212,12 @@ void DrawBodyBar(int body, const char* name, int y, int rowHeight) {
 
 }  // namespace
 
-void DrawMoonEvents() {
+void DrawMoonEvents(const Observer& observer) {
     PlanetViewState& v = planetView;
     const int mode = v.mode;
     if (mode != kJupiterMode && mode != kSaturnMode) return;
     const int hour = v.hour, minute = v.minute;
-    ComputeMoonEvents(CurrentObserver(), mode, v.year, v.month, v.day);
+    ComputeMoonEvents(observer, mode, v.year, v.month, v.day);
     v.hour = hour, v.minute = minute;
     if (mode == kSaturnMode) FreeSaturnTables();
     HideBusy();
@@ -234,10 +233,10 @@ void DrawMoonEvents() {
     const bool dayBars = height > Sy(240);
     if (dayBars) {
         DrawRectangle(Bounds{0, y, width, 2 * rowHeight}, 0);
-        DrawBodyBar(kBodySun, "Sun", y, rowHeight);
+        DrawBodyBar(observer, kBodySun, "Sun", y, rowHeight);
         y += rowHeight;
-        DrawBodyBar(mode == kJupiterMode ? kBodyJupiter : kBodySaturn, mode == kJupiterMode ? "Jupiter" : "Saturn", y,
-                    rowHeight);
+        DrawBodyBar(observer, mode == kJupiterMode ? kBodyJupiter : kBodySaturn,
+                    mode == kJupiterMode ? "Jupiter" : "Saturn", y, rowHeight);
         y += rowHeight;
     }
     const int previousFont = SetFont(1);

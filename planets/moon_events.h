@@ -33,6 +33,6 @@ int MoonEventEnd(const MoonEventRecord& record);
 // filter - 1) and overlapping the local day of the table.
 bool MoonEventListed(const MoonEventRecord& record, int filter);
 
-// The Events page for the form's date: computes or reuses the table and draws it from
-// y = 24 x scale down, with the day bars when the screen is tall enough.
-void DrawMoonEvents();
+// The Events page for the form's date as the observer sees it: computes or reuses the table
+// and draws it from y = 24 x scale down, with the day bars when the screen is tall enough.
+void DrawMoonEvents(const Observer& observer);

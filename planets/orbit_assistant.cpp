@@ -145,9 +145,9 @@ void DrawListRow(int row, Bounds rect, int, int) { DrawCometListRow(row, rect); 
 
 int OrbitStepDays() { return kStepDays[std::clamp(orbitForm.stepIndex, 0, 8)]; }
 
-double OrbitFormJD(bool withZone) {
+double OrbitFormJD(const Observer& observer, bool withZone) {
     const OrbitFormState& s = orbitForm;
-    return DateTimeToJD(s.year, s.month, s.day, s.hour, s.minute, 0, withZone ? observerLocation.zoneMinutes : 0);
+    return DateTimeToJD(s.year, s.month, s.day, s.hour, s.minute, 0, withZone ? observer.site.zoneMinutes : 0);
 }
 
 bool LoadCurrentComet(CometRecord* out) {
@@ -273,7 +273,7 @@ void RefreshOrbitForm(int index) {
         showOnly({kZoomIn, kZoomOut, kNow, kDate, kStepPopup});
         SetPopupList(kStepPopup, kStepList, s.stepIndex);
         s.viewRect = Bounds{0, Sy(46), width, height - Sy(68)};
-        if (DrawOrbit3D(s.zoom3D))
+        if (DrawOrbit3D(CurrentObserver(), s.zoom3D))
             DrawOrbitView(offscreen_, s.viewRect, orbit3DObjects.data(), static_cast<int>(orbit3DObjects.size()),
                           s.angles[0], s.angles[1], s.angles[2], s.zoom3D);
         break;
@@ -284,13 +284,13 @@ void RefreshOrbitForm(int index) {
         SetPopupList(kFieldPopup, kFieldList, s.skyFieldIndex);
         ShowTime(s.hour, s.minute);
         s.viewRect = Bounds{0, Sy(46), width, height - Sy(68)};
-        if (GetDrawWindow()) DrawCometSkyView(index);
+        if (GetDrawWindow()) DrawCometSkyView(CurrentObserver(), index);
         break;
     case kEphemeris:
         showOnly({kTime, kNow, kDate, kStepPopup});
         SetPopupList(kStepPopup, kStepList, s.stepIndex);
         s.viewRect = Bounds{0, Sy(45), width, height - Sy(58)};
-        DrawCometEphemeris();
+        DrawCometEphemeris(CurrentObserver());
         break;
     case kBestDates:
     case kBrightest:
@@ -560,7 +560,7 @@ void OrbitFormPenMove(int x, int y) {
         s.penX = x, s.penY = y, s.penMoved = 1;
         ShowDate();
         ClearPage();
-        DrawCometEphemeris();
+        DrawCometEphemeris(CurrentObserver());
         break;
     case kData: {
         if (std::abs(dx) < 4) return;

@@ -7,6 +7,8 @@
 #include "catalog/records.h"
 #include "shell/draw_targets.h"
 
+struct Observer;
+
 namespace orbit_form {
 inline constexpr int kTitle = 8020;
 inline constexpr int kPagePopup = 2551;
@@ -83,5 +85,6 @@ int OrbitStepDays();
 // Reads the current comet (the Data page's working record for a new one) into `out` with
 // its work block filled. False when the record cannot be read.
 bool LoadCurrentComet(CometRecord* out);
-// The form's instant as a Julian day, with the site's zone offset (views) or without (lists).
-double OrbitFormJD(bool withZone);
+// The form's instant as a Julian day, with the observer's zone offset (views) or without
+// (lists).
+double OrbitFormJD(const Observer& observer, bool withZone);

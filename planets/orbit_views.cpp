@@ -104,15 +104,15 @@ void SetPosition(Orbit3DObject& o, const double au[3], int zoom) {
 
 }  // namespace
 
-int DrawOrbit3D(int zoom) {
+int DrawOrbit3D(const Observer& observer, int zoom) {
     OrbitFormState& s = orbitForm;
     zoom = std::clamp(zoom, 1, 7);
     s.zoom3D = zoom;
     CometRecord record;
     if (!LoadCurrentComet(&record)) return 0;
     cometWorkRecord = record;
-    const int offset = observerLocation.zoneMinutes;
-    const double jd = OrbitFormJD(true);
+    const int offset = observer.site.zoneMinutes;
+    const double jd = OrbitFormJD(observer, true);
     float positions[kOrbitBodyCount][3] = {};
     float equatorial[kOrbitBodyCount][2] = {};
     PlanetOrbitPosition(s.year, s.month, s.day, s.hour, s.minute, offset, positions, equatorial, kOrbitHeliocentric,
@@ -317,7 +317,7 @@ void TurnOrbitView(int dx, int dy) {
 
 // ---- Sky view ------------------------------------------------------------------------------
 
-int DrawCometSkyView(int index) {
+int DrawCometSkyView(const Observer& observer, int index) {
     OrbitFormState& s = orbitForm;
     CometRecord record;
     if (index != s.currentComet || !LoadCurrentComet(&record)) {
@@ -327,7 +327,7 @@ int DrawCometSkyView(int index) {
     const CometElements elements = MakeCometElements(record);
     int year = s.year, month = s.month, day = s.day;
     for (int i = 0; i < kCometTrackPoints; ++i) {
-        const double jd = DateTimeToJD(year, month, day, s.hour, s.minute, 0, observerLocation.zoneMinutes);
+        const double jd = DateTimeToJD(year, month, day, s.hour, s.minute, 0, observer.site.zoneMinutes);
         CometPosition p;
         ComputeCometPosition(elements, jd, year, &p);
         SelectionRecord& r = cometTrackPoints[i];
@@ -360,7 +360,7 @@ int DrawCometSkyView(int index) {
     }
     const SkyViewOptions options = OrbitSkyViewOptions();
     ProjectObjects(cometTrackPoints, kCometTrackPoints, options.chartMode);
-    ComputeLimitingMagnitude(CurrentObserver());
+    ComputeLimitingMagnitude(observer);
     s.skyCentrePoint = DrawSkyView(cometTrackPoints, kCometTrackPoints, s.viewRect, nullptr, s.skyFieldIndex,
                                    s.skyCentre[0], s.skyCentre[1], 1, options);
     return 1;
@@ -392,7 +392,7 @@ int TapCometSkyView(int x, int y) {
 
 // ---- Ephemeris -----------------------------------------------------------------------------
 
-void DrawCometEphemeris() {
+void DrawCometEphemeris(const Observer& observer) {
     OrbitFormState& s = orbitForm;
     cometEphemerisRows.clear();
     char text[40];
@@ -414,7 +414,7 @@ void DrawCometEphemeris() {
 
     const bool dayBar = width > Sx(240);
     int year = s.year, month = s.month, day = s.day;
-    const ObserverLocation& site = observerLocation;
+    const ObserverLocation& site = observer.site;
     std::vector<CometPosition> places;
     for (int i = 0; i < rows; ++i) {
         CometEphemerisRow row;
@@ -479,7 +479,6 @@ void DrawCometEphemeris() {
         }
         if (dayBar && columns.count > 0) {
             const CometPosition& p = places[static_cast<std::size_t>(i)];
-            const Observer observer = CurrentObserver();
             const RiseSetTimes events = ComputeRiseSet(observer, MakeInstant(observer, row.year, row.month, row.day),
                                                        GetHorizonAltitude(), p.rightAscension, p.declination);
             const int barX = columns.edge[columns.count - 1] + Sx(4);

@@ -1,7 +1,8 @@
 #pragma once
 // The orbit assistant's drawn pages: the 3D view of the planets' orbits and the object's,
 // turned by dragging; the object's track over 15 dates on the sky view; and the ephemeris
-// table. They draw the form's current comet at the form's date, time and step.
+// table. They draw the form's current comet at the form's date, time and step, as the
+// observer the form passes sees it.
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "shell/draw_targets.h"
 #include "sky/engine/sky_view.h"
 #include "sky/observing/drawing/table_columns.h"
+
+struct Observer;
 
 // One body of the 3D view. Positions, q and the focal offset are in pixels of the zoom
 // times 2^12 (an AU is 2^(zoom + 12) units); the semi-axes in whole pixels.
@@ -41,7 +44,7 @@ inline constexpr std::int64_t kOrbitDrawableRange = 32767;
 
 // Rebuilds the eleven bodies for the form's date and time at `zoom` (1..7). 0 when the
 // current record cannot be read.
-int DrawOrbit3D(int zoom);
+int DrawOrbit3D(const Observer& observer, int zoom);
 // Paints the bodies into `offscreen` (null: the current target) in `rect` turned by the three
 // angles (degrees), then copies the offscreen to the current target.
 void DrawOrbitView(DrawWindow* offscreen, const Bounds& rect, const Orbit3DObject* objects, int count, int angle1,
@@ -54,7 +57,7 @@ inline constexpr int kCometTrackPoints = 15;
 extern SelectionRecord cometTrackPoints[kCometTrackPoints];
 // Builds the track of record `index` from the form's date in steps of the form's step and
 // draws the sky view around the form's centre. 0 when the record cannot be read.
-int DrawCometSkyView(int index);
+int DrawCometSkyView(const Observer& observer, int index);
 // A drag of the sky view: the centre follows the pen (right ascension wrapped into 0..360,
 // declination held within -90..90). 1 when the centre moved.
 int DragCometSkyView(int dx, int dy);
@@ -74,7 +77,7 @@ extern std::vector<CometEphemerisRow> cometEphemerisRows;
 // The columns of the last table: their right edges and the font they were drawn in.
 extern TableColumns cometEphemerisColumns;
 // Draws the table of the current comet from the form's date at the form's step.
-void DrawCometEphemeris();
+void DrawCometEphemeris(const Observer& observer);
 
 // The options of the orbit form's sky view: a whole-sky view with its grid and bright
 // stars, without the object index.

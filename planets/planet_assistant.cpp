@@ -150,7 +150,7 @@ void SelectLocalTime() { ShowDateInLocalTime(); }
 void PlanetFormDisplayedInstant(int* year, int* month, int* day, int* hour, int* minute) {
     const PlanetFormState& s = S();
     *year = s.year, *month = s.month, *day = s.day, *hour = s.hour, *minute = s.minute;
-    if (dateEdit.utFlag) AddMinutes(year, month, day, hour, minute, -observerLocation.zoneMinutes);
+    if (dateEdit.utFlag) AddMinutes(year, month, day, hour, minute, -CurrentObserver().site.zoneMinutes);
 }
 
 void ShowPlanetFormDate() {
@@ -225,24 +225,25 @@ void RedrawPlanetAssistant() {
     Show(kFilterPopup, s.view == kEvents);
     Show(kEventList, s.view == kEvents);
     ShowTime();
+    const Observer observer = CurrentObserver();
     switch (s.view) {
-    case kEcliptic: DrawEclipticView(); break;
-    case kSunView: DrawSunView(); break;
+    case kEcliptic: DrawEclipticView(observer); break;
+    case kSunView: DrawSunView(observer); break;
     case kPosition:
     case kInfo:
     case kRiseSet: {
         SetForeColor(platform::Rgb(0, 0, 0));
         DrawRectangle(PlanetDrawingArea(), 0);
-        DrawPlanetTable(s.view);
+        DrawPlanetTable(observer, s.view);
         break;
     }
     case kSkyView:
         SetPopupList(kStepPopup, kStepList, f.stepIndex);
-        DrawPlanetSkyView();
+        DrawPlanetSkyView(observer);
         break;
-    case kCharts: DrawPlanetCharts(s.year, s.month, s.quantity); break;
+    case kCharts: DrawPlanetCharts(observer, s.year, s.month, s.quantity); break;
     case kEvents:
-        SearchEvents();
+        SearchEvents(observer);
         if (Shown()) {
             if (NoEventListed()) FillList(FindListView(formWindow_, kEventList), nullptr, 1);
             RedrawObject(formWindow_, kEventList);
@@ -419,12 +420,12 @@ int PlanetAssistantCommand(int id) {
         }
         SetObservingInstant(ObservingDateTime{s.year, s.month, s.day, s.hour, s.minute, 0});
         RunObjectSelection(7, 0, 27, PlanetSkyViewOptions().chartMode);
-        SetSkyDateTime(nullptr, s.year, s.month, s.day, s.hour, s.minute);
+        SetSkyDateTime(CurrentObserver(), nullptr, s.year, s.month, s.day, s.hour, s.minute);
         GotoForm(FormId::Chart);
         return 1;
     }
     case kEventList: {
-        DrawPlanetEventList(GetListSelection(kEventList));
+        DrawPlanetEventList(CurrentObserver(), GetListSelection(kEventList));
         return 1;
     }
     case kBack:

@@ -75,7 +75,7 @@ constexpr int kEclipticBand = 40;
 // is no picture. The chart's own Moon icon (for the observing time) is left as it was.
 void DrawMoonPicture(int x, int y) {
     const PlanetFormState& s = S();
-    const int bitmap = MoonPhaseBitmapAt(s.year, s.month, s.day, s.hour);
+    const int bitmap = MoonPhaseBitmapAt(CurrentObserver(), s.year, s.month, s.day, s.hour);
     if (!DrawBitmapMasked(bitmap, x - Sx(8), y - Sy(8))) DrawBodySymbol(kBodyMoon, x, y);
 }
 
@@ -100,9 +100,9 @@ void DrawEclipticTable(const EclipticLayout& layout, const BodyRecord* records, 
 }
 
 // The body's place (ra hours, dec degrees) at the form's instant from the mean elements.
-void OrbitPlaces(int year, int month, int day, int hour, int minute, float places[kOrbitBodyCount][3],
-                 float equatorial[kOrbitBodyCount][2], int mode) {
-    PlanetOrbitPosition(year, month, day, hour, minute, observerLocation.zoneMinutes, places, equatorial, mode, 2, 10);
+void OrbitPlaces(const Observer& observer, int year, int month, int day, int hour, int minute,
+                 float places[kOrbitBodyCount][3], float equatorial[kOrbitBodyCount][2], int mode) {
+    PlanetOrbitPosition(year, month, day, hour, minute, observer.site.zoneMinutes, places, equatorial, mode, 2, 10);
 }
 
 SelectionRecord skyRecords[60];
@@ -117,7 +117,7 @@ Bounds PlanetDrawingArea() {
     return Bounds{0, Sy(24), width, height - Sy(22) - Sy(24)};
 }
 
-int DrawSunView() {
+int DrawSunView(const Observer& observer) {
     const PlanetFormState& s = S();
     const Bounds area = PlanetDrawingArea();
     SetForeColor(Night() ? C(0, 0, 0) : C(238, 238, 255));
@@ -130,7 +130,7 @@ int DrawSunView() {
     const Color previousText = SetTextColor(text);
     const int k = Hs();
     float places[kOrbitBodyCount][3] = {}, equatorial[kOrbitBodyCount][2] = {};
-    OrbitPlaces(s.year, s.month, s.day, 0, 0, places, equatorial, kOrbitViewDrawing);
+    OrbitPlaces(observer, s.year, s.month, s.day, 0, 0, places, equatorial, kOrbitViewDrawing);
 
     // Wrapped in the box left of the centre, clear of the "0\xB0" label above it.
     const int previousFont = SetFont(2);
@@ -149,7 +149,7 @@ int DrawSunView() {
     // the first and the last.
     int dots = 0;
     for (int d = 0; d <= 28; d += 2) {
-        OrbitPlaces(s.year, s.month, s.day + d, 0, 0, places, equatorial, kOrbitViewDrawing);
+        OrbitPlaces(observer, s.year, s.month, s.day + d, 0, 0, places, equatorial, kOrbitViewDrawing);
         for (int body : {kBodyMercury, kBodyVenus, kBodyMars}) {
             const int x = cx + static_cast<int>(k * places[body][0]), y = cy + static_cast<int>(k * places[body][1]);
             DrawRectangle(Bounds{x - 1, y - 1, 2, 2}, 0);
@@ -157,7 +157,7 @@ int DrawSunView() {
             if (d == 0 || d == 28) DrawLineColor(x, y, cx, cy, line);
         }
     }
-    OrbitPlaces(s.year, s.month, s.day, 0, 0, places, equatorial, kOrbitViewDrawing);
+    OrbitPlaces(observer, s.year, s.month, s.day, 0, 0, places, equatorial, kOrbitViewDrawing);
     DrawBodySymbol(kBodySun, cx, cy);
     for (int body = kBodyMercury; body <= kBodyEarth; ++body)
         DrawBody(body, cx + static_cast<int>(k * places[body][0]), cy + static_cast<int>(k * places[body][1]), text);
@@ -223,10 +223,10 @@ void PlanetRiseSetCells(const BodyDayEvents& events, char (*cells)[24]) {
     }
 }
 
-void DrawPlanetTable(int view) {
+void DrawPlanetTable(const Observer& observer, int view) {
     const PlanetFormState& s = S();
     const Bounds area = PlanetDrawingArea();
-    const ObserverLocation& site = observerLocation;
+    const ObserverLocation& site = observer.site;
     const int previousTransparent = SetTextTransparent(1);
     const Color previousText = SetTextColor(C(255, 255, 255));
     const int previousFont = SetFont(0);
@@ -243,7 +243,6 @@ void DrawPlanetTable(int view) {
     const int columns = table == 2 ? 3 : 7;
     const int nameWidth = Sx(50);
     const int columnWidth = (area.width - nameWidth) / (table == 2 ? 3 : 4);
-    const Observer observer = CurrentObserver();
     for (int body = 0; body <= kBodyPluto; ++body) {
         const int y = top + body * rowHeight;
         if (y + rowHeight > area.y + area.height) break;
@@ -338,7 +337,7 @@ EclipticLayout PlanetEclipticLayout() {
     return l;
 }
 
-void DrawEclipticView() {
+void DrawEclipticView(const Observer& observer) {
     PlanetFormState& s = S();
     const Bounds area = PlanetDrawingArea();
     const EclipticLayout layout = PlanetEclipticLayout();
@@ -353,7 +352,7 @@ void DrawEclipticView() {
     DrawRectangle(area, 0);
     char text[40];
     ShowPlanetFormTime();
-    const double jd = DateTimeToJD(s.year, s.month, s.day, s.hour, s.minute, 0, observerLocation.zoneMinutes);
+    const double jd = DateTimeToJD(s.year, s.month, s.day, s.hour, s.minute, 0, observer.site.zoneMinutes);
     const double eps = GetMeanObliquity((jd - 2451545.0) / 36525.0) * kDegToRad;
     const int previousTransparent = SetTextTransparent(1);
     const Color previousText = SetTextColor(textColour);
@@ -417,7 +416,6 @@ void DrawEclipticView() {
     }
 
     BodyRecord records[kBodyPluto + 1] = {};
-    const Observer observer = CurrentObserver();
     for (int body = kBodySun; body <= kBodyPluto; ++body)
         ComputePlanet(observer, MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0), &records[body],
                       body);
@@ -445,7 +443,7 @@ SelectionRecord* PlanetSkyRecords(int* count) {
     return skyRecords;
 }
 
-int DrawPlanetSkyView() {
+int DrawPlanetSkyView(const Observer& observer) {
     PlanetFormState& s = S();
     const PlanetFormSettings& f = planetFormSettings;
     int first = 0, last = 0;
@@ -469,8 +467,8 @@ int DrawPlanetSkyView() {
     };
     float places[kOrbitBodyCount][3] = {}, equatorial[kOrbitBodyCount][2] = {};
     int y = s.year, m = s.month, d = s.day;
-    const double dateJd = DateTimeToJD(y, m, d, 0, 0, 0, observerLocation.zoneMinutes);
-    OrbitPlaces(y, m, d, 0, 0, places, equatorial, -1);
+    const double dateJd = DateTimeToJD(y, m, d, 0, 0, 0, observer.site.zoneMinutes);
+    OrbitPlaces(observer, y, m, d, 0, 0, places, equatorial, -1);
     float atDate[kOrbitBodyCount][2] = {};
     std::memcpy(atDate, equatorial, sizeof atDate);
     // The ten dates of the paths, each with every body's place.
@@ -480,8 +478,8 @@ int DrawPlanetSkyView() {
     char pathDates[kPathPoints][40] = {};
     for (int k = 0; k < kPathPoints; ++k) {
         AddDays(&y, &m, &d, kPlanetStepDays[f.stepIndex]);
-        pathJd[k] = DateTimeToJD(y, m, d, 0, 0, 0, observerLocation.zoneMinutes);
-        OrbitPlaces(y, m, d, 0, 0, places, equatorial, -1);
+        pathJd[k] = DateTimeToJD(y, m, d, 0, 0, 0, observer.site.zoneMinutes);
+        OrbitPlaces(observer, y, m, d, 0, 0, places, equatorial, -1);
         std::memcpy(pathPlaces[k], equatorial, sizeof pathPlaces[k]);
         FormatDate(pathDates[k], d, m, y);
     }
@@ -501,9 +499,8 @@ int DrawPlanetSkyView() {
     skyRecordCount = count;
     // The chart's sky matrix and stars may be of another instant (the chart's own, or none
     // yet after a start): the view is of the form's.
-    const Observer observer = CurrentObserver();
     UpdateSkyForDate(1, observer, MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0), 1);
-    SetSkyDateTime(nullptr, s.year, s.month, s.day, s.hour, s.minute);
+    SetSkyDateTime(CurrentObserver(), nullptr, s.year, s.month, s.day, s.hour, s.minute);
     ProjectObjects(skyRecords, count, PlanetSkyViewOptions().chartMode);
     if (s.skyAzimuth == 0.0f && s.skyAltitude == 0.0f) {
         const SelectionRecord& centre = skyRecords[s.tappedRecord >= 0 && s.tappedRecord < count ? s.tappedRecord : 0];
@@ -541,7 +538,7 @@ int ChartLegendLayout(ChartLegendItem items[4]) {
     return std::max(Sy(14), 2 * half + 2);
 }
 
-void DrawPlanetCharts(int year, int month, int quantity) {
+void DrawPlanetCharts(const Observer& observer, int year, int month, int quantity) {
     const PlanetFormState& s = S();
     const Bounds area = PlanetDrawingArea();
     SetForeColor(Night() ? C(0, 0, 0) : C(102, 102, 153));
@@ -598,7 +595,7 @@ void DrawPlanetCharts(int year, int month, int quantity) {
         if ((month - 1 + months) % 12 == 0 && months > 0) DrawLineColor(x, top, x, bottom, grid);
         ++months;
     }
-    const ObserverLocation& site = observerLocation;
+    const ObserverLocation& site = observer.site;
     int previousX[5] = {}, previousY[5] = {};
     bool started[5] = {};
     int lastSample = -1000;
@@ -638,15 +635,15 @@ void DrawPlanetCharts(int year, int month, int quantity) {
     SetTextTransparent(previousTransparent);
 }
 
-void SearchEvents() {
+void SearchEvents(const Observer& observer) {
     const PlanetFormState& s = S();
     SetEventListView(s.filter, PlanetDrawingArea().width);
     if (eventList.count == 0)
-        SearchEventPeriod(CurrentObserver(), s.year, s.month, s.day, kEventPeriodDays[std::clamp(s.period, 0, 3)]);
+        SearchEventPeriod(observer, s.year, s.month, s.day, kEventPeriodDays[std::clamp(s.period, 0, 3)]);
     SortEvents();
 }
 
-void DrawPlanetEventList(int row) {
+void DrawPlanetEventList(const Observer& observer, int row) {
     PlanetFormState& s = S();
     const int index = row + FindFirstFilteredEvent();
     if (row < 0 || !eventList.records || index >= eventList.count) return;
@@ -663,7 +660,6 @@ void DrawPlanetEventList(int row) {
     const float mark = static_cast<float>(e.hour + e.minute / 60.0);
     const int bodies[3] = {kBodySun, e.firstBody == 0 ? kBodyMoon : e.firstBody, e.secondBody};
     const int rows = e.type == kEventConjunction && e.secondBody > 0 ? 3 : 2;
-    const Observer observer = CurrentObserver();
     for (int i = 0; i < rows; ++i) {
         const BodyDayEvents events = PlanetDayEvents(observer, bodies[i], s.year, s.month, s.day);
         // The bar's span: from the rise to the set (an event of the day before or after

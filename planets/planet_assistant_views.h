@@ -1,6 +1,6 @@
 #pragma once
 // The drawing of the PlanetAssistant's views (form 2450) into its drawing area, for the
-// form's date and time.
+// form's date and time as the observer the form passes sees them.
 #include "astro/observer.h"
 #include "catalog/selection_list.h"
 #include "shell/draw_targets.h"
@@ -25,11 +25,11 @@ EclipticLayout PlanetEclipticLayout();
 // The strip of the sky along the ecliptic, with the default stars and constellation lines of
 // declinations -40 to +40, the bodies at the form's date and time, and the table that the
 // form's height leaves room for.
-void DrawEclipticView();
+void DrawEclipticView(const Observer& observer);
 // Returns the number of path dots drawn (tests).
-int DrawSunView();
+int DrawSunView(const Observer& observer);
 // Views 2 (Position), 4 (Info) and 5 (Rise&Set).
-void DrawPlanetTable(int view);
+void DrawPlanetTable(const Observer& observer, int view);
 
 // A body's rise, transit and set on a local date, local hours, as the home form computes the
 // Sun's and the Moon's (the moving-body search over the places at the local midnights
@@ -48,11 +48,11 @@ BodyDayEvents PlanetDayEvents(const Observer& observer, int body, int year, int 
 // of one down all day.
 void PlanetRiseSetCells(const BodyDayEvents& events, char (*cells)[24]);
 // The sky view with the planets' paths; returns the number of records handed to it.
-int DrawPlanetSkyView();
+int DrawPlanetSkyView(const Observer& observer);
 // The records of the last sky view (for a tap).
 SelectionRecord* PlanetSkyRecords(int* count);
 // One year of the chosen quantity (0..4) from the form's month.
-void DrawPlanetCharts(int year, int month, int quantity);
+void DrawPlanetCharts(const Observer& observer, int year, int month, int quantity);
 // The Charts legend of Mercury, Venus, Mars and Jupiter, left to right: each symbol's
 // centre, its name's left and right ends. Returns the height of the legend's band.
 struct ChartLegendItem {
@@ -60,9 +60,9 @@ struct ChartLegendItem {
 };
 int ChartLegendLayout(ChartLegendItem items[4]);
 // The Events view: the search over the chosen period, filtered, in list 2447.
-void SearchEvents();
+void SearchEvents(const Observer& observer);
 // The event row view: the row's instant becomes the form's, and the day bars are drawn.
-void DrawPlanetEventList(int row);
+void DrawPlanetEventList(const Observer& observer, int row);
 // Bodies of the Sky View's paths by the step index: the first and the last body index.
 void SkyPathBodies(int stepIndex, int* first, int* last);
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "astro/angle_text.h"
+#include "astro/observer.h"
 #include "catalog/databases.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
@@ -294,15 +295,17 @@ void RefreshPlanetView() {
 
     if (StripView()) {
         v.fullRedraw = 1;
-        DrawTimeStrip();
+        DrawTimeStrip(CurrentObserver());
     } else if (mode == kJupiterMode && sub == 1) {
-        DrawRedSpotTable();
+        DrawRedSpotTable(CurrentObserver());
     } else if (EventsPage()) {
-        DrawMoonEvents();
+        DrawMoonEvents(CurrentObserver());
     } else if (MarsViewPage()) {
         const Bounds area = ViewArea();
-        DrawMarsView(area.x, area.y, area.width, area.height, v.year, v.month, v.day, v.hour, v.minute,
-                     v.satelliteColours, v.orientation);
+        const Observer observer = CurrentObserver();
+        DrawMarsView(area.x, area.y, area.width, area.height, observer,
+                     MakeInstant(observer, v.year, v.month, v.day, v.hour, v.minute), v.satelliteColours,
+                     v.orientation);
     } else if (MarsMap()) {
         FillFeatureList();
         DrawMarsMap();
@@ -393,7 +396,7 @@ int PlanetViewCommand(int id) {
         GoBackForm();
         return 1;
     case kAdjust:
-        SolveRedSpotLongitude();
+        SolveRedSpotLongitude(CurrentObserver());
         RefreshPlanetView();
         return 1;
     case kHelp: {
@@ -445,10 +448,11 @@ int PlanetViewKey(int key) {
     const bool strip = (v.subView == 0 && v.mode != kPhaseMode) || v.mode == kSaturnMode ||
                        (v.mode == kMarsMode && v.subView == 3) || v.mode == kPhaseMode;
     const bool events = v.mode == kSaturnMode && v.subView == 2;
+    const Observer observer = CurrentObserver();
     for (int repeat = 0; repeat < kKeyRepeatLimit; ++repeat) {
         if (strip && !events) {
             v.stripRow += direction;
-            if (!DrawPlanetView(v.screenWidth / 2, v.stripRow)) {
+            if (!DrawPlanetView(observer, v.screenWidth / 2, v.stripRow)) {
                 v.stripRow -= direction;
                 break;
             }
@@ -475,7 +479,7 @@ int PlanetViewTap(int x, int y) {
     dragRemainder_ = 0;
     const bool stripTap = StripView() && !EventsPage();
     v.stripRow = y;
-    if (stripTap) return DrawPlanetView(x, y);
+    if (stripTap) return DrawPlanetView(CurrentObserver(), x, y);
     if (MarsViewPage()) {
         // A named region lets the stylus turn the hours from there.
         const Bounds area = ViewArea();
@@ -491,7 +495,7 @@ int PlanetViewPenDown(int x, int y) {
     const int dx = x - v.penX, dy = y - penY_;
     if (StripView() && !EventsPage()) {
         v.stripRow = y;
-        DrawPlanetView(x, y);
+        DrawPlanetView(CurrentObserver(), x, y);
         return 0;
     }
     if (DayTable()) {

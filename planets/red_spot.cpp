@@ -46,8 +46,8 @@ double Sin(double degrees) { return std::sin(degrees * kDegToRad); }
 double Cos(double degrees) { return std::cos(degrees * kDegToRad); }
 
 // Julian day of local midnight at the start of the date.
-double LocalMidnight(int year, int month, int day) {
-    return DateTimeToJD(year, month, day, 0, 0, 0, observerLocation.zoneMinutes);
+double LocalMidnight(const Observer& observer, int year, int month, int day) {
+    return DateTimeToJD(year, month, day, 0, 0, 0, observer.site.zoneMinutes);
 }
 
 }  // namespace
@@ -103,10 +103,10 @@ double JupiterCentralMeridianII(double jd) {
     return NormalizeDegrees(W - kLightTimeRotation * distance - K);
 }
 
-double RedSpotLongitudeAt(double jd) {
+double RedSpotLongitudeAt(const Observer& observer, double jd) {
     int year = 0, month = 0, day = 0;
     GetLocalDateTime(&year, &month, &day, nullptr, nullptr, nullptr);
-    const double today = LocalMidnight(year, month, day);
+    const double today = LocalMidnight(observer, year, month, day);
     return PreferenceFloat(pref::grsLongitude) + (jd - today) * kRedSpotDriftPerDay;
 }
 
@@ -120,10 +120,10 @@ void RedSpotTransitsFor(double jdMidnight, double longitude, int hours[kRedSpotT
     }
 }
 
-void ComputeRedSpotTransits(int year, int month, int day, int hours[kRedSpotTransits],
+void ComputeRedSpotTransits(const Observer& observer, int year, int month, int day, int hours[kRedSpotTransits],
                             int minutes[kRedSpotTransits]) {
-    const double jd = LocalMidnight(year, month, day);
-    RedSpotTransitsFor(jd, RedSpotLongitudeAt(jd), hours, minutes);
+    const double jd = LocalMidnight(observer, year, month, day);
+    RedSpotTransitsFor(jd, RedSpotLongitudeAt(observer, jd), hours, minutes);
 }
 
 RedSpotSight ClassifyRedSpotTransit(double jupiterAltitude, double sunAltitude) {
@@ -148,7 +148,7 @@ int ComputeRedSpotTable(const Observer& observer, int year, int month, int day, 
         ComputePlanet(observer, MakeInstant(observer, year, month, day, 21, 0, 0), &jupiter, kBodyJupiter);
         ComputePlanet(observer, MakeInstant(observer, year, month, day, 12, 0, 0), &sun, kBodySun);
         int hours[kRedSpotTransits], minutes[kRedSpotTransits];
-        ComputeRedSpotTransits(year, month, day, hours, minutes);
+        ComputeRedSpotTransits(observer, year, month, day, hours, minutes);
         for (int k = 0; k < kRedSpotTransits; ++k) {
             if (hours[k] > 23) continue;
             const double lst =
@@ -166,7 +166,7 @@ int ComputeRedSpotTable(const Observer& observer, int year, int month, int day, 
     return written;
 }
 
-void DrawRedSpotTable() {
+void DrawRedSpotTable(const Observer& observer) {
     const int sx = static_cast<int>(screenScale.horizontal);
     const int sy = static_cast<int>(screenScale.vertical);
     int width = planetView.screenWidth, height = planetView.screenHeight;
@@ -198,7 +198,7 @@ void DrawRedSpotTable() {
     SetFont(0);
 
     RedSpotTableRow rows[256];
-    const int count = ComputeRedSpotTable(CurrentObserver(), planetView.year, planetView.month, planetView.day,
+    const int count = ComputeRedSpotTable(observer, planetView.year, planetView.month, planetView.day,
                                           rowCount - 1, rows, 256);
     for (int i = 0; i < count; ++i) {
         const RedSpotTableRow& row = rows[i];
@@ -239,17 +239,17 @@ void DrawRedSpotTable() {
     EndOffscreenDraw();
 }
 
-int SolveRedSpotLongitude() {
+int SolveRedSpotLongitude(const Observer& observer) {
     int year = observingDateTime.year, month = observingDateTime.month, day = observingDateTime.day;
     int hour = 0, minute = 0, second = 0;
     // A cancelled picker leaves the setting alone.
     if (!EditDateTime(&year, &month, &day, &hour, &minute, &second)) return 0;
-    return AdjustRedSpotLongitude(year, month, day, hour, minute);
+    return AdjustRedSpotLongitude(observer, year, month, day, hour, minute);
 }
 
-int AdjustRedSpotLongitude(int year, int month, int day, int hour, int minute) {
-    const double jd = LocalMidnight(year, month, day);
-    const double drift = RedSpotLongitudeAt(jd) - PreferenceFloat(pref::grsLongitude);
+int AdjustRedSpotLongitude(const Observer& observer, int year, int month, int day, int hour, int minute) {
+    const double jd = LocalMidnight(observer, year, month, day);
+    const double drift = RedSpotLongitudeAt(observer, jd) - PreferenceFloat(pref::grsLongitude);
     int hours[kRedSpotTransits], minutes[kRedSpotTransits];
     const double start = PreferenceFloat(pref::grsLongitude);
     RedSpotTransitsFor(jd, start + drift, hours, minutes);

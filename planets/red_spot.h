@@ -17,12 +17,13 @@ inline constexpr int kRedSpotTransits = 3;
 double JupiterCentralMeridianII(double jd);
 
 // The Red Spot's System II longitude for an instant: the "GRS Long.:" setting, valid on the
-// device's current date and drifting continuously before and after it.
-double RedSpotLongitudeAt(double jd);
+// device's current date at the observer's site and drifting continuously before and after it.
+double RedSpotLongitudeAt(const Observer& observer, double jd);
 
-// The three transits of the Red Spot for a local date, counted from local midnight: the
-// first in hours 0 to 9, each next one a rotation later (the third may pass hour 24).
-void ComputeRedSpotTransits(int year, int month, int day, int hours[kRedSpotTransits],
+// The three transits of the Red Spot for a local date at the observer's site, counted from
+// local midnight: the first in hours 0 to 9, each next one a rotation later (the third may
+// pass hour 24).
+void ComputeRedSpotTransits(const Observer& observer, int year, int month, int day, int hours[kRedSpotTransits],
                             int minutes[kRedSpotTransits]);
 // The same with the Spot at longitude `longitude` for the whole day.
 void RedSpotTransitsFor(double jdMidnight, double longitude, int hours[kRedSpotTransits],
@@ -49,13 +50,13 @@ struct RedSpotTableRow {
 int ComputeRedSpotTable(const Observer& observer, int year, int month, int day, int rowCount, RedSpotTableRow* rows,
                         int capacity);
 
-// Draws the Red Spot sub-view for the view's date (planetView) into the screen buffer, one
-// row per day; the view's date is put back afterwards.
-void DrawRedSpotTable();
+// Draws the Red Spot sub-view for the view's date (planetView) as the observer sees it into
+// the screen buffer, one row per day; the view's date is put back afterwards.
+void DrawRedSpotTable(const Observer& observer);
 
 // The "Adjust" command: asks for an observed transit time on the observing date and moves
 // the setting until the predicted transit meets it. 1 when the setting was changed.
-int SolveRedSpotLongitude();
+int SolveRedSpotLongitude(const Observer& observer);
 // The same for a transit observed at a local date and time: refused with "It seems it is not
 // a valid Red Spot UTC transit time" when no predicted transit is within an hour of it.
-int AdjustRedSpotLongitude(int year, int month, int day, int hour, int minute);
+int AdjustRedSpotLongitude(const Observer& observer, int year, int month, int day, int hour, int minute);

@@ -81,17 +81,17 @@ StripLayout CurrentLayout() {
 
 // Up to five curve offsets (pixels from the centre) at an instant; shown[i] false draws
 // nothing for that curve. Returns the number of curves.
-int StripCurves(const StripInstant& t, double offsets[5], bool shown[5], Color colours[5]) {
+int StripCurves(const Observer& observer, const StripInstant& t, double offsets[5], bool shown[5],
+                Color colours[5]) {
     const PlanetViewState& v = planetView;
-    const Observer observer = CurrentObserver();
+    const Instant when = MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute);
     const int dpi = GetDpiFactor();
     std::fill(shown, shown + 5, true);
     switch (v.mode) {
     case kJupiterMode: {
         double x[kGalileanCount];
         int codes[kGalileanCount];
-        DrawJupiter(0, 0, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute), x, nullptr, codes, 0, v.xSign,
-                    v.ySign);
+        DrawJupiter(0, 0, observer, when, x, nullptr, codes, 0, v.xSign, v.ySign);
         for (int i = 0; i < kGalileanCount; ++i) {
             offsets[i] = -2.0 * dpi * x[i];
             shown[i] = codes[i] != kEclipse && codes[i] != kOccultation;
@@ -102,7 +102,7 @@ int StripCurves(const StripInstant& t, double offsets[5], bool shown[5], Color c
     case kSaturnMode: {
         double x[kSaturnViewMoons], y[kSaturnViewMoons];
         int codes[kSaturnViewMoons];
-        DrawSaturn(MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute), 0, 0, 0, 0, x, y, codes,
+        DrawSaturn(when, 0, 0, 0, 0, x, y, codes,
                    v.subView == 0 ? kSaturnCompute : 1, v.satelliteColours, v.xSign, v.ySign);
         for (int i = 0; i < kSaturnViewMoons; ++i) {
             offsets[i] = x[i];
@@ -115,8 +115,7 @@ int StripCurves(const StripInstant& t, double offsets[5], bool shown[5], Color c
         if (v.subView == 0) {
             double x[kMarsMoonCount], y[kMarsMoonCount];
             int visible[kMarsMoonCount];
-            DrawMarsMoons(t.year, t.month, t.day, t.hour, t.minute, 0, 0, 0, 0, x, y, visible, 0, v.satelliteColours,
-                          v.xSign, v.ySign);
+            DrawMarsMoons(when, 0, 0, 0, 0, x, y, visible, 0, v.satelliteColours, v.xSign, v.ySign);
             for (int i = 0; i < kMarsMoonCount; ++i) {
                 offsets[i] = x[i];
                 shown[i] = visible[i] != 0;
@@ -125,8 +124,7 @@ int StripCurves(const StripInstant& t, double offsets[5], bool shown[5], Color c
             return kMarsMoonCount;
         }
         BodyRecord mars{};
-        const Observer observer = CurrentObserver();
-        ComputePlanet(observer, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute, 0), &mars, kBodyMars);
+        ComputePlanet(observer, when, &mars, kBodyMars);
         const double half = static_cast<int>(80 * mars.diameter + 0.5) * dpi;
         offsets[0] = half, offsets[1] = -half;
         colours[0] = colours[1] = v.satelliteColours[1];
@@ -136,7 +134,7 @@ int StripCurves(const StripInstant& t, double offsets[5], bool shown[5], Color c
         const int body = kBodyMercury + v.subView;
         float positions[kOrbitBodyCount][3] = {};
         float equatorial[kOrbitBodyCount][2] = {};
-        PlanetOrbitPosition(t.year, t.month, t.day, t.hour, t.minute, observerLocation.zoneMinutes, positions,
+        PlanetOrbitPosition(t.year, t.month, t.day, t.hour, t.minute, observer.site.zoneMinutes, positions,
                             equatorial, kOrbitDistances, body, body);
         const double distance = positions[body][0];
         double magnitude = 0, fraction = 1, elongation = 0;
@@ -180,20 +178,18 @@ void DrawBands(const StripLayout& layout, int width) {
 }
 
 // The view area for an instant, with the orientation signs and satellite colours.
-void DrawViewArea(const StripLayout& layout, const StripInstant& t) {
+void DrawViewArea(const Observer& observer, const StripLayout& layout, const StripInstant& t) {
     PlanetViewState& v = planetView;
-    const Observer observer = CurrentObserver();
+    const Instant when = MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute);
     const Bounds area = ViewArea(layout, ClientWidth(), ClientHeight());
     switch (v.mode) {
     case kJupiterMode:
-        DrawJupiter(area.width, area.y, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute), nullptr, nullptr,
-                    nullptr, 1, v.xSign, v.ySign);
+        DrawJupiter(area.width, area.y, observer, when, nullptr, nullptr, nullptr, 1, v.xSign, v.ySign);
         break;
     case kSaturnMode: {
         double x[kSaturnViewMoons], y[kSaturnViewMoons];
         int codes[kSaturnViewMoons];
-        DrawSaturn(MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute), area.x, area.y, area.width,
-                   area.height, x, y, codes,
+        DrawSaturn(when, area.x, area.y, area.width, area.height, x, y, codes,
                    v.subView == 0 ? kSaturnSatellites : kSaturnRings, v.satelliteColours, v.xSign, v.ySign);
         break;
     }
@@ -201,13 +197,11 @@ void DrawViewArea(const StripLayout& layout, const StripInstant& t) {
         if (v.subView == 0) {
             double x[kMarsMoonCount], y[kMarsMoonCount];
             int visible[kMarsMoonCount];
-            DrawMarsMoons(t.year, t.month, t.day, t.hour, t.minute, area.x, area.y, area.width, area.height, x, y,
-                          visible, 1, v.satelliteColours, v.xSign, v.ySign);
+            DrawMarsMoons(when, area.x, area.y, area.width, area.height, x, y, visible, 1, v.satelliteColours, v.xSign,
+                          v.ySign);
             break;
         }
         float cm = 0, pa = 0, de = 0;
-        const Observer observer = CurrentObserver();
-        const Instant when = MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute);
         ComputeMarsPhysicalEphemeris(observer, when, &cm, &pa, &de);
         BodyRecord mars{};
         ComputePlanet(observer, when, &mars, kBodyMars);
@@ -221,8 +215,9 @@ void DrawViewArea(const StripLayout& layout, const StripInstant& t) {
         DrawRectangle(area, 0);
         const int radius = Sy(43);
         int percent = 0, size = 0, elongation = 0;
-        DrawBodyPhaseDisc(kBodyMercury + v.subView, t.year, t.month, t.day, t.hour, t.minute, 2 * radius, 2 * radius,
-                          area.x + area.width / 2, area.y + area.height / 2, &percent, &size, &elongation);
+        DrawBodyPhaseDisc(CurrentObserver(), kBodyMercury + v.subView, t.year, t.month, t.day, t.hour, t.minute,
+                          2 * radius, 2 * radius, area.x + area.width / 2, area.y + area.height / 2, &percent, &size,
+                          &elongation);
         const int previousTransparent = SetTextTransparent(1);
         const Color previousText = SetTextColor(v.satelliteColours[1]);
         char text[32];
@@ -321,7 +316,7 @@ void ForgetStripCursor() {
     cursorBand = CursorBand{};
 }
 
-void DrawTimeStrip() {
+void DrawTimeStrip(const Observer& observer) {
     PlanetViewState& v = planetView;
     SetPlanetColors();
     const StripLayout layout = CurrentLayout();
@@ -339,7 +334,7 @@ void DrawTimeStrip() {
         const int previousTransparent = SetTextTransparent(1);
         DrawRectangle(Bounds{0, layout.top, width, layout.height}, 0);
         DrawBands(layout, width);
-        DrawViewArea(layout, layout.longStrip ? first : StripInstant{v.year, v.month, v.day, v.hour, v.minute});
+        DrawViewArea(observer, layout, layout.longStrip ? first : StripInstant{v.year, v.month, v.day, v.hour, v.minute});
         DrawStripe(layout, width);
 
         const int lastRow = layout.height / layout.rowsPerUnit * layout.rowsPerUnit;
@@ -349,7 +344,7 @@ void DrawTimeStrip() {
         const int centre = width / 2;
         for (int row = 0; row < lastRow; row += layout.rowStep) {
             const StripInstant t = After(first, RowMinutes(layout, row));
-            const int curves = StripCurves(t, now, shown, colours);
+            const int curves = StripCurves(observer, t, now, shown, colours);
             const int y = layout.top + row;
             if (row > 0) {
                 for (int i = 0; i < curves; ++i) {
@@ -383,10 +378,10 @@ void DrawTimeStrip() {
     if (layout.longStrip) v.month = v.day = 1;
     row = std::clamp(row, layout.top, layout.top + layout.height - 1);
     v.stripRow = row;
-    DrawPlanetView(width / 2, row);
+    DrawPlanetView(observer, width / 2, row);
 }
 
-int DrawPlanetView(int x, int y) {
+int DrawPlanetView(const Observer& observer, int x, int y) {
     PlanetViewState& v = planetView;
     const StripLayout layout = CurrentLayout();
     const int width = ClientWidth();
@@ -422,7 +417,7 @@ int DrawPlanetView(int x, int y) {
 
     StripInstant t{};
     StripRowInstant(layout, y, StripStart(layout), &t);
-    DrawViewArea(layout, t);
+    DrawViewArea(observer, layout, t);
     ShowFields(t);
     return 1;
 }

@@ -3,6 +3,8 @@
 // with the moons (short strips, days) or the planet's size and phase (long strips, years)
 // as curves beside it, and the cursor view below shows the planet at the cursor's row.
 
+struct Observer;
+
 // Where the strip lies on a client area and how many rows make its unit (a day on short
 // strips, a year on long ones).
 struct StripLayout {
@@ -28,12 +30,12 @@ bool StripRowInstant(const StripLayout& layout, int y, const StripInstant& first
 // The row of a local instant on the strip that starts at `first`.
 int StripInstantRow(const StripLayout& layout, const StripInstant& first, const StripInstant& at);
 
-// Draws the strip of the planet view's mode and sub-view for the form's date (the whole
-// strip when planetView.fullRedraw is set, which it clears) and puts the cursor on the
-// form's time.
-void DrawTimeStrip();
+// Draws the strip of the planet view's mode and sub-view for the form's date as the observer
+// sees it (the whole strip when planetView.fullRedraw is set, which it clears) and puts the
+// cursor on the form's time.
+void DrawTimeStrip(const Observer& observer);
 // Moves the cursor to row y and draws the view area for its instant, writing the instant
 // into the date and time fields. 0 (nothing drawn) when (x, y) lies outside the strip.
-int DrawPlanetView(int x, int y);
+int DrawPlanetView(const Observer& observer, int x, int y);
 // Drops the saved band under the cursor (the form closes or the screen is redrawn).
 void ForgetStripCursor();

@@ -13,11 +13,10 @@
 #include "scope/two_star_state.h"
 #include "shell/utilities.h"
 
-AlignStar ChartObjectAlignStar(const ObjectRef& object, bool* mountRead) {
+AlignStar ChartObjectAlignStar(const Observer& observer, const ObjectRef& object, bool* mountRead) {
     int y, mo, d, h, mi, s;
     GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
     double ra = 0, dec = 0, alt = 0, az = 0;
-    const Observer observer = CurrentObserver();
     ComputePointingPlace(observer, MakeInstant(observer, y, mo, d, h, mi, s), static_cast<int>(object.catalog),
                          static_cast<int>(object.number), object.ra, object.dec, &ra, &dec, &alt, &az);
 
@@ -58,13 +57,13 @@ AlignStar ChartObjectAlignStar(const ObjectRef& object, bool* mountRead) {
     return record;
 }
 
-int AddChartObjectAsAlignStar(const ObjectRef* object) {
+int AddChartObjectAsAlignStar(const Observer& observer, const ObjectRef* object) {
     if (!object) return ShowMessage("No Object or Star selected.", "");
     bool read = false;
-    const AlignStar record = ChartObjectAlignStar(*object, &read);
+    const AlignStar record = ChartObjectAlignStar(observer, *object, &read);
     // A failed read was told by the mount's driver: no star at a place the mount never gave.
     if (!read) return 0;
-    if (!SelectNStarFromChart(CurrentObserver(), record, record.measuredAxis1, record.measuredAxis2)) return 0;
+    if (!SelectNStarFromChart(observer, record, record.measuredAxis1, record.measuredAxis2)) return 0;
     AlignStar table[kNStarTableSize];
     const int count = LoadNStarTable(table);
     const int fitted = ComputePointingCorrection(1, table, count, twoStar.timeText, twoStar.first, twoStar.second);

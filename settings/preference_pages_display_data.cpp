@@ -195,16 +195,15 @@ void BuildPage6(Window w) {
 
 struct Address {
     int id;
-    char* text;
+    char (Preferences::*field)[128];
     const char* title;
 };
 Address Addresses(int i) {
-    Preferences& p = preferences;
-    const Address all[5] = {{kCometUrl, p.cometUrl, "Comet Url:"},
-                            {kAsteroidUrl, p.asteroidUrl, "Asteroid Url:"},
-                            {kIridiumUrl, p.iridiumUrl, "Iridium Url:"},
-                            {kSatelliteUrl, p.satelliteUrl, "Satellite Url:"},
-                            {kDataUrl, p.dataUrl, "Download Data:"}};
+    const Address all[5] = {{kCometUrl, &Preferences::cometUrl, "Comet Url:"},
+                            {kAsteroidUrl, &Preferences::asteroidUrl, "Asteroid Url:"},
+                            {kIridiumUrl, &Preferences::iridiumUrl, "Iridium Url:"},
+                            {kSatelliteUrl, &Preferences::satelliteUrl, "Satellite Url:"},
+                            {kDataUrl, &Preferences::dataUrl, "Download Data:"}};
     return all[i];
 }
 constexpr int kAddressLength = 127;
@@ -343,7 +342,7 @@ LResult PreferencePage6(Window w, unsigned message, WParam wParam, LParam lParam
 
 void RefreshPreferencePage7() {
     currentPageApply = [] { ApplyPreferencePage7(); };
-    for (int i = 0; i < 5; ++i) SetField(Addresses(i).id, Addresses(i).text);
+    for (int i = 0; i < 5; ++i) SetField(Addresses(i).id, preferences.*Addresses(i).field);
     ShowTabs();
     AfterSettingsHook();
 }
@@ -353,10 +352,7 @@ int ApplyPreferencePage7() {
         const Address a = Addresses(i);
         char text[256] = {};
         GetField(a.id, text, sizeof text);
-        // At most 127 characters and the terminating zero.
-        const std::size_t n = std::min<std::size_t>(std::strlen(text), kAddressLength);
-        std::memset(a.text, 0, kAddressLength + 1);
-        std::memcpy(a.text, text, n);
+        SetWebAddress(a.field, text);
     }
     AfterSettingsHook();
     return 1;

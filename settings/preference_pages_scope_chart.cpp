@@ -468,7 +468,7 @@ int ApplyPreferencePage3() {
     const int chartType = ListRow(kChartTypeList);
     if (chartType != Word(pref::chartMode)) {
         SetPreferenceWord(pref::chartMode, chartType);
-        UpdateCurrentTime(1);
+        UpdateCurrentTime(CurrentObserver(), 1);
     }
     SetPreferenceWord(pref::chartFontSize, ListRow(kFontList));
     const int catalog = ListRow(kCatalogList);
@@ -485,7 +485,7 @@ int ApplyPreferencePage3() {
             SetPreferenceWord(pref::stellarCatalogChoice, 0);
             SetPopupList(kCatalogTrigger, kCatalogList, 0);
         }
-        UpdateCurrentTime(1);
+        UpdateCurrentTime(CurrentObserver(), 1);
     }
     SetChartColors();
     AfterSettingsHook();

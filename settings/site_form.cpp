@@ -343,7 +343,7 @@ int ApplySiteFields() {
     StoreSiteInSlot(GetSiteChoice());
     // The clock steps at once to the new site's sidereal time, which leaves the chart's places
     // to be projected again; the sky views' matrix keys on the site and notices it moved.
-    UpdateCurrentTime(1);
+    UpdateCurrentTime(CurrentObserver(), 1);
     return 1;
 }
 

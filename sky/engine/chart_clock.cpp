@@ -28,7 +28,8 @@ void StoreSiderealTime(double lst) {
     chartClock.siderealTimeFixed = HoursToFixedAngle(lst);
     const ObservingDateTime& t = observingDateTime;
     if (t.year != 0)
-        SetChartPrecessionEpoch(DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, 0, observerLocation.zoneMinutes));
+        SetChartPrecessionEpoch(
+            DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, 0, chartClock.observer.site.zoneMinutes));
 }
 
 // What the list's rows of date were last moved for: the instant, the site, and a digest of
@@ -73,7 +74,7 @@ int BringListToChartInstant() {
     if (!list.records || count == 0) return 0;
     const ObservingDateTime& t = observingDateTime;
     if (t.year == 0) return 0;
-    const ObserverLocation& site = observerLocation;
+    const ObserverLocation& site = chartClock.observer.site;
     ListRowsStamp now;
     now.valid = true;
     now.year = t.year, now.month = t.month, now.day = t.day;
@@ -111,10 +112,14 @@ int BringListToChartInstant() {
     return 1;
 }
 
-void SetSkyDateTime(const ChartView* view, int year, int month, int day, int hour, int minute) {
+void SetSkyDateTime(const Observer& observer, const ChartView* view, int year, int month, int day, int hour,
+                    int minute) {
+    // The observer's year is the observing year, which moves with the date set here.
+    chartClock.observer = observer;
+    chartClock.observer.observingYear = year;
+    const ObserverLocation& site = observer.site;
     SetObservingDateTime(year, month, day, hour, minute, observingDateTime.second);
-    const double lst =
-        LocalSiderealTime(year, month, day, hour, minute, 0, observerLocation.longitude, observerLocation.zoneMinutes);
+    const double lst = LocalSiderealTime(year, month, day, hour, minute, 0, site.longitude, site.zoneMinutes);
     StoreSiderealTime(lst);
     if (chartClock.siderealTime != chartClock.lastSeenLst) {
         chartClock.lastSeenLst = chartClock.siderealTime;
@@ -124,7 +129,8 @@ void SetSkyDateTime(const ChartView* view, int year, int month, int day, int hou
     chartSelectionIndex = 0;
 }
 
-int UpdateCurrentTime(int force) {
+int UpdateCurrentTime(const Observer& observer, int force) {
+    chartClock.observer = observer;
     const std::uint32_t now = GetSeconds();
     std::uint32_t elapsed = 0;
     if (chartClock.lastStep == 0)
@@ -145,13 +151,15 @@ int UpdateCurrentTime(int force) {
         }
     }
     SetObservingInstant(t);
+    // The observer's year is the observing year, which the step may have moved.
+    chartClock.observer.observingYear = t.year;
     StoreSiderealTime(LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second,
-                                        observerLocation.longitude, observerLocation.zoneMinutes));
+                                        observer.site.longitude, observer.site.zoneMinutes));
 
     chartClock.lastStep = now;
     InvalidateChartProjections();
-    SetProjectionCenter(chartState.rotation);
-    GetMoonPhaseBitmap(t.year, t.month, t.day, t.hour);
+    SetProjectionCenter(chartClock.observer, chartState.rotation);
+    GetMoonPhaseBitmap(chartClock.observer, t.year, t.month, t.day, t.hour);
     chartState.redraw = 1;
     chartState.penMoved = 0;
     return 1;

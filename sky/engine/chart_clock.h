@@ -8,16 +8,20 @@
 // Sets the observing date to the minute (the second is taken as 0 for the sidereal time),
 // computes the local sidereal time for the site and, when it differs from the last one
 // seen, clears both projection flags. A view (16 words) becomes the current ChartView. In
-// every case the object popup row becomes 0.
-void SetSkyDateTime(const ChartView* view, int year, int month, int day, int hour, int minute);
+// every case the object popup row becomes 0. The observer is the one the chart is drawn for
+// from now on (chartClock.observer).
+void SetSkyDateTime(const Observer& observer, const ChartView* view, int year, int month, int day, int hour,
+                    int minute);
 
 // The clock step. Nothing happens until 120 s have passed since the last step, unless force
 // is 1; the very first call only starts the count. A step reads the device clock into the
 // observing time ("Automatic", or while no sidereal time is known yet) or moves the time
 // the user set on by the seconds elapsed ("Manual"), computes the local sidereal time,
 // clears the projection flags, sets the projection centre and the Moon icon, and sets the
-// redraw flag. Returns 1 when the time was stepped.
-int UpdateCurrentTime(int force);
+// redraw flag. Returns 1 when the time was stepped. Stepped or not, the observer is the one the
+// chart is drawn for from now on (chartClock.observer): the forms pass the user's site as it
+// stands, so a changed site reaches the chart with the next call.
+int UpdateCurrentTime(const Observer& observer, int force);
 
 // The list's bodies, comets and asteroids at the chart's instant. The chart draws the
 // list's rows, and a list is made (or saved) at one instant and shown at others: whenever

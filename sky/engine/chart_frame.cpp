@@ -8,7 +8,7 @@
 #include "core/settings.h"
 #include "sky/engine/chart_math.h"
 
-ProjectionCenter projectionCenter{0, kFixOne, 1.0f, 0.0f, kFixOne, 0};
+ProjectionCenter projectionCenter{0, kFixOne, 1.0f, 0.0f, kFixOne, 0, {}};
 
 namespace {
 
@@ -20,9 +20,11 @@ ChartPrecession precession{0.0, {1, 0, 0, 0, 1, 0, 0, 0, 1}};
 
 const ChartPrecession& chartPrecession = precession;
 
-void SetProjectionCenter(int rotationDegrees) {
-    projectionCenter.sinLatitude = static_cast<std::int32_t>(observerLocation.sinLatitude * kFixedPerUnit);
-    projectionCenter.cosLatitude = static_cast<std::int32_t>(observerLocation.cosLatitude * kFixedPerUnit);
+void SetProjectionCenter(const Observer& observer, int rotationDegrees) {
+    projectionCenter.observer = observer;
+    const ObserverLocation& site = observer.site;
+    projectionCenter.sinLatitude = static_cast<std::int32_t>(site.sinLatitude * kFixedPerUnit);
+    projectionCenter.cosLatitude = static_cast<std::int32_t>(site.cosLatitude * kFixedPerUnit);
     const double angle = rotationDegrees * kDegToRadRounded;
     projectionCenter.cosRotation = static_cast<float>(std::cos(angle));
     projectionCenter.sinRotation = static_cast<float>(std::sin(angle));

@@ -5,6 +5,8 @@
 // projections themselves are in sky/engine/chart_projection.h.
 #include <cstdint>
 
+#include "astro/observer.h"
+
 // Degrees and hours to 8.24 radians (doubles), and the integer step of a whole degree.
 inline constexpr double kFixedPerUnit = 16777216.0;
 inline constexpr double kUnitPerFixed = 1.0 / 16777216.0;
@@ -12,7 +14,9 @@ inline constexpr double kDegreesToFixedRadians = 292817.658518273;
 inline constexpr double kHoursToFixedRadians = 4392264.877774095;
 inline constexpr std::int32_t kFixedPerWholeDegree = 292817;
 
-// The site and rotation terms of the projection, set by SetProjectionCenter.
+// The site and rotation terms of the projection, set by SetProjectionCenter, with the
+// observer the terms were taken from: the floating-point projections, their inverses and the
+// chart's lines read its site, so everything the plane shows stands at the same place.
 struct ProjectionCenter {
     std::int32_t sinLatitude;   // 8.24
     std::int32_t cosLatitude;
@@ -20,11 +24,12 @@ struct ProjectionCenter {
     float sinRotation;
     std::int32_t cosRotationFixed;
     std::int32_t sinRotationFixed;
+    Observer observer;
 };
 extern ProjectionCenter projectionCenter;
 
-// Takes the site's latitude (the current site) and the chart's rotation angle.
-void SetProjectionCenter(int rotationDegrees);
+// Takes the observer's latitude and the chart's rotation angle.
+void SetProjectionCenter(const Observer& observer, int rotationDegrees);
 // The rotation's float cosine and sine.
 void GetProjectionRotation(float* cosine, float* sine);
 

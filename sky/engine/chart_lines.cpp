@@ -240,7 +240,7 @@ void DrawChartGrids(float lst, int centreRa, int centreDec, int zoom, platform::
     }
 
     // Declination circles from the top one down to the last above the bound.
-    const int phi = static_cast<int>(observerLocation.latitude);
+    const int phi = static_cast<int>(projectionCenter.observer.site.latitude);
     int top = phi > 0 ? 90 - decStep : phi + 90;
     top = top / 15 * 15;
     const int l = phi - 90;
@@ -432,8 +432,9 @@ void AlignChartToCentreAzimuth(int* rotation, float lst) {
     if (!rotation || ChartMode() != kChartModeSkyMap) return;
     float ra = 0.0f, dec = 0.0f;
     GetChartCentre(&ra, &dec, nullptr);
-    const int r = static_cast<int>(ComputeAzimuth(lst, ra, dec, observerLocation.latitude) - 180.0);
+    const Observer observer = projectionCenter.observer;
+    const int r = static_cast<int>(ComputeAzimuth(lst, ra, dec, observer.site.latitude) - 180.0);
     RotateChartTables(r - *rotation);
     *rotation = r;
-    SetProjectionCenter(r);
+    SetProjectionCenter(observer, r);
 }

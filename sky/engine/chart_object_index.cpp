@@ -59,7 +59,7 @@ void SetChartObjectChosen(bool chosen) { objectChosen = chosen; }
 int SelectChartObject(const ObjectRef& block, int position) {
     if (position < 0) position = CatalogToFinderIndex(block);
     objectChosen = true;
-    SelectionList& list = selectionList;
+    const SelectionList& list = selectionList;
     if (!list.records || !list.index) return -1;
     if (list.indexCount < 0 || list.recordCount < 0) SetSelectionRecordCount(0);
     const int slot = list.recordCount;

@@ -43,8 +43,8 @@ constexpr double kMaxOverlayPixels = 100000.0;
 void Text(const char* text, int x, int y) { DrawString(text, static_cast<int>(std::strlen(text)), x, y); }
 
 // The illuminated fraction of the Moon at a local date and hour of the site.
-double MoonFraction(int year, int month, int day, int hour, int* age) {
-    return ComputeMoonIllumination(year, month, day, hour, observerLocation.zoneMinutes, age);
+double MoonFraction(const ObserverLocation& site, int year, int month, int day, int hour, int* age) {
+    return ComputeMoonIllumination(year, month, day, hour, site.zoneMinutes, age);
 }
 
 // Reads a 16-bit pixel of a device-independent offscreen (rows bottom-up).
@@ -65,25 +65,25 @@ platform::Color PixelColour(std::uint16_t p) {
 
 // ---- Moon --------------------------------------------------------------------------------------
 
-int GetMoonPhaseBitmap(int year, int month, int day, int hour) {
+int GetMoonPhaseBitmap(const Observer& observer, int year, int month, int day, int hour) {
+    const ObserverLocation& site = observer.site;
     int age = 0;
-    const double now = MoonFraction(year, month, day, hour, &age);
+    const double now = MoonFraction(site, year, month, day, hour, &age);
     moonBlock.ageIndex = std::clamp(age, 0, 29);
 
-    const double lst = LocalSiderealTime(year, month, day, hour, 0, 0, observerLocation.longitude,
-                                         observerLocation.zoneMinutes);
+    const double lst = LocalSiderealTime(year, month, day, hour, 0, 0, site.longitude, site.zoneMinutes);
     double ra = 0.0, dec = 0.0;
-    MoonPosition(CurrentObserver(), &ra, &dec, year, month, day, hour, 0, 0);
+    MoonPosition(observer, &ra, &dec, year, month, day, hour, 0, 0);
     double h = lst - ra;
     while (h > 12.0) h -= 24.0;
     while (h < -12.0) h += 24.0;
-    const double H = h * 15.0 * kDegToRad, d = dec * kDegToRad, phi = observerLocation.latitude * kDegToRad;
+    const double H = h * 15.0 * kDegToRad, d = dec * kDegToRad, phi = site.latitude * kDegToRad;
     moonBlock.parallacticAngle =
         static_cast<int>(std::atan2(std::sin(H), std::cos(d) * std::tan(phi) - std::sin(d) * std::cos(H)) * kRadToDeg);
 
     // Waxing or waning from the fraction an hour later (an hour earlier late in the day).
     const bool late = hour >= 23;
-    const double other = MoonFraction(year, month, day, late ? hour - 1 : hour + 1, nullptr);
+    const double other = MoonFraction(site, year, month, day, late ? hour - 1 : hour + 1, nullptr);
     const double earlier = late ? other : now, later = late ? now : other;
     const bool waxing = earlier < later;
     const double f = late ? other : now;
@@ -92,9 +92,9 @@ int GetMoonPhaseBitmap(int year, int month, int day, int hour) {
     return moonBlock.bitmapId;
 }
 
-int MoonPhaseBitmapAt(int year, int month, int day, int hour) {
+int MoonPhaseBitmapAt(const Observer& observer, int year, int month, int day, int hour) {
     const MoonBlock chartMoon = moonBlock;
-    const int bitmap = GetMoonPhaseBitmap(year, month, day, hour);
+    const int bitmap = GetMoonPhaseBitmap(observer, year, month, day, hour);
     moonBlock = chartMoon;
     return bitmap;
 }
@@ -173,10 +173,9 @@ void DrawPhaseShadow(int x, int y, int diameter, int rows, int percent) {
     }
 }
 
-void DrawBodyPhaseDisc(int body, int year, int month, int day, int hour, int minute, int diameter, int rows, int x,
-                       int y, int* percent, int* diameterSeconds, int* elongation) {
+void DrawBodyPhaseDisc(const Observer& observer, int body, int year, int month, int day, int hour, int minute,
+                       int diameter, int rows, int x, int y, int* percent, int* diameterSeconds, int* elongation) {
     BodyRecord today{}, yesterday{};
-    const Observer observer = CurrentObserver();
     ComputePlanet(observer, MakeInstant(observer, year, month, day, hour, minute, 0), &today, body);
     int py = year, pm = month, pd = day;
     AddDays(&py, &pm, &pd, -1);

@@ -10,6 +10,7 @@
 #include "platform/types.h"
 #include "shell/draw_targets.h"
 
+struct Observer;
 struct SelectionRecord;
 
 // The Moon (bitmaps 3993 dark and 3994 lit) turned by its parallactic angle, in a grid of
@@ -20,11 +21,11 @@ void DrawMoonOnChart(int width, int height, int x, int y, int stepX, int stepY);
 void DrawRotatedImage(int imageId, int litImageId, int width, int height, int x, int y, double phase, int angle,
                       int stepX, int stepY);
 
-// The phase disc of a body at a local date and time; the outputs (each may be null): the
+// The phase disc of a body at a local date and time at the observer's site; the outputs (each may be null): the
 // illuminated percent, the apparent diameter in arc seconds and the elongation in degrees,
 // rounded.
-void DrawBodyPhaseDisc(int body, int year, int month, int day, int hour, int minute, int diameter, int rows, int x,
-                       int y, int* percent, int* diameterSeconds, int* elongation);
+void DrawBodyPhaseDisc(const Observer& observer, int body, int year, int month, int day, int hour, int minute,
+                       int diameter, int rows, int x, int y, int* percent, int* diameterSeconds, int* elongation);
 // Fills, in the current drawing colour, the share of a disc of `rows` rows and `diameter`
 // pixels centred on (x, y) that a phase of `percent` (clamped to 0..100) lights: from the
 // left edge up to the terminator up to 50 percent, from the terminator to the right edge

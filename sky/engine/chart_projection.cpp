@@ -178,17 +178,15 @@ void RecordCatalogPlace(const SelectionRecord& r, float* ra, float* dec) {
     *dec = static_cast<float>(degrees);
 }
 
-void ProjectRecord(SelectionRecord& r, float lst, std::int32_t fixedLst, bool floating) {
+// The selection list's record at `record`, projected through the list's setters.
+void ProjectRecord(int record, float lst, std::int32_t fixedLst, bool floating) {
     std::int32_t p = 0, q = 0;
     float ra = 0.0f, dec = 0.0f;
-    RecordCatalogPlace(r, &ra, &dec);
+    RecordCatalogPlace(selectionList.records[record], &ra, &dec);
     const int visible = floating ? ProjectHorizontalPoint(lst, ra, dec, &p, &q)
                                  : ProjectEquatorialPoint(fixedLst, HoursToFixedAngle(ra), DegreesToFixedAngle(dec), &p, &q);
-    if (visible) {
-        r.chartX = p;
-        r.chartY = q;
-    }
-    r.offChart = visible ? 0 : 1;
+    if (visible) SetSelectionChartPoint(record, p, q);
+    SetSelectionOffChart(record, !visible);
 }
 
 void ProjectStar(StarRecord& s, float lst, std::int32_t fixedLst, bool floating) {
@@ -242,7 +240,8 @@ int ProjectEquatorialPointOfDate(std::int32_t lst, std::int32_t ra, std::int32_t
 int ProjectHorizontalPoint(float lst, float ra, float dec, std::int32_t* p, std::int32_t* q) {
     if (!ChartPrecessing()) return ProjectHorizontalPointOfDate(lst, ra, dec, p, q);
     ChartFrame& f = chartFrame;
-    const double sinLat = observerLocation.sinLatitude, cosLat = observerLocation.cosLatitude;
+    const ObserverLocation& site = projectionCenter.observer.site;
+    const double sinLat = site.sinLatitude, cosLat = site.cosLatitude;
     if (!f.floatRowsValid || f.floatEpochJd != chartPrecession.epochJd || f.floatLst != lst ||
         f.floatSinLat != sinLat || f.floatCosLat != cosLat) {
         const double t = static_cast<double>(lst) * kHoursToRad;
@@ -298,7 +297,8 @@ void ChartPlaceToDate(double* raHours, double* decDeg) {
 int ProjectHorizontalPointOfDate(float lst, float ra, float dec, std::int32_t* p, std::int32_t* q) {
     const double h = std::remainder(static_cast<double>(lst) - ra, 24.0) * kHoursToRad;
     const double d = dec * kDegToRadRounded;
-    const double sinLat = observerLocation.sinLatitude, cosLat = observerLocation.cosLatitude;
+    const ObserverLocation& site = projectionCenter.observer.site;
+    const double sinLat = site.sinLatitude, cosLat = site.cosLatitude;
     const double sinAlt = std::cos(h) * std::cos(d) * cosLat + sinLat * std::sin(d);
     if (!(sinAlt >= 0.0)) return 0;
     const double alt = std::asin(std::min(sinAlt, 1.0));
@@ -344,8 +344,8 @@ void PixelToAltAz(int x, int y, float* azimuth, float* altitude) {
 void PixelToSky(int x, int y, float* ra, float* dec) {
     double a = 0.0, h = 0.0;
     if (!PixelToHorizontal(x, y, &a, &h)) return;
-    const double sinLat = std::sin(observerLocation.latitude * kDegToRadRounded);
-    const double cosLat = std::cos(observerLocation.latitude * kDegToRadRounded);
+    const double sinLat = std::sin(projectionCenter.observer.site.latitude * kDegToRadRounded);
+    const double cosLat = std::cos(projectionCenter.observer.site.latitude * kDegToRadRounded);
     const double hourAngle =
         std::atan2(-std::cos(h) * std::sin(a), std::sin(h) * cosLat - std::cos(h) * sinLat * std::cos(a)) *
         kRadToHours;
@@ -382,12 +382,14 @@ void RotateChartTables(int degrees) {
     }
     const int count = ChartRecordCount();
     for (int i = 0; i < count; ++i) {
-        SelectionRecord& r = selectionList.records[i];
+        const SelectionRecord& r = selectionList.records[i];
         if (r.offChart != 0) continue;
-        turn(r.chartX, r.chartY);
+        std::int32_t p = r.chartX, q = r.chartY;
+        turn(p, q);
+        SetSelectionChartPoint(i, p, q);
         std::int32_t x, y;
-        PlaneToPixel(r.chartX, r.chartY, &x, &y);
-        SetSelectionPixel(r, x, y);
+        PlaneToPixel(p, q, &x, &y);
+        SetSelectionRecordPixel(i, x, y);
     }
 }
 
@@ -401,7 +403,7 @@ void ProjectChartTables(float lst, int* selectionDone, int* starsDone, int* redr
         const int count = ChartRecordCount();
         for (int i = 0; i < count; ++i) {
             if (i % kBusyEvery == 0) ShowBusy(1);
-            ProjectRecord(selectionList.records[i], lst, fixedLst, floating);
+            ProjectRecord(i, lst, fixedLst, floating);
         }
         RebuildObjectPopup();
         HideBusy(1);

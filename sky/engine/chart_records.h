@@ -35,17 +35,6 @@ static_assert(offsetof(SelectionRecord, chartX) == 36 && offsetof(SelectionRecor
               offsetof(SelectionRecord, reserved2) == 60 && offsetof(SelectionRecord, offChart) == 68 &&
               offsetof(SelectionRecord, catalogCode) == 22);
 
-// The pixel words of a selection record live in its reserved bytes 60..67.
-inline constexpr std::size_t kSelectionPixelXAt = 60 - offsetof(SelectionRecord, reserved2);
-inline constexpr std::size_t kSelectionPixelYAt = 64 - offsetof(SelectionRecord, reserved2);
-
-inline std::int32_t SelectionPixelX(const SelectionRecord& r) { return le::I32(r.reserved2, kSelectionPixelXAt); }
-inline std::int32_t SelectionPixelY(const SelectionRecord& r) { return le::I32(r.reserved2, kSelectionPixelYAt); }
-inline void SetSelectionPixel(SelectionRecord& r, std::int32_t x, std::int32_t y) {
-    le::PutI32(r.reserved2, kSelectionPixelXAt, x);
-    le::PutI32(r.reserved2, kSelectionPixelYAt, y);
-}
-
 // The selection records the chart may read: the record count, never more than the list
 // holds, and 0 while the list is not allocated.
 inline int ChartRecordCount() {

@@ -35,8 +35,8 @@ void CheckViewIndexes(ChartView& view) {
 
 }  // namespace
 
-void PrepareChartView() {
-    UpdateCurrentTime(0);
+void PrepareChartView(const Observer& observer) {
+    UpdateCurrentTime(observer, 0);
     BringListToChartInstant();
 
     chartZoom = IsHorizonView() ? chartState.horizonZoom : chartState.otherZoom;
@@ -151,11 +151,11 @@ void DrawChartInfoLines(double lst, ChartView* view) {
     SetFont(previousFont);
 }
 
-void ReleaseChartResources() {
+void ReleaseChartResources(const Observer& observer) {
     FreeSavedBitmap();
     FreeCachedChartBitmaps();
     ChartFreeMapImages();
-    UpdateCurrentTime(1);
+    UpdateCurrentTime(observer, 1);
     ChartNightModeSettings();
     SetChartColors();
 }

@@ -6,8 +6,8 @@
 
 // The first pass of every redraw: a clock step (not forced), the orientation signs, the
 // zoom level of the current mode into chartZoom, the magnitude limits of the level, the
-// chart size and rectangles, and the colour set.
-void PrepareChartView();
+// chart size and rectangles, and the colour set, for the observer the form draws for.
+void PrepareChartView(const Observer& observer);
 
 // The two text lines at the bottom left of the chart: the view's position (azimuth and
 // altitude with a Mount Type set, else right ascension and declination) with its
@@ -22,4 +22,4 @@ void FreeChartInfoLinesArea();
 
 // The chart menu's "NightMode": frees the chart's saved and cached bitmaps and the map
 // images, forces a clock step, runs the night-mode dialog and sets the chart colours.
-void ReleaseChartResources();
+void ReleaseChartResources(const Observer& observer);

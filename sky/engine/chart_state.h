@@ -19,6 +19,7 @@
 // Chart modes and the settings the chart reads are named in sky/engine/chart_settings.h.
 #include <cstdint>
 
+#include "astro/observer.h"
 #include "catalog/records.h"
 #include "platform/types.h"
 #include "shell/draw_targets.h"
@@ -49,12 +50,15 @@ extern ChartViewRecord chartViews[2];
 
 // The chart's clock: the tick second of the last clock step (0 before the first), the local
 // sidereal time of the observing instant in hours and as an 8.24 angle (hours x 2^24 pi/12,
-// truncated), and the last sidereal time SetSkyDateTime saw.
+// truncated), and the last sidereal time SetSkyDateTime saw; and the observer the forms
+// last set the clock for (UpdateCurrentTime, SetSkyDateTime), whose site every projection,
+// line and overlay of the chart reads, so that a drawing never mixes two sites.
 struct ChartClock {
     std::uint32_t lastStep;
     float siderealTime;
     std::int32_t siderealTimeFixed;
     float lastSeenLst;
+    Observer observer;
 };
 extern ChartClock chartClock;
 

@@ -183,7 +183,7 @@ int UpdateSkyForDate(int horizonFlag, const Observer& observer, const Instant& i
     const ObserverLocation& site = observer.site;
     key.horizonFlag = horizonFlag;
     BuildSkyMatrix(observer, instant);
-    ProjectStarTable();
+    ProjectStarTable(observer);
     key.year = instant.year;
     key.month = instant.month;
     key.day = instant.day;
@@ -198,9 +198,9 @@ int UpdateSkyForDate(int horizonFlag, const Observer& observer, const Instant& i
 
 void InvalidateSkyProjection() { skyCacheKey.horizonFlag = -1; }
 
-void ProjectStarTable() {
+void ProjectStarTable(const Observer& observer) {
     LoadStarTable(1);
-    UpdateCurrentTime(1);
+    UpdateCurrentTime(observer, 1);
     StarRecord* stars = BrightStars();
     if (!stars) return;
     const int n = GetStarTableCount();
@@ -258,8 +258,8 @@ int ScreenToSky(const SkyView& view, int x, int y, std::int32_t* ra, std::int32_
         return 1;
     }
     // Undo the latitude tilt of the horizon matrix; what remains is the equator of date
-    // turned by the stored pi - LST.
-    const double lat = observerLocation.latitude * kDegToRadRounded;
+    // turned by the stored pi - LST, at the latitude the matrix was built for.
+    const double lat = skyCacheKey.latitude * kDegToRadRounded;
     const double sinLat = std::sin(lat), cosLat = std::cos(lat);
     const double hx = -std::cos(b) * std::sin(a), hy = std::cos(b) * std::cos(a), hz = std::sin(b);
     const double ex = hx, ey = sinLat * hy - cosLat * hz, ez = cosLat * hy + sinLat * hz;
@@ -277,7 +277,7 @@ int SkyViewPixelToAltAz(const SkyView& view, int x, int y, std::int32_t* azimuth
         return 1;
     }
     // The catalog frame: the hour angle (negated: a runs against the right ascension).
-    const double lat = observerLocation.latitude * kDegToRadRounded;
+    const double lat = skyCacheKey.latitude * kDegToRadRounded;
     const double sinLat = std::sin(lat), cosLat = std::cos(lat);
     const double h = std::remainder(ToDouble(chartMatrix.piMinusLst) - a + kPi, kTwoPi);
     const double cb = std::cos(b), sb = std::sin(b), ch = std::cos(h);

@@ -84,9 +84,9 @@ int UpdateSkyForDate(int horizonFlag, const Observer& observer, const Instant& i
 // site.
 void InvalidateSkyProjection();
 
-// Loads the star table, steps the clock (forced) and projects every star into words 5, 6
-// and 7.
-void ProjectStarTable();
+// Loads the star table, steps the clock (forced) for the observer and projects every star
+// into words 5, 6 and 7.
+void ProjectStarTable(const Observer& observer);
 // Projects the records (x, y into words 9 and 10), those of date through SkyRecordPlace.
 // In chart modes 0 and 1 the chart's
 // selection projection is invalidated first, since these words are its plane words there:

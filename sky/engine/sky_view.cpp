@@ -577,8 +577,8 @@ void DrawSkyViewStatus(const Bounds& rect, const SelectionRecord* record, std::i
 
 // ---- Finder chart -------------------------------------------------------------------------
 
-void DrawFinderChart(const ObjectRef& object, const char* name, const Bounds& rect, int zoom, int year, int month,
-                     int day, int hour, int minute) {
+void DrawFinderChart(const Observer& observer, const ObjectRef& object, const char* name, const Bounds& rect,
+                     int zoom, int year, int month, int day, int hour, int minute) {
     SelectionRecord r{};
     std::snprintf(r.label, sizeof r.label, "%.14s", name ? name : object.name);
     SetSelectionFromObject(r, object);
@@ -591,7 +591,6 @@ void DrawFinderChart(const ObjectRef& object, const char* name, const Bounds& re
     SkyCacheKey& key = skyCacheKey;
     // The matrix is the finder's while nobody rebuilt it since: the sky key then still
     // carries the finder's mark (-1) and minute.
-    const Observer observer = CurrentObserver();
     const Instant instant = MakeInstant(observer, year, month, day, hour, minute, 0);
     const bool same = st.finderKeyValid && st.finderYear == year && st.finderMonth == month && st.finderDay == day &&
                       st.finderHour == hour && st.finderMinute == minute &&
@@ -605,7 +604,7 @@ void DrawFinderChart(const ObjectRef& object, const char* name, const Bounds& re
         // ProjectToChart goes through the horizon rows meanwhile.
         key = SkyCacheKey{-1, year, month, day, hour, minute, observer.site.zoneMinutes, 0, observer.site.latitude,
                           observer.site.longitude};
-        ProjectStarTable();
+        ProjectStarTable(observer);
         SetObservingDateTime(kept.year, kept.month, kept.day, kept.hour, kept.minute, kept.second);
         st.finderKeyValid = 1;
         st.finderYear = year;
@@ -644,9 +643,8 @@ void FreeSkyViewBitmaps() {
     }
 }
 
-void RefreshSkyProjection() {
+void RefreshSkyProjection(const Observer& observer) {
     skyViewState.finderKeyValid = 0;
-    const Observer observer = CurrentObserver();
     UpdateSkyForDate(ChartMode() == kChartModeEquatorialSky ? 0 : 1, observer, CurrentInstant(observer), 1);
 }
 

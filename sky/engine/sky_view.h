@@ -70,11 +70,11 @@ int DrawSkyView(SelectionRecord* records, int count, const Bounds& rect, DrawWin
 int DrawSkyView(SelectionRecord* records, int count, const Bounds& rect, DrawWindow* window, int zoom, float first,
                 float second, int detail);
 
-// The finder chart of one object for a local date and time, centred on it, drawn on the
-// current target with full detail. The sky matrix is rebuilt only when the minute changes.
+// The finder chart of one object for a local date and time at the observer's site, centred
+// on it, drawn on the current target with full detail. The sky matrix is rebuilt only when the minute changes.
 // It is a plain whole-sky view: no status lines, no gauge, level 2 unflipped.
-void DrawFinderChart(const ObjectRef& object, const char* name, const Bounds& rect, int zoom, int year, int month,
-                     int day, int hour, int minute);
+void DrawFinderChart(const Observer& observer, const ObjectRef& object, const char* name, const Bounds& rect,
+                     int zoom, int year, int month, int day, int hour, int minute);
 
 // Identifies what lies under a tap on the view last drawn (x, y in the pixels it was drawn
 // in) and labels it: the records, then the chart's projected objects ("Obj. Drilldown"),
@@ -99,8 +99,9 @@ void DrawSkyViewStatus(const Bounds& rect, const SelectionRecord* record, std::i
 void SaveRestoreSkyView(int restore, const Bounds& rect);
 // Deletes the view bitmaps.
 void FreeSkyViewBitmaps();
-// Forgets the finder chart's matrix and rebuilds the sky matrix for the observing instant.
-void RefreshSkyProjection();
+// Forgets the finder chart's matrix and rebuilds the sky matrix for the observer at the
+// observing instant.
+void RefreshSkyProjection(const Observer& observer);
 
 // The direction (degrees, as DrawSkyView takes them) under a point of the view last drawn,
 // for a drag that moves the centre with the pen. 0 when no view was drawn.

@@ -116,10 +116,11 @@ void DrawSkyViewAroundPosition(DrawWindow* target, const Bounds& rect, double ra
     // The view's projection replaced the chart's in the shared star and record words.
     chartState.starsProjected = 0;
     chartState.selectionProjected = 0;
-    const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second,
-                                         observerLocation.longitude, observerLocation.zoneMinutes);
-    const double azimuth = ComputeAzimuth(lst, raHours, decDeg, observerLocation.latitude);
-    const double altitude = ComputeAltitude(lst, raHours, decDeg, observerLocation.latitude);
+    const ObserverLocation& site = observer.site;
+    const double lst =
+        LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second, site.longitude, site.zoneMinutes);
+    const double azimuth = ComputeAzimuth(lst, raHours, decDeg, site.latitude);
+    const double altitude = ComputeAltitude(lst, raHours, decDeg, site.latitude);
     // In the horizon frame the view's turn runs against the azimuth.
     const float turn = static_cast<float>(azimuth > 0.0 ? 360.0 - azimuth : 0.0);
     DrawWindow* previous = SetDrawWindow(target);

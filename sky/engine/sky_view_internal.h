@@ -94,7 +94,7 @@ struct TapHit {
 };
 // What lies at (x, y), drawing pixels of the last view: a record within recordRadius, then
 // (with objects) a projected object, a bright star and a faint star within otherRadius.
-TapHit FindTapHit(SelectionRecord* records, int count, int x, int y, int recordRadius, int otherRadius, bool objects);
+TapHit FindTapHit(const SelectionRecord* records, int count, int x, int y, int recordRadius, int otherRadius, bool objects);
 // The object of an object-buffer entry, its designation replaced by the first cross
 // reference with a catalog code (a Messier number counted from 0 in the references).
 ObjectRef ObjectOfEntry(const ObjectBufferEntry& e);

@@ -46,7 +46,7 @@ namespace skyview {
 
 int TapGrid() { return std::clamp(GetDpiFactor(), 1, 32); }
 
-TapHit FindTapHit(SelectionRecord* records, int count, int x, int y, int recordRadius, int otherRadius, bool objects) {
+TapHit FindTapHit(const SelectionRecord* records, int count, int x, int y, int recordRadius, int otherRadius, bool objects) {
     TapHit h;
     if ((h.record = FindSelectionRecordAt(records, count, 0, 0, x, y, recordRadius)) >= 0) {
         h.kind = 1;
@@ -142,10 +142,11 @@ ObjectRef FaintStarRef(std::int32_t index) {
         ref.morphology = e.colour;
     }
     ref.number = static_cast<std::uint32_t>(number);
+    // At the zone of the site the view's sky was built for.
     const ObservingDateTime& t = observingDateTime;
     ref.constellation = FindConstellation(ref.ra, ref.dec,
                                           DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second,
-                                                       observerLocation.zoneMinutes));
+                                                       skyCacheKey.zoneMinutes));
     if (GetStellarStarCount() < 120000) {
         ref.catalog = kCatalogHipparcos;
         std::snprintf(ref.name, sizeof ref.name, "%s%ld", "HIP", static_cast<long>(number));

@@ -42,15 +42,16 @@ Phase PhaseOfLunation(int k, double phase) {
     Phase p;
     p.lunation = k;
     int day = 1, month = 1, year = 2000;
-    p.jd = GetMoonPhaseTime(phase, 1, &p.type, &p.greatest, &p.lunation, 0, &day, &month, &year, 0, 0,
-                            p.circumstances);
+    p.jd = GetMoonPhaseTime(CurrentObserver(), phase, 1, &p.type, &p.greatest, &p.lunation, 0, &day, &month, &year, 0,
+                            0, p.circumstances);
     return p;
 }
 
 TEST_F(LunarPhasesTest, NewMoonOf1977February) {
     // Meeus 49.a: the new moon of 1977 February 18 at 3h37m42s TD, JDE 2443192.65118.
     int day = 15, month = 2, year = 1977, k = 0;
-    const double jd = GetMoonPhaseTime(kPhaseNewMoon, 0, nullptr, nullptr, &k, 1, &day, &month, &year, 0, 0, nullptr);
+    const double jd = GetMoonPhaseTime(CurrentObserver(), kPhaseNewMoon, 0, nullptr, nullptr, &k, 1, &day, &month,
+                                       &year, 0, 0, nullptr);
     EXPECT_EQ(k, -283);
     const double jde = jd + GetDeltaT(1977, 2, 15) / 86400.0;
     EXPECT_NEAR(jde, 2443192.65118, 1e-5);
@@ -68,12 +69,14 @@ TEST_F(LunarPhasesTest, LunationNumberFromTheDate) {
     for (const Case& c : {Case{2000, 1, 3, 0}, Case{2000, 1, 9, 0}, Case{1999, 12, 2, -1}, Case{1999, 11, 20, -1},
                           Case{1999, 9, 13, -4}, Case{2024, 3, 10, 299}}) {
         int day = c.day, month = c.month, year = c.year, k = 12345;
-        GetMoonPhaseTime(kPhaseNewMoon, 0, nullptr, nullptr, &k, 1, &day, &month, &year, 0, 0, nullptr);
+        GetMoonPhaseTime(CurrentObserver(), kPhaseNewMoon, 0, nullptr, nullptr, &k, 1, &day, &month, &year, 0, 0,
+                         nullptr);
         EXPECT_EQ(k, c.k) << c.year << "-" << c.month << "-" << c.day;
     }
     // Lunation 0 can be asked for directly, whatever the date: the new moon of 2000 Jan 6.
     int day = 15, month = 5, year = 2020, k = 0;
-    const double jd = GetMoonPhaseTime(kPhaseNewMoon, 0, nullptr, nullptr, &k, 0, &day, &month, &year, 0, 0, nullptr);
+    const double jd = GetMoonPhaseTime(CurrentObserver(), kPhaseNewMoon, 0, nullptr, nullptr, &k, 0, &day, &month,
+                                       &year, 0, 0, nullptr);
     EXPECT_EQ(k, 0);
     EXPECT_NEAR(jd, 2451550.2597, 0.002);  // 18h14m UT
 }
@@ -91,7 +94,8 @@ TEST_F(LunarPhasesTest, PhasesFollowAnIndependentEphemeris) {
         const double phase = index * 0.25;
         int k = static_cast<int>(std::lround((jdRef - 2451550.09766) / 29.530588861 - phase));
         double type = 0.0, greatest = 0.0;
-        const double jd = GetMoonPhaseTime(phase, 0, &type, &greatest, &k, 0, &day, &month, &year, 0, 0, nullptr);
+        const double jd =
+            GetMoonPhaseTime(CurrentObserver(), phase, 0, &type, &greatest, &k, 0, &day, &month, &year, 0, 0, nullptr);
         EXPECT_LT(std::fabs(jd - jdRef) * 1440.0, 0.5) << line;
         EXPECT_EQ(type, kEclipseNone);
         ++rows;
@@ -103,7 +107,8 @@ TEST_F(LunarPhasesTest, TotalLunarEclipseOf2000January) {
     // Lunation 0's full moon, with k computed from an early January date.
     int day = 3, month = 1, year = 2000, k = 99;
     double type = 0.0, greatest = 0.0, c[kLunarCircumstanceCount];
-    const double jd = GetMoonPhaseTime(kPhaseFullMoon, 1, &type, &greatest, &k, 1, &day, &month, &year, 0, 0, c);
+    const double jd =
+        GetMoonPhaseTime(CurrentObserver(), kPhaseFullMoon, 1, &type, &greatest, &k, 1, &day, &month, &year, 0, 0, c);
     ASSERT_EQ(k, 0);
     const double dt = GetDeltaT(2000, 1, 3) / 86400.0;
     EXPECT_NEAR((jd + dt - 2451564.5) * 24.0, 4.0 + 41.0 / 60 + 28.6 / 3600, 2.0 / 3600);
@@ -134,7 +139,7 @@ TEST_F(LunarPhasesTest, SolarEclipses) {
     // Meeus 54.a: the partial eclipse of 1993 May 21, greatest at JDE 2449129.0979.
     int day = 21, month = 5, year = 1993, k = 0;
     double type, greatest, c[kLunarCircumstanceCount];
-    GetMoonPhaseTime(kPhaseNewMoon, 1, &type, &greatest, &k, 1, &day, &month, &year, 0, 0, c);
+    GetMoonPhaseTime(CurrentObserver(), kPhaseNewMoon, 1, &type, &greatest, &k, 1, &day, &month, &year, 0, 0, c);
     EXPECT_EQ(k, -82);
     EXPECT_EQ(type, kEclipsePartial);
     EXPECT_NEAR(greatest + GetDeltaT(1993, 5, 21) / 86400.0, 2449129.0979, 2e-4);
@@ -173,8 +178,8 @@ TEST_F(LunarPhasesTest, EclipseListAcrossJanuary2000MatchesTheCanon) {
         for (double phase : {kPhaseNewMoon, kPhaseFullMoon}) {
             double type = 0.0, greatest = 0.0;
             int lunation = k;
-            const double jd =
-                GetMoonPhaseTime(phase, 1, &type, &greatest, &lunation, fromDate, &day, &month, &year, 0, 0, nullptr);
+            const double jd = GetMoonPhaseTime(CurrentObserver(), phase, 1, &type, &greatest, &lunation, fromDate, &day,
+                                               &month, &year, 0, 0, nullptr);
             if (fromDate) k = lunation;
             fromDate = 0;
             instants.push_back(jd);
@@ -236,7 +241,8 @@ TEST_F(LunarPhasesTest, QuartersAndBadArguments) {
     int day = 1, month = 1, year = 2000, k = 5;
     double type = 7.0, greatest = 7.0, c[kLunarCircumstanceCount];
     for (double& v : c) v = 42.0;
-    const double q = GetMoonPhaseTime(kPhaseFirstQuarter, 1, &type, &greatest, &k, 0, &day, &month, &year, 0, 0, c);
+    const double q = GetMoonPhaseTime(CurrentObserver(), kPhaseFirstQuarter, 1, &type, &greatest, &k, 0, &day, &month,
+                                      &year, 0, 0, c);
     EXPECT_NEAR(q - PhaseOfLunation(5, kPhaseNewMoon).jd, 7.4, 1.0);
     EXPECT_EQ(type, kEclipseNone);
     EXPECT_EQ(greatest, kEclipseNone);
@@ -245,15 +251,21 @@ TEST_F(LunarPhasesTest, QuartersAndBadArguments) {
     // Phases other than the four: 0 and the eclipse places untouched.
     for (double phase : {0.3, 1.0, -0.25, 0.74}) {
         type = greatest = 7.0;
-        EXPECT_EQ(GetMoonPhaseTime(phase, 1, &type, &greatest, &k, 0, &day, &month, &year, 0, 0, nullptr), 0.0)
+        EXPECT_EQ(
+            GetMoonPhaseTime(CurrentObserver(), phase, 1, &type, &greatest, &k, 0, &day, &month, &year, 0, 0, nullptr),
+            0.0)
             << phase;
         EXPECT_EQ(type, 7.0);
         EXPECT_EQ(greatest, 7.0);
     }
     // The eclipse test needs a place for the type.
-    EXPECT_EQ(GetMoonPhaseTime(kPhaseNewMoon, 1, nullptr, &greatest, &k, 0, &day, &month, &year, 0, 0, nullptr), 0.0);
+    EXPECT_EQ(GetMoonPhaseTime(CurrentObserver(), kPhaseNewMoon, 1, nullptr, &greatest, &k, 0, &day, &month, &year, 0,
+                               0, nullptr),
+              0.0);
     // Without the test a new moon is just an instant.
-    EXPECT_GT(GetMoonPhaseTime(kPhaseNewMoon, 0, nullptr, nullptr, &k, 0, &day, &month, &year, 0, 0, nullptr), 2451000.0);
+    EXPECT_GT(GetMoonPhaseTime(CurrentObserver(), kPhaseNewMoon, 0, nullptr, nullptr, &k, 0, &day, &month, &year, 0, 0,
+                               nullptr),
+              2451000.0);
 }
 
 }  // namespace

@@ -220,7 +220,7 @@ TEST_F(SkyViewTest, FinderChartKeepsItsMatrixWithinTheMinuteAndRestoresSettingsA
     SetObservingDateTime(2030, 1, 2, 3, 4, 5);
     const Preferences before = preferences;
 
-    DrawFinderChart(m13, nullptr, kView, 7, 2024, 5, 10, 22, 30);
+    DrawFinderChart(CurrentObserver(), m13, nullptr, kView, 7, 2024, 5, 10, 22, 30);
     EXPECT_EQ(std::memcmp(&before, &preferences, sizeof before), 0);
     const ObservingDateTime& t = observingDateTime;
     EXPECT_EQ((std::vector<int>{t.year, t.month, t.day, t.hour, t.minute, t.second}),
@@ -228,15 +228,15 @@ TEST_F(SkyViewTest, FinderChartKeepsItsMatrixWithinTheMinuteAndRestoresSettingsA
     EXPECT_EQ(skyCacheKey.horizonFlag, -1);   // the chart rebuilds for its own instant
     // The marked matrix survives a second drawing of the same minute, not of the next.
     chartMatrix.piMinusLst = 12345;
-    DrawFinderChart(m13, "M 13", kView, 7, 2024, 5, 10, 22, 30);
+    DrawFinderChart(CurrentObserver(), m13, "M 13", kView, 7, 2024, 5, 10, 22, 30);
     EXPECT_EQ(chartMatrix.piMinusLst, 12345);
-    DrawFinderChart(m13, "M 13", kView, 7, 2024, 5, 10, 22, 31);
+    DrawFinderChart(CurrentObserver(), m13, "M 13", kView, 7, 2024, 5, 10, 22, 31);
     EXPECT_NE(chartMatrix.piMinusLst, 12345);
     // A chart that rebuilt the matrix in between makes the finder rebuild it too.
     chartMatrix.piMinusLst = 12345;
     UpdateSkyForDate(1, CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 5, 10, 23, 0, 0), 0);
     chartMatrix.piMinusLst = 12345;
-    DrawFinderChart(m13, "M 13", kView, 7, 2024, 5, 10, 22, 31);
+    DrawFinderChart(CurrentObserver(), m13, "M 13", kView, 7, 2024, 5, 10, 22, 31);
     EXPECT_NE(chartMatrix.piMinusLst, 12345);
     EXPECT_EQ(std::memcmp(&before, &preferences, sizeof before), 0);
 }
@@ -388,7 +388,7 @@ TEST_F(SkyViewTest, RefreshRebuildsTheMatrixAndForgetsTheFinders) {
     BuildSky(kChartModeWholeSky);
     skyViewState.finderKeyValid = 1;
     chartMatrix.piMinusLst = 12345;
-    RefreshSkyProjection();
+    RefreshSkyProjection(CurrentObserver());
     EXPECT_NE(chartMatrix.piMinusLst, 12345);
     EXPECT_EQ(skyViewState.finderKeyValid, 0);
 }
@@ -459,7 +459,7 @@ TEST_F(SkyViewTest, ChartModesProjectOnceAndFollowTheDrag) {
     DrawChartSkyView();
     EXPECT_EQ(chartMatrix.piMinusLst, 12345);
     // A finder chart in between: the chart takes its own matrix back.
-    DrawFinderChart(ObjectRef{}, "X", kView, 5, 2024, 5, 10, 22, 30);
+    DrawFinderChart(CurrentObserver(), ObjectRef{}, "X", kView, 5, 2024, 5, 10, 22, 30);
     DrawChartSkyView();
     EXPECT_EQ(skyCacheKey.horizonFlag, 1);
     EXPECT_EQ(skyCacheKey.minute, 30);

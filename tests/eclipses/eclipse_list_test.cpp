@@ -42,6 +42,35 @@ void ExpectRows(const EclipseEntry* rows, int count, std::span<const PublishedEc
     }
 }
 
+// A form builds its observer once; settings that move on afterwards change nothing a search
+// given that observer finds, and an observer built from them moves the UT instants by the
+// change in Delta T (TT stays where the Moon puts it).
+TEST_F(EclipseList, ThePhaseSearchAndTheShadowPassTakeTheObserversDeltaT) {
+    const auto fullMoon = [](const Observer& observer) {
+        int day = 3, month = 1, year = 2000, k = 0;
+        double type = kEclipseNone, greatest = 0.0;
+        return GetMoonPhaseTime(observer, kPhaseFullMoon, 1, &type, &greatest, &k, 1, &day, &month, &year, 0, 0,
+                                nullptr);
+    };
+    PinDeltaT(2000, 64.0);
+    const Observer observer = CurrentObserver();
+    const double jd = fullMoon(observer);
+    LunarShadowPass pass{};
+    ASSERT_TRUE(FindLunarShadowPass(observer, jd, &pass));
+
+    PinDeltaT(2000, 94.0);
+    EXPECT_EQ(fullMoon(observer), jd);
+    LunarShadowPass same{};
+    ASSERT_TRUE(FindLunarShadowPass(observer, jd, &same));
+    EXPECT_EQ(same.greatest, pass.greatest);
+
+    const Observer later = CurrentObserver();
+    EXPECT_NEAR((fullMoon(later) - jd) * 86400.0, -30.0, 1e-3);
+    LunarShadowPass shifted{};
+    ASSERT_TRUE(FindLunarShadowPass(later, jd, &shifted));
+    EXPECT_NEAR((shifted.greatest - pass.greatest) * 86400.0, -30.0, 2.0);
+}
+
 TEST_F(EclipseList, SixRowsFromADateMatchNasa) {
     struct Case {
         int year, month, day;
@@ -50,7 +79,7 @@ TEST_F(EclipseList, SixRowsFromADateMatchNasa) {
     const Case cases[] = {{2024, 1, 1, kEclipsesFrom2024}, {2006, 1, 1, kEclipsesFrom2006}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.year);
-        const int count = BuildEclipseList(&list, 6, c.year, c.month, c.day);
+        const int count = BuildEclipseList(CurrentObserver(), &list, 6, c.year, c.month, c.day);
         ExpectRows(list, count, c.expected);
         // Nothing past the rows counted.
         EXPECT_EQ(list[count].kind, 0);
@@ -60,10 +89,10 @@ TEST_F(EclipseList, SixRowsFromADateMatchNasa) {
 
 TEST_F(EclipseList, TheLunationThatReachesTheCountKeepsBothItsRows) {
     // From 2022 April 1 the first eclipse lunation has a solar and then a lunar eclipse.
-    const int count = BuildEclipseList(&list, 1, 2022, 4, 1);
+    const int count = BuildEclipseList(CurrentObserver(), &list, 1, 2022, 4, 1);
     ExpectRows(list, count, kEclipsesOf2022May);
     // A rebuild replaces the block; a count past what the block holds is cut to it.
-    const int many = BuildEclipseList(&list, 99, 2024, 1, 1);
+    const int many = BuildEclipseList(CurrentObserver(), &list, 99, 2024, 1, 1);
     EXPECT_GE(many, kEclipseListMaxCount);
     EXPECT_LE(many, kEclipseListRows);
 }
@@ -72,7 +101,7 @@ TEST_F(EclipseList, LunarDurationsAreThoseOfTheDeepestPhase) {
     // Totality against NASA.
     for (const PublishedTotality& p : {kTotalLunar2019, kTotalLunar2022}) {
         SCOPED_TRACE(p.year);
-        const int count = BuildEclipseList(&list, 2, p.year, p.month, 1);
+        const int count = BuildEclipseList(CurrentObserver(), &list, 2, p.year, p.month, 1);
         int found = 0;
         for (int i = 0; i < count; ++i) {
             if (list[i].kind != 0 || list[i].month != p.month) continue;
@@ -92,10 +121,10 @@ TEST_F(EclipseList, LunarDurationsAreThoseOfTheDeepestPhase) {
     const Case cases[] = {{2024, 3, kEclipsePenumbral, kLunarP1, kLunarP4}, {2024, 9, kEclipsePartial, kLunarU1, kLunarU4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.month);
-        ASSERT_GE(BuildEclipseList(&list, 1, c.year, c.month, 1), 1);
+        ASSERT_GE(BuildEclipseList(CurrentObserver(), &list, 1, c.year, c.month, 1), 1);
         ASSERT_EQ(list[0].type, c.type);
         double q[kLunarCircumstanceCount];
-        ASSERT_EQ(LunarEclipseQuantities(list[0], q), 1);
+        ASSERT_EQ(LunarEclipseQuantities(CurrentObserver(), list[0], q), 1);
         EXPECT_TRUE(std::isnan(q[kLunarU2]));
         EXPECT_NEAR(list[0].duration, (q[c.end] - q[c.start]) * 86400.0, 1.0);
         EXPECT_GT(list[0].duration, 3000);
@@ -109,7 +138,7 @@ TEST_F(EclipseList, GreatestLunarEclipseMatchesNasaAndEphem) {
     for (int i = 0; i < 2; ++i) {
         const PublishedTotality& p = published[i];
         SCOPED_TRACE(p.year);
-        ASSERT_GE(BuildEclipseList(&list, 2, p.year, p.month, 1), 1);
+        ASSERT_GE(BuildEclipseList(CurrentObserver(), &list, 2, p.year, p.month, 1), 1);
         const EclipseEntry* row = list[0].kind == 0 ? &list[0] : &list[1];
         SelectPositionSource(1);
         double separation = -1.0;
@@ -153,7 +182,7 @@ TEST_F(EclipseList, EveryLunarEclipseFrom1990OnAndNoOther) {
     std::vector<EclipseEntry> lunar;
     int year = 1990, month = 1, day = 1;
     while (year < 2042) {
-        const int count = BuildEclipseList(&list, kEclipseListMaxCount, year, month, day);
+        const int count = BuildEclipseList(CurrentObserver(), &list, kEclipseListMaxCount, year, month, day);
         ASSERT_GT(count, 0);
         for (int i = 0; i < count; ++i)
             if (list[i].kind == 0 && list[i].year < 2042) lunar.push_back(list[i]);
@@ -226,7 +255,7 @@ TEST(LunarEclipseCanon, TypesMagnitudesAndDurationsFrom1990To2040) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
         EclipseEntry entry{0, c.type, c.year, c.month, c.day, c.hour, c.minute, 0, 0, -1};
         double q[kLunarCircumstanceCount];
-        ASSERT_EQ(LunarEclipseQuantities(entry, q), 1);
+        ASSERT_EQ(LunarEclipseQuantities(CurrentObserver(), entry, q), 1);
         EXPECT_NEAR(q[kLunarUmbralMagnitude], c.umbral, 0.002);
         EXPECT_NEAR(q[kLunarPenumbralMagnitude], c.penumbral, 0.002);
         EXPECT_NEAR(q[kLunarGamma], c.gamma, 0.002);
@@ -240,7 +269,7 @@ TEST(LunarEclipseCanon, TypesMagnitudesAndDurationsFrom1990To2040) {
         EclipseEntry* list = nullptr;
         int y = c.year, m = c.month, d = c.day;
         AddDays(&y, &m, &d, -20);  // the list starts at the first New Moon from its date
-        const int count = BuildEclipseList(&list, 3, y, m, d);
+        const int count = BuildEclipseList(CurrentObserver(), &list, 3, y, m, d);
         const double when = DateTimeToJD(c.year, c.month, c.day, c.hour, c.minute, 0, 0);
         int found = 0;
         for (int i = 0; i < count; ++i) {

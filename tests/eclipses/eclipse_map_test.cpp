@@ -59,7 +59,7 @@ protected:
         int y = e.year, m = e.month, d = e.day, h = 0, mi = 0;
         AddMinutes(&y, &m, &d, &h, &mi, static_cast<int>(std::lround(r.hours * 60.0)) + minutes);
         LocalEclipse ground;
-        return GetLocalEclipse(&ground, y, m, d, h, mi, 0) != 0;
+        return GetLocalEclipse(CurrentObserver(), &ground, y, m, d, h, mi, 0) != 0;
     }
     // UT hours of "... at %dh%02dm%02d UT..." in a recorded text.
     static double BoxHours(const char* prefix) {
@@ -213,7 +213,7 @@ TEST_F(EclipseMapTest, DragsScrollTheMapAndTapsShowTheLocalEclipse) {
     LocalEclipse local;
     Call([&] {
         const EclipseEntry& e = formState.eclipseList[row];
-        FindLocalContacts(&local, e.year, e.month, e.day, e.hour, e.minute, formState.typedLatitude,
+        FindLocalContacts(CurrentObserver(), &local, e.year, e.month, e.day, e.hour, e.minute, formState.typedLatitude,
                           formState.typedLongitude);
     });
     EXPECT_NEAR(BoxHours("Partial Start"), local.outerStart, 30.0 / 3600.0);

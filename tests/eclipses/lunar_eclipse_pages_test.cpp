@@ -48,7 +48,7 @@ std::string PageText(int i) { return i >= 0 && i < eclipsePageTexts.count ? ecli
 
 TEST(LunarEclipseQuantities, ContactsAndMagnitudesByKind) {
     double q[kLunarCircumstanceCount];
-    ASSERT_EQ(LunarEclipseQuantities(kTotal2022, q), 1);
+    ASSERT_EQ(LunarEclipseQuantities(CurrentObserver(), kTotal2022, q), 1);
     // NASA: P1 08:02, U1 09:09, U2 10:16, U3 11:41, U4 12:49, P4 13:56 UT; umbral magnitude 1.359.
     const struct {
         int slot;
@@ -61,14 +61,14 @@ TEST(LunarEclipseQuantities, ContactsAndMagnitudesByKind) {
     }
     EXPECT_NEAR(q[kLunarUmbralMagnitude], 1.359, 0.02);
 
-    ASSERT_EQ(LunarEclipseQuantities(kPartial2024, q), 1);
+    ASSERT_EQ(LunarEclipseQuantities(CurrentObserver(), kPartial2024, q), 1);
     EXPECT_TRUE(LunarContactOccurs(q, kLunarU1));
     EXPECT_TRUE(LunarContactOccurs(q, kLunarU4));
     EXPECT_FALSE(LunarContactOccurs(q, kLunarU2));
     EXPECT_FALSE(LunarContactOccurs(q, kLunarU3));
     EXPECT_NEAR(HoursOf(q[kLunarU1]), 2 + 13 / 60.0, 3.0 / 60.0);
 
-    ASSERT_EQ(LunarEclipseQuantities(kPenumbral2024, q), 1);
+    ASSERT_EQ(LunarEclipseQuantities(CurrentObserver(), kPenumbral2024, q), 1);
     for (int slot : {kLunarU1, kLunarU2, kLunarU3, kLunarU4}) EXPECT_FALSE(LunarContactOccurs(q, slot)) << slot;
     EXPECT_TRUE(LunarContactOccurs(q, kLunarP1));
     EXPECT_LT(q[kLunarUmbralMagnitude], 0.0);
@@ -81,7 +81,7 @@ TEST(LunarEclipseQuantities, ContactsAndMagnitudesByKind) {
     } grazing[] = {{kGrazing2016, 0.017, 9 + 42 / 60.0, 1.564}, {kGrazing2027, 0.028, 16 + 3 / 60.0, -1.576}};
     for (const auto& g : grazing) {
         SCOPED_TRACE(g.entry.year);
-        ASSERT_EQ(LunarEclipseQuantities(g.entry, q), 1);
+        ASSERT_EQ(LunarEclipseQuantities(CurrentObserver(), g.entry, q), 1);
         ASSERT_TRUE(LunarContactOccurs(q, kLunarP1));
         ASSERT_TRUE(LunarContactOccurs(q, kLunarP4));
         for (int slot : {kLunarU1, kLunarU2, kLunarU3, kLunarU4}) EXPECT_FALSE(LunarContactOccurs(q, slot)) << slot;
@@ -102,7 +102,7 @@ TEST(LunarEclipseGeometry, MoonPlaceAndSubLunarPointAgreeWithEphem) {
     for (const auto& r : contacts) {
         const double jd = JulianDay0h(int(r[0]), int(r[1]), int(r[2])) + r[4] / 24.0;
         double altitude, azimuth;
-        LunarAltitudeAzimuth(jd, -r[6], r[5], &altitude, &azimuth);
+        LunarAltitudeAzimuth(CurrentObserver(), jd, -r[6], r[5], &altitude, &azimuth);
         EXPECT_NEAR(altitude, r[7], 0.3) << r[0] << "-" << r[1] << " slot " << r[3];
         EXPECT_NEAR(std::remainder(azimuth - r[8], 360.0), 0.0, 0.3 / std::cos(altitude * test_units::kDeg));
     }
@@ -111,8 +111,8 @@ TEST(LunarEclipseGeometry, MoonPlaceAndSubLunarPointAgreeWithEphem) {
     for (const auto& z : zeniths) {
         const int seconds = static_cast<int>(std::lround(z[3] * 3600.0));
         double mapLongitude, latitude;
-        SubLunarPoint(int(z[0]), int(z[1]), int(z[2]), seconds / 3600, seconds / 60 % 60, seconds % 60, &mapLongitude,
-                      &latitude);
+        SubLunarPoint(CurrentObserver(), int(z[0]), int(z[1]), int(z[2]), seconds / 3600, seconds / 60 % 60,
+                      seconds % 60, &mapLongitude, &latitude);
         EXPECT_NEAR(latitude, z[4], 1.0);
         EXPECT_NEAR(std::remainder(mapLongitude - 180.0 - z[5], 360.0), 0.0, 1.0);
 
@@ -121,7 +121,7 @@ TEST(LunarEclipseGeometry, MoonPlaceAndSubLunarPointAgreeWithEphem) {
         const int width = 360, height = 180;
         std::vector<int> rows(width);
         const double jd = JulianDay0h(int(z[0]), int(z[1]), int(z[2])) + z[3] / 24.0;
-        LunarHorizonRows(jd, 0, width, height, rows.data());
+        LunarHorizonRows(CurrentObserver(), jd, 0, width, height, rows.data());
         const int column = static_cast<int>(std::lround(mapLongitude)) % width;
         const double expected = latitude > 0.0 ? latitude - 90.0 : latitude + 90.0;
         EXPECT_NEAR(height / 2.0 - rows[column], expected, 1.5);
@@ -151,7 +151,7 @@ TEST(LunarEclipseGeometry, MoonOnTheEquatorDrawsNoStrayRow) {
     }
     for (double jd : {a, b, a - 1.0 / 1440.0, b + 1.0 / 1440.0}) {
         std::vector<int> rows(240);
-        LunarHorizonRows(jd, 24, 240, 120, rows.data());
+        LunarHorizonRows(CurrentObserver(), jd, 24, 240, 120, rows.data());
         for (int c = 0; c < 240; ++c) {
             EXPECT_GE(rows[c], 24) << c;
             EXPECT_LE(rows[c], 24 + 120) << c;
@@ -306,9 +306,9 @@ TEST_F(LunarPagesTest, PathPageDrawsAHorizonLinePerContactAndTheZenithPoint) {
     for (const char* name : {"P1", "U1", "U2", "U3", "U4", "P4"}) EXPECT_GE(FindPageText(name), 0) << name;
     // The P1 line in the curve colour on the small map.
     double q[kLunarCircumstanceCount];
-    LunarEclipseQuantities(eclipseForm.eclipseList[eclipseForm.selectedRow], q);
+    LunarEclipseQuantities(CurrentObserver(), eclipseForm.eclipseList[eclipseForm.selectedRow], q);
     std::vector<int> rows(240);
-    LunarHorizonRows(q[kLunarP1], 37, 240, 120, rows.data());
+    LunarHorizonRows(CurrentObserver(), q[kLunarP1], 37, 240, 120, rows.data());
     int lit = 0;
     for (int c = 10; c < 230; c += 20) lit += PixelAt(c, rows[c]) == Px(28, 28, 28);
     EXPECT_GE(lit, 8);
@@ -317,12 +317,16 @@ TEST_F(LunarPagesTest, PathPageDrawsAHorizonLinePerContactAndTheZenithPoint) {
     int drawn = 0;
     ClearPageTexts();
     Call([&] {
-        DrawOnForm(formWindow, [&] { drawn = DrawLunarEclipseDiagram(&kTotal2022, nullptr, 0, 0, 37, 240, 120); });
+        DrawOnForm(formWindow, [&] {
+            drawn = DrawLunarEclipseDiagram(CurrentObserver(), &kTotal2022, nullptr, 0, 0, 37, 240, 120);
+        });
     });
     EXPECT_EQ(drawn, 6);
     ClearPageTexts();
     Call([&] {
-        DrawOnForm(formWindow, [&] { drawn = DrawLunarEclipseDiagram(&kPenumbral2024, nullptr, 0, 0, 37, 240, 120); });
+        DrawOnForm(formWindow, [&] {
+            drawn = DrawLunarEclipseDiagram(CurrentObserver(), &kPenumbral2024, nullptr, 0, 0, 37, 240, 120);
+        });
     });
     EXPECT_EQ(drawn, 2);
     EXPECT_LT(FindPageText("U1"), 0);

@@ -207,7 +207,9 @@ TEST(MoonCalendar, IconsFollowThePhaseMarks) {
 TEST(MoonCalendar, APhaseIsMarkedOnceOnTheLocalDayOfItsInstant) {
     auto days = [](int year, int month, int zone, int mark) {
         std::vector<int> out;
-        const std::vector<int> marks = MoonCalendarPhaseDays(year, month, zone);
+        Observer observer = CurrentObserver();
+        observer.site.zoneMinutes = static_cast<std::int16_t>(zone);
+        const std::vector<int> marks = MoonCalendarPhaseDays(observer, year, month);
         for (std::size_t i = 0; i < marks.size(); ++i)
             if (marks[i] == mark) out.push_back(static_cast<int>(i) + 1);
         return out;

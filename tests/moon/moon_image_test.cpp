@@ -87,7 +87,7 @@ TEST_F(MoonPicture, NightSideForThePrincipalColongitudes) {
 TEST_F(MoonPicture, RendersTheTilesMirroredAsAsked) {
     // A red block at the top left of every tile and of the small picture.
     WriteTiles([](int x, int y) { return x < 40 && y < 40 ? Px(31, 0, 0) : kGrey; });
-    DrawWindow* image = RenderMoonImage(1, 2024, 3, 25, 12, 0, 0, 0);  // near full Moon
+    DrawWindow* image = RenderMoonImage(1, MakeInstant(CurrentObserver(), 2024, 3, 25, 12, 0), 0, 0);  // near full Moon
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image, moonImage);
     EXPECT_EQ(moonImageView.imageSize, 320);
@@ -95,13 +95,13 @@ TEST_F(MoonPicture, RendersTheTilesMirroredAsAsked) {
     EXPECT_TRUE(red(At(image, 10, 10)));
     EXPECT_FALSE(red(At(image, 310, 10)));
 
-    image = RenderMoonImage(1, 2024, 3, 25, 12, 0, 1, 0);
+    image = RenderMoonImage(1, MakeInstant(CurrentObserver(), 2024, 3, 25, 12, 0), 1, 0);
     EXPECT_TRUE(red(At(image, 310, 10)));
     EXPECT_FALSE(red(At(image, 10, 10)));
-    image = RenderMoonImage(1, 2024, 3, 25, 12, 0, 0, 1);
+    image = RenderMoonImage(1, MakeInstant(CurrentObserver(), 2024, 3, 25, 12, 0), 0, 1);
     EXPECT_TRUE(red(At(image, 10, 310)));
 
-    image = RenderMoonImage(2, 2024, 3, 25, 12, 0, 0, 0);
+    image = RenderMoonImage(2, MakeInstant(CurrentObserver(), 2024, 3, 25, 12, 0), 0, 0);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(moonImageView.imageSize, 960);
     EXPECT_EQ(image->width, 960);
@@ -119,7 +119,7 @@ TEST_F(MoonPicture, NightModeTurnsThePictureRed) {
             ClearPictureCache();
         }
         preferences.word[pref::nightMode] = 3;
-        DrawWindow* image = RenderMoonImage(2, 2024, 3, 18, 20, 0, 0, 0);
+        DrawWindow* image = RenderMoonImage(2, MakeInstant(CurrentObserver(), 2024, 3, 18, 20, 0), 0, 0);
         ASSERT_NE(image, nullptr);
         int lit = 0;
         for (int y = 0; y < 960; y += 7)
@@ -136,7 +136,7 @@ TEST_F(MoonPicture, NightModeTurnsThePictureRed) {
 
 // Without the tiles the picture is the disc's outline, shaded.
 TEST_F(MoonPicture, MissingTilesLeaveTheOutline) {
-    DrawWindow* image = RenderMoonImage(2, 2024, 3, 25, 12, 0, 0, 0);
+    DrawWindow* image = RenderMoonImage(2, MakeInstant(CurrentObserver(), 2024, 3, 25, 12, 0), 0, 0);
     ASSERT_NE(image, nullptr);
     EXPECT_NE(At(image, 480, 1), 0);   // the top of the circle
     EXPECT_EQ(At(image, 480, 480), 0);  // inside, nothing
@@ -179,13 +179,13 @@ TEST_F(MoonPicture, DragSetsMovedFromSixPixelsAndClampsTheScroll) {
 // 48 s of Delta T before UT.
 TEST(LastNewMoon, NeverNamesALaterOne) {
     const double newMoon = 2443192.65118 - 48.0 / 86400.0;
-    EXPECT_NEAR(LastNewMoonAtOrBefore(newMoon + 0.001), newMoon, 0.001);
-    EXPECT_NEAR(LastNewMoonAtOrBefore(newMoon + 29.0), newMoon, 0.001);
-    const double before = LastNewMoonAtOrBefore(newMoon - 0.001);
+    EXPECT_NEAR(LastNewMoonAtOrBefore(CurrentObserver(), newMoon + 0.001), newMoon, 0.001);
+    EXPECT_NEAR(LastNewMoonAtOrBefore(CurrentObserver(), newMoon + 29.0), newMoon, 0.001);
+    const double before = LastNewMoonAtOrBefore(CurrentObserver(), newMoon - 0.001);
     EXPECT_LT(before, newMoon - 29.0);
     EXPECT_GT(before, newMoon - 30.0);
     // Late in a month whose first days come before that month's new Moon.
-    EXPECT_NEAR(LastNewMoonAtOrBefore(newMoon - 17.0), before, 0.001);
+    EXPECT_NEAR(LastNewMoonAtOrBefore(CurrentObserver(), newMoon - 17.0), before, 0.001);
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(JupiterDiscTest, DiscIsCentredOnTheMoonsOriginAtEveryScale) {
         constexpr int kWidth = 240, kTop = 10;
         double x[kGalileanCount], y[kGalileanCount];
         int codes[kGalileanCount];
-        DrawJupiter(kWidth, kTop, MakeInstant(CurrentObserver(), 1994, 4, 30, 22, 30), x, y, codes, 1, c.xSign, c.ySign);
+        DrawJupiter(kWidth, kTop, CurrentObserver(), MakeInstant(CurrentObserver(), 1994, 4, 30, 22, 30), x, y, codes, 1, c.xSign, c.ySign);
         ASSERT_EQ(codes[0], kTransitAndShadow);
         const int originX = kWidth / 2, originY = kTop + static_cast<int>(37 * c.scale);
         int left = INT_MAX, right = -1, top = INT_MAX, bottom = -1;

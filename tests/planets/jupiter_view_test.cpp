@@ -34,7 +34,7 @@ TEST(GalileanSatellites, WorkedExampleThroughTheViewSigns) {
         for (int ySign : {1, -1}) {
             double outX[4], outY[4];
             int codes[4] = {9, 9, 9, 9};
-            DrawJupiter(240, 0, MakeInstant(CurrentObserver(), 1992, 12, 16, 0, 0), outX, outY, codes, 0, xSign, ySign);
+            DrawJupiter(240, 0, CurrentObserver(), MakeInstant(CurrentObserver(), 1992, 12, 16, 0, 0), outX, outY, codes, 0, xSign, ySign);
             for (int i = 0; i < 4; ++i) {
                 EXPECT_DOUBLE_EQ(outX[i], -xSign * ut.x[i]) << i;
                 EXPECT_DOUBLE_EQ(outY[i], ySign * ut.y[i]) << i;
@@ -135,7 +135,7 @@ TEST(GalileanSatellites, FlagsAreSetWithoutOutArrays) {
     SavedObservingState saved;
     UseTestSite(48.85, -2.35, 0);
     for (int& f : jupiterMoonFlags) f = 99;
-    DrawJupiter(240, 0, MakeInstant(CurrentObserver(), 1992, 12, 16, 0, 0), nullptr, nullptr, nullptr, 0, 1, 1);
+    DrawJupiter(240, 0, CurrentObserver(), MakeInstant(CurrentObserver(), 1992, 12, 16, 0, 0), nullptr, nullptr, nullptr, 0, 1, 1);
     // Example 44.a: every satellite is visible; Io and Ganymede on the near side.
     for (int i = 0; i < 4; ++i) EXPECT_EQ(std::abs(jupiterMoonFlags[i]), i + 1) << i;
 }

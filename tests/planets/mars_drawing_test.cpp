@@ -203,12 +203,12 @@ TEST_F(MarsViewTest, OrientationRowsMirrorTheGlobes) {
             for (int x = 18; x < 18 + 124; ++x) out.push_back(Pixel(x, y));
     };
     std::vector<std::uint16_t> plain, mirrored, flipped;
-    DrawMarsView(0, 0, 240, 320, 2025, 1, 16, 22, 0, colours, 0);
+    DrawMarsView(0, 0, 240, 320, CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 1, 16, 22, 0), colours, 0);
     grab(plain);
     Fill(Px(1, 2, 3));
-    DrawMarsView(0, 0, 240, 320, 2025, 1, 16, 22, 0, colours, 1);
+    DrawMarsView(0, 0, 240, 320, CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 1, 16, 22, 0), colours, 1);
     grab(mirrored);
-    DrawMarsView(0, 0, 240, 320, 2025, 1, 16, 22, 0, colours, 3);
+    DrawMarsView(0, 0, 240, 320, CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 1, 16, 22, 0), colours, 3);
     grab(flipped);
     int lit = 0;
     for (int y = 0; y < 124; ++y) {
@@ -230,11 +230,11 @@ TEST_F(MarsViewTest, MoonsPanelFollowsTheSigns) {
     int v0[2], v1[2];
     int hour = 0;
     for (; hour < 24; ++hour) {
-        DrawMarsMoons(2025, 1, 16, hour, 0, 0, 0, 120, 120, x0, y0, v0, 0, colours, 1, 1);
+        DrawMarsMoons(MakeInstant(CurrentObserver(), 2025, 1, 16, hour, 0), 0, 0, 120, 120, x0, y0, v0, 0, colours, 1, 1);
         if (std::abs(x0[1]) > 12 && std::abs(x0[1]) < 45 && std::abs(y0[1]) < 40 && v0[1]) break;
     }
     ASSERT_LT(hour, 24);
-    DrawMarsMoons(2025, 1, 16, hour, 0, 0, 0, 120, 120, x1, y1, v1, 0, colours, -1, 1);
+    DrawMarsMoons(MakeInstant(CurrentObserver(), 2025, 1, 16, hour, 0), 0, 0, 120, 120, x1, y1, v1, 0, colours, -1, 1);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(x0[i], x1[i]);
         EXPECT_EQ(v0[i], v1[i]);
@@ -250,10 +250,10 @@ TEST_F(MarsViewTest, MoonsPanelFollowsTheSigns) {
         return n;
     };
     const int dx = static_cast<int>(x0[1]), dy = static_cast<int>(y0[1]);
-    DrawMarsMoons(2025, 1, 16, hour, 0, 0, 0, 120, 120, x0, y0, v0, 1, colours, 1, 1);
+    DrawMarsMoons(MakeInstant(CurrentObserver(), 2025, 1, 16, hour, 0), 0, 0, 120, 120, x0, y0, v0, 1, colours, 1, 1);
     EXPECT_GT(blue(60 + dx + 3, 60 + dy + 8), 3);
     EXPECT_EQ(blue(60 - dx + 3, 60 + dy + 8), 0);
-    DrawMarsMoons(2025, 1, 16, hour, 0, 0, 0, 120, 120, x1, y1, v1, 1, colours, -1, 1);
+    DrawMarsMoons(MakeInstant(CurrentObserver(), 2025, 1, 16, hour, 0), 0, 0, 120, 120, x1, y1, v1, 1, colours, -1, 1);
     EXPECT_GT(blue(60 - dx + 3, 60 + dy + 8), 3);
     EXPECT_EQ(blue(60 + dx + 3, 60 + dy + 8), 0);
 }

@@ -32,7 +32,7 @@ TEST_F(MarsViewGoldenTest, ViewPage) {
                 [](int x, int y) { return Px((x / kAngleIconWidth) % 32, y % 32, 12); });
     const platform::Color colours[5] = {Rgb(205, 205, 40), Rgb(0, 40, 220), Rgb(220, 0, 0), Rgb(0, 210, 40),
                                         Rgb(155, 150, 140)};
-    DrawMarsView(0, 0, 240, 320, 2025, 1, 16, 22, 0, colours, 0);
+    DrawMarsView(0, 0, 240, 320, CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 1, 16, 22, 0), colours, 0);
     // The data lines are numbers checked by the computations' own tests.
     ExpectScreen(std::filesystem::path(VELKARION_TEST_DATA) / "planets" / "mars_view_1x.png",
                      {platform::Rect{120, 320 - 26, 240, 320}});

@@ -137,7 +137,7 @@ protected:
 };
 
 TEST_F(PlanetAssistantDrawingTest, SunViewPathsByDay) {
-    DrawSunView();
+    DrawSunView(CurrentObserver());
     background_ = platform::ColorToPixel(platform::Rgb(238, 238, 255));
     line_ = platform::ColorToPixel(platform::Rgb(0, 0, 150));
     EXPECT_EQ(Pixel(area_.x + 1, area_.y + area_.height - 2), background_);
@@ -146,7 +146,7 @@ TEST_F(PlanetAssistantDrawingTest, SunViewPathsByDay) {
 
 TEST_F(PlanetAssistantDrawingTest, SunViewAtNight) {
     preferences.word[pref::nightMode] = 1;
-    DrawSunView();
+    DrawSunView(CurrentObserver());
     background_ = 0;
     line_ = platform::ColorToPixel(NightColour(platform::Rgb(GetNightLevel(), 0, 0)));
     EXPECT_EQ(Pixel(area_.x + 1, area_.y + area_.height - 2), background_);

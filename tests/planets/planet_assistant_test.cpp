@@ -170,7 +170,7 @@ TEST_F(PlanetAssistantTest, GlobeAndSkyViewDrags) {
 TEST_F(PlanetAssistantTest, SunViewAndTimeBar) {
     Open();
     int dots = 0;
-    Call([&] { dots = DrawSunView(); });
+    Call([&] { dots = DrawSunView(CurrentObserver()); });
     EXPECT_EQ(dots, 3 * 15);
     Pick(kViewPopup, kViewList, kCharts);
     EXPECT_GT(timeBar.pixelsPerDay, 0.0f);

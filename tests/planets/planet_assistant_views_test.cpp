@@ -209,7 +209,7 @@ TEST_F(PlanetAssistantViewsTest, EclipticTableAndStripByFormHeight) {
     };
     for (const Case c : {Case{240, false, false}, Case{320, true, false}, Case{400, true, true}}) {
         SCOPED_TRACE(c.height);
-        Draw(c.height, [] { DrawEclipticView(); });
+        Draw(c.height, [] { DrawEclipticView(CurrentObserver()); });
         const EclipticLayout l = PlanetEclipticLayout();
         const Bounds area = PlanetDrawingArea();
         EXPECT_EQ(l.rows, c.rows);
@@ -234,7 +234,7 @@ TEST_F(PlanetAssistantViewsTest, EclipticTableAndStripByFormHeight) {
 TEST_F(PlanetAssistantViewsTest, EclipticStarsAndConstellationLines) {
     WriteStars({{15.0f, 30.0f}, {17.0f, 30.0f}, {15.0f, 50.0f}, {23.9f, -30.0f}, {0.1f, -30.0f}, {13.0f, 35.0f}},
                {{0, 1}, {3, 4}, {5, 2}});
-    Draw(240, [] { DrawEclipticView(); });
+    Draw(240, [] { DrawEclipticView(CurrentObserver()); });
     const EclipticLayout l = PlanetEclipticLayout();
     const std::uint16_t line = ChartPixel(chartColors[4]);
     for (int star : {0, 1, 3, 4, 5}) {
@@ -263,7 +263,7 @@ TEST_F(PlanetAssistantViewsTest, EclipticStarsAndConstellationLines) {
 // chart's own Moon icon alone), the others as their symbols.
 TEST_F(PlanetAssistantViewsTest, EclipticBodiesAndTheMoonPicture) {
     moonBlock = MoonBlock{6055, 12, 30};
-    Draw(240, [] { DrawEclipticView(); });
+    Draw(240, [] { DrawEclipticView(CurrentObserver()); });
     const EclipticLayout l = PlanetEclipticLayout();
     for (int body = kBodySun; body <= kBodyPluto; ++body) {
         BodyRecord r{};
@@ -284,7 +284,7 @@ TEST_F(PlanetAssistantViewsTest, EclipticBodiesAndTheMoonPicture) {
 // The Sun View, the tables and the Charts legend draw the bodies' symbols, on the views'
 // own backgrounds.
 TEST_F(PlanetAssistantViewsTest, SymbolsAndBackgroundsOfTheOtherViews) {
-    Draw(320, [] { DrawSunView(); });
+    Draw(320, [] { DrawSunView(CurrentObserver()); });
     const Bounds area = PlanetDrawingArea();
     const int bottom = area.y + area.height - 1;
     EXPECT_EQ(Pixel(area.width - 1, bottom), Px(238 >> 3, 238 >> 3, 255 >> 3));
@@ -293,7 +293,7 @@ TEST_F(PlanetAssistantViewsTest, SymbolsAndBackgroundsOfTheOtherViews) {
         EXPECT_GT(CountIn(area, SymbolColour(body)), 0) << bodyNames[body];
 
     for (int view : {kPosition, kInfo, kRiseSet}) {
-        Draw(320, [view] { DrawPlanetTable(view); });
+        Draw(320, [view] { DrawPlanetTable(CurrentObserver(), view); });
         const int rowHeight = 24, top = area.y + (view == kRiseSet ? 12 : 24);
         for (int body = kBodySun; body <= kBodyPluto; ++body) {
             const int y = top + body * rowHeight;
@@ -304,7 +304,7 @@ TEST_F(PlanetAssistantViewsTest, SymbolsAndBackgroundsOfTheOtherViews) {
         }
     }
 
-    Draw(320, [] { DrawPlanetCharts(2025, 1, 0); });
+    Draw(320, [] { DrawPlanetCharts(CurrentObserver(), 2025, 1, 0); });
     ChartLegendItem legend[4];
     const int band = ChartLegendLayout(legend);
     EXPECT_EQ(Pixel(area.width - 1, area.y + band + 1), Px(102 >> 3, 102 >> 3, 153 >> 3));
@@ -328,7 +328,7 @@ TEST_P(PlanetChartsLegendTest, NamesStandClearOnTheirBand) {
         preferences.word[pref::nightMode] = night;
         SetNightColours(night);
         FreeSymbolStrips();
-        Draw(320 * s, [] { DrawPlanetCharts(2025, 1, 0); }, kWidth * s);
+        Draw(320 * s, [] { DrawPlanetCharts(CurrentObserver(), 2025, 1, 0); }, kWidth * s);
         const Bounds area = PlanetDrawingArea();
         ChartLegendItem legend[4];
         const int band = ChartLegendLayout(legend);
@@ -378,7 +378,7 @@ TEST_F(PlanetAssistantViewsTest, SkyViewTakesTheCardCatalogLevelAndTheZoomFonts)
         ResetStarCatalogLevel();
         planetFormSettings.zoomIndex = zoom;
         for (int& font : chartLabelFonts) font = 0;
-        Draw(320, [] { DrawPlanetSkyView(); });
+        Draw(320, [] { DrawPlanetSkyView(CurrentObserver()); });
         EXPECT_EQ(IsStellarDbOpen(), 1);
         EXPECT_EQ(starCatalogLevel, 1);
         std::array<int, 4> expected{};
@@ -392,7 +392,7 @@ TEST_F(PlanetAssistantViewsTest, SkyViewTakesTheCardCatalogLevelAndTheZoomFonts)
     // Without the setting no level is opened.
     preferences.word[pref::stellarCatalogChoice] = 0;
     ResetStarCatalogLevel();
-    Draw(320, [] { DrawPlanetSkyView(); });
+    Draw(320, [] { DrawPlanetSkyView(CurrentObserver()); });
     EXPECT_EQ(IsStellarDbOpen(), 0);
 }
 
@@ -407,7 +407,7 @@ TEST_F(PlanetAssistantViewsTest, SkyViewIsOfTheFormsInstantWithOnePathPerBody) {
         else UpdateSkyForDate(1, CurrentObserver(), MakeInstant(CurrentObserver(), 2020, 6, 1, 3, 0, 0), 1);
         planetFormSettings.stepIndex = 4;  // "10d": Mars, Jupiter and Saturn
         int count = 0;
-        Draw(320, [&] { count = DrawPlanetSkyView(); });
+        Draw(320, [&] { count = DrawPlanetSkyView(CurrentObserver()); });
         EXPECT_EQ(skyCacheKey.horizonFlag, 1);
         EXPECT_EQ(skyCacheKey.year, 2025);
         EXPECT_EQ(skyCacheKey.month, 3);

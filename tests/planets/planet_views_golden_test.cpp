@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "astro/observer.h"
 #include "planets/jupiter_view.h"
 #include "planets/moon_events.h"
 #include "planets/planet_assistant.h"
@@ -74,10 +75,10 @@ protected:
 // behind the planet's plane of sky.
 TEST_F(PlanetViewsGoldenTest, JupiterWideAndClose) {
     planetView.zoom = 4.0;
-    DrawJupiter(240, kViewTop, MakeInstant(CurrentObserver(), 2025, 1, 16, 22, 0), nullptr, nullptr, nullptr, 1, 1, 1);
+    DrawJupiter(240, kViewTop, CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 1, 16, 22, 0), nullptr, nullptr, nullptr, 1, 1, 1);
     Expect("jupiter_view_wide_1x.png");
     planetView.zoom = 22.0;
-    DrawJupiter(240, kViewTop, MakeInstant(CurrentObserver(), 2025, 1, 16, 22, 0), nullptr, nullptr, nullptr, 1, 1, 1);
+    DrawJupiter(240, kViewTop, CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 1, 16, 22, 0), nullptr, nullptr, nullptr, 1, 1, 1);
     Expect("jupiter_view_close_1x.png");
 }
 
@@ -88,7 +89,7 @@ TEST_F(PlanetViewsGoldenTest, JupiterWithoutBitmapsDrawsTheSatellites) {
     planetView.zoom = 22.0;
     double x[kGalileanCount], y[kGalileanCount];
     int codes[kGalileanCount];
-    DrawJupiter(240, kViewTop, MakeInstant(CurrentObserver(), 2025, 1, 16, 22, 0), x, y, codes, 1, 1, 1);
+    DrawJupiter(240, kViewTop, CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 1, 16, 22, 0), x, y, codes, 1, 1, 1);
     EXPECT_EQ(RecordedReports().size(), 0u);
     EXPECT_EQ(satelliteSprites[0], nullptr);
 }
@@ -115,7 +116,7 @@ TEST_F(PlanetViewsGoldenTest, JupiterStrip) {
     planetView.zoom = 4.0;
     planetView.year = 2025, planetView.month = 1, planetView.day = 16, planetView.hour = 22, planetView.minute = 0;
     planetView.fullRedraw = 1;
-    DrawTimeStrip();
+    DrawTimeStrip(CurrentObserver());
     ForgetStripCursor();
     Expect("jupiter_strip_1x.png");
 }
@@ -127,7 +128,7 @@ TEST_F(PlanetViewsGoldenTest, SaturnEventsTable) {
     planetView.saturnMoonFilter = 0;
     planetView.eventYear = -1;
     planetView.year = 2025, planetView.month = 8, planetView.day = 20, planetView.hour = 12, planetView.minute = 0;
-    DrawMoonEvents();
+    DrawMoonEvents(CurrentObserver());
     Expect("saturn_events_1x.png");
 }
 
@@ -138,7 +139,7 @@ TEST_F(PlanetViewsGoldenTest, PlanetAssistantInfoTable) {
     planetFormState.height = 320;
     planetFormState.year = 2025, planetFormState.month = 1, planetFormState.day = 16;
     planetFormState.hour = 21, planetFormState.minute = 0;
-    DrawPlanetTable(planet_assistant::kInfo);
+    DrawPlanetTable(CurrentObserver(), planet_assistant::kInfo);
     planetFormState = saved;
     Expect("planet_info_table_1x.png");
 }

@@ -84,7 +84,7 @@ TEST_P(RedSpotTableTest, DrawsItsRowsAndGivesTheDateBack) {
     planetView.year = 2025;
     planetView.month = 1;
     planetView.day = 25;
-    DrawRedSpotTable();
+    DrawRedSpotTable(CurrentObserver());
     EXPECT_EQ(planetView.year, 2025);
     EXPECT_EQ(planetView.month, 1);
     EXPECT_EQ(planetView.day, 25);

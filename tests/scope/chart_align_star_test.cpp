@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(ChartAlignStarTest, NoObjectShowsTheMessageAndAddsNothing) {
-    AddChartObjectAsAlignStar(nullptr);
+    AddChartObjectAsAlignStar(CurrentObserver(), nullptr);
     EXPECT_EQ(ReportTexts(), std::vector<std::string>{"No Object or Star selected.\n"});
     EXPECT_EQ(nStarCount, 0);
 }
@@ -69,7 +69,7 @@ TEST_F(ChartAlignStarTest, RecordHoldsTheApparentPlaceTheClockAndTheMountAxes) {
     for (const Case c : {Case{"equatorial", 0, app[0] * 15, app[1]}, Case{"alt-azimuth", 1, app[3], app[2]}}) {
         SCOPED_TRACE(c.what);
         preferences.word[pref::mountType] = c.mountType;
-        const AlignStar r = ChartObjectAlignStar(vega);
+        const AlignStar r = ChartObjectAlignStar(CurrentObserver(), vega);
         EXPECT_STREQ(r.name, "Vega alpha");  // the first ten characters
         EXPECT_EQ(r.catalogCode, 54);
         EXPECT_EQ(r.objectNumber, 77);
@@ -108,14 +108,14 @@ TEST_F(ChartAlignStarTest, ABodyOrACometIsTakenAtItsPlaceOfDateOnce) {
         ObjectRef mars = Object(static_cast<float>(row.ra + 0.1), static_cast<float>(row.dec - 0.5), "Mars", 45);
         mars.number = 4;
         mars.type = 27;
-        const AlignStar r = ChartObjectAlignStar(mars);
+        const AlignStar r = ChartObjectAlignStar(CurrentObserver(), mars);
         const double refraction = 1.0 / std::tan((row.altitude + 7.31 / (row.altitude + 4.4)) * test_units::kDeg);
         EXPECT_LT(AngularSeparation(r.ra / 15.0, r.dec, row.ra, row.dec) * 60.0, refraction + 1.0);
 
         // A comet at Mars's place of date.
         ObjectRef comet = Object(static_cast<float>(row.ra), static_cast<float>(row.dec), "C/2023 A3", 12);
         comet.type = 13;
-        const AlignStar c = ChartObjectAlignStar(comet);
+        const AlignStar c = ChartObjectAlignStar(CurrentObserver(), comet);
         const double apart = AngularSeparation(c.ra / 15.0, c.dec, row.ra, row.dec) * 60.0;
         EXPECT_NEAR(apart, refraction, 0.2);
         double ra = 0, dec = 0, alt = 0, az = 0;
@@ -135,7 +135,7 @@ TEST_F(ChartAlignStarTest, WithAModelTheModelAxesComeFromSkyToMountInDegrees) {
     const AlignStar a = Star(40.0, 20.0, 300.0), b = Star(150.0, 50.0, 300.0);
     ASSERT_EQ(SolveTwoStarMatrix("20:00:00", a, b), 1);
     const ObjectRef arcturus = Object(14.261f, 19.1825f, "Arcturus");
-    const AlignStar r = ChartObjectAlignStar(arcturus);
+    const AlignStar r = ChartObjectAlignStar(CurrentObserver(), arcturus);
     AlignStar expected = r;
     SkyToMount(expected);
     EXPECT_NEAR(r.modelAxis1, expected.modelAxis1 * kRadToDeg, 1e-9);
@@ -143,7 +143,7 @@ TEST_F(ChartAlignStarTest, WithAModelTheModelAxesComeFromSkyToMountInDegrees) {
     EXPECT_NE(r.modelAxis1, 0.0);
 
     // It joins the table with the expected axes of the model, and the fit runs.
-    EXPECT_EQ(AddChartObjectAsAlignStar(&arcturus), 1);
+    EXPECT_EQ(AddChartObjectAsAlignStar(CurrentObserver(), &arcturus), 1);
     ASSERT_EQ(nStarCount, 1);
     AlignStar held;
     ASSERT_TRUE(ReadNStarRecord(0, &held));
@@ -159,7 +159,7 @@ TEST_F(ChartAlignStarTest, AMountThatGivesNoPositionAddsNoStar) {
     preferences.word[pref::alignMethod] = 1;  // External: no model needed
     rig.mount.SetAnswer(":GR#", "12:34:56");       // no '#': cut short
     const ObjectRef star = Object(6.0f, 10.0f, "Star");
-    EXPECT_EQ(AddChartObjectAsAlignStar(&star), 0);
+    EXPECT_EQ(AddChartObjectAsAlignStar(CurrentObserver(), &star), 0);
     EXPECT_EQ(nStarCount, 0);
     EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Failed to get Meade RA and Dec.\n"});
 }
@@ -167,7 +167,7 @@ TEST_F(ChartAlignStarTest, AMountThatGivesNoPositionAddsNoStar) {
 TEST_F(ChartAlignStarTest, TableRefusesAMissingModelAHeldPositionAndA21stStar) {
     // Two-star method, no model: refused by the table.
     const ObjectRef star = Object(6.0f, 10.0f, "Star");
-    EXPECT_EQ(AddChartObjectAsAlignStar(&star), 0);
+    EXPECT_EQ(AddChartObjectAsAlignStar(CurrentObserver(), &star), 0);
     EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Please do 2 stars alignment first.\n"});
     EXPECT_EQ(nStarCount, 0);
 

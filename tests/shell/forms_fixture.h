@@ -53,10 +53,11 @@ protected:
     void SetUp() override {
         HeadlessFixture::SetUp();
         ASSERT_TRUE(platform::LoadResources());
-        // The fonts are made from the screen of their first use: made again for this test's
-        // screen, whatever an earlier test made them for (letting go of its font file, in a
-        // folder gone since, is no report of this test).
+        // The fonts and the symbol and tool icon strips are made for the screen scale of their
+        // first use: made again for this test's screen, whatever an earlier test made them for
+        // (letting go of its font file, in a folder gone since, is no report of this test).
         ReleaseFonts();
+        FreeSymbolStrips();
         ClearRecordedReports();
         savedPreferences = preferences;
         // Day colours, whatever an earlier test of the program left.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "astro/observer.h"
 #include "core/settings.h"
 #include "platform/window.h"
 #include "shell/colour_scheme.h"
@@ -51,7 +52,8 @@ void DrawDifficultyScale(int buttonId, double margin) {
     SetFont(previousFont);
 }
 
-void DrawBestPeriodBar(int x, int y, int width, int height, int year, double ra, double dec, int month, int day) {
+void DrawBestPeriodBar(const Observer& observer, int x, int y, int width, int height, int year, double ra, double dec,
+                       int month, int day) {
     const bool night = Night();
     const Color frame = night ? Rgb(GetNightLevel(), 0, 0) : Rgb(255, 255, 180);
     const Color filled = night ? Rgb(GetNightLevel() - 51, 0, 0) : Rgb(249, 210, 20);
@@ -65,7 +67,7 @@ void DrawBestPeriodBar(int x, int y, int width, int height, int year, double ra,
     const Color previousText = SetTextColor(Rgb(0, 0, 0));
     for (int m = 1; m <= 12; ++m) {
         const int cx = x + 1 + (m - 1) * (cell + 1);
-        if (BestPeriodMonthFilled(observerLocation, year, m, ra, dec, horizon)) {
+        if (BestPeriodMonthFilled(observer.site, year, m, ra, dec, horizon)) {
             SetForeColor(filled);
             DrawRectangle(Bounds{cx, y + 1, cell, height - 2}, 0);
         }

@@ -123,10 +123,10 @@ protected:
     void UseChart(int mode, int level, int rotation = 0) {
         SetChartSetting(pref::chartMode, mode);
         chartState.horizonZoom = chartState.otherZoom = level;
-        UpdateCurrentTime(1);
-        PrepareChartView();
+        UpdateCurrentTime(CurrentObserver(), 1);
+        PrepareChartView(CurrentObserver());
         chartState.rotation = rotation;
-        SetProjectionCenter(rotation);
+        SetProjectionCenter(CurrentObserver(), rotation);
     }
 
     // Writes a default star file of (ra hours, dec degrees) and loads it into the table.

@@ -39,7 +39,7 @@ class ChartProjectionTest : public ChartTest {
 protected:
     void UseLatitude(float latitude) {
         SetLatitude(observerLocation, latitude);
-        SetProjectionCenter(chartState.rotation);
+        SetProjectionCenter(CurrentObserver(), chartState.rotation);
     }
     static std::int32_t Hours(double h) { return HoursToFixedAngle(h); }
     static std::int32_t Degrees(double d) { return DegreesToFixedAngle(d); }
@@ -404,7 +404,7 @@ TEST_F(ChartProjectionTest, RotatingTheTablesEqualsProjectingWithTheNewAngle) {
 
     const std::vector<StarRecord> turned(BrightStars(), BrightStars() + GetStarTableCount());
     std::vector<SelectionRecord> turnedRecords(selectionList.records, selectionList.records + 3);
-    SetProjectionCenter(65);
+    SetProjectionCenter(CurrentObserver(), 65);
     chartState.starsProjected = chartState.selectionProjected = 0;
     ProjectChartTables(chartClock.siderealTime, &chartState.selectionProjected, &chartState.starsProjected,
                        &chartState.redraw);

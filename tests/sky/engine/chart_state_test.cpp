@@ -33,16 +33,16 @@ bool operator==(const ObservingDateTime& a, const ObservingDateTime& b) {
 TEST_F(ChartStateTest, ClockStepsEvery120SecondsOrWhenForced) {
     ticks = 5000;
     deviceTime = {2024, 5, 10, 23, 0, 7};
-    EXPECT_EQ(UpdateCurrentTime(0), 0) << "the first call only starts the count";
+    EXPECT_EQ(UpdateCurrentTime(CurrentObserver(), 0), 0) << "the first call only starts the count";
     EXPECT_EQ(chartClock.lastStep, 5u);
     EXPECT_EQ(Now().hour, 22) << "the time is not touched";
 
     Elapse(119);
-    EXPECT_EQ(UpdateCurrentTime(0), 0);
+    EXPECT_EQ(UpdateCurrentTime(CurrentObserver(), 0), 0);
     chartState.starsProjected = chartState.selectionProjected = 1;
     chartState.penMoved = 1;
     Elapse(1);
-    EXPECT_EQ(UpdateCurrentTime(0), 1) << "120 s";
+    EXPECT_EQ(UpdateCurrentTime(CurrentObserver(), 0), 1) << "120 s";
     EXPECT_EQ(chartClock.lastStep, 125u);
     EXPECT_TRUE(Now() == (ObservingDateTime{2024, 5, 10, 23, 0, 7})) << "Automatic reads the device clock";
     const double lst = LocalSiderealTime(2024, 5, 10, 23, 0, 7, observerLocation.longitude, 60);
@@ -53,28 +53,28 @@ TEST_F(ChartStateTest, ClockStepsEvery120SecondsOrWhenForced) {
     EXPECT_EQ(chartState.redraw, 1);
     EXPECT_EQ(chartState.penMoved, 0);
 
-    EXPECT_EQ(UpdateCurrentTime(1), 1) << "force always steps";
-    EXPECT_EQ(UpdateCurrentTime(0), 0);
+    EXPECT_EQ(UpdateCurrentTime(CurrentObserver(), 1), 1) << "force always steps";
+    EXPECT_EQ(UpdateCurrentTime(CurrentObserver(), 0), 0);
 }
 
 TEST_F(ChartStateTest, ManualTimeRunsOnByTheSecondsElapsed) {
     SetChartSetting(pref::timeUpdateMode, 1);
     chartClock.siderealTime = 1.0f;  // a time is known
     ticks = 1000;
-    UpdateCurrentTime(0);
+    UpdateCurrentTime(CurrentObserver(), 0);
     SetObservingDateTime(2024, 12, 31, 23, 58, 20);
     Elapse(185);
-    ASSERT_EQ(UpdateCurrentTime(0), 1);
+    ASSERT_EQ(UpdateCurrentTime(CurrentObserver(), 0), 1);
     EXPECT_TRUE(Now() == (ObservingDateTime{2025, 1, 1, 0, 1, 25})) << "3 min 5 s, into the new year";
 
     observingDateTime.second = 58;
     Elapse(125);
-    ASSERT_EQ(UpdateCurrentTime(0), 1);
+    ASSERT_EQ(UpdateCurrentTime(CurrentObserver(), 0), 1);
     EXPECT_TRUE(Now() == (ObservingDateTime{2025, 1, 1, 0, 4, 3})) << "2 min, then 58 + 5 carries a minute";
 
     // Until a sidereal time is known the device clock is read, even in manual mode.
     chartClock.siderealTime = 0.0f;
-    ASSERT_EQ(UpdateCurrentTime(1), 1);
+    ASSERT_EQ(UpdateCurrentTime(CurrentObserver(), 1), 1);
     EXPECT_TRUE(Now() == (ObservingDateTime{2024, 5, 10, 22, 30, 0}));
 }
 
@@ -84,7 +84,7 @@ TEST_F(ChartStateTest, NewInstantClearsTheFlagsOnlyWhenTheSiderealTimeMoves) {
     view.ra = 5.5f;
     chartSelectionIndex = 7;
     chartState.starsProjected = chartState.selectionProjected = 1;
-    SetSkyDateTime(&view, 2024, 6, 1, 21, 15);
+    SetSkyDateTime(CurrentObserver(), &view, 2024, 6, 1, 21, 15);
     EXPECT_EQ(chartState.starsProjected, 0);
     EXPECT_EQ(chartState.selectionProjected, 0);
     EXPECT_EQ(chartSelectionIndex, 0);
@@ -96,7 +96,7 @@ TEST_F(ChartStateTest, NewInstantClearsTheFlagsOnlyWhenTheSiderealTimeMoves) {
 
     chartState.starsProjected = chartState.selectionProjected = 1;
     chartSelectionIndex = 3;
-    SetSkyDateTime(nullptr, 2024, 6, 1, 21, 15);
+    SetSkyDateTime(CurrentObserver(), nullptr, 2024, 6, 1, 21, 15);
     EXPECT_EQ(chartState.starsProjected, 1) << "the same sidereal time";
     EXPECT_EQ(chartState.selectionProjected, 1);
     EXPECT_EQ(chartSelectionIndex, 0);
@@ -121,10 +121,10 @@ TEST_F(ChartStateTest, ZoomIsClampedKeptForTheModeAndEmptiesTheBuffers) {
     EXPECT_EQ(SetChartZoom(4), 4);
     EXPECT_EQ(chartState.horizonZoom, 4);
     EXPECT_EQ(chartState.otherZoom, 13);
-    PrepareChartView();
+    PrepareChartView(CurrentObserver());
     EXPECT_EQ(chartZoom, 4) << "each redraw takes the level kept for its mode";
     SetChartSetting(pref::chartMode, kChartModeSkyMap);
-    PrepareChartView();
+    PrepareChartView(CurrentObserver());
     EXPECT_EQ(chartZoom, 13);
     EXPECT_TRUE(linkCalls.rates.empty()) << "no mount followed";
 }
@@ -182,7 +182,7 @@ TEST_F(ChartStateTest, MetricsAndOrientationCheckTheirLevel) {
     SetChartSetting(pref::chartZoom, 4);
     SetChartSetting(pref::chartFlip + 4, 2);  // level 4 mirrors both axes
     SetChartSetting(pref::chartFlipLast, 3);       // levels 9 and up mirror x
-    PrepareChartView();
+    PrepareChartView(CurrentObserver());
     ASSERT_EQ(chartZoom, -1);
     std::int32_t cx, cy, sx, sy;
     GetChartMetrics(&cx, &cy, &sx, &sy);
@@ -195,7 +195,7 @@ TEST_F(ChartStateTest, MetricsAndOrientationCheckTheirLevel) {
 
     chartState.otherZoom = 13;
     SetChartSetting(pref::chartMode, kChartModeSkyMap);
-    PrepareChartView();
+    PrepareChartView(CurrentObserver());
     GetChartMetrics(nullptr, nullptr, &sx, &sy);
     EXPECT_EQ(sx, -zoomChartScales[13]);
     EXPECT_EQ(sy, zoomChartScales[13]);
@@ -204,7 +204,7 @@ TEST_F(ChartStateTest, MetricsAndOrientationCheckTheirLevel) {
     // The horizon view: x runs the other way, 0.8 of the scale.
     chartState.horizonZoom = 2;
     SetChartSetting(pref::chartMode, kChartModeHorizon);
-    PrepareChartView();
+    PrepareChartView(CurrentObserver());
     GetChartMetrics(nullptr, nullptr, &sx, &sy);
     EXPECT_EQ(sx, -static_cast<std::int32_t>(zoomChartScales[2] * 0.8));
     chartState.centreOffsetX = 30;
@@ -216,7 +216,7 @@ TEST_F(ChartStateTest, MetricsAndOrientationCheckTheirLevel) {
 
 TEST_F(ChartStateTest, PrepareChartViewTakesTheLimitsAndTheLayout) {
     chartState.otherZoom = 3;
-    PrepareChartView();
+    PrepareChartView(CurrentObserver());
     float star, object;
     GetMagnitudeLimits(3, &star, &object);
     EXPECT_EQ(chartState.starLimit, star);
@@ -288,7 +288,7 @@ TEST_F(ChartStateTest, ColoursFollowBackgroundLineColourAndNightMode) {
             for (const ColourRecord& e : chartColors) EXPECT_TRUE(e.green == 0 && e.blue == 0) << "only red at night";
         }
 
-        PrepareChartView();
+        PrepareChartView(CurrentObserver());
         const ChartColourSet& set = chartState.colours;
         EXPECT_EQ(set.background, c.chartBackground) << c.background << c.line << c.night;
         EXPECT_EQ(set.line, c.line1) << c.background << c.line << c.night;
@@ -368,10 +368,10 @@ TEST_F(ChartStateTest, PopupRows) {
 
 TEST_F(ChartStateTest, NightModeCommandReleasesAndRedoesTheColours) {
     ticks = 50000;
-    UpdateCurrentTime(0);
+    UpdateCurrentTime(CurrentObserver(), 0);
     chartState.redraw = 0;
     SetChartSetting(pref::nightMode, 2);
-    ReleaseChartResources();
+    ReleaseChartResources(CurrentObserver());
     EXPECT_EQ(linkCalls.mapImagesFreed, 1);
     EXPECT_EQ(linkCalls.nightDialogs, 1);
     EXPECT_EQ(chartState.redraw, 1) << "the clock was stepped";

@@ -1,6 +1,7 @@
 // The grade under a button and the best-period bar, drawn on a headless form.
 #include <gtest/gtest.h>
 
+#include "astro/observer.h"
 #include "shell/forms_fixture.h"
 #include "sky/observing/drawing/visibility_drawing.h"
 #include "support/symbol_font.h"
@@ -19,7 +20,7 @@ double drawnMargin = 0.0;
 void DrawGrade() { DrawDifficultyScale(kGo, drawnMargin); }
 
 constexpr int kBarX = 10, kBarY = 200, kBarWidth = 220, kBarHeight = 15;
-void DrawBar() { DrawBestPeriodBar(kBarX, kBarY, kBarWidth, kBarHeight, 2024, 6.0, 20.0, 3, 15); }
+void DrawBar() { DrawBestPeriodBar(CurrentObserver(), kBarX, kBarY, kBarWidth, kBarHeight, 2024, 6.0, 20.0, 3, 15); }
 
 class VisibilityDrawing : public FormsFixture {
 protected:
