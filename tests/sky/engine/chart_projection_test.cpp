@@ -12,14 +12,13 @@
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
 #include "chart_fixture.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/report.h"
 #include "shell/fonts.h"
 #include "sky/engine/chart_zoom.h"
 
 namespace {
-
-constexpr double kDeg = 3.141592653589793 / 180.0;
 
 // Altitude and azimuth in degrees of a projected point: the horizon chart's point is the
 // pair itself in 1/64 degree steps, the sky map's the stereographic image of the zenith
@@ -30,8 +29,8 @@ void ChartPointToAltAz(int mode, std::int32_t p, std::int32_t q, double* altitud
         *azimuth = q * 64.0 / kFixOne;
         return;
     }
-    *altitude = 90.0 - 2.0 * std::atan(std::hypot(p, q) / kFixOne) / kDeg;
-    *azimuth = std::atan2(static_cast<double>(q), static_cast<double>(p)) / kDeg;
+    *altitude = 90.0 - 2.0 * std::atan(std::hypot(p, q) / kFixOne) / kDegToRad;
+    *azimuth = std::atan2(static_cast<double>(q), static_cast<double>(p)) / kDegToRad;
     if (*azimuth < 0) *azimuth += 360.0;
 }
 
@@ -45,9 +44,9 @@ protected:
     static std::int32_t Degrees(double d) { return DegreesToFixedAngle(d); }
     // The sine of the altitude in doubles, to leave out points within a hair of the horizon.
     static double SinAltitude(double lst, double ra, double dec, double latitude) {
-        const double h = (lst - ra) * 15.0 * kDeg;
-        return std::cos(h) * std::cos(dec * kDeg) * std::cos(latitude * kDeg) +
-               std::sin(latitude * kDeg) * std::sin(dec * kDeg);
+        const double h = (lst - ra) * 15.0 * kDegToRad;
+        return std::cos(h) * std::cos(dec * kDegToRad) * std::cos(latitude * kDegToRad) +
+               std::sin(latitude * kDegToRad) * std::sin(dec * kDegToRad);
     }
 };
 
@@ -72,7 +71,7 @@ TEST_F(ChartProjectionTest, FixedPointProjectionMatchesFloatingPointToAPixel) {
                             const double sinAlt = SinAltitude(lst, ra, dec, latitude);
                             if (std::abs(sinAlt) < 1e-6) continue;
                             // At the zenith the horizon view's azimuth has no meaning.
-                            if (mode == kChartModeHorizon && sinAlt > std::cos(1.0 * kDeg)) continue;
+                            if (mode == kChartModeHorizon && sinAlt > std::cos(1.0 * kDegToRad)) continue;
                             ASSERT_EQ(fixedVisible, floatVisible) << lst << " " << ra << " " << dec;
                             if (!fixedVisible) continue;
                             // Due north the horizon view's azimuth may fall on either side of 0.
@@ -158,7 +157,7 @@ TEST_F(ChartProjectionTest, CatalogPlacesArePrecessedToTheChartsDate) {
                     EXPECT_NEAR(alt, altitude, kSkyTolerance);
                     if (altitude < 85.0) {
                         const double d = std::abs(az - azimuth);
-                        EXPECT_LT(std::min(d, 360.0 - d) * std::cos(altitude * kDeg), kSkyTolerance);
+                        EXPECT_LT(std::min(d, 360.0 - d) * std::cos(altitude * kDegToRad), kSkyTolerance);
                     }
                 }
             }
@@ -285,7 +284,7 @@ TEST_F(ChartProjectionTest, PlaneAgreesWithTheApparentPlaceHorizon) {
             worstAltitude = std::max(worstAltitude, std::abs(altitude - (90.0 - zd)));
             if (90.0 - zd < 85.0) {
                 double d = std::abs(azimuth - az);
-                worstAzimuth = std::max(worstAzimuth, std::min(d, 360.0 - d) * std::cos((90.0 - zd) * kDeg));
+                worstAzimuth = std::max(worstAzimuth, std::min(d, 360.0 - d) * std::cos((90.0 - zd) * kDegToRad));
             }
         }
     }
@@ -308,7 +307,7 @@ TEST_F(ChartProjectionTest, PixelToSkyReturnsTheStarWithinAPixel) {
                     for (float dec = -30.0f; dec < 88.0f; dec += 13.0f) {
                         // Points within a pixel of the horizon may come back just below it.
                         const double lst = chartClock.siderealTime;
-                        if (SinAltitude(lst, ra, dec, observerLocation.latitude) < std::sin(2 * kDeg)) continue;
+                        if (SinAltitude(lst, ra, dec, observerLocation.latitude) < std::sin(2 * kDegToRad)) continue;
                         std::int32_t p, q;
                         ASSERT_EQ(ProjectEquatorialPoint(chartClock.siderealTimeFixed, Hours(ra), Degrees(dec), &p, &q), 1);
                         // Centre the chart near the star, as the chart does for its object.

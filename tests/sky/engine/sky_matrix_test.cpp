@@ -12,12 +12,11 @@
 #include "astro/separation.h"
 #include "astro/time_scales.h"
 #include "chart_fixture.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "support/fixture_files.h"
 
 namespace {
-
-constexpr double kDeg = 3.141592653589793 / 180.0;
 
 class SkyMatrixTest : public ChartTest {
 protected:
@@ -31,7 +30,7 @@ protected:
                                  observerLocation.zoneMinutes);
     }
     static double Unit(std::int32_t v) { return v / double(kFixOne); }
-    static double Angle(std::int32_t v) { return v / double(kFixOne) / kDeg; }
+    static double Angle(std::int32_t v) { return v / double(kFixOne) / kDegToRad; }
     // A view looking at (turn, tilt) in degrees, `scale` pixels to the sphere's radius.
     static SkyView View(double turn, double tilt, int scale = 100) {
         return SkyView{7, 11, 120, 160, scale, scale, DegreesToFixedAngle(turn), DegreesToFixedAngle(tilt)};
@@ -71,17 +70,17 @@ TEST_F(SkyMatrixTest, FullMatrixIsHorizonTimesErfaPrecessionThenNutation) {
         // Catalog places to the date and back, against the same rotation (1e-9 radian is
         // 0.2 milliarcsecond; the two orders differ by about 0.1 arc second).
         for (const auto& [ra, dec] : {std::pair{5.5881, -5.391}, std::pair{18.6157, 38.784}, std::pair{0.0, 89.5}}) {
-            const double a = ra * 15.0 * kDeg, b = dec * kDeg;
+            const double a = ra * 15.0 * kDegToRad, b = dec * kDegToRad;
             const double v[3] = {std::cos(b) * std::cos(a), std::cos(b) * std::sin(a), std::sin(b)};
             double w[3];
             for (int i = 0; i < 3; ++i) w[i] = usual[3 * i] * v[0] + usual[3 * i + 1] * v[1] + usual[3 * i + 2] * v[2];
             double ofDateRa = ra, ofDateDec = dec;
             SkyPlaceToDate(&ofDateRa, &ofDateDec);
-            EXPECT_NEAR(AngularSeparation(ofDateRa, ofDateDec, std::atan2(w[1], w[0]) / kDeg / 15.0,
-                                          std::asin(w[2]) / kDeg) * kDeg,
+            EXPECT_NEAR(AngularSeparation(ofDateRa, ofDateDec, std::atan2(w[1], w[0]) / kDegToRad / 15.0,
+                                          std::asin(w[2]) / kDegToRad) * kDegToRad,
                         0.0, 1e-9);
             SkyPlaceFromDate(&ofDateRa, &ofDateDec);
-            EXPECT_NEAR(AngularSeparation(ofDateRa, ofDateDec, ra, dec) * kDeg, 0.0, 1e-12);
+            EXPECT_NEAR(AngularSeparation(ofDateRa, ofDateDec, ra, dec) * kDegToRad, 0.0, 1e-12);
         }
     }
     EXPECT_EQ(chartMatrix.row0[1], chartMatrix.full[1]) << "the full matrix is active";
@@ -92,8 +91,8 @@ TEST_F(SkyMatrixTest, FullMatrixIsHorizonTimesErfaPrecessionThenNutation) {
     BuildSkyMatrix(observer, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute, t.second));
     const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second,
                                          observerLocation.longitude, observerLocation.zoneMinutes);
-    double expected = 3.141592653589793 - lst * 15.0 * kDeg;
-    if (expected < 0) expected += 2 * 3.141592653589793;
+    double expected = kPi - lst * 15.0 * kDegToRad;
+    if (expected < 0) expected += kTwoPi;
     EXPECT_NEAR(Unit(chartMatrix.piMinusLst), expected, 1e-6);
 }
 
@@ -136,9 +135,9 @@ TEST_F(SkyMatrixTest, StarsAndRecordsTurnIntoTheHorizonFrame) {
     // z is the sine of the altitude (of date, so within the precession since J2000.0).
     for (int i = 0; i < 3; ++i) {
         const StarRecord& s = BrightStars()[i];
-        const double ra = Unit(s.word[starword::ra]) * 12.0 / 3.141592653589793;
+        const double ra = Unit(s.word[starword::ra]) * 12.0 / kPi;
         const double dec = Angle(s.word[starword::dec]);
-        EXPECT_NEAR(Unit(s.word[starword::skyZ]), std::sin(ComputeAltitude(lst, ra, dec, observerLocation.latitude) * kDeg),
+        EXPECT_NEAR(Unit(s.word[starword::skyZ]), std::sin(ComputeAltitude(lst, ra, dec, observerLocation.latitude) * kDegToRad),
                     0.006)
             << i;
         EXPECT_NEAR(std::hypot(Unit(s.word[starword::planeP]), Unit(s.word[starword::planeQ]), Unit(s.word[starword::skyZ])),
@@ -163,7 +162,7 @@ TEST_F(SkyMatrixTest, StarsAndRecordsTurnIntoTheHorizonFrame) {
     EXPECT_GT(std::abs(selectionList.records[0].chartX - x), 10000) << "the catalog place is precessed";
     EXPECT_EQ(chartMatrix.row1[2], chartMatrix.full[5]) << "the full rows are active";
     // With horizon rows alone, z is the altitude of the place at the sidereal time.
-    EXPECT_NEAR(Unit(z), std::sin(ComputeAltitude(lst, 14.26, 19.18, observerLocation.latitude) * kDeg), 2e-6);
+    EXPECT_NEAR(Unit(z), std::sin(ComputeAltitude(lst, 14.26, 19.18, observerLocation.latitude) * kDegToRad), 2e-6);
 
     // In the equatorial view the vectors are the catalog's own, and a place of date is
     // drawn where its catalog place would be: the mean place of J2000.0 that precession
@@ -179,11 +178,11 @@ TEST_F(SkyMatrixTest, StarsAndRecordsTurnIntoTheHorizonFrame) {
     // The catalog place goes back to the numbers of date by the astrometric rotation.
     const ObservingDateTime& t = observingDateTime;
     const double jd = DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second, observerLocation.zoneMinutes);
-    const double a = ra * 15.0 * kDeg, d = dec * kDeg;
+    const double a = ra * 15.0 * kDegToRad, d = dec * kDegToRad;
     const double catalog[3] = {std::cos(d) * std::cos(a), std::cos(d) * std::sin(a), std::sin(d)};
     double ofDate[3];
     J2000ToTrueOfDate(jd, catalog, ofDate);
-    EXPECT_LT(AngularSeparation(std::atan2(ofDate[1], ofDate[0]) / kDeg / 15.0, std::asin(ofDate[2]) / kDeg, 14.26,
+    EXPECT_LT(AngularSeparation(std::atan2(ofDate[1], ofDate[0]) / kDegToRad / 15.0, std::asin(ofDate[2]) / kDegToRad, 14.26,
                                 19.18) * 3600.0,
               0.5);
     // Drawn in the catalog frame: x = cos d sin a, y = cos d cos a.
@@ -218,8 +217,8 @@ TEST_F(SkyMatrixTest, ViewTapsRoundTripInsideTheDisc) {
             SelectHorizonOnlyMatrix();
             std::int32_t x, y, z;
             ProjectToChart(HoursToFixedAngle(14.26), DegreesToFixedAngle(19.18), &x, &y, &z);
-            turn = std::atan2(double(x), double(y)) / kDeg;
-            tilt = std::asin(Unit(z)) / kDeg;
+            turn = std::atan2(double(x), double(y)) / kDegToRad;
+            tilt = std::asin(Unit(z)) / kDegToRad;
         }
         const SkyView view = View(turn, tilt, 2000);
         for (const Place& place : places) {
@@ -231,7 +230,7 @@ TEST_F(SkyMatrixTest, ViewTapsRoundTripInsideTheDisc) {
             // Within a pixel's worth of sky: 0.05 degree where the places lie, up to 45
             // degrees from the view's centre at 2000 pixels to the radius.
             const double lst = Lst();
-            EXPECT_NEAR((Unit(ra) * 12.0 / 3.141592653589793 - place.ra) * 15.0 * std::cos(place.dec * kDeg), 0.0, 0.05)
+            EXPECT_NEAR((Unit(ra) * 12.0 / kPi - place.ra) * 15.0 * std::cos(place.dec * kDegToRad), 0.0, 0.05)
                 << flag << " " << place.ra;
             EXPECT_NEAR(Angle(dec), place.dec, 0.05) << flag << " " << place.dec;
 
@@ -241,7 +240,7 @@ TEST_F(SkyMatrixTest, ViewTapsRoundTripInsideTheDisc) {
             const double expectedAltitude = ComputeAltitude(lst, place.ra, place.dec, observerLocation.latitude);
             EXPECT_NEAR(Angle(altitude), expectedAltitude, 0.05);
             const double d = std::abs(Angle(azimuth) - ComputeAzimuth(lst, place.ra, place.dec, observerLocation.latitude));
-            EXPECT_LT(std::min(d, 360.0 - d) * std::cos(expectedAltitude * kDeg), 0.05) << flag << " " << place.ra;
+            EXPECT_LT(std::min(d, 360.0 - d) * std::cos(expectedAltitude * kDegToRad), 0.05) << flag << " " << place.ra;
         }
         SelectFullSkyMatrix();
     }
