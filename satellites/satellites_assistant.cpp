@@ -203,15 +203,15 @@ void RefreshSatellitesAssistant(int satellite) {
     case kGlobe:
         ShowControls({kResultList, kShowInSky, kFovPopup, kElevationPopup, kLine1, kLine2, kExport, kStepPopup, kDelete},
                      {kSatellitePopup, kTime, kDate, kNow, kClockPopup});
-        if (s.viewMode == kInfo) DrawSatelliteDataPage(satellite);
-        else DrawSatelliteGlobeView();
+        if (s.viewMode == kInfo) DrawSatelliteDataPage(CurrentObserver(), satellite);
+        else DrawSatelliteGlobeView(CurrentObserver());
         s.formJD = FormJD(0);
         s.trackSpan = -1;
         break;
     case kSkyView:
         ShowControls({}, {kClockPopup});
         s.formJD = FormJD(CurrentObserver().site.zoneMinutes);
-        DrawSatelliteSkyView(satellite, s.formJD, s.trackSpan);
+        DrawSatelliteSkyView(CurrentObserver(), satellite, s.formJD, s.trackSpan);
         break;
     case kPass:
     case kTransit:
@@ -226,7 +226,7 @@ void RefreshSatellitesAssistant(int satellite) {
         SearchAllSatellitePasses(CurrentObserver());
         break;
     case kData:
-        DrawSatelliteTlePage(satellite);
+        DrawSatelliteTlePage(CurrentObserver(), satellite);
         break;
     default: break;
     }
@@ -345,7 +345,7 @@ void ShowRowInSky() {
     s.skyAzimuth = s.skyAltitude = 0.0f;
     FreeSatelliteViewWindows();
     if (Shown()) EraseWindow(formWindow_);
-    DrawSatelliteSkyView(s.currentSatellite, s.formJD, s.trackSpan);
+    DrawSatelliteSkyView(CurrentObserver(), s.currentSatellite, s.formJD, s.trackSpan);
     StartClock();
 }
 
@@ -494,14 +494,14 @@ int PaintSatellitesAssistant() {
     ShowFormTime();
     if (s.viewMode == kInfo) {
         if (Shown()) EraseWindow(formWindow_);
-        DrawSatelliteDataPage(s.currentSatellite);
+        DrawSatelliteDataPage(CurrentObserver(), s.currentSatellite);
     } else if (s.viewMode == kSkyView) {
         s.formJD = FormJD(CurrentObserver().site.zoneMinutes);
         s.tapCount = 0;
         s.trackSpan = 10;
-        DrawSatelliteSkyView(s.currentSatellite, s.formJD, s.trackSpan);
+        DrawSatelliteSkyView(CurrentObserver(), s.currentSatellite, s.formJD, s.trackSpan);
     } else {
-        DrawSatelliteGlobeView();
+        DrawSatelliteGlobeView(CurrentObserver());
     }
     return 1;
 }
@@ -574,7 +574,7 @@ int SatellitesAssistantPenUp(int x, int y) {
     if (s.viewMode == kGlobe) {
         if (s.penMoved != 0) {
             s.penMoved = 0;
-            RedrawSatelliteGlobe();
+            RedrawSatelliteGlobe(CurrentObserver());
             return 1;
         }
         const Bounds& r = s.viewRect;
