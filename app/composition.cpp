@@ -66,20 +66,26 @@ void ComposeProgram() {
     ChartLinks chart;
     chart.isEncoderDrive = &IsEncoderDrive;
     chart.freeMapImages = &FreeMapImages;
-    chart.initSelectionCriteria = &InitSelectionCriteria;
+    chart.initSelectionCriteria = [](int typeClass, int kind, int type) {
+        InitSelectionCriteria(CurrentObserver(), typeClass, kind, type);
+    };
     chart.scopeSetRate = [](int rate) { ScopeSetRate(rate); };
-    chart.scopeConnect = &ScopeConnect;
+    chart.scopeConnect = [] { return ScopeConnect(CurrentObserver()); };
     chart.scopeDisconnect = &ScopeDisconnect;
-    chart.scopeGetPosition = &ScopeGetPosition;
-    chart.scopeSync = &ScopeSync;
-    chart.scopeGoto = &ScopeGoto;
-    chart.openScopeControl = &OpenScopeControl;
+    chart.scopeGetPosition = [](double* raHours, double* decDeg) {
+        return ScopeGetPosition(CurrentObserver(), raHours, decDeg);
+    };
+    chart.scopeSync = [](double raHours, double decDeg) { return ScopeSync(CurrentObserver(), raHours, decDeg); };
+    chart.scopeGoto = [](double raHours, double decDeg, int mode) { ScopeGoto(CurrentObserver(), raHours, decDeg, mode); };
+    chart.openScopeControl = [](int connectFirst) { OpenScopeControl(CurrentObserver(), connectFirst); };
     chart.moveScopeWhileKeyHeld = &MoveScopeWhileKeyHeld;
     chart.telescopeEmulated = [] { return telescopeEmulation != 0; };
     chart.clearEncoderTarget = [] { SetEncoderTarget(0.0, -100.0); };
     chart.clearSerialAuxFlag = &ClearSerialAuxFlag;
     chart.setListManagerMode = &SetListManagerMode;
-    chart.runObjectSelection = &RunObjectSelection;
+    chart.runObjectSelection = [](int typeClass, int kind, int type) {
+        RunObjectSelection(CurrentObserver(), typeClass, kind, type);
+    };
     chart.computeLimitingMagnitude = [] { ComputeLimitingMagnitude(CurrentObserver()); };
     // "Improve Pointing": the chart's current object joins the N-star table.
     // A listed object is taken as its row of the list (its number, label and, for a body,
@@ -132,7 +138,9 @@ void ComposeProgram() {
         const ObservingDateTime& t = observingDateTime;
         DrawFinderChart(CurrentObserver(), object, nullptr, area, zoomLevel, t.year, t.month, t.day, t.hour, t.minute);
     };
-    assistants.runObjectSelectionQuiet = &RunObjectSelectionQuiet;
+    assistants.runObjectSelectionQuiet = [](int typeClass, int kind, int type) {
+        RunObjectSelectionQuiet(CurrentObserver(), typeClass, kind, type);
+    };
     // The N-star list labels bright stars as the chart does; its pick opens the chart at
     // the device time.
     assistants.drawBrightStarLabel = [](int starNumber, int x, int y) { DrawBrightStarLabel(starNumber, x, y, 1); };
@@ -147,7 +155,9 @@ void ComposeProgram() {
     // The object information form reaches the telescope, the planet views and the orbit
     // assistant through its links; the darkness graph joins them when its folder provides it.
     ObjectFormLinks objectLinks;
-    objectLinks.scopeGoto = &ScopeGoto;
+    objectLinks.scopeGoto = [](double raHours, double decDeg, int mode) {
+        ScopeGoto(CurrentObserver(), raHours, decDeg, mode);
+    };
     objectLinks.selectMarsView = &SelectMarsAssistant;
     objectLinks.selectJupiterView = &SelectJupiterAssistant;
     objectLinks.selectSaturnView = &SelectSaturnAssistant;

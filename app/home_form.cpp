@@ -416,7 +416,7 @@ void HomeSelect(int typeClass, int kind, int type) {
     platform::MarkScreenChanged();
     platform::PresentScreen();
 
-    RunObjectSelection(typeClass, kind, type);
+    RunObjectSelection(CurrentObserver(), typeClass, kind, type);
     GotoForm(FormId::Chart);
 }
 

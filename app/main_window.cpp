@@ -187,7 +187,7 @@ LResult MenuCommand(Window w, std::uint16_t command, WParam wParam, LParam lPara
         // The opener connects first: a mount that does not answer leaves the user here
         // with the failure, not in the form on the simulated mount.
         if (preferences.word[pref::scopeDrive] != 0) {
-            OpenScopeControl(1);
+            OpenScopeControl(CurrentObserver(), 1);
         } else {
             ShowMessage("Please chose a Telescope Drive in Preference 1/6.", "");
         }

@@ -286,7 +286,7 @@ private:
 };
 
 void Prepare(int visibilityClass) {
-    InitSelectionCriteria(0, 0, 0);
+    InitSelectionCriteria(CurrentObserver(), 0, 0, 0);
     selectionCriteria.minAltitude = 1;
     selectionCriteria.visibilityClass = static_cast<std::int16_t>(visibilityClass);
 }

@@ -524,7 +524,7 @@ BENCHMARK(BM_NextSearchOnScreen200Sets)->UseManualTime()->Unit(benchmark::kMilli
 // ground track, the world map and the three text blocks.
 void BM_InfoRefreshScale2(benchmark::State& state) {
     TimeOnSatelliteForm(state, "vk-bench-info", {IssRecord()}, [] {}, [] {
-        DrawOnForm(GetActiveForm(), [] { DrawSatelliteDataPage(satellitesAssistant.currentSatellite); });
+        DrawOnForm(GetActiveForm(), [] { DrawSatelliteDataPage(CurrentObserver(), satellitesAssistant.currentSatellite); });
     });
     state.SetLabel("target under 10 ms");
 }

@@ -181,7 +181,7 @@ void Load() {
     // with its message rather than opening a form on the old contents.
     if (LoadUserList(file.c_str(), listManagerMode) == 0 && listManagerMode != kLogsKind) return;
     DropFormHistory();
-    if (listManagerMode == kUserCatalogsKind) RunObjectSelection(0, kCatalogUser, 0);
+    if (listManagerMode == kUserCatalogsKind) RunObjectSelection(CurrentObserver(), 0, kCatalogUser, 0);
     GotoForm(Kind().loadForm);
 }
 

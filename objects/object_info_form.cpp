@@ -772,7 +772,7 @@ void ShowObjectOnChart() {
     if (page == 9) category = static_cast<int>(o.catalog), type = o.type;
     if (page == kObjectInfoFinderPage) category = selected ? GetTypeCategory(o.type) : 0, type = 0;
     const ObjectRef object = o;
-    InitSelectionCriteria(category, static_cast<int>(object.catalog), type);
+    InitSelectionCriteria(CurrentObserver(), category, static_cast<int>(object.catalog), type);
     StartSelectionIndex();
     SetSkyDateTime(CurrentObserver(), &o, t.year, t.month, t.day, t.hour, t.minute);
     HandObjectToChart(object, category);

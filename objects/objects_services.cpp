@@ -28,14 +28,18 @@ void FreeObserverLogEntry() {
     observerLogEntry = nullptr;
 }
 
-void InitSelectionCriteria(int typeClass, int kind, int type) {
-    InitSelectionCriteria(typeClass, kind, type, preferences.word[pref::chartMode]);
-}
+namespace {
 
-void InitSelectionCriteria(int typeClass, int kind, int type, int chartMode) {
+// Prepares the search and returns the observer it works for: the one given, at the year of
+// the device clock when the clock set the observing time, since its Delta T serves that year.
+Observer PrepareSelection(const Observer& observer, int typeClass, int kind, int type, int chartMode) {
     ClearObjectSelection();
-    SetSearchLatitude(CurrentObserver());
-    if (preferences.word[pref::timeUpdateMode] == 0 || observingDateTime.year == 0) SetObservingTimeToDeviceClock();
+    SetSearchLatitude(observer);
+    Observer atTime = observer;
+    if (preferences.word[pref::timeUpdateMode] == 0 || observingDateTime.year == 0) {
+        SetObservingTimeToDeviceClock();
+        atTime.observingYear = observingDateTime.year;
+    }
     SelectionCriteria c = selectionCriteria;
     c.searchKind = static_cast<std::int16_t>(kind);
     c.objectType = static_cast<std::int16_t>(type);
@@ -54,35 +58,46 @@ void InitSelectionCriteria(int typeClass, int kind, int type, int chartMode) {
     c.magnitudeLimit = 0;
     SetSelectionCriteria(c);
     searchAltitudeSine = FixedAltitudeSine(GetHorizonAltitude());
-    ComputeLimitingMagnitude(CurrentObserver());
+    ComputeLimitingMagnitude(atTime);
     searchSiderealTime = skyModel.localSiderealTime;
     if (selectionList.indexCount < 1) EmptySelectionList();
+    return atTime;
 }
 
-void RunObjectSelection(int typeClass, int kind, int type) {
-    RunObjectSelection(typeClass, kind, type, preferences.word[pref::chartMode]);
+}  // namespace
+
+void InitSelectionCriteria(const Observer& observer, int typeClass, int kind, int type) {
+    PrepareSelection(observer, typeClass, kind, type, preferences.word[pref::chartMode]);
 }
 
-void RunObjectSelection(int typeClass, int kind, int type, int chartMode) {
-    InitSelectionCriteria(typeClass, kind, type, chartMode);
+void InitSelectionCriteria(const Observer& observer, int typeClass, int kind, int type, int chartMode) {
+    PrepareSelection(observer, typeClass, kind, type, chartMode);
+}
+
+void RunObjectSelection(const Observer& observer, int typeClass, int kind, int type) {
+    RunObjectSelection(observer, typeClass, kind, type, preferences.word[pref::chartMode]);
+}
+
+void RunObjectSelection(const Observer& observer, int typeClass, int kind, int type, int chartMode) {
+    const Observer atTime = PrepareSelection(observer, typeClass, kind, type, chartMode);
     if (!selectionList.records) return;
     EmptySelectionList();
     SetCriteriaMagnitudeLimit(kind == kCatalogComet ? 2 : 0);
-    const bool full = SearchAllCategories(CurrentObserver());
+    const bool full = SearchAllCategories(atTime);
     if (selectionList.recordCount > 0) {
         const SelectionRecord& first = selectionList.records[0];
         SetCurrentObjectPlace(first.rightAscension, first.declination);
         const ObservingDateTime& t = observingDateTime;
-        SetSkyDateTime(CurrentObserver(), &currentObject.object, t.year, t.month, t.day, t.hour, t.minute);
+        SetSkyDateTime(atTime, &currentObject.object, t.year, t.month, t.day, t.hour, t.minute);
     }
     if (full) ReportFullSelectionList();
 }
 
-void RunObjectSelectionQuiet(int typeClass, int kind, int type) {
+void RunObjectSelectionQuiet(const Observer& observer, int typeClass, int kind, int type) {
     const int position = selectionList.currentPosition;
-    InitSelectionCriteria(typeClass, kind, type);
+    const Observer atTime = PrepareSelection(observer, typeClass, kind, type, preferences.word[pref::chartMode]);
     if (kind == kCatalogComet) SetCriteriaMagnitudeLimit(2);
-    SearchAllCategories(CurrentObserver());
+    SearchAllCategories(atTime);
     SetSelectionPosition(position);
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "astro/observer.h"
 #include "catalog/selection_hooks.h"
 #include "core/growable_arrays.h"
 #include "core/observing_time.h"
@@ -21,22 +22,23 @@ void FreeObserverLogEntry();
 // finds, hands the first result to the chart at the observing time and tells the user when
 // the list filled up; kind 12 (comets and asteroids) asks for the telescope's limiting
 // magnitude.
-void RunObjectSelection(int typeClass, int kind, int type);
+void RunObjectSelection(const Observer& observer, int typeClass, int kind, int type);
 // The same for a form whose sky view has a chart mode of its own: the minimum altitude
 // follows that mode instead of the chart's.
-void RunObjectSelection(int typeClass, int kind, int type, int chartMode);
+void RunObjectSelection(const Observer& observer, int typeClass, int kind, int type, int chartMode);
 // Prepares a search started from another form: clears the selection, reads the device
 // clock into the observing time unless the user set it, sets the kind, type and class,
 // clears the other criteria, takes the minimum altitude from the chart mode ("Visible"
 // where the chart shows the sky above the horizon), sets the search geometry, recomputes
 // the limiting magnitudes and the sidereal time, and marks an empty list empty with count
-// 0 (a list with entries is kept).
-void InitSelectionCriteria(int typeClass, int kind, int type);
-void InitSelectionCriteria(int typeClass, int kind, int type, int chartMode);
+// 0 (a list with entries is kept). The observer is the user's as the caller found it; a
+// clock read moves only its year.
+void InitSelectionCriteria(const Observer& observer, int typeClass, int kind, int type);
+void InitSelectionCriteria(const Observer& observer, int typeClass, int kind, int type, int chartMode);
 // The search of the alignment forms and the polar assistant: prepared as above, appended
 // to the list, keeping the list's current position and the chart's view and instant;
 // silent when the list fills up.
-void RunObjectSelectionQuiet(int typeClass, int kind, int type);
+void RunObjectSelectionQuiet(const Observer& observer, int typeClass, int kind, int type);
 
 // The search forms' button and catalog choice blocks, made at start.
 inline constexpr std::size_t kButtonListSize = 80;

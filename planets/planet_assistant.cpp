@@ -419,7 +419,7 @@ int PlanetAssistantCommand(int id) {
                 s.year = year, s.month = month, s.day = day;
         }
         SetObservingInstant(ObservingDateTime{s.year, s.month, s.day, s.hour, s.minute, 0});
-        RunObjectSelection(7, 0, 27, PlanetSkyViewOptions().chartMode);
+        RunObjectSelection(CurrentObserver(), 7, 0, 27, PlanetSkyViewOptions().chartMode);
         SetSkyDateTime(CurrentObserver(), nullptr, s.year, s.month, s.day, s.hour, s.minute);
         GotoForm(FormId::Chart);
         return 1;

@@ -109,7 +109,7 @@ void SatelliteMapPoint(double longitudeWest, double latitude, int left, int top,
     *y = top + static_cast<int>(height * (90.0 - latitude) / 180.0);
 }
 
-int DrawSatelliteDataPage(int satellite) {
+int DrawSatelliteDataPage(const Observer& observer, int satellite) {
     SatellitesAssistantState& s = satellitesAssistant;
     const platform::Window w = GetActiveForm();
     if (!platform::IsWindow(w)) return 1;
@@ -118,7 +118,6 @@ int DrawSatelliteDataPage(int satellite) {
     if (satellite < 0 || !s.recordLoaded) return 1;
     SetPopupList(kSatellitePopup, kSatelliteList, satellite);
     currentSatelliteRecord = s.elementRecord;
-    const Observer observer = CurrentObserver();
     const int status = ComputeSatellitePosition(observer.site, s.formYear, s.formMonth, s.formDay, s.formHour,
                                                 s.formMinute, s.formSecond, &s.elements);
     s.passesValid = 1;

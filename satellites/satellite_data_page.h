@@ -2,8 +2,10 @@
 // The Info view of the satellite form (where the satellite is over the world map, with its
 // numbers and the facts of its orbit) and the export of the satellite database as text.
 
+#include "astro/observer.h"
+
 // Draws the page for a satellite; 1.
-int DrawSatelliteDataPage(int satellite);
+int DrawSatelliteDataPage(const Observer& observer, int satellite);
 // Writes every record as its three lines into memo files of about 3.6 KB each and reports
 // the count; 1.
 int ExportSatellites();

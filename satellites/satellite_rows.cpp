@@ -198,7 +198,7 @@ double SatelliteElementAge(const Observer& observer) {
     return jd - s.elements.epochJD;
 }
 
-void DrawSatelliteTlePage(int satellite) {
+void DrawSatelliteTlePage(const Observer& observer, int satellite) {
     const platform::Window w = GetActiveForm();
     if (!platform::IsWindow(w)) return;
     for (int id : {kTime, kDate, kNow, kClockPopup, kResultList, kShowInSky, kFovPopup, kElevationPopup, kStepPopup})
@@ -215,7 +215,7 @@ void DrawSatelliteTlePage(int satellite) {
     // Scaled like the titles beside them, so that "TLE1:" ends before the age at any scale.
     Text("Age Of TLE:", Sx(kAgeTitleX), Sy(24) + Sy(2 * 13) - Sy(4));
     char number[32];
-    FormatFixed(number, SatelliteElementAge(CurrentObserver()), 1);
+    FormatFixed(number, SatelliteElementAge(observer), 1);
     char text[40];
     std::snprintf(text, sizeof text, "%sd", number);
     Text(text, Sx(kAgeTitleX) + Sx(82), Sy(24) + Sy(2 * 13) - Sy(3));

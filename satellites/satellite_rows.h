@@ -65,7 +65,7 @@ inline bool SatellitePassLess(const SatellitePass& a, const SatellitePass& b) {
 // titles at these x (design units) on one line.
 inline constexpr int kLineTitleX = 5;
 inline constexpr int kAgeTitleX = 50;
-void DrawSatelliteTlePage(int satellite);
+void DrawSatelliteTlePage(const Observer& observer, int satellite);
 // Days from the elements' epoch to the form's time, the form's local time turned into UT
 // by the observer's zone offset.
 double SatelliteElementAge(const Observer& observer);

@@ -314,9 +314,8 @@ int BuildSatelliteSkyRecords(const Observer& observer, int satellite, int spanMi
     return 1;
 }
 
-void DrawSatelliteSkyView(int satellite, double jd, int spanMinutes) {
+void DrawSatelliteSkyView(const Observer& observer, int satellite, double jd, int spanMinutes) {
     SatellitesAssistantState& s = S();
-    const Observer observer = CurrentObserver();
     if (s.viewMode != kSkyView) {
         s.viewMode = kSkyView;
         FreeSatelliteViewWindows();
@@ -483,9 +482,8 @@ int DrawGlobeTrack(const Observer& observer) {
     return drawn;
 }
 
-void DrawSatelliteGlobeView() {
+void DrawSatelliteGlobeView(const Observer& observer) {
     SatellitesAssistantState& s = S();
-    const Observer observer = CurrentObserver();
     if (s.recordLoaded) SetPopupLabel(kSatellitePopup, s.elementRecord.name);
     SetPopupList(kClockPopup, kClockList, s.clockChoice);
     SetPopupList(kViewPopup, kViewList, s.viewMode);
@@ -515,9 +513,8 @@ void DrawSatelliteGlobeView() {
     if (visible) DrawGlobeSymbolAndTexts(x, y);
 }
 
-void RedrawSatelliteGlobe() {
+void RedrawSatelliteGlobe(const Observer& observer) {
     SatellitesAssistantState& s = S();
-    const Observer observer = CurrentObserver();
     if (ComputeFormPosition(observer) != kSatelliteComputed) return;
     ClearSatelliteViewArea();
     DrawGlobeTrack(observer);

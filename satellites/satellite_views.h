@@ -32,7 +32,7 @@ int FlareIntensity(double angleDegrees);
 // The Sky View of a satellite from the UT instant `jd` over `spanMinutes` (negative: one
 // orbit; the step popup's choice overrides it). The 40 records are built only when the
 // form's tapCount is 0.
-void DrawSatelliteSkyView(int satellite, double jd, int spanMinutes);
+void DrawSatelliteSkyView(const Observer& observer, int satellite, double jd, int spanMinutes);
 // Builds the Sky View's 40 records for the form's time (no drawing): the Sun, the Moon and
 // 38 track points `spanMinutes` apart over the span. 1 built; 0 when the satellite has no
 // position (its message is then the caller's).
@@ -44,7 +44,7 @@ int SkyTrackSpan(int stepChoice, int span, double periodMinutes);
 
 // The Globe view: the Earth and the ground track drawn only when the sub-point left the
 // visible side (or nothing was drawn yet), then the symbol and the numbers.
-void DrawSatelliteGlobeView();
+void DrawSatelliteGlobeView(const Observer& observer);
 // The globe and the ground track at the form's time around the stored centre. Returns the
 // number of track points drawn.
 int DrawGlobeTrack(const Observer& observer);
@@ -52,7 +52,7 @@ int DrawGlobeTrack(const Observer& observer);
 // The sky direction of the point (x, y) of the Sky View last drawn, into the form's centre.
 void CentreSkyViewOn(int x, int y);
 // The Globe at the rotation in force (after a drag), with the symbol when it is in view.
-void RedrawSatelliteGlobe();
+void RedrawSatelliteGlobe(const Observer& observer);
 // The satellite's name at its symbol when (x, y) lies on it. 1 when shown.
 int ShowGlobeTap(int x, int y);
 

@@ -198,35 +198,36 @@ void RefreshSatellitesAssistant(int satellite) {
         s.flareMode = s.transitMode = 0;
         return;
     }
+    const Observer observer = CurrentObserver();
     switch (s.viewMode) {
     case kInfo:
     case kGlobe:
         ShowControls({kResultList, kShowInSky, kFovPopup, kElevationPopup, kLine1, kLine2, kExport, kStepPopup, kDelete},
                      {kSatellitePopup, kTime, kDate, kNow, kClockPopup});
-        if (s.viewMode == kInfo) DrawSatelliteDataPage(satellite);
-        else DrawSatelliteGlobeView();
+        if (s.viewMode == kInfo) DrawSatelliteDataPage(observer, satellite);
+        else DrawSatelliteGlobeView(observer);
         s.formJD = FormJD(0);
         s.trackSpan = -1;
         break;
     case kSkyView:
         ShowControls({}, {kClockPopup});
-        s.formJD = FormJD(CurrentObserver().site.zoneMinutes);
-        DrawSatelliteSkyView(satellite, s.formJD, s.trackSpan);
+        s.formJD = FormJD(observer.site.zoneMinutes);
+        DrawSatelliteSkyView(observer, satellite, s.formJD, s.trackSpan);
         break;
     case kPass:
     case kTransit:
         s.flareMode = 0;
         s.transitMode = s.viewMode == kTransit ? 1 : 0;
-        SearchSatellitePasses(CurrentObserver(), satellite);
+        SearchSatellitePasses(observer, satellite);
         break;
     case kNext:
     case kFlare:
         s.transitMode = 0;
         s.flareMode = s.viewMode == kFlare ? 1 : 0;
-        SearchAllSatellitePasses(CurrentObserver());
+        SearchAllSatellitePasses(observer);
         break;
     case kData:
-        DrawSatelliteTlePage(satellite);
+        DrawSatelliteTlePage(observer, satellite);
         break;
     default: break;
     }
@@ -330,7 +331,8 @@ void ShowRowInSky() {
         LoadCurrentSatellite();
     }
     SetPopupList(kSatellitePopup, kSatelliteList, s.currentSatellite);
-    const double offset = CurrentObserver().site.zoneMinutes / 1440.0;
+    const Observer observer = CurrentObserver();
+    const double offset = observer.site.zoneMinutes / 1440.0;
     if (s.viewMode == kPass || s.viewMode == kNext) {
         s.formJD = row.startJD - offset;
         s.trackSpan = (row.durationSeconds + 30) / 60;
@@ -345,7 +347,7 @@ void ShowRowInSky() {
     s.skyAzimuth = s.skyAltitude = 0.0f;
     FreeSatelliteViewWindows();
     if (Shown()) EraseWindow(formWindow_);
-    DrawSatelliteSkyView(s.currentSatellite, s.formJD, s.trackSpan);
+    DrawSatelliteSkyView(observer, s.currentSatellite, s.formJD, s.trackSpan);
     StartClock();
 }
 
@@ -492,16 +494,17 @@ int PaintSatellitesAssistant() {
         AddMinutes(&s.formYear, &s.formMonth, &s.formDay, &s.formHour, &s.formMinute, kClockMinutes[s.clockChoice]);
     }
     ShowFormTime();
+    const Observer observer = CurrentObserver();
     if (s.viewMode == kInfo) {
         if (Shown()) EraseWindow(formWindow_);
-        DrawSatelliteDataPage(s.currentSatellite);
+        DrawSatelliteDataPage(observer, s.currentSatellite);
     } else if (s.viewMode == kSkyView) {
-        s.formJD = FormJD(CurrentObserver().site.zoneMinutes);
+        s.formJD = FormJD(observer.site.zoneMinutes);
         s.tapCount = 0;
         s.trackSpan = 10;
-        DrawSatelliteSkyView(s.currentSatellite, s.formJD, s.trackSpan);
+        DrawSatelliteSkyView(observer, s.currentSatellite, s.formJD, s.trackSpan);
     } else {
-        DrawSatelliteGlobeView();
+        DrawSatelliteGlobeView(observer);
     }
     return 1;
 }
@@ -574,7 +577,7 @@ int SatellitesAssistantPenUp(int x, int y) {
     if (s.viewMode == kGlobe) {
         if (s.penMoved != 0) {
             s.penMoved = 0;
-            RedrawSatelliteGlobe();
+            RedrawSatelliteGlobe(CurrentObserver());
             return 1;
         }
         const Bounds& r = s.viewRect;

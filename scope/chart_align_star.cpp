@@ -32,7 +32,7 @@ AlignStar ChartObjectAlignStar(const Observer& observer, const ObjectRef& object
     double first = 0, second = 0;
     if (mountRead) *mountRead = true;
     if (preferences.word[pref::scopeDrive] != 0) {
-        const bool read = ScopeReadPositionOnce(&first, &second) != 0;
+        const bool read = ScopeReadPositionOnce(observer, &first, &second) != 0;
         if (mountRead) *mountRead = read;
         if (!IsAltAzMount()) first *= 15.0;
     } else if (IsAltAzMount()) {

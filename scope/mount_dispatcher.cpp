@@ -56,10 +56,10 @@ struct ClockNow {
     }
 };
 
-ClockNow Now() {
+ClockNow Now(const Observer& observer) {
     ClockNow t;
     GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
-    t.observer = CurrentObserver();
+    t.observer = observer;
     return t;
 }
 
@@ -139,11 +139,11 @@ void EmulateUnlessMountChosen() {
     telescopeEmulation = Drive() == 0 || ScopePortSetting() == 0 ? 1 : 0;
 }
 
-std::uint32_t ScopeConnect() {
+std::uint32_t ScopeConnect(const Observer& observer) {
     if (telescopeEmulation == 1) return 1;
     MountFamily family;
     if (!SelectedFamily("Sorry, no scope drive is selected", "Unknown scope drive", &family)) return 0;
-    return DriverOf(family).connect(CurrentObserver());
+    return DriverOf(family).connect(observer);
 }
 
 std::uint32_t ScopeDisconnect() {
@@ -152,8 +152,8 @@ std::uint32_t ScopeDisconnect() {
     return DriverOf(family).disconnect();
 }
 
-std::uint32_t ScopeGetPosition(double* first, double* second) {
-    if (!ScopeConnect()) return 0;
+std::uint32_t ScopeGetPosition(const Observer& observer, double* first, double* second) {
+    if (!ScopeConnect(observer)) return 0;
     const int drive = Drive();
     MountFamily family = MountFamily::Encoder;  // code 0: the emulated box
     if (drive != 0 && !MountFamilyOfDrive(drive, &family)) {
@@ -165,16 +165,16 @@ std::uint32_t ScopeGetPosition(double* first, double* second) {
     if (read == 1) {
         if (IsAligned() && TwoStarMethod()) {
             const double axis1 = altAz ? *first : *first * 15.0;
-            MountToSky(Now().TimeDeg(), axis1, *second, first, second);
+            MountToSky(Now(observer).TimeDeg(), axis1, *second, first, second);
         } else if (altAz && !IsAligned()) {
-            HorizontalToEquatorial(CurrentObserver(), Now().SiderealHours(), *first * kDegToRadRounded, *second * kDegToRadRounded,
+            HorizontalToEquatorial(observer, Now(observer).SiderealHours(), *first * kDegToRadRounded, *second * kDegToRadRounded,
                                    first, second);
         }
     }
     return read == 1 ? 1 : 0;
 }
 
-std::uint32_t ScopeReadPositionOnce(double* first, double* second) {
+std::uint32_t ScopeReadPositionOnce(const Observer& observer, double* first, double* second) {
     *first = 0.0;
     *second = 0.0;
     const int drive = Drive();
@@ -185,8 +185,8 @@ std::uint32_t ScopeReadPositionOnce(double* first, double* second) {
     MountFamily family;
     if (!MountFamilyOfDrive(drive, &family)) return 0;
     MountDriver& driver = DriverOf(family);
-    if (family == MountFamily::Takahashi) driver.setSiderealTime(Now().SiderealHours());
-    const std::uint32_t connected = driver.connect(CurrentObserver());
+    if (family == MountFamily::Takahashi) driver.setSiderealTime(Now(observer).SiderealHours());
+    const std::uint32_t connected = driver.connect(observer);
     if (!connected) return 0;
 
     std::uint32_t read = 0;
@@ -225,14 +225,13 @@ std::uint32_t ScopeReadPositionOnce(double* first, double* second) {
     return read == 1 ? 1 : 0;
 }
 
-void ScopeGoto(double raHours, double decDeg, int mode) {
-    const ClockNow now = Now();
+void ScopeGoto(const Observer& observer, double raHours, double decDeg, int mode) {
+    const ClockNow now = Now(observer);
     // Nothing reaches the mount that was not computed.
     double targetRa = std::nan("");
     double targetDec = std::nan("");
     double altitude = std::nan("");
     double azimuth = std::nan("");
-    const Observer& observer = now.observer;
     ComputeApparentPosition(observer,
                             MakeInstant(observer, now.year, now.month, now.day, now.hour, now.minute, now.second),
                             raHours, decDeg, mode, &targetRa, &targetDec, &altitude, &azimuth);
@@ -368,9 +367,8 @@ void ScopeGoto(double raHours, double decDeg, int mode) {
     }
 }
 
-std::uint32_t ScopeSync(double raHours, double decDeg) {
-    if (!ScopeConnect()) return 0;
-    const Observer observer = CurrentObserver();
+std::uint32_t ScopeSync(const Observer& observer, double raHours, double decDeg) {
+    if (!ScopeConnect(observer)) return 0;
     switch (Drive()) {
         case 2: case 5: case 17: DriverOf(MountFamily::Lx200).syncEQ(observer, raHours, decDeg); break;
         // Code 8 is left out: its hand control takes a sync as a GoTo and would slew.
@@ -412,8 +410,8 @@ int ScopeStop() {
     return Motion("Unknown scope drive.", 0, [](MountDriver& d) { return d.stopAll(); });
 }
 
-void OpenScopeControl(int connectFirst) {
+void OpenScopeControl(const Observer& observer, int connectFirst) {
     scopeInUse = 1;
-    if (connectFirst && !ScopeConnect()) return;
+    if (connectFirst && !ScopeConnect(observer)) return;
     OpenForm(FormNumber(FormId::ScopeControl));
 }

@@ -14,6 +14,8 @@
 // 0 "Fast", 1 "Find", 2 "Center", 3 "Guide"; direction 0 north, 1 south, 2 east, 3 west.
 #include <cstdint>
 
+#include "astro/observer.h"
+
 // 1 once the ScopeControl form was opened for the mount.
 extern std::uint32_t scopeInUse;
 
@@ -37,25 +39,25 @@ void EmulateUnlessMountChosen();
 
 // 1 connected, 0 not. 1 at once while emulating. Code 0: "Sorry, no scope drive is
 // selected"; a code outside 0..20: "Unknown scope drive".
-std::uint32_t ScopeConnect();
+std::uint32_t ScopeConnect(const Observer& observer);
 // The family's disconnect. Code 0: "Disconnect scope not supported" (emulating or not);
 // outside 0..20: "Unknown scope drive.".
 std::uint32_t ScopeDisconnect();
 // Connects and reads the mount. With a two-star alignment (method 0) the reading is
 // turned into the sky position through the model; an alt-azimuth box without one is
 // turned into right ascension and declination at the site for now. 1 when read.
-std::uint32_t ScopeGetPosition(double* first, double* second);
+std::uint32_t ScopeGetPosition(const Observer& observer, double* first, double* second);
 // Connects, reads and disconnects, with the family's message on a failed read; no
 // alignment model. Both results 0.0 unless read. 1 when read.
-std::uint32_t ScopeReadPositionOnce(double* first, double* second);
+std::uint32_t ScopeReadPositionOnce(const Observer& observer, double* first, double* second);
 // A GoTo to a catalog position: the apparent place for `mode` (-1 none, 0 geocentric,
 // 1 with refraction, 2 topocentric, 3 with refraction) now, corrected by the pointing
 // model (method 1) or turned into mount axes by the two-star model (method 0), sent to
 // the mount; on success the ScopeControl form opens unless the chart follows the mount.
-void ScopeGoto(double raHours, double decDeg, int mode);
+void ScopeGoto(const Observer& observer, double raHours, double decDeg, int mode);
 // Connects, syncs the mount on the position as given (codes 2, 5, 17, 10, 14, 15, 20;
 // others: not implemented), then always disconnects; the disconnect's result.
-std::uint32_t ScopeSync(double raHours, double decDeg);
+std::uint32_t ScopeSync(const Observer& observer, double raHours, double decDeg);
 // The family's rate, move, stop-move and stop-all; on the emulated codes the emulated
 // mount's, only while emulating (else the argument, 0 for stop-all). Callers ignore the
 // results.
@@ -65,4 +67,4 @@ int ScopeStopMove(int direction);
 int ScopeStop();
 // Marks the scope in use; with connectFirst, connects first and stays on the current
 // form when that fails; then opens the ScopeControl form.
-void OpenScopeControl(int connectFirst);
+void OpenScopeControl(const Observer& observer, int connectFirst);

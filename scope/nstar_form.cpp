@@ -99,7 +99,7 @@ void ShowMeanError() {
 // The mount's reading in degrees (its right ascension turned from hours on equatorial
 // mounts). A failed reading was told by the mount's driver and gives false.
 bool ReadMountAxes(double* first, double* second) {
-    if (!ScopeReadPositionOnce(first, second)) return false;
+    if (!ScopeReadPositionOnce(CurrentObserver(), first, second)) return false;
     if (!IsAltAzMount()) *first *= 15.0;
     return true;
 }

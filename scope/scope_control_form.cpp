@@ -158,7 +158,7 @@ void ReleaseMoveButton(int buttonId) {
 bool ReadMountPosition(bool tell) {
     ScopeControlState& s = scopeControl;
     double ra = 0.0, dec = 0.0;
-    if (ScopeGetPosition(&ra, &dec)) {
+    if (ScopeGetPosition(CurrentObserver(), &ra, &dec)) {
         s.lastRa = ra;
         s.lastDec = dec;
         s.havePosition = 1;
@@ -410,7 +410,7 @@ void InitScopeControl() {
     s.readFailureShown = 0;
     ShowObject(w, kOk);
     ShowObject(w, kStop);
-    if (!ScopeConnect()) {
+    if (!ScopeConnect(CurrentObserver())) {
         EraseWindow(w);
         telescopeEmulation = 1;
         ShowMessage("Activating Telescope emulation mode.", "");

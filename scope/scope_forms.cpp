@@ -18,5 +18,5 @@ void RegisterScopeForms() {
     RegisterForm(FormId::CameraControl, "CameraControl", &CameraControl, "CameraControl");
     RegisterForm(FormId::CcdAssistant, "CCDAssistant", &CcdAssistant, "CCD Assistant");
     // A goto typed into the encoder boxes opens the hand paddle.
-    SetEncoderGotoHook(&OpenScopeControl);
+    SetEncoderGotoHook([](int connectFirst) { OpenScopeControl(CurrentObserver(), connectFirst); });
 }

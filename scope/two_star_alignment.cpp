@@ -60,7 +60,7 @@ int TwoStarRead(const Observer& observer, int which, const char* axis1Text, cons
     if (preferences.word[pref::scopeDrive] != 0) {
         double first = 0, second = 0;
         // A failed read was told by the mount's driver; the star keeps what it had.
-        if (!ScopeReadPositionOnce(&first, &second)) return 0;
+        if (!ScopeReadPositionOnce(observer, &first, &second)) return 0;
         star.axis1 = altAz ? first : first * 15.0;
         star.axis2 = second;
     } else if (!Empty(axis1Text) && !Empty(axis2Text)) {

@@ -161,7 +161,7 @@ void FillTwoStarForm(Window w) {
     // A box gets its set-up when the form is entered, not when a star is read.
     if (connectPending) {
         connectPending = false;
-        if (IsEncoderDrive() && ScopeConnect()) ScopeDisconnect();
+        if (IsEncoderDrive() && ScopeConnect(CurrentObserver())) ScopeDisconnect();
     }
     platform::SetWindowText(platform::FindChild(w, kLabel1), IsAltAzMount() ? "Scope Azt" : "Scope RA");
     platform::SetWindowText(platform::FindChild(w, kLabel2), IsAltAzMount() ? "Scope Alt" : "Scope Dec");

@@ -441,7 +441,7 @@ void InitCompassChart() {
     } else if (selectionList.recordCount <= 0 && !s.searched) {
         // An empty list: the Sun, the Moon and the planets, once.
         s.searched = 1;
-        RunObjectSelection(7, 45, 27);
+        RunObjectSelection(CurrentObserver(), 7, 45, 27);
         if (platform::IsWindow(compassWindow)) EraseWindow(compassWindow);
     }
     const int count = selectionList.recordCount > 0 && selectionList.records

@@ -224,7 +224,7 @@ protected:
 
     // Criteria for everything at the observing instant.
     void Prepare(int typeClass, int kind, int type) {
-        InitSelectionCriteria(typeClass, kind, type);
+        InitSelectionCriteria(CurrentObserver(), typeClass, kind, type);
         selectionCriteria.minAltitude = 0;
     }
 
@@ -350,7 +350,7 @@ TEST_F(ObjectSearch, CometsConstellationsAndMeteorShowersHaveTheirOwnPasses) {
         SCOPED_TRACE(month);
         SetObservingDateTime(2025, month, 10, 21, 0, 0);
         FreshList();
-        InitSelectionCriteria(0, kCatalogConstellation, 0);
+        InitSelectionCriteria(CurrentObserver(), 0, kCatalogConstellation, 0);
         selectionCriteria.minAltitude = 1;
         searchAltitudeSine = FixedAltitudeSine(10.0);
         SearchAllCategories(CurrentObserver());
@@ -403,7 +403,7 @@ TEST_F(ObjectSearch, BrightStarsAreNamedOnceAndTheBrightestKeptWhenTheListIsShor
               });
     OpenSet();
     FreshList();
-    RunObjectSelectionQuiet(0, kSearchKindAlignmentStars, 0);
+    RunObjectSelectionQuiet(CurrentObserver(), 0, kSearchKindAlignmentStars, 0);
     ASSERT_EQ(Labels(), (std::vector<std::string>{"Acrux", "Zeta"}));
     // The brighter of the two called Acrux.
     EXPECT_EQ(selectionList.records[0].magnitude10, 12);
@@ -411,7 +411,7 @@ TEST_F(ObjectSearch, BrightStarsAreNamedOnceAndTheBrightestKeptWhenTheListIsShor
     // Room for one: the brightest stays, and the quiet search says nothing.
     FreshList();
     selectionList.capacity = 1;
-    RunObjectSelectionQuiet(0, kSearchKindAlignmentStars, 0);
+    RunObjectSelectionQuiet(CurrentObserver(), 0, kSearchKindAlignmentStars, 0);
     EXPECT_EQ(Labels(), std::vector<std::string>{"Acrux"});
     EXPECT_TRUE(Messages().empty());
 }
@@ -427,7 +427,7 @@ TEST_F(ObjectSearch, AFullListStopsQuietlyAndTheFormsSearchSaysSoOnce) {
 
     FreshList();
     selectionList.capacity = 4;
-    RunObjectSelection(0, 0, 0);
+    RunObjectSelection(CurrentObserver(), 0, 0, 0);
     EXPECT_EQ(selectionList.recordCount, 4);
     EXPECT_EQ(Messages(), std::vector<std::string>{"The list is full: 4 objects kept.\n"});
 }
@@ -464,7 +464,7 @@ TEST_F(ObjectSearch, InitSelectionCriteriaClearsTheRestAndTakesTheAltitudeFromTh
         selectionCriteria.minAltitude = static_cast<std::int16_t>(c.before);
         selectionCriteria.visibilityClass = selectionCriteria.eyepiece = selectionCriteria.constellation = 3;
         selectionCriteria.magnitudeLimit = 4;
-        InitSelectionCriteria(4, 40, 19);
+        InitSelectionCriteria(CurrentObserver(), 4, 40, 19);
         EXPECT_EQ(selectionCriteria.minAltitude, c.after);
         EXPECT_EQ(selectionCriteria.searchKind, 40);
         EXPECT_EQ(selectionCriteria.objectType, 19);
@@ -478,7 +478,7 @@ TEST_F(ObjectSearch, InitSelectionCriteriaClearsTheRestAndTakesTheAltitudeFromTh
     // The user's time stays; without the fixed-time flag the device clock is read.
     EXPECT_EQ(observingDateTime.year, 2024);
     preferences.word[pref::timeUpdateMode] = 0;
-    InitSelectionCriteria(0, 0, 0);
+    InitSelectionCriteria(CurrentObserver(), 0, 0, 0);
     int y, mo, d, h, mi, s;
     GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
     EXPECT_EQ(observingDateTime.year, y);
@@ -497,13 +497,13 @@ TEST_F(ObjectSearch, RunObjectSelectionReplacesTheListAndQuietKeepsIt) {
     selectionList.currentPosition = 0;
 
     selectionList.currentPosition = 1;
-    RunObjectSelectionQuiet(0, kCatalogComet, 0);
+    RunObjectSelectionQuiet(CurrentObserver(), 0, kCatalogComet, 0);
     EXPECT_EQ(selectionCriteria.magnitudeLimit, 2);
     // Added to, sorted by catalog, the position kept.
     EXPECT_EQ(Labels(), (std::vector<std::string>{"(4) Vesta", "NGC 1"}));
     EXPECT_EQ(selectionList.currentPosition, 1);
 
-    RunObjectSelection(7, kSearchKindBodies, 27);
+    RunObjectSelection(CurrentObserver(), 7, kSearchKindBodies, 27);
     EXPECT_EQ(Labels(), (std::vector<std::string>{"Sun", "Moon", "Mercury", "Venus", "Mars", "Jupiter", "Saturn",
                                                   "Uranus", "Neptune", "Pluto"}));
     EXPECT_EQ(currentObject.object.ra, selectionList.records[0].rightAscension);

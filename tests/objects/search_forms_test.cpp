@@ -309,7 +309,7 @@ TEST_F(SearchForms, AHeldCursorKeyStopsTheDeepSkyPassAtTheNextFiftyRecords) {
     Call([] { OpenCatalogDatabases(1); });
     platform::headless::KeyDown(platform::kKeyDown);
     Call([] {
-        InitSelectionCriteria(0, 2, 0);
+        InitSelectionCriteria(CurrentObserver(), 0, 2, 0);
         SearchAllCategories(CurrentObserver());
     });
     EXPECT_EQ(selectionList.recordCount, 20);

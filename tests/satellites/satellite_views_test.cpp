@@ -816,7 +816,7 @@ TEST_F(SatelliteViews, TheGlobeFiguresAfterAKeyAndTicksAreThoseOfAFreshDrawing) 
         EraseWindow(formWindow);
         DrawOnForm(formWindow, [] {
             satellitesAssistant.passesValid = 0;
-            DrawSatelliteGlobeView();
+            DrawSatelliteGlobeView(CurrentObserver());
         });
     });
     RunUntilIdle();

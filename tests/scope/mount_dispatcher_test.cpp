@@ -183,7 +183,7 @@ TEST_F(Dispatcher, ConnectAndDisconnectReachTheFamilyOfTheDriveCode) {
         for (int emulating : {0, 1}) {
             telescopeEmulation = emulating;
             UseDrive(code);
-            const std::uint32_t connected = ScopeConnect();
+            const std::uint32_t connected = ScopeConnect(CurrentObserver());
             if (emulating) {
                 EXPECT_EQ(connected, 1u);
                 EXPECT_EQ(calls, Calls{});
@@ -212,7 +212,7 @@ TEST_F(Dispatcher, SyncOnlyWhereTheMountSyncsAndAlwaysDisconnects) {
         SCOPED_TRACE(code);
         UseDrive(code);
         const std::string family = kConnectFamily[code];
-        EXPECT_EQ(ScopeSync(5.0, 20.0), 1u);
+        EXPECT_EQ(ScopeSync(CurrentObserver(), 5.0, 20.0), 1u);
         if (Syncs(code)) {
             EXPECT_EQ(calls, (Calls{family + ".connect", family + ".sync", family + ".disconnect"}));
             EXPECT_EQ(ReportTexts(), Texts{});
@@ -224,7 +224,7 @@ TEST_F(Dispatcher, SyncOnlyWhereTheMountSyncsAndAlwaysDisconnects) {
     }
     UseDrive(5);
     fakes[1].connect = 0;
-    EXPECT_EQ(ScopeSync(5.0, 20.0), 0u);
+    EXPECT_EQ(ScopeSync(CurrentObserver(), 5.0, 20.0), 0u);
     EXPECT_EQ(calls, Calls{"LX200.connect"});
 }
 
@@ -260,11 +260,11 @@ TEST_F(Dispatcher, TheRowsThatMayTellTheMountItsSiteAreGivenTheUsersSite) {
     observerLocation = MakeSite(-33.5f, -151.0f, 600);
     UseDrive(14);
     const int takahashi = static_cast<int>(MountFamily::Takahashi);
-    ScopeConnect();
-    EXPECT_EQ(ScopeSync(5.0, 20.0), 1u);
+    ScopeConnect(CurrentObserver());
+    EXPECT_EQ(ScopeSync(CurrentObserver(), 5.0, 20.0), 1u);
     double ra = 0, dec = 0;
-    ScopeReadPositionOnce(&ra, &dec);
-    ScopeGoto(5.5, 20.0, -1);
+    ScopeReadPositionOnce(CurrentObserver(), &ra, &dec);
+    ScopeGoto(CurrentObserver(), 5.5, 20.0, -1);
     EXPECT_EQ(calls, (Calls{"Takahashi.connect", "Takahashi.connect", "Takahashi.sync", "Takahashi.disconnect",
                             "Takahashi.siderealTime", "Takahashi.connect", "Takahashi.queryEQ",
                             "Takahashi.disconnect", "Takahashi.siderealTime", "Takahashi.connect", "Takahashi.goto"}));
@@ -275,7 +275,7 @@ TEST_F(Dispatcher, TheRowsThatMayTellTheMountItsSiteAreGivenTheUsersSite) {
 
 TEST_F(Dispatcher, GotoWithoutAnAlignmentStillDrivesAnLx200ToTheApparentPlace) {
     UseDrive(5);
-    ScopeGoto(5.5, 20.0, -1);
+    ScopeGoto(CurrentObserver(), 5.5, 20.0, -1);
     EXPECT_EQ(ReportTexts(), Texts{"Please first perform the 2-star alignment\n"});
     EXPECT_EQ(calls, (Calls{"LX200.connect", "LX200.goto"}));
     EXPECT_DOUBLE_EQ(fakes[1].gotoRa, 5.5);
@@ -285,13 +285,13 @@ TEST_F(Dispatcher, GotoWithoutAnAlignmentStillDrivesAnLx200ToTheApparentPlace) {
 
     // The apparent place of now, not the catalog place.
     UseDrive(5);
-    ScopeGoto(5.5, 20.0, 0);
+    ScopeGoto(CurrentObserver(), 5.5, 20.0, 0);
     EXPECT_GT(std::fabs(fakes[1].gotoRa - 5.5), 1e-3);
 
     // The chart following the mount keeps the chart.
     UseDrive(5);
     chartFollows = true;
-    ScopeGoto(5.5, 20.0, -1);
+    ScopeGoto(CurrentObserver(), 5.5, 20.0, -1);
     EXPECT_EQ(formsOpened, std::vector<int>{});
 }
 
@@ -323,7 +323,7 @@ TEST_F(Dispatcher, GotoEndingsByFamily) {
         SCOPED_TRACE(c.code);
         UseDrive(c.code);
         for (FakeFamily& f : fakes) f.gotoResult = c.gotoResult;
-        ScopeGoto(5.5, 20.0, -1);
+        ScopeGoto(CurrentObserver(), 5.5, 20.0, -1);
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(ReportTexts(), c.messages);
         EXPECT_EQ(formsOpened, c.opensControl ? std::vector<int>{2400} : std::vector<int>{});
@@ -331,7 +331,7 @@ TEST_F(Dispatcher, GotoEndingsByFamily) {
     // A failed connect ends it quietly (the driver told the user).
     UseDrive(5);
     fakes[1].connect = 0;
-    ScopeGoto(5.5, 20.0, -1);
+    ScopeGoto(CurrentObserver(), 5.5, 20.0, -1);
     EXPECT_EQ(calls, Calls{"LX200.connect"});
     EXPECT_EQ(formsOpened, std::vector<int>{});
 }
@@ -339,7 +339,7 @@ TEST_F(Dispatcher, GotoEndingsByFamily) {
 TEST_F(Dispatcher, GotoThroughTheTwoStarModelAndThePointingModel) {
     AlignTurnedBy10Degrees();
     UseDrive(5);
-    ScopeGoto(5.5, 20.0, -1);
+    ScopeGoto(CurrentObserver(), 5.5, 20.0, -1);
     EXPECT_NEAR(fakes[1].gotoRa, 5.5 + 10.0 / 15.0, 1e-9);
     EXPECT_NEAR(fakes[1].gotoDec, 20.0, 1e-9);
     EXPECT_EQ(ReportTexts(), Texts{});
@@ -349,7 +349,7 @@ TEST_F(Dispatcher, GotoThroughTheTwoStarModelAndThePointingModel) {
     pointingTerms[0] = 1.0 * kDegToRadRounded;
     pointingTerms[1] = -0.5 * kDegToRadRounded;
     UseDrive(5);
-    ScopeGoto(5.5, 20.0, -1);
+    ScopeGoto(CurrentObserver(), 5.5, 20.0, -1);
     EXPECT_NEAR(fakes[1].gotoRa, 5.5 + 1.0 / 15.0, 1e-9);
     EXPECT_NEAR(fakes[1].gotoDec, 19.5, 1e-9);
 
@@ -358,31 +358,31 @@ TEST_F(Dispatcher, GotoThroughTheTwoStarModelAndThePointingModel) {
     preferences.word[pref::mountType] = 1;
     ClearPointingModel();
     UseDrive(5);
-    ScopeGoto(15.0, 40.0, -1);
+    ScopeGoto(CurrentObserver(), 15.0, 40.0, -1);
     EXPECT_NEAR(fakes[1].gotoRa, 15.0, 1e-12);
     EXPECT_NEAR(fakes[1].gotoDec, 40.0, 1e-12);
     pointingTerms[1] = 0.5 * kDegToRadRounded;
     UseDrive(5);
-    ScopeGoto(15.0, 40.0, -1);
+    ScopeGoto(CurrentObserver(), 15.0, 40.0, -1);
     EXPECT_NEAR(AngularSeparation(fakes[1].gotoRa, fakes[1].gotoDec, 15.0, 40.0), 0.5, 1e-3);
 }
 
 TEST_F(Dispatcher, EncoderBoxesOnlyTakeATargetAfterATwoStarAlignment) {
     UseDrive(3);
-    ScopeGoto(5.5, 20.0, -1);
+    ScopeGoto(CurrentObserver(), 5.5, 20.0, -1);
     EXPECT_EQ(ReportTexts(),
               (Texts{"Please first perform the 2-star alignment\n", "Please do the 2-star alignment first.\n"}));
     EXPECT_EQ(calls, Calls{});
 
     UseDrive(3);
     preferences.word[pref::alignMethod] = 1;
-    ScopeGoto(5.5, 20.0, -1);
+    ScopeGoto(CurrentObserver(), 5.5, 20.0, -1);
     EXPECT_EQ(ReportTexts(), Texts{"Please select the Velkarion 2-star alignment method on Preference 1/7.\n"});
 
     preferences.word[pref::alignMethod] = 0;
     AlignTurnedBy10Degrees();
     UseDrive(3);
-    ScopeGoto(5.5, 20.0, -1);
+    ScopeGoto(CurrentObserver(), 5.5, 20.0, -1);
     EXPECT_EQ(calls, Calls{"Encoder.goto"});
     EXPECT_DOUBLE_EQ(fakes[0].gotoRa, 5.5);  // the apparent place: the box shows the way itself
     EXPECT_DOUBLE_EQ(encoderState.targetRa, 5.5);
@@ -395,7 +395,7 @@ TEST_F(Dispatcher, CodesWithoutGotoShowTheSkyAndTheMountPosition) {
             SCOPED_TRACE(code * 10 + mountType);
             preferences.word[pref::mountType] = mountType;
             UseDrive(code);
-            ScopeGoto(6.0, -20.5, -1);
+            ScopeGoto(CurrentObserver(), 6.0, -20.5, -1);
             EXPECT_EQ(calls, Calls{});
             ASSERT_EQ(RecordedReports().size(), 2u);  // and the reminder to align
             const ReportRecord& r = RecordedReports()[1];
@@ -408,11 +408,11 @@ TEST_F(Dispatcher, CodesWithoutGotoShowTheSkyAndTheMountPosition) {
 
 TEST_F(Dispatcher, GotoRefusesWhatItCouldNotCompute) {
     UseDrive(5);
-    ScopeGoto(std::nan(""), 20.0, 0);
+    ScopeGoto(CurrentObserver(), std::nan(""), 20.0, 0);
     EXPECT_EQ(calls, Calls{});
     EXPECT_EQ(ReportTexts().back(), "Goto failed\n");
     UseDrive(21);
-    ScopeGoto(5.0, 20.0, -1);
+    ScopeGoto(CurrentObserver(), 5.0, 20.0, -1);
     EXPECT_EQ(ReportTexts().back(), "Unknown scope drive: 21\n");
 }
 
@@ -422,7 +422,7 @@ TEST_F(Dispatcher, GetPositionThroughTheModelOrTheSite) {
     AlignTurnedBy10Degrees();
     UseDrive(5);
     double first = 0, second = 0;
-    ASSERT_EQ(ScopeGetPosition(&first, &second), 1u);
+    ASSERT_EQ(ScopeGetPosition(CurrentObserver(), &first, &second), 1u);
     EXPECT_EQ(calls, (Calls{"LX200.connect", "LX200.queryEQ"}));
     EXPECT_NEAR(first, 5.5 - 10.0 / 15.0, 1e-9);
     EXPECT_NEAR(second, -30.25, 1e-9);
@@ -433,7 +433,7 @@ TEST_F(Dispatcher, GetPositionThroughTheModelOrTheSite) {
     UseDrive(3);
     fakes[0].first = 120.0;
     fakes[0].second = 35.0;
-    ASSERT_EQ(ScopeGetPosition(&first, &second), 1u);
+    ASSERT_EQ(ScopeGetPosition(CurrentObserver(), &first, &second), 1u);
     EXPECT_EQ(calls, (Calls{"Encoder.connect", "Encoder.queryAltAz"}));
     double ra = 0, dec = 0;
     HorizontalToEquatorial(CurrentObserver(), LocalSiderealTime(2024, 5, 10, 22, 30, 0, -11.0, 120), 120.0 * kDegToRadRounded,
@@ -445,13 +445,13 @@ TEST_F(Dispatcher, GetPositionThroughTheModelOrTheSite) {
     AlignTurnedBy10Degrees();
     preferences.word[pref::alignMethod] = 1;
     UseDrive(3);
-    ASSERT_EQ(ScopeGetPosition(&first, &second), 1u);
+    ASSERT_EQ(ScopeGetPosition(CurrentObserver(), &first, &second), 1u);
     EXPECT_EQ(first, 120.0);
     EXPECT_EQ(second, 35.0);
 
     UseDrive(5);
     fakes[1].connect = 0;
-    EXPECT_EQ(ScopeGetPosition(&first, &second), 0u);
+    EXPECT_EQ(ScopeGetPosition(CurrentObserver(), &first, &second), 0u);
     EXPECT_EQ(calls, Calls{"LX200.connect"});
 }
 
@@ -482,34 +482,34 @@ TEST_F(Dispatcher, ReadPositionOnceTellsEachFamilysFailureAndDisconnects) {
         UseDrive(c.code);
         double first = -1, second = -1;
         for (FakeFamily& f : fakes) f.query = 1;
-        EXPECT_EQ(ScopeReadPositionOnce(&first, &second), 1u);
+        EXPECT_EQ(ScopeReadPositionOnce(CurrentObserver(), &first, &second), 1u);
         EXPECT_EQ(first, 5.5);
         EXPECT_EQ(calls, c.calls);
         UseDrive(c.code);
         for (FakeFamily& f : fakes) f.query = 0;
-        EXPECT_EQ(ScopeReadPositionOnce(&first, &second), 0u);
+        EXPECT_EQ(ScopeReadPositionOnce(CurrentObserver(), &first, &second), 0u);
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(ReportTexts(), Texts{c.failure});
     }
     UseDrive(0);
     double first = -1, second = -1;
-    EXPECT_EQ(ScopeReadPositionOnce(&first, &second), 0u);
+    EXPECT_EQ(ScopeReadPositionOnce(CurrentObserver(), &first, &second), 0u);
     EXPECT_EQ(first, 0.0);
     EXPECT_EQ(ReportTexts(), Texts{"No drive is selected in Preference\n"});
     UseDrive(5);
     fakes[1].connect = 0;
-    EXPECT_EQ(ScopeReadPositionOnce(&first, &second), 0u);
+    EXPECT_EQ(ScopeReadPositionOnce(CurrentObserver(), &first, &second), 0u);
     EXPECT_EQ(calls, Calls{"LX200.connect"});
 }
 
 TEST_F(Dispatcher, OpenScopeControlAndTheEncoderGoto) {
     UseDrive(5);
     fakes[1].connect = 0;
-    OpenScopeControl(1);
+    OpenScopeControl(CurrentObserver(), 1);
     EXPECT_EQ(scopeInUse, 1u);
     EXPECT_EQ(formsOpened, std::vector<int>{});
     fakes[1].connect = 1;
-    OpenScopeControl(1);
+    OpenScopeControl(CurrentObserver(), 1);
     EXPECT_EQ(formsOpened, std::vector<int>{2400});
 
     // The box's own GoTo opens the form through its hook, connecting first.

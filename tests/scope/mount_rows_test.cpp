@@ -57,7 +57,7 @@ TEST(MountRows, EachFamilyReadsItsMountThroughTheDispatcher) {
         preferences.word[pref::scopeDrive] = c.drive;
         preferences.word[pref::scopePort] = 1;
         double ra = -1, dec = -1;
-        EXPECT_EQ(ScopeReadPositionOnce(&ra, &dec), 1u);
+        EXPECT_EQ(ScopeReadPositionOnce(CurrentObserver(), &ra, &dec), 1u);
         EXPECT_NEAR(ra, c.ra, 1e-9);
         EXPECT_NEAR(dec, c.dec, 1e-9);
         EXPECT_FALSE(mount.Commands().empty());
@@ -71,7 +71,7 @@ TEST(MountRows, SyncAndMovesReachTheirMounts) {
     ForgetWhatDriversLearnt();
     preferences.word[pref::scopeDrive] = 14;
     preferences.word[pref::scopePort] = 1;
-    EXPECT_EQ(ScopeSync(5.5, -33.5), 1u);
+    EXPECT_EQ(ScopeSync(CurrentObserver(), 5.5, -33.5), 1u);
     EXPECT_EQ(mount.State().ra, 5.5);
     EXPECT_EQ(mount.State().dec, -33.5);
     ScopeSetRate(3);
