@@ -188,7 +188,9 @@ struct LineWalk {
                             : std::pair<std::int64_t, std::int64_t>{std::int64_t{start} - (hi - 1), std::int64_t{start} - lo};
         };
         const auto [k0, k1] = xMajor ? moves(a.x, sx, box.left, box.right) : moves(a.y, sy, box.top, box.bottom);
-        const auto [j0, j1] = xMajor ? moves(a.y, sy, box.top, box.bottom) : moves(a.x, sx, box.left, box.right);
+        // Plain names, not a structured binding: the lambda below captures them.
+        const auto minorRange = xMajor ? moves(a.y, sy, box.top, box.bottom) : moves(a.x, sx, box.left, box.right);
+        const std::int64_t j0 = minorRange.first, j1 = minorRange.second;
         std::int64_t from = std::max<std::int64_t>(k0, 0), to = std::min<std::int64_t>(k1 + 1, n);
         const std::int64_t minor = Minor(), major = Major();
         if (j1 < 0 || (minor == 0 && j0 > 0)) return {0, 0};
