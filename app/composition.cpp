@@ -121,7 +121,7 @@ void ComposeProgram() {
                                 bool compass) {
         SkyViewOptions options = EmbeddedSkyViewOptions();
         options.hideCompass = compass ? 0 : 1;
-        return DrawEmbeddedSkyView(offscreen, area, raHours, decDeg, field, options);
+        return DrawEmbeddedSkyView(CurrentObserver(), offscreen, area, raHours, decDeg, field, options);
     };
     SetScopeControlLinks(paddle);
 

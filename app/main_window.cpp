@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/composition.h"
+#include "catalog/text_import.h"
 #include "catalog/user_lists.h"
 #include "planets/planets_services.h"
 #include "platform/dialog.h"

@@ -96,11 +96,6 @@ const MeteorShower meteorShowerTable[kMeteorShowerCount] = {
     {"Ursids", 17, 12, 26, 12, 22, 12, 1447, 76, 33, 10, 1},
 };
 
-double CometMagnitude(const CometRecord& elements, const CometPlace& place) {
-    return CometMagnitude(elements.kind, elements.magnitude1, elements.magnitude2, place.sunDistance,
-                          place.earthDistance, place.phaseAngle);
-}
-
 namespace {
 
 constexpr double kFixedToRadians = 1.0 / 16777216.0;

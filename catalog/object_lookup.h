@@ -45,6 +45,3 @@ inline constexpr std::size_t kObjectTextSize = 48;
 int BuildObjectDescription(const Observer& observer, const Instant& when, int catalog, int number, ObjectRef* out,
                            char* label, char* secondName, int withPosition, int* objectFlag);
 
-// Magnitude of a comet (kind 13: g + 5 log10 delta + k log10 r) or an asteroid (the IAU H, G
-// system with the phase angle) from its record's two magnitude parameters and its place.
-double CometMagnitude(const CometRecord& elements, const CometPlace& place);

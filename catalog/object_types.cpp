@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "catalog/selection_list.h"
 
 ObjectTypeEntry ObjectTypeTable[kObjectTypeCount] = {
     {0, "   ", "   ", 0, 1},

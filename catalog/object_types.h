@@ -89,6 +89,29 @@ void SetObjectTypeShown(int type, bool shown);
 // leaves a single blank in `dest` and returns 0.
 int GetTypeCodeText(char* dest, int code);
 
+// The kind of source that added a record (SelectionRecord::group). The search categories of
+// the type classes (GetTypeCategory) and the finder's catalog positions share these numbers:
+// a record found by category keeps its category as its group.
+enum SelectionGroup : std::int16_t {
+    kGroupCatalog = 0,
+    kGroupBody = 1,       // label from the body name; the planets' category
+    kGroupMessier = 2,
+    kGroupCaldwell = 3,
+    kGroupClusters = 4,
+    kGroupMultipleStars = 5,
+    kGroupGalaxies = 6,
+    kGroupHerschel = 7,
+    kGroupNebulae = 8,
+    kGroupBestNgc = 9,
+    kGroupSupernovaRemnants = 10,
+    kGroupByCatalog = 11, // label made from the catalog; the single stars' category
+    kGroupComets = 12,
+    kGroupConstellations = 13,
+    kGroupMeteors = 14,
+    kGroupUser = 15,
+    kGroupOther = 99,     // the category of a type of no searched class
+};
+
 // The search category of a type code's class: class 1 -> 4, 2 -> 10, 3 -> 6, 4 -> 8,
 // 5 -> 11, 6 -> 5, 7 -> 1; any other class, or a code outside the table, -> 99.
 int GetTypeCategory(int typeCode);

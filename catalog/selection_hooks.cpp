@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "astro/minor_body_magnitude.h"
+#include "catalog/records.h"
+
 namespace {
 
 SelectionHooks installed;
@@ -31,4 +34,9 @@ int FormatDateHook(char* buffer, int day, int month, int year) {
     if (!buffer) return 0;
     if (installed.formatDate) return installed.formatDate(buffer, day, month, year);
     return std::snprintf(buffer, 36, "%02d/%02d/%04d", day, month, year);
+}
+
+double CometMagnitude(const CometRecord& elements, const CometPlace& place) {
+    return CometMagnitude(elements.kind, elements.magnitude1, elements.magnitude2, place.sunDistance,
+                          place.earthDistance, place.phaseAngle);
 }

@@ -18,6 +18,10 @@ struct CometPlace {
     double phaseAngle;
 };
 
+// Magnitude of a comet (kind 13: g + 5 log10 delta + k log10 r) or an asteroid (the IAU H, G
+// system with the phase angle) from its record's two magnitude parameters and its place.
+double CometMagnitude(const CometRecord& elements, const CometPlace& place);
+
 struct SelectionHooks {
     // Makes the object the chart's current object; `position` is the finder catalog
     // position, -1 to take the object's own. Returns the chart's list position.

@@ -15,7 +15,6 @@
 #include "catalog/constellations.h"
 #include "catalog/databases.h"
 #include "catalog/designations.h"
-#include "catalog/object_lookup.h"
 #include "catalog/object_types.h"
 #include "catalog/selection_hooks.h"
 #include "catalog/star_tables.h"

@@ -7,6 +7,7 @@
 
 #include "astro/observer.h"
 #include "catalog/byte_order.h"
+#include "catalog/object_types.h"
 #include "catalog/records.h"
 
 // One entry, 76 bytes, stored unchanged in ".lst" files: every offset is file format, and
@@ -122,29 +123,6 @@ void DropSelectionRecord(int record, int count);
 // so that a missing bright-star file never shrinks the list below what a saved list holds.
 int GetSelectionListCapacity();
 inline constexpr int kSelectionListReserve = 500;
-
-// The kind of source that added a record (SelectionRecord::group). The search categories of
-// the type classes (GetTypeCategory) and the finder's catalog positions share these numbers:
-// a record found by category keeps its category as its group.
-enum SelectionGroup : std::int16_t {
-    kGroupCatalog = 0,
-    kGroupBody = 1,       // label from the body name; the planets' category
-    kGroupMessier = 2,
-    kGroupCaldwell = 3,
-    kGroupClusters = 4,
-    kGroupMultipleStars = 5,
-    kGroupGalaxies = 6,
-    kGroupHerschel = 7,
-    kGroupNebulae = 8,
-    kGroupBestNgc = 9,
-    kGroupSupernovaRemnants = 10,
-    kGroupByCatalog = 11, // label made from the catalog; the single stars' category
-    kGroupComets = 12,
-    kGroupConstellations = 13,
-    kGroupMeteors = 14,
-    kGroupUser = 15,
-    kGroupOther = 99,     // the category of a type of no searched class
-};
 
 // The catalog fields of a record from an object: codes, number, place, magnitude x 10,
 // distance, sizes (size b as size a when it is 0), flags, morphology and position angle.

@@ -35,7 +35,3 @@ enum class ListSave { ByUser, Automatic };
 // with the file and the system's reason; the file on disk stays as it was. Returns 1 when
 // a file was written.
 int SaveUserList(const char* name, ListSave how = ListSave::ByUser);
-
-// The menu commands "Import Memo to List" and "Export List to Memo" (ImportUserObjects,
-// ExportUserObjects) and the downloads are in catalog/text_import.h.
-#include "catalog/text_import.h"

@@ -92,7 +92,7 @@ void ChartMiddle(double* ra, double* dec) {
     if (ChartMode() >= kChartModeWholeSky) {
         // The sky views keep their centre as a direction of the frame they draw (the
         // horizon's turned against the azimuth, or the equator's), not as an azimuth.
-        ChartSkyViewCentrePlace(ra, dec);
+        ChartSkyViewCentrePlace(CurrentObserver(), ra, dec);
         return;
     }
     PixelToSky(r.x + r.width / 2, r.y + r.height / 2, &fra, &fdec);
@@ -339,7 +339,7 @@ void SetChartMenuChoice() {
     const int current = chartSelectionIndex;
     int keep = current >= 0 && current < selectionList.indexCount ? GetSelectionObject(current) : -1;
     if (oldMode >= kChartModeWholeSky) {
-        ChartSkyViewCentrePlace(&ra, &dec);
+        ChartSkyViewCentrePlace(CurrentObserver(), &ra, &dec);
     } else {
         ra = chartViews[0].view.ra;
         dec = chartViews[0].view.dec;
@@ -350,7 +350,7 @@ void SetChartMenuChoice() {
     FreeChartBitmaps();
     if (mode >= kChartModeWholeSky) {
         if (oldMode < kChartModeWholeSky) RefreshSkyProjection(CurrentObserver());
-        CentreChartSkyViewOn(ra, dec, ofDate);
+        CentreChartSkyViewOn(CurrentObserver(), ra, dec, ofDate);
     } else if (oldMode >= kChartModeWholeSky && CentreOnPlace(ra, dec)) {
         keep = -1;  // the middle of the view is the object now
     }

@@ -372,7 +372,7 @@ void DrawChartModes01(DrawWindow* screen, bool gauge, bool turnToCentre) {
 
     if (gauge) DrawChartDirectionGauge(cx, cy);
     DrawTargetCursor(cx, cy);
-    DrawChartInfoLines(lst, &chartViews[0].view);
+    DrawChartInfoLines(CurrentObserver(), lst, &chartViews[0].view);
 
     SetDrawWindow(screen);
     ShowChartOffscreen(screen);
@@ -404,7 +404,7 @@ void DrawChartWith(const SkyViewOptions& options, bool turnToCentre) {
     PrepareChartView(CurrentObserver());
     SetChartFontSizes(chartZoom);
     if (ChartMode() >= kChartModeWholeSky) {
-        if (chartSkyModes.draw) chartSkyModes.draw(options);
+        if (chartSkyModes.draw) chartSkyModes.draw(CurrentObserver(), options);
     } else if (chartState.offscreen) {
         DrawChartModes01(screen, options.hideCompass == 0, turnToCentre);
     }

@@ -87,7 +87,7 @@ void ScrollSkyView(int key, int direction) {
         // key is up by now would draw the same picture just before it, a whole chart for
         // nothing.
         if (!IsKeyDown(key)) break;
-        if (chartSkyModes.draw) chartSkyModes.draw(ChartSkyViewOptions());
+        if (chartSkyModes.draw) chartSkyModes.draw(CurrentObserver(), ChartSkyViewOptions());
         platform::MarkScreenChanged();
         platform::PresentScreen();
         platform::IdleWait();

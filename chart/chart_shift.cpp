@@ -216,7 +216,7 @@ int ShiftChart(DrawWindow* offscreen, int dx, int dy) {
     PixelToSky(cx - s.dx, cy - s.dy, &ra, &dec);
     centre.ra = ra;
     centre.dec = dec;
-    DrawChartInfoLines(chartClock.siderealTime, &centre);
+    DrawChartInfoLines(CurrentObserver(), chartClock.siderealTime, &centre);
 
     SetForeColor(before);
     SetDrawWindow(previous);

@@ -107,7 +107,7 @@ void RecentreOnScope(double ra, double dec) {
     view.ra = static_cast<float>(ra);
     view.dec = static_cast<float>(dec);
     SetChartView(&view);
-    if (ChartMode() >= kChartModeWholeSky) CentreChartSkyViewOn(ra, dec);
+    if (ChartMode() >= kChartModeWholeSky) CentreChartSkyViewOn(CurrentObserver(), ra, dec);
     // No row is the chart's object now: the object forms and the chart's information read
     // the list's position as its record.
     SelectChartRow(-1);
@@ -271,7 +271,7 @@ int FollowScopeOnChart(float raIn, float decIn) {
     DrawScopeMark(x, y);
     ChartView here = currentObject.object;
     PutBackChartInfoLinesArea();
-    DrawChartInfoLines(chartClock.siderealTime, &here);
+    DrawChartInfoLines(CurrentObserver(), chartClock.siderealTime, &here);
     ShowFollowIcon();
     platform::MarkScreenChanged();
     return 1;
@@ -312,7 +312,7 @@ void CentreChartOnScope() {
     }
     // The mount's place of date becomes the chart's object in the chart's catalog frame, the
     // one road every place of date takes into the chart; the chart then centres on it.
-    if (mode > 1) CentreChartSkyViewOn(ra, dec, true);
+    if (mode > 1) CentreChartSkyViewOn(CurrentObserver(), ra, dec, true);
     double catalogRa = ra, catalogDec = dec;
     ChartPlaceFromDate(&catalogRa, &catalogDec);
     ChartView view{};

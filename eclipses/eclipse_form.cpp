@@ -438,7 +438,7 @@ int ComputeSolarEclipse() {
         RedrawList(platform::GetDialogItem(eclipseWindow, kList));
     }
     if (formState.page != kPageListPage) return 1;
-    const int drawn = DrawSolarEclipseSummary(formState.eclipseList, row, &computed.centralLatitude,
+    const int drawn = DrawSolarEclipseSummary(CurrentObserver(), formState.eclipseList, row, &computed.centralLatitude,
                                               &computed.centralLongitude, formState.formWidth, formState.formHeight);
     formState.placeLatitude = computed.centralLatitude;
     formState.placeLongitude = computed.centralLongitude;
@@ -488,7 +488,7 @@ void RefreshEclipseForm() {
         }
         break;
     case kPagePath:
-        if (e && e->kind == 1) DrawEclipsePath();
+        if (e && e->kind == 1) DrawEclipsePath(CurrentObserver());
         else if (e)
             DrawLunarContacts(formState.eclipseList, formState.selectedRow, formState.formWidth, formState.formHeight);
         break;

@@ -93,9 +93,10 @@ int ListBottom() {
 
 // The lunar branch: the half of the Earth that does not see the Moon hatched, and the
 // sub-lunar point marked and returned (west positive).
-void DrawMoonSide(const EclipseEntry& e, int xm, int ym, double* latitude, double* longitude) {
+void DrawMoonSide(const Observer& observer, const EclipseEntry& e, int xm, int ym, double* latitude,
+                  double* longitude) {
     double ra, dec;
-    MoonPositionAt(MakeSite(0, 0, 0), ObserverDeltaT(CurrentObserver(), e.year, e.month, e.day), &ra, &dec, e.year,
+    MoonPositionAt(MakeSite(0, 0, 0), ObserverDeltaT(observer, e.year, e.month, e.day), &ra, &dec, e.year,
                    e.month, e.day, e.hour, e.minute, 0);
     const double lst = LocalSiderealTime(e.year, e.month, e.day, e.hour, e.minute, e.second, 0.0, 0);
     const double g = 15.0 * NormalizeHourAngle(lst - ra);
@@ -168,7 +169,7 @@ int ComputeEclipsePath(const BesselElements& elements, double deltaTSeconds, dou
     return lines->count;
 }
 
-void DrawEclipsePath() {
+void DrawEclipsePath(const Observer& observer) {
     EclipseFormState& formState = eclipseForm;
     ComputedEclipse& computed = computedEclipse;
     const int factor = GetDpiFactor();
@@ -181,7 +182,6 @@ void DrawEclipsePath() {
         return;
     }
     const EclipseEntry& e = formState.eclipseList[formState.selectedRow];
-    const Observer observer = CurrentObserver();
     const double deltaT = ObserverDeltaT(observer, e.year, e.month, e.day);
     SetPathColours();
     char date[40], text[80];
@@ -239,8 +239,8 @@ void FormatEclipseSummary(const EclipseEntry& e, bool central, char* out, std::s
                   marker / 60, marker % 60);
 }
 
-int DrawSolarEclipseSummary(EclipseEntry* list, int row, double* latitude, double* longitude, int width,
-                            int height) {
+int DrawSolarEclipseSummary(const Observer& observer, EclipseEntry* list, int row, double* latitude,
+                            double* longitude, int width, int height) {
     if (!list || row < 0) return 0;
     const int top = ListBottom();
     SetForeColor(GetBackColor());
@@ -266,7 +266,7 @@ int DrawSolarEclipseSummary(EclipseEntry* list, int row, double* latitude, doubl
         DrawLine(x, y - arm, x, y + arm);
         SetForeColor(saved);
     } else {
-        DrawMoonSide(e, xm, ym, latitude, longitude);
+        DrawMoonSide(observer, e, xm, ym, latitude, longitude);
     }
     SetTextColor(GetForeColor());
     DrawBestPlace(*latitude, *longitude, ym + Sy(121));

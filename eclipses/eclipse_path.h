@@ -33,8 +33,8 @@ struct EclipsePathLines {
 int ComputeEclipsePath(const BesselElements& elements, double deltaTSeconds, double centralLatitude, int width,
                        int height, EclipsePathLines* lines);
 
-// The Path page of the selected solar eclipse.
-void DrawEclipsePath();
+// The Path page of the selected solar eclipse, its Delta T the observer's.
+void DrawEclipsePath(const Observer& observer);
 
 // The summary's text line: the instant, then the duration (minutes and seconds below an
 // hour, else hours and minutes) or "No Central Line" for a solar eclipse without one (and
@@ -42,6 +42,7 @@ void DrawEclipsePath();
 void FormatEclipseSummary(const EclipseEntry& entry, bool central, char* out, std::size_t size);
 
 // The summary of row `row` below the eclipse list; a lunar row writes the sub-lunar point
-// (west positive) into *latitude and *longitude. Returns 1 when drawn.
-int DrawSolarEclipseSummary(EclipseEntry* list, int row, double* latitude, double* longitude, int width,
-                            int height);
+// (west positive) into *latitude and *longitude, the Moon placed with the observer's Delta T.
+// Returns 1 when drawn.
+int DrawSolarEclipseSummary(const Observer& observer, EclipseEntry* list, int row, double* latitude,
+                            double* longitude, int width, int height);

@@ -73,9 +73,9 @@ constexpr int kEclipticBand = 40;
 
 // The Moon's phase picture for the form's date centred on (x, y), or its symbol when there
 // is no picture. The chart's own Moon icon (for the observing time) is left as it was.
-void DrawMoonPicture(int x, int y) {
+void DrawMoonPicture(const Observer& observer, int x, int y) {
     const PlanetFormState& s = S();
-    const int bitmap = MoonPhaseBitmapAt(CurrentObserver(), s.year, s.month, s.day, s.hour);
+    const int bitmap = MoonPhaseBitmapAt(observer, s.year, s.month, s.day, s.hour);
     if (!DrawBitmapMasked(bitmap, x - Sx(8), y - Sy(8))) DrawBodySymbol(kBodyMoon, x, y);
 }
 
@@ -423,7 +423,7 @@ void DrawEclipticView(const Observer& observer) {
                                        kBodyMars,  kBodySun,     kBodyMercury, kBodyVenus,  kBodyMoon};
     for (int body : kOrder) {
         const int x = xOf(records[body].rightAscension), y = yOf(records[body].declination);
-        if (body == kBodyMoon) DrawMoonPicture(x, y);
+        if (body == kBodyMoon) DrawMoonPicture(observer, x, y);
         else DrawBodySymbol(body, x, y);
         Text(bodyNames[body], x + Sx(8), y - Sy(6));
     }
@@ -500,7 +500,8 @@ int DrawPlanetSkyView(const Observer& observer) {
     // The chart's sky matrix and stars may be of another instant (the chart's own, or none
     // yet after a start): the view is of the form's.
     UpdateSkyForDate(1, observer, MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0), 1);
-    SetSkyDateTime(CurrentObserver(), nullptr, s.year, s.month, s.day, s.hour, s.minute);
+    // The chart is drawn for this view's observer from now on, its year the view's.
+    SetSkyDateTime(observer, nullptr, s.year, s.month, s.day, s.hour, s.minute);
     ProjectObjects(skyRecords, count, PlanetSkyViewOptions().chartMode);
     if (s.skyAzimuth == 0.0f && s.skyAltitude == 0.0f) {
         const SelectionRecord& centre = skyRecords[s.tappedRecord >= 0 && s.tappedRecord < count ? s.tappedRecord : 0];

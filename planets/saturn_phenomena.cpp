@@ -200,28 +200,6 @@ void PrecessEcliptic(double longitude, double latitude, double jdFrom, double jd
     *outLatitude = std::asin(C) * kRadToDeg;
 }
 
-SatelliteOrbitPoint ComputeEllipticSatellite(double meanLongitude, double perisaturnium, double e, double a,
-                                             double node, double inclination) {
-    const double M = meanLongitude - perisaturnium;
-    const double e2 = e * e, e3 = e2 * e, e4 = e2 * e2, e5 = e3 * e2;
-    const double C = (2 * e - 0.25 * e3 + 0.0520833333 * e5) * std::sin(M) +
-                     (1.25 * e2 - 0.458333333 * e4) * std::sin(2 * M) +
-                     (1.083333333 * e3 - 0.671875 * e5) * std::sin(3 * M) + 1.072917 * e4 * std::sin(4 * M) +
-                     1.142708 * e5 * std::sin(5 * M);
-    SatelliteOrbitPoint point{};
-    point.radius = a * (1 - e2) / (1 + e * std::cos(M + C));
-    const double g = node - kSaturnRefNode;
-    const double a1 = std::sin(inclination) * std::sin(g);
-    const double a2 = kSaturnRefC1 * std::sin(inclination) * std::cos(g) - kSaturnRefS1 * std::cos(inclination);
-    point.inclination = std::asin(std::sqrt(a1 * a1 + a2 * a2));
-    const double u = std::atan2(a1, a2);
-    point.node = kSaturnRefNode + u;
-    const double h = kSaturnRefC1 * std::sin(inclination) - kSaturnRefS1 * std::cos(inclination) * std::cos(g);
-    const double psi = std::atan2(kSaturnRefS1 * std::sin(g), h);
-    point.longitude = meanLongitude + C + u - g - psi;
-    return point;
-}
-
 void RotateSatelliteCoordinates(const SatelliteOrbitPoint& o, double lambda0, double beta0, double* A, double* B,
                                 double* C) {
     const double u = o.longitude - o.node, w = o.node - kSaturnRefNode;

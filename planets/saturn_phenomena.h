@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "planets/tables/saturn_satellite_terms.h"
+
 inline constexpr int kSaturnSlots = 6;
 inline constexpr int kSaturnSamples = 7;
 
@@ -59,14 +61,6 @@ int ComputeSaturnSatellites(double jd, double sunLongitude, double sunLatitude, 
 // Ecliptic longitude and latitude (degrees) precessed from the equinox of jdFrom to jdTo.
 void PrecessEcliptic(double longitude, double latitude, double jdFrom, double jdTo, double* outLongitude,
                      double* outLatitude);
-
-// Radius, longitude, latitude (inclination to the reference plane) and node of an elliptic
-// satellite orbit (Rhea, Titan) from its elements, all angles in radians.
-struct SatelliteOrbitPoint {
-    double radius, longitude, inclination, node;
-};
-SatelliteOrbitPoint ComputeEllipticSatellite(double meanLongitude, double perisaturnium, double e, double a,
-                                             double node, double inclination);
 
 // The published rotation from the orbit frame to the apparent disc: returns A, B, C for a
 // point on the orbit, given Saturn's B1950 ecliptic longitude and latitude (radians).

@@ -215,7 +215,7 @@ void DrawViewArea(const Observer& observer, const StripLayout& layout, const Str
         DrawRectangle(area, 0);
         const int radius = Sy(43);
         int percent = 0, size = 0, elongation = 0;
-        DrawBodyPhaseDisc(CurrentObserver(), kBodyMercury + v.subView, t.year, t.month, t.day, t.hour, t.minute,
+        DrawBodyPhaseDisc(observer, kBodyMercury + v.subView, t.year, t.month, t.day, t.hour, t.minute,
                           2 * radius, 2 * radius, area.x + area.width / 2, area.y + area.height / 2, &percent, &size,
                           &elongation);
         const int previousTransparent = SetTextTransparent(1);

@@ -145,11 +145,12 @@ void DrawSunSkyView() {
     dayNight.skyViewArea = area;
     const ObservingDateTime& t = observingDateTime;
     double ra = 0, dec = 0;
-    SunPosition(CurrentObserver(), &ra, &dec, t.year, t.month, t.day, t.hour, t.minute, t.second);
+    const Observer observer = CurrentObserver();
+    SunPosition(observer, &ra, &dec, t.year, t.month, t.day, t.hour, t.minute, t.second);
     SkyViewOptions options = EmbeddedSkyViewOptions();
     options.objDrilldown = 0;
     options.hideCompass = 1;
-    DrawEmbeddedSkyView(dayNight.skyView, area, ra, dec, 3, options);
+    DrawEmbeddedSkyView(observer, dayNight.skyView, area, ra, dec, 3, options);
     SetNightMode(1);
 }
 

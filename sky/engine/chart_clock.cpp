@@ -101,7 +101,9 @@ int BringListToChartInstant() {
                          before.catalog == static_cast<std::uint32_t>(list.records[current].catalogCode) &&
                          before.ra == list.records[current].rightAscension &&
                          before.dec == list.records[current].declination;
-    const Observer observer = CurrentObserver();
+    // The clock's observer is the form's, its year moved by the step just taken: the one the
+    // stamp above was made with.
+    const Observer observer = chartClock.observer;
     UpdateObjectEphemeris(observer, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute, t.second));
     listRows.digest = DigestOfRowsOfDate(list.records, count);
     if (follows) {

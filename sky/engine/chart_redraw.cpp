@@ -104,7 +104,7 @@ void FreeChartInfoLinesArea() {
     infoArea = Bounds{};
 }
 
-void DrawChartInfoLines(double lst, ChartView* view) {
+void DrawChartInfoLines(const Observer& observer, double lst, ChartView* view) {
     if (ChartSetting(pref::hideInfoBar) != 0 || !view) return;
     SaveInfoLinesArea();
     CheckViewIndexes(*view);
@@ -112,7 +112,6 @@ void DrawChartInfoLines(double lst, ChartView* view) {
     double ra = view->ra, dec = view->dec, altitude = 0.0, azimuth = 0.0;
     // A body's or a comet's place is already of date: it is shown as it stands.
     const int mode = IsPlaceOfDate(static_cast<int>(view->catalog)) ? kModeNone : preferences.word[pref::coordinateMode];
-    const Observer observer = CurrentObserver();
     ComputeApparentPosition(observer, CurrentInstant(observer), view->ra, view->dec, mode, &ra, &dec, &altitude,
                             &azimuth);
 

@@ -12,8 +12,10 @@ void PrepareChartView(const Observer& observer);
 // The two text lines at the bottom left of the chart: the view's position (azimuth and
 // altitude with a Mount Type set, else right ascension and declination) with its
 // magnitude, and the date, time and local sidereal time. Nothing with "Hide InfoBar".
-// The band under them is saved first from the current target.
-void DrawChartInfoLines(double lst, ChartView* view);
+// The band under them is saved first from the current target. The view's place is seen by
+// the observer the form builds as it draws the lines, which may be newer than the chart's
+// clock (a site or time changed since its last step).
+void DrawChartInfoLines(const Observer& observer, double lst, ChartView* view);
 // Puts the band saved by the last DrawChartInfoLines back onto the current target, so that
 // lines drawn next replace those on the screen. Nothing when none was saved.
 void PutBackChartInfoLinesArea();

@@ -24,8 +24,7 @@ int ChartHorizonFlag() { return ChartMode() == kChartModeEquatorialSky ? 0 : 1; 
 
 // The sky matrix of the chart's mode at its instant; a rebuild leaves the records to be
 // projected again.
-void UpdateChartSkyMatrix() {
-    const Observer observer = CurrentObserver();
+void UpdateChartSkyMatrix(const Observer& observer) {
     if (UpdateSkyForDate(ChartHorizonFlag(), observer, CurrentInstant(observer), 0)) {
         chartState.starsProjected = 1;
         chartState.selectionProjected = 0;
@@ -42,14 +41,13 @@ void DrawAroundCentre(int detail, const SkyViewOptions& options) {
 
 }  // namespace
 
-void DrawChartSkyView() { DrawChartSkyView(ChartSkyViewOptions()); }
+void DrawChartSkyView(const Observer& observer) { DrawChartSkyView(observer, ChartSkyViewOptions()); }
 
-void DrawChartSkyView(const SkyViewOptions& options) {
+void DrawChartSkyView(const Observer& observer, const SkyViewOptions& options) {
     const int flag = ChartHorizonFlag();
     // The key's flag differs after a finder chart or a mode change: the matrix is then not
     // the chart's.
     if (!chartState.starsProjected || skyCacheKey.horizonFlag != flag) {
-        const Observer observer = CurrentObserver();
         UpdateSkyForDate(flag, observer, CurrentInstant(observer), 1);
         chartState.starsProjected = 1;
         chartState.selectionProjected = 0;
@@ -59,7 +57,7 @@ void DrawChartSkyView(const SkyViewOptions& options) {
         // moved with its row.
         const ChartView& object = chartViews[0].view;
         const int row = chartSelectionIndex;
-        CentreChartSkyViewOn(object.ra, object.dec, IsPlaceOfDate(static_cast<int>(object.catalog)));
+        CentreChartSkyViewOn(observer, object.ra, object.dec, IsPlaceOfDate(static_cast<int>(object.catalog)));
         SelectChartRow(row);  // centring on a place leaves no row current
     }
     if (!chartState.selectionProjected) {
@@ -78,15 +76,15 @@ void DragChartSkyView(int dx, int dy) {
     DrawAroundCentre(0, ChartSkyViewOptions());
 }
 
-void CentreChartSkyViewOn(double raHours, double decDeg, bool ofDate) {
+void CentreChartSkyViewOn(const Observer& observer, double raHours, double decDeg, bool ofDate) {
     chartState.turnToObject = 0;
-    UpdateChartSkyMatrix();
+    UpdateChartSkyMatrix(observer);
     if (ofDate) SkyPlaceFromDate(&raHours, &decDeg);
     CenterChartOn(raHours, decDeg);
 }
 
-void ChartSkyViewCentrePlace(double* raHours, double* decDeg) {
-    UpdateChartSkyMatrix();
+void ChartSkyViewCentrePlace(const Observer& observer, double* raHours, double* decDeg) {
+    UpdateChartSkyMatrix(observer);
     float turn = 0.0f, tilt = 0.0f;
     GetChartCentre(&turn, &tilt, nullptr);
     // The direction the view looks at: atan2(x, y) is the turn, z the sine of the tilt.
@@ -103,15 +101,15 @@ void ChartSkyViewCentrePlace(double* raHours, double* decDeg) {
     *decDeg = std::asin(std::clamp(e[2], -1.0, 1.0)) * kRadToDeg;
 }
 
-void DrawSkyViewAroundPosition(DrawWindow* target, const Bounds& rect, double raHours, double decDeg, int zoom) {
-    DrawSkyViewAroundPosition(target, rect, raHours, decDeg, zoom, ChartSkyViewOptions());
+void DrawSkyViewAroundPosition(const Observer& observer, DrawWindow* target, const Bounds& rect, double raHours,
+                               double decDeg, int zoom) {
+    DrawSkyViewAroundPosition(observer, target, rect, raHours, decDeg, zoom, ChartSkyViewOptions());
 }
 
-void DrawSkyViewAroundPosition(DrawWindow* target, const Bounds& rect, double raHours, double decDeg, int zoom,
-                               const SkyViewOptions& options) {
+void DrawSkyViewAroundPosition(const Observer& observer, DrawWindow* target, const Bounds& rect, double raHours,
+                               double decDeg, int zoom, const SkyViewOptions& options) {
     if (!target) return;
     const ObservingDateTime& t = observingDateTime;
-    const Observer observer = CurrentObserver();
     UpdateSkyForDate(1, observer, CurrentInstant(observer), 0);
     ProjectObjects(selectionList.records, ChartRecordCount(), options.chartMode, SelectionListMarks(0));
     // The view's projection replaced the chart's in the shared star and record words.
@@ -130,8 +128,8 @@ void DrawSkyViewAroundPosition(DrawWindow* target, const Bounds& rect, double ra
     SetDrawWindow(previous);
 }
 
-bool DrawEmbeddedSkyView(DrawWindow*& offscreen, const Bounds& area, double raHours, double decDeg, int field,
-                         const SkyViewOptions& options) {
+bool DrawEmbeddedSkyView(const Observer& observer, DrawWindow*& offscreen, const Bounds& area, double raHours,
+                         double decDeg, int field, const SkyViewOptions& options) {
     if (area.width <= 0 || area.height <= 0) return false;
     if (offscreen && (offscreen->width != area.width || offscreen->height != area.height)) {
         DeleteOffscreen(offscreen);
@@ -142,7 +140,7 @@ bool DrawEmbeddedSkyView(DrawWindow*& offscreen, const Bounds& area, double raHo
         ShowMessage("Can't allocate offscreen window", "");
         return false;
     }
-    DrawSkyViewAroundPosition(offscreen, Bounds{0, 0, area.width, area.height}, raHours, decDeg, field, options);
+    DrawSkyViewAroundPosition(observer, offscreen, Bounds{0, 0, area.width, area.height}, raHours, decDeg, field, options);
     CopyBits(offscreen, GetDrawWindow(), Bounds{0, 0, area.width, area.height}, area.x, area.y, 0);
     return true;
 }

@@ -9,9 +9,10 @@
 // turns to the current object when TurnChartToObject asked for it, then draws the view
 // around the chart centre into the chart rectangle on the current target.
 // The first form with the chart's options, the second with the given ones (the first
-// picture at the form's opening leaves the gauge out).
-void DrawChartSkyView();
-void DrawChartSkyView(const SkyViewOptions& options);
+// picture at the form's opening leaves the gauge out). The observer is the one the form
+// draws for at this moment, after the clock step of the redraw.
+void DrawChartSkyView(const Observer& observer);
+void DrawChartSkyView(const Observer& observer, const SkyViewOptions& options);
 // The pen moved (dx, dy) pixels since the last step of a drag: the sky under the pen
 // follows it, and the view is drawn quickly around the new centre.
 void DragChartSkyView(int dx, int dy);
@@ -19,23 +20,24 @@ void DragChartSkyView(int dx, int dy);
 // projected again at the next drawing) and makes a catalog place (right ascension hours,
 // declination degrees; of date when `ofDate`: a body's, a comet's, a mount's) the centre of
 // the view, in place of any turn to the current object still to come.
-void CentreChartSkyViewOn(double raHours, double decDeg, bool ofDate = false);
+void CentreChartSkyViewOn(const Observer& observer, double raHours, double decDeg, bool ofDate = false);
 // The catalog place (hours, degrees) at the centre of the view, through the same matrix.
-void ChartSkyViewCentrePlace(double* raHours, double* decDeg);
+void ChartSkyViewCentrePlace(const Observer& observer, double* raHours, double* decDeg);
 
 // The sky around a telescope position (right ascension hours, declination degrees), seen
-// from the site at the observing instant, drawn with full detail into `target`'s
+// from the observer's site at the observing instant, drawn with full detail into `target`'s
 // rectangle at zoom level `zoom` with the given options (the views embedded in other
 // forms, as the hand paddle's), or the chart's. The chart projects its stars and records
 // again when it next draws.
-void DrawSkyViewAroundPosition(DrawWindow* target, const Bounds& rect, double raHours, double decDeg, int zoom,
-                               const SkyViewOptions& options);
-void DrawSkyViewAroundPosition(DrawWindow* target, const Bounds& rect, double raHours, double decDeg, int zoom);
+void DrawSkyViewAroundPosition(const Observer& observer, DrawWindow* target, const Bounds& rect, double raHours,
+                               double decDeg, int zoom, const SkyViewOptions& options);
+void DrawSkyViewAroundPosition(const Observer& observer, DrawWindow* target, const Bounds& rect, double raHours,
+                               double decDeg, int zoom);
 
 // The sky around a position (right ascension hours, declination degrees, zoom level
 // `field`) drawn by DrawSkyViewAroundPosition with `options` into `offscreen`, made or
 // remade to the area's size, then copied to `area` of the current draw target.
 // "Can't allocate offscreen window" and false when the bitmap can't be made; false with an
 // empty area.
-bool DrawEmbeddedSkyView(DrawWindow*& offscreen, const Bounds& area, double raHours, double decDeg, int field,
-                         const SkyViewOptions& options);
+bool DrawEmbeddedSkyView(const Observer& observer, DrawWindow*& offscreen, const Bounds& area, double raHours,
+                         double decDeg, int field, const SkyViewOptions& options);

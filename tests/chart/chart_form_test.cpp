@@ -286,9 +286,9 @@ void PressRightHeldFor(int polls) {
 // shows where the last one left the view: drawn as well, it would draw that picture twice.
 TEST_F(ChartFormTest, CursorKeysStepTheSkyViewAndDrawOnlyThePassesHeld) {
     static int skyDraws = 0;
-    chartSkyModes = ChartSkyModes{[](const SkyViewOptions& options) {
+    chartSkyModes = ChartSkyModes{[](const Observer& observer, const SkyViewOptions& options) {
                                       ++skyDraws;
-                                      DrawChartSkyView(options);
+                                      DrawChartSkyView(observer, options);
                                   },
                                   &TapChartSkyView, &DragChartSkyView};
     SetChartSetting(pref::chartMode, kChartModeWholeSky);
@@ -409,7 +409,7 @@ TEST_F(ChartFormTest, ATapRewritesTheInfoLinesForTheObjectFound) {
             const platform::Dc dc = platform::GetWindowDc(formWindow);
             SetDrawTarget(formWindow, dc);
             PutBackChartInfoLinesArea();
-            DrawChartInfoLines(chartClock.siderealTime, &view);
+            DrawChartInfoLines(CurrentObserver(), chartClock.siderealTime, &view);
             platform::ReleaseDc(formWindow, dc);
         });
     };
@@ -460,7 +460,7 @@ TEST_F(ChartFormTest, TheInfoLinesGiveABodysPlaceOfDateAsItStands) {
             const platform::Dc dc = platform::GetWindowDc(formWindow);
             SetDrawTarget(formWindow, dc);
             PutBackChartInfoLinesArea();
-            DrawChartInfoLines(chartClock.siderealTime, &view);
+            DrawChartInfoLines(CurrentObserver(), chartClock.siderealTime, &view);
             platform::ReleaseDc(formWindow, dc);
         });
         const platform::Surface* screen = platform::WindowSurface(formWindow);

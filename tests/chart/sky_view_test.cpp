@@ -419,7 +419,7 @@ TEST_F(SkyViewTest, ViewAroundATelescopePositionCentresItAndLeavesTheScreenTarge
     chartState.starsProjected = chartState.selectionProjected = 1;
     DrawWindow* own = CreateOffscreen(120, 100);
     ASSERT_NE(own, nullptr);
-    DrawSkyViewAroundPosition(own, Bounds{0, 0, 120, 100}, kArcturusRa, kArcturusDec, 5);
+    DrawSkyViewAroundPosition(CurrentObserver(), own, Bounds{0, 0, 120, 100}, kArcturusRa, kArcturusDec, 5);
     EXPECT_EQ(GetDrawWindow()->window, window);
     // The telescope's place is of date and the star's of the catalogue: a few pixels apart.
     EXPECT_EQ(Star(kArcturus).word[starword::hidden], 0);
@@ -446,7 +446,7 @@ TEST_F(SkyViewTest, ChartModesProjectOnceAndFollowTheDrag) {
     CentreOn(kArcturusRa, kArcturusDec, &first, &second);
     SetChartCentre(first, second);
     chartState.starsProjected = chartState.selectionProjected = 0;
-    DrawChartSkyView();
+    DrawChartSkyView(CurrentObserver());
     EXPECT_EQ(chartState.starsProjected, 1);
     EXPECT_EQ(chartState.selectionProjected, 1);
     const SelectionRecord& arcturus = selectionList.records[1];
@@ -456,11 +456,11 @@ TEST_F(SkyViewTest, ChartModesProjectOnceAndFollowTheDrag) {
 
     // Drawn again without a new matrix while the flags hold.
     chartMatrix.piMinusLst = 12345;
-    DrawChartSkyView();
+    DrawChartSkyView(CurrentObserver());
     EXPECT_EQ(chartMatrix.piMinusLst, 12345);
     // A finder chart in between: the chart takes its own matrix back.
     DrawFinderChart(CurrentObserver(), ObjectRef{}, "X", kView, 5, 2024, 5, 10, 22, 30);
-    DrawChartSkyView();
+    DrawChartSkyView(CurrentObserver());
     EXPECT_EQ(skyCacheKey.horizonFlag, 1);
     EXPECT_EQ(skyCacheKey.minute, 30);
 
@@ -519,7 +519,7 @@ TEST_F(SkyViewPictureTest, WholeSkyLooksAsItShould) {
     chartZoom = 1;
     SetChartCentre(-135.0f, 35.0f);
     chartState.starsProjected = chartState.selectionProjected = 0;
-    DrawChartSkyView();
+    DrawChartSkyView(CurrentObserver());
     platform::MarkScreenChanged();
     platform::PresentScreen();
     ExpectScreenLike(std::filesystem::path(VELKARION_TEST_DATA) / "chart" / "sky_view_whole_sky_1x.png");
