@@ -99,12 +99,6 @@ void FreeBrightStarsList() {
     starTableCount = 0;
 }
 
-StarRecord* BrightStars() {
-    // The start-up loader's zero-filled block of implicit-lifetime records, used only as
-    // StarRecord from here on.
-    return reinterpret_cast<StarRecord*>(brightStarsList);
-}
-
 int GetStarTableCount() { return starTableCount; }
 
 int LoadStarTable(int owner) {

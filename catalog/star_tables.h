@@ -33,10 +33,47 @@ inline constexpr int kStarTableCapacity = static_cast<int>(kBrightStarsListSize 
 // false when it failed. The release also forgets the loaded count.
 bool AllocBrightStarsList();
 void FreeBrightStarsList();
-// The table as records; null while brightStarsList is not allocated.
-StarRecord* BrightStars();
+// The table as records; null while brightStarsList is not allocated. Inline: the chart's
+// writers below run per star on every redraw.
+inline StarRecord* BrightStars() {
+    // The start-up loader's zero-filled block of implicit-lifetime records, used only as
+    // StarRecord from here on.
+    return reinterpret_cast<StarRecord*>(brightStarsList);
+}
 // Stars in the table: 0 until it is loaded.
 int GetStarTableCount();
+
+// The words of a table record by name: the place is read by all; words 5..10 are the
+// chart's, where it keeps each star's projection, pixel and whether it drew the star.
+namespace starword {
+inline constexpr int ra = 1;
+inline constexpr int dec = 2;
+inline constexpr int planeP = 5;
+inline constexpr int planeQ = 6;
+inline constexpr int skyZ = 7;
+inline constexpr int pixelX = 8;
+inline constexpr int pixelY = 9;
+inline constexpr int hidden = 10;
+}  // namespace starword
+
+// The writers of the chart's words of star `star` (0 <= star < GetStarTableCount()), so
+// that the table is written only here: the plane point p, q; the sky-matrix vector x, y, z
+// (in the plane words and word 7); the pixel; and the hidden word (0 drawn, 1 not drawn).
+inline void SetStarPlanePoint(int star, std::int32_t p, std::int32_t q) {
+    StarRecord& s = BrightStars()[star];
+    s.word[starword::planeP] = p;
+    s.word[starword::planeQ] = q;
+}
+inline void SetStarSkyVector(int star, std::int32_t x, std::int32_t y, std::int32_t z) {
+    SetStarPlanePoint(star, x, y);
+    BrightStars()[star].word[starword::skyZ] = z;
+}
+inline void SetStarPixel(int star, std::int32_t x, std::int32_t y) {
+    StarRecord& s = BrightStars()[star];
+    s.word[starword::pixelX] = x;
+    s.word[starword::pixelY] = y;
+}
+inline void SetStarHidden(int star, bool hidden) { BrightStars()[star].word[starword::hidden] = hidden ? 1 : 0; }
 
 // Copies star record n of the default star file (right ascension and declination as
 // floats). 0 without a message when n is outside the file or the file is closed;

@@ -69,7 +69,7 @@ void DrawHorizonCircle(const Shift& s, int g) {
     DrawCircle(zx + s.dx, zy + s.dy, horizonRadius);
 }
 
-void DrawLines(const Shift& s, int g, StarRecord* stars, int n) {
+void DrawLines(const Shift& s, int g, const StarRecord* stars, int n) {
     if (ChartSetting(pref::showConstLines) == 0 || !stars) return;
     const bool moreStars = ChartSetting(pref::scrollMoreStars) != 0;
     const bool pixelStars = ChartSetting(pref::starsAsPixel) != 0;
@@ -98,7 +98,7 @@ void DrawLines(const Shift& s, int g, StarRecord* stars, int n) {
     }
 }
 
-void DrawVisibleBrightStars(const Shift& s, int g, StarRecord* stars, int n) {
+void DrawVisibleBrightStars(const Shift& s, int g, const StarRecord* stars, int n) {
     if (!stars || ChartSetting(pref::scrollMoreStars) == 0 || ChartSetting(pref::starsShown) == 1 ||
         chartZoom < 1)
         return;
@@ -195,7 +195,7 @@ int ShiftChart(DrawWindow* offscreen, int dx, int dy) {
     const platform::Color before = SetForeColor(chartState.colours.background);
     DrawRectangle(s.rect, 0);
 
-    StarRecord* stars = BrightStars();
+    const StarRecord* stars = BrightStars();
     const int n = stars ? GetStarTableCount() : 0;
     DrawHorizonCircle(s, g);
     DrawCompassPoints(s.dx, s.dy);

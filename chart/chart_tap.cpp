@@ -176,7 +176,7 @@ bool FindObject(int x, int y, int r, int turn) {
 
 // 3. The bright stars, at half the radius.
 bool FindBrightStarAt(int x, int y, int r, int turn) {
-    StarRecord* stars = BrightStars();
+    const StarRecord* stars = BrightStars();
     if (!stars) return false;
     const int n = GetStarTableCount();
     for (int i = 0; i < n; ++i) {

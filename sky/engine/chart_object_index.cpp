@@ -84,7 +84,7 @@ int SelectChartObject(const ObjectRef& block, int position) {
         return row;
     }
 
-    ProjectObjects(&list.records[slot], 1);
+    ProjectObjects(&list.records[slot], 1, SelectionListMarks(slot));
     SetSelectionRecordCount(slot + 1);
     // The new record's row, or none when the chart type does not list it (a place below the
     // horizon of the sky map): the last row is another object.

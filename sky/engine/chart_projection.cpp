@@ -189,7 +189,8 @@ void ProjectRecord(int record, float lst, std::int32_t fixedLst, bool floating) 
     SetSelectionOffChart(record, !visible);
 }
 
-void ProjectStar(StarRecord& s, float lst, std::int32_t fixedLst, bool floating) {
+void ProjectStar(int star, float lst, std::int32_t fixedLst, bool floating) {
+    const StarRecord& s = BrightStars()[star];
     std::int32_t p = 0, q = 0;
     int visible;
     if (floating) {
@@ -199,11 +200,8 @@ void ProjectStar(StarRecord& s, float lst, std::int32_t fixedLst, bool floating)
     } else {
         visible = ProjectEquatorialPoint(fixedLst, s.word[starword::ra], s.word[starword::dec], &p, &q);
     }
-    if (visible) {
-        s.word[starword::planeP] = p;
-        s.word[starword::planeQ] = q;
-    }
-    s.word[starword::hidden] = visible ? 0 : 1;
+    if (visible) SetStarPlanePoint(star, p, q);
+    SetStarHidden(star, !visible);
 }
 
 }  // namespace
@@ -370,14 +368,17 @@ void RotateChartTables(int degrees) {
         q = Mul(q0, c) - Mul(p0, s);
     };
 
-    if (StarRecord* stars = BrightStars()) {
+    if (const StarRecord* stars = BrightStars()) {
         const int n = GetStarTableCount();
         for (int i = 0; i < n; ++i) {
-            StarRecord& star = stars[i];
+            const StarRecord& star = stars[i];
             if (star.word[starword::hidden] != 0) continue;
-            turn(star.word[starword::planeP], star.word[starword::planeQ]);
-            PlaneToPixel(star.word[starword::planeP], star.word[starword::planeQ], &star.word[starword::pixelX],
-                         &star.word[starword::pixelY]);
+            std::int32_t p = star.word[starword::planeP], q = star.word[starword::planeQ];
+            turn(p, q);
+            SetStarPlanePoint(i, p, q);
+            std::int32_t x, y;
+            PlaneToPixel(p, q, &x, &y);
+            SetStarPixel(i, x, y);
         }
     }
     const int count = ChartRecordCount();
@@ -413,11 +414,11 @@ void ProjectChartTables(float lst, int* selectionDone, int* starsDone, int* redr
 
     if (starsDone && !*starsDone) {
         LoadStarTable(1);
-        if (StarRecord* stars = BrightStars()) {
+        if (BrightStars()) {
             const int n = GetStarTableCount();
             for (int i = 0; i < n; ++i) {
                 if (i % kBusyEvery == 0) ShowBusy(1);
-                ProjectStar(stars[i], lst, fixedLst, floating);
+                ProjectStar(i, lst, fixedLst, floating);
             }
         }
         HideBusy(1);

@@ -18,17 +18,7 @@
 #include "catalog/byte_order.h"
 #include "catalog/records.h"
 #include "catalog/selection_list.h"
-
-namespace starword {
-inline constexpr int ra = 1;
-inline constexpr int dec = 2;
-inline constexpr int planeP = 5;
-inline constexpr int planeQ = 6;
-inline constexpr int skyZ = 7;
-inline constexpr int pixelX = 8;
-inline constexpr int pixelY = 9;
-inline constexpr int hidden = 10;
-}  // namespace starword
+#include "catalog/star_tables.h"
 
 static_assert(sizeof(StarRecord) == kStarRecordSize);
 static_assert(offsetof(SelectionRecord, chartX) == 36 && offsetof(SelectionRecord, chartY) == 40 &&

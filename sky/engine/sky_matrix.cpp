@@ -201,26 +201,64 @@ void InvalidateSkyProjection() { skyCacheKey.horizonFlag = -1; }
 void ProjectStarTable(const Observer& observer) {
     LoadStarTable(1);
     UpdateCurrentTime(observer, 1);
-    StarRecord* stars = BrightStars();
+    const StarRecord* stars = BrightStars();
     if (!stars) return;
     const int n = GetStarTableCount();
     for (int i = 0; i < n; ++i) {
-        StarRecord& s = stars[i];
-        ProjectToChart(s.word[starword::ra], s.word[starword::dec], &s.word[starword::planeP],
-                       &s.word[starword::planeQ], &s.word[starword::skyZ]);
+        const StarRecord& s = stars[i];
+        std::int32_t x = 0, y = 0, z = 0;
+        ProjectToChart(s.word[starword::ra], s.word[starword::dec], &x, &y, &z);
+        SetStarSkyVector(i, x, y, z);
     }
+}
+
+SkyRecordMarks OwnRecordMarks(SelectionRecord* records) {
+    SkyRecordMarks m{};
+    m.owner = records;
+    m.first = 0;
+    m.chartPoint = [](void* owner, int record, std::int32_t p, std::int32_t q) {
+        SelectionRecord& r = static_cast<SelectionRecord*>(owner)[record];
+        r.chartX = p;
+        r.chartY = q;
+    };
+    m.offChart = [](void* owner, int record, bool off) {
+        static_cast<SelectionRecord*>(owner)[record].offChart = off ? 1 : 0;
+    };
+    m.pixel = [](void* owner, int record, std::int32_t x, std::int32_t y) {
+        SetSelectionPixel(static_cast<SelectionRecord*>(owner)[record], x, y);
+    };
+    return m;
+}
+
+SkyRecordMarks SelectionListMarks(int first) {
+    SkyRecordMarks m{};
+    m.owner = nullptr;
+    m.first = first;
+    m.chartPoint = [](void*, int record, std::int32_t p, std::int32_t q) { SetSelectionChartPoint(record, p, q); };
+    m.offChart = [](void*, int record, bool off) { SetSelectionOffChart(record, off); };
+    m.pixel = [](void*, int record, std::int32_t x, std::int32_t y) { SetSelectionRecordPixel(record, x, y); };
+    return m;
 }
 
 void ProjectObjects(SelectionRecord* records, int count) { ProjectObjects(records, count, ChartMode()); }
 
 void ProjectObjects(SelectionRecord* records, int count, int chartMode) {
+    ProjectObjects(records, count, chartMode, OwnRecordMarks(records));
+}
+
+void ProjectObjects(const SelectionRecord* records, int count, const SkyRecordMarks& marks) {
+    ProjectObjects(records, count, ChartMode(), marks);
+}
+
+void ProjectObjects(const SelectionRecord* records, int count, int chartMode, const SkyRecordMarks& marks) {
     if (!records) return;
     if (chartMode < kChartModeWholeSky) InvalidateSelectionProjection();
     for (int i = 0; i < count; ++i) {
-        SelectionRecord& r = records[i];
         std::int32_t ra = 0, dec = 0;
-        SkyRecordPlace(r, &ra, &dec);
-        ProjectToChart(ra, dec, &r.chartX, &r.chartY, nullptr);
+        SkyRecordPlace(records[i], &ra, &dec);
+        std::int32_t p = 0, q = 0;
+        ProjectToChart(ra, dec, &p, &q, nullptr);
+        marks.ChartPoint(i, p, q);
     }
 }
 

@@ -90,9 +90,34 @@ void ProjectStarTable(const Observer& observer);
 // Projects the records (x, y into words 9 and 10), those of date through SkyRecordPlace.
 // In chart modes 0 and 1 the chart's
 // selection projection is invalidated first, since these words are its plane words there:
-// the chart's mode, or the mode of the view the records are projected for.
+// the chart's mode, or the mode of the view the records are projected for. These two write
+// into the handed array: for arrays the caller owns.
 void ProjectObjects(SelectionRecord* records, int count);
 void ProjectObjects(SelectionRecord* records, int count, int chartMode);
+
+// Where the projection and the sky views leave their marks on the records they are handed:
+// the plane point, the off-chart flag and the pixel. The records themselves are only read;
+// the marks go through the writers of the records' owner, so that a list another folder
+// owns is written by its own setters alone. The writers take the record's position in the
+// owner's numbering: `first` plus its position in the handed array.
+struct SkyRecordMarks {
+    void* owner;
+    int first;
+    void (*chartPoint)(void* owner, int record, std::int32_t p, std::int32_t q);
+    void (*offChart)(void* owner, int record, bool off);
+    void (*pixel)(void* owner, int record, std::int32_t x, std::int32_t y);
+
+    void ChartPoint(int i, std::int32_t p, std::int32_t q) const { chartPoint(owner, first + i, p, q); }
+    void OffChart(int i, bool off) const { offChart(owner, first + i, off); }
+    void Pixel(int i, std::int32_t x, std::int32_t y) const { pixel(owner, first + i, x, y); }
+};
+// Plain writes into an array the caller owns (a form's own view records).
+SkyRecordMarks OwnRecordMarks(SelectionRecord* records);
+// The selection list's setters, for records handed from `selectionList.records + first`.
+SkyRecordMarks SelectionListMarks(int first);
+// As above; the records are read, the marks written through `marks`.
+void ProjectObjects(const SelectionRecord* records, int count, const SkyRecordMarks& marks);
+void ProjectObjects(const SelectionRecord* records, int count, int chartMode, const SkyRecordMarks& marks);
 
 // A sky view: the rectangle's origin (words 0 and 1), the centre pixel, the pixels per unit
 // of the unit sphere each way, and the view's turn and tilt angles (8.24). The view looks

@@ -211,25 +211,24 @@ std::vector<std::uint8_t>& StarStates() {
 }
 
 void ProjectStars(const Pass& p) {
-    StarRecord* stars = BrightStars();
+    const StarRecord* stars = BrightStars();
     const int n = stars ? GetStarTableCount() : 0;
     std::vector<std::uint8_t>& states = StarStates();
     states.assign(static_cast<std::size_t>(n), 2);
     const bool plain = p.options.plain != 0;
     for (int i = 0; i < n; ++i) {
-        StarRecord& s = stars[i];
+        const StarRecord& s = stars[i];
         if (plain || s.word[starword::hidden] < 0) continue;
         int x = 0, y = 0;
         const int state = ProjectVector(p, s.word[starword::planeP], s.word[starword::planeQ], s.word[starword::skyZ], &x, &y);
         states[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(state);
-        s.word[starword::pixelX] = x;
-        s.word[starword::pixelY] = y;
-        s.word[starword::hidden] = state == 0 ? 0 : 1;
+        SetStarPixel(i, x, y);
+        SetStarHidden(i, state != 0);
     }
 }
 
 void DrawConstellationLines(const Pass& p) {
-    StarRecord* stars = BrightStars();
+    const StarRecord* stars = BrightStars();
     const std::vector<std::uint8_t>& states = StarStates();
     const int n = static_cast<int>(states.size());
     const bool drawEnds = ChartSetting(pref::starsShown) == 1;
@@ -256,7 +255,7 @@ void DrawBrightStarLayer(const Pass& p) {
         PaintBrightStars(p);
         return;
     }
-    StarRecord* stars = BrightStars();
+    const StarRecord* stars = BrightStars();
     const std::vector<std::uint8_t>& states = StarStates();
     SetForeColor(ChartColour(kStarColour));
     for (std::size_t i = 0; i < states.size(); ++i)
@@ -277,31 +276,32 @@ void DrawConstellationNames(const Pass& p) {
 }
 
 // The records: their pixels and offChart flags. Returns nothing; the labels come later.
-void ProjectRecords(const Pass& p, SelectionRecord* records, int count) {
+void ProjectRecords(const Pass& p, const SelectionRecord* records, int count, const SkyRecordMarks& marks) {
     float starLimit = 0.0f, objectLimit = 0.0f;
     GetMagnitudeLimits(p.zoom, &starLimit, &objectLimit);
     const float limit = objectLimit * (count == 1 ? 100.0f : 10.0f);
     for (int i = 0; i < count; ++i) {
-        SelectionRecord& r = records[i];
-        r.offChart = 1;
+        const SelectionRecord& r = records[i];
         const bool bright = static_cast<float>(r.magnitude10) <= limit;
-        if (!bright && !IsCurrentRecord(records, i) && r.cleared == 0) continue;
-        std::int32_t x = 0, y = 0, z = 0;
-        RecordVector(r, &x, &y, &z);
-        int px = 0, py = 0;
-        if (ProjectVector(p, x, y, z, &px, &py) != 0) continue;
-        SetSelectionPixel(r, px, py);
-        r.offChart = 0;
+        bool drawn = bright || IsCurrentRecord(records, i) || r.cleared != 0;
+        if (drawn) {
+            std::int32_t x = 0, y = 0, z = 0;
+            RecordVector(r, &x, &y, &z);
+            int px = 0, py = 0;
+            drawn = ProjectVector(p, x, y, z, &px, &py) == 0;
+            if (drawn) marks.Pixel(i, px, py);
+        }
+        marks.OffChart(i, !drawn);
     }
 }
 
 // Consecutive records of one object joined by a line, when one of them is drawn (and both
 // are above the horizon in the visible sky).
-void DrawTracks(const Pass& p, SelectionRecord* records, int count) {
+void DrawTracks(const Pass& p, const SelectionRecord* records, int count) {
     SetForeColor(ChartColour(kTrackColour));
     for (int i = 1; i < count; ++i) {
-        SelectionRecord& a = records[i - 1];
-        SelectionRecord& b = records[i];
+        const SelectionRecord& a = records[i - 1];
+        const SelectionRecord& b = records[i];
         if (a.objectIndex != b.objectIndex || a.catalogCode != b.catalogCode) continue;
         if (a.offChart != 0 && b.offChart != 0) continue;
         std::int32_t v[2][3];
@@ -329,7 +329,7 @@ double NorthAngle(const Pass& p, const SelectionRecord& r, int x, int y) {
 
 // Draws the records that are in view and labels them. Returns the index of the record
 // labelled at the centre, -1 for none.
-int DrawRecords(const Pass& p, SelectionRecord* records, int count) {
+int DrawRecords(const Pass& p, const SelectionRecord* records, int count) {
     const int g = Dpi();
     const double sx = screenScale.horizontal;
     const bool labelAll = p.options.objectNames != 0 && p.detail;
@@ -348,7 +348,7 @@ int DrawRecords(const Pass& p, SelectionRecord* records, int count) {
     std::unordered_map<int, std::vector<int>> bands;
     std::vector<int> nearby;
     for (int i = 0; i < count; ++i) {
-        SelectionRecord& r = records[i];
+        const SelectionRecord& r = records[i];
         if (r.offChart != 0) continue;
         if (filtered && !IsRecordInCategory(i) && !IsCurrentRecord(records, i)) continue;
         const int x = SelectionPixelX(r), y = SelectionPixelY(r);
@@ -432,6 +432,11 @@ int DrawSkyView(SelectionRecord* records, int count, const Bounds& rect, DrawWin
 
 int DrawSkyView(SelectionRecord* records, int count, const Bounds& rect, DrawWindow* window, int zoom, float first,
                 float second, int detail, const SkyViewOptions& options) {
+    return DrawSkyView(records, count, OwnRecordMarks(records), rect, window, zoom, first, second, detail, options);
+}
+
+int DrawSkyView(const SelectionRecord* records, int count, const SkyRecordMarks& marks, const Bounds& rect,
+                DrawWindow* window, int zoom, float first, float second, int detail, const SkyViewOptions& options) {
     DrawWindow* screen = GetDrawWindow();
     if (!window && !screen) return -1;
     zoom = std::clamp(zoom, 0, kLastZoomLevel);
@@ -467,7 +472,7 @@ int DrawSkyView(SelectionRecord* records, int count, const Bounds& rect, DrawWin
     const int previousFont = SetFont(0);
 
     Pass p{MakeFrame(v), area, 30, st.visibleOnly != 0, detail != 0, zoom, options};
-    ProjectRecords(p, records, count);
+    ProjectRecords(p, records, count, marks);
     ProjectStars(p);
     if (ChartSetting(pref::showConstLines) != 0 && LoadConstellationLines(ChartSetting(pref::constellationLineSet) != 0 ? 1 : 0))
         DrawConstellationLines(p);

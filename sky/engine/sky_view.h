@@ -7,9 +7,10 @@
 //
 // A view is drawn from view records (selection records whose sky-matrix x and y were set
 // by ProjectObjects) and the bright-star table (projected by ProjectStarTable). Drawing
-// writes each record's pixel words and its offChart flag (1 = not drawn) and each star's
-// pixel words and hidden word (1 = not drawn; a negative word is never drawn), so that a
-// later tap is matched against what was drawn. Pixels are those of the drawing target:
+// writes each record's pixel words and its offChart flag (1 = not drawn), through the
+// records' owner (SkyRecordMarks), and each star's pixel words and hidden word (1 = not
+// drawn; a negative word is never drawn) through the table's setters, so that a later tap
+// is matched against what was drawn. Pixels are those of the drawing target:
 // the screen for a view drawn in place, the view's own window for one drawn there.
 #include <cstdint>
 
@@ -63,12 +64,17 @@ extern SkyViewState& skyViewState;
 // origin, then copied to the current target at the rectangle), or null to draw on the
 // current target clipped to the rectangle. With `detail` 0 the quick drawing of a scroll.
 // Returns the selection position (FindSelectionPos) of the record labelled at the centre,
-// -1 when none was, and -1 at once without a drawing target.
+// -1 when none was, and -1 at once without a drawing target. The marks go straight into
+// the handed array: for arrays the caller owns.
 int DrawSkyView(SelectionRecord* records, int count, const Bounds& rect, DrawWindow* window, int zoom, float first,
                 float second, int detail, const SkyViewOptions& options);
 // The same with the chart's options.
 int DrawSkyView(SelectionRecord* records, int count, const Bounds& rect, DrawWindow* window, int zoom, float first,
                 float second, int detail);
+// The same for records another folder owns: they are read, and their pixels and offChart
+// flags written through `marks` (SelectionListMarks for the selection list).
+int DrawSkyView(const SelectionRecord* records, int count, const SkyRecordMarks& marks, const Bounds& rect,
+                DrawWindow* window, int zoom, float first, float second, int detail, const SkyViewOptions& options);
 
 // The finder chart of one object for a local date and time at the observer's site, centred
 // on it, drawn on the current target with full detail. The sky matrix is rebuilt only when the minute changes.
@@ -82,9 +88,9 @@ void DrawFinderChart(const Observer& observer, const ObjectRef& object, const ch
 // index of the record hit, -1 when nothing or only an object or a star was hit (nothing
 // is drawn when nothing was hit).
 // `options` are those the view was drawn with.
-int ShowTapInfo(SelectionRecord* records, int count, const Bounds& rect, int zoom, int x, int y,
+int ShowTapInfo(const SelectionRecord* records, int count, const Bounds& rect, int zoom, int x, int y,
                 const SkyViewOptions& options);
-int ShowTapInfo(SelectionRecord* records, int count, const Bounds& rect, int zoom, int x, int y);
+int ShowTapInfo(const SelectionRecord* records, int count, const Bounds& rect, int zoom, int x, int y);
 
 // The two status lines at the bottom left of a view: the date, time and sidereal time of
 // the sky matrix, and a position (fixed point: right ascension / 15 and declination, or

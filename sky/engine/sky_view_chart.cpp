@@ -35,7 +35,8 @@ void DrawAroundCentre(int detail, const SkyViewOptions& options) {
     float first = 0.0f, second = 0.0f;
     Bounds rect;
     GetChartCentre(&first, &second, &rect);
-    DrawSkyView(selectionList.records, ChartRecordCount(), rect, nullptr, chartZoom, first, second, detail, options);
+    DrawSkyView(selectionList.records, ChartRecordCount(), SelectionListMarks(0), rect, nullptr, chartZoom, first, second,
+                detail, options);
 }
 
 }  // namespace
@@ -60,7 +61,7 @@ void DrawChartSkyView(const Observer& observer, const SkyViewOptions& options) {
         SelectChartRow(row);  // centring on a place leaves no row current
     }
     if (!chartState.selectionProjected) {
-        ProjectObjects(selectionList.records, ChartRecordCount());
+        ProjectObjects(selectionList.records, ChartRecordCount(), SelectionListMarks(0));
         RebuildObjectPopup();
         chartState.selectionProjected = 1;
     }
@@ -110,7 +111,7 @@ void DrawSkyViewAroundPosition(const Observer& observer, DrawWindow* target, con
     if (!target) return;
     const ObservingDateTime& t = observingDateTime;
     UpdateSkyForDate(1, observer, CurrentInstant(observer), 0);
-    ProjectObjects(selectionList.records, ChartRecordCount(), options.chartMode);
+    ProjectObjects(selectionList.records, ChartRecordCount(), options.chartMode, SelectionListMarks(0));
     // The view's projection replaced the chart's in the shared star and record words.
     chartState.starsProjected = 0;
     chartState.selectionProjected = 0;
@@ -122,7 +123,8 @@ void DrawSkyViewAroundPosition(const Observer& observer, DrawWindow* target, con
     // In the horizon frame the view's turn runs against the azimuth.
     const float turn = static_cast<float>(azimuth > 0.0 ? 360.0 - azimuth : 0.0);
     DrawWindow* previous = SetDrawWindow(target);
-    DrawSkyView(selectionList.records, ChartRecordCount(), rect, nullptr, zoom, turn, static_cast<float>(altitude), 1, options);
+    DrawSkyView(selectionList.records, ChartRecordCount(), SelectionListMarks(0), rect, nullptr, zoom, turn,
+                static_cast<float>(altitude), 1, options);
     SetDrawWindow(previous);
 }
 

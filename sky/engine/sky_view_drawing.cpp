@@ -90,7 +90,7 @@ void PaintDirectionGauge(int x, int y, std::int32_t a, std::int32_t b) {
     DrawDirectionGaugeOn(ChartSetting(pref::chartBackground), x, y, a, b);
 }
 
-void DrawFaintLayers(const Pass& p, SelectionRecord* records, int count) {
+void DrawFaintLayers(const Pass& p, const SelectionRecord* records, int count) {
     const SkyView& v = p.frame.view;
     const bool allStars = ChartSetting(pref::starsShown) == 0;
     const int visible = p.visibleOnly ? 1 : 0;

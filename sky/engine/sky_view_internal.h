@@ -78,7 +78,7 @@ void PaintTargetCursor(int x, int y);
 void PaintDirectionGauge(int x, int y, std::int32_t a, std::int32_t b);
 // The faint stars and the deep-sky objects of the object index (or their quick versions
 // while scrolling).
-void DrawFaintLayers(const Pass& p, SelectionRecord* records, int count);
+void DrawFaintLayers(const Pass& p, const SelectionRecord* records, int count);
 
 // ---- Taps -----------------------------------------------------------------------------------
 // The drawing pixels per screen unit a tap's search radius is measured in.

@@ -184,11 +184,11 @@ Bounds LabelArea(int x, int y) {
 
 }  // namespace
 
-int ShowTapInfo(SelectionRecord* records, int count, const Bounds& rect, int zoom, int x, int y) {
+int ShowTapInfo(const SelectionRecord* records, int count, const Bounds& rect, int zoom, int x, int y) {
     return ShowTapInfo(records, count, rect, zoom, x, y, ChartSkyViewOptions());
 }
 
-int ShowTapInfo(SelectionRecord* records, int count, const Bounds& rect, int zoom, int x, int y,
+int ShowTapInfo(const SelectionRecord* records, int count, const Bounds& rect, int zoom, int x, int y,
                 const SkyViewOptions& options) {
     if (!records) count = 0;
     const int g = TapGrid();

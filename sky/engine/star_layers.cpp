@@ -288,7 +288,7 @@ void FinishStellarLayer(StarCollector& collector) {
     collector.End();
 }
 
-StarRecord* StarAt(int i) { return BrightStars() + i; }
+const StarRecord* StarAt(int i) { return BrightStars() + i; }
 
 // The star strip for the current settings, loaded once.
 DrawWindow* StarStrip() {
@@ -343,7 +343,7 @@ void DrawBrightStars(int zoom, int magnitudeLimit, int xMin, int xMax, int yMin,
 }
 
 void DrawBrightStars(int zoom, int magnitudeLimit, int xMin, int xMax, int yMin, int yMax, bool horizon) {
-    StarRecord* stars = BrightStars();
+    const StarRecord* stars = BrightStars();
     if (!stars) return;
     const int f = GetDpiFactor();
     const int plus = f == 1 ? 1 : 0;
@@ -573,16 +573,14 @@ void UpdateStarPixels(int dx, int dy, int shiftOnly) {
     if (!BrightStars()) return;
     const int count = GetStarTableCount();
     for (int i = 0; i < count; ++i) {
-        StarRecord& s = *StarAt(i);
+        const StarRecord& s = *StarAt(i);
         if (s.word[starword::hidden]) continue;
         if (shiftOnly) {
-            s.word[starword::pixelX] += dx;
-            s.word[starword::pixelY] += dy;
+            SetStarPixel(i, s.word[starword::pixelX] + dx, s.word[starword::pixelY] + dy);
         } else {
             std::int32_t x = 0, y = 0;
             PlaneToPixel(s.word[starword::planeP], s.word[starword::planeQ], &x, &y);
-            s.word[starword::pixelX] = x;
-            s.word[starword::pixelY] = y;
+            SetStarPixel(i, x, y);
         }
     }
 }
