@@ -3,7 +3,7 @@
 #include "platform/gfx_context.h"
 #include "platform/surface.h"
 #include "platform/system_colors.h"
-#include "shell/draw_targets.h"
+#include "shell/draw_state.h"
 #include "core/settings.h"
 
 using platform::Color;
@@ -23,6 +23,10 @@ NightColours nightColours = {
 
 Color drawColour = kNoColour;
 std::uint16_t drawPixel16 = 0xFFFF;
+
+namespace {
+std::uint64_t schemeGeneration = 0;
+}  // namespace
 
 namespace {
 
@@ -51,8 +55,9 @@ void Drop(GfxObject& obj) {
 
 void CreateSchemeBrushes() {
     DeleteSchemeBrushes();
-    // Pictures were turned red for the scheme they were decoded under.
-    ClearPictureCache();
+    // Pictures were turned red for the scheme they were decoded under: the picture cache
+    // sees the new count and empties itself before it hands out another.
+    ++schemeGeneration;
     const int mode = NightMode();
     const Color red = Rgb(GetNightLevel(), 0, 0);
     if (mode == 0) {
@@ -71,6 +76,8 @@ void CreateSchemeBrushes() {
     colorScheme.highlightBrush = platform::MakeBrush(colorScheme.highlightColor);
     colorScheme.highlightPen = platform::MakePen(platform::PenStyle::Solid, 1, colorScheme.highlightTextColor);
 }
+
+std::uint64_t SchemeGeneration() { return schemeGeneration; }
 
 void DeleteSchemeBrushes() {
     Drop(colorScheme.backBrush);

@@ -41,6 +41,9 @@ extern std::uint16_t drawPixel16;
 
 void CreateSchemeBrushes();
 void DeleteSchemeBrushes();
+// Counts the rebuilds of the scheme (CreateSchemeBrushes): whatever was coloured for it
+// under an older count is stale.
+std::uint64_t SchemeGeneration();
 
 platform::GfxObject GetBackBrush();
 platform::Color GetBackColor();

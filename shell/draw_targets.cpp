@@ -17,7 +17,6 @@ using platform::GfxObject;
 using platform::Window;
 
 ScaleFactors screenScale;
-DrawState drawState;
 DrawWindow* offscreenSaved = nullptr;
 DrawWindow* screenBuffer = nullptr;
 
@@ -114,7 +113,25 @@ std::vector<CachedPicture>& PictureCache() {
     return *cache;
 }
 
+// The scheme count the cached pictures were coloured under, and the emptyings asked for
+// outright.
+std::uint64_t cacheScheme = 0;
+std::uint64_t cacheClears = 0;
+
+void EmptyPictureCache() {
+    for (CachedPicture& c : PictureCache()) DeleteOffscreen(c.record);
+    PictureCache().clear();
+    cacheScheme = SchemeGeneration();
+}
+
+// A scheme rebuilt since the pictures were cached empties the cache before anyone is
+// handed a picture or a count from it.
+void FollowScheme() {
+    if (cacheScheme != SchemeGeneration()) EmptyPictureCache();
+}
+
 const DrawWindow* CachedResource(int resourceId, int nightMode, int width = 0, int height = 0) {
+    FollowScheme();
     for (const CachedPicture& c : PictureCache())
         if (c.resourceId == resourceId && c.nightMode == nightMode && c.width == width && c.height == height)
             return c.record;
@@ -341,15 +358,16 @@ const DrawWindow* CachedBitmapAt(int resourceId, int width, int height) {
     return CachedResource(resourceId, NightMode(), width, height);
 }
 
-std::uint64_t pictureCacheGeneration = 1;
-
 void ClearPictureCache() {
-    for (CachedPicture& c : PictureCache()) DeleteOffscreen(c.record);
-    PictureCache().clear();
-    ++pictureCacheGeneration;
+    EmptyPictureCache();
+    ++cacheClears;
 }
 
-std::uint64_t PictureCacheGeneration() { return pictureCacheGeneration; }
+// Every emptying counts, whether asked for or made by a scheme rebuild.
+std::uint64_t PictureCacheGeneration() {
+    FollowScheme();
+    return 1 + cacheClears + SchemeGeneration();
+}
 
 DrawWindow* LoadBitmap16(int resourceId) { return LoadBitmapOffscreen(resourceId, 16); }
 

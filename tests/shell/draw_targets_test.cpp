@@ -357,6 +357,27 @@ TEST_F(DrawTargets, PicturesAreDecodedOnceUntilTheColourSchemeChanges) {
     EXPECT_NE(Px(CachedBitmap(4109), 1, 1), 0x1234);
 }
 
+// A holder of a cached picture keeps it while the emptying count it took it under stands:
+// every scheme rebuild and every emptying moves the count by one, read before any lookup,
+// and the stretched copies go with the pictures.
+TEST_F(DrawTargets, EveryEmptyingOfThePictureCacheMovesItsCount) {
+    const std::uint64_t start = PictureCacheGeneration();
+    const DrawWindow* picture = CachedBitmap(4110);
+    ASSERT_NE(picture, nullptr);
+    DrawWindow* stretched = const_cast<DrawWindow*>(CachedBitmapAt(4110, 7, 5));
+    ASSERT_NE(stretched, nullptr);
+    Px(stretched, 1, 1) = 0x1234;
+    EXPECT_EQ(PictureCacheGeneration(), start);
+    CreateSchemeBrushes();
+    EXPECT_EQ(PictureCacheGeneration(), start + 1);
+    CreateSchemeBrushes();
+    ClearPictureCache();
+    CreateSchemeBrushes();
+    EXPECT_EQ(PictureCacheGeneration(), start + 4);
+    EXPECT_NE(Px(CachedBitmapAt(4110, 7, 5), 1, 1), 0x1234);
+    EXPECT_EQ(PictureCacheGeneration(), start + 4);
+}
+
 // The copy stretched once and kept puts down what stretching the picture on every paint did.
 TEST_F(DrawTargets, StretchedPictureEqualsAFreshStretch) {
     const DrawWindow* picture = CachedBitmap(4110);

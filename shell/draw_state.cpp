@@ -1,0 +1,3 @@
+#include "shell/draw_state.h"
+
+DrawState drawState;
