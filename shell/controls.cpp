@@ -11,7 +11,7 @@
 #include "platform/resources.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_targets.h"
-#include "shell/form_dispatcher.h"
+#include "shell/form_window.h"
 #include "shell/message_box.h"
 #include "core/settings.h"
 #include "shell/scratch_text.h"
@@ -42,6 +42,8 @@ void ReportF(const char* format, Args... args) {
     Report(buffer);
 }
 
+}  // namespace
+
 void SetUpTitle(Window dialog, int id, const char* title) {
     const Window control = platform::GetDialogItem(dialog, static_cast<std::uint16_t>(id));
     auto* st = NewControlState<TitleState>(control, id);
@@ -66,6 +68,8 @@ void SetUpTitle(Window dialog, int id, const char* title) {
     platform::InvalidateRect(control, nullptr, true);
     platform::SendMessage(control, platform::kMsgPaint, 0, 0);
 }
+
+namespace {
 
 void PaintTitle(Window w, TitleState* st) {
     const Dc dc = platform::BeginPaint(w, nullptr);
@@ -227,25 +231,6 @@ GfxObject MakeBoldCopy(Dc dc) {
 }
 
 // ---- Title bar ------------------------------------------------------------------------------
-
-void InitTitle(Window dialog, int id, const char* title) {
-    titleUnderline = &DrawTitleUnderline;
-    if (platform::IsWindow(formWindow) && formWindow != dialog) {
-        ShowMessage("InitTitle Close Dialog", "");
-        CloseForm(0);
-    }
-    formWindow = dialog;
-    SetActiveFormHandle(dialog);
-    ShellSetInputPanel(dialog, kInputPanelForceDown);
-    if (id < 0) {
-        const Dc dc = platform::GetWindowDc(dialog);
-        SetDrawTarget(dialog, dc);
-        platform::ReleaseDc(dialog, dc);
-        return;
-    }
-    SetUpTitle(dialog, id, title);
-    platform::SetFocus(dialog);
-}
 
 void InitTitleNoClose(Window dialog, int id, const char* title) {
     platform::SetFocus(dialog);

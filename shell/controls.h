@@ -58,11 +58,9 @@ struct ButtonState {
 // The button pressed last (null once the pen is lifted).
 extern platform::Window lastPressedButton;
 
-// The title bar of a form: closes a form left open ("InitTitle Close Dialog"), makes the
-// dialog the form shown and the active form, then turns control `id` into a title tab as
-// wide as its text at the dialog's top-left. An id below 0 makes no title but still does
-// the form bookkeeping.
-void InitTitle(platform::Window dialog, int id, const char* title);
+// Turns control `id` of the dialog into a title tab as wide as its text at the dialog's
+// top-left (the title bar of a form, InitTitle in form_dispatcher.h, and of a modal dialog).
+void SetUpTitle(platform::Window dialog, int id, const char* title);
 // The title bar of a modal dialog: focuses the dialog, then (id 0 or more) makes the same
 // title without touching the form shown or the active form.
 void InitTitleNoClose(platform::Window dialog, int id, const char* title);

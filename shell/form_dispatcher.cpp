@@ -23,25 +23,10 @@ using platform::Rect;
 using platform::Window;
 using platform::WParam;
 
-platform::Window mainWindow;
-ShellActivateInfo formActivateInfo;
-Window formWindow;
 constexpr int kHome = FormNumber(FormId::Home);
 FormHistory formHistory = {{kHome, kHome, kHome, kHome, kHome, kHome, kHome}};
 
-void SetMainWindow(platform::Window w) { mainWindow = w; }
-
 namespace {
-
-// ---- Shell services ---------------------------------------------------------------------
-
-constexpr std::size_t kShellLogLimit = 512;
-std::vector<ShellCallRecord> shellLog;
-
-void Record(ShellCall call, Window w, int value) {
-    if (shellLog.size() >= kShellLogLimit) shellLog.erase(shellLog.begin(), shellLog.begin() + kShellLogLimit / 2);
-    shellLog.push_back(ShellCallRecord{call, w, value});
-}
 
 // ---- The forms ------------------------------------------------------------------------------
 
@@ -88,46 +73,6 @@ void SlideHistoryBack() {
 }
 
 }  // namespace
-
-// ---- Shell services -----------------------------------------------------------------------
-
-int ShellInitDialog(Window dialog, unsigned flags) {
-    Record(ShellCall::InitDialog, dialog, static_cast<int>(flags));
-    if ((flags & kShellSizeFullScreen) && platform::IsWindow(dialog))
-        platform::MoveWindow(dialog, Rect{0, 0, platform::ScreenWidth(), platform::ScreenHeight()}, false);
-    return 1;
-}
-
-int ShellFullScreen(Window window, unsigned flags) {
-    Record(ShellCall::FullScreen, window, static_cast<int>(flags));
-    return 1;
-}
-
-int ShellHandleActivate(Window window, unsigned message, WParam, LParam, ShellActivateInfo*) {
-    Record(ShellCall::HandleActivate, window, static_cast<int>(message));
-    return 1;
-}
-
-int ShellHandleSettingChange(Window window, unsigned message, WParam, LParam, ShellActivateInfo*) {
-    Record(ShellCall::HandleSettingChange, window, static_cast<int>(message));
-    return 1;
-}
-
-void ShellSetInputPanel(Window window, int preference) { Record(ShellCall::InputPanel, window, preference); }
-
-Window ShellCreateMenuBar(Window owner, int menuId) {
-    Record(ShellCall::CreateMenuBar, owner, menuId);
-    return Window{};
-}
-
-int ShellInputDialogHook(Window dialog, unsigned message, WParam) {
-    // Every message of the small dialogs passes here; only the set-up is worth keeping.
-    if (message == platform::kMsgInitDialog) Record(ShellCall::InputDialogHook, dialog, static_cast<int>(message));
-    return 0;
-}
-
-const std::vector<ShellCallRecord>& ShellCalls() { return shellLog; }
-void ClearShellCalls() { shellLog.clear(); }
 
 // ---- The form switch ----------------------------------------------------------------------
 
@@ -254,6 +199,29 @@ const char* GetFormTitle(int formId) {
     return e ? e->title : "";
 }
 
+// ---- The title bar of a form -------------------------------------------------------------
+
+// A form's title bar belongs with the switch: closing a form left open is the switch's
+// own CloseForm.
+void InitTitle(Window dialog, int id, const char* title) {
+    titleUnderline = &DrawTitleUnderline;
+    if (platform::IsWindow(formWindow) && formWindow != dialog) {
+        ShowMessage("InitTitle Close Dialog", "");
+        CloseForm(0);
+    }
+    formWindow = dialog;
+    SetActiveFormHandle(dialog);
+    ShellSetInputPanel(dialog, kInputPanelForceDown);
+    if (id < 0) {
+        const platform::Dc dc = platform::GetWindowDc(dialog);
+        SetDrawTarget(dialog, dc);
+        platform::ReleaseDc(dialog, dc);
+        return;
+    }
+    SetUpTitle(dialog, id, title);
+    platform::SetFocus(dialog);
+}
+
 // ---- Painting and fitting -------------------------------------------------------------------
 
 void PaintForm(Window window, FormDrawFunction draw, std::int32_t* redrawFlag, int bottomBar, int titleLine) {
@@ -334,19 +302,6 @@ std::int32_t* FormRedrawFlag(FormId formId) { return FormRedrawFlag(FormNumber(f
 
 void SetAllFormRedrawFlags() {
     for (auto& [id, form] : forms) form.redraw = 1;
-}
-
-// ---- Current form -------------------------------------------------------------------------
-
-void SetCurrentFormId(int formId) { drawState.formId = formId; }
-int GetCurrentFormId() { return drawState.formId; }
-void SetActiveFormHandle(Window form) { drawState.formWindow = form; }
-Window GetActiveForm() { return drawState.formWindow; }
-
-Window SetActiveForm(Window form) {
-    const Window previous = drawState.formWindow;
-    drawState.formWindow = form;
-    return previous;
 }
 
 // ---- Small control helpers ------------------------------------------------------------------

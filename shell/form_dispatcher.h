@@ -1,7 +1,8 @@
 #pragma once
-// Forms: switching from one to the next, closing the one shown, painting, keeping them full
-// screen, the current form's identity and window, and the short history behind the way
-// back.
+// Forms: switching from one to the next, closing the one shown, the title bar that makes a
+// dialog the form shown, painting, keeping them full screen, and the short history behind
+// the way back. The current form's identity and window, which the controls and message
+// boxes also use, are in form_window.h, included here.
 //
 // A form is a modeless dialog made from the dialog layout whose id is the form id, with
 // the form's dialog procedure, as a window owned by the main window. One form is shown at
@@ -25,72 +26,9 @@
 #include "platform/window.h"
 #include "shell/commands.h"
 #include "shell/form_ids.h"
-
-// ---- Shell services -------------------------------------------------------------------
-// The handheld shell's full-screen, activation, input-panel and menu-bar services have no
-// meaning on a desktop: these calls are recorded (for tests: form_dispatcher_internal.h)
-// and change nothing, except that dialog set-up gives the form the screen's size. Forms are kept inside the screen by
-// the window layer, so fitting a form to its client height plus the menu band at every
-// activation never makes it grow.
-
-// Full-screen flags.
-constexpr unsigned kShellShowTaskBar = 0x01;
-constexpr unsigned kShellHideTaskBar = 0x02;
-constexpr unsigned kShellShowInputButton = 0x04;
-constexpr unsigned kShellHideInputButton = 0x08;
-constexpr unsigned kShellShowStartIcon = 0x10;
-constexpr unsigned kShellHideStartIcon = 0x20;
-// The sets in use: forms (42), the text input's caller (38), the text input itself (37),
-// and the main window when the program ends (17).
-constexpr unsigned kShellFullScreen = kShellHideTaskBar | kShellHideInputButton | kShellHideStartIcon;
-constexpr unsigned kShellFullScreenInput = kShellHideTaskBar | kShellShowInputButton | kShellHideStartIcon;
-constexpr unsigned kShellInputDialog = kShellShowTaskBar | kShellShowInputButton | kShellHideStartIcon;
-constexpr unsigned kShellLeaveFullScreen = kShellShowTaskBar | kShellShowStartIcon;
-
-// Dialog set-up flags: a done button, sized to the screen, full screen without a menu bar.
-constexpr unsigned kShellDoneButton = 0x01;
-constexpr unsigned kShellSizeFullScreen = 0x04;
-constexpr unsigned kShellFullScreenNoMenu = 0x10;
-constexpr unsigned kShellFormDialog = kShellDoneButton | kShellSizeFullScreen | kShellFullScreenNoMenu;  // 21
-
-// Input-panel preferences.
-constexpr int kInputPanelRaise = 0;
-constexpr int kInputPanelLower = 1;
-constexpr int kInputPanelForceDown = 2;
-constexpr int kInputPanelFollowDialog = 4;
-
-// The activation record the shell's activation and setting-change handlers keep; the
-// main window owns one (formActivateInfo below is the one forms pass).
-struct ShellActivateInfo {
-    std::uint32_t size = 12;
-    std::uint32_t state[2] = {0, 0};
-};
-extern ShellActivateInfo formActivateInfo;
-
-// Dialog set-up: with kShellSizeFullScreen the dialog is sized to the screen. Returns 1.
-int ShellInitDialog(platform::Window dialog, unsigned flags);
-int ShellFullScreen(platform::Window window, unsigned flags);
-// Both return 1 (the message was the shell's to see).
-int ShellHandleActivate(platform::Window window, unsigned message, platform::WParam wParam, platform::LParam lParam,
-                        ShellActivateInfo* info);
-int ShellHandleSettingChange(platform::Window window, unsigned message, platform::WParam wParam,
-                             platform::LParam lParam, ShellActivateInfo* info);
-void ShellSetInputPanel(platform::Window window, int preference);
-// An empty menu bar carrying only the input-panel button: none is made; the null window.
-platform::Window ShellCreateMenuBar(platform::Window owner, int menuId);
-// Returns 0: the message goes on to the dialog procedure.
-int ShellInputDialogHook(platform::Window dialog, unsigned message, platform::WParam wParam);
+#include "shell/form_window.h"
 
 // ---- The form switch ------------------------------------------------------------------
-
-// The main window: forms are owned by it; commands 9900 and 9901 are posted to it. Made by
-// the program at start; null before.
-extern platform::Window mainWindow;
-// The program's start and end make and forget it.
-void SetMainWindow(platform::Window w);
-
-// The window of the form now shown (set by the form's title bar); null when none.
-extern platform::Window formWindow;
 
 // Closes the shown form (RestoreMainLayout), posts command 9900 with the id to the main
 // window and records the id as the current form id. For a form that is not built yet only
@@ -116,6 +54,14 @@ void CloseForm(FormId formId);
 void RegisterForm(FormId formId, const char* procName, platform::DialogProc proc, const char* title);
 // The title a form shows in its title bar ("" when it has none or is not registered).
 const char* GetFormTitle(int formId);
+
+// ---- The title bar of a form -----------------------------------------------------------
+
+// The title bar of a form: closes a form left open ("InitTitle Close Dialog"), makes the
+// dialog the form shown and the active form, then turns control `id` into a title tab as
+// wide as its text at the dialog's top-left. An id below 0 makes no title but still does
+// the form bookkeeping.
+void InitTitle(platform::Window dialog, int id, const char* title);
 
 // ---- Painting and fitting -------------------------------------------------------------
 
@@ -152,16 +98,6 @@ std::int32_t* FormRedrawFlag(int formId);
 std::int32_t* FormRedrawFlag(FormId formId);
 // Sets every form's flag to 1 (a colour or display change).
 void SetAllFormRedrawFlags();
-
-// ---- Current form ---------------------------------------------------------------------
-
-void SetCurrentFormId(int formId);
-int GetCurrentFormId();
-// The dialog the field and control helpers act on.
-void SetActiveFormHandle(platform::Window form);
-platform::Window GetActiveForm();
-// Stores the window and returns the one it replaces.
-platform::Window SetActiveForm(platform::Window form);
 
 // ---- Small control helpers ------------------------------------------------------------
 

@@ -9,25 +9,7 @@
 #include "platform/types.h"
 #include "platform/window.h"
 #include "shell/form_ids.h"
-
-enum class ShellCall : std::uint8_t {
-    InitDialog,
-    FullScreen,
-    HandleActivate,
-    HandleSettingChange,
-    InputPanel,
-    CreateMenuBar,
-    InputDialogHook,
-};
-struct ShellCallRecord {
-    ShellCall call;
-    platform::Window window;
-    int value;   // the flags, the preference, the menu id or the message
-};
-
-// The most recent shell-service calls (the oldest are dropped past a few hundred).
-const std::vector<ShellCallRecord>& ShellCalls();
-void ClearShellCalls();
+#include "shell/form_window_internal.h"
 
 // Installs (or with null removes) the dialog procedure of a form id, also for ids nobody
 // registered; returns the one it replaced.

@@ -11,7 +11,7 @@
 #include "platform/window.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_targets.h"
-#include "shell/form_dispatcher.h"
+#include "shell/form_window.h"
 #include "shell/busy_indicator.h"
 
 StringList messageDetailTexts;

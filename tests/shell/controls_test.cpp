@@ -7,6 +7,7 @@
 
 #include "platform/headless.h"
 #include "shell/controls.h"
+#include "shell/form_dispatcher.h"
 #include "tests/core/start_state.h"
 #include "tests/shell/forms_fixture.h"
 
