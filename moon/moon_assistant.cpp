@@ -314,7 +314,7 @@ std::vector<MoonTableRow> ComputeMoonMonthTable(const Observer& observer, int ki
         MoonTableRow row;
         row.day = d;
         row.weekday = kWeekdays[(DayOfWeek(year, month, d) + 6) % 7];
-        row.icon = GetMoonPhaseBitmap(CurrentObserver(), year, month, d, 12);
+        row.icon = GetMoonPhaseBitmap(observer, year, month, d, 12);
         if (d == 1) moonToday = EventsOn(observer, year, month, d, moonAltitude, &MoonPlace);
         int ny = year, nm = month, nd = d;
         AddDays(&ny, &nm, &nd, 1);
