@@ -468,10 +468,9 @@ void DrawLunarEclipseInfo(const EclipseEntry* list, int row, int width, int heig
 
     if (high) {
         BodyRecord moon{}, shadow{};
-        ComputePlanet(observer, MakeInstant(observer, e->year, e->month, e->day, hour, minute, second), &moon,
-                      kBodyMoon);
-        ComputePlanet(observer, MakeInstant(observer, e->year, e->month, e->day, hour, minute, second), &shadow,
-                      kBodyEarthShadow);
+        const Instant when = MakeInstant(observer, e->year, e->month, e->day, hour, minute, second);
+        ComputePlanet(observer, when, &moon, kBodyMoon);
+        ComputePlanet(observer, when, &shadow, kBodyEarthShadow);
         SetFont(headingFont);
         PageString("Current Positions", 2, y);
         SetFont(bodyFont);
