@@ -99,10 +99,13 @@ void ShowControls(std::initializer_list<int> hidden, std::initializer_list<int> 
 
 void Text(const char* text, int x, int y) { DrawString(text, static_cast<int>(std::strlen(text)), x, y); }
 
-double FormJD() {
+// The form's date and time at the user's site.
+Instant FormInstant() {
     const MoonAssistantState& s = S();
-    return MakeInstant(CurrentObserver(), s.year, s.month, s.day, s.hour, s.minute).jdUt;
+    return MakeInstant(CurrentObserver(), s.year, s.month, s.day, s.hour, s.minute);
 }
+
+double FormJD() { return FormInstant().jdUt; }
 
 void ShowFormTime(bool firstOfMonth) {
     const MoonAssistantState& s = S();
@@ -465,8 +468,7 @@ void DrawCloseUp(const MoonFeatureRecord& r, Bounds box) {
     const double beta = -r.latitude * kDegToRadRounded, eta = r.longitude * kDegToRadRounded;
     const int column = static_cast<int>(480.0 * (1.0 + std::sin(eta) * std::cos(beta)));
     const int row = static_cast<int>(480.0 * (1.0 - std::sin(beta)));
-    const MoonAssistantState& s = S();
-    DrawWindow* image = RenderMoonImage(2, MakeInstant(CurrentObserver(), s.year, s.month, s.day, s.hour, s.minute), 0, 0);
+    DrawWindow* image = RenderMoonImage(2, FormInstant(), 0, 0);
     const int sx = std::clamp(column - box.width / 2, 0, std::max(0, kMoonLargeSize - box.width));
     const int sy = std::clamp(row - box.height / 2, 0, std::max(0, kMoonLargeSize - box.height));
     if (image) {
@@ -481,8 +483,7 @@ void DrawCloseUp(const MoonFeatureRecord& r, Bounds box) {
 }
 
 void DrawWholeMoon(const MoonFeatureRecord& r, Bounds box) {
-    const MoonAssistantState& s = S();
-    DrawWindow* image = RenderMoonImage(1, MakeInstant(CurrentObserver(), s.year, s.month, s.day, s.hour, s.minute), 0, 0);
+    DrawWindow* image = RenderMoonImage(1, FormInstant(), 0, 0);
     if (image) {
         platform::StretchBlit(GetDrawWindow()->dc, box.x, box.y, box.width, box.height, image->dc, 0, 0, image->width,
                               image->height);
