@@ -64,8 +64,10 @@ LunarLibration LunarLibrationAt(double jd, double lambda, double beta) {
     const double D = Reduce(297.8501921 + 445267.1114034 * T - 0.0018819 * T2 + 1.8319447192361523e-6 * T3 -
                             8.844469995135542e-9 * T4);
     // Nutation in longitude, arc seconds, to radians.
-    const double dPsi = (-17.20 * std::sin(node * kDegToRadRounded) - 1.32 * std::sin(2 * sunLongitude * kDegToRadRounded) -
-                         0.23 * std::sin(2 * meanLongitude * kDegToRadRounded) + 0.21 * std::sin(2 * node * kDegToRadRounded)) *
+    const double dPsi = (-17.20 * std::sin(node * kDegToRadRounded) -
+                         1.32 * std::sin(2 * sunLongitude * kDegToRadRounded) -
+                         0.23 * std::sin(2 * meanLongitude * kDegToRadRounded) +
+                         0.21 * std::sin(2 * node * kDegToRadRounded)) *
                         4.848136811095361e-6;
 
     const double W = lambda * kDegToRadRounded - dPsi - node * kDegToRadRounded;
@@ -78,7 +80,8 @@ LunarLibration LunarLibrationAt(double jd, double lambda, double beta) {
     const double b1 = std::asin(-std::sin(W) * std::cos(b) * sinI - std::sin(b) * cosI);
 
     Arguments a{};
-    a.d = D * kDegToRadRounded, a.m = M * kDegToRadRounded, a.mp = Mp * kDegToRadRounded, a.f = F * kDegToRadRounded, a.node = node * kDegToRadRounded;
+    a.d = D * kDegToRadRounded, a.m = M * kDegToRadRounded, a.mp = Mp * kDegToRadRounded;
+    a.f = F * kDegToRadRounded, a.node = node * kDegToRadRounded;
     a.k1 = (119.75 + 131.849 * T) * kDegToRadRounded;
     a.k2 = (72.56 + 20.186 * T) * kDegToRadRounded;
     a.e = 1.0 - 0.002516 * T - 0.0000074 * T2;
@@ -118,7 +121,8 @@ int ComputeSelenographicSun(double jd, double* outL0, double* outB0, double* out
 
     // The Moon as seen from the Sun.
     const double ratio = delta / R;
-    const double lambdaH = lambda0 + 180.0 + ratio * 57.296 * std::cos(beta * kDegToRadRounded) * std::sin((lambda0 - lambda) * kDegToRadRounded);
+    const double lambdaH = lambda0 + 180.0 + ratio * 57.296 * std::cos(beta * kDegToRadRounded) *
+                                                 std::sin((lambda0 - lambda) * kDegToRadRounded);
     const double betaH = ratio * beta;
     const LunarLibration l = LunarLibrationAt(jd, lambdaH, betaH);
     const double l0 = Reduce(l.opticalLongitude + l.physicalLongitude);
@@ -134,7 +138,8 @@ namespace {
 // sin of the Sun's altitude over the point, from the sub-solar latitude and colongitude.
 double SunAltitudeSine(double b0, double c0, double longitude, double latitude) {
     return std::sin(b0 * kDegToRadRounded) * std::sin(latitude * kDegToRadRounded) +
-           std::cos(b0 * kDegToRadRounded) * std::cos(latitude * kDegToRadRounded) * std::sin((c0 + longitude) * kDegToRadRounded);
+           std::cos(b0 * kDegToRadRounded) * std::cos(latitude * kDegToRadRounded) *
+               std::sin((c0 + longitude) * kDegToRadRounded);
 }
 
 }  // namespace
