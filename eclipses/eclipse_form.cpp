@@ -187,6 +187,13 @@ void WriteInstant(EclipseEntry* e, double hours) {
     e->second = rest % 60;
 }
 
+// Julian centuries of terrestrial time from J2000 of the entry's UT instant with deltaT
+// seconds.
+double EntryCenturies(const EclipseEntry& e, double deltaT) {
+    return (DateTimeToJD(e.year, e.month, e.day, e.hour, e.minute, e.second, 0) + deltaT / 86400.0 - 2451545.0) *
+           2.7378507871321012e-5;
+}
+
 // The least separation of the Sun and the Moon within an hour of the listed instant, from
 // the long series.
 void RefineSolarInstant(const Observer& observer, EclipseEntry* e, double T) {
@@ -343,12 +350,10 @@ void ComputeSolarEntry(const Observer& observer, EclipseEntry* e) {
     ComputedEclipse& computed = computedEclipse;
     ++eclipseSolarComputations;
     const double deltaT = ObserverDeltaT(observer, e->year, e->month, e->day);
-    double T = (DateTimeToJD(e->year, e->month, e->day, e->hour, e->minute, e->second, 0) + deltaT / 86400.0 -
-                2451545.0) * 2.7378507871321012e-5;
+    double T = EntryCenturies(*e, deltaT);
     if (e->refined < 0) {
         RefineSolarInstant(observer, e, T);
-        T = (DateTimeToJD(e->year, e->month, e->day, e->hour, e->minute, e->second, 0) + deltaT / 86400.0 -
-             2451545.0) * 2.7378507871321012e-5;
+        T = EntryCenturies(*e, deltaT);
     }
     FitBesselElements(&computed.elements, e->year, e->month, e->day, e->hour + (e->minute + 30) / 60);
     const double hours = e->hour + e->minute / 60.0 + e->second / 3600.0;
@@ -567,8 +572,7 @@ void DrawEclipseDiagram() {
         TextRight("(Geocentric)", formState.formWidth - Sx(1), bandY + Sy(12));
         SelectPositionSource(0);
         SetEclipseInstant(observer, e->year, e->month, e->day, e->hour, e->minute, e->second);
-        const double T = (DateTimeToJD(e->year, e->month, e->day, e->hour, e->minute, e->second, 0) +
-                          deltaT / 86400.0 - 2451545.0) * 2.7378507871321012e-5;
+        const double T = EntryCenturies(*e, deltaT);
         double sunRa, sunDec, moonRa, moonDec, distance;
         GetApparentSun(T, &sunRa, &sunDec, &distance);
         GetApparentMoon(T, &moonRa, &moonDec, &distance);
