@@ -323,8 +323,9 @@ void HomeStatus() {
     HomeClock();
 
     char text[40];
+    const Observer observer = CurrentObserver();
     double rise = 0.0, transit = 0.0, set = 0.0, night = 0.0;
-    const int sunResult = ComputeSunRiseSet(CurrentObserver(), t.year, t.month, t.day, &rise, &transit, &set, &night);
+    const int sunResult = ComputeSunRiseSet(observer, t.year, t.month, t.day, &rise, &transit, &set, &night);
     const bool sunAllDay = RiseSetAllDay(sunResult, rise, transit, set);
     DrawBitmapMasked(4049, a.x, a.y + Sy(kRowHeight * 5 - 3));
     FormatSunEventRow(text, rise, sunAllDay);
@@ -334,7 +335,7 @@ void HomeStatus() {
     FormatNightRow(text, night);
     DrawRow("Night", text, 6);
 
-    const int zone = observerLocation.zoneMinutes;
+    const int zone = observer.site.zoneMinutes;
     const double fraction = ComputeMoonIllumination(t.year, t.month, t.day, t.hour, zone, nullptr);
     bool waxing;
     if (t.hour >= 22) {
@@ -347,7 +348,7 @@ void HomeStatus() {
 
     double moonRise = 0.0, moonTransit = 0.0, moonSet = 0.0;
     const int moonResult =
-        ComputeMoonRiseSetTransit(CurrentObserver(), t.year, t.month, t.day, &moonRise, &moonTransit, &moonSet);
+        ComputeMoonRiseSetTransit(observer, t.year, t.month, t.day, &moonRise, &moonTransit, &moonSet);
     const MoonRows rows = ArrangeMoonRows(moonRise, moonSet, RiseSetAllDay(moonResult, moonRise, moonTransit, moonSet));
     DrawRow(rows.setFirst ? "Set" : "Rise", rows.setFirst ? rows.set : rows.rise, 7);
     DrawRow(rows.setFirst ? "Rise" : "Set", rows.setFirst ? rows.rise : rows.set, 8);

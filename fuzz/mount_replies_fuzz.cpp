@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     double first = 0, second = 0;
-    ScopeGetPosition(CurrentObserver(), &first, &second);
+    ScopeGetPosition(observer, &first, &second);
     Check(std::isfinite(first) && std::isfinite(second));
     d.disconnect();
     ClearSerialAuxFlag();

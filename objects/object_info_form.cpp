@@ -279,14 +279,13 @@ void ShowObservingData() {
 
     const ObservingDateTime& t = observingDateTime;
     const bool timeOk = TimeFieldParses();
-    if (timeOk)
-        DrawBestPeriodBar(CurrentObserver(), Sx(98), Sy(202), Sx(130), Sy(15), t.year, o.ra, o.dec, t.month, t.day);
+    const Observer observer = CurrentObserver();
+    if (timeOk) DrawBestPeriodBar(observer, Sx(98), Sy(202), Sx(130), Sy(15), t.year, o.ra, o.dec, t.month, t.day);
     for (int id : {kRa, kDec, kAzimuth, kAltitude}) SetField(id, "");
     char text[48];
     if (timeOk) {
         const int mode = page == 2 || page == 7 ? kModeNone : preferences.word[pref::coordinateMode];
         double ra = 0, dec = 0, alt = 0, az = 0;
-        const Observer observer = CurrentObserver();
         ComputeApparentPosition(observer, CurrentInstant(observer), o.ra, o.dec, mode, &ra, &dec, &alt, &az);
         s.altitude = alt;
         SetField(kRa, HMSToStr(text, sizeof text, ra));

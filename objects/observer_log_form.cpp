@@ -176,15 +176,15 @@ void PrefillObserverLogEntry(bool fresh) {
     if (s.mode == kObserverLogEditEntry || kept) {
         s.year = e.year, s.month = e.month, s.day = e.day, s.hour = e.hour, s.minute = e.minute, s.second = 0;
     }
-    const ObservingCircumstances c =
-        ComputeObservingCircumstances(CurrentObserver(), s.year, s.month, s.day, s.hour, s.minute);
+    const Observer observer = CurrentObserver();
+    const ObservingCircumstances c = ComputeObservingCircumstances(observer, s.year, s.month, s.day, s.hour, s.minute);
     if (fresh && s.mode == kObserverLogNewEntry && !kept) {
         e = ObserverLogEntry{};
         e.transparency = s.lastTransparency;
         e.seeing = s.lastSeeing;
         e.visualLimit10 = s.lastVisualLimit != -1
                               ? s.lastVisualLimit
-                              : SkyModelVisualLimit10(CurrentObserver(), s.year, s.month, s.day, s.hour, s.minute);
+                              : SkyModelVisualLimit10(observer, s.year, s.month, s.day, s.hour, s.minute);
         CopyText(e.filter, s.lastFilter.empty() ? "None" : s.lastFilter.c_str());
         e.eyepiece = s.lastEyepiece;
         std::snprintf(e.scope, sizeof e.scope, "%dmm", GetApertureMm());

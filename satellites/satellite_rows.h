@@ -66,6 +66,9 @@ inline bool SatellitePassLess(const SatellitePass& a, const SatellitePass& b) {
 inline constexpr int kLineTitleX = 5;
 inline constexpr int kAgeTitleX = 50;
 void DrawSatelliteTlePage(const Observer& observer, int satellite);
+// The observer's zone offset in days: what turns the searches' UT Julian days into the
+// rows' and the form's local ones.
+inline double ZoneDays(const Observer& observer) { return observer.site.zoneMinutes / 1440.0; }
 // Days from the elements' epoch to the form's time, the form's local time turned into UT
 // by the observer's zone offset.
 double SatelliteElementAge(const Observer& observer);

@@ -40,7 +40,6 @@ constexpr double kOneMinute = 1.0 / 1440.0;
 constexpr const char* kNotVisibleText = "This satellite is not visible from your location.";
 
 SatellitesAssistantState& S() { return satellitesAssistant; }
-double ZoneDays(const Observer& observer) { return observer.site.zoneMinutes / 1440.0; }
 
 // The "Press any key to stop." box, centred in the view area; returns where the pass
 // finder's progress goes (it draws at x + 70).

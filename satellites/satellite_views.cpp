@@ -56,7 +56,6 @@ constexpr int kBottomRows = 40;  // design height of the two control rows at the
 constexpr int kClockRow = 20;    // design height of the clock row alone (the Globe view's bottom)
 
 SatellitesAssistantState& S() { return satellitesAssistant; }
-double ZoneDays(const Observer& observer) { return observer.site.zoneMinutes / 1440.0; }
 
 int ClientHeight() {
     const platform::Window w = GetActiveForm();

@@ -332,7 +332,7 @@ void ShowRowInSky() {
     }
     SetPopupList(kSatellitePopup, kSatelliteList, s.currentSatellite);
     const Observer observer = CurrentObserver();
-    const double offset = observer.site.zoneMinutes / 1440.0;
+    const double offset = ZoneDays(observer);
     if (s.viewMode == kPass || s.viewMode == kNext) {
         s.formJD = row.startJD - offset;
         s.trackSpan = (row.durationSeconds + 30) / 60;

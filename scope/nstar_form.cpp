@@ -98,8 +98,8 @@ void ShowMeanError() {
 
 // The mount's reading in degrees (its right ascension turned from hours on equatorial
 // mounts). A failed reading was told by the mount's driver and gives false.
-bool ReadMountAxes(double* first, double* second) {
-    if (!ScopeReadPositionOnce(CurrentObserver(), first, second)) return false;
+bool ReadMountAxes(const Observer& observer, double* first, double* second) {
+    if (!ScopeReadPositionOnce(observer, first, second)) return false;
     if (!IsAltAzMount()) *first *= 15.0;
     return true;
 }
@@ -165,7 +165,7 @@ void TakePickedStar() {
 
     double measured1 = templ.ra, measured2 = templ.dec;
     if (HasDrive()) {
-        if (!ReadMountAxes(&measured1, &measured2)) return;
+        if (!ReadMountAxes(observer, &measured1, &measured2)) return;
     } else if (IsAltAzMount()) {
         measured1 = az;
         measured2 = alt;
@@ -182,7 +182,7 @@ void TakePickedStar() {
         templ.objectNumber = static_cast<std::int32_t>(o.number);
         if (templ.catalogCode < kCatalogUser) FormatDesignation(templ.name, 10, templ.catalogCode, o.number);
     }
-    SelectNStarFromChart(CurrentObserver(), templ, measured1, measured2);
+    SelectNStarFromChart(observer, templ, measured1, measured2);
 }
 
 // ---- Sync, Calc ---------------------------------------------------------------------------
@@ -203,15 +203,16 @@ bool TypedAxis(int id, const char* name, double* degrees) {
 void SyncSelectedStar() {
     const int row = nStarSelectedRow;
     if (!CanSyncNStarRecord(row)) return;
+    const Observer observer = CurrentObserver();
     double first = 0, second = 0;
     if (HasDrive()) {
-        if (!ReadMountAxes(&first, &second)) return;
+        if (!ReadMountAxes(observer, &first, &second)) return;
     } else {
         if (!TypedAxis(kTrueRa, IsAltAzMount() ? "azimuth" : "right ascension", &first)) return;
         if (!TypedAxis(kTrueDec, IsAltAzMount() ? "altitude" : "declination", &second)) return;
         if (!IsAltAzMount()) first *= 15.0;
     }
-    if (!SyncNStarRecord(CurrentObserver(), row, first, second)) return;
+    if (!SyncNStarRecord(observer, row, first, second)) return;
     ShowSelectedRecord();
     ShowMeanError();
 }

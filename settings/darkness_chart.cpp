@@ -335,7 +335,7 @@ void DrawYearDarknessChart(const Observer& observer, const char* name, int catal
             }
         }
         // The day's own zone offset: the chart crosses the daylight-saving changes.
-        Observer dayObserver{site};
+        Observer dayObserver = observer;
         dayObserver.site.zoneMinutes = static_cast<std::int16_t>(dayOffset);
         const RiseSetTimes events =
             ComputeRiseSet(dayObserver, MakeInstant(dayObserver, y, m, day), 0.0, objectRa, objectDec);
