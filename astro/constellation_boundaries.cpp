@@ -7,7 +7,7 @@
 #include "core/angle_units.h"
 
 int FindConstellation(double ra, double dec, double jd) {
-    const double a = ra * 0.26179938779914946;
+    const double a = ra * kHoursToRadians;
     const double d = dec * kDegToRadRounded;
     const double v[3] = {std::cos(d) * std::cos(a), std::cos(d) * std::sin(a), std::sin(d)};
     double w[3];

@@ -192,7 +192,7 @@ void HorizonMatrix(const Observer& observer, const Instant& when, double M[9]) {
                                          site.longitude, site.zoneMinutes);
     double H = 12.0 - lst;
     if (H < 0) H += 24.0;
-    const double theta = H * 0.26179938779914946;
+    const double theta = H * kHoursToRadians;
     const double phi = static_cast<double>(site.latitude) * kDegToRad;
     const double ct = std::cos(theta), st = std::sin(theta);
     const double cf = std::cos(phi), sf = std::sin(phi);

@@ -12,7 +12,6 @@ AstrometryCache astrometryCache;
 
 namespace {
 constexpr double kPerCentury = 2.7378507871321012e-5;  // 1 / 36525
-constexpr double kHoursToRad = 0.26179938779914946;
 
 // The sky-matrix index of a usual (x, y, z) index: x and y change places.
 constexpr int kSkyIndex[3] = {1, 0, 2};
@@ -347,7 +346,7 @@ void PrecessToDate(double jd, double* ra, double* dec) {
         cache.precessionValid = true;
         ++cache.precessionBuilds;
     }
-    const double a = *ra * kHoursToRad, d = *dec * kDegToRad;
+    const double a = *ra * kHoursToRadians, d = *dec * kDegToRad;
     const double v[3] = {std::cos(d) * std::sin(a), std::cos(d) * std::cos(a), std::sin(d)};
     double w[3];
     MatrixTimesVector3(cache.precessionNutationMatrix, v, w);

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr double kHoursToRadians = 0.26179938779914946;  // pi / 12
 // 2 x 180 / pi: twice the half-angle of the haversine.
 constexpr double kTwiceRadiansToDegrees = 114.59155902616465;
 

@@ -11,12 +11,12 @@
 #include "catalog/constellations.h"
 #include "catalog/object_types.h"
 #include "catalog/selection_hooks.h"
+#include "core/angle_units.h"
 #include "core/number_text.h"
 
 namespace {
 
 // Catalog places are for J2000.0; log entries name the constellation of 2000 January 1, 0 h.
-constexpr double kJ2000 = 2451545.0;
 constexpr double kLogEpoch = 2451544.5;
 
 void TrimTrailingBlanks(char* text) {

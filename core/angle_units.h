@@ -8,6 +8,9 @@ inline constexpr double kDegToRad = kPi / 180.0;
 inline constexpr double kRadToDeg = 180.0 / kPi;
 inline constexpr double kArcsecToRad = kDegToRad / 3600.0;
 inline constexpr double kRadToHours = 12.0 / kPi;
+// π/12 one last bit above kPi / 12, as the places of date, the constellation search, the
+// horizon matrix and the angular separation were built with: their results keep it.
+inline constexpr double kHoursToRadians = 0.26179938779914946;
 // π/180 and π/2 rounded to 15 and 16 digits, as the chart's projections, the comet places,
 // the Moon's libration and the mount's alignment were built with: a last-bit change moves
 // where a point on the chart's edge lands, so they keep these.

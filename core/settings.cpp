@@ -13,6 +13,18 @@ Preferences preferences{};
 ObserverLocation observerLocation{};
 int noSiteFlag = 0;
 
+namespace {
+
+// At most N - 1 characters of the text, the rest of the field zeros, so that no earlier,
+// longer text shows through its end.
+template <std::size_t N>
+void CopyText(char (&field)[N], const char* text) {
+    std::memset(field, 0, N);
+    for (std::size_t i = 0; i + 1 < N && text[i]; ++i) field[i] = text[i];
+}
+
+}  // namespace
+
 void SetSiteWanted(bool wanted) { noSiteFlag = wanted ? 1 : 0; }
 
 float PreferenceFloat(int word) {
@@ -28,12 +40,7 @@ void SetDistanceUnit(std::int16_t unit) { preferences.distanceUnit = unit; }
 
 void SetEqPlatformDelay(std::int16_t minutes) { preferences.eqPlatformDelay = minutes; }
 
-void SetWebAddress(char (Preferences::*address)[128], const char* text) {
-    char* field = preferences.*address;
-    const std::size_t n = std::min<std::size_t>(std::strlen(text), sizeof(preferences.*address) - 1);
-    std::memset(field, 0, sizeof(preferences.*address));
-    std::memcpy(field, text, n);
-}
+void SetWebAddress(char (Preferences::*address)[128], const char* text) { CopyText(preferences.*address, text); }
 
 void SetPreferenceFloat(int word, float value) {
     if (word < 0 || word >= kPreferenceWords) return;
@@ -150,12 +157,6 @@ constexpr const char* kSatelliteUrl = "https://celestrak.org/NORAD/elements/visu
 constexpr const char* kDataUrl = "";
 constexpr const char* kUserCatalogFile = "velkarion_user_catalog.pdb";
 
-template <std::size_t N>
-void CopyText(char (&field)[N], const char* text) {
-    std::strncpy(field, text, N - 1);
-    field[N - 1] = '\0';
-}
-
 bool InRange(double v, double low, double high) { return v >= low && v <= high; }  // false for NaN
 
 template <typename T>
@@ -184,15 +185,10 @@ void SetSiteZone(std::int16_t zoneMinutes) { observerLocation.zoneMinutes = zone
 void SetSiteLongitude(float longitude) { observerLocation.longitude = longitude; }
 
 namespace {
-void CopySiteName(char (&to)[12], const char* from) {
-    std::memset(to, 0, sizeof to);
-    for (std::size_t i = 0; i + 1 < sizeof to && from[i]; ++i) to[i] = from[i];
-}
-
 // What a stored slot keeps of a site, either way between the slot and the current site.
 template <typename To, typename From>
 void CopySiteFields(To& to, const From& from) {
-    CopySiteName(to.name, from.name);
+    CopyText(to.name, from.name);
     to.latitude = from.latitude;
     to.longitude = from.longitude;
     to.zoneMinutes = from.zoneMinutes;
@@ -202,7 +198,7 @@ void CopySiteFields(To& to, const From& from) {
 }
 }  // namespace
 
-void SetSiteName(const char* name) { CopySiteName(observerLocation.name, name); }
+void SetSiteName(const char* name) { CopyText(observerLocation.name, name); }
 
 void SetSiteHeight(std::int16_t metres) { observerLocation.height = metres; }
 void SetSiteTemperature(std::int16_t celsius) { observerLocation.temperature = celsius; }

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <tuple>
 
 #include "core/observing_time.h"
 
@@ -278,6 +280,27 @@ TEST_F(SettingsTest, FloatAndDoubleWordsKeepTheirBits) {
     EXPECT_EQ(PreferenceFloat(pref::grsLongitude), -12.25f);
     EXPECT_EQ(PreferenceFloat(kPreferenceWords), 0.0f);
     EXPECT_EQ(PreferenceDouble(kPreferenceWords - 1), 0.0);
+}
+
+// A shorter text written over a longer one leaves zeros behind it, in the site's name, in a
+// stored slot made from it and in a web address: the records are saved whole.
+TEST_F(SettingsTest, TextFieldsAreCutAndZeroFilledBehindTheText) {
+    SetSiteName("A long site name");
+    EXPECT_STREQ(observerLocation.name, "A long site");
+    StoreSiteInSlot(0);
+    SetSiteName("Hill");
+    StoreSiteInSlot(0);
+    SetWebAddress(&Preferences::cometUrl, std::string(200, 'x').c_str());
+    EXPECT_EQ(std::strlen(preferences.cometUrl), 127u);
+    SetWebAddress(&Preferences::cometUrl, "https://a");
+    for (const auto& [field, size, text] :
+         {std::tuple<const char*, std::size_t, const char*>{observerLocation.name, 12, "Hill"},
+          {observerLocation.storedSites[0].name, 12, "Hill"},
+          {preferences.cometUrl, 128, "https://a"}}) {
+        std::string expected(size, '\0');
+        expected.replace(0, std::strlen(text), text);
+        EXPECT_EQ(std::string(field, size), expected) << text;
+    }
 }
 
 }  // namespace

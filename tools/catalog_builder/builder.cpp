@@ -18,8 +18,6 @@ namespace catalog_builder {
 
 namespace {
 
-constexpr double kJ2000 = 2451545.0;
-
 // Limit value (magnitude × 10) of objects whose magnitude nobody measured: they appear only
 // once the chart shows objects of about 16th magnitude.
 constexpr int kUnknownMagnitudeLimit = 160;
