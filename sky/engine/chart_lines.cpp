@@ -31,7 +31,6 @@ namespace {
 
 // The 8.24 fixed-point obliquity the sky views turn the ecliptic by.
 constexpr auto kObliquityFixed = static_cast<std::int32_t>(kObliquityJ2000 * 16777216.0);
-constexpr std::int32_t kTurnFixed = 105414356;
 constexpr int kMissing = -1;
 
 void Text(const char* text, int x, int y) { DrawString(text, static_cast<int>(std::strlen(text)), x, y); }
@@ -337,7 +336,7 @@ void DrawSkyViewEcliptic(const SkyView& view, int wholeSphere) {
     FixSinCos(kObliquityFixed, &ce, &se);
     bool previous = false;
     int px = 0, py = 0;
-    for (std::int64_t l = 0; l <= kTurnFixed; l += 4392264) {
+    for (std::int64_t l = 0; l <= kFixTurn; l += 4392264) {
         std::int32_t cl = 0, sl = 0;
         FixSinCos(static_cast<std::int32_t>(l), &cl, &sl);
         const std::int32_t ra = FixAtan2(FixProduct(sl, ce), cl);
