@@ -31,7 +31,6 @@ namespace {
 
 // The 8.24 fixed-point obliquity the sky views turn the ecliptic by.
 constexpr auto kObliquityFixed = static_cast<std::int32_t>(kObliquityJ2000 * 16777216.0);
-constexpr std::int32_t kTurnFixed = 105414356;
 constexpr int kMissing = -1;
 
 void Text(const char* text, int x, int y) { DrawString(text, static_cast<int>(std::strlen(text)), x, y); }
@@ -71,39 +70,13 @@ bool PlacePixel(std::int32_t lst, std::int32_t ra, std::int32_t dec, int* x, int
     return true;
 }
 
-// The sines and cosines of a sky view's turn and tilt, worked out once for all the points
-// of a drawing.
-struct ViewTurn {
-    const SkyView& view;
-    std::int32_t ca = 0, sa = 0, ct = 0, st = 0;
-    explicit ViewTurn(const SkyView& v) : view(v) {
-        FixSinCos(v.turn, &ca, &sa);
-        FixSinCos(v.tilt, &ct, &st);
-    }
-};
-
-// A point of the horizon frame (x west, y north, z up; 8.24) through the sky view's turn
-// and tilt; false behind the view.
-bool ViewPoint(const ViewTurn& turn, std::int32_t px, std::int32_t py, std::int32_t pz, int* x, int* y) {
-    const SkyView& view = turn.view;
-    const std::int32_t ca = turn.ca, sa = turn.sa, ct = turn.ct, st = turn.st;
-    const std::int32_t w = FixProduct(ca, py) + FixProduct(px, sa);
-    const std::int32_t depth = FixProduct(ct, w) + FixProduct(pz, st);
-    if (depth < 1) return false;
-    const std::int32_t u = FixProduct(px, ca) - FixProduct(py, sa);
-    const std::int32_t v = FixProduct(ct, pz) - FixProduct(w, st);
-    *x = view.centreX - FixProduct(view.scaleX, u);
-    *y = view.centreY - FixProduct(v, view.scaleY);
-    return true;
-}
-
 // A place through the active rows of the sky matrix onto the view; z is the sine of its
 // altitude.
-bool SkyPoint(const ViewTurn& view, std::int32_t ra, std::int32_t dec, int* x, int* y, std::int32_t* z) {
-    std::int32_t px = 0, py = 0, pz = 0;
-    ProjectToChart(ra, dec, &px, &py, &pz);
-    if (z) *z = pz;
-    return ViewPoint(view, px, py, pz, x, y);
+bool SkyPoint(const SkyView& view, const SkyViewTrig& trig, std::int32_t ra, std::int32_t dec, int* x, int* y,
+              std::int32_t* z) {
+    const SkyVector p = TurnToChart(SkyUnitVector(ra, dec));
+    if (z) *z = p.z;
+    return SkyViewProjectVector(view, trig, p, x, y) != 0;
 }
 
 }  // namespace
@@ -357,20 +330,20 @@ void DrawEcliptic(float lst, platform::Color colour, int xMin, int xMax) {
 
 // ---- Sky views ---------------------------------------------------------------------------------
 
-void DrawSkyViewEcliptic(const SkyView& sky, int wholeSphere) {
-    const ViewTurn view(sky);
+void DrawSkyViewEcliptic(const SkyView& view, int wholeSphere) {
+    const SkyViewTrig trig = MakeSkyViewTrig(view);
     std::int32_t ce = 0, se = 0;
     FixSinCos(kObliquityFixed, &ce, &se);
     bool previous = false;
     int px = 0, py = 0;
-    for (std::int64_t l = 0; l <= kTurnFixed; l += 4392264) {
+    for (std::int64_t l = 0; l <= kFixTurn; l += 4392264) {
         std::int32_t cl = 0, sl = 0;
         FixSinCos(static_cast<std::int32_t>(l), &cl, &sl);
         const std::int32_t ra = FixAtan2(FixProduct(sl, ce), cl);
         const std::int32_t dec = FixAsin(FixProduct(sl, se));
         int x = 0, y = 0;
         std::int32_t z = 0;
-        const bool used = SkyPoint(view, ra, dec, &x, &y, &z) && (wholeSphere || z >= -392817);
+        const bool used = SkyPoint(view, trig, ra, dec, &x, &y, &z) && (wholeSphere || z >= -392817);
         if (used && previous) DrawLine(px, py, x, y);
         previous = used;
         px = x;
@@ -382,9 +355,9 @@ void DrawSkyViewGrid(const SkyView& view, int horizonFlag, int visibleSkyOnly) {
     DrawSkyViewGrid(view, horizonFlag, visibleSkyOnly, ChartSetting(pref::skyViewPlain) != 0);
 }
 
-void DrawSkyViewGrid(const SkyView& sky, int horizonFlag, int visibleSkyOnly, bool plain) {
+void DrawSkyViewGrid(const SkyView& view, int horizonFlag, int visibleSkyOnly, bool plain) {
     if (plain) return;
-    const ViewTurn view(sky);
+    const SkyViewTrig trig = MakeSkyViewTrig(view);
     const int ringWanted = skyCacheKey.horizonFlag;
     SelectHorizonOnlyMatrix();
     skyCacheKey.horizonFlag = horizonFlag;
@@ -393,7 +366,7 @@ void DrawSkyViewGrid(const SkyView& sky, int horizonFlag, int visibleSkyOnly, bo
         const std::int32_t dec = -21961350 + circle * 4392265;
         const std::int32_t ra = static_cast<std::int32_t>(hour * 4392265LL);
         std::int32_t z = 0;
-        if (!SkyPoint(view, ra, std::min(dec, 26353589), x, y, &z)) return false;
+        if (!SkyPoint(view, trig, ra, std::min(dec, 26353589), x, y, &z)) return false;
         return !(visibleSkyOnly && z < -292817);
     };
     int above[kHours][2] = {};
@@ -418,10 +391,11 @@ void DrawSkyViewGrid(const SkyView& sky, int horizonFlag, int visibleSkyOnly, bo
     for (int i = 0; i < 25; ++i) {
         const double az = i * 15.0 * kDegToRadRounded;
         int x = 0, y = 0;
-        const bool ok = ViewPoint(view, static_cast<std::int32_t>(-std::sin(az) * 16777216.0),
-                                  static_cast<std::int32_t>(std::cos(az) * 16777216.0), 0, &x, &y);
+        const SkyVector ring{static_cast<std::int32_t>(-std::sin(az) * 16777216.0),
+                             static_cast<std::int32_t>(std::cos(az) * 16777216.0), 0};
+        const bool ok = SkyViewProjectVector(view, trig, ring, &x, &y) != 0;
         if (ok && previous) DrawLine(px, py, x, y);
-        if (ok && i % 3 == 0 && i < 24) Text(kLetters[i / 3], x, y > sky.centreY ? y + 5 : y - 10);
+        if (ok && i % 3 == 0 && i < 24) Text(kLetters[i / 3], x, y > view.centreY ? y + 5 : y - 10);
         previous = ok;
         px = x;
         py = y;

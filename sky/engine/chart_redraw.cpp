@@ -5,6 +5,7 @@
 
 #include "astro/angle_text.h"
 #include "astro/horizontal.h"
+#include "catalog/constellations.h"
 #include "catalog/object_types.h"
 #include "catalog/selection_list.h"
 #include "core/observing_time.h"
@@ -25,7 +26,6 @@ namespace {
 
 // The title band above the chart, in design pixels.
 constexpr double kTitleBand = 21.0;
-constexpr int kConstellationCount = 89;
 
 // The current object's view before its info lines: indexes outside their tables count as 0.
 void CheckViewIndexes(ChartView& view) {

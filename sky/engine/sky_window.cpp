@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
+#include "astro/fixed_trig.h"
 #include "catalog/star_tables.h"
 #include "sky/engine/chart_projection.h"
 #include "sky/engine/chart_state.h"
 
 namespace {
-
-constexpr std::int32_t kHalfPiFixed = 26353589;
-constexpr std::int32_t kPiFixed = 52707178;
 
 bool SkyAt(const SkyView* view, int x, int y, std::int32_t* ra, std::int32_t* dec) {
     if (view) return ScreenToSky(*view, x, y, ra, dec) != 0;
@@ -35,27 +33,26 @@ bool PoleInside(const SkyView* view, const Bounds& rect, std::int32_t pole) {
 }  // namespace
 
 SkyWindow FindSkyWindow(const SkyView* view, const Bounds& rect) {
-    SkyWindow w{0x7FFFFFFF, -0x7FFFFFFF, kHalfPiFixed, -kHalfPiFixed, false, false};
+    SkyWindow w{0x7FFFFFFF, -0x7FFFFFFF, kFixQuarterTurn, -kFixQuarterTurn, false, false};
     for (int a = 0; a < 3; ++a) {
         for (int b = 0; b < 3; ++b) {
             std::int32_t ra = 0, dec = 0;
             if (!SkyAt(view, rect.x + rect.width * a / 2, rect.y + rect.height * b / 2, &ra, &dec)) continue;
-            ra = static_cast<std::int32_t>(((static_cast<std::int64_t>(ra) % (2 * kPiFixed)) + 2 * kPiFixed) %
-                                           (2 * kPiFixed));
+            ra = static_cast<std::int32_t>(((static_cast<std::int64_t>(ra) % kFixTurn) + kFixTurn) % kFixTurn);
             w.raMin = std::min(w.raMin, ra);
             w.raMax = std::max(w.raMax, ra);
             w.decMin = std::min(w.decMin, dec);
             w.decMax = std::max(w.decMax, dec);
         }
     }
-    w.decMin = std::max(w.decMin, -kHalfPiFixed);
-    w.decMax = std::min(w.decMax, kHalfPiFixed);
-    w.wraps = static_cast<std::int64_t>(w.raMax) - w.raMin > kPiFixed;
-    for (const std::int32_t pole : {kHalfPiFixed, -kHalfPiFixed}) {
+    w.decMin = std::max(w.decMin, -kFixQuarterTurn);
+    w.decMax = std::min(w.decMax, kFixQuarterTurn);
+    w.wraps = static_cast<std::int64_t>(w.raMax) - w.raMin > kFixHalfTurn;
+    for (const std::int32_t pole : {kFixQuarterTurn, -kFixQuarterTurn}) {
         if (!PoleInside(view, rect, pole)) continue;
         w.all = true;
-        if (pole > 0) w.decMax = kHalfPiFixed;
-        else w.decMin = -kHalfPiFixed;
+        if (pole > 0) w.decMax = kFixQuarterTurn;
+        else w.decMin = -kFixQuarterTurn;
     }
     return w;
 }
