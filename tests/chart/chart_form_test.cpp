@@ -286,6 +286,10 @@ void PressRightHeldFor(int polls) {
 // shows where the last one left the view: drawn as well, it would draw that picture twice.
 TEST_F(ChartFormTest, CursorKeysStepTheSkyViewAndDrawOnlyThePassesHeld) {
     static int skyDraws = 0;
+    // The counting hook is taken away however the test ends, so no later test counts.
+    struct RestoreSkyModes {
+        ~RestoreSkyModes() { chartSkyModes = ChartSkyModes{}; }
+    } restore;
     chartSkyModes = ChartSkyModes{[](const Observer& observer, const SkyViewOptions& options) {
                                       ++skyDraws;
                                       DrawChartSkyView(observer, options);
@@ -318,7 +322,6 @@ TEST_F(ChartFormTest, CursorKeysStepTheSkyViewAndDrawOnlyThePassesHeld) {
     Call([] { DrawChart(); });
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_EQ(platform::headless::Frame().bits, shown.bits);
-    chartSkyModes = ChartSkyModes{};
 }
 
 // The sky map shifts its picture for every pass a cursor key is held and shows each pass

@@ -466,6 +466,14 @@ TEST_F(SkyViewTest, ChartModesProjectOnceAndFollowTheDrag) {
 
     // Dragging 20 pixels left moves the view centre and redraws; the chart form's pen
     // reaches the drag and the tap through its hooks.
+    // The hooks and the offscreen are taken away however the test ends.
+    struct RestoreChartHooks {
+        ~RestoreChartHooks() {
+            chartSkyModes = ChartSkyModes{};
+            DeleteOffscreen(chartState.offscreen);
+            chartState.offscreen = nullptr;
+        }
+    } restore;
     chartSkyModes = ChartSkyModes{&DrawChartSkyView, &TapChartSkyView, &DragChartSkyView};
     chartState.offscreen = CreateOffscreen(240, 320);
     ASSERT_EQ(ChartFormPenDown(120, 150), 1);
@@ -480,9 +488,6 @@ TEST_F(SkyViewTest, ChartModesProjectOnceAndFollowTheDrag) {
     ASSERT_EQ(ChartFormPenDown(SelectionPixelX(arcturus), SelectionPixelY(arcturus)), 1);
     EXPECT_EQ(ChartFormPenUp(SelectionPixelX(arcturus), SelectionPixelY(arcturus)), 1);
     EXPECT_EQ(selectionList.currentPosition, 1);
-    chartSkyModes = ChartSkyModes{};
-    DeleteOffscreen(chartState.offscreen);
-    chartState.offscreen = nullptr;
 }
 
 }  // namespace
