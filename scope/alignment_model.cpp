@@ -197,7 +197,7 @@ void ResetPlatform() {
     int second = 0;
     GetLocalDateTime(nullptr, nullptr, nullptr, &hour, &minute, &second);
     const double clock = second * 0.0002777777777777778 + minute * 0.016666666666666666 + hour;
-    alignmentModel.platformAngle = (clock * 0.26179938779914946 - alignmentModel.referenceTime) * kSiderealRate;
+    alignmentModel.platformAngle = (clock * kHoursToRadians - alignmentModel.referenceTime) * kSiderealRate;
 }
 
 void FillStarRecord(AlignStar* star, const char* timeText, const char* raText, const char* decText,
