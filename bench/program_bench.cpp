@@ -51,9 +51,8 @@ void WriteSiteSettings(const fs::path& home, const std::function<void()>& more =
     platform::SetHomeRoot(home);
     platform::PrepareHomeFolder();
     SetDefaultSettings();
-    std::memset(observerLocation.name, 0, sizeof observerLocation.name);
-    std::memcpy(observerLocation.name, "Site", 4);
-    SetLatitude(observerLocation, 47.5f);
+    SetSiteName("Site");
+    SetSiteLatitude(47.5f);
     SetSiteLongitude(-8.25f);  // west positive: 8.25 degrees east
     SetSiteZone(60);
     if (more) more();
