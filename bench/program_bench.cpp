@@ -51,9 +51,8 @@ void WriteSiteSettings(const fs::path& home, const std::function<void()>& more =
     platform::SetHomeRoot(home);
     platform::PrepareHomeFolder();
     SetDefaultSettings();
-    std::memset(observerLocation.name, 0, sizeof observerLocation.name);
-    std::memcpy(observerLocation.name, "Site", 4);
-    SetLatitude(observerLocation, 47.5f);
+    SetSiteName("Site");
+    SetSiteLatitude(47.5f);
     SetSiteLongitude(-8.25f);  // west positive: 8.25 degrees east
     SetSiteZone(60);
     if (more) more();
@@ -614,12 +613,15 @@ struct WindowRun {
 };
 
 // Runs the program in the window at kScale from the user folder `home` and the install
-// root `install`, once for the whole benchmark, and hands it to `drive` with a watch of the
-// display. False, the benchmark skipped with the reason, when there is no display or the
-// driver stopped before it timed anything.
-bool DriveProgramWindow(benchmark::State& state, const fs::path& home, const fs::path& install,
-                        const std::function<bool(WindowWatch&, pid_t, Clock::time_point*, WindowRun&)>& drive,
-                        WindowRun& run) {
+// root `install`, once for the whole benchmark, and once its home form is drawn and quiet
+// and the window has the keyboard's focus, hands it to `drive` with a watch of the display
+// and that screen. False, the benchmark skipped with the reason, when there is no display
+// or the driver stopped before it timed anything.
+bool DriveProgramWindow(
+    benchmark::State& state, const fs::path& home, const fs::path& install,
+    const std::function<bool(WindowWatch&, pid_t, Clock::time_point*, WindowWatch::Pixels&, WindowRun&)>& drive,
+    WindowRun& run) {
+    using namespace std::chrono_literals;
     if (WindowDisplay().Name().empty()) {
         state.SkipWithError(WindowDisplay().Why().c_str());
         return false;
@@ -631,7 +633,15 @@ bool DriveProgramWindow(benchmark::State& state, const fs::path& home, const fs:
     }
     RunProgram({"--scale", std::to_string(kScale)}, home,
                {"DISPLAY=" + WindowDisplay().Name(), "VELKARION_INSTALL=" + install.string()},
-               [&](pid_t pid, Clock::time_point* seen) { return drive(watch, pid, seen, run); });
+               [&](pid_t pid, Clock::time_point* seen) {
+                   WindowWatch::Pixels screen;
+                   if (!watch.WaitSettled(pid, {}, 10ms, 10s, seen, &screen, true)) {
+                       run.failure = "no home form in the window";
+                       return false;
+                   }
+                   watch.Focus();
+                   return drive(watch, pid, seen, screen, run);
+               });
     if (run.failure) {
         // A failure inside the loop has skipped the benchmark already.
         if (!state.error_occurred()) state.SkipWithError(run.failure);
@@ -698,13 +708,8 @@ void BM_ChartScrollWindow(benchmark::State& state) {
         preferences.word[pref::stellarCatalogChoice] = level;
     });
     double idlePerSecond = 0.0;
-    const auto scrolls = [&](WindowWatch& watch, pid_t pid, Clock::time_point* seen, WindowRun& run) {
-        WindowWatch::Pixels screen;
-        if (!watch.WaitSettled(pid, {}, 10ms, 10s, seen, &screen, true)) {
-            run.failure = "no home form in the window";
-            return false;
-        }
-        watch.Focus();
+    const auto scrolls = [&](WindowWatch& watch, pid_t pid, Clock::time_point* seen, WindowWatch::Pixels& screen,
+                             WindowRun& run) {
         watch.Tap(19 * kScale, 45 * kScale);  // the Sky icon
         // The chart's first opening searches the catalogs and draws: open once quiet for a
         // while. A search that fills the list says so in a box over the chart; a cursor key
@@ -792,19 +797,14 @@ void BM_OpenEclipseMapPageWindow(benchmark::State& state) {
         return;
     }
     double firstCpu = 0.0;
-    const auto openings = [&](WindowWatch& watch, pid_t pid, Clock::time_point* seen, WindowRun& run) {
-        WindowWatch::Pixels screen;
+    const auto openings = [&](WindowWatch& watch, pid_t pid, Clock::time_point* seen, WindowWatch::Pixels& screen,
+                              WindowRun& run) {
         const auto tap = [&](DesignPoint p) { watch.Tap(p.x * kScale, p.y * kScale); };
         // A tap and the screen it leaves, quiet for `quiet`; false when nothing changed.
         const auto tapped = [&](DesignPoint p, Clock::duration quiet) {
             tap(p);
             return watch.WaitSettled(pid, screen, quiet, 3s, seen, &screen, true);
         };
-        if (!watch.WaitSettled(pid, {}, 10ms, 10s, seen, &screen, true)) {
-            run.failure = "no home form in the window";
-            return false;
-        }
-        watch.Focus();
         if (!tapped(kHomeEclipseIcon, 300ms) || !tapped(kYearButton, 300ms)) {
             run.failure = "the eclipse list did not come up";
             return false;

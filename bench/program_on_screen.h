@@ -23,10 +23,9 @@
 // On the program's thread: the saved site of the form benchmarks, 48.2 N 16.4 E an hour
 // east of Greenwich, and the set instant, which the clock then follows.
 inline void UseBenchSiteAt(int year, int month, int day, int hour, int minute) {
-    ObserverLocation& site = observerLocation;
-    SetLatitude(site, 48.2f);
-    site.longitude = -16.4f;
-    site.zoneMinutes = 60;
+    SetSiteLatitude(48.2f);
+    SetSiteLongitude(-16.4f);
+    SetSiteZone(60);
     noSiteFlag = 0;
     preferences.word[pref::timeUpdateMode] = 1;
     SetObservingDateTime(year, month, day, hour, minute, 0);

@@ -77,7 +77,8 @@ Dc NewDc(bool memory, Window w) {
     return Dc{(static_cast<std::uint64_t>(generation) << 32) | (index + 1)};
 }
 
-// The context's clip, paint area or bitmap changed: its canvas is worked out again.
+// The context's clip or bitmap changed: its canvas is worked out again. A new context,
+// its paint area with it, starts from a fresh record that keeps none.
 void ForgetCanvas(DcData& d) { d.canvasKept = false; }
 
 void Free(DcData& d) {
@@ -87,7 +88,6 @@ void Free(DcData& d) {
     gfx::Release(d.bitmap);
     d.alive = false;
     d.clip.clear();
-    ForgetCanvas(d);
     if (++d.generation == 0) d.generation = 1;
 }
 
@@ -143,7 +143,6 @@ Canvas* CanvasOf(DcData& d) {
     d.canvasHeight = surface->height;
     return &d.canvas;
 }
-
 
 // The source side of a blit: a surface and where the context's (0, 0) lies in it.
 const Surface* SourceOf(DcData& d, Point* origin) {
@@ -279,7 +278,6 @@ Dc BeginPaint(Window w, Rect* updateArea) {
     if (updateArea) *updateArea = area;
     Dc dc = NewDc(false, w);
     Find(dc)->paintArea = area;
-    ForgetCanvas(*Find(dc));
     if (erase) SendMessage(w, kMsgEraseBackground, static_cast<WParam>(dc.value), 0);
     return dc;
 }

@@ -444,13 +444,6 @@ bool PeekMessage(Message& out, Window filter, unsigned first, unsigned last, boo
     return false;
 }
 
-void DropMessages(unsigned first, unsigned last) {
-    Message m;
-    while (Take(m, Window{}, first, last, true)) {
-    }
-    CurrentBackend().waitInput(0);
-}
-
 LResult DispatchMessage(const Message& m) {
     if (!m.window) {
         if (m.message != kMsgRunTask) return 0;
@@ -477,6 +470,11 @@ void FlushMessages(unsigned first, unsigned last) {
     while (Take(m, Window{}, first, last, true)) {
         if (m.message == kMsgPaint || m.message == kMsgQuit) break;  // neither can be removed
     }
+}
+
+void DropMessages(unsigned first, unsigned last) {
+    FlushMessages(first, last);
+    CurrentBackend().waitInput(0);
 }
 
 bool HasPendingWork() {

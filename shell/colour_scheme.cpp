@@ -25,10 +25,8 @@ Color drawColour = kNoColour;
 std::uint16_t drawPixel16 = 0xFFFF;
 
 namespace {
-std::uint64_t schemeGeneration = 0;
-}  // namespace
 
-namespace {
+std::uint64_t schemeGeneration = 0;
 
 constexpr Color kPreset2003[kNightElementCount] = {
     0xC0C0C0, 0x000000, 0x990000, 0x808080, 0xFFFFFF, 0xFFFFFF, 0x000000, 0x000000, 0x000000,

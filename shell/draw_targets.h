@@ -39,7 +39,6 @@ struct Bounds {
 bool BoundsOverlap(const Bounds& a, const Bounds& b);
 bool DiscMeetsBounds(int cx, int cy, int r, const Bounds& b);
 
-
 // The saved copy of the current form's client area, and the screen double buffer.
 extern DrawWindow* offscreenSaved;
 extern DrawWindow* screenBuffer;
