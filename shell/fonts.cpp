@@ -2,6 +2,7 @@
 #include "core/angle_units.h"
 #include "shell/fonts_internal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -256,6 +257,25 @@ int GetDpiFactor() {
 int SymbolIconHalf() {
     if (LoadSymbolStrip()) return symbolStrip.half;
     return UnitScale() ? 9 : 14;
+}
+
+Bounds SymbolIconInk(int n, int x, int y) {
+    const int half = SymbolIconHalf();
+    const Bounds cell{x - half, y - half, 2 * half, 2 * half};
+    const DrawWindow* s = symbolStrip.strip;
+    if (!s || !s->pixels || s->bytesPerPixel != 2 || n < 0 || (n + 1) * symbolStrip.cell > s->width) return cell;
+    int left = symbolStrip.cell, top = symbolStrip.cell, right = -1, bottom = -1;
+    for (int row = 0; row < symbolStrip.cell && row < s->height; ++row) {
+        // Bottom-up rows; the strip's key colour (black) is left out when it is drawn.
+        const auto* line = reinterpret_cast<const std::uint16_t*>(s->pixels + (s->height - 1 - row) * s->stride);
+        for (int col = 0; col < symbolStrip.cell; ++col) {
+            if ((line[n * symbolStrip.cell + col] & 0x7FFF) == 0) continue;
+            left = std::min(left, col), right = std::max(right, col);
+            top = std::min(top, row), bottom = std::max(bottom, row);
+        }
+    }
+    if (right < 0) return Bounds{x, y, 0, 0};
+    return Bounds{cell.x + left, cell.y + top, right - left + 1, bottom - top + 1};
 }
 
 int DrawSymbolIcon(int n, int, int x, int y) {

@@ -78,6 +78,9 @@ extern IconStrip toolStrip;
 int DrawSymbolIcon(int n, int mode, int x, int y);
 // Half the side of an object symbol at the screen's scale (the strip is loaded first).
 int SymbolIconHalf();
+// Where object symbol n centred on (x, y) puts its pixels (its cell where the strip gives
+// no pixels to look at): what labels beside it keep clear of.
+Bounds SymbolIconInk(int n, int x, int y);
 // Style 2: the strip for a white chart background (key white); otherwise key black.
 int LoadToolIcons(int style);
 // Tool icon n centred on (x, y).
