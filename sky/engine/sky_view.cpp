@@ -20,6 +20,7 @@
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
 #include "shell/fonts.h"
+#include "shell/label_placement.h"
 #include "shell/utilities.h"
 #include "sky/engine/chart_colours.h"
 #include "sky/engine/chart_math.h"
@@ -130,6 +131,10 @@ void RestoreFromBitmap(int n, DrawWindow* target) {
 
 void Text(const char* text, int x, int y) { DrawString(text, static_cast<int>(std::strlen(text)), x, y); }
 
+// The status lines' height each: the design's 6 dots, or the font's line where that is taller
+// (so that the two lines never run into each other).
+int StatusLineHeight() { return std::max(6 * Dpi(), StringBox("0", 0, 0).height); }
+
 // A leader line from the point out to (x + dx, y + dy) with the text at its outer end.
 void DrawLeaderLabel(const char* text, int x, int y, int dx, int dy) {
     SetForeColor(ChartColour(kLabelColour));
@@ -155,7 +160,7 @@ void LabelRecord(const SelectionRecord& r, int x, int y, int dx, int dy) {
 void DrawLabelAt(const char* text, int x, int y, int dx, int dy) { DrawLeaderLabel(text, x, y, dx, dy); }
 
 void SaveStatusLinesArea(const Bounds& area) {
-    const int lines = 2 * 6 * Dpi() + 2;
+    const int lines = 2 * StatusLineHeight() + 2;
     SaveToBitmap(3, GetDrawWindow(), Bounds{area.x, area.y + area.height - lines, area.width, lines});
     // Kept in screen pixels: a tap draws on the screen, the view may have been drawn in its
     // own window at its origin.
@@ -264,6 +269,10 @@ void DrawBrightStarLayer(const Pass& p) {
 
 void DrawConstellationNames(const Pass& p) {
     SetTextColor(ChartColour(kLineColour));
+    // A name at the view's edge is moved in to show whole; one that would meet a star's
+    // letter or another name moves a line down or up, or is left out.
+    LabelSpace own{p.area, {}};
+    LabelSpace& names = p.labels ? *p.labels : own;
     for (const ConstellationEntry& c : ConstellationTable) {
         // Entries without a label position have none to draw.
         if (c.labelRa == 0 && c.labelDec == 0) continue;
@@ -271,7 +280,16 @@ void DrawConstellationNames(const Pass& p) {
         ProjectToChart(c.labelRa * 4392, c.labelDec * 2928, &x, &y, &z);
         int px = 0, py = 0;
         if (ProjectVector(p, x, y, z, &px, &py) != 0) continue;
-        Text(c.abbreviation, px - 10, py);
+        Bounds box = StringBox(c.abbreviation, px - 10, py);
+        box.x = std::clamp(box.x, p.area.x, std::max(p.area.x, p.area.x + p.area.width - box.width));
+        box.y = std::clamp(box.y, p.area.y, std::max(p.area.y, p.area.y + p.area.height - box.height));
+        for (const int dy : {0, box.height, -box.height}) {
+            const Bounds at{box.x, box.y + dy, box.width, box.height};
+            if (!LabelBoxFree(names, at)) continue;
+            ReserveLabelSpace(names, at);
+            Text(c.abbreviation, at.x, at.y);
+            break;
+        }
     }
 }
 
@@ -471,7 +489,12 @@ int DrawSkyView(const SelectionRecord* records, int count, const SkyRecordMarks&
     SetBackColor(BackgroundColour());
     const int previousFont = SetFont(0);
 
-    Pass p{MakeFrame(v), area, 30, st.visibleOnly != 0, detail != 0, zoom, options};
+    // The names and letters keep clear of the status lines and the direction gauge drawn
+    // over them last.
+    LabelSpace labels{area, {}};
+    if (options.hideInfoBar == 0) ReserveLabelSpace(labels, SkyViewStatusBox(area));
+    if (options.hideCompass == 0) ReserveLabelSpace(labels, DirectionGaugeBox(area));
+    Pass p{MakeFrame(v), area, 30, st.visibleOnly != 0, detail != 0, zoom, options, &labels};
     ProjectRecords(p, records, count, marks);
     ProjectStars(p);
     if (ChartSetting(pref::showConstLines) != 0 && LoadConstellationLines(ChartSetting(pref::constellationLineSet) != 0 ? 1 : 0))
@@ -575,9 +598,22 @@ void DrawSkyViewStatus(const Bounds& rect, const SelectionRecord* record, std::i
 
     char line1[kStatusLineSize], line2[kStatusLineSize];
     ComposeSkyViewStatus(record, first, second, line1, line2, options.altAzGrid != 0);
-    const int lineHeight = 6 * g;
+    const int lineHeight = StatusLineHeight();
+    // On the view's background, so that they read over the stars and lines under them.
+    const int transparent = SetTextTransparent(0);
+    platform::SetBackMode(GetDrawDC(), platform::BackMode::Opaque);
     Text(line1, rect.x + 2, rect.y + rect.height - 2 * lineHeight - 2);
     Text(line2, rect.x + 2, rect.y + rect.height - lineHeight - 2);
+    SetTextTransparent(transparent);
+}
+
+Bounds SkyViewStatusBox(const Bounds& rect) {
+    char line1[kStatusLineSize], line2[kStatusLineSize];
+    ComposeSkyViewStatus(nullptr, 0, 0, line1, line2, false);
+    // The widest the second line gets: a place and a magnitude.
+    const int width = std::max(StringBox(line1, 0, 0).width, StringBox("00h00m00  -00\xB0" "00'00  -00.0   ", 0, 0).width);
+    const int height = 2 * StatusLineHeight() + 2;
+    return Bounds{rect.x, rect.y + rect.height - height, width + 2, height};
 }
 
 // ---- Finder chart -------------------------------------------------------------------------

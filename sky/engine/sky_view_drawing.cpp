@@ -40,7 +40,7 @@ void PaintStar(int zoom, const StarRecord& star, int x, int y) {
 void PaintBrightStars(const Pass& p) {
     const Bounds& a = p.area;
     DrawBrightStars(p.zoom, 99, a.x, a.x + a.width - 1, a.y, a.y + a.height - 1,
-                    p.options.chartMode == kChartModeHorizon);
+                    p.options.chartMode == kChartModeHorizon, p.labels);
 }
 
 void PaintRecordSymbol(int zoom, const SelectionRecord& r, int x, int y) {
