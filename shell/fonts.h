@@ -4,7 +4,9 @@
 // profile of a disc for a phase, the 24-hour bar, and a few small toolkit services.
 // Everything draws on the current draw target in the colour scheme's colours.
 #include <string>
+#include <string_view>
 
+#include "platform/gfx_context.h"
 #include "platform/gfx_objects.h"
 #include "platform/types.h"
 #include "shell/draw_targets.h"
@@ -62,6 +64,13 @@ void DrawSymbolChar(char ch, int x, int y);
 void DrawLabelRight(const char* text, int x, int y);
 // Logical pixels per inch / 48: 2 at 96 dpi, 4 at 192 dpi.
 int GetDpiFactor();
+
+// One line of text as it stands ("&" included) in `r` of `dc` (with kTextCenter or
+// kTextVCenter of DrawTextIn), in the dc's font where it fits, else a size smaller (4/5 of
+// the height), else smaller still (2/3): a label or a field's value that would be cut shows
+// whole where it can. FittingTextWidth gives the width it then takes.
+void DrawLineFitting(platform::Dc dc, std::string_view text, const platform::Rect& r, unsigned flags);
+int FittingTextWidth(platform::Dc dc, std::string_view text, int room);
 
 // ---- Icon strips -------------------------------------------------------------------------
 
