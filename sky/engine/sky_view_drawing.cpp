@@ -63,7 +63,7 @@ void PaintGrid(const Pass& p, int horizonFlag) {
     // rows and the key (which the chart's cache and the finder chart read) come back after.
     const int keyFlag = skyCacheKey.horizonFlag;
     SetForeColor(ChartColour(3));
-    DrawSkyViewGrid(p.frame.view, horizonFlag, p.visibleOnly ? 1 : 0, p.options.plain != 0);
+    DrawSkyViewGrid(p.frame.view, horizonFlag, p.visibleOnly ? 1 : 0, p.options.plain != 0, p.labels);
     skyCacheKey.horizonFlag = keyFlag;
     SelectFullSkyMatrix();
 }
