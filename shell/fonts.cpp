@@ -119,6 +119,36 @@ bool LoadSymbolStrip() {
     return true;
 }
 
+// The steps a line too wide for its room is drawn smaller by, in fifteenths of the height.
+constexpr int kFittingSteps[3] = {15, 12, 10};
+
+// Runs `use` with the dc's font at the first step where the text fits `room` (the last step
+// when none does).
+template <typename Use>
+void AtFittingSize(platform::Dc dc, std::string_view text, int room, Use use) {
+    platform::FontSpec spec;
+    const GfxObject font = platform::CurrentObject(dc, platform::ObjectKind::Font);
+    if (platform::TextExtent(dc, text).width <= room || !platform::GetFontSpec(font, &spec)) {
+        use();
+        return;
+    }
+    // A font of height 0 has the system font's size: its cell height stands for it.
+    const int height = spec.height != 0 ? spec.height : platform::GetTextMetrics(dc).height;
+    for (std::size_t i = 1; i < std::size(kFittingSteps); ++i) {
+        spec.height = height * kFittingSteps[i] / 15;
+        const GfxObject smaller = platform::MakeFont(spec);
+        if (!smaller) break;
+        const GfxObject previous = platform::SelectObject(dc, smaller);
+        const bool done = platform::TextExtent(dc, text).width <= room || i + 1 == std::size(kFittingSteps);
+        if (done) use();
+        platform::SelectObject(dc, previous);
+        platform::DeleteObject(smaller);
+        if (done) return;
+    }
+    use();
+}
+
+
 }  // namespace
 
 // ---- Fonts -------------------------------------------------------------------------------
@@ -191,38 +221,6 @@ int DrawCharsWithin(const char* text, int count, int x, int y, int room, int nar
     drawState.fontId = previousId;
     return narrower;
 }
-
-namespace {
-
-// The steps a line too wide for its room is drawn smaller by, in fifteenths of the height.
-constexpr int kFittingSteps[3] = {15, 12, 10};
-
-// Runs `use` with the dc's font at the first step where the text fits `room` (the last step
-// when none does).
-template <typename Use>
-void AtFittingSize(platform::Dc dc, std::string_view text, int room, Use use) {
-    platform::FontSpec spec;
-    const GfxObject font = platform::CurrentObject(dc, platform::ObjectKind::Font);
-    if (platform::TextExtent(dc, text).width <= room || !platform::GetFontSpec(font, &spec) || spec.height == 0) {
-        use();
-        return;
-    }
-    const int height = spec.height;
-    for (std::size_t i = 1; i < std::size(kFittingSteps); ++i) {
-        spec.height = height * kFittingSteps[i] / 15;
-        const GfxObject smaller = platform::MakeFont(spec);
-        if (!smaller) break;
-        const GfxObject previous = platform::SelectObject(dc, smaller);
-        const bool done = platform::TextExtent(dc, text).width <= room || i + 1 == std::size(kFittingSteps);
-        if (done) use();
-        platform::SelectObject(dc, previous);
-        platform::DeleteObject(smaller);
-        if (done) return;
-    }
-    use();
-}
-
-}  // namespace
 
 void DrawLineFitting(platform::Dc dc, std::string_view text, const platform::Rect& r, unsigned flags) {
     // DrawTextIn reads "&" as a prefix: doubled, it stands as it is.

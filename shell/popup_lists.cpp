@@ -448,6 +448,17 @@ void SetPopupLabel(int triggerId, const char* text) {
     PaintControlNow(trigger);
 }
 
+bool PopupLabelFits(int triggerId, const char* text) {
+    const Window trigger = platform::GetDialogItem(GetActiveForm(), static_cast<std::uint16_t>(triggerId));
+    const PopupControl* st = GetPopupControl(trigger);
+    if (!st || !text) return false;
+    const int room = platform::GetClientRect(trigger).Width() - static_cast<int>(st->textOffset * screenScale.horizontal);
+    const platform::Dc dc = platform::GetWindowDc(trigger);
+    const bool fits = FittingTextWidth(dc, text, room) <= room;
+    platform::ReleaseDc(trigger, dc);
+    return fits;
+}
+
 void SetPopupIcon(Window dialog, int triggerId, int bitmapId, int transparent, std::uint32_t keyColour) {
     PopupControl* st = DialogPopup(dialog, triggerId);
     if (!st) return;
