@@ -163,6 +163,17 @@ protected:
         *dec = chartViews[0].view.dec;
         PrecessToChartDate(ra, dec);
     }
+    // The place of date the object information form gives for a catalog place (hours,
+    // degrees) at the observing instant: by the coordinate mode of the preferences.
+    static void InformationPlace(double ra, double dec, double* outRa, double* outDec) {
+        double altitude = 0.0, azimuth = 0.0;
+        ComputeApparentPosition(CurrentObserver(), CurrentInstant(CurrentObserver()), ra, dec,
+                                preferences.word[pref::coordinateMode], outRa, outDec, &altitude, &azimuth);
+    }
+    // The same for the chart's object.
+    static void ViewInformationPlace(double* ra, double* dec) {
+        InformationPlace(chartViews[0].view.ra, chartViews[0].view.dec, ra, dec);
+    }
     int Follow(double ra, double dec) {
         int drew = -1;
         Call([&] {
@@ -243,9 +254,11 @@ TEST_F(ChartMountTest, ScopeCursorFollowsTheMountAndRecentresNearAnEdge) {
     EXPECT_EQ(chartScope.recentres, recentres + 1);
     EXPECT_EQ(chartSelectionIndex, -1);
     EXPECT_EQ(chartViews[0].view.number, 0u);
+    // The chart's object is the mount's place: the place of date it stands for is the one
+    // the mount said, not one precessed again.
     double viewRa = 0.0, viewDec = 0.0;
-    ViewOfDate(&viewRa, &viewDec);
-    EXPECT_LT(AngularSeparation(viewRa, viewDec, ra, dec) * 3600.0, 1.0);
+    ViewInformationPlace(&viewRa, &viewDec);
+    EXPECT_LT(AngularSeparation(viewRa, viewDec, ra, dec) * 3600.0, 0.2);
 }
 
 // The sky views follow the mount too: the cursor where the view shows the mount's place,
@@ -742,19 +755,19 @@ TEST_F(ChartMountTest, ManualPositionsBecomeUserObjects) {
         EXPECT_EQ(v.catalog, 63u);
         EXPECT_EQ(v.number, 1 + number++);  // the view holds the number + 1
         EXPECT_STREQ(v.name, c.name);
+        // The dialog speaks places of date: the chart keeps the catalog place whose place of
+        // date (as the object information gives it) is the one typed.
+        double ra = 0.0, dec = 0.0;
+        ViewInformationPlace(&ra, &dec);
         if (c.control == kInputHorizontal) {
-            // Due south 45 degrees up is on the meridian: of date, at the sidereal time and
-            // 45 degrees south of the zenith. The chart keeps the catalog place that the
-            // precession to its date takes there.
-            double ra = 0.0, dec = 0.0;
-            ViewOfDate(&ra, &dec);
+            // Due south 45 degrees up is on the meridian: at the sidereal time and 45 degrees
+            // south of the zenith.
             EXPECT_LT(AngularSeparation(ra, dec, chartClock.siderealTime, observerLocation.latitude - 45.0) * 3600.0,
                       1.0)
                 << ra << " " << dec;
             continue;
         }
-        EXPECT_NEAR(v.ra, HmsStrToHours(c.first), 1e-4);
-        EXPECT_NEAR(v.dec, DmsStrToDeg(c.second), 1e-4);
+        EXPECT_LT(AngularSeparation(ra, dec, HmsStrToHours(c.first), DmsStrToDeg(c.second)) * 3600.0, 0.2);
     }
     EXPECT_EQ(chartInputNumber, 3);
 }
@@ -858,24 +871,21 @@ TEST_F(ChartMountTest, ATypedPlaceIsWhatTheGotoSendsInEveryChartType) {
                 EXPECT_LT(AngularSeparation(ra, dec, made.rightAscension, made.declination) * 3600.0, 2.0);
             }
 
+            // The place typed is of date: the GoTo sends the catalog place whose place of date
+            // it is, for the mount layer to reduce.
             ASSERT_EQ(mount.gotoMode, kModeTopocentricRefracted) << "a catalog place, reduced by the mount layer";
+            double ra = 0.0, dec = 0.0;
+            InformationPlace(mount.gotoRa, mount.gotoDec, &ra, &dec);
             if (in.control == kInputEquatorial) {
-                EXPECT_NEAR(mount.gotoRa, HmsStrToHours(in.first), 1e-5);
-                EXPECT_NEAR(mount.gotoDec, DmsStrToDeg(in.second), 1e-4);
+                EXPECT_LT(AngularSeparation(ra, dec, HmsStrToHours(in.first), DmsStrToDeg(in.second)) * 3600.0, 0.2);
                 continue;
             }
-            const ObservingDateTime& t = observingDateTime;
-            double ra = mount.gotoRa, dec = mount.gotoDec;
-            PrecessToDate(DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second, observerLocation.zoneMinutes),
-                          &ra, &dec);
             const double lst = chartClock.siderealTime, latitude = observerLocation.latitude;
-            // The sky map and the horizon view turn their places with precession alone: the
-            // nutation (under 20 arc seconds) is the difference there.
             EXPECT_LT(AngularSeparation(ComputeAzimuth(lst, ra, dec, latitude) / 15.0,
                                         ComputeAltitude(lst, ra, dec, latitude), DmsStrToDeg(in.first) / 15.0,
                                         DmsStrToDeg(in.second)) *
                           3600.0,
-                      30.0);
+                      1.0);
         }
     }
 }
