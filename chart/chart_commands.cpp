@@ -97,12 +97,12 @@ void ChartMiddleOfDate(double* ra, double* dec) {
         ChartSkyViewMiddleOfDate(observer, ra, dec, &altitude, &azimuth);
         return;
     }
-    // The sky map and the horizon view draw their object in the middle until the chart is
-    // moved off it.
+    // The sky map and the horizon view centre on their object (the horizon view a little
+    // lower when it keeps its horizon in the picture) until the user moves the chart.
     const ChartView& view = chartViews[0].view;
     int catalog = static_cast<int>(view.catalog);
     double placeRa = view.ra, placeDec = view.dec;
-    if (chartForm.panX != 0 || chartForm.panY != 0) {
+    if (chartForm.panX != 0 || chartForm.panY + chartForm.liftY != 0) {
         float fra = 0.0f, fdec = 0.0f;
         PixelToSky(chartState.width / 2, chartState.height / 2, &fra, &fdec);
         placeRa = fra;

@@ -165,6 +165,7 @@ int CentreOnCurrentObject() {
     PlaneToPixel(p, q, &x, &y);
     chartForm.panX = WrapChartOffset(chartForm.panX);
     SetChartCentreOffset(x - chartState.width / 2 - chartForm.panX, y - chartState.height / 2 - chartForm.panY);
+    if (chartForm.panX == 0 && chartForm.panY == 0) chartForm.liftY = 0;
     if (IsHorizonView() && chartState.ySign > 0) {
         // The horizon view keeps its horizon (altitude 0, where the plane's origin lies) in
         // the picture, above the info lines: a high object is shown higher up instead. An
@@ -179,6 +180,7 @@ int CentreOnCurrentObject() {
             const int highest = r.y + r.height / 4;
             const int shift = std::min(horizonY - lowest, std::max(objectY - highest, 0));
             chartForm.panY -= shift;
+            chartForm.liftY += shift;
             SetChartCentreOffset(chartState.centreOffsetX, chartState.centreOffsetY + shift);
         }
     }

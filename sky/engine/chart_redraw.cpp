@@ -4,10 +4,8 @@
 #include <cstdio>
 
 #include "astro/angle_text.h"
-#include "astro/horizontal.h"
 #include "catalog/constellations.h"
 #include "catalog/object_types.h"
-#include "catalog/selection_list.h"
 #include "core/observing_time.h"
 #include "core/settings.h"
 #include "shell/colour_scheme.h"

@@ -595,8 +595,11 @@ void DrawStatus(const Bounds& rect, const SelectionRecord* record, std::int32_t 
     char* lines[2] = {skyViewState.statusLines[0], skyViewState.statusLines[1]};
     ComposeSkyViewStatusOf(record, placeFirst, placeSecond, lines[0], lines[1], options.altAzGrid != 0);
     const int lineHeight = 6 * g;
+    // In the view's own font, whoever writes them (the drawing, a tap, the mount followed).
+    const int previousFont = SetFont(0);
     Text(lines[0], rect.x + 2, rect.y + rect.height - 2 * lineHeight - 2);
     Text(lines[1], rect.x + 2, rect.y + rect.height - lineHeight - 2);
+    SetFont(previousFont);
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ int DrawAroundCentre(int detail, const SkyViewOptions& options) {
     float first = 0.0f, second = 0.0f;
     Bounds rect;
     GetChartCentre(&first, &second, &rect);
-    return DrawSkyView(selectionList.records, ChartRecordCount(), SelectionListMarks(0), rect, nullptr, chartZoom, first,
-                       second, detail, options);
+    return DrawSkyView(selectionList.records, ChartRecordCount(), SelectionListMarks(0), rect, nullptr, chartZoom,
+                       first, second, detail, options);
 }
 
 // Whether the chart's object stands at the middle of the view last drawn (within a pixel).
@@ -60,7 +60,8 @@ void TellMiddle(const Observer& observer, int labelledRow, const SkyViewOptions&
     if (options.hideInfoBar != 0) return;
     SkyStatusPlace place{};
     ChartSkyViewMiddleOfDate(observer, &place.ra, &place.dec, &place.altitude, &place.azimuth);
-    const int record = labelledRow >= 0 && labelledRow < selectionList.indexCount ? GetSelectionObject(labelledRow) : -1;
+    const int record =
+        labelledRow >= 0 && labelledRow < selectionList.indexCount ? GetSelectionObject(labelledRow) : -1;
     ReplaceSkyViewStatus(skyViewState.rect, record >= 0 ? &selectionList.records[record] : nullptr, place, options);
 }
 
@@ -90,6 +91,9 @@ void DrawChartSkyView(const Observer& observer, const SkyViewOptions& options) {
         RebuildObjectPopup();
         chartState.selectionProjected = 1;
     }
+    // The list button names the current row among the rows of this drawing (the visible
+    // sky lists only what is above the horizon), as the sky map's drawing does.
+    RefreshObjectPopup();
     TellMiddle(observer, DrawAroundCentre(1, options), options);
 }
 
