@@ -85,6 +85,15 @@ inline double GuardedOnePlusCos(double cosIncl) {
     return std::fabs(v) > 1.5e-12 ? v : 1.5e-12;
 }
 
+// Adds the range of the term -c t^k over [t0, t1] (0 <= t0 <= t1) to [*low, *high]: the
+// term is monotone there, so its ends bound it. The loss-of-orbit screens bound the drag
+// and drift polynomials term by term with it.
+inline void AddMonotoneTerm(double c, int k, double t0, double t1, double* low, double* high) {
+    const double a = -c * std::pow(t0, k), b = -c * std::pow(t1, k);
+    *low += a < b ? a : b;
+    *high += a < b ? b : a;
+}
+
 inline int NoOrbit(SatVector* position, SatVector* velocity) {
     position->x = position->y = position->z = 0.0;
     velocity->x = velocity->y = velocity->z = 0.0;

@@ -1,5 +1,6 @@
 #include "satellites/sgp4.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -228,6 +229,40 @@ int PropagateSgp4Model(const Sgp4Model& m, double tsince, SatVector* position, S
     const double rfdotk = rfdot + xn * tmp1 * (m.x1mth2 * cos2u + 1.5 * m.x3thm1);
 
     return OrientState(rk, sinUk, cosUk, sinNodek, cosNodek, sinIk, cosIk, rdotk, rfdotk, position, velocity);
+}
+
+bool Sgp4MayLoseOrbit(const Sgp4Model& m, double t0, double t1) {
+    // tempa = 1 - C1 t - D2 t^2 - D3 t^3 - D4 t^4; a = a0'' tempa^2 must stay above zero.
+    double low = 1.0, high = 1.0;
+    AddMonotoneTerm(m.c1, 1, t0, t1, &low, &high);
+    if (!m.simplified) {
+        AddMonotoneTerm(m.d2, 2, t0, t1, &low, &high);
+        AddMonotoneTerm(m.d3, 3, t0, t1, &low, &high);
+        AddMonotoneTerm(m.d4, 4, t0, t1, &low, &high);
+    }
+    if (!(low > 0.0)) return true;
+    const double aMin = m.semiMajorAxis * low * low;
+    // e = e0 - BSTAR C4 t - BSTAR C5 (sin M - sin M0), the last term within 2 |BSTAR C5|.
+    double eLow = m.eccentricity, eHigh = m.eccentricity;
+    AddMonotoneTerm(m.bstar * m.c4, 1, t0, t1, &eLow, &eHigh);
+    if (!m.simplified) {
+        const double swing = 2.0 * std::fabs(m.bstar * m.c5);
+        eLow -= swing;
+        eHigh += swing;
+    }
+    if (!(eHigh < 1.0 - 1e-9) || !(eLow > -0.001 + 1e-9)) return true;
+    const double eMax = std::max(eHigh, 1e-6);
+    // The long-period term adds at most |aycof| / (a (1 - e^2)) to the eccentricity vector;
+    // the radius a (1 - e cos E) and the short-period terms then have their least values.
+    const double eL = eMax + std::fabs(m.aycof) / (aMin * (1.0 - eMax * eMax));
+    if (!(eL < 1.0)) return true;
+    const double plMin = aMin * (1.0 - eL * eL);
+    if (!(plMin > 0.0)) return true;
+    const double tmp1 = kSatCk2 / plMin, tmp2 = tmp1 / plMin;
+    const double factor = 1.0 - 1.5 * tmp2 * std::fabs(m.x3thm1);
+    if (!(factor > 0.0)) return true;
+    const double rkMin = aMin * (1.0 - eL) * factor - 0.5 * tmp1 * std::fabs(m.x1mth2);
+    return !(rkMin > 1.0 + 1e-9);
 }
 
 int PropagateSgp4(double tsince, SatVector* position, SatVector* velocity, const TleElements& elements) {
