@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "satellites/sgp.h"
 #include "satellites/sgp4.h"
@@ -14,10 +15,13 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 // The screen's longest step (minutes): a month.
 constexpr double kLongestStep = 30.0 * 1440.0;
 // Whole minutes a call looks at one by one at most. A span that the bounds cannot clear
-// and where no minute fails (a perigee a few km over the ground with no drag) is taken as
-// clear past it, so that no computation waits on it.
+// and where no minute fails for two weeks (a perigee a few km over the ground with no
+// drag) is taken as clear past them, so that no computation waits on it.
 constexpr long kMinuteLooksPerCall = 20000;
-constexpr int kKeptSets = 8;
+// Whole minutes propagated in a row where the bounds do not clear the span.
+constexpr double kMinutesPerBlock = 32.0;
+// Sets whose search is kept (per thread): the Next view searches every set of the database.
+constexpr int kKeptSets = 256;
 // No search reaches further (minutes): a thousand years, past any use of the elements.
 constexpr double kFurthest = 1000.0 * 365.25 * 1440.0;
 
@@ -48,8 +52,8 @@ bool LosesOrbitAt(const TleElements& elements, const Sgp4Model& model, double mi
 }
 
 // Carries the search on to `until`: spans the bounds clear are passed with a step that
-// doubles up to a month; where they do not, the step comes down to a minute and each whole
-// minute is propagated.
+// doubles up to a month; where they do not, the step comes down to a minute, and the whole
+// minutes of a block are propagated one by one before the bounds are tried again.
 void SearchTo(const TleElements& elements, DecaySearch& s, double until) {
     long looks = 0;
     double t = s.clearTo;
@@ -64,29 +68,31 @@ void SearchTo(const TleElements& elements, DecaySearch& s, double until) {
             s.step = std::fmax(1.0, s.step / 4.0);
             continue;
         }
-        const double minute = std::floor(t) + 1.0;
-        if (minute > end) {
-            t = end;
-            continue;
+        const double last = std::fmin(std::floor(t) + kMinutesPerBlock, until);
+        double minute = std::floor(t) + 1.0;
+        for (; minute <= last; minute += 1.0) {
+            if (LosesOrbitAt(elements, s.model, minute)) {
+                s.decayMinute = minute;
+                break;
+            }
         }
-        if (LosesOrbitAt(elements, s.model, minute)) {
-            s.decayMinute = minute;
-            break;
-        }
-        t = minute;
-        if (++looks >= kMinuteLooksPerCall) t = until;
+        looks += static_cast<long>(kMinutesPerBlock);
+        t = std::fmax(t, last);
+        if (looks >= kMinuteLooksPerCall) t = until;
     }
     s.clearTo = std::fmax(s.clearTo, std::fmin(t, until));
 }
 
 DecaySearch& SearchOf(const TleElements& elements) {
-    thread_local std::array<DecaySearch, kKeptSets> kept;
-    thread_local int next = 0;
+    thread_local std::vector<DecaySearch> kept(kKeptSets);
+    thread_local std::size_t next = 0, last = 0;
     const SetKey key = KeyOf(elements);
-    for (DecaySearch& s : kept)
-        if (s.filled && std::memcmp(s.key.data(), key.data(), sizeof key) == 0) return s;
-    DecaySearch& s = kept[static_cast<std::size_t>(next)];
-    next = (next + 1) % kKeptSets;
+    // A search asks about one set thousands of times in a row: the last one first.
+    if (kept[last].filled && std::memcmp(kept[last].key.data(), key.data(), sizeof key) == 0) return kept[last];
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        if (kept[i].filled && std::memcmp(kept[i].key.data(), key.data(), sizeof key) == 0) return kept[last = i];
+    DecaySearch& s = kept[last = next];
+    next = (next + 1) % kept.size();
     s = DecaySearch{};
     s.key = key;
     s.filled = true;
@@ -106,5 +112,6 @@ double OrbitDecayMinute(const TleElements& elements, double until) {
 }
 
 bool OrbitDecayedBy(const TleElements& elements, double tsince) {
-    return OrbitDecayMinute(elements, tsince) <= tsince;
+    const double minute = OrbitDecayMinute(elements, tsince);
+    return minute != kNever && minute <= tsince;
 }

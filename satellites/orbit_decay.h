@@ -11,8 +11,9 @@
 // Whether the set has decayed by `tsince` minutes after its epoch: never before the epoch;
 // from the first whole minute after it at which SGP or SGP4 has no position. The search
 // clears at once the spans where bounds on the mean orbit keep the radius above the ground
-// and looks minute by minute where they do not; what it found is kept for the last few sets
-// (per thread), so that a search that propagates one set thousands of times pays once.
+// and looks minute by minute where they do not; what it found is kept for the last 256 sets
+// (per thread), so that a search that propagates one set thousands of times, or the Next
+// view that goes through the database, pays once.
 bool OrbitDecayedBy(const TleElements& elements, double tsince);
 
 // The first whole minute after the epoch, up to `until` minutes, at which SGP or SGP4 gives

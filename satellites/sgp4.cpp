@@ -251,10 +251,27 @@ bool Sgp4MayLoseOrbit(const Sgp4Model& m, double t0, double t1) {
         eHigh += swing;
     }
     if (!(eHigh < 1.0 - 1e-9) || !(eLow > -0.001 + 1e-9)) return true;
-    const double eMax = std::max(eHigh, 1e-6);
-    // The long-period term adds at most |aycof| / (a (1 - e^2)) to the eccentricity vector;
-    // the radius a (1 - e cos E) and the short-period terms then have their least values.
-    const double eL = eMax + std::fabs(m.aycof) / (aMin * (1.0 - eMax * eMax));
+    const double eMin = std::max(eLow, 1e-6), eMax = std::max(eHigh, 1e-6);
+    // The eccentricity vector (e cos w, e sin w + aycof / (a (1 - e^2))): its length is
+    // greatest at a corner of the ranges of e, of the long-period term and of sin w, the
+    // argument of perigee drifting at its secular rate, give or take the drag terms.
+    double sinLow = -1.0, sinHigh = 1.0;
+    double drag = 0.0;
+    if (!m.simplified) {
+        const double eta3 = Cube(1.0 + m.eta), etaLow3 = Cube(1.0 - m.eta);
+        drag = std::fabs(m.omgcof) * t1 +
+               std::fabs(m.xmcof) * std::max(std::fabs(eta3 - m.delmo), std::fabs(etaLow3 - m.delmo));
+    }
+    const double w0 = m.argPerigee + m.perigeeRate * t0, w1 = m.argPerigee + m.perigeeRate * t1;
+    const double wLow = std::min(w0, w1) - drag, wHigh = std::max(w0, w1) + drag;
+    if (wHigh - wLow < kTwoPi) SineRange(wLow, wHigh, &sinLow, &sinHigh);
+    const double aMax = m.semiMajorAxis * high * high;
+    const double yNear = m.aycof / (aMax * (1.0 - eMin * eMin)), yFar = m.aycof / (aMin * (1.0 - eMax * eMax));
+    double eL2 = 0.0;
+    for (double e : {eMin, eMax})
+        for (double y : {yNear, yFar})
+            for (double sw : {sinLow, sinHigh}) eL2 = std::max(eL2, e * e + 2.0 * e * y * sw + y * y);
+    const double eL = std::sqrt(eL2);
     if (!(eL < 1.0)) return true;
     const double plMin = aMin * (1.0 - eL * eL);
     if (!(plMin > 0.0)) return true;
