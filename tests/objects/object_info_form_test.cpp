@@ -16,6 +16,7 @@
 #include "astro/horizontal.h"
 #include "astro/planet_positions.h"
 #include "astro/rise_set.h"
+#include "astro/separation.h"
 #include "astro/time_scales.h"
 #include "catalog/catalog_fixture.h"
 #include "catalog/catalog_set.h"
@@ -27,6 +28,7 @@
 #include "catalog/object_selection.h"
 #include "catalog/object_types.h"
 #include "catalog/oculars.h"
+#include "catalog/pointing_place.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
 #include "core/observing_time.h"
@@ -42,6 +44,8 @@
 #include "shell/forms_fixture.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
+#include "shell/utilities.h"
+#include "shell/utilities_internal.h"
 #include "sky/observing/comet_position.h"
 #include "sky/observing/sky_brightness.h"
 #include "sky/observing/visibility.h"
@@ -121,6 +125,7 @@ protected:
     }
     void TearDown() override {
         Stop();
+        SetLocalClockSource(nullptr);
         SetFormDialogProc(FormId::ObjectInfo, nullptr);
         SetObjectFormLinks(savedLinks);
         SetReportHooks(ReportHooks{});
@@ -241,51 +246,72 @@ TEST_F(ObjectInfoForm, AConstellationStandsAtItsLabelPlace) {
     (void)text;
 }
 
+// The GoTo goes now: what is sent, and what must stand above the limit, is where a telescope
+// sees the object at the device clock, whatever instant the form shows (here always 21:00,
+// when Jupiter is high): a body at its topocentric place, a catalog place at its apparent
+// place, both refracted.
 TEST_F(ObjectInfoForm, GotoRulesAsACaseTable) {
-    // The float declination on the meridian just at or below 2.0 degrees of altitude.
-    auto limitDec = [](double lst) {
-        float dec = -38.1f;
-        while (ComputeAltitude(lst, static_cast<float>(lst), std::nextafter(dec, 0.0f), 50.0) <= 2.0)
-            dec = std::nextafter(dec, 0.0f);
-        return dec;
+    // A catalog declination on the meridian now whose place sent stands at `altitude`.
+    const auto meridianDec = [](double altitude, float* ra, float* dec) {
+        const Observer observer = CurrentObserver();
+        const Instant now = DeviceClockInstant(observer);
+        *ra = static_cast<float>(LocalSiderealTime(now.year, now.month, now.day, now.hour, now.minute, now.second,
+                                                   observer.site.longitude, observer.site.zoneMinutes));
+        double low = -60.0, high = 0.0;
+        for (int i = 0; i < 60; ++i) {
+            const double mid = (low + high) / 2.0;
+            double r = 0, d = 0, alt = 0, az = 0;
+            ComputeApparentPosition(observer, now, *ra, mid, kModeTopocentricRefracted, &r, &d, &alt, &az);
+            (alt < altitude ? low : high) = mid;
+        }
+        *dec = static_cast<float>((low + high) / 2.0);
     };
-    constexpr float kAtLimit = -1000.0f;
+    constexpr double kOwnPlace = 99.0;
     struct Case {
         const char* name;
         int page, number;
-        float dec;  // NAN: the object's own place
-        int hour;
+        double altitude;  // kOwnPlace: the object's own place
+        int hour;         // of the device clock
         std::string message;
-        int mode;
     } cases[] = {
-        {"jupiter", 7, 6, NAN, 21, "", kModeNone},
-        {"at 2.0", 7, 6, kAtLimit, 21, "This object is below the horizon\n", -99},
-        {"at 2.01", 7, 6, -37.99f, 21, "", kModeNone},
-        {"sun below", 7, 1, NAN, 21, "This object is below the horizon\n", -99},
-        {"sun above", 7, 1, NAN, 12, "Sorry, GoTo to the Sun is disabled.\n", -99},
-        {"orion", 3, 61, NAN, 21, "", kModeTopocentricRefracted},
+        {"jupiter", 7, 6, kOwnPlace, 21, ""},
+        {"jupiter set now", 7, 6, kOwnPlace, 12, "This object is below the horizon\n"},
+        {"the moon", 7, 2, kOwnPlace, 15, ""},
+        {"a hundredth below 2.0", 3, 61, kLowestGotoAltitude - 0.01, 21, "This object is below the horizon\n"},
+        {"a hundredth above 2.0", 3, 61, kLowestGotoAltitude + 0.01, 21, ""},
+        {"sun below", 7, 1, kOwnPlace, 21, "This object is below the horizon\n"},
+        {"sun above", 7, 1, kOwnPlace, 12, "Sorry, GoTo to the Sun is disabled.\n"},
+        {"orion", 3, 61, kOwnPlace, 21, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Call([&] { SetObservingDateTime(2025, 1, 31, c.hour, 0, 0); });
+        SetLocalClockSource([&c] { return LocalDateTimeFields{2025, 1, 31, c.hour, 0, 0}; });
         OpenOn(c.page, c.number);
         ClearRecordedReports();
         rec.gotoMode = -99;
         Call([&] {
-            const ObservingDateTime& t = observingDateTime;
-            const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second,
-                                                 observerLocation.longitude, observerLocation.zoneMinutes);
-            if (!std::isnan(c.dec)) {
-                currentObject.object.ra = static_cast<float>(lst);
-                currentObject.object.dec = c.dec == kAtLimit ? limitDec(lst) : c.dec;
-            }
+            if (c.altitude != kOwnPlace) meridianDec(c.altitude, &currentObject.object.ra, &currentObject.object.dec);
             ObjectInfoGoto();
         });
         EXPECT_EQ(ReportTexts(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
-        EXPECT_EQ(rec.gotoMode, c.mode);
+        if (!c.message.empty()) {
+            EXPECT_EQ(rec.gotoMode, -99) << "nothing sent";
+            continue;
+        }
+        EXPECT_EQ(rec.gotoMode, kModeNone);
+        double ra = 0, dec = 0, alt = 0, az = 0;
+        Call([&] {
+            const Observer observer = CurrentObserver();
+            const ObjectRef& o = currentObject.object;
+            if (c.page == 7)
+                ASSERT_TRUE(ComputeBodyPointingPlace(observer, DeviceClockInstant(observer), c.number - 1, &ra, &dec));
+            else
+                ComputeApparentPosition(observer, DeviceClockInstant(observer), o.ra, o.dec, kModeTopocentricRefracted,
+                                        &ra, &dec, &alt, &az);
+        });
+        EXPECT_LT(AngularSeparation(rec.gotoRa, rec.gotoDec, ra, dec) * 3600.0, 0.01);
     }
-    // Orion's label place is what is sent.
-    EXPECT_FLOAT_EQ(static_cast<float>(rec.gotoRa), currentObject.object.ra);
+    SetLocalClockSource(nullptr);
 
     OpenOn(kObjectInfoFinderPage, -1);
     ClearRecordedReports();
