@@ -157,13 +157,14 @@ double WithinDay(double hours) {
     return hours;
 }
 
-// Rise, transit and set of the object on the observing date, those of the Moon within it.
+// Rise, transit and set of the object on the observing date, those of the Moon and the
+// planets (found for the moving bodies they are) within it.
 void ComputeEvents(const ObjectRef& o) {
     ObjectInfoState& s = objectInfoState;
     const ObservingDateTime& t = observingDateTime;
     s.rise = s.transit = s.set = 0;
     ObjectRiseSet(o, t.year, t.month, t.day, t.hour, t.minute, &s.rise, &s.transit, &s.set, nullptr, nullptr);
-    if (o.catalog == kCatalogPlanet && o.number == 1)
+    if (o.catalog == kCatalogPlanet && o.number >= 1)
         s.rise = WithinDay(s.rise), s.transit = WithinDay(s.transit), s.set = WithinDay(s.set);
 }
 

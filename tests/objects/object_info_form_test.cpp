@@ -545,6 +545,34 @@ TEST_F(ObjectInfoForm, RiseTransitAndSetOfDateAgreeWithPythonEphem) {
     EXPECT_GT(checked, 40);
 }
 
+// The Sun, the Moon and the planets move through the day: the form finds their events for
+// the moving bodies they are, as the planet and Moon forms do (Mercury rose at 07h35m02 from
+// its place at the form's instant on 10 December 2026 in Paris, python3-ephem 07:30:32).
+// Against python3-ephem (tests/data/planets/rise_set_ephem.txt) at five sites: every event
+// of the date within a minute.
+TEST_F(ObjectInfoForm, TheBodiesRiseAndSetAsTheReferenceHasThem) {
+    int compared = 0;
+    for (const std::vector<std::string>& w : ReadFixtureWords("planets/rise_set_ephem.txt")) {
+        ASSERT_EQ(w.size(), 11u);
+        const int body = std::stoi(w[7]);
+        SCOPED_TRACE(w[0] + " " + w[4] + "-" + w[5] + "-" + w[6] + " body " + w[7]);
+        Call([&] {
+            SetSiteLatitude(static_cast<float>(std::stod(w[1])));
+            observerLocation.longitude = static_cast<float>(-std::stod(w[2]));
+            observerLocation.zoneMinutes = static_cast<std::int16_t>(std::stoi(w[3]));
+            SetObservingDateTime(std::stoi(w[4]), std::stoi(w[5]), std::stoi(w[6]), 21, 0, 0);
+        });
+        OpenOn(7, body + 1);
+        const double ours[3] = {objectInfoState.rise, objectInfoState.transit, objectInfoState.set};
+        for (int i = 0; i < 3; ++i) {
+            if (w[8 + i] == "-") continue;
+            EXPECT_NEAR(ours[i], std::stod(w[8 + i]), 1.0 / 60.0) << i;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 250);
+}
+
 // The form shows them: M42 from the catalog place, on the date the reference has it.
 TEST_F(ObjectInfoForm, TheFormShowsTheEventsOfThePlaceOfDate) {
     const auto rows = ReadFixtureWords("objects/fixed_rise_set_ephem.txt");
