@@ -30,6 +30,7 @@
 #include "shell/fonts.h"
 #include "shell/list_views.h"
 #include "shell/position_dialog.h"
+#include "shell/position_input.h"
 #include "shell/utilities.h"
 #include "shell/utilities_internal.h"
 #include "sky/engine/chart_frame.h"
@@ -195,17 +196,7 @@ protected:
     // and taken with Ok.
     void TypePlace(int control, const char* name, const char* first, const char* second) {
         Command(control);
-        const auto stack = platform::ModalStack();
-        ASSERT_FALSE(stack.empty());
-        const platform::Window dialog = stack.back();
-        const auto item = [&](int id) { return platform::GetDialogItem(dialog, static_cast<std::uint16_t>(id)); };
-        Call([&] {
-            platform::SetWindowText(item(kPositionName), name);
-            platform::SetWindowText(item(kPositionFirst), first);
-            platform::SetWindowText(item(kPositionSecond), second);
-        });
-        TapWindow(item(kPositionOk));
-        ASSERT_TRUE(RunUntilIdle());
+        TypeInPositionDialog(name, first, second);
     }
     // Where a telescope sees a place now, of the frame the place is in (a catalog place of
     // J2000.0, or a place of date), refracted: what the chart hands the mount.
