@@ -785,6 +785,34 @@ protected:
     FixtureCatalogs catalogs;
 };
 
+// An asteroid moves between the instant the form shows and the instant the mount is sent:
+// the GoTo places it anew, at the device clock, refracted. The form shows Vesta on 31
+// January; the telescope is sent on an evening of June, some 10 degrees further on.
+TEST_F(ObjectInfoCatalogs, TheGotoPlacesAnAsteroidAtTheInstantItIsSent) {
+    SetLocalClockSource([] { return LocalDateTimeFields{2025, 6, 1, 22, 0, 0}; });
+    OpenOn(2, 2);
+    ASSERT_EQ(Label(kObjectPopup), "(4) Vesta");
+    ClearRecordedReports();
+    Command(kGoto);
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{});
+    ASSERT_EQ(rec.gotoMode, kModeNone);
+    double ra = 0, dec = 0, altitude = 0, azimuth = 0;
+    Call([&] {
+        const Observer observer = CurrentObserver();
+        const Instant now = DeviceClockInstant(observer);
+        CometRecord record;
+        CometPlace place{};
+        ASSERT_EQ(GetCometData(1, &record), 1);
+        ASSERT_EQ(ComputeCometPosition(record, now.jdUt, now.year, &place), 1);
+        ComputeRefractedPlaceOfDate(observer, now, place.rightAscension, place.declination, &ra, &dec, &altitude,
+                                    &azimuth);
+    });
+    EXPECT_GT(altitude, 10.0);
+    EXPECT_LT(AngularSeparation(rec.gotoRa, rec.gotoDec, ra, dec) * 3600.0, 0.01);
+    EXPECT_GT(AngularSeparation(rec.gotoRa, rec.gotoDec, currentObject.object.ra, currentObject.object.dec), 5.0)
+        << "not the place of 31 January";
+}
+
 // Each screen scale, by day and at night: every field and popup label shows its whole text,
 // and the lower band (a finder chart, Jupiter under its Red Spot transits) is drawn inside
 // the 240 x 320 screen.
