@@ -4,7 +4,6 @@
 
 #include "astro/horizontal.h"
 #include "catalog/pointing_place.h"
-#include "catalog/selection_list.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "scope/mount_dispatcher.h"
