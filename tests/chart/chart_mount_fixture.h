@@ -9,6 +9,7 @@
 
 #include "astro/horizontal.h"
 #include "astro/precession_nutation.h"
+#include "astro/separation.h"
 #include "astro/time_scales.h"
 #include "catalog/selection_list.h"
 #include "chart/chart_commands.h"
@@ -20,6 +21,8 @@
 #include "platform/headless.h"
 #include "shell/list_views.h"
 #include "shell/position_dialog.h"
+#include "shell/position_input.h"
+#include "shell/utilities.h"
 #include "sky/engine/chart_frame.h"
 #include "sky/engine/chart_links.h"
 #include "sky/engine/chart_projection.h"
@@ -54,10 +57,11 @@ inline void InstallMount(ChartLinks& links) {
         *dec = mount.dec;
         return mount.readResult;
     };
-    links.scopeSync = [](double ra, double dec) {
+    links.scopeSync = [](double ra, double dec, int mode) {
         mount.calls.push_back("sync");
         mount.gotoRa = ra;
         mount.gotoDec = dec;
+        mount.gotoMode = mode;
         return 1u;
     };
     links.scopeGoto = [](double ra, double dec, int mode) {
@@ -184,17 +188,29 @@ protected:
     // and taken with Ok.
     void TypePlace(int control, const char* name, const char* first, const char* second) {
         Command(control);
-        const auto stack = platform::ModalStack();
-        ASSERT_FALSE(stack.empty());
-        const platform::Window dialog = stack.back();
-        const auto item = [&](int id) { return platform::GetDialogItem(dialog, static_cast<std::uint16_t>(id)); };
+        TypeInPositionDialog(name, first, second);
+    }
+    // Where a telescope sees a place now, of the frame the place is in (a catalog place of
+    // J2000.0, or a place of date), refracted: what the chart hands the mount.
+    void PlaceNow(double ra, double dec, bool ofDate, double* sentRa, double* sentDec) {
         Call([&] {
-            platform::SetWindowText(item(kPositionName), name);
-            platform::SetWindowText(item(kPositionFirst), first);
-            platform::SetWindowText(item(kPositionSecond), second);
+            const Observer observer = CurrentObserver();
+            double altitude = 0.0, azimuth = 0.0;
+            if (ofDate)
+                ComputeRefractedPlaceOfDate(observer, DeviceClockInstant(observer), ra, dec, sentRa, sentDec, &altitude,
+                                            &azimuth);
+            else
+                ComputeApparentPosition(observer, DeviceClockInstant(observer), ra, dec, kModeTopocentricRefracted,
+                                        sentRa, sentDec, &altitude, &azimuth);
         });
-        TapWindow(item(kPositionOk));
-        ASSERT_TRUE(RunUntilIdle());
+    }
+    // The mount was handed the place a telescope sees now, as it stands.
+    void ExpectSentNow(double ra, double dec, bool ofDate) {
+        double sentRa = 0.0, sentDec = 0.0;
+        PlaceNow(ra, dec, ofDate, &sentRa, &sentDec);
+        EXPECT_EQ(mount.gotoMode, kModeNone);
+        EXPECT_LT(AngularSeparation(mount.gotoRa, mount.gotoDec, sentRa, sentDec) * 3600.0, 0.01)
+            << mount.gotoRa << " " << mount.gotoDec << " against " << sentRa << " " << sentDec;
     }
     // The record of the chart's current row, -1 without one.
     static int CurrentRowRecord() {

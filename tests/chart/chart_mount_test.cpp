@@ -292,31 +292,31 @@ TEST_F(ChartMountTest, GotoSendsTheChosenObjectOnly) {
 }
 
 // A row without a catalog keeps the place its list gave: a comet's is of date and goes to
-// the mount as it stands, while a nebula's is a catalog place taken to the date and
-// refracted, as every fixed object's is.
-TEST_F(ChartMountTest, GotoTakesACometRowAsItStandsAndANebulaRowToTheDate) {
+// the mount refracted, while a nebula's is a catalog place taken to the date and refracted,
+// as every fixed object's is. "Sync Coord" hands the mount the same place as the GoTo.
+TEST_F(ChartMountTest, GotoAndSyncTakeACometRowAsOfDateAndANebulaRowToTheDate) {
     SetChartSetting(pref::chartMode, kChartModeWholeSky);
     Open();
-    const struct Case {
-        int type;
-        int mode;
-    } cases[] = {{kTypeComet, kModeNone}, {kTypeNebula, kModeTopocentricRefracted}};
+    const int types[] = {kTypeComet, kTypeNebula};
     for (int n = 0; n < 2; ++n) {
         SelectionRecord& r = selectionList.records[n];
         r.catalogCode = kCatalogNone;
-        r.typeCode = static_cast<std::int16_t>(cases[n].type);
+        r.typeCode = static_cast<std::int16_t>(types[n]);
         r.rightAscension = 5.5f;
         r.declination = 20.0f;
     }
     for (int n = 0; n < 2; ++n) {
-        SCOPED_TRACE(cases[n].type);
-        mount.gotoMode = -99;
+        SCOPED_TRACE(types[n]);
         Choose(kObjectsList, n);
-        Command(kGoto);
-        EXPECT_EQ(mount.gotoMode, cases[n].mode);
-        if (cases[n].mode == kModeNone) {
-            EXPECT_DOUBLE_EQ(mount.gotoRa, 5.5);
-            EXPECT_DOUBLE_EQ(mount.gotoDec, 20.0);
+        for (int row : {-1, scope_popup::kSyncCoord}) {
+            mount.gotoMode = -99;
+            mount.calls.clear();
+            if (row < 0)
+                Command(kGoto);
+            else
+                Choose(kScopeList, row);
+            EXPECT_EQ(mount.calls, std::vector<std::string>{row < 0 ? "goto" : "sync"});
+            ExpectSentNow(5.5, 20.0, types[n] == kTypeComet);
         }
     }
 }
@@ -393,20 +393,25 @@ TEST_F(ChartMountTest, ScopePopupRows) {
     Choose(kScopeList, scope_popup::kFollowMount);
     EXPECT_EQ(scopeTracking, 0);
 
-    // "Sync Coord" syncs the current object.
+    // "Sync Coord" syncs the chosen object where a telescope sees it now; the row the chart
+    // shows at start was nobody's choice, as for the GoTo.
     mount.calls.clear();
+    ClearShown();
+    Choose(kScopeList, scope_popup::kSyncCoord);
+    EXPECT_EQ(mount.calls, std::vector<std::string>{});
+    EXPECT_TRUE(Shown("Please select at least one object."));
+    SetChartObjectChosen(true);
     Choose(kScopeList, scope_popup::kSyncCoord);
     EXPECT_EQ(mount.calls, std::vector<std::string>{"sync"});
-    EXPECT_NEAR(mount.gotoRa, chartViews[0].view.ra, 1e-6);
+    ExpectSentNow(chartViews[0].view.ra, chartViews[0].view.dec, false);
 
-    // "Goto Object": the Sun is refused; planets and comets, whose places are of date, go
-    // to their pointing place without further corrections; catalog places with them.
+    // "Goto Object": the Sun is refused; every other object goes at its pointing place,
+    // with no further corrections.
     struct Case {
         int type;
         unsigned catalog, number;
         int mode;
-    } const cases[] = {{27, 45, 0, -99}, {27, 45, 4, -1}, {13, 12, 7, -1}, {16, 42, 10, 3}};
-    SetChartObjectChosen(true);
+    } const cases[] = {{27, 45, 0, -99}, {27, 45, 4, -1}, {13, 12, 7, -1}, {16, 42, 10, -1}};
     for (const Case& c : cases) {
         mount.gotoMode = -99;
         ClearShown();
@@ -426,11 +431,12 @@ TEST_F(ChartMountTest, ScopePopupRows) {
         Choose(kScopeList, scope_popup::kGotoObject);
         EXPECT_EQ(mount.gotoMode, c.mode) << c.type << " " << c.number;
         EXPECT_EQ(Shown("Sorry, GoTo to the Sun is disabled."), c.mode == -99);
+        const ChartView& v = chartViews[0].view;
         if (c.catalog == 12) {
-            const ChartView& v = chartViews[0].view;
             EXPECT_LT(AngularSeparation(mount.gotoRa, mount.gotoDec, v.ra, v.dec) * 3600.0, 2.0)
                 << "its place of date, not precessed again";
         }
+        if (c.catalog == 42) ExpectSentNow(v.ra, v.dec, false);
     }
 
     // "Get Scope RA&Dec": a mount below the horizon is refused.
@@ -643,10 +649,11 @@ TEST_F(ChartMountTest, TheHorizontalInputStartsAtTheSkyViewsMiddle) {
 
 // A place typed in the position input becomes the chart's object in every chart type, as a
 // list row chosen does: the list's row and position name it, a sky view turns to it, and
-// the GoTo sends it, not the object the chart showed before. The reference for the
-// horizontal input is the place sent taken to the chart's date by precession and nutation
-// and through the site's horizon at the chart's sidereal time. Where the chart type shows
-// only the sky above the horizon, a place below it is refused and nothing changes.
+// the GoTo sends it, not the object the chart showed before. The place typed is of date: the
+// chart's object reads back as typed (the horizontal input through the site's horizon at the
+// chart's sidereal time), and the GoTo sends it where a telescope sees it now, refracted.
+// Where the chart type shows only the sky above the horizon, a place below it is refused and
+// nothing changes.
 TEST_F(ChartMountTest, ATypedPlaceIsWhatTheGotoSendsInEveryChartType) {
     Open();
     chartInputNumber = 1;
@@ -683,7 +690,7 @@ TEST_F(ChartMountTest, ATypedPlaceIsWhatTheGotoSendsInEveryChartType) {
                 EXPECT_EQ(selectionList.recordCount, records);
                 EXPECT_STREQ(chartViews[0].view.name, "Obj 2");
                 EXPECT_EQ(CurrentRowRecord(), 1);
-                EXPECT_NEAR(mount.gotoRa, selectionList.records[1].rightAscension, 1e-5) << "the object shown";
+                ExpectSentNow(selectionList.records[1].rightAscension, selectionList.records[1].declination, false);
                 continue;
             }
             EXPECT_FALSE(Shown("below the horizon"));
@@ -698,11 +705,11 @@ TEST_F(ChartMountTest, ATypedPlaceIsWhatTheGotoSendsInEveryChartType) {
                 EXPECT_LT(AngularSeparation(ra, dec, made.rightAscension, made.declination) * 3600.0, 2.0);
             }
 
-            // The place typed is of date: the GoTo sends the catalog place whose place of date
-            // it is, for the mount layer to reduce.
-            ASSERT_EQ(mount.gotoMode, kModeTopocentricRefracted) << "a catalog place, reduced by the mount layer";
+            // The place typed is of date: the chart keeps the catalog place whose place of date
+            // it is, and the GoTo sends that place where a telescope sees it now.
+            ExpectSentNow(chartViews[0].view.ra, chartViews[0].view.dec, false);
             double ra = 0.0, dec = 0.0;
-            InformationPlace(mount.gotoRa, mount.gotoDec, &ra, &dec);
+            ViewInformationPlace(&ra, &dec);
             if (in.control == kInputEquatorial) {
                 EXPECT_LT(AngularSeparation(ra, dec, HmsStrToHours(in.first), DmsStrToDeg(in.second)) * 3600.0, 0.2);
                 continue;
@@ -775,9 +782,10 @@ TEST_F(ChartMountTest, TheListRowAndTheChartsObjectStayTogether) {
     ViewOfDate(&ra, &dec);
     EXPECT_GT(AngularSeparation(ra, dec, selectionList.records[2].rightAscension, selectionList.records[2].declination),
               1.0);
+    // The GoTo sends the mount back where it points, refraction apart.
     mount.gotoMode = -99;
     Command(kGoto);
-    EXPECT_NEAR(mount.gotoRa, chartViews[0].view.ra, 1e-6);
-    EXPECT_NEAR(mount.gotoDec, chartViews[0].view.dec, 1e-6);
+    ExpectSentNow(chartViews[0].view.ra, chartViews[0].view.dec, false);
+    EXPECT_LT(AngularSeparation(mount.gotoRa, mount.gotoDec, 14.0, 30.0) * 60.0, 2.0) << "arc minutes";
 }
 }  // namespace
