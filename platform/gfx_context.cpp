@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "platform/gfx_internal.h"
 #include "platform/gfx_raster.h"
@@ -212,8 +213,57 @@ int Advance(text::Face* face, const std::u32string& chars) {
     return w;
 }
 
+TextProbe textProbe = nullptr;
+
+// Tells the probe where a line drawn at (x, y) lands: the visible part of its glyphs' boxes
+// and the pixel most of them hold (the background colour when the cell is filled).
+void TellTextProbe(const Canvas& c, text::Face* face, const std::u32string& chars, int x, int y, const DcData& d) {
+    const int baseline = y + text::MetricsOf(face).ascent;
+    std::unordered_map<std::uint16_t, int> counts;
+    Rect seen{};
+    std::vector<Point> inked;
+    int inkTotal = 0;
+    int pen = x;
+    for (char32_t ch : chars) {
+        const text::Glyph& g = text::GlyphOf(face, ch);
+        for (std::uint8_t bit : g.bits) inkTotal += bit != 0;
+        const Rect box = Shift(Rect{pen + g.left, baseline - g.top, pen + g.left + g.width, baseline - g.top + g.height},
+                               c.origin);
+        pen += g.advance;
+        for (const Rect& clip : c.clip) {
+            const Rect part = Intersect(clip, box);
+            if (part.Empty()) continue;
+            seen = seen.Empty() ? part
+                                : Rect{std::min(seen.left, part.left), std::min(seen.top, part.top),
+                                       std::max(seen.right, part.right), std::max(seen.bottom, part.bottom)};
+            for (int py = part.top; py < part.bottom; ++py)
+                for (int px = part.left; px < part.right; ++px) {
+                    ++counts[c.surface->Row(py)[px]];
+                    if (g.bits[static_cast<std::size_t>(py - box.top) * g.width + (px - box.left)])
+                        inked.push_back(Point{px, py});
+                }
+        }
+    }
+    if (seen.Empty()) return;
+    // The ground is what most of the boxes hold besides the ink: a text drawn again over
+    // itself covers part of them with its own colour. Boxes all but filled with that colour
+    // are a text drawn in its ground's colour.
+    const std::uint16_t ink = ColorToPixel(d.text);
+    int total = 0;
+    for (const auto& [pixel, n] : counts) total += n;
+    std::uint16_t ground = ink;
+    if (counts[ink] * 5 < total * 4) {
+        int most = -1;
+        for (const auto& [pixel, n] : counts)
+            if (pixel != ink && (n > most || (n == most && pixel < ground))) ground = pixel, most = n;
+    }
+    if (d.mode == BackMode::Opaque) ground = ColorToPixel(d.back);
+    textProbe(TextLanding{chars, c.surface, seen, ink, ground, std::move(inked), inkTotal});
+}
+
 void DrawChars(Canvas& c, text::Face* face, const std::u32string& chars, int x, int y, const DcData& d) {
     const text::Metrics& m = text::MetricsOf(face);
+    if (textProbe) TellTextProbe(c, face, chars, x, y, d);
     if (d.mode == BackMode::Opaque) gfx::FillBox(c, Rect{x, y, x + Advance(face, chars), y + m.height}, ColorToPixel(d.back));
     const std::uint16_t ink = ColorToPixel(d.text);
     const int baseline = y + m.ascent;
@@ -614,6 +664,12 @@ int DrawTextIn(Dc dc, std::string_view text, const Rect& r, unsigned flags) {
 }
 
 int ScreenDpi() { return 96 * ScreenScale(); }
+
+TextProbe SetTextProbe(TextProbe probe) {
+    const TextProbe previous = textProbe;
+    textProbe = probe;
+    return previous;
+}
 
 namespace {
 
