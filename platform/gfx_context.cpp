@@ -215,39 +215,45 @@ int Advance(text::Face* face, const std::u32string& chars) {
 
 TextProbe textProbe = nullptr;
 
-// Tells the probe where a line drawn at (x, y) lands: the visible part of its glyphs' boxes
-// and the pixel most of them hold (the background colour when the cell is filled).
+// Tells the probe where a line drawn at (x, y) lands: the visible part of its cell, the
+// pixel most of that part holds (the background colour when the cell is filled) and the
+// pixels its glyphs' ink is about to cover.
 void TellTextProbe(const Canvas& c, text::Face* face, const std::u32string& chars, int x, int y, const DcData& d) {
-    const int baseline = y + text::MetricsOf(face).ascent;
+    const text::Metrics& m = text::MetricsOf(face);
+    const Rect cell = Shift(Rect{x, y, x + Advance(face, chars), y + m.height}, c.origin);
     std::unordered_map<std::uint16_t, int> counts;
     Rect seen{};
+    for (const Rect& clip : c.clip) {
+        const Rect part = Intersect(clip, cell);
+        if (part.Empty()) continue;
+        seen = seen.Empty() ? part
+                            : Rect{std::min(seen.left, part.left), std::min(seen.top, part.top),
+                                   std::max(seen.right, part.right), std::max(seen.bottom, part.bottom)};
+        for (int py = part.top; py < part.bottom; ++py)
+            for (int px = part.left; px < part.right; ++px) ++counts[c.surface->Row(py)[px]];
+    }
+    if (seen.Empty()) return;
     std::vector<Point> inked;
     int inkTotal = 0;
     int pen = x;
+    const int baseline = y + m.ascent;
     for (char32_t ch : chars) {
         const text::Glyph& g = text::GlyphOf(face, ch);
-        for (std::uint8_t bit : g.bits) inkTotal += bit != 0;
         const Rect box = Shift(Rect{pen + g.left, baseline - g.top, pen + g.left + g.width, baseline - g.top + g.height},
                                c.origin);
         pen += g.advance;
+        for (std::uint8_t bit : g.bits) inkTotal += bit != 0;
         for (const Rect& clip : c.clip) {
             const Rect part = Intersect(clip, box);
-            if (part.Empty()) continue;
-            seen = seen.Empty() ? part
-                                : Rect{std::min(seen.left, part.left), std::min(seen.top, part.top),
-                                       std::max(seen.right, part.right), std::max(seen.bottom, part.bottom)};
             for (int py = part.top; py < part.bottom; ++py)
-                for (int px = part.left; px < part.right; ++px) {
-                    ++counts[c.surface->Row(py)[px]];
+                for (int px = part.left; px < part.right; ++px)
                     if (g.bits[static_cast<std::size_t>(py - box.top) * g.width + (px - box.left)])
                         inked.push_back(Point{px, py});
-                }
         }
     }
-    if (seen.Empty()) return;
-    // The ground is what most of the boxes hold besides the ink: a text drawn again over
-    // itself covers part of them with its own colour. Boxes all but filled with that colour
-    // are a text drawn in its ground's colour.
+    // The ground is what most of the cell holds besides the ink: a text drawn again over
+    // itself covers part of it with its own colour. A cell all but filled with that colour
+    // is a text drawn in its ground's colour.
     const std::uint16_t ink = ColorToPixel(d.text);
     int total = 0;
     for (const auto& [pixel, n] : counts) total += n;

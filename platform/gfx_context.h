@@ -127,11 +127,11 @@ enum TextFlags : unsigned {
 int DrawTextIn(Dc dc, std::string_view text, const Rect& r, unsigned flags);
 
 // What a line of text lands on, told to the text probe just before it is drawn: the line,
-// the visible part of its glyphs' boxes (their bounds, surface coordinates), its ink, the
-// pixel most of that part held until then besides the ink (the ink itself when the boxes
-// were nearly all of it; the background colour in opaque mode), the pixels the ink is
-// about to cover and how many it would cover unclipped. Tests judge each text against its
-// ground with it; nothing is told of a line that shows nowhere.
+// the visible part of its cell (surface coordinates), its ink, the pixel most of that part
+// held until then besides the ink (the ink itself when the cell was nearly all of it; the
+// background colour in opaque mode), the pixels the ink is about to cover and how many it
+// would cover unclipped. Tests judge each text against its ground with it; nothing is told
+// of a line that shows nowhere.
 struct TextLanding {
     std::u32string_view text;
     const Surface* surface = nullptr;

@@ -22,6 +22,8 @@
 #include "catalog/records.h"
 #include "catalog/settings_file.h"
 #include "core/settings.h"
+#include "planets/planet_assistant.h"
+#include "planets/planet_view_state.h"
 #include "platform/dialog.h"
 #include "platform/gfx_context.h"
 #include "platform/headless.h"
@@ -113,6 +115,14 @@ protected:
                             });
         InstallSymbolFont(install);
         platform::SetInstallRoot(install);
+        // The planet forms as at a first start (their dates from the clock), whatever an
+        // earlier test of the program left them.
+        savedPlanetView = planetView;
+        savedPlanetForm = planetFormState;
+        savedPlanetSettings = planetFormSettings;
+        planetView = PlanetViewState{};
+        planetFormState = PlanetFormState{};
+        planetFormSettings = PlanetFormSettings{};
         Start([] { return RunVelkarion(); });
         ASSERT_TRUE(RunUntilIdle());
         ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Home));
@@ -123,6 +133,9 @@ protected:
     void TearDown() override {
         if (platform::headless::ProgramRunning()) Stop();
         platform::SetInstallRoot({});
+        planetView = savedPlanetView;
+        planetFormState = savedPlanetForm;
+        planetFormSettings = savedPlanetSettings;
         platform::SetTextProbe(previousProbe);
         landings.clear();
         landedTexts.clear();
@@ -272,13 +285,16 @@ protected:
     platform::TextProbe previousProbe = nullptr;
     std::filesystem::path install;
     int textsJudged = 0;
+    PlanetViewState savedPlanetView;
+    PlanetFormState savedPlanetForm;
+    PlanetFormSettings savedPlanetSettings;
 };
 
 TEST_P(EveryFormAtNight, NoFormOrPageLeavesTheNightPaletteOrLosesAText) {
     // The forms with pages, and the steps to each page from the form as it opened.
     const std::vector<std::pair<int, std::vector<Step>>> pages = [&] {
         std::vector<std::pair<int, std::vector<Step>>> p;
-        auto planetView = [&](int homeButton, const std::string& mode) {
+        auto planetViewPages = [&](int homeButton, const std::string& mode) {
             std::vector<Step> steps{Step{"2460 " + mode, [=, this] {
                                              Open(1950);
                                              TapItem(homeButton);
@@ -310,7 +326,7 @@ TEST_P(EveryFormAtNight, NoFormOrPageLeavesTheNightPaletteOrLosesAText) {
         p.push_back({2450, Rows(2450, 2449, 2448)});
         std::vector<Step> planetViews;
         for (auto [button, mode] : {std::pair{5051, "Jupiter"}, {5052, "Saturn"}, {5115, "Mars"}}) {
-            const std::vector<Step> s = planetView(button, mode);
+            const std::vector<Step> s = planetViewPages(button, mode);
             planetViews.insert(planetViews.end(), s.begin(), s.end());
         }
         planetViews.push_back(Step{"2460 Phase", [this] {
