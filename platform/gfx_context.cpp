@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <utility>
 
 #include "platform/gfx_internal.h"
 #include "platform/gfx_raster.h"
@@ -221,7 +221,16 @@ TextProbe textProbe = nullptr;
 void TellTextProbe(const Canvas& c, text::Face* face, const std::u32string& chars, int x, int y, const DcData& d) {
     const text::Metrics& m = text::MetricsOf(face);
     const Rect cell = Shift(Rect{x, y, x + Advance(face, chars), y + m.height}, c.origin);
-    std::unordered_map<std::uint16_t, int> counts;
+    // The cell's pixels by value: a cell holds few colours.
+    std::vector<std::pair<std::uint16_t, int>> counts;
+    auto count = [&counts](std::uint16_t pixel) {
+        for (auto& entry : counts)
+            if (entry.first == pixel) {
+                ++entry.second;
+                return;
+            }
+        counts.emplace_back(pixel, 1);
+    };
     Rect seen{};
     for (const Rect& clip : c.clip) {
         const Rect part = Intersect(clip, cell);
@@ -230,7 +239,7 @@ void TellTextProbe(const Canvas& c, text::Face* face, const std::u32string& char
                             : Rect{std::min(seen.left, part.left), std::min(seen.top, part.top),
                                    std::max(seen.right, part.right), std::max(seen.bottom, part.bottom)};
         for (int py = part.top; py < part.bottom; ++py)
-            for (int px = part.left; px < part.right; ++px) ++counts[c.surface->Row(py)[px]];
+            for (int px = part.left; px < part.right; ++px) count(c.surface->Row(py)[px]);
     }
     if (seen.Empty()) return;
     std::vector<Point> inked;
@@ -255,10 +264,10 @@ void TellTextProbe(const Canvas& c, text::Face* face, const std::u32string& char
     // itself covers part of it with its own colour. A cell all but filled with that colour
     // is a text drawn in its ground's colour.
     const std::uint16_t ink = ColorToPixel(d.text);
-    int total = 0;
-    for (const auto& [pixel, n] : counts) total += n;
+    int total = 0, inkCount = 0;
+    for (const auto& [pixel, n] : counts) total += n, inkCount += pixel == ink ? n : 0;
     std::uint16_t ground = ink;
-    if (counts[ink] * 5 < total * 4) {
+    if (inkCount * 5 < total * 4) {
         int most = -1;
         for (const auto& [pixel, n] : counts)
             if (pixel != ink && (n > most || (n == most && pixel < ground))) ground = pixel, most = n;

@@ -56,16 +56,23 @@ std::string Rgb(std::uint16_t p) {
            std::to_string(platform::BlueOf(c));
 }
 
-// The texts drawn since the last look, each told as the faults read it.
-std::vector<platform::TextLanding> landings;
-std::vector<std::string> landedTexts;
+// A text drawn since the last look, as the probe told it (its surface by its size: the
+// surface may be gone by the time the text is judged).
+struct DrawnText {
+    std::string text;
+    int surfaceWidth = 0, surfaceHeight = 0;
+    platform::Rect cell;
+    std::uint16_t ink = 0, ground = 0;
+    std::vector<platform::Point> inked;
+    int inkTotal = 0;
+};
+std::vector<DrawnText> drawnTexts;
 
 void RecordText(const platform::TextLanding& t) {
     std::string text;
     for (char32_t c : t.text) text.push_back(c < 0x100 ? static_cast<char>(c) : '?');
-    landings.push_back(t);
-    landings.back().text = {};
-    landedTexts.push_back(text);
+    drawnTexts.push_back(
+        DrawnText{text, t.surface->width, t.surface->height, t.cell, t.ink, t.ground, t.inked, t.inkTotal});
 }
 
 // Whether a text of `ink` is lost on `ground`: by day when it is the ground's colour; at
@@ -137,8 +144,7 @@ protected:
         planetFormState = savedPlanetForm;
         planetFormSettings = savedPlanetSettings;
         platform::SetTextProbe(previousProbe);
-        landings.clear();
-        landedTexts.clear();
+        drawnTexts.clear();
         WholeProgramFixture::TearDown();
     }
 
@@ -246,39 +252,40 @@ protected:
             const platform::Surface& frame = platform::headless::Frame();
             int count = 0;
             std::string first;
-            // 60 lies between the 5-bit channels 7 (57) and 8 (66).
-            for (int y = 0; y < frame.height; ++y)
+            // 60 lies between the 5-bit channels 7 (57) and 8 (66): green or blue is above it
+            // when one of its two high bits is set.
+            constexpr std::uint16_t kHighGreenOrBlue = 0x0318;
+            for (int y = 0; y < frame.height; ++y) {
+                const std::uint16_t* row = frame.Row(y);
                 for (int x = 0; x < frame.width; ++x) {
-                    const std::uint16_t p = frame.Row(y)[x];
-                    if (((p >> 5) & 31) < 8 && (p & 31) < 8) continue;
-                    if (count++ == 0) first = Rgb(p) + " at " + std::to_string(x) + "," + std::to_string(y);
+                    if ((row[x] & kHighGreenOrBlue) == 0) continue;
+                    if (count++ == 0) first = Rgb(row[x]) + " at " + std::to_string(x) + "," + std::to_string(y);
                 }
+            }
             if (count > 0) faults.push_back(std::to_string(count) + " pixels with green or blue, the first " + first);
         }
         // A text is judged where it still shows: one drawn on a screen-sized surface whose
         // ink the screen no longer holds (drawn over, or under a control) is not, nor one
         // mostly cut away at the edge of what it was drawn in (a cut text, not a colour).
         const platform::Surface& frame = platform::headless::Frame();
-        auto showsInTheEnd = [&](const platform::TextLanding& t) {
+        auto showsInTheEnd = [&](const DrawnText& t) {
             if (2 * static_cast<int>(t.inked.size()) < t.inkTotal) return false;
-            if (t.surface->width != frame.width || t.surface->height != frame.height) return true;
+            if (t.surfaceWidth != frame.width || t.surfaceHeight != frame.height) return true;
             std::size_t kept = 0;
             for (const platform::Point& p : t.inked) kept += frame.Row(p.y)[p.x] == t.ink;
             return 2 * kept >= t.inked.size();
         };
         std::set<std::string> told;
-        for (std::size_t i = 0; i < landings.size(); ++i) {
-            const platform::TextLanding& t = landings[i];
+        for (const DrawnText& t : drawnTexts) {
             if (!showsInTheEnd(t)) continue;
             ++textsJudged;
             if (!Lost(t.ink, t.ground, level > 0)) continue;
-            const std::string line = "\"" + landedTexts[i] + "\" " + Rgb(t.ink) + " on " + Rgb(t.ground) + " at " +
+            const std::string line = "\"" + t.text + "\" " + Rgb(t.ink) + " on " + Rgb(t.ground) + " at " +
                                      std::to_string(t.cell.left) + "," + std::to_string(t.cell.top) + " of " +
-                                     std::to_string(t.surface->width) + "x" + std::to_string(t.surface->height);
+                                     std::to_string(t.surfaceWidth) + "x" + std::to_string(t.surfaceHeight);
             if (told.insert(line).second) faults.push_back(line);
         }
-        landings.clear();
-        landedTexts.clear();
+        drawnTexts.clear();
         return faults;
     }
 
