@@ -380,12 +380,15 @@ void BM_ImportElementFile70000(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportElementFile70000)->Unit(benchmark::kMillisecond);
 
-// The peak memory of importing the user's element file, in a child process (the bench's
-// own memory before the fork subtracted): a file of 16 MB, the most that is read (about
-// 100,000 sets, most of them new numbers past the 65,534 the database holds), and one of
-// 100 MB, refused before it is read.
+// The peak memory of importing the user's element file, in a child process: peak_MB is the
+// child's whole peak, import_MB what the import added to the bench's own memory before the
+// fork. A file of 16 MB, the most that is read (about 100,000 sets, most of them new
+// numbers past the 65,534 the database holds), and one of 100 MB, which is refused before
+// it is read: nothing is taken and next to nothing is held (the bench checks that the
+// database stayed empty).
 void BM_ImportElementFilePeakMemory(benchmark::State& state) {
     const std::uintmax_t bytes = static_cast<std::uintmax_t>(state.range(0)) << 20;
+    const bool refused = bytes > kMaxElementFileBytes;
     FormDatabase db({});
     std::FILE* f = CreateUserElementFile(state);
     if (!f) return;
@@ -422,7 +425,7 @@ void BM_ImportElementFilePeakMemory(benchmark::State& state) {
             state.SkipWithError("the import could not be run");
             return;
         }
-        peak = std::max(peak, usage.ru_maxrss - ownKilobytes);
+        peak = std::max(peak, usage.ru_maxrss);
         CloseDb(satelliteDb);
         OpenDb(satelliteDb, kCreatorSatellites, kTypeCodeQvn1, 1, kDataFolder, kSatelliteFile);
         records = GetSatelliteCount();
@@ -430,10 +433,20 @@ void BM_ImportElementFilePeakMemory(benchmark::State& state) {
         OpenDb(satelliteDb, kCreatorSatellites, kTypeCodeQvn1, 1, kDataFolder, kSatelliteFile);
     }
     std::filesystem::remove(UserElementFilePath());
+    if (refused && records != 0) {
+        state.SkipWithError("the file over the 16 MB limit was read");
+        return;
+    }
+    if (!refused && records != static_cast<int>(kMaxSatelliteRecords)) {
+        state.SkipWithError(("the import took " + std::to_string(records) + " sets, not 65534").c_str());
+        return;
+    }
     state.counters["file_MB"] = static_cast<double>(written) / (1 << 20);
-    state.counters["records"] = records;
+    state.counters["sets_taken"] = records;
     state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
-    state.SetLabel("target: peak under 100 MB, whatever the file's size");
+    state.counters["import_MB"] = static_cast<double>(std::max(0L, peak - ownKilobytes)) / 1024.0;
+    state.SetLabel(refused ? "refused before it is read, as it should be: no set taken; target: import under 1 MB"
+                           : "target: import under 100 MB");
 }
 BENCHMARK(BM_ImportElementFilePeakMemory)->Arg(16)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 
