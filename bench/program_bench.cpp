@@ -216,6 +216,11 @@ bool OnPath(const char* tool) {
     return false;
 }
 
+bool ChildEnded(pid_t pid) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
 // Whether a display number is held on this machine by any sign it shows: a server's lock
 // file, its socket file, or its abstract socket (/proc/net/unix), which a server in another
 // mount namespace holds out of sight of the files and which clients try first.
@@ -274,42 +279,36 @@ public:
     const std::string& Why() const { return why_; }
 
 private:
-    // Starts Xvfb on that display; true once it accepts clients and holds the display's lock.
+    // Starts Xvfb on that display; true once it holds the display's lock and listens on its
+    // socket (a client connecting then waits until the server takes it). Given the number,
+    // Xvfb takes the lock first and ends at once when another server holds it; it ends too
+    // when it cannot listen on every socket of the number.
     bool Start(int number) {
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            why_ = "no pipe for Xvfb";
-            return false;
-        }
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> args = {"Xvfb", ":" + std::to_string(number), "-displayfd", "3", "-screen", "0",
-                                         "1280x1024x24", "-nolisten", "tcp", "-br", "-noreset"};
+        const std::string display = ":" + std::to_string(number);
+        std::vector<std::string> args = {"Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-br",
+                                         "-noreset"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         const int spawned = posix_spawnp(&server_, "Xvfb", &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
         if (spawned != 0) {
-            ::close(fds[0]);
             server_ = 0;
             why_ = "Xvfb could not be started";
             return false;
         }
-        // Xvfb writes its display number once it accepts clients; one that ends at once
-        // (the display was taken meanwhile) writes nothing.
-        std::string said;
-        pollfd p{fds[0], POLLIN, 0};
-        char c = 0;
-        while (::poll(&p, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') said += c;
-        ::close(fds[0]);
-        if (said == std::to_string(number) && DisplayLockHolder(number) == server_) return true;
-        why_ = "Xvfb started but gave no display";
+        const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < deadline && !ChildEnded(server_)) {
+            std::error_code ec;
+            if (DisplayLockHolder(number) == server_ && fs::exists(socket, ec)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        why_ = "Xvfb did not start on a free display";
         Stop();
         return false;
     }
@@ -329,11 +328,6 @@ private:
 const XDisplay& WindowDisplay() {
     static const XDisplay display;
     return display;
-}
-
-bool ChildEnded(pid_t pid) {
-    siginfo_t info{};
-    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
 }
 
 #ifdef VELKARION_BENCH_X11
@@ -650,7 +644,7 @@ void WriteElementFile(const fs::path& file, int sets) {
 // The sets of the user's copy of the satellite database in `home`; -1 while there is none.
 int SatelliteSets(const fs::path& home) {
     RecordFileImage image;
-    if (!ReadRecordFileImage(home / "usercatalogs" / kSatelliteFile, image)) return -1;
+    if (!ReadRecordFileImage(home / "usercatalogs" / "data" / kSatelliteFile, image)) return -1;
     return static_cast<int>(image.Count());
 }
 

@@ -380,12 +380,11 @@ void BM_ImportElementFile70000(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportElementFile70000)->Unit(benchmark::kMillisecond);
 
-// The peak memory of importing the user's element file, in a child process: peak_MB is the
-// child's whole peak, import_MB what the import added to the bench's own memory before the
-// fork. A file of 16 MB, the most that is read (about 100,000 sets, most of them new
-// numbers past the 65,534 the database holds), and one of 100 MB, which is refused before
-// it is read: nothing is taken and next to nothing is held (the bench checks that the
-// database stayed empty).
+// The peak memory of importing the user's element file, in a child process (forked: the
+// bench's own pages count only where the child touches them): a file of 16 MB, the most
+// that is read (about 100,000 sets, most of them new numbers past the 65,534 the database
+// holds), and one of 100 MB, which is refused before it is read: nothing is taken and next
+// to nothing is held (the bench checks that the database stayed empty).
 void BM_ImportElementFilePeakMemory(benchmark::State& state) {
     const std::uintmax_t bytes = static_cast<std::uintmax_t>(state.range(0)) << 20;
     const bool refused = bytes > kMaxElementFileBytes;
@@ -403,13 +402,6 @@ void BM_ImportElementFilePeakMemory(benchmark::State& state) {
         written += static_cast<std::uintmax_t>(n);
     }
     std::fclose(f);
-    long ownKilobytes = 0;
-    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
-        char line[128];
-        while (std::fgets(line, sizeof line, status))
-            if (std::sscanf(line, "VmRSS: %ld", &ownKilobytes) == 1) break;
-        std::fclose(status);
-    }
     long peak = 0;
     int records = 0;
     for (auto _ : state) {
@@ -444,9 +436,8 @@ void BM_ImportElementFilePeakMemory(benchmark::State& state) {
     state.counters["file_MB"] = static_cast<double>(written) / (1 << 20);
     state.counters["sets_taken"] = records;
     state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
-    state.counters["import_MB"] = static_cast<double>(std::max(0L, peak - ownKilobytes)) / 1024.0;
-    state.SetLabel(refused ? "refused before it is read, as it should be: no set taken; target: import under 1 MB"
-                           : "target: import under 100 MB");
+    state.SetLabel(refused ? "refused before it is read, as it should be: no set taken; target: peak under 16 MB"
+                           : "target: peak under 100 MB");
 }
 BENCHMARK(BM_ImportElementFilePeakMemory)->Arg(16)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 
