@@ -52,7 +52,8 @@ int SetListSelection(int listId, int row);
 int GetListCount(platform::Window list);
 // 0 for a missing list, without a report.
 int GetListRowCount(int listId);
-// The list becomes n x 15 pixels high (not scaled), keeping its left, top and width.
+// The list becomes n x 15 pixels high (not scaled), keeping its left, top and width; the
+// list of a popup shows n whole rows of its own height instead (SetPopupListRows).
 void SetListRows(int listId, int n);
 // Mark and selected state, on the list window itself.
 void SelectListItem(platform::Window list, int row);
