@@ -417,6 +417,7 @@ void PickObjectInfoPage(int page) {
         s.listNumber = 0;
         SetNumber(0);
         s.name[0] = '\0';
+        SetListSelection(kObjectList, -1);
         SetPopupLabel(kObjectPopup, "");
         ClearObjectFields();
     }

@@ -161,6 +161,8 @@ int SetListSelection(int listId, int row) {
         ReportMissing("Set: NULL List ptr", listId);
         return row;
     }
+    // The list of a popup opens on the row its form chose.
+    if (PopupControl* popup = GetListPopup(list)) popup->selected = static_cast<std::int16_t>(row < 0 ? -1 : row);
     return SelectListRow(list, row);
 }
 

@@ -272,8 +272,13 @@ void RunPopup(Window trigger, PopupControl* st, Point at) {
     const auto command = platform::MakeLong(static_cast<std::uint16_t>(st->triggerId), static_cast<std::uint16_t>(st->listId));
 
     FitOpeningList(st);
+    // A choice past the rows the list holds now (a form that filled it again) is none.
+    if (st->selected >= GetListCount(list)) st->selected = -1;
     SelectListRow(list, st->selected);
     const ShownChoice opened = TakeShownChoice(st);
+    // Without a choice no row is marked: neither the trigger nor the keys start from a row
+    // marked before.
+    if (st->selected < 0) platform::SendMessage(list, platform::kMsgListSetSelectionMark, 0, -1);
     platform::BringWindowToTop(list);
     platform::ShowWindow(list, true);
     platform::SetFocus(list);
@@ -491,17 +496,20 @@ void InitPopupList(Window dialog, int triggerId, int listId, int rowCount, int v
     if (platform::IsWindowVisible(list)) platform::ShowWindow(list, false);
 }
 
+PopupControl* GetListPopup(Window list) {
+    if (!platform::IsWindow(list)) return nullptr;
+    for (Window child : platform::ChildWindows(platform::GetParent(list)))
+        if (PopupControl* st = GetPopupControl(child); st && st->list == list) return st;
+    return nullptr;
+}
+
 bool SetPopupListRows(Window list, int n) {
-    const Window dialog = platform::GetParent(list);
-    for (Window child : platform::ChildWindows(dialog)) {
-        PopupControl* st = GetPopupControl(child);
-        if (!st || st->list != list) continue;
-        st->rowsFollowCount = 0;
-        st->visibleRows = Short(std::max(1, n));
-        PlaceList(st, st->visibleRows, true);
-        return true;
-    }
-    return false;
+    PopupControl* st = GetListPopup(list);
+    if (!st) return false;
+    st->rowsFollowCount = 0;
+    st->visibleRows = Short(std::max(1, n));
+    PlaceList(st, st->visibleRows, true);
+    return true;
 }
 
 void SetPopupList(int triggerId, int listId, int index) {

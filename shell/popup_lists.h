@@ -11,6 +11,10 @@
 // rows and one more, counted again at each opening, so a list filled after the popup was
 // made opens with its rows.
 //
+// The choice a list opens on is the popup's: set by SetPopupList, by a pick, or by
+// SetListSelection on its list (a form that keeps its choice in the list). With no choice
+// the list opens with no row marked.
+//
 // While the list is open a loop of its own runs: the main window's accelerators still
 // work (Ctrl+Q quits), windows go on painting and messages posted to the main window are
 // handled; other input is the popup's, and a tap outside the list closes it without a
@@ -80,6 +84,8 @@ void SetPopupListProc(platform::Window dialog, int triggerId);
 
 // The popup state of a trigger window (null when it is none).
 PopupControl* GetPopupControl(platform::Window trigger);
+// The popup whose list this is (null when it is none).
+PopupControl* GetListPopup(platform::Window list);
 // The open list of a popup shows n whole rows from now on (placed as when it was made).
 // False when the list belongs to no popup.
 bool SetPopupListRows(platform::Window list, int n);

@@ -759,10 +759,14 @@ TEST_F(ObjectInfoCatalogs, ATappedRowOfTheObjectListBecomesTheObject) {
             });
             RunUntilIdle();
         }
+        // The list opens on the object shown, stepped to with the keys.
+        Key(platform::kKeyDown);
+        const int shownRow = objectInfoState.listNumber - 1;
         ASSERT_TRUE(popup_taps::Open(Item(kObjectPopup), Item(kObjectList)));
         const popup_taps::ShownRows shown = popup_taps::Shown(Item(kObjectList));
         EXPECT_TRUE(shown.whole);
         EXPECT_GE(shown.rows, std::min(8, ObjectInfoPageSize(c.page)));
+        EXPECT_EQ(popup_taps::Ask(Item(kObjectList), platform::kMsgListGetSelectionMark), shownRow);
         ASSERT_TRUE(popup_taps::TapRow(Item(kObjectList), c.row));
         RunUntilIdle();
         EXPECT_FALSE(platform::IsWindowVisible(Item(kObjectList)));
