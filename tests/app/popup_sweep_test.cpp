@@ -298,6 +298,12 @@ protected:
 };
 
 void Saturn() { SelectSaturnAssistant(); }
+// An encoder box, whose guidance page has the refresh popup (on the emulated port).
+void EncoderBox() {
+    preferences.word[pref::scopeDrive] = 1;
+    preferences.word[pref::encoderStepsAz] = 8192;
+    preferences.word[pref::encoderStepsAlt] = 8192;
+}
 void Mars() { SelectMarsAssistant(); }
 void Jupiter() { SelectJupiterAssistant(); }
 
@@ -446,6 +452,8 @@ const std::vector<Entry> kEntries = {
     {6020, "type", 6066, 6067, 7, 6},
     {6020, "mirror", 5985, 5986, 4, 3},
     {6020, "features", 6046, 6047, 5, 4, {}, {{6066, 6067, 0}}},
+    // Last: the drive stays an encoder box.
+    {2400, "encoder refresh", 2305, 2304, 7, 6, {}, {}, &EncoderBox},
 };
 
 TEST_P(PopupSweep, EveryPopupOfEveryFormOpensOnATapShowsItsRowsAndPicks) {
