@@ -25,9 +25,15 @@ int totalTimeout = 60;
 // A NUL byte in a text would end it there: such a file is refused whole.
 bool HoldsNul(const std::uint8_t* bytes, std::size_t n) { return std::memchr(bytes, 0, n) != nullptr; }
 
-void TellNul(const std::string& where) {
-    ShowMessage("The file holds a NUL byte: it is not a text file; nothing was changed", where.c_str());
+// A failed fetch: shown at once with where it came from (`where`, and `more` after it), or,
+// when the caller gives `why`, said there without the address, for the caller's own single
+// message, which names the file.
+void Tell(std::string* why, const std::string& heading, const std::string& where, const std::string& more = "") {
+    if (why) *why = heading + more;
+    else ShowMessage(heading.c_str(), (where.empty() && !more.empty() ? more.substr(1) : where + more).c_str());
 }
+
+constexpr const char* kHoldsNul = "The file holds a NUL byte: it is not a text file; nothing was changed";
 
 constexpr const char* kAgent = "RozEraz";
 
@@ -48,20 +54,33 @@ std::string PercentEncode(std::string_view text) {
     return out;
 }
 
-int ReadLocalImport(const char* fileName, std::uint8_t* dest) {
+int ReadLocalImport(const char* fileName, std::uint8_t* dest, std::string* why) {
     // The base name: after the last separator (a separator first in the name does not count).
     std::string_view name(fileName);
     const std::size_t cut = name.size() > 1 ? name.find_last_of("/\\") : std::string_view::npos;
     if (cut != std::string_view::npos && cut > 0) name.remove_prefix(cut + 1);
     const auto path = platform::ResolveInFolder("import", name);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return 0;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
+        // Each caller says what a missing file means to it.
+        if (why) *why = std::strerror(ENOENT);
+        return 0;
+    }
+    // A folder, a FIFO (which would wait for a writer for ever) or a device is no list.
+    if (!std::filesystem::is_regular_file(status)) {
+        Tell(why, "it is not a regular file", path.string());
+        return 0;
+    }
     FileHandle f(std::fopen(path.c_str(), "rb"));
-    if (!f) return 0;
+    if (!f) {
+        Tell(why, std::strerror(errno), path.string());
+        return 0;
+    }
     const std::size_t got = std::fread(dest, 1, kLocalImportLimit, f.get());
     if (HoldsNul(dest, got)) {
         std::memset(dest, 0, got);
-        TellNul(path.string());
+        Tell(why, kHoldsNul, path.string());
         return 0;
     }
     const bool longer = got == kLocalImportLimit && std::fgetc(f.get()) != EOF;
@@ -91,9 +110,9 @@ namespace {
 // One GET into dest. A whole text (`text`) refuses a body too large for the buffer and one
 // with a NUL byte; otherwise a body too large keeps the beginning that fits, for the
 // caller's own size check.
-std::size_t Load(const char* url, std::uint8_t* dest, std::size_t limit, bool text) {
+std::size_t Load(const char* url, std::uint8_t* dest, std::size_t limit, bool text, std::string* why) {
     if (!dest) {
-        ShowMessage("LoadFileFromUrl", "Null buffer pointer");
+        Tell(why, "LoadFileFromUrl", "", "\nNull buffer pointer");
         return 0;
     }
     dest[0] = 0;
@@ -108,47 +127,45 @@ std::size_t Load(const char* url, std::uint8_t* dest, std::size_t limit, bool te
     request.cancelled = [] { return BusyCancelRequested(); };
     const platform::HttpResult r = platform::HttpGet(request, dest);
     HideBusy();
-    const std::string detail = request.url + (r.error.empty() ? "" : "\n" + r.error);
+    const std::string& where = request.url;
+    const std::string error = r.error.empty() ? "" : "\n" + r.error;
     switch (r.status) {
     case platform::HttpStatus::Ok:
         if (!text) return r.bytes;
         switch (CheckTextBody(dest, r.bytes, r.endTold)) {
         case TextBody::Whole: return r.bytes;
-        case TextBody::HoldsNul: TellNul(request.url); break;
+        case TextBody::HoldsNul: Tell(why, kHoldsNul, where); break;
         case TextBody::Unended:
-            ShowMessage("The download was cut short; nothing was changed",
-                        (request.url + "\nThe reply gave no length and ended inside a line.").c_str());
+            Tell(why, "The download was cut short; nothing was changed", where,
+                 "\nThe reply gave no length and ended inside a line.");
             break;
         }
         break;
     case platform::HttpStatus::SetupFailed:
-        ShowMessage("Failed to initialize Internet connexion.", "");
+        Tell(why, "Failed to initialize Internet connexion.", "");
         break;
     case platform::HttpStatus::Unreachable:
-        ShowMessage("Web is not reachable", detail.c_str());
+        Tell(why, "Web is not reachable", where, error);
         break;
     case platform::HttpStatus::Refused:
-        ShowMessage("Failed to open URL", detail.c_str());
+        Tell(why, "Failed to open URL", where, error);
         break;
-    case platform::HttpStatus::TimedOut: {
-        const std::string why = request.url + "\nNothing came for " + std::to_string(lowSpeedTimeout) +
-                                " seconds, or not all of it within " + std::to_string(totalTimeout) +
-                                " seconds; what arrived was not kept.";
-        ShowMessage("The data service stopped answering", why.c_str());
+    case platform::HttpStatus::TimedOut:
+        Tell(why, "The data service stopped answering", where,
+             "\nNothing came for " + std::to_string(lowSpeedTimeout) + " seconds, or not all of it within " +
+                 std::to_string(totalTimeout) + " seconds; what arrived was not kept.");
         break;
-    }
     case platform::HttpStatus::CutShort:
-        ShowMessage("The download was cut short; nothing was changed", detail.c_str());
+        Tell(why, "The download was cut short; nothing was changed", where, error);
         break;
-    case platform::HttpStatus::TooLarge: {
+    case platform::HttpStatus::TooLarge:
         if (!text) return r.bytes;
-        const std::string heading = "The file is larger than " + std::to_string(limit >= 2 ? limit - 2 : 0) +
-                                    " bytes; nothing was changed";
-        ShowMessage(heading.c_str(), request.url.c_str());
+        Tell(why,
+             "The file is larger than " + std::to_string(limit >= 2 ? limit - 2 : 0) + " bytes; nothing was changed",
+             where);
         break;
-    }
     case platform::HttpStatus::Cancelled:
-        ShowMessage("The download was ended; nothing was changed", request.url.c_str());
+        Tell(why, "The download was ended; nothing was changed", where);
         break;
     }
     std::memset(dest, 0, std::min(limit, r.bytes + 1));
@@ -166,11 +183,11 @@ TextBody CheckTextBody(const std::uint8_t* body, std::size_t size, bool endTold)
 }
 
 std::size_t LoadFileFromUrl(const char* url, std::uint8_t* dest, std::size_t limit) {
-    return Load(url, dest, limit, false);
+    return Load(url, dest, limit, false, nullptr);
 }
 
 std::size_t LoadTextFromUrl(const char* url, std::uint8_t* dest, std::size_t limit) {
-    return Load(url, dest, limit, true);
+    return Load(url, dest, limit, true, nullptr);
 }
 
 std::string DataServiceRequest(const char* fileName, DataRequestKind kind) {
@@ -181,17 +198,23 @@ std::string DataServiceRequest(const char* fileName, DataRequestKind kind) {
            "&param6=" + PercentEncode(fileName ? fileName : "");
 }
 
-int FetchDataFile(int source, const char* fileName, std::uint8_t* dest) {
+int FetchDataFile(int source, const char* fileName, std::uint8_t* dest, std::string* why) {
     if (!dest) return 0;
     dest[0] = 0;
     if (!fileName) return 0;
-    if (source == kSourceImportFolder) return ReadLocalImport(fileName, dest);
+    if (source == kSourceImportFolder) return ReadLocalImport(fileName, dest, why);
     const std::string url = DataServiceRequest(fileName);
     if (url.empty()) {
-        ShowMessage("Web is not reachable", "No data service address is set (preference 7/7)");
+        Tell(why, "Web is not reachable", "", "\nNo data service address is set (preference 7/7)");
         return 0;
     }
-    return Load(url.c_str(), dest, kDownloadBufferSize, true) > 0 ? 1 : 0;
+    return Load(url.c_str(), dest, kDownloadBufferSize, true, why) > 0 ? 1 : 0;
 }
 
 bool IsFailedReply(const std::uint8_t* text) { return !text || text[0] == 0 || text[0] == '<'; }
+
+std::string FailedReplyReason(const std::uint8_t* text) {
+    if (!text || text[0] == 0) return "the file is empty";
+    if (text[0] == '<') return "the reply is a web page (it begins with '<'), not a data file";
+    return "";
+}

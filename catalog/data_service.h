@@ -58,16 +58,21 @@ std::string DataServiceRequest(const char* fileName, DataRequestKind kind = kDat
 // Fetches a data file into dest (kDownloadBufferSize bytes, zero-filled). Source 4 reads
 // "import/<base name>" of the home (the base name is what follows the last '/' or '\'),
 // whole up to 64512 bytes; a longer file is cut after its last complete line within them
-// and the user is told; a file with a NUL byte is refused (said) and fails. From the data
-// service the text must come whole: a reply too large for the buffer fails with "The file
-// is larger than 65534 bytes; nothing was changed", one with a NUL byte as no text. Other sources ask the data service; an unset address fails at once
-// with "Web is not reachable". Returns 1 when something was fetched or the local file was
-// read (also when it is empty), 0 otherwise.
-int FetchDataFile(int source, const char* fileName, std::uint8_t* dest);
+// and the user is told; a file with a NUL byte, a folder, a FIFO or a device ("it is not a
+// regular file") is refused and fails; a missing file fails without a word, for the
+// caller to say what it means. From the data service the text must come whole: a reply
+// too large for the buffer fails with "The file is larger than 65534 bytes; nothing was
+// changed", one with a NUL byte as no text. Other sources ask the data service; an unset
+// address fails at once with "Web is not reachable". Returns 1 when something was fetched
+// or the local file was read (also when it is empty), 0 otherwise. A failure is shown, or,
+// when `why` is given, said there (its heading and reason, without the address) and not
+// shown, so that the caller tells it once in its own message.
+int FetchDataFile(int source, const char* fileName, std::uint8_t* dest, std::string* why = nullptr);
 
 // The reply check of every caller: an empty buffer, or one starting with '<' (an error
-// page), is a failed fetch.
+// page), is a failed fetch; FailedReplyReason says which, in words for a message.
 bool IsFailedReply(const std::uint8_t* text);
+std::string FailedReplyReason(const std::uint8_t* text);
 
 // Tests shorten the time-outs (seconds); 0 restores the defaults (10, 30 and 60 for the
 // whole transfer).

@@ -26,6 +26,9 @@ constexpr double kMaxDailyMotion = 1.0e3;  // degrees a day
 // designation ends at column 194, followed in today's files by the date of the last
 // observation (195 to 202), which older files leave out.
 constexpr std::size_t kCometNameEnd = 158;
+// The longest reference the comet files print is an MPEC's ("MPEC 2024-MB8"); some room is
+// left for longer numbers. A line whose end was lost has the next comet's whole line there.
+constexpr std::size_t kMaxCometReference = 20;
 constexpr std::size_t kMpcorbLineLength = 194;
 constexpr std::size_t kMpcorbLastObservationEnd = 202;
 
@@ -138,6 +141,23 @@ bool NothingAfter(std::string_view line, std::size_t last) {
 
 }  // namespace
 
+long MinorPlanetNumber(std::string_view name, std::string_view* bare) {
+    name = Trim(name);
+    *bare = name;
+    if (name.size() < 3 || name.front() != '(') return 0;
+    const std::size_t close = name.find(')');
+    if (close == std::string_view::npos || close < 2 || close > 8) return 0;
+    long number = 0;
+    for (char c : name.substr(1, close - 1)) {
+        if (!IsDigit(c)) return 0;
+        number = number * 10 + (c - '0');
+    }
+    const std::string_view rest = Trim(name.substr(close + 1));
+    if (number == 0 || rest.empty()) return 0;
+    *bare = rest;
+    return number;
+}
+
 double UnpackMpcDate(std::string_view packed) {
     if (packed.size() != 5) return 0.0;
     const char century = packed[0];
@@ -155,6 +175,8 @@ bool ParseCometLine(std::string_view line, CometRecord* out) {
                                {50, 51}, {60, 61}, {70, 71}, {80, 81}, {90, 91}, {96, 96}, {101, 102}})
         if (!Blank(line, first, last)) return false;
     if (line.size() > kCometNameEnd && line[kCometNameEnd] != ' ') return false;
+    if (line.size() > kCometNameEnd + 1 && Trim(line.substr(kCometNameEnd + 1)).size() > kMaxCometReference)
+        return false;
     // The periodic number (digits or blanks), the orbit type (a capital letter) and the
     // provisional designation (blank for a numbered comet).
     if (!OptionalCount(line, 1, 4) || !(line[4] >= 'A' && line[4] <= 'Z')) return false;

@@ -12,7 +12,9 @@
 
 #include "catalog/records.h"
 
-// A comet line (to column 158, then its reference from 160 to the line's end): kind 13,
+// A comet line (to column 158, then its reference from 160 to the line's end, a few
+// characters such as "MPC106342" or "MPEC 2024-MB8"; a longer one is another line run into
+// this one, and the line is not a whole one): kind 13,
 // the perihelion date, q, e, the three angles (J2000.0), g and k = 2.5 x the slope, the
 // name from columns 103 to 158. False when the line is not a whole one.
 bool ParseCometLine(std::string_view line, CometRecord* out);
@@ -23,5 +25,8 @@ bool ParseCometLine(std::string_view line, CometRecord* out);
 bool ParseMpcorbLine(std::string_view line, CometRecord* out);
 // Either format: 1 comet, 2 minor planet, 0 neither.
 int ParseMinorBodyLine(std::string_view line, CometRecord* out);
+// The readable designation of a numbered minor planet, "(433) Eros": its number, with the
+// name after it in *bare ("Eros"); 0, with the whole name in *bare, for any other name.
+long MinorPlanetNumber(std::string_view name, std::string_view* bare);
 // The Julian day of a packed MPC date ("K107N": 2010 July 23.0); 0 when it is not one.
 double UnpackMpcDate(std::string_view packed);

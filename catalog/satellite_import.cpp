@@ -84,6 +84,34 @@ double FileSeconds(const fs::path& path) {
     return static_cast<double>(std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count());
 }
 
+// The failure of a merge last told: the same failure with the same file is not told
+// again while the program runs, at each opening of the satellite form, but the merge is
+// tried again, in case room was made or the file was put right.
+struct ToldFailure {
+    fs::path file;
+    double date = -1.0;
+    std::string text;
+};
+ToldFailure toldFailure;
+
+void TellMergeFailure(const fs::path& file, double date, const std::string& heading, const std::string& detail) {
+    const std::string text = heading + "\n" + detail;
+    if (toldFailure.file == file && toldFailure.date == date && toldFailure.text == text) return;
+    toldFailure = ToldFailure{file, date, text};
+    ShowMessage(heading.c_str(), detail.c_str());
+}
+
+// A size in bytes as the message of the size limit gives it: in whole MB when that is
+// plainly over the limit, else in bytes ("16,777,217 bytes"), so that a file just over it
+// does not read as the limit itself.
+std::string SizeText(std::uintmax_t bytes) {
+    const std::uintmax_t mb = (bytes + (1 << 19)) >> 20;
+    if (mb > (kMaxElementFileBytes >> 20)) return std::to_string(mb) + " MB";
+    std::string digits = std::to_string(bytes);
+    for (int k = static_cast<int>(digits.size()) - 3; k > 0; k -= 3) digits.insert(static_cast<std::size_t>(k), ",");
+    return digits + " bytes";
+}
+
 }  // namespace
 
 ElementFileSets ReadElementFile(std::string_view text) {
@@ -229,9 +257,10 @@ int ImportUserElementFile() {
     // Refused before it is read: the file's size in memory, and the sets and lines held
     // for it, would come to several times its size.
     if (const std::uintmax_t size = fs::file_size(file, ec); !ec && size > kMaxElementFileBytes) {
-        const std::string detail = "It holds " + std::to_string((size + (1 << 19)) >> 20) +
-                                   " MB; an element file may hold " + std::to_string(kMaxElementFileBytes >> 20) +
-                                   " MB (about 100,000 sets, the database keeps at most " +
+        const std::string held = SizeText(size), mb = std::to_string(kMaxElementFileBytes >> 20) + " MB";
+        const std::string limit = held.ends_with(" MB") ? mb : SizeText(kMaxElementFileBytes) + ", " + mb;
+        const std::string detail = "It holds " + held + "; an element file may hold " + limit +
+                                   " (about 100,000 sets, the database keeps at most " +
                                    std::to_string(kMaxSatelliteRecords) +
                                    ").\nNo set was taken; the satellite database was not changed.";
         ShowMessage(("The element file " + file.string() + " is too large.").c_str(), detail.c_str());
@@ -242,7 +271,7 @@ int ImportUserElementFile() {
     std::vector<std::uint8_t> bytes;
     std::string why;
     if (!platform::ReadWholeFile(file, bytes, &why, kMaxElementFileBytes)) {
-        ShowMessage(("The element file " + file.string() + " could not be read:").c_str(), why.c_str());
+        TellMergeFailure(file, date, "The element file " + file.string() + " could not be read:", why);
         return 0;
     }
     ElementFileSets read =
@@ -253,7 +282,8 @@ int ImportUserElementFile() {
     const fs::path copyPath = satelliteDb->path;
     RecordFileImage image;
     if (!ReadRecordFileImage(copyPath, image) || (image.recordSize != 0 && image.recordSize != kSatelliteRecordSize)) {
-        ShowMessage(("The satellite database " + copyPath.string() + " could not be read.").c_str(), "");
+        TellMergeFailure(file, date, "The satellite database " + copyPath.string() + " could not be read.",
+                         "No set of " + file.string() + " was taken.");
         return 0;
     }
     std::vector<SatelliteRecord> records(image.Count());
@@ -276,12 +306,14 @@ int ImportUserElementFile() {
             EncodeSatelliteRecord(records[n], out.Append());
         }
         CloseDb(satelliteDb);
-        const bool written = WriteRecordFileImage(copyPath, out);
+        why.clear();
+        const bool written = WriteRecordFileImage(copyPath, out, &why);
         OpenDb(satelliteDb, kCreatorSatellites, kTypeCodeQvn1, 1, kDataFolder, kSatelliteFile);
         if (!written) {
             HideBusy();
-            ShowMessage(("The element sets could not be written into " + copyPath.string() + ".").c_str(),
-                        "The satellite database is as it was.");
+            TellMergeFailure(file, date, "The element sets could not be written into " + copyPath.string() + ":",
+                             (why.empty() ? std::string("the write failed") : why) +
+                                 ".\nThe satellite database is as it was.");
             return 0;
         }
     }

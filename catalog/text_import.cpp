@@ -1,6 +1,7 @@
 #include "catalog/text_import.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -33,14 +34,48 @@ std::string Text(const std::vector<std::uint8_t>& buffer) {
 }
 
 // What a failed download tells the user to look at: the address (or the import folder)
-// with the file's name.
-std::string WhereFrom(int source, const std::string& file, const char* tryName) {
+// with the file's name, and why it failed.
+std::string WhereFrom(int source, const std::string& file, const char* tryName, const std::string& why) {
     std::string where = source == kSourceImportFolder
                             ? platform::ResolveInFolder("import", "").string()
                             : std::string(preferences.dataUrl, strnlen(preferences.dataUrl, sizeof preferences.dataUrl));
     if (!where.empty() && where.back() != '/') where += '/';
-    return where + file + "\n\nTry " + tryName + " as a test.";
+    return where + file + (why.empty() ? "" : "\n" + why) + "\n\nTry " + tryName + " as a test.";
 }
+
+// Fetches a text for an import; false, with the reason in *why, when there is none: the
+// fetch failed, or the reply is empty or an error page.
+bool FetchText(int source, const std::string& file, std::vector<std::uint8_t>& buffer, std::string* why) {
+    if (!FetchDataFile(source, file.c_str(), buffer.data(), why)) return false;
+    if (!IsFailedReply(buffer.data())) return true;
+    *why = FailedReplyReason(buffer.data());
+    return false;
+}
+
+// The lines of a list that name objects already in it, told in one message at the end.
+class AlreadyLoaded {
+public:
+    // `rest` is the text from the line on: the line is shown up to its end, at most 30
+    // characters of it.
+    void Add(std::string_view rest) {
+        const std::size_t end = std::min<std::size_t>(rest.find_first_of("\r\n"), 30);
+        if (++count_ <= kNamed) lines_.emplace_back(rest.substr(0, end));
+    }
+    void Tell() const {
+        if (count_ == 0) return;
+        std::string detail;
+        for (const std::string& line : lines_) detail += (detail.empty() ? "" : "\n") + line;
+        if (count_ > kNamed) detail += "\nand " + std::to_string(count_ - kNamed) + " more.";
+        const std::string heading =
+            count_ == 1 ? "Already loaded:" : "Already loaded: " + std::to_string(count_) + " objects";
+        ShowMessage(heading.c_str(), detail.c_str());
+    }
+
+private:
+    static constexpr int kNamed = 8;
+    int count_ = 0;
+    std::vector<std::string> lines_;
+};
 
 // The lines of a text, each handed to `line` (which returns the bytes it used, or a
 // negative value for a bad line) until the text ends or `line` asks to stop (0).
@@ -120,10 +155,9 @@ int DownloadRecords(RecordFilePtr& db, const RecordKind& kind, int source, const
     if (!OpenKindFile(db, kind, file)) return 0;
 
     std::vector<std::uint8_t> buffer(kDownloadBufferSize, 0);
-    const int fetched = FetchDataFile(source == kSourceImportFolder ? source : kSourceDataService,
-                                      (stem + ".txt").c_str(), buffer.data());
-    if (!fetched || IsFailedReply(buffer.data())) {
-        ShowMessage(kind.failed, WhereFrom(source, stem + ".txt", kind.tryName).c_str());
+    std::string why;
+    if (!FetchText(source == kSourceImportFolder ? source : kSourceDataService, stem + ".txt", buffer, &why)) {
+        ShowMessage(kind.failed, WhereFrom(source, stem + ".txt", kind.tryName, why).c_str());
         if (&db != &userObjectDb) CloseDb(db);
         return 0;
     }
@@ -145,7 +179,7 @@ int DownloadRecords(RecordFilePtr& db, const RecordKind& kind, int source, const
     });
     const fs::path path = db->path;
     bool written = true;
-    std::string why;
+    why.clear();
     if (good > 0) {
         // The open handle would go on reading the replaced file: closed first, opened again
         // below for the user objects.
@@ -271,17 +305,23 @@ int ExportUserObjects() {
 int ImportUserObjects() {
     CopyObservingDateToCriteria();
     std::vector<std::uint8_t> buffer(kDownloadBufferSize, 0);
-    FetchDataFile(kSourceImportFolder, "user_object.txt", buffer.data());
+    const fs::path path = platform::ResolveInFolder("import", "user_object.txt");
+    std::string why;
+    const int fetched = FetchDataFile(kSourceImportFolder, "user_object.txt", buffer.data(), &why);
+    // A list that is not there, or empty, is simply not given yet; any other failure is told
+    // with its reason alone.
+    if (!fetched && why != std::strerror(ENOENT)) {
+        ShowMessage("The list was not imported.", (path.string() + "\n" + why).c_str());
+        return 0;
+    }
     const std::string text = Text(buffer);
     if (text.empty()) {
-        ShowMessage("No objects to import.",
-                    ("Put the list in " + platform::ResolveInFolder("import", "user_object.txt").string() +
-                     ", one object a line.")
-                        .c_str());
+        ShowMessage("No objects to import.", ("Put the list in " + path.string() + ", one object a line.").c_str());
         return 0;
     }
     if (!AllocSelectionList()) return 0;
     selectionList.indexCount = 0;
+    AlreadyLoaded already;
     EachLine(text, [&](std::string_view line) {
         ObjectRef ref;
         const int used = ParseUserObjectLine(line, ref);
@@ -292,14 +332,11 @@ int ImportUserObjects() {
         }
         int group = 0, index = 0;
         ChooseListPlace(ref, &group, &index);
-        if (!AddObjectToSelection(index, group, selectionList.records, ref)) {
-            const std::string_view shown = line.substr(0, std::min<std::size_t>(line.size(), 30));
-            ShowMessage("Already loaded:", std::string(shown).c_str());
-        } else {
-            ++selectionList.indexCount;
-        }
+        if (!AddObjectToSelection(index, group, selectionList.records, ref)) already.Add(line);
+        else ++selectionList.indexCount;
         return used;
     });
+    already.Tell();
     selectionList.recordCount = selectionList.indexCount;
     InvalidateSelectionProjectionHook();
     return 1;
@@ -323,10 +360,9 @@ int DownloadLocations(int source, const char* name) {
 int DownloadObserverLogs(int /*source*/, const char* name) {
     const std::string stem = SafeFileName(name ? name : "", "velkarion_log_export");
     std::vector<std::uint8_t> buffer(kDownloadBufferSize, 0);
-    FetchDataFile(kSourceImportFolder, (stem + ".txt").c_str(), buffer.data());
-    if (IsFailedReply(buffer.data())) {
+    if (std::string why; !FetchText(kSourceImportFolder, stem + ".txt", buffer, &why)) {
         ShowMessage("Fail to download observation logs:",
-                    WhereFrom(kSourceImportFolder, stem + ".txt", "velkarion_log_export").c_str());
+                    WhereFrom(kSourceImportFolder, stem + ".txt", "velkarion_log_export", why).c_str());
         return 0;
     }
     int good = 0, rejected = 0;

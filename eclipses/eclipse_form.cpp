@@ -263,18 +263,31 @@ void PlaceStep() {
     RefreshEclipseForm();
 }
 
+// A refused place or time: the page was erased for the command, so it is drawn again with
+// the values it showed, and the fields get back their last good texts in place of the
+// refused ones.
+void RestorePage() {
+    const EclipseFormState& formState = eclipseForm;
+    TimeFieldText();
+    if (formState.placeLatitude > -400.0) ShowPlaceFields(formState.placeLongitude, formState.placeLatitude);
+    else ShowPlaceFields(computedEclipse.centralLongitude, computedEclipse.centralLatitude);
+    RefreshEclipseForm();
+}
+
 int ApplyTypedPlace() {
     char text[64] = {};
     double latitude, longitude;
     GetField(kLatitude, text, 13);
     if (!ParseSiteCoordinate(text, 'N', 'S', 90.0, &latitude)) {
         ShowMessage("Invalid latitude", "Type degrees and minutes from 90\xB0 S to 90\xB0 N, as 48\xB0" "07.0 N.");
+        RestorePage();
         return 0;
     }
     GetField(kLongitude, text, 13);
     if (!ParseSiteCoordinate(text, 'W', 'E', 180.0, &longitude)) {
         ShowMessage("Invalid longitude",
                     "Type degrees and minutes from 180\xB0 E to 180\xB0 W, as 2\xB0" "20.0 E.");
+        RestorePage();
         return 0;
     }
     eclipseForm.typedLatitude = latitude;
@@ -290,6 +303,7 @@ int ApplyTypedTime() {
     ComputedEclipse& computed = computedEclipse;
     if (!ReadTime(text, &formState.timeHour, &formState.timeMinute, &formState.timeSecond)) {
         ShowMessage("Invalid time", "Type the time (UT) as hh:mm:ss, hours 0 to 23.");
+        RestorePage();
         return 0;
     }
     computed.partialStartHours = -1.0;

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(" \t") != std::string::npos) ++lines;
     }
-    if (counts.added + counts.renewed + counts.refused + counts.leftOut != lines) std::abort();
+    if (counts.added + counts.renewed + counts.refused + counts.leftOut + counts.older != lines) std::abort();
     const int stored = GetCometCount();
     if (stored > counts.added) std::abort();
     for (int i = 0; i < stored; ++i) {

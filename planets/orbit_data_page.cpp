@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <map>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "catalog/data_service.h"
@@ -35,6 +36,36 @@ constexpr int kMaxCometRecords = 65534;
 // Room for either of the Center's files (the comet file is over 100 kB).
 constexpr std::size_t kSyncBufferSize = std::size_t{8} << 20;
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// The records of the database by the names a line may give their bodies: the whole name,
+// and for a numbered minor planet its number and its name without it, so that the Center's
+// "(1) Ceres" finds a record named "Ceres" and "(307261) 2002 MS4" one named "2002 MS4".
+class BodyIndex {
+public:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // The first record of a name or number keeps it.
+    void Add(std::string_view name, std::size_t record) {
+        std::string_view bare;
+        const long number = MinorPlanetNumber(name, &bare);
+        byName_.emplace(std::string(name), record);
+        if (number > 0) {
+            byName_.emplace(std::string(bare), record);
+            byNumber_.emplace(number, record);
+        }
+    }
+    std::size_t Find(std::string_view name) const {
+        std::string_view bare;
+        const long number = MinorPlanetNumber(name, &bare);
+        if (const auto it = byNumber_.find(number); number > 0 && it != byNumber_.end()) return it->second;
+        for (const std::string_view key : {name, bare})
+            if (const auto it = byName_.find(std::string(key)); it != byName_.end()) return it->second;
+        return kNone;
+    }
+
+private:
+    std::unordered_map<std::string, std::size_t> byName_;
+    std::unordered_map<long, std::size_t> byNumber_;
+};
 
 std::string FieldText(int id) {
     char text[64] = {};
@@ -131,6 +162,23 @@ bool RecordFromFields(CometRecord* out, std::string* error) {
 
 void Refresh() { RefreshOrbitForm(orbitForm.currentComet); }
 
+// Why a new record is not saved as it stands: it still holds the placeholder name or the
+// placeholder elements of New, which stand for no body ("" when it was given both).
+std::string UneditedNewRecord(const CometRecord& r) {
+    CometRecord blank;
+    NewCometRecord(&blank);
+    const bool named = std::strcmp(r.name, blank.name) != 0;
+    const bool elements = r.kind != blank.kind || r.year != blank.year || r.month != blank.month ||
+                          r.perihelionDay != blank.perihelionDay || r.perihelionDistance != blank.perihelionDistance ||
+                          r.eccentricity != blank.eccentricity || r.argPerihelion != blank.argPerihelion ||
+                          r.ascendingNode != blank.ascendingNode || r.inclination != blank.inclination ||
+                          r.magnitude1 != blank.magnitude1;
+    if (!named && !elements) return "Type its name and its elements first: the fields hold a new record's defaults.";
+    if (!named) return "Type its name first: \"New comet\" only stands for a record not yet named.";
+    if (!elements) return "Type its elements first: the fields hold a new record's defaults.";
+    return "";
+}
+
 void Save() {
     OrbitFormState& s = orbitForm;
     if (!s.editValid) return;
@@ -141,6 +189,10 @@ void Save() {
         return;
     }
     const bool isNew = s.currentComet < 0;
+    if (const std::string why = isNew ? UneditedNewRecord(record) : ""; !why.empty()) {
+        ShowMessage("The comet was not saved.", why.c_str());
+        return;
+    }
     // A write the file store refused is told there, with the file and the reason.
     const int told = MessagesShown();
     if (!WriteComet(isNew ? kAppendRecord : s.currentComet, record)) {
@@ -191,9 +243,13 @@ void ReportImport(const CometImportCounts& c) {
                     (c.failure + ".\nThe comet database was not changed.").c_str());
         return;
     }
-    char detail[160];
-    std::snprintf(detail, sizeof detail, "%d lines added, %d renewed, %d refused, %d left out.", c.added, c.renewed,
-                  c.refused, c.leftOut);
+    char detail[256];
+    int used = std::snprintf(detail, sizeof detail, "%d lines added, %d renewed, %d refused, %d left out.", c.added,
+                             c.renewed, c.refused, c.leftOut);
+    if (c.older > 0)
+        std::snprintf(detail + used, sizeof detail - used,
+                      "\n%d line%s older elements than the database: the newer ones were kept.", c.older,
+                      c.older == 1 ? " holds" : "s hold");
     ShowMessage("Comets and asteroids imported.", detail);
 }
 
@@ -306,9 +362,9 @@ std::string CheckCometRecord(const CometRecord& r) {
 
 CometImportCounts ImportCometTexts(std::initializer_list<std::string_view> texts) {
     CometImportCounts counts;
-    // The whole database in memory, written back once: names already held are renewed.
+    // The whole database in memory, written back once: bodies already held are renewed.
     std::vector<CometRecord> comets;
-    std::map<std::string, std::size_t> byName;
+    BodyIndex held;
     if (cometDb) {
         RecordFileImage image;
         if (!ReadRecordFileImage(cometDb->path, image) || image.recordSize != kCometRecordSize) {
@@ -318,7 +374,7 @@ CometImportCounts ImportCometTexts(std::initializer_list<std::string_view> texts
         for (std::uint32_t n = 0; n < image.Count(); ++n) {
             CometRecord r;
             DecodeCometRecord(image.Record(n), r);
-            byName.emplace(r.name, comets.size());
+            held.Add(r.name, comets.size());
             comets.push_back(r);
         }
     }
@@ -339,13 +395,22 @@ CometImportCounts ImportCometTexts(std::initializer_list<std::string_view> texts
                 continue;
             }
             FillCometWorkElements(record);
-            if (const auto it = byName.find(record.name); it != byName.end()) {
-                comets[it->second] = record;
+            if (const std::size_t k = held.Find(record.name); k != BodyIndex::kNone) {
+                CometRecord& mine = comets[k];
+                // An older file read after a newer one (a saved copy, a mirror behind the
+                // Center) would put back elements already superseded.
+                if (record.epochJd < mine.epochJd) {
+                    ++counts.older;
+                    continue;
+                }
+                // The record keeps its name: lists and notes know the body by it.
+                std::memcpy(record.name, mine.name, sizeof record.name);
+                mine = record;
                 ++counts.renewed;
             } else if (static_cast<int>(comets.size()) >= kMaxCometRecords) {
                 ++counts.leftOut;
             } else {
-                byName.emplace(record.name, comets.size());
+                held.Add(record.name, comets.size());
                 comets.push_back(record);
                 ++counts.added;
             }

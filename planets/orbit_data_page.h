@@ -19,15 +19,20 @@ struct CometImportCounts {
     int renewed = 0;
     int refused = 0;
     int leftOut = 0;
+    // Lines whose elements are of an earlier epoch than the record's: the record keeps its
+    // newer elements.
+    int older = 0;
     // Why the database could not be read or written ("" when it was); then nothing was
     // changed and the lines that would have been stored are counted as left out. "-" when
     // the database already told its own failure.
     std::string failure;
 };
-// Imports the lines of a text into the comet database: a line whose name is there already
-// renews that record, others are appended up to the database's limit, in one write. A
-// line that is not a whole line of either format is refused and counted; a byte-order mark
-// before the first line is passed over.
+// Imports the lines of a text into the comet database, in one write. A line renews the
+// record of its body: the record of the same minor-planet number or of the same name, the
+// number left out ("(1) Ceres" renews "Ceres", which keeps its name), unless the line's
+// elements are older than the record's; other lines are appended up to the database's
+// limit. A line that is not a whole line of either format is refused and counted; a
+// byte-order mark before the first line is passed over.
 CometImportCounts ImportCometText(const std::string& text);
 // The same for several texts at once, in one write (Sync's comet and asteroid files).
 CometImportCounts ImportCometTexts(std::initializer_list<std::string_view> texts);

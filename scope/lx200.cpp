@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/report.h"
 #include "core/settings.h"
@@ -161,6 +162,24 @@ void EmulatedQuery(double* raHours, double* decDeg) {
     *decDeg = m.dec;
 }
 
+// What the user can check when the mount did not answer the probe as a mount of the
+// family does: the port, what came back (nothing, or a lone "#" from a line that echoes or
+// a device of another kind), the speed and the power.
+std::string ProbeFailureText(int port, const char* probe, const char* reply, int n) {
+    char name[64] = {};
+    GetComPortName(port, name, sizeof name);
+    std::string answer;
+    for (int k = 0; k < n; ++k) {
+        const auto c = static_cast<unsigned char>(reply[k]);
+        answer += c >= ' ' && c < 127 ? static_cast<char>(c) : '?';
+    }
+    const std::string heard = n > 0 ? "answered \"" + answer + "\" to \"" + probe + "\", not a whole answer"
+                                    : "gave no answer to \"" + std::string(probe) + "\"";
+    return "The device on " + std::string(name) + " " + heard +
+           ".\nCheck that the mount is powered and its cable plugged into that port, that the mount's serial speed "
+           "is 9600 baud, and the drive and port on Preference 1/7.";
+}
+
 }  // namespace
 
 void FormatMeadeRa(char* out, std::size_t size, double raHours, bool highPrecision) {
@@ -201,21 +220,24 @@ std::uint32_t MeadeConnect() {
     s.probedOpen = 0;
     char reply[16] = {};
     bool connected = false;
+    int n = 0;
+    const char* const probe = IsMagellan(drive) ? ":GC#" : ":GD#";
     if (IsMagellan(drive)) {
         if (WriteSerialText("#:GC#")) {
             ShowBusy(1);
-            connected = ReadSerial(reply, 9) == 9;
+            n = ReadSerial(reply, 9);
+            connected = n == 9;
         }
     } else if (WriteSerialText("#:GD#")) {
         reply[0] = '\0';
-        const int n = ReadSerial(reply, 10);
+        n = ReadSerial(reply, 10);
         if (n >= 6) {
             s.highPrecision = n == 10 ? 1 : 0;
             connected = true;
         }
     }
     if (!connected) {
-        ShowMessage("Fail to open Meade connection", "");
+        ShowMessage("Fail to open Meade connection", ProbeFailureText(port, probe, reply, n).c_str());
         SetSerialHold(0);
         CloseSerialPort();
         HideBusy();

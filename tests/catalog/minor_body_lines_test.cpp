@@ -151,4 +151,39 @@ TEST(MinorBodyLines, TakesOnlyWholeLinesInTheirColumns) {
         EXPECT_EQ(ParseMinorBodyLine(line, &r), 0) << line;
 }
 
+// Two published comet rows whose line end was lost: the second row stands where the first
+// one's reference goes. Each row alone is whole; the two run together are refused, or the
+// second comet would be lost without a word.
+TEST(MinorBodyLines, CometRowsRunTogetherAreNoLine) {
+    CometRecord r;
+    const std::string haleBopp = kHaleBoppRow, atlas = kTsuchinshanAtlasRow;
+    ASSERT_EQ(ParseMinorBodyLine(haleBopp, &r), 1);
+    EXPECT_STREQ(r.name, "C/1995 O1 (Hale-Bopp)");
+    ASSERT_EQ(ParseMinorBodyLine(atlas, &r), 1);
+    EXPECT_STREQ(r.name, "C/2023 A3 (Tsuchinshan-ATLAS)");
+    for (const std::string& joined : {haleBopp + atlas, haleBopp + " " + atlas, atlas + haleBopp,
+                                      haleBopp.substr(0, 158) + " " + atlas})
+        EXPECT_EQ(ParseMinorBodyLine(joined, &r), 0) << joined;
+}
+
+TEST(MinorBodyLines, TheNumberOfANumberedMinorPlanet) {
+    const struct {
+        const char* name;
+        long number;
+        const char* bare;
+    } cases[] = {
+        {"(1) Ceres", 1, "Ceres"},           {"(433) Eros", 433, "Eros"},
+        {"(307261) 2002 MS4", 307261, "2002 MS4"}, {"Ceres", 0, "Ceres"},
+        {"2002 MS4", 0, "2002 MS4"},         {"C/1995 O1 (Hale-Bopp)", 0, "C/1995 O1 (Hale-Bopp)"},
+        {"(1)", 0, "(1)"},                   {"(x) Ceres", 0, "(x) Ceres"},
+        {"(0) Nothing", 0, "(0) Nothing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string_view bare;
+        EXPECT_EQ(MinorPlanetNumber(c.name, &bare), c.number);
+        EXPECT_EQ(bare, c.bare);
+    }
+}
+
 }  // namespace

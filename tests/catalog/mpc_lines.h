@@ -38,3 +38,31 @@ inline std::string AsteroidLine(const std::string& name = "     (1) Ceres") {
     Put(line, 195, "20100711");
     return line;
 }
+
+// Rows as the Center publishes them (Soft00Cmt.txt and MPCORB.DAT of their dates), byte
+// for byte: the readable designations of the numbered minor planets carry their numbers,
+// "(1) Ceres", where the shipped database names the body "Ceres".
+inline constexpr const char* kHaleBoppRow =
+    "    CJ95O010  1997 03 29.6427  0.915443  0.994929  130.6372  283.3632   88.9890  20200322  -2.0  4.0  "
+    "C/1995 O1 (Hale-Bopp)                                    MPC106342";
+inline constexpr const char* kTsuchinshanAtlasRow =
+    "    CK23A030  2024 09 27.7405  0.391423  1.000093  308.4925   21.5596  139.1109  20240702   8.0  3.2  "
+    "C/2023 A3 (Tsuchinshan-ATLAS)                            MPEC 2024-MB8";
+// Epoch 2024 March 31.
+inline constexpr const char* kCeresRow2024 =
+    "00001    3.34  0.15 K243V 102.95074   73.36090   80.25352   10.58760  0.0790273  0.21412733   2.7670775  0 "
+    "E2024-C06  7335 124 1801-2023 0.65 M-v 30k MPCLINUX   0000      (1) Ceres              20230618";
+// Epoch 2013 November 4.
+inline constexpr const char* kCeresRow2013 =
+    "00001    3.34  0.12 K13B4  10.55761   72.29213   80.32762   10.59398  0.0757973  0.21415869   2.7668073  0 "
+    "MPO286777  6502 105 1802-2014 0.82 M-v 30h MPCLINUX   0000      (1) Ceres              20140307";
+inline constexpr const char* kPallasRow2024 =
+    "00002    4.12  0.15 K243V  83.32723  310.88725  172.91472   34.92284  0.2303399  0.21373952   2.7704235  0 "
+    "E2024-DC2  8902 123 1804-2024 0.59 M-c 28k MPCLINUX   0000      (2) Pallas             20240223";
+inline constexpr const char* kVestaRow2024 =
+    "00004    3.25  0.15 K243V 223.65556  151.69316  103.70488    7.14391  0.0898971  0.27168892   2.3609571  0 "
+    "E2024-DA5  7607 111 1821-2024 0.63 M-p 18k MPCLINUX   0000      (4) Vesta              20240221";
+// Epoch 2025 November 21.
+inline constexpr const char* kErosRow2025 =
+    "00433   10.38  0.15 K25BL 310.55432  178.92978  304.27008   10.82847  0.2228360  0.55977529   1.4581210  0 "
+    "E2025-YE5 16519  59 1893-2025 0.52 M-v 3Ek MPCORBFIT  1804    (433) Eros               20251222";

@@ -24,6 +24,7 @@
 #include "catalog/settings_file.h"
 #include "core/report.h"
 #include "core/settings.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -458,9 +459,36 @@ TEST_F(ElementImport, AFileLargerThanTheLimitIsRefusedWholeBeforeItIsRead) {
     EXPECT_EQ(ImportUserElementFile(), 0);
     EXPECT_EQ(Messages().size(), 1u);
 
+    // One byte over: the size in bytes, not a size that reads as the limit itself.
+    WriteElementFile(FourSets());
+    fs::resize_file(ElementFile(), kMaxElementFileBytes + 1);
+    fs::last_write_time(ElementFile(), fs::file_time_type::clock::now() + std::chrono::seconds(30));
+    EXPECT_EQ(ImportUserElementFile(), 0);
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_NE(Messages()[1].find("It holds 16,777,217 bytes; an element file may hold 16,777,216 bytes, 16 MB "),
+              std::string::npos)
+        << Messages()[1];
+
     WriteElementFile(FourSets());
     fs::resize_file(ElementFile(), kMaxElementFileBytes);
     fs::last_write_time(ElementFile(), fs::file_time_type::clock::now() + std::chrono::seconds(60));
+    EXPECT_EQ(ImportUserElementFile(), 1);
+    EXPECT_EQ(GetSatelliteCount(), 2);
+}
+
+// A merge whose write fails (here past the file-size limit, as on a full disk) is told once
+// with its reason, not again at each later try (each opening of the satellite form tries),
+// and a later try that can write merges the file.
+TEST_F(ElementImport, AFailedMergeIsToldOnceWithItsReason) {
+    WriteElementFile(FourSets());
+    const fs::path copy = satelliteDb->path;
+    {
+        const FileSizeLimit limit(fs::file_size(copy));
+        for (int attempt = 0; attempt < 3; ++attempt) EXPECT_EQ(ImportUserElementFile(), 0);
+    }
+    EXPECT_EQ(Messages(), std::vector<std::string>{"The element sets could not be written into " + copy.string() +
+                                                   ":\nFile too large.\nThe satellite database is as it was."});
+    EXPECT_EQ(GetSatelliteCount(), 0);
     EXPECT_EQ(ImportUserElementFile(), 1);
     EXPECT_EQ(GetSatelliteCount(), 2);
 }

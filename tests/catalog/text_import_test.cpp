@@ -1,8 +1,10 @@
 // The memo export and the list import, and the downloads into the user's catalogs.
 #include "catalog/text_import.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,56 @@ TEST_F(TextImportTest, AnExportedListImportsBackAsItWas) {
     ASSERT_EQ(ImportUserObjects(), 1);
     EXPECT_EQ(selectionList.recordCount, 1);
     EXPECT_EQ(Messages(), std::vector<std::string>{"Already loaded:\nAbell;100;A;Galaxy Cluster; ;0"});
+
+    // A list holding its 20 objects twice: one message with the count and the first lines,
+    // not a box for each.
+    std::string twice;
+    for (int round = 0; round < 2; ++round)
+        for (int n = 1; n <= 20; ++n)
+            twice += "Abell;" + std::to_string(n) + ";A" + std::to_string(n) + ";Galaxy Cluster; ;0:42;41;15;2;0;0\n";
+    WriteText(Home() / "import" / "user_object.txt", twice);
+    ClearRecordedReports();
+    ASSERT_EQ(ImportUserObjects(), 1);
+    EXPECT_EQ(selectionList.recordCount, 20);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].rfind("Already loaded: 20 objects\nAbell;1;A1;Galaxy Cluster; ;0:\nAbell;2;A2;", 0), 0u)
+        << Messages()[0];
+    EXPECT_NE(Messages()[0].find("\nand 12 more."), std::string::npos) << Messages()[0];
+}
+
+// What stands in the import folder under the list's name but is no list (a folder, a FIFO,
+// which would wait for a writer for ever, a device, a file with a NUL byte) is refused in
+// one message with the reason; a missing list is asked for.
+TEST_F(TextImportTest, AMemoListThatIsNoTextFileIsRefusedInOneMessage) {
+    OpenSet();
+    FreshList();
+    const fs::path list = Home() / "import" / "user_object.txt";
+    fs::create_directories(list.parent_path());
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* reason;
+    } cases[] = {
+        {"folder", [&] { fs::create_directory(list); }, "it is not a regular file"},
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0); }, "it is not a regular file"},
+        {"device", [&] { fs::create_symlink("/dev/null", list); }, "it is not a regular file"},
+        {"nul", [&] { WriteText(list, std::string("M;31;M31\n") + '\0' + "M;32;M32\n"); },
+         "The file holds a NUL byte: it is not a text file; nothing was changed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(list);
+        c.make();
+        ClearRecordedReports();
+        EXPECT_EQ(ImportUserObjects(), 0);
+        EXPECT_EQ(Messages(),
+                  std::vector<std::string>{"The list was not imported.\n" + list.string() + "\n" + c.reason});
+    }
+    fs::remove_all(list);
+    ClearRecordedReports();
+    EXPECT_EQ(ImportUserObjects(), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"No objects to import.\nPut the list in " + list.string() +
+                                                   ", one object a line."});
 }
 
 TEST_F(TextImportTest, EyepiecesReplaceTheListsRecordsAndAFailureKeepsTheOldList) {
@@ -192,21 +244,28 @@ TEST_F(TextImportTest, EyepiecesReplaceTheListsRecordsAndAFailureKeepsTheOldList
         return HttpTestReply{200, lines};
     });
     SetService(broken.Url("/"));
-    for (const char* name : {"cut", "nul", "large"}) {
+    // Each failure is one message: where it looked, and why.
+    for (const auto& [name, why] : {std::pair<const char*, const char*>{"cut", "The download was cut short"},
+                                   {"nul", "The file holds a NUL byte"},
+                                   {"large", "The file is larger than 65534 bytes"}}) {
         SCOPED_TRACE(name);
         fs::copy_file(file, Home() / "usercatalogs" / (std::string(name) + ".eyp"));
         ClearRecordedReports();
         EXPECT_EQ(DownloadEyepieces(1, name), 0);
         EXPECT_EQ(Bytes(Home() / "usercatalogs" / (std::string(name) + ".eyp")), oldBytes);
-        ASSERT_EQ(Messages().size(), 2u);
-        EXPECT_NE(Messages()[0].find("nothing was changed"), std::string::npos) << Messages()[0];
+        ASSERT_EQ(Messages().size(), 1u);
+        const std::string expected = "Fail to download eyepiece catalog:\n" + broken.Url("/") + name + ".txt\n" + why;
+        EXPECT_EQ(Messages()[0].rfind(expected, 0), 0u) << Messages()[0];
+        EXPECT_TRUE(Messages()[0].ends_with("\n\nTry eyepiece_list as a test.")) << Messages()[0];
     }
 
     // A failed download names where it looked.
     ClearRecordedReports();
     preferences.dataUrl[0] = 0;
     EXPECT_EQ(DownloadEyepieces(1, "mine"), 0);
-    EXPECT_EQ(Messages().back(), "Fail to download eyepiece catalog:\nmine.txt\n\nTry eyepiece_list as a test.");
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Fail to download eyepiece catalog:\nmine.txt\nWeb is not "
+                                                   "reachable\nNo data service address is set (preference 7/7)\n\n"
+                                                   "Try eyepiece_list as a test."});
 }
 
 TEST_F(TextImportTest, LocationsFromTheImportFolderAndAListOfAnotherKindIsLeftAlone) {

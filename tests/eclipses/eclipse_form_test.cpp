@@ -15,6 +15,7 @@
 #include "eclipses/eclipse_form_fixture.h"
 #include "eclipses/eclipse_form_internal.h"
 #include "eclipses/eclipse_form_state.h"
+#include "eclipses/eclipse_page_text.h"
 #include "eclipses/eclipse_path.h"
 #include "eclipses/eclipse_state.h"
 #include "platform/dialog.h"
@@ -207,6 +208,55 @@ TEST_F(EclipseFormTest, TypedTimeAndPlaceAreCheckedBeforeTheyAreTaken) {
     EXPECT_EQ(eclipseForm.mapStep, 1);
     for (int i = 0; i < 10; ++i) Command(kStepOut);
     EXPECT_EQ(eclipseForm.mapStep, GetDpiFactor());
+}
+
+// A refused time or place on the Info page leaves the page as it was: the command erased
+// the form to draw it again, and the refused text stayed in its field.
+TEST_F(EclipseFormTest, ARefusedTimeOrPlaceKeepsTheInfoPageAndItsFields) {
+    auto screen = [this] {
+        std::vector<std::uint16_t> out;
+        Call([&] {
+            const platform::Surface* s = platform::WindowSurface(formWindow);
+            for (int y = 0; y < s->height; ++y) out.insert(out.end(), s->Row(y), s->Row(y) + s->width);
+        });
+        return out;
+    };
+    struct Date {
+        int year, month, day;
+    };
+    for (const Date d : {Date{2024, 4, 8}, Date{2024, 3, 25}}) {
+        SCOPED_TRACE(d.month == 4 ? "solar" : "lunar");
+        Open();
+        Command(kYearButton);
+        Select(RowOf(d.year, d.month, d.day));
+        Command(kInfoButton);
+        const std::vector<std::uint16_t> shown = screen();
+        const std::string time = Text(kTime), latitude = Text(kLatitude), longitude = Text(kLongitude);
+        ASSERT_GT(eclipsePageTexts.count, 0);
+        const struct {
+            int field;
+            const char* text;
+            int set;
+            const char* heading;
+        } cases[] = {
+            {kTime, "25:00:00", kTimeSet, "Invalid time"},
+            {kLatitude, "91\xB0" "00.0 N", kPlaceSet, "Invalid latitude"},
+            {kLongitude, "200\xB0" "00.0 E", kPlaceSet, "Invalid longitude"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.heading);
+            SetText(c.field, c.text);
+            ClearRecordedReports();
+            Command(c.set);
+            EXPECT_EQ(Headings(), std::vector<std::string>{c.heading});
+            EXPECT_EQ(Text(kTime), time);
+            EXPECT_EQ(Text(kLatitude), latitude);
+            EXPECT_EQ(Text(kLongitude), longitude);
+            EXPECT_TRUE(screen() == shown) << "the page is drawn again as it was";
+        }
+        Call([] { GotoForm(FormId::Home); });
+        RunUntilIdle();
+    }
 }
 
 TEST_F(EclipseFormTest, YearFieldStartsANewListAndClosingFreesIt) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "catalog/mpc_lines.h"
+#include "core/calendar.h"
 #include "core/settings.h"
 #include "planets/orbit_data_page.h"
 #include "planets/orbit_fixture.h"
@@ -104,6 +105,35 @@ TEST_F(OrbitDataPage, SaveRefusesBadValuesAndWritesNothing) {
     EXPECT_EQ(ReadComets().size(), 3u);
 }
 
+// New fills the page with a placeholder record; saving it as it stands, or with only its
+// name or only its elements typed, would store a body that does not exist.
+TEST_F(OrbitDataPage, SaveRefusesANewRecordLeftAsNewMadeIt) {
+    OpenData();
+    const struct {
+        const char* what;
+        const char* name;
+        const char* day;
+        const char* message;
+    } cases[] = {
+        {"unedited", nullptr, nullptr, "Type its name and its elements first"},
+        {"name only", "C/2024 Z9", nullptr, "Type its elements first"},
+        {"elements only", nullptr, "12.2500", "Type its name first"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Command(kNew);
+        if (c.name) SetText(kName, c.name);
+        if (c.day) SetText(kDay, c.day);
+        ClearRecordedReports();
+        Command(kSave);
+        ASSERT_EQ(RecordedReports().size(), 1u);
+        EXPECT_EQ(RecordedReports()[0].heading, "The comet was not saved.");
+        EXPECT_EQ(RecordedReports()[0].detail.rfind(c.message, 0), 0u) << RecordedReports()[0].detail;
+        EXPECT_EQ(ReadComets().size(), 3u);
+        EXPECT_EQ(S().currentComet, -1) << "the new record stays on the page to be edited";
+    }
+}
+
 int AnswerNo(const char*, const char*) { return 1; }
 
 TEST_F(OrbitDataPage, DeleteAsksAndRemovesOnlyAfterYes) {
@@ -191,6 +221,81 @@ TEST_F(OrbitDataPage, AnImportThatCannotBeWrittenSaysSoOnceAndChangesNothing) {
         EXPECT_EQ(RecordedReports()[0].detail,
                   cometDb->path.string() + ": File too large.\nThe comet database was not changed.");
     }
+}
+
+// The bright asteroids of the published file are the shipped records "Ceres", "Vesta" and
+// "Eros" under the Center's numbered names: Sync renews them, keeping their names, and
+// adds only the bodies not held; a second Sync doubles nothing.
+TEST_F(OrbitDataPage, SyncOfThePublishedFilesRenewsTheShippedBrightAsteroids) {
+    auto shipped = [](const char* name) {
+        CometRecord r = MakeComet(name, 2016, 3, 1.0, 2.5, 0.1, 70.0, 80.0, 10.0, 3.3, 0.15, 18);
+        r.epochJd = 2457400.5f;
+        return r;
+    };
+    WriteComets({EnckeLike("2P/Encke"), shipped("Ceres"), shipped("Eros"), shipped("Vesta")});
+    S().page = kData;
+    Open();
+    HttpTestServer server([&](const std::string& target) {
+        if (target.find("cmt") != std::string::npos)
+            return HttpTestReply{200, std::string(kHaleBoppRow) + "\n" + kTsuchinshanAtlasRow + "\n"};
+        return HttpTestReply{200, std::string(kCeresRow2024) + "\n" + kPallasRow2024 + "\n" + kVestaRow2024 + "\n" +
+                                      kErosRow2025 + "\n"};
+    });
+    std::snprintf(preferences.cometUrl, sizeof preferences.cometUrl, "%s", server.Url("/cmt.txt").c_str());
+    std::snprintf(preferences.asteroidUrl, sizeof preferences.asteroidUrl, "%s", server.Url("/ast.txt").c_str());
+    const std::vector<std::string> names{"2P/Encke", "Ceres", "Eros", "Vesta", "C/1995 O1 (Hale-Bopp)",
+                                         "C/2023 A3 (Tsuchinshan-ATLAS)", "(2) Pallas"};
+    for (const char* round : {"first", "second"}) {
+        SCOPED_TRACE(round);
+        ClearRecordedReports();
+        Command(kSync);
+        EXPECT_EQ(Names(), names);
+        ASSERT_EQ(RecordedReports().size(), 1u);
+        EXPECT_EQ(RecordedReports()[0].detail, std::string(round) == "first"
+                                                   ? "3 lines added, 3 renewed, 0 refused, 0 left out."
+                                                   : "0 lines added, 6 renewed, 0 refused, 0 left out.");
+    }
+    const std::vector<CometRecord> comets = ReadComets();
+    EXPECT_FLOAT_EQ(comets[1].inclination, 10.5876f);
+    EXPECT_FLOAT_EQ(comets[1].epochJd, static_cast<float>(DateTimeToJD(2024, 3, 31, 0, 0, 0, 0)));
+    EXPECT_FLOAT_EQ(comets[2].inclination, 10.82847f);
+    EXPECT_FLOAT_EQ(comets[3].eccentricity, 0.0898971f);
+}
+
+// Elements of an earlier epoch (an old saved file imported after a Sync) do not replace
+// newer ones, within one file or across two, and the report says they were kept out.
+TEST_F(OrbitDataPage, AnOlderSetKeepsTheNewerElementsAndIsCounted) {
+    OpenData();
+    const float epoch2024 = static_cast<float>(DateTimeToJD(2024, 3, 31, 0, 0, 0, 0));
+    WriteImport("new.txt", std::string(kCeresRow2024) + "\n");
+    Import("new");
+    WriteImport("old.txt", std::string(kCeresRow2013) + "\n" + kVestaRow2024 + "\n");
+    ClearRecordedReports();
+    Import("old");
+    EXPECT_EQ(LastReport(), "Comets and asteroids imported.\n1 lines added, 0 renewed, 0 refused, 0 left out.\n"
+                            "1 line holds older elements than the database: the newer ones were kept.");
+    WriteImport("both.txt", std::string(kCeresRow2024) + "\n" + kCeresRow2013 + "\n");
+    Import("both");
+    EXPECT_NE(LastReport().find("0 lines added, 1 renewed, 0 refused, 0 left out.\n1 line holds older"),
+              std::string::npos)
+        << LastReport();
+    const std::vector<CometRecord> comets = ReadComets();
+    ASSERT_EQ(comets.size(), 5u);
+    EXPECT_STREQ(comets[3].name, "(1) Ceres");
+    EXPECT_FLOAT_EQ(comets[3].epochJd, epoch2024);
+    EXPECT_FLOAT_EQ(comets[3].inclination, 10.5876f);
+}
+
+// A lost line end runs two published comet rows together: the line is refused and counted,
+// as two MPCORB rows run together are, and the rows around it are taken.
+TEST_F(OrbitDataPage, CometRowsRunTogetherAreRefusedAndCounted) {
+    OpenData();
+    WriteImport("joined.txt", std::string(kHaleBoppRow) + kTsuchinshanAtlasRow + "\n" + kCeresRow2024 + kPallasRow2024 +
+                                  "\n" + CometLine("C/2026 T1 (Example)") + "\n");
+    ClearRecordedReports();
+    Import("joined");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "C", "C/2026 T1 (Example)"}));
+    EXPECT_EQ(LastReport(), "Comets and asteroids imported.\n1 lines added, 0 renewed, 2 refused, 0 left out.");
 }
 
 TEST_F(OrbitDataPage, ImportReadsALargeFileWhole) {

@@ -41,6 +41,8 @@ protected:
     }
 };
 
+// A failed probe says what came back and what to check: the port, the mount's power and
+// cable, its speed.
 TEST_F(Lx200, TheConnectProbeAndWhatItsAnswerSwitches) {
     struct Case {
         const char* what;
@@ -49,16 +51,22 @@ TEST_F(Lx200, TheConnectProbeAndWhatItsAnswerSwitches) {
         std::uint32_t connected;
         std::uint32_t highPrecision;
         Commands commands;
+        const char* heard = "";
     };
     const Case cases[] = {
         {"10 bytes", 5, [](MountDouble&) {}, 1, 1, {":GD#"}},
         {"7 bytes", 2, [](MountDouble& m) { m.SetState(At(0, 12.5, false)); }, 1, 0, {":GD#"}},
         {"6 bytes", 17, [](MountDouble& m) { m.SetAnswer(":GD#", "+12\xDF" "34"); }, 1, 0, {":GD#"}},
         {"9 bytes", 5, [](MountDouble& m) { m.SetAnswer(":GD#", "+12\xDF" "34:5"); }, 1, 0, {":GD#"}},
-        {"5 bytes", 5, [](MountDouble& m) { m.Script(MountScript::Short, 5); }, 0, 0, {":GD#"}},
-        {"silence", 5, [](MountDouble& m) { m.Script(MountScript::Silent); }, 0, 0, {":GD#"}},
+        {"5 bytes", 5, [](MountDouble& m) { m.Script(MountScript::Short, 5); }, 0, 0, {":GD#"},
+         "answered \"-30?1\" to \":GD#\", not a whole answer."},
+        {"silence", 5, [](MountDouble& m) { m.Script(MountScript::Silent); }, 0, 0, {":GD#"},
+         "gave no answer to \":GD#\"."},
+        {"a lone #", 5, [](MountDouble& m) { m.SetAnswer(":GD#", "#"); }, 0, 0, {":GD#"},
+         "answered \"#\" to \":GD#\", not a whole answer."},
         {"Magellan", 6, [](MountDouble&) {}, 1, 0, {":GC#"}},
-        {"Magellan short", 7, [](MountDouble& m) { m.Script(MountScript::Short, 8); }, 0, 0, {":GC#"}},
+        {"Magellan short", 7, [](MountDouble& m) { m.Script(MountScript::Short, 8); }, 0, 0, {":GC#"},
+         "answered \""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -71,7 +79,21 @@ TEST_F(Lx200, TheConnectProbeAndWhatItsAnswerSwitches) {
         EXPECT_EQ(m.Commands(), c.commands);
         EXPECT_EQ(m.Received().substr(0, 1), "#") << "the leading '#' clears the mount's input";
         EXPECT_EQ(IsSerialOpen(), c.connected) << "a failed probe really closes the port";
-        EXPECT_EQ(ReportTexts(), c.connected ? Commands{} : Commands{"Fail to open Meade connection\n"});
+        if (c.connected) {
+            EXPECT_TRUE(ReportTexts().empty());
+            continue;
+        }
+        char port[64] = {};
+        GetComPortName(1, port, sizeof port);
+        ASSERT_EQ(ReportTexts().size(), 1u);
+        const std::string text = ReportTexts()[0];
+        const std::string expected =
+            "Fail to open Meade connection\nThe device on " + std::string(port) + " " + c.heard;
+        EXPECT_EQ(text.rfind(expected, 0), 0u) << text;
+        EXPECT_NE(text.find("\nCheck that the mount is powered and its cable plugged into that port, that the "
+                            "mount's serial speed is 9600 baud, and the drive and port on Preference 1/7."),
+                  std::string::npos)
+            << text;
     }
 }
 
