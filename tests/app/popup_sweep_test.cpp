@@ -21,11 +21,29 @@
 #include "catalog/record_file.h"
 #include "catalog/records.h"
 #include "catalog/selection_fixture.h"
+#include "moon/moon_assistant.h"
 #include "moon/moon_fixture.h"
+#include "moon/moon_map.h"
+#include "objects/ephemeris_form.h"
+#include "objects/night_tripper_form.h"
+#include "objects/object_info_form.h"
+#include "objects/observer_log_form.h"
+#include "planets/orbit_state.h"
+#include "planets/planet_assistant.h"
 #include "catalog/settings_file.h"
 #include "catalog/star_tables.h"
 #include "core/settings.h"
 #include "planets/planet_view_state.h"
+#include "satellites/satellites_assistant.h"
+#include "scope/encoder_boxes.h"
+#include "scope/encoder_guidance.h"
+#include "scope/nstar_form.h"
+#include "scope/polar_assistant.h"
+#include "scope/scope_control_form.h"
+#include "scope/serial_port.h"
+#include "settings/compass_chart.h"
+#include "settings/site_form.h"
+#include "settings/twilight_form.h"
 #include "platform/dialog.h"
 #include "platform/list_view.h"
 #include "platform/paths.h"
@@ -114,8 +132,66 @@ platform::LResult RecordingHolder(Window w, unsigned m, platform::WParam wp, pla
     return platform::CallWindowProc(holderPrevious, w, m, wp, lp);
 }
 
+// The states the forms keep between their openings, which the picks change: put back after
+// the test, so that the other tests of the program meet the forms as they left them.
+class SavedFormStates {
+public:
+    ~SavedFormStates() {
+        objectInfoState = objectInfo_;
+        currentObject = current_;
+        objectSelection = selection_;
+        finderEntry = finder_;
+        darknessForm = darkness_;
+        planetView = planetView_;
+        planetFormState = planetForm_;
+        planetFormSettings = planetSettings_;
+        orbitForm = orbit_;
+        satellitesAssistant = satellites_;
+        moonAssistant = moon_;
+        moonMap = moonMap_;
+        compassChart = compass_;
+        polarAssistant = polar_;
+        observerLogState = log_;
+        nightTripperState = tripper_;
+        ephemerisState = ephemeris_;
+        nStarForm = nStar_;
+        scopeControl = scope_;
+        encoderState = encoder_;
+        encoderRefreshIndex = refresh_;
+        telescopeEmulation = emulation_;
+        siteForm = site_;
+    }
+
+private:
+    ObjectInfoState objectInfo_ = objectInfoState;
+    CurrentObject current_ = currentObject;
+    ObjectSelection selection_ = objectSelection;
+    FinderEntry finder_ = finderEntry;
+    DarknessFormState darkness_ = darknessForm;
+    PlanetViewState planetView_ = planetView;
+    PlanetFormState planetForm_ = planetFormState;
+    PlanetFormSettings planetSettings_ = planetFormSettings;
+    OrbitFormState orbit_ = orbitForm;
+    SatellitesAssistantState satellites_ = satellitesAssistant;
+    MoonAssistantState moon_ = moonAssistant;
+    MoonMapState moonMap_ = moonMap;
+    CompassState compass_ = compassChart;
+    PolarAssistantState polar_ = polarAssistant;
+    ObserverLogState log_ = observerLogState;
+    NightTripperState tripper_ = nightTripperState;
+    EphemerisState ephemeris_ = ephemerisState;
+    NStarFormState nStar_ = nStarForm;
+    ScopeControlState scope_ = scopeControl;
+    EncoderState encoder_ = encoderState;
+    std::uint32_t refresh_ = encoderRefreshIndex;
+    int emulation_ = telescopeEmulation;
+    SiteFormState site_ = siteForm;
+};
+
 class PopupSweep : public WholeProgramFixture, public ::testing::WithParamInterface<int> {
 protected:
+    SavedFormStates saved;  // made before SetUp, put back after TearDown
+
     void SetUp() override {
         options.scale = GetParam();
         WholeProgramFixture::SetUp();
