@@ -253,7 +253,7 @@ protected:
         for (int d : digits) Command(kDigit0 + d);
     }
     // As the user picks: a tap on the designation opens the list, a tap on the row.
-    void PickRow(int row) { TapPick(kObjectPopup, kObjectList, row); }
+    void PickRow(int row) { Pick(kObjectPopup, kObjectList, row); }
     std::string FoundPicture() { return pictureState.foundName; }
     FixtureCatalogs catalogs;
     FinderEntry savedEntry{};

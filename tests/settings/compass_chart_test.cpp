@@ -102,7 +102,7 @@ TEST_F(CompassTest, AnObjectAtTheZenithTopsTheBarAndOneAtTheNadirEndsIt) {
     EXPECT_STREQ(compassChart.name, "Zenith");
     EXPECT_NEAR(compassChart.altitude[kObjectMarker], 90.0, 0.01);
     EXPECT_EQ(compassChart.altitudeY[kObjectMarker], barTop);
-    TapPick(kObjectPopup, kObjectList, 1);
+    Pick(kObjectPopup, kObjectList, 1);
     EXPECT_STREQ(compassChart.name, "Nadir");
     EXPECT_NEAR(compassChart.altitude[kObjectMarker], -90.0, 0.01);
     EXPECT_EQ(compassChart.altitudeY[kObjectMarker], barTop + 2 * r);

@@ -122,14 +122,10 @@ protected:
         });
         RunUntilIdle();
     }
-    // Picks a row of a popup list as the popup does.
+    // Picks a row of a popup list as the user does: a tap on the trigger opens the list, its
+    // scroll bar is tapped until the row shows, and a tap on the row picks it. A popup that
+    // a tap cannot open, or a row it cannot reach, fails the test.
     void Pick(int trigger, int list, int row) {
-        Call([=] { SetListSelection(list, row); });
-        Command(trigger, list);
-    }
-    // Picks a row as the user does: a tap on the trigger opens the list, its scroll bar is
-    // tapped until the row shows, and a tap on the row picks it.
-    void TapPick(int trigger, int list, int row) {
         ASSERT_TRUE(popup_taps::Open(Item(trigger), Item(list))) << "popup " << trigger << " does not open";
         ASSERT_TRUE(popup_taps::TapRow(Item(list), row)) << "row " << row << " of list " << list;
         RunUntilIdle();
