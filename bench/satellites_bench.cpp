@@ -33,6 +33,7 @@
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
+#include "satellites/orbit_decay.h"
 #include "satellites/pass_finder.h"
 #include "satellites/satellite_events.h"
 #include "satellites/satellite_geometry.h"
@@ -154,6 +155,27 @@ void BM_ComputeSatelliteLookAngles(benchmark::State& state) {
     state.SetLabel("target under 1000 ns");
 }
 BENCHMARK(BM_ComputeSatelliteLookAngles);
+
+
+
+// The first question whether a set has decayed, 18 years after its epoch (an old element
+// file read today), for a set the search has not seen, which the first position of each
+// satellite pays: 0 the near-Earth set of 1962, whose drag brings it down after 5.8 years
+// (the bounds leave its last five days to be propagated minute by minute), 1 the ISS of
+// 2008, which stays up. The mean anomaly changes by a hair each time, so that no search is
+// kept from the last.
+void BM_OrbitDecaySearch18Years(benchmark::State& state) {
+    TleElements elements;
+    ConvertTleElements(state.range(0) == 0 ? NearEarthRecord() : IssRecord(), &elements);
+    const double anomaly = elements.meanAnomaly;
+    int n = 0;
+    for (auto _ : state) {
+        elements.meanAnomaly = anomaly + 1e-9 * (++n);
+        benchmark::DoNotOptimize(OrbitDecayedBy(elements, 18.0 * 365.25 * 1440.0));
+    }
+    state.SetLabel(state.range(0) == 0 ? "target under 10 ms" : "target under 100 us");
+}
+BENCHMARK(BM_OrbitDecaySearch18Years)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Every pass of one day, as the pass view lists them.
 void BM_FindSatellitePasses24h(benchmark::State& state) {

@@ -10,6 +10,7 @@
 #include "astro/separation.h"
 #include "catalog/databases.h"
 #include "catalog/object_types.h"
+#include "catalog/pointing_place.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
 #include "chart/chart_form.h"
@@ -198,61 +199,69 @@ void ChooseFilter() {
 
 }  // namespace
 
-// ---- The GoTo ------------------------------------------------------------------------------
+// ---- The GoTo and the sync -------------------------------------------------------------------
 
 namespace {
 
-// A body's number (0 the Sun, 1 the Moon...), -1 for anything else: a listed body's record
-// holds its body number, while a view made from the record holds its position in the body
-// list + 1.
-int BodyNumber(const ChartView& view) {
-    if (view.type != kTypePlanet) return -1;
+// The number of the chart's object in its own catalog: a listed body's record holds its body
+// number and a comet's its record, while a view made from the record holds its position in
+// the list + 1.
+int CatalogNumber(const ChartView& view) {
     const int row = chartSelectionIndex;
     if (row >= 0 && row < selectionList.indexCount) {
         const int record = GetSelectionObject(row);
         if (record >= 0 && record < ChartRecordCount()) {
             const SelectionRecord& r = selectionList.records[record];
-            if (r.typeCode == kTypePlanet && static_cast<std::uint32_t>(r.catalogCode) == view.catalog)
+            if (r.typeCode == view.type && static_cast<std::uint32_t>(r.catalogCode) == view.catalog)
                 return r.objectNumber;
         }
     }
     return static_cast<int>(view.number);
 }
 
-bool IsSun(const ChartView& view) { return BodyNumber(view) == 0; }
+bool IsSun(const ChartView& view) { return view.type == kTypePlanet && CatalogNumber(view) == 0; }
+
+// The chart's object as its catalog numbers it, or false (told) when nobody chose it: the
+// row the chart shows at start was nobody's choice, and the mount is neither sent there nor
+// synced on it.
+bool ChosenChartObject(ObjectRef* object) {
+    if (!ChartObjectChosen()) {
+        ShowMessage("Please select at least one object.", "");
+        return false;
+    }
+    GetChartView(object);
+    object->number = static_cast<std::uint32_t>(CatalogNumber(*object));
+    return true;
+}
+
+// Where a telescope sees the object now, whatever instant the chart shows: a body from the
+// site (the Moon's parallax alone is a degree), everything refracted, of date once.
+void PointingPlaceNow(const ObjectRef& object, double* ra, double* dec) {
+    const Observer observer = CurrentObserver();
+    double altitude = 0.0, azimuth = 0.0;
+    ComputePointingPlace(observer, DeviceClockInstant(observer), object, ra, dec, &altitude, &azimuth);
+}
 
 }  // namespace
 
 void GotoChartObject() {
-    // The row the chart shows at start was nobody's choice: the mount is not sent there.
-    if (!ChartObjectChosen()) {
-        ShowMessage("Please select at least one object.", "");
-        return;
-    }
-    ChartView view{};
-    GetChartView(&view);
-    if (IsSun(view)) {
+    ObjectRef object;
+    if (!ChosenChartObject(&object)) return;
+    if (IsSun(object)) {
         ShowMessage("Sorry, GoTo to the Sun is disabled.", "");
         return;
     }
-    const int catalog = view.type == kTypePlanet ? kCatalogPlanet : static_cast<int>(view.catalog);
-    if (!IsPlaceOfDate(catalog)) {
-        // A comet row of no catalog carries the place of date its list gave, to be sent as it
-        // stands; a fixed object's row is a catalog place the mount needs taken to the date.
-        const bool asItStands = view.type == kTypeComet && view.catalog == kCatalogNone;
-        ChartScopeGoto(view.ra, view.dec, asItStands ? kModeNone : kModeTopocentricRefracted);
-        return;
-    }
-    // A body or a comet is sent where a telescope sees it now, from the site and refracted,
-    // whatever instant the chart shows: the Moon's parallax alone is a degree. Its place is
-    // of date already and is not taken to the date again.
-    int y, mo, d, h, mi, s;
-    GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-    double ra = view.ra, dec = view.dec, altitude = 0.0, azimuth = 0.0;
-    const Observer observer = CurrentObserver();
-    ComputePointingPlace(observer, MakeInstant(observer, y, mo, d, h, mi, s), catalog, BodyNumber(view), view.ra,
-                         view.dec, &ra, &dec, &altitude, &azimuth);
+    double ra = 0.0, dec = 0.0;
+    PointingPlaceNow(object, &ra, &dec);
     ChartScopeGoto(ra, dec, kModeNone);
+}
+
+void SyncChartObject() {
+    ObjectRef object;
+    if (!ChosenChartObject(&object)) return;
+    double ra = 0.0, dec = 0.0;
+    PointingPlaceNow(object, &ra, &dec);
+    ChartScopeSync(ra, dec, kModeNone);
 }
 
 // ---- The manual position input -----------------------------------------------------------

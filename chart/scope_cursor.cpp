@@ -363,12 +363,7 @@ void ChartScopePopupCommand(int row) {
         PushFormHistory(FormId::PreferencePage1);
         GotoForm(FormId::PreferencePage1);
         return;
-    case kSyncCoord: {
-        ChartView view{};
-        GetChartView(&view);
-        ChartScopeSync(view.ra, view.dec);
-        return;
-    }
+    case kSyncCoord: SyncChartObject(); return;
     default: return;
     }
 }

@@ -208,17 +208,25 @@ int BuildEclipseList(const Observer& observer, EclipseEntry** list, int maxCount
 
     EclipseEntry* rows = *list;
     int count = 0;
+    // The phase routine numbers the lunation of a date by its nearest New Moon, which may
+    // follow the date by half a lunation, so that a Full Moon in the first days would be
+    // skipped, or precede it, so that a New Moon before the date would be listed. The search
+    // starts a lunation earlier and keeps the eclipses from 0h UT of the date on.
+    const double from = DateTimeToJD(year, month, day, 0, 0, 0, 0);
     int lunation = 0;
+    {
+        int y = year, m = month, d = day;
+        GetMoonPhaseTime(observer, kPhaseNewMoon, 0, nullptr, nullptr, &lunation, 1, &d, &m, &y, 0, 0, nullptr);
+    }
+    --lunation;
     for (int step = 0; step < kEclipseListLunations && count < maxCount; ++step, ++lunation) {
         ShowBusy(1);
-        // The first call finds the lunation of the date; later ones step on from it.
-        const int fromDate = step == 0 ? 1 : 0;
         int y = year, m = month, d = day;
         double type = kEclipseNone, when = 0.0;
         const double newMoon =
-            GetMoonPhaseTime(observer, kPhaseNewMoon, 1, &type, &when, &lunation, fromDate, &d, &m, &y, 0, 0, nullptr);
+            GetMoonPhaseTime(observer, kPhaseNewMoon, 1, &type, &when, &lunation, 0, &d, &m, &y, 0, 0, nullptr);
         if (!std::isfinite(newMoon)) break;
-        if (type != kEclipseNone && std::isfinite(when)) AddRow(&rows[count++], 1, type, when, 0);
+        if (type != kEclipseNone && std::isfinite(when) && when >= from) AddRow(&rows[count++], 1, type, when, 0);
 
         double circumstances[kLunarCircumstanceCount];
         for (double& c : circumstances) c = std::numeric_limits<double>::quiet_NaN();
@@ -227,12 +235,15 @@ int BuildEclipseList(const Observer& observer, EclipseEntry** list, int maxCount
         const double fullMoon =
             GetMoonPhaseTime(observer, kPhaseFullMoon, 1, &type, &when, &lunation, 0, &d, &m, &y, 0, 0, circumstances);
         if (!std::isfinite(fullMoon)) break;
+        // Far from the date's first day nothing is lost by not refining (a Full Moon more
+        // than a day before the date has no eclipse on or after it).
+        if (fullMoon < from - 1.0) continue;
         // The phase routine's test decides nothing at the shadows' edges: the refined
         // magnitudes do, and the row's duration comes from the refined contacts.
         LunarShadowPass pass{};
         if (RefineLunarEclipseType(observer, fullMoon, &type, &when, &pass) && type != kEclipseNone)
             LunarPassQuantities(pass, circumstances);
-        if (type != kEclipseNone && std::isfinite(when))
+        if (type != kEclipseNone && std::isfinite(when) && when >= from)
             AddRow(&rows[count++], 0, type, when, LunarDuration(circumstances));
     }
     HideBusy(1);

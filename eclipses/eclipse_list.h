@@ -28,7 +28,8 @@ extern const char eclipseTypeNames[kEclipseTypeNameCount][10];
 const char* EclipseTypeName(double type);
 
 // Frees *list when set and makes a new zero-filled block of kEclipseListRows rows, filled
-// with the eclipses from the date (UT) on, solar before lunar within a lunation. Stops
+// with every eclipse whose instant is on or after 0h UT of the date, solar before lunar
+// within a lunation. Stops
 // after the lunation in which the row count reaches maxCount (clamped to 1..14), after
 // kEclipseListLunations lunations, or at an instant that is not finite; returns the row
 // count. A block that cannot be made is reported and leaves *list null and 0 rows.

@@ -46,6 +46,10 @@ constexpr double kSameEventDays = 2.0;
 
 int Compare(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
+// The records a filter shows together: every type alone, but lunar and solar eclipses as
+// one, so that the "Eclipse" rows run in date order whatever their kind.
+int FilterGroup(int type) { return type == kEventSolarEclipse ? kEventLunarEclipse : type; }
+
 }  // namespace
 
 void AddEvent(int keyA, int firstBody, int keyB, int secondBody, int type, float value, int year, int month,
@@ -88,7 +92,7 @@ int CompareEvents(const EventRecord& a, const EventRecord& b) {
     // Plain comparisons rather than differences, so that the order stays transitive for
     // any field values.
     if (eventList.filter > 0) {
-        if (const int c = Compare(a.type, b.type)) return c;
+        if (const int c = Compare(FilterGroup(a.type), FilterGroup(b.type))) return c;
     }
     for (const auto field : {&EventRecord::year, &EventRecord::month, &EventRecord::day, &EventRecord::hour,
                              &EventRecord::minute}) {

@@ -62,8 +62,8 @@ void AddEvent(int keyA, int firstBody, int keyB, int secondBody, int type, float
 // Whether a record of the type passes the filter.
 bool EventPassesFilter(int type, int filter);
 
-// Sort order: with a filter set the type first; then date, hour and minute. Negative,
-// zero or positive.
+// Sort order: with a filter set the type first (lunar and solar eclipses counting as one);
+// then date, hour and minute. Negative, zero or positive.
 int CompareEvents(const EventRecord& a, const EventRecord& b);
 
 // Sorts the list, and returns the number of rows the filter passes after setting it as

@@ -17,6 +17,7 @@
 #include "catalog/object_selection.h"
 #include "catalog/object_types.h"
 #include "catalog/oculars.h"
+#include "catalog/pointing_place.h"
 #include "catalog/record_file.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
@@ -156,13 +157,14 @@ double WithinDay(double hours) {
     return hours;
 }
 
-// Rise, transit and set of the object on the observing date, those of the Moon within it.
+// Rise, transit and set of the object on the observing date, those of the Moon and the
+// planets (found for the moving bodies they are) within it.
 void ComputeEvents(const ObjectRef& o) {
     ObjectInfoState& s = objectInfoState;
     const ObservingDateTime& t = observingDateTime;
     s.rise = s.transit = s.set = 0;
     ObjectRiseSet(o, t.year, t.month, t.day, t.hour, t.minute, &s.rise, &s.transit, &s.set, nullptr, nullptr);
-    if (o.catalog == kCatalogPlanet && o.number == 1)
+    if (o.catalog == kCatalogPlanet && o.number >= 1)
         s.rise = WithinDay(s.rise), s.transit = WithinDay(s.transit), s.set = WithinDay(s.set);
 }
 
@@ -714,16 +716,17 @@ void ShowRiseSetMessage() {
 }
 
 int SendScopeToObject(const ObjectRef& o, int present, int isSun) {
-    const ObservingDateTime& t = observingDateTime;
-    const ObserverLocation& site = observerLocation;
-    const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second, site.longitude,
-                                         site.zoneMinutes);
     if (!present) {
         ShowMessage(kNoObject, "");
         return 0;
     }
-    if (!(ComputeAltitude(lst, o.ra, o.dec, site.latitude) > 2.0)) {
-        ShowMessage("This object is below the horizon", "");
+    // The mount goes now, whatever instant the form shows: where a telescope sees the object
+    // now is both what is sent and what must stand above the horizon.
+    const Observer observer = CurrentObserver();
+    double ra = 0, dec = 0, altitude = 0, azimuth = 0;
+    ComputePointingPlace(observer, DeviceClockInstant(observer), o, &ra, &dec, &altitude, &azimuth);
+    if (!AboveGotoLimit(altitude)) {
+        ShowMessage(kBelowHorizonMessage, "");
         return 0;
     }
     if (isSun) {
@@ -731,7 +734,7 @@ int SendScopeToObject(const ObjectRef& o, int present, int isSun) {
         return 0;
     }
     if (!objectFormLinks.scopeGoto) return 0;
-    objectFormLinks.scopeGoto(o.ra, o.dec, o.type == kTypePlanet ? kModeNone : kModeTopocentricRefracted);
+    objectFormLinks.scopeGoto(ra, dec, kModeNone);
     return 1;
 }
 

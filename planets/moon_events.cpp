@@ -28,7 +28,12 @@ using platform::Color;
 
 constexpr int kJupiterStep = 12;
 constexpr int kSaturnStep = 7;
-constexpr int kLastScanHour = 23;
+constexpr int kLastMinuteOfDay = 24 * 60 - 1;
+// The table's columns (design pixels): wide enough for a marked time ("23h30-1",
+// "00h52+1") with a gap before the next, and for "Transit+Shadow" within the screen.
+constexpr int kStartColumn = 65;
+constexpr int kEndColumn = 110;
+constexpr int kEventColumn = 160;
 // Seven samples 1.1 / 7 day apart: 0.943 days.
 constexpr double kSaturnSampleStep = 1.1 / 7;
 
@@ -118,16 +123,16 @@ int ComputeMoonEvents(const Observer& observer, int mode, int year, int month, i
     if (mode == kSaturnMode)
         PrepareSaturnTables(SaturnJde(observer, year, month, day, 0), kSaturnSampleStep, kBodySaturn);
 
-    // Every minute from midnight to the last step of the day (the first one in hour 23):
-    // each run of one state is a phenomenon of its own, however short, so that an
-    // eclipse of a few minutes before or after an occultation keeps its own start and end.
+    // Every minute of the day, up to 23:59, so that a phenomenon that begins late in the
+    // evening is listed on its day: each run of one state is a phenomenon of its own,
+    // however short, so that an eclipse of a few minutes before or after an occultation
+    // keeps its own start and end. The busy indicator steps every few minutes.
     const int step = mode == kJupiterMode ? kJupiterStep : kSaturnStep;
-    const int lastMinute = (kLastScanHour * 60 + step - 1) / step * step;
     std::vector<Run> runs;
     int open[kMoonEventSlots];
     std::fill(open, open + kMoonEventSlots, -1);
     int now[kMoonEventSlots];
-    for (int minute = 0; minute <= lastMinute; ++minute) {
+    for (int minute = 0; minute <= kLastMinuteOfDay; ++minute) {
         if (minute % step == 0) ShowBusy(1);
         states(minute, now);
         for (int slot = 0; slot < kMoonEventSlots; ++slot) {
@@ -142,8 +147,8 @@ int ComputeMoonEvents(const Observer& observer, int mode, int year, int month, i
         }
     }
 
-    // A phenomenon in progress at midnight or at the last step: its other side minute by
-    // minute, at most 12 hours out.
+    // A phenomenon in progress at either midnight: its other side minute by minute, at most
+    // 12 hours out.
     for (Run& run : runs) {
         if (run.start == 0) {
             for (int moved = 0; moved < kMoonEventRefineLimit; ++moved) {
@@ -152,7 +157,7 @@ int ComputeMoonEvents(const Observer& observer, int mode, int year, int month, i
                 --run.start;
             }
         }
-        if (run.end == lastMinute) {
+        if (run.end == kLastMinuteOfDay) {
             for (int moved = 0; moved < kMoonEventRefineLimit; ++moved) {
                 states(run.end + 1, now);
                 if (now[run.slot] != run.kind) break;
@@ -243,9 +248,9 @@ void DrawMoonEvents(const Observer& observer) {
     SetForeColor(v.colours.lightBand);
     DrawRectangle(Bounds{0, y, width, rowHeight}, 0);
     DrawText("Satellite", 0, y);
-    DrawText("Start", Sx(65), y);
-    DrawText("End", Sx(105), y);
-    DrawText("Event", Sx(150), y);
+    DrawText("Start", Sx(kStartColumn), y);
+    DrawText("End", Sx(kEndColumn), y);
+    DrawText("Event", Sx(kEventColumn), y);
     y += rowHeight;
     SetFont(0);
 
@@ -263,11 +268,15 @@ void DrawMoonEvents(const Observer& observer) {
         DrawRectangle(Bounds{0, y, width, rowHeight}, 0);
         char text[16];
         DrawText(names[r.slot], 0, y);
-        std::snprintf(text, sizeof text, "%02dh%02d", r.startHour % 100, r.startMinute % 100);
-        DrawText(text, Sx(65), y);
-        std::snprintf(text, sizeof text, "%02dh%02d", r.endHour % 24, r.endMinute % 100);
-        DrawText(text, Sx(105), y);
-        DrawText(kMoonEventKinds[r.kind], Sx(150), y);
+        // A side on the day before or after is marked, so that a phenomenon running over
+        // midnight is not read as ending before it begins.
+        std::snprintf(text, sizeof text, "%02dh%02d%s", r.startHour % 100, r.startMinute % 100,
+                      MoonEventStart(r) < 0 ? "-1" : "");
+        DrawText(text, Sx(kStartColumn), y);
+        std::snprintf(text, sizeof text, "%02dh%02d%s", r.endHour % 24, r.endMinute % 100,
+                      MoonEventEnd(r) >= 1440 ? "+1" : "");
+        DrawText(text, Sx(kEndColumn), y);
+        DrawText(kMoonEventKinds[r.kind], Sx(kEventColumn), y);
         y += rowHeight;
         ++written;
     }

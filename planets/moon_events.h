@@ -35,4 +35,6 @@ bool MoonEventListed(const MoonEventRecord& record, int filter);
 
 // The Events page for the form's date as the observer sees it: computes or reuses the table
 // and draws it from y = 24 x scale down, with the day bars when the screen is tall enough.
+// Every phenomenon that begins on the date or is in progress at its midnight is a row; a
+// start on the day before reads "-1" after its time, an end on the day after "+1".
 void DrawMoonEvents(const Observer& observer);

@@ -85,6 +85,27 @@ inline double GuardedOnePlusCos(double cosIncl) {
     return std::fabs(v) > 1.5e-12 ? v : 1.5e-12;
 }
 
+// Adds the range of the term -c t^k over [t0, t1] (0 <= t0 <= t1) to [*low, *high]: the
+// term is monotone there, so its ends bound it. The loss-of-orbit screens bound the drag
+// and drift polynomials term by term with it.
+inline void AddMonotoneTerm(double c, int k, double t0, double t1, double* low, double* high) {
+    const double a = -c * std::pow(t0, k), b = -c * std::pow(t1, k);
+    *low += a < b ? a : b;
+    *high += a < b ? b : a;
+}
+
+// The least and greatest sine over the angles [low, high] (high - low below 2 pi): the ends,
+// or -1 and 1 where the span holds the sine's trough or crest.
+inline void SineRange(double low, double high, double* least, double* greatest) {
+    const double a = std::sin(low), b = std::sin(high);
+    *least = a < b ? a : b;
+    *greatest = a < b ? b : a;
+    const double quarter = 1.5707963267948966, turn = 6.283185307179586;
+    // The first crest (pi/2 + 2k pi) and trough (3 pi/2 + 2k pi) from low on.
+    if (std::ceil((low - quarter) / turn) * turn + quarter <= high) *greatest = 1.0;
+    if (std::ceil((low - 3.0 * quarter) / turn) * turn + 3.0 * quarter <= high) *least = -1.0;
+}
+
 inline int NoOrbit(SatVector* position, SatVector* velocity) {
     position->x = position->y = position->z = 0.0;
     velocity->x = velocity->y = velocity->z = 0.0;

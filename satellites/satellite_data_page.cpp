@@ -180,7 +180,7 @@ int DrawSatelliteDataPage(const Observer& observer, int satellite) {
                               {"Range", Fixed(e.range) + "km"},
                               {"Orbit period", text},
                               {"Inclination", Fixed(e.inclination * kRadToDeg) + "\xB0"},
-                              {"Age Of TLE", Fixed(SatelliteElementAge(observer)) + " days"}};
+                              {"Age Of TLE", SatelliteElementAgeText(observer, " days")}};
     const int infoRows = Sy(240) < client.Height() ? 5 : 3;
     // Under the three rows of the Earth block (the Sky block's fourth stands on the right),
     // so that the fifth row ends above the clock row.

@@ -11,6 +11,7 @@
 #include "core/calendar.h"
 #include "core/checked_math.h"
 #include "core/settings.h"
+#include "satellites/orbit_decay.h"
 #include "satellites/satellite_geometry.h"
 #include "satellites/sgp4.h"
 
@@ -111,7 +112,9 @@ double SatelliteEventAngle(SatelliteEventContext& context, double jd) {
     elements->julianDay = jd;
     SatVector position, velocity;
     ++context.evaluations;
-    if (PropagateSgp4((jd - elements->epochJD) * 1440.0, &position, &velocity, *elements) != kOrbitPropagated) {
+    const double tsince = (jd - elements->epochJD) * 1440.0;
+    if (OrbitDecayedBy(*elements, tsince) ||
+        PropagateSgp4(tsince, &position, &velocity, *elements) != kOrbitPropagated) {
         context.status = kSatelliteDecayed;
         return kNaN;
     }

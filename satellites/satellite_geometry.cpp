@@ -8,6 +8,7 @@
 #include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/checked_math.h"
+#include "satellites/orbit_decay.h"
 #include "satellites/sgp.h"
 #include "satellites/sgp4.h"
 
@@ -31,8 +32,10 @@ double Magnitude(const SatVector& v) { return std::sqrt(v.x * v.x + v.y * v.y + 
 double MinutesSinceEpoch(double jd, const TleElements& elements) { return 1440.0 * (jd - elements.epochJD); }
 
 // Propagates into the geometry only when there is a position, so that a decayed orbit
-// leaves the caller's last good state for the views.
+// leaves the caller's last good state for the views. A set that has decayed before the
+// instant stays decayed, whatever the propagator would give there.
 int PropagateInto(bool useSgp4, double tsince, const TleElements& elements, SatelliteGeometry& g) {
+    if (OrbitDecayedBy(elements, tsince)) return kSatelliteDecayed;
     SatVector position, velocity;
     const int result = useSgp4 ? PropagateSgp4(tsince, &position, &velocity, elements)
                                : PropagateSgp(tsince, &position, &velocity, elements);

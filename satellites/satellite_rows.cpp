@@ -198,6 +198,13 @@ double SatelliteElementAge(const Observer& observer) {
     return jd - s.elements.epochJD;
 }
 
+std::string SatelliteElementAgeText(const Observer& observer, const char* unit) {
+    const double age = SatelliteElementAge(observer);
+    char number[32];
+    FormatFixed(number, age, 1);
+    return std::string(number) + unit + (age < -kFarAheadEpochDays ? " (future)" : "");
+}
+
 void DrawSatelliteTlePage(const Observer& observer, int satellite) {
     const platform::Window w = GetActiveForm();
     if (!platform::IsWindow(w)) return;
@@ -214,11 +221,7 @@ void DrawSatelliteTlePage(const Observer& observer, int satellite) {
     const int previous = SetFont(0);
     // Scaled like the titles beside them, so that "TLE1:" ends before the age at any scale.
     Text("Age Of TLE:", Sx(kAgeTitleX), Sy(24) + Sy(2 * 13) - Sy(4));
-    char number[32];
-    FormatFixed(number, SatelliteElementAge(observer), 1);
-    char text[40];
-    std::snprintf(text, sizeof text, "%sd", number);
-    Text(text, Sx(kAgeTitleX) + Sx(82), Sy(24) + Sy(2 * 13) - Sy(3));
+    Text(SatelliteElementAgeText(observer, "d").c_str(), Sx(kAgeTitleX) + Sx(82), Sy(24) + Sy(2 * 13) - Sy(3));
     SetPopupList(kSatellitePopup, kSatelliteList, satellite);
     SetPopupLabel(kSatellitePopup, s.elementRecord.name);
     const platform::Color colour = SetTextColor(GetForeColor());

@@ -72,3 +72,10 @@ inline double ZoneDays(const Observer& observer) { return observer.site.zoneMinu
 // Days from the elements' epoch to the form's time, the form's local time turned into UT
 // by the observer's zone offset.
 double SatelliteElementAge(const Observer& observer);
+// Days by which an element set's epoch may follow the form's date before its age is marked:
+// such elements describe the orbit of a later date, and a propagation that far back is no
+// prediction (a set of 2055 read for 2026 gave a height of 143,341 km without a word).
+inline constexpr double kFarAheadEpochDays = 30.0;
+// The age as the Info and Data views show it: one decimal, then `unit`, then " (future)"
+// when the epoch lies more than kFarAheadEpochDays after the form's date.
+std::string SatelliteElementAgeText(const Observer& observer, const char* unit);

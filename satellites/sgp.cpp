@@ -1,5 +1,6 @@
 #include "satellites/sgp.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "satellites/orbit_steps.h"
@@ -77,4 +78,25 @@ int PropagateSgp(double tsince, SatVector* position, SatVector* velocity, const 
 
     return OrientState(rk, sinUk, cosUk, std::sin(nodek), std::cos(nodek), sinIk, cosIk, rdot, rvdot, position,
                        velocity);
+}
+
+bool SgpMayLoseOrbit(const TleElements& el, double t0, double t1) {
+    // The drifted mean motion n0 + 2 nDot t + 3 nDDot t^2 over the span.
+    double low = el.meanMotion, high = el.meanMotion;
+    AddMonotoneTerm(-2.0 * el.nDot, 1, t0, t1, &low, &high);
+    AddMonotoneTerm(-3.0 * el.nDDot, 2, t0, t1, &low, &high);
+    if (!(low > 0.0)) return true;
+    const double aMin = el.a0 * std::cbrt(Square(el.meanMotion / high));
+    const double aMax = el.a0 * std::cbrt(Square(el.meanMotion / low));
+    // e = 1 - q0 / a grows with a; the radius a (1 - e) is q0, or a when a is below q0.
+    const double eMax = aMax > el.q0 ? 1.0 - el.q0 / aMax : 1e-6;
+    const double pMin = std::min(el.q0, aMin) * (1.0 - 1e-12);
+    const double longPeriod = std::fabs(kXj3 * el.sinIncl) / (kCk2Times4 * pMin);
+    const double eL = eMax + longPeriod;
+    if (!(eL < 1.0)) return true;
+    const double pLMin = aMin * (1.0 - eL * eL);
+    if (!(pLMin > 0.0)) return true;
+    const double rMin = std::min(aMin, el.q0) * (1.0 - 1e-6) - aMax * longPeriod;
+    const double rkMin = rMin - kCk2Half * el.sinIncl * el.sinIncl / pLMin;
+    return !(rkMin > 1.0 + 1e-9);
 }

@@ -16,3 +16,9 @@ void SgpMeanOrbit(double tsince, const TleElements& elements, double* a, double*
 // are left alone. Returns kOrbitPropagated, or kOrbitDecayed with both vectors zero when
 // the orbit gives no finite state or runs below the Earth's surface.
 int PropagateSgp(double tsince, SatVector* position, SatVector* velocity, const TleElements& elements);
+
+// Whether SGP might give no position at some instant of [t0, t1] minutes (0 <= t0 <= t1)
+// after the epoch: false only when bounds on the mean motion's drift, the eccentricity and
+// the periodic terms over the whole span keep the radius above the Earth's surface and the
+// orbit open. Cheap; a long span far from the ground is cleared at once.
+bool SgpMayLoseOrbit(const TleElements& elements, double t0, double t1);

@@ -1,5 +1,6 @@
 #include "satellites/sgp4.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -228,6 +229,57 @@ int PropagateSgp4Model(const Sgp4Model& m, double tsince, SatVector* position, S
     const double rfdotk = rfdot + xn * tmp1 * (m.x1mth2 * cos2u + 1.5 * m.x3thm1);
 
     return OrientState(rk, sinUk, cosUk, sinNodek, cosNodek, sinIk, cosIk, rdotk, rfdotk, position, velocity);
+}
+
+bool Sgp4MayLoseOrbit(const Sgp4Model& m, double t0, double t1) {
+    // tempa = 1 - C1 t - D2 t^2 - D3 t^3 - D4 t^4; a = a0'' tempa^2 must stay above zero.
+    double low = 1.0, high = 1.0;
+    AddMonotoneTerm(m.c1, 1, t0, t1, &low, &high);
+    if (!m.simplified) {
+        AddMonotoneTerm(m.d2, 2, t0, t1, &low, &high);
+        AddMonotoneTerm(m.d3, 3, t0, t1, &low, &high);
+        AddMonotoneTerm(m.d4, 4, t0, t1, &low, &high);
+    }
+    if (!(low > 0.0)) return true;
+    const double aMin = m.semiMajorAxis * low * low;
+    // e = e0 - BSTAR C4 t - BSTAR C5 (sin M - sin M0), the last term within 2 |BSTAR C5|.
+    double eLow = m.eccentricity, eHigh = m.eccentricity;
+    AddMonotoneTerm(m.bstar * m.c4, 1, t0, t1, &eLow, &eHigh);
+    if (!m.simplified) {
+        const double swing = 2.0 * std::fabs(m.bstar * m.c5);
+        eLow -= swing;
+        eHigh += swing;
+    }
+    if (!(eHigh < 1.0 - 1e-9) || !(eLow > -0.001 + 1e-9)) return true;
+    const double eMin = std::max(eLow, 1e-6), eMax = std::max(eHigh, 1e-6);
+    // The eccentricity vector (e cos w, e sin w + aycof / (a (1 - e^2))): its length is
+    // greatest at a corner of the ranges of e, of the long-period term and of sin w, the
+    // argument of perigee drifting at its secular rate, give or take the drag terms.
+    double sinLow = -1.0, sinHigh = 1.0;
+    double drag = 0.0;
+    if (!m.simplified) {
+        const double eta3 = Cube(1.0 + m.eta), etaLow3 = Cube(1.0 - m.eta);
+        drag = std::fabs(m.omgcof) * t1 +
+               std::fabs(m.xmcof) * std::max(std::fabs(eta3 - m.delmo), std::fabs(etaLow3 - m.delmo));
+    }
+    const double w0 = m.argPerigee + m.perigeeRate * t0, w1 = m.argPerigee + m.perigeeRate * t1;
+    const double wLow = std::min(w0, w1) - drag, wHigh = std::max(w0, w1) + drag;
+    if (wHigh - wLow < kTwoPi) SineRange(wLow, wHigh, &sinLow, &sinHigh);
+    const double aMax = m.semiMajorAxis * high * high;
+    const double yNear = m.aycof / (aMax * (1.0 - eMin * eMin)), yFar = m.aycof / (aMin * (1.0 - eMax * eMax));
+    double eL2 = 0.0;
+    for (double e : {eMin, eMax})
+        for (double y : {yNear, yFar})
+            for (double sw : {sinLow, sinHigh}) eL2 = std::max(eL2, e * e + 2.0 * e * y * sw + y * y);
+    const double eL = std::sqrt(eL2);
+    if (!(eL < 1.0)) return true;
+    const double plMin = aMin * (1.0 - eL * eL);
+    if (!(plMin > 0.0)) return true;
+    const double tmp1 = kSatCk2 / plMin, tmp2 = tmp1 / plMin;
+    const double factor = 1.0 - 1.5 * tmp2 * std::fabs(m.x3thm1);
+    if (!(factor > 0.0)) return true;
+    const double rkMin = aMin * (1.0 - eL) * factor - 0.5 * tmp1 * std::fabs(m.x1mth2);
+    return !(rkMin > 1.0 + 1e-9);
 }
 
 int PropagateSgp4(double tsince, SatVector* position, SatVector* velocity, const TleElements& elements) {

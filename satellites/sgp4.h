@@ -64,6 +64,13 @@ void InitSgp4(const TleElements& elements, Sgp4Model* model);
 // positive, the radius is below one Earth radius, or no finite state comes out.
 int PropagateSgp4Model(const Sgp4Model& model, double tsince, SatVector* position, SatVector* velocity);
 
+// Whether PropagateSgp4Model might give no position at some instant of [t0, t1] minutes
+// (0 <= t0 <= t1) after the epoch: false only when bounds on the drag polynomial, the
+// eccentricity and the periodic terms over the whole span keep the semi-major axis above
+// zero, the eccentricity in range and the radius above the Earth's surface. Cheap; a long
+// span far from the ground is cleared at once.
+bool Sgp4MayLoseOrbit(const Sgp4Model& model, double t0, double t1);
+
 // InitSgp4 and PropagateSgp4Model in one call. The model of the last element set is kept
 // (per thread) and used again while the seven epoch elements are unchanged, with results
 // identical to a fresh initialisation.

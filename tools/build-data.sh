@@ -231,14 +231,15 @@ velkarion_obj_18k.ppc, velkarion_obj_1k.ppc, velkarion_obj_1k_idx.ppc, velkarion
   NGC and IC: OpenNGC (Mattia Verga, CC-BY-SA-4.0), as OpenNGC.kscat of Debian package
   kstars-data $KSTARS_VERSION: places, magnitudes, sizes, position angles (the flag value,
   whole degrees 0-179), kinds and names. These files are adaptations of OpenNGC under the
-  same licence. OpenNGC comes first for NGC and IC wherever a later source also has a value.
+  same licence. OpenNGC comes first for NGC and IC wherever a later source also has a value,
+  but for a visual (V) magnitude: the packaged table gives the blue one where OpenNGC has both.
   Morphology, the catalogues Abell, Barnard, Cederblad, Collinder, LDN, RCW, Sharpless, UGC
   and van den Bergh, the Messier list and common names: data/dsos.20.json, data/messier.json
   and data/dsonames.json of d3-celestial $D3_CELESTIAL_VERSION (BSD-3-Clause). Its "mag" of a
   dark nebula is an opacity class: dark nebulae carry no magnitude.
   Distances (the distance value, kpc / 0.014084507: the catalogue's distance, else its
-  parallax's, else for galaxies of redshift above 0.003 cz / 71 km/s/Mpc), and magnitudes,
-  sizes, position angles
+  parallax's, else for galaxies of redshift above 0.003 cz / 71 km/s/Mpc), visual (V)
+  magnitudes wherever its entry of the object (within 1') has one, and other magnitudes, sizes, position angles
   and morphology where the sources above have none; Trumpler, Stock, Ruprecht, van den
   Bergh-Hagen, Melotte and the numbers the sources above lack in the other catalogues:
   the deep-sky catalogue nebulae/default/catalog.dat of Debian package stellarium-data

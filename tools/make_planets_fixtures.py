@@ -166,9 +166,11 @@ def moon_phenomena_rows():
     import meeus_moon_phenomena
     # Days with phenomena of a few minutes beside longer ones (Io's and Europa's eclipses
     # around their occultations, Enceladus's occultation before its eclipse near the ring
-    # plane crossing of 2009), some at a half-hour zone.
+    # plane crossing of 2009), some at a half-hour zone; and Io's transit with its shadow
+    # that begins at 23:23 on 2033-10-21 and ends after midnight, with the day after.
     days = [("jupiter", 2023, 11, 2, 0), ("jupiter", 2023, 11, 2, 30), ("jupiter", 1994, 4, 30, 0),
             ("jupiter", 1994, 4, 30, 30), ("jupiter", 2025, 1, 16, 0), ("jupiter", 2023, 4, 12, -330),
+            ("jupiter", 2033, 10, 21, 0), ("jupiter", 2033, 10, 22, 0),
             ("saturn", 2009, 9, 3, 0), ("saturn", 2025, 8, 20, 0)]
     rows = []
     for planet, year, month, day, zone in days:

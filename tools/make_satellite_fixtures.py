@@ -102,6 +102,28 @@ def fmt_row(values):
     return " ".join(("%.8f" if i < 4 else "%.9f") % x for i, x in enumerate(values))
 
 
+def decay_rows(satrec, days=30):
+    """The first whole minute after the epoch at which the reference gives no position, and
+    the first whole minutes after it, within `days`, at which it gives one again (at most
+    three runs): the model's polynomials in time bring a fallen orbit back."""
+    rows = []
+    lost = None
+    alive = False
+    for minute in range(1, days * 1440 + 1):
+        error, _ = propagate(satrec, float(minute))
+        if lost is None:
+            if error != 0:
+                lost = minute
+                rows.append("lost %d %d" % (minute, error))
+            continue
+        if error == 0 and not alive:
+            rows.append("revived %d" % minute)
+            if len(rows) > 3:
+                break
+        alive = error == 0
+    return rows
+
+
 def write_fixture(name, header, rows):
     os.makedirs(OUT, exist_ok=True)
     path = os.path.join(OUT, name)
@@ -141,6 +163,7 @@ def main():
             error, _ = propagate(satrec, t)
             assert error != 0, (number, t)
             out.append("nopos %.8f %d" % (t, error))
+            out.extend(decay_rows(satrec))
     for number in BEFORE_EPOCH:
         line1, line2, _, _, _, _ = cases[number]
         satrec = Satrec.twoline2rv(line1, line2, WGS72)
@@ -182,6 +205,9 @@ def main():
         "nopos <minutes> <code>: an instant the verification run asks for where the",
         "reference gives no position (1 mean eccentricity out of range, 4 negative",
         "semi-latus rectum, 6 radius below one Earth radius).",
+        "lost <minute> <code>: the first whole minute after the epoch with no position;",
+        "revived <minute>: a whole minute after it, within 30 days, at which python3-sgp4",
+        "gives a position again (the first of each of at most three such runs).",
         "Printed rows agree with python3-sgp4 within %.1e (km, km/s)." % max(worst, 1e-9),
     ]
     path = write_fixture("sgp4_verification.txt", header, out)

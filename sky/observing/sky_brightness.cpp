@@ -117,6 +117,22 @@ double LightPollutionTerm(int skyValue) {
     return std::pow(std::log10(31.0 - skyValue), 10.0);
 }
 
+double LightPollutionFloor(int skyValue) {
+    // The lower ends of the Bortle ranges of the five classes, by their sky values.
+    struct Floor {
+        int skyValue;
+        double limit;
+    };
+    static constexpr Floor kFloors[] = {{14, 4.0}, {19, 4.6}, {22, 5.6}, {24, 6.1}};
+    for (const Floor& f : kFloors)
+        if (skyValue <= f.skyValue) return f.limit;
+    return 7.1;
+}
+
+double BoundedLightPollution(int skyValue, double limit) {
+    return std::min(LightPollutionTerm(skyValue), std::max(0.0, limit - LightPollutionFloor(skyValue)));
+}
+
 int GetSiteSkyBrightness() { return GetChartFontSize(); }
 int SiteSkyBrightnessOf(const ObserverLocation& site) { return ChartFontSizeOf(site); }
 
@@ -285,7 +301,7 @@ double ComputeSkyBrightnessFor(SkyModel* model, const ObserverLocation& site, co
     const double root = 1.0 + std::sqrt(C2 * B / (Fp * Fcb));
     const double threshold = C1 * root * root * Fp * Fr * Fci * Fe;
     const double limit = RoundToHundredth(-16.57 - 2.5 * std::log10(threshold) + 0.16 * (m.experience - 6.0));
-    const double pollution = LightPollutionTerm(skyValue);
+    const double pollution = BoundedLightPollution(skyValue, limit);
     m.limitingMagnitude = RoundToHundredth(limit - pollution);
 
     // The stored sky values.

@@ -30,6 +30,7 @@
 #include "shell/fonts.h"
 #include "shell/list_views.h"
 #include "shell/position_dialog.h"
+#include "shell/position_input.h"
 #include "shell/utilities.h"
 #include "shell/utilities_internal.h"
 #include "sky/engine/chart_frame.h"
@@ -75,10 +76,11 @@ void InstallMount(ChartLinks& links) {
         *dec = mount.dec;
         return mount.readResult;
     };
-    links.scopeSync = [](double ra, double dec) {
+    links.scopeSync = [](double ra, double dec, int mode) {
         mount.calls.push_back("sync");
         mount.gotoRa = ra;
         mount.gotoDec = dec;
+        mount.gotoMode = mode;
         return 1u;
     };
     links.scopeGoto = [](double ra, double dec, int mode) {
@@ -194,17 +196,29 @@ protected:
     // and taken with Ok.
     void TypePlace(int control, const char* name, const char* first, const char* second) {
         Command(control);
-        const auto stack = platform::ModalStack();
-        ASSERT_FALSE(stack.empty());
-        const platform::Window dialog = stack.back();
-        const auto item = [&](int id) { return platform::GetDialogItem(dialog, static_cast<std::uint16_t>(id)); };
+        TypeInPositionDialog(name, first, second);
+    }
+    // Where a telescope sees a place now, of the frame the place is in (a catalog place of
+    // J2000.0, or a place of date), refracted: what the chart hands the mount.
+    void PlaceNow(double ra, double dec, bool ofDate, double* sentRa, double* sentDec) {
         Call([&] {
-            platform::SetWindowText(item(kPositionName), name);
-            platform::SetWindowText(item(kPositionFirst), first);
-            platform::SetWindowText(item(kPositionSecond), second);
+            const Observer observer = CurrentObserver();
+            double altitude = 0.0, azimuth = 0.0;
+            if (ofDate)
+                ComputeRefractedPlaceOfDate(observer, DeviceClockInstant(observer), ra, dec, sentRa, sentDec, &altitude,
+                                            &azimuth);
+            else
+                ComputeApparentPosition(observer, DeviceClockInstant(observer), ra, dec, kModeTopocentricRefracted,
+                                        sentRa, sentDec, &altitude, &azimuth);
         });
-        TapWindow(item(kPositionOk));
-        ASSERT_TRUE(RunUntilIdle());
+    }
+    // The mount was handed the place a telescope sees now, as it stands.
+    void ExpectSentNow(double ra, double dec, bool ofDate) {
+        double sentRa = 0.0, sentDec = 0.0;
+        PlaceNow(ra, dec, ofDate, &sentRa, &sentDec);
+        EXPECT_EQ(mount.gotoMode, kModeNone);
+        EXPECT_LT(AngularSeparation(mount.gotoRa, mount.gotoDec, sentRa, sentDec) * 3600.0, 0.01)
+            << mount.gotoRa << " " << mount.gotoDec << " against " << sentRa << " " << sentDec;
     }
     // The record of the chart's current row, -1 without one.
     static int CurrentRowRecord() {
@@ -452,31 +466,31 @@ TEST_F(ChartMountTest, GotoSendsTheChosenObjectOnly) {
 }
 
 // A row without a catalog keeps the place its list gave: a comet's is of date and goes to
-// the mount as it stands, while a nebula's is a catalog place taken to the date and
-// refracted, as every fixed object's is.
-TEST_F(ChartMountTest, GotoTakesACometRowAsItStandsAndANebulaRowToTheDate) {
+// the mount refracted, while a nebula's is a catalog place taken to the date and refracted,
+// as every fixed object's is. "Sync Coord" hands the mount the same place as the GoTo.
+TEST_F(ChartMountTest, GotoAndSyncTakeACometRowAsOfDateAndANebulaRowToTheDate) {
     SetChartSetting(pref::chartMode, kChartModeWholeSky);
     Open();
-    const struct Case {
-        int type;
-        int mode;
-    } cases[] = {{kTypeComet, kModeNone}, {kTypeNebula, kModeTopocentricRefracted}};
+    const int types[] = {kTypeComet, kTypeNebula};
     for (int n = 0; n < 2; ++n) {
         SelectionRecord& r = selectionList.records[n];
         r.catalogCode = kCatalogNone;
-        r.typeCode = static_cast<std::int16_t>(cases[n].type);
+        r.typeCode = static_cast<std::int16_t>(types[n]);
         r.rightAscension = 5.5f;
         r.declination = 20.0f;
     }
     for (int n = 0; n < 2; ++n) {
-        SCOPED_TRACE(cases[n].type);
-        mount.gotoMode = -99;
+        SCOPED_TRACE(types[n]);
         Choose(kObjectsList, n);
-        Command(kGoto);
-        EXPECT_EQ(mount.gotoMode, cases[n].mode);
-        if (cases[n].mode == kModeNone) {
-            EXPECT_DOUBLE_EQ(mount.gotoRa, 5.5);
-            EXPECT_DOUBLE_EQ(mount.gotoDec, 20.0);
+        for (int row : {-1, scope_popup::kSyncCoord}) {
+            mount.gotoMode = -99;
+            mount.calls.clear();
+            if (row < 0)
+                Command(kGoto);
+            else
+                Choose(kScopeList, row);
+            EXPECT_EQ(mount.calls, std::vector<std::string>{row < 0 ? "goto" : "sync"});
+            ExpectSentNow(5.5, 20.0, types[n] == kTypeComet);
         }
     }
 }
@@ -553,20 +567,25 @@ TEST_F(ChartMountTest, ScopePopupRows) {
     Choose(kScopeList, scope_popup::kFollowMount);
     EXPECT_EQ(scopeTracking, 0);
 
-    // "Sync Coord" syncs the current object.
+    // "Sync Coord" syncs the chosen object where a telescope sees it now; the row the chart
+    // shows at start was nobody's choice, as for the GoTo.
     mount.calls.clear();
+    ClearShown();
+    Choose(kScopeList, scope_popup::kSyncCoord);
+    EXPECT_EQ(mount.calls, std::vector<std::string>{});
+    EXPECT_TRUE(Shown("Please select at least one object."));
+    SetChartObjectChosen(true);
     Choose(kScopeList, scope_popup::kSyncCoord);
     EXPECT_EQ(mount.calls, std::vector<std::string>{"sync"});
-    EXPECT_NEAR(mount.gotoRa, chartViews[0].view.ra, 1e-6);
+    ExpectSentNow(chartViews[0].view.ra, chartViews[0].view.dec, false);
 
-    // "Goto Object": the Sun is refused; planets and comets, whose places are of date, go
-    // to their pointing place without further corrections; catalog places with them.
+    // "Goto Object": the Sun is refused; every other object goes at its pointing place,
+    // with no further corrections.
     struct Case {
         int type;
         unsigned catalog, number;
         int mode;
-    } const cases[] = {{27, 45, 0, -99}, {27, 45, 4, -1}, {13, 12, 7, -1}, {16, 42, 10, 3}};
-    SetChartObjectChosen(true);
+    } const cases[] = {{27, 45, 0, -99}, {27, 45, 4, -1}, {13, 12, 7, -1}, {16, 42, 10, -1}};
     for (const Case& c : cases) {
         mount.gotoMode = -99;
         ClearShown();
@@ -586,11 +605,12 @@ TEST_F(ChartMountTest, ScopePopupRows) {
         Choose(kScopeList, scope_popup::kGotoObject);
         EXPECT_EQ(mount.gotoMode, c.mode) << c.type << " " << c.number;
         EXPECT_EQ(Shown("Sorry, GoTo to the Sun is disabled."), c.mode == -99);
+        const ChartView& v = chartViews[0].view;
         if (c.catalog == 12) {
-            const ChartView& v = chartViews[0].view;
             EXPECT_LT(AngularSeparation(mount.gotoRa, mount.gotoDec, v.ra, v.dec) * 3600.0, 2.0)
                 << "its place of date, not precessed again";
         }
+        if (c.catalog == 42) ExpectSentNow(v.ra, v.dec, false);
     }
 
     // "Get Scope RA&Dec": a mount below the horizon is refused.
@@ -843,7 +863,7 @@ TEST_F(ChartMountTest, ATypedPlaceIsWhatTheGotoSendsInEveryChartType) {
                 EXPECT_EQ(selectionList.recordCount, records);
                 EXPECT_STREQ(chartViews[0].view.name, "Obj 2");
                 EXPECT_EQ(CurrentRowRecord(), 1);
-                EXPECT_NEAR(mount.gotoRa, selectionList.records[1].rightAscension, 1e-5) << "the object shown";
+                ExpectSentNow(selectionList.records[1].rightAscension, selectionList.records[1].declination, false);
                 continue;
             }
             EXPECT_FALSE(Shown("below the horizon"));
@@ -858,14 +878,15 @@ TEST_F(ChartMountTest, ATypedPlaceIsWhatTheGotoSendsInEveryChartType) {
                 EXPECT_LT(AngularSeparation(ra, dec, made.rightAscension, made.declination) * 3600.0, 2.0);
             }
 
-            ASSERT_EQ(mount.gotoMode, kModeTopocentricRefracted) << "a catalog place, reduced by the mount layer";
+            // A catalog place, sent where a telescope sees it now.
+            ExpectSentNow(chartViews[0].view.ra, chartViews[0].view.dec, false);
             if (in.control == kInputEquatorial) {
-                EXPECT_NEAR(mount.gotoRa, HmsStrToHours(in.first), 1e-5);
-                EXPECT_NEAR(mount.gotoDec, DmsStrToDeg(in.second), 1e-4);
+                EXPECT_NEAR(chartViews[0].view.ra, HmsStrToHours(in.first), 1e-5);
+                EXPECT_NEAR(chartViews[0].view.dec, DmsStrToDeg(in.second), 1e-4);
                 continue;
             }
             const ObservingDateTime& t = observingDateTime;
-            double ra = mount.gotoRa, dec = mount.gotoDec;
+            double ra = chartViews[0].view.ra, dec = chartViews[0].view.dec;
             PrecessToDate(DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second, observerLocation.zoneMinutes),
                           &ra, &dec);
             const double lst = chartClock.siderealTime, latitude = observerLocation.latitude;
@@ -938,9 +959,10 @@ TEST_F(ChartMountTest, TheListRowAndTheChartsObjectStayTogether) {
     ViewOfDate(&ra, &dec);
     EXPECT_GT(AngularSeparation(ra, dec, selectionList.records[2].rightAscension, selectionList.records[2].declination),
               1.0);
+    // The GoTo sends the mount back where it points, refraction apart.
     mount.gotoMode = -99;
     Command(kGoto);
-    EXPECT_NEAR(mount.gotoRa, chartViews[0].view.ra, 1e-6);
-    EXPECT_NEAR(mount.gotoDec, chartViews[0].view.dec, 1e-6);
+    ExpectSentNow(chartViews[0].view.ra, chartViews[0].view.dec, false);
+    EXPECT_LT(AngularSeparation(mount.gotoRa, mount.gotoDec, 14.0, 30.0) * 60.0, 2.0) << "arc minutes";
 }
 }  // namespace

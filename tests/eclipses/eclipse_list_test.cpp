@@ -246,11 +246,13 @@ std::vector<CanonEclipse> ReadCanon() {
 
 // The figures the pages show, from the Moon's refined pass, against the canon's three
 // decimals and whole minutes: magnitudes and gamma within 0.002, semi-durations within a
-// minute, and every type as published (2015-04-04 total by 0.005).
-TEST(LunarEclipseCanon, TypesMagnitudesAndDurationsFrom1990To2040) {
+// minute, and every type as published (2015-04-04 total by 0.005). The instants agree
+// within 3 minutes up to 2040; past it the canon's Delta T, an extrapolation like ours,
+// parts from ours by up to two minutes more.
+TEST(LunarEclipseCanon, TypesMagnitudesAndDurationsFrom1990To2100) {
     SavedObservingState saved;
     const std::vector<CanonEclipse> canon = ReadCanon();
-    ASSERT_EQ(canon.size(), 118u);
+    ASSERT_EQ(canon.size(), 255u);
     for (const CanonEclipse& c : canon) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
         EclipseEntry entry{0, c.type, c.year, c.month, c.day, c.hour, c.minute, 0, 0, -1};
@@ -259,7 +261,8 @@ TEST(LunarEclipseCanon, TypesMagnitudesAndDurationsFrom1990To2040) {
         EXPECT_NEAR(q[kLunarUmbralMagnitude], c.umbral, 0.002);
         EXPECT_NEAR(q[kLunarPenumbralMagnitude], c.penumbral, 0.002);
         EXPECT_NEAR(q[kLunarGamma], c.gamma, 0.002);
-        EXPECT_NEAR(q[kLunarGreatest], DateTimeToJD(c.year, c.month, c.day, c.hour, c.minute, 0, 0), 3.0 / 1440.0);
+        EXPECT_NEAR(q[kLunarGreatest], DateTimeToJD(c.year, c.month, c.day, c.hour, c.minute, 0, 0),
+                    (c.year <= 2040 ? 3.0 : 5.0) / 1440.0);
         const double partial = LunarContactOccurs(q, kLunarU1) ? (q[kLunarU4] - q[kLunarU1]) * 720.0 : -1.0;
         const double total = LunarContactOccurs(q, kLunarU2) ? (q[kLunarU3] - q[kLunarU2]) * 720.0 : -1.0;
         EXPECT_NEAR(partial, c.partialMinutes, 1.0);
@@ -268,7 +271,7 @@ TEST(LunarEclipseCanon, TypesMagnitudesAndDurationsFrom1990To2040) {
         // The list types it the same way.
         EclipseEntry* list = nullptr;
         int y = c.year, m = c.month, d = c.day;
-        AddDays(&y, &m, &d, -20);  // the list starts at the first New Moon from its date
+        AddDays(&y, &m, &d, -20);
         const int count = BuildEclipseList(CurrentObserver(), &list, 3, y, m, d);
         const double when = DateTimeToJD(c.year, c.month, c.day, c.hour, c.minute, 0, 0);
         int found = 0;
@@ -280,6 +283,68 @@ TEST(LunarEclipseCanon, TypesMagnitudesAndDurationsFrom1990To2040) {
         EXPECT_EQ(found, 1);
         FreeEclipseList(&list);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The list from the first of January of 2048, 2075 and 2094 begins with the lunar eclipse
+// of its first days, which the nearest New Moon (mid-January) once put out of reach. Late
+// in the century the canon's Delta T and ours part by a few minutes.
+TEST_F(EclipseList, TheFirstDaysEclipseLeadsTheList) {
+    const PublishedEclipseTime cases[] = {
+        {0, 4, 2048, 1, 1, 6, 52}, {0, 1, 2075, 1, 2, 9, 52}, {0, 2, 2094, 1, 1, 16, 57}};
+    for (const PublishedEclipseTime& c : cases) {
+        SCOPED_TRACE(c.year);
+        const int count = BuildEclipseList(CurrentObserver(), &list, 6, c.year, 1, 1);
+        ASSERT_GE(count, 6);
+        EXPECT_EQ(list[0].kind, c.kind);
+        EXPECT_EQ(list[0].type, c.type);
+        EXPECT_NEAR(RowJD(list[0]), DateTimeToJD(c.year, c.month, c.day, c.hour, c.minute, 0, 0), 5.0 / 1440.0);
+    }
+}
+
+// A sweep over the published lunar canon (1990-2100) and astronomy-engine's solar eclipses
+// (1990-2041): a list started on an eclipse's date begins with it, one started the next day
+// does not hold it, and no row of either lies before its start. Eclipses within ten
+// minutes of midnight are left out, where the list's and the canon's instants may fall on
+// either side of it.
+TEST_F(EclipseList, AListHoldsEveryEclipseFromItsStartOnAndNoneBefore) {
+    struct Published {
+        int kind;
+        double jd;
+    };
+    std::vector<Published> published;
+    for (const CanonEclipse& c : ReadCanon())
+        published.push_back({0, DateTimeToJD(c.year, c.month, c.day, c.hour, c.minute, 0, 0)});
+    for (const auto& row : ReadTaggedFixtureRows("eclipses/events_reference.txt", "solar"))
+        if (row[1] < DateTimeToJD(2042, 1, 1, 0, 0, 0, 0)) published.push_back({1, row[1]});
+    ASSERT_GT(published.size(), 350u);
+    int swept = 0;
+    for (const Published& p : published) {
+        int year, month, day, hour, minute, second;
+        JDToDate(p.jd, &year, &month, &day, &hour, &minute, &second);
+        const double sinceMidnight = hour * 60 + minute;
+        if (sinceMidnight < 10 || sinceMidnight > 1430) continue;
+        SCOPED_TRACE(testing::Message() << (p.kind ? "solar " : "lunar ") << year << "-" << month << "-" << day);
+        const double from = DateTimeToJD(year, month, day, 0, 0, 0, 0);
+        int count = BuildEclipseList(CurrentObserver(), &list, 1, year, month, day);
+        ASSERT_GE(count, 1);
+        EXPECT_EQ(list[0].kind, p.kind);
+        EXPECT_NEAR(RowJD(list[0]), p.jd, 0.25);
+        for (int i = 0; i < count; ++i) EXPECT_GE(RowJD(list[i]), from);
+
+        AddDays(&year, &month, &day, 1);
+        count = BuildEclipseList(CurrentObserver(), &list, 1, year, month, day);
+        ASSERT_GE(count, 1);
+        for (int i = 0; i < count; ++i) {
+            EXPECT_GE(RowJD(list[i]), from + 1.0);
+            EXPECT_GT(std::fabs(RowJD(list[i]) - p.jd), 1.0);
+        }
+        ++swept;
+    }
+    EXPECT_GT(swept, 340);
 }
 
 }  // namespace

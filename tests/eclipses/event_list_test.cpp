@@ -102,7 +102,7 @@ TEST_F(EventList, FiltersPassConsecutiveRowsAfterSorting) {
         {kEventFilterConjunctions, 1, 0, {2}},
         {kEventFilterMoon, 2, 1, {3, 3}},
         {kEventFilterOppositions, 0, 6, {}},
-        {kEventFilterEclipses, 3, 3, {5, 6, 6}},
+        {kEventFilterEclipses, 3, 3, {6, 5, 6}},
         {7, 0, 6, {}},
     };
     for (const Case& c : cases) {
@@ -112,10 +112,12 @@ TEST_F(EventList, FiltersPassConsecutiveRowsAfterSorting) {
         EXPECT_EQ(FindFirstFilteredEvent(), c.first);
         for (int i = 0; i < c.rows; ++i) EXPECT_EQ(At(c.first + i).type, c.types[i]);
     }
-    // Within a type, by date: the solar eclipses of April before October.
+    // Eclipses of both kinds in date order: April's solar, September's lunar, October's
+    // solar.
     eventList.filter = kEventFilterEclipses;
     SortEvents();
-    EXPECT_EQ(At(4).month, 4);
+    EXPECT_EQ(At(3).month, 4);
+    EXPECT_EQ(At(4).month, 9);
     EXPECT_EQ(At(5).month, 10);
 }
 

@@ -64,10 +64,8 @@ TEST_F(MoonEventsTest, MatchesTheIndependentScan) {
         const int slot = std::atoi(w[2].c_str());
         const bool transit = w[3] == "transit";
         const int first = std::atoi(w[4].c_str()), last = std::atoi(w[5].c_str());
-        // Only spells that hold at one of the day's scan instants are found.
-        const int step = jupiter ? 12 : 7;
-        const int firstStep = std::max(step, (first + step - 1) / step * step);
-        if (firstStep > last || firstStep > 23 * 60 + step) continue;
+        // The spells that overlap the day.
+        if (last < 0 || first >= 1440) continue;
         Reset();
         ComputeMoonEvents(CurrentObserver(), jupiter ? kJupiterMode : kSaturnMode, year, month, day);
         int start = 0, end = 0;
@@ -80,7 +78,7 @@ TEST_F(MoonEventsTest, MatchesTheIndependentScan) {
         const std::string what = w[1] + " slot " + w[2] + " " + w[3];
         if (transit || first >= 0) EXPECT_NEAR(start, first, tolerance) << what;
         else EXPECT_GE(start, first - tolerance) << what;
-        if (transit || last <= 23 * 60) EXPECT_NEAR(end, last, tolerance) << what;
+        if (transit || last < 1440) EXPECT_NEAR(end, last, tolerance) << what;
         else EXPECT_LE(end, last + tolerance) << what;
         ++checked;
     }
@@ -212,31 +210,31 @@ TEST_F(MoonEventsTest, RefinedSidesAreExactAcrossMidnight) {
     EXPECT_GT(after, 0);
 }
 
-// The scan's last step is the first one in hour 23: a phenomenon that begins after it is
-// not listed on that day, though it begins before midnight.
-TEST_F(MoonEventsTest, PhenomenaAfterTheLastScanStepAreNotListed) {
+// Every phenomenon that begins before midnight is listed on its day, whatever the minute:
+// each change into a phenomenon after 23:00 (the scan once stopped there) is a row's start.
+TEST_F(MoonEventsTest, PhenomenaBeginningLateInTheEveningAreListed) {
     int late = 0;
     for (int mode : {kJupiterMode, kSaturnMode}) {
-        const int lastStep = mode == kJupiterMode ? 23 * 60 : 198 * 7;
         for (int day = 1; day <= 12; ++day) {
             const int year = 2025, month = mode == kJupiterMode ? 1 : 8;
             Reset();
             ComputeMoonEvents(CurrentObserver(), mode, year, month, day);
             const PlanetViewState table = planetView;
             int previous[kMoonEventSlots], now[kMoonEventSlots];
-            MoonEventStates(CurrentObserver(), mode, year, month, day, lastStep, previous);
-            for (int minute = lastStep + 1; minute < 1440; ++minute) {
+            MoonEventStates(CurrentObserver(), mode, year, month, day, 23 * 60, previous);
+            for (int minute = 23 * 60 + 1; minute < 1440; ++minute) {
                 MoonEventStates(CurrentObserver(), mode, year, month, day, minute, now);
                 for (int slot = 0; slot < kMoonEventSlots; ++slot) {
                     if (now[slot] == 0 || now[slot] == previous[slot]) continue;
                     ++late;
-                    for (const MoonEventRecord& r : table.moonEventTable) {
-                        if (!MoonEventListed(r, 0) || r.slot != slot || r.kind != now[slot]) continue;
-                        PlanetViewState copy = planetView;
-                        planetView = table;
-                        EXPECT_LT(MoonEventEnd(r), minute) << mode << " day " << day << " slot " << slot;
-                        planetView = copy;
-                    }
+                    int found = 0;
+                    PlanetViewState copy = planetView;
+                    planetView = table;
+                    for (const MoonEventRecord& r : table.moonEventTable)
+                        found += MoonEventListed(r, 0) && r.slot == slot && r.kind == now[slot] &&
+                                 std::abs(MoonEventStart(r) - minute) <= (mode == kSaturnMode ? 1 : 0);
+                    planetView = copy;
+                    EXPECT_EQ(found, 1) << mode << " day " << day << " slot " << slot << " at " << minute;
                 }
                 std::copy(now, now + kMoonEventSlots, previous);
             }
@@ -246,12 +244,13 @@ TEST_F(MoonEventsTest, PhenomenaAfterTheLastScanStepAreNotListed) {
     EXPECT_GT(late, 0);
 }
 
-// Every phenomenon of Meeus's method scanned every minute (moon_phenomena.txt) that the day
-// lists (begun by the last scan step) is a row of its own, with its start and its end
-// within 2 minutes, however short, and no row stands for none: Io's one-minute eclipses
-// beside its occultation of 1994-04-30, Europa's eclipses of six minutes and one beside its
+// Every phenomenon of Meeus's method scanned every minute (moon_phenomena.txt) that
+// overlaps the day is a row of its own, with its start and its end within 2 minutes,
+// however short, and no row stands for none: Io's one-minute eclipses beside its
+// occultation of 1994-04-30, Europa's eclipses of six minutes and one beside its
 // occultation of 2023-11-02, Enceladus's occultation of seven minutes before its eclipse of
-// 2009-09-03, at whole and half-hour zones.
+// 2009-09-03, Io's transit with its shadow from 23:23 on 2033-10-21 to 00:28 (on both
+// days), at whole and half-hour zones.
 TEST_F(MoonEventsTest, EveryPhenomenonOfMeeusMethodIsARowOfItsOwn) {
     struct Reference {
         int slot, kind, first, last;
@@ -270,10 +269,9 @@ TEST_F(MoonEventsTest, EveryPhenomenonOfMeeusMethodIsARowOfItsOwn) {
         UseTestSite(48.85, -2.35, zone);
         Reset();
         ComputeMoonEvents(CurrentObserver(), jupiter ? kJupiterMode : kSaturnMode, year, month, day);
-        const int step = jupiter ? 12 : 7, lastStep = (23 * 60 + step - 1) / step * step;
+        const int step = jupiter ? 12 : 7;
         std::vector<bool> matched(kMoonEventCount, false);
         for (const Reference& ref : references) {
-            if (ref.first > lastStep) continue;
             bool found = false;
             for (int i = 0; i < kMoonEventCount && !found; ++i) {
                 const MoonEventRecord& r = planetView.moonEventTable[i];

@@ -254,6 +254,27 @@ TEST_F(PlanetAssistantTest, AnEmptyEventListSaysNoEvent) {
     EXPECT_EQ(rows, eventList.count);
 }
 
+// The "Eclipse" filter over a year from 16 January 2025 (lunar 14 March, solar 29 March,
+// lunar 7 September, solar 21 September) lists them in date order, not the lunar ones first.
+TEST_F(PlanetAssistantTest, TheEclipseFilterListsBothKindsInDateOrder) {
+    Open();
+    Pick(kViewPopup, kViewList, kEvents);
+    Pick(kPeriodPopup, kPeriodList, 3);
+    Pick(kFilterPopup, kFilterList, 4);
+    int rows = -1;
+    Call([&] { rows = GetListRowCount(kEventList); });
+    ASSERT_EQ(rows, 4);
+    const int first = FindFirstFilteredEvent();
+    const int expected[4][3] = {{kEventLunarEclipse, 3, 14}, {kEventSolarEclipse, 3, 29},
+                                {kEventLunarEclipse, 9, 7}, {kEventSolarEclipse, 9, 21}};
+    for (int row = 0; row < rows; ++row) {
+        const EventRecord& e = eventList.records[first + row];
+        EXPECT_EQ(e.type, expected[row][0]) << "row " << row;
+        EXPECT_EQ(e.month, expected[row][1]) << "row " << row;
+        EXPECT_EQ(e.day, expected[row][2]) << "row " << row;
+    }
+}
+
 // Choosing an event row: its instant becomes the form's date and time, and the day bars of
 // the Sun and the event's bodies are drawn under the list (a third for a conjunction of two
 // planets, none for a New or Full Moon).

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
+#include "planets/jupiter_view.h"
 #include "planets/moon_events.h"
 #include "planets/planet_view_fixture.h"
 #include "planets/planet_view_state.h"
@@ -507,6 +509,75 @@ TEST_P(PlanetViewScaledTest, DateAndTimeFieldsHoldTheirText) {
             EXPECT_LE(platform::GetRectInParent(Item(kDate)).right, platform::GetRectInParent(Item(kTime)).left);
             EXPECT_LE(platform::GetRectInParent(Item(kTime)).right, planetView.screenWidth);
         });
+    }
+}
+
+// Io's transit with its shadow from 23:23 UT on 2033-10-21 to 00:28 is a row of the 21st
+// (the scan once stopped at 23:00), whose end reads "+1", and of the 22nd, whose start
+// reads "-1": each cell drawn as its marked text alone, which ends 4 pixels or more before
+// the next column; the longest kind, "Transit+Shadow", ends within the screen.
+TEST_P(PlanetViewScaledTest, APhenomenonOverMidnightIsListedOnTheDayItBeginsAndMarked) {
+    Call([] { UseTestSite(48.85, -2.35, 0); });
+    preferences.word[pref::timeUpdateMode] = 1;
+    observingDateTime = ObservingDateTime{2033, 10, 21, 12, 0, 0};
+    Open(&SelectJupiterAssistant);
+    Pick(kSubViewPopup, kSubViewList, 2);
+    ASSERT_GT(planetView.screenHeight, Sy(240));
+    const platform::Surface* screen = platform::WindowSurface(formWindow);
+    const platform::Point o = platform::WindowOrigin(formWindow);
+    const int rowHeight = Sy(13) + Sx(3);
+    struct Case {
+        int day;
+        int column, nextColumn;  // of the marked side, design pixels
+    };
+    for (const Case& c : {Case{21, 110, 160}, Case{22, 65, 110}}) {
+        SCOPED_TRACE(testing::Message() << "scale " << GetParam() << ", day " << c.day);
+        // A drag of three pixels down is the next day.
+        if (c.day == 22) Drag(At(120, 150), At(120, 153), 1, 50);
+        ASSERT_EQ(planetView.eventDay, c.day);
+        int row = -1, listed = 0;
+        char text[16] = "";
+        for (const MoonEventRecord& r : planetView.moonEventTable) {
+            if (!MoonEventListed(r, 0)) continue;
+            if (r.slot == 0 && r.kind == kTransitAndShadow) {
+                row = listed;
+                EXPECT_NEAR(MoonEventStart(r), c.day == 21 ? 1403 : 1403 - 1440, 3);
+                EXPECT_NEAR(MoonEventEnd(r), c.day == 21 ? 1468 : 28, 3);
+                if (c.day == 21) std::snprintf(text, sizeof text, "%02dh%02d+1", r.endHour, r.endMinute);
+                else std::snprintf(text, sizeof text, "%02dh%02d-1", r.startHour, r.startMinute);
+            }
+            ++listed;
+        }
+        ASSERT_GE(row, 0);
+        const int left = Sx(c.column), right = Sx(c.nextColumn), top = Sx(24) + (3 + row) * rowHeight;
+        auto cell = [&] {
+            std::vector<std::uint16_t> out;
+            for (int y = top; y < top + rowHeight; ++y)
+                for (int x = left; x < right; ++x) out.push_back(screen->Row(o.y + y)[o.x + x]);
+            return out;
+        };
+        const std::vector<std::uint16_t> drawn = cell();
+        int width = 0, kind = 0;
+        Call([&] {
+            DrawOnForm(formWindow, [&] {
+                const platform::Color paper = platform::PixelToColor(drawn.back());
+                const platform::Color fore = SetForeColor(paper);
+                DrawRectangle(Bounds{left, top, right - left, rowHeight}, 0);
+                const platform::Color ink = SetTextColor(planetView.colours.foreground);
+                const int transparent = SetTextTransparent(1);
+                const int font = SetFont(2);
+                width = CharsWidth(text, static_cast<int>(std::strlen(text)));
+                kind = CharsWidth("Transit+Shadow", 14);
+                DrawString(text, static_cast<int>(std::strlen(text)), left, top);
+                SetFont(font);
+                SetTextTransparent(transparent);
+                SetTextColor(ink);
+                SetForeColor(fore);
+            });
+        });
+        EXPECT_EQ(cell(), drawn) << text;
+        EXPECT_LE(left + width + Sx(4), right) << text;
+        EXPECT_LE(Sx(160) + kind, planetView.screenWidth);
     }
 }
 

@@ -31,6 +31,12 @@ std::vector<ReferenceCase> ReadSgp4Reference() {
             double minutes = 0.0;
             fields >> minutes;
             cases.back().noPosition.push_back(minutes);
+        } else if (word == "lost") {
+            fields >> cases.back().lostMinute;
+        } else if (word == "revived") {
+            double minute = 0.0;
+            fields >> minute;
+            cases.back().revived.push_back(minute);
         } else {
             std::istringstream values(lines[i]);
             ReferenceRow row;

@@ -60,6 +60,8 @@ struct ReferenceCase {
     std::string line2;
     std::vector<ReferenceRow> rows;
     std::vector<double> noPosition;  // instants where the reference gives no position
+    double lostMinute = -1.0;        // the first whole minute without one, -1 for none listed
+    std::vector<double> revived;     // whole minutes after it with a position again
 };
 
 std::vector<ReferenceCase> ReadSgp4Reference();

@@ -7,6 +7,8 @@
 
 #include "core/angle_units.h"
 #include "core/calendar.h"
+#include "satellites/orbit_decay.h"
+#include "satellites/satellite_events.h"
 #include "satellites/satellite_fixture.h"
 #include "satellites/sgp.h"
 #include "satellites/sgp4.h"
@@ -277,6 +279,65 @@ TEST(SatelliteGeometry, RefusedAndDecayedSetsLeaveTheResults) {
         EXPECT_STREQ(SatelliteStatusText(c.status), c.text);
     }
     EXPECT_EQ(SatelliteStatusText(kSatelliteComputed), nullptr);
+}
+
+// The four decaying sets of the verification file (29141, 28872, 22312, 28350): the model
+// loses the orbit at the minute the reference does, or earlier where SGP does, and though
+// its polynomials give a position again at the minutes python3-sgp4 does (29141 at minute
+// 1376, 18 AU away within a week), every computation says decayed from that minute on:
+// the full position, the quick look angles and sub-point, the Earth's shadow and the event
+// angle, at each of those minutes and every 37 minutes for 30 days. The printed rows
+// before it keep their positions.
+TEST(SatelliteGeometry, ADecayedSetStaysDecayedOnEveryComputation) {
+    const ObserverReference& ref = ReadObserverReference();
+    PlaceObserver(ref.Site("london"));
+    int sets = 0, revivals = 0;
+    for (const ReferenceCase& c : ReadSgp4Reference()) {
+        if (c.lostMinute < 0.0) continue;
+        SCOPED_TRACE(c.number);
+        ++sets;
+        TleElements el = ConvertLines(c.line1, c.line2);
+        currentSatelliteRecord = MakeSatelliteRecord(c.line1, c.line2);
+        const double lost = OrbitDecayMinute(el, 30.0 * 1440.0);
+        EXPECT_LE(lost, c.lostMinute);
+        ASSERT_FALSE(c.rows.empty());
+        EXPECT_GT(lost, c.rows.back().minutes);
+        for (const ReferenceRow& row : c.rows) {
+            if (row.minutes <= 0.0) continue;
+            EXPECT_EQ(ComputeSatelliteLookAngles(observerLocation, el.epochJD + row.minutes / 1440.0, &el),
+                      kSatelliteComputed)
+                << row.minutes;
+        }
+        for (double minute : c.revived) {
+            SatVector position, velocity;
+            EXPECT_EQ(PropagateSgp4(minute, &position, &velocity, el), kOrbitPropagated) << minute;
+            ++revivals;
+        }
+        SatelliteEventContext context;
+        context.observer = CurrentObserver();
+        context.elements = &el;
+        context.bodyRightAscension = 1.0;
+        std::vector<double> minutes = c.revived;
+        for (double m = lost; m <= 30.0 * 1440.0; m += 37.0) minutes.push_back(m);
+        int failures = 0;
+        for (double minute : minutes) {
+            const double jd = el.epochJD + minute / 1440.0;
+            int status = -1;
+            IsSatelliteEclipsed(CurrentObserver(), jd, &el, &status);
+            // Whole seconds for the clock time of the full position, never before the loss.
+            const int full = PositionAt(std::ceil(jd * 86400.0) / 86400.0, &el);
+            SatelliteEventAngle(context, jd);
+            const int statuses[] = {full, ComputeSatelliteLookAngles(observerLocation, jd, &el),
+                                    ComputeSatelliteSubpoint(jd, &el), status, context.status};
+            for (int s : statuses) failures += s != kSatelliteDecayed;
+            if (failures) {
+                ADD_FAILURE() << "a position at minute " << minute;
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(sets, 4);
+    EXPECT_GE(revivals, 6);
 }
 
 }  // namespace

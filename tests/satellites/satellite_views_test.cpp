@@ -371,6 +371,73 @@ TEST_P(SatelliteListLayout, TitlesStandOverTheirColumnsInsideTheScreen) {
     EXPECT_LE(sx(kAgeTitleX) + age, sx(kAgeTitleX) + sx(82));
 }
 
+// A set whose epoch lies 29 years after the form's date (2055 read for 2026) has its age
+// marked " (future)" on the Info and the Data views, whole within the screen, the mark
+// drawn after the number; a set 20 days ahead, or behind, is not marked.
+TEST_P(SatelliteListLayout, AFarAheadEpochIsMarkedWhereverItsAgeIsShown) {
+    std::string line1 = "1 25544U 98067A   55264.51782528 -.00002182  00000-0 -11606-4 0  2927";
+    line1[68] = static_cast<char>('0' + ElementLineChecksum(line1.c_str()));
+    WriteDatabase({{"ISS 2055", line1, kIssLine2}});
+    SetObservingDateTime(2026, 3, 1, 12, 0, 0);
+    satellitesAssistant.formYear = -1;
+    Open();
+    ASSERT_EQ(screenScale.horizontal, GetParam());
+    std::string marked, plain;
+    Call([&] {
+        marked = SatelliteElementAgeText(CurrentObserver(), " days");
+        plain = marked.substr(0, marked.find(" (future)"));
+    });
+    ASSERT_EQ(marked, plain + " (future)");
+    EXPECT_EQ(plain.rfind("-10796.", 0), 0u) << plain;
+    auto sx = [](int n) { return static_cast<int>(n * screenScale.horizontal); };
+    auto sy = [](int n) { return static_cast<int>(n * screenScale.vertical); };
+    // The ink of a text row from x on, to the screen's edge.
+    auto inked = [&](int y, int height, int fromX, int toX) {
+        int ink = 0;
+        Call([&] {
+            const platform::Surface& f = platform::headless::Frame();
+            const std::uint16_t back = platform::ColorToPixel(GetBackColor());
+            for (int yy = y; yy < y + height; ++yy)
+                for (int x = fromX; x < toX; ++x) ink += f.Row(yy)[x] != back;
+        });
+        return ink;
+    };
+    struct Page {
+        int view;
+        const char* unit;
+        int x, y, font;
+    };
+    const int width = platform::ScreenWidth(), dense = GetDpiFactor() > 1;
+    const Page pages[] = {{kInfo, " days", width / 2 + sx(40) - sx(60), sy(170) + sy(52) + 5 * sy(12), dense ? 4 : 0},
+                          {kData, "d", sx(kAgeTitleX) + sx(82), sy(24) + sy(2 * 13) - sy(3), 0}};
+    for (const Page& p : pages) {
+        SCOPED_TRACE(p.view);
+        View(p.view);
+        int whole = 0, number = 0;
+        std::string text;
+        Call([&] {
+            text = SatelliteElementAgeText(CurrentObserver(), p.unit);
+            DrawOnForm(formWindow, [&] {
+                const int font = SetFont(p.font);
+                whole = SatelliteTextWidth(text.c_str());
+                number = SatelliteTextWidth(text.substr(0, text.find(" (")).c_str());
+                SetFont(font);
+            });
+        });
+        EXPECT_NE(text.find(" (future)"), std::string::npos);
+        EXPECT_LE(p.x + whole, width) << text;
+        EXPECT_GT(inked(p.y, sy(11), p.x + number + sx(4), p.x + whole), 0) << text;
+    }
+    // Ages that are not marked.
+    for (double days : {-20.0, 3.0}) {
+        int y, mo, d, h, mi, sec;
+        JDToDate(S().elements.epochJD + days, &y, &mo, &d, &h, &mi, &sec);
+        S().formYear = y, S().formMonth = mo, S().formDay = d, S().formHour = h, S().formMinute = mi;
+        S().formSecond = sec;
+        EXPECT_EQ(SatelliteElementAgeText(CurrentObserver(), "d").find("future"), std::string::npos) << days;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, SatelliteListLayout, ::testing::Values(1, 2, 3));
 
 TEST_F(SatelliteViews, AHeldKeyStopsTheSearch) {
@@ -406,6 +473,27 @@ TEST_F(SatelliteViews, PassViewExplainsSetsThatGiveNoPasses) {
         EXPECT_EQ(S().listValid, 0);
         EXPECT_TRUE(Said(c.message));
         View(kInfo);
+    }
+}
+
+// Set 29141 of the verification file loses its orbit 423 minutes after its epoch (06-19
+// 06:26 UT); the model gives a position again a day later, far out from 06-24 on. The Info
+// view shows none on any later day, and the Pass view says it has decayed.
+TEST_F(SatelliteViews, ADecayedSetShowsNoPositionOnAnyLaterDay) {
+    WriteDatabase({{"29141", "1 29141U 85108AA  06170.26783845  .99999999  00000-0  13519-0 0   718",
+                    "2 29141  82.4288 273.4882 0015848 277.2124  83.9133 15.93343074  6828"}});
+    for (int day : {20, 22, 24, 25, 30}) {
+        SCOPED_TRACE(day);
+        SetObservingDateTime(2006, 6, day, 12, 0, 0);
+        satellitesAssistant.formYear = -1;
+        ClearRecordedReports();
+        Open();
+        EXPECT_EQ(S().formDay, day);
+        EXPECT_EQ(S().elements.height, 0.0);
+        View(kPass);
+        EXPECT_TRUE(Said("This satellite has decayed."));
+        View(kInfo);
+        Close();
     }
 }
 

@@ -293,8 +293,57 @@ TEST(SkyModel, ObserverAndSiteClass) {
     EXPECT_NEAR(Sky(site, 2020, 2, 20, 22, 0, 29, expert).model.limitingMagnitude - base.model.limitingMagnitude, 0.8,
                 0.011);
     EXPECT_TRUE(std::isfinite(Sky(site, 2020, 2, 20, 22, 0, 29, broken).model.limitingMagnitude));
-    const SkyRun town = Sky(site, 2020, 2, 20, 22, 0, 14);
-    EXPECT_NEAR(base.model.limitingMagnitude - town.model.limitingMagnitude, 7.95, 0.011);
+}
+
+// On a dark moonless night each sky class's limit falls in the Bortle range of its sky:
+// "Bright town" a city's 4.0-4.5 (the unbounded term left -1.8, no star at all), "Town"
+// 4.6-5.5, "Bright country" 5.6-6.0, "Country" 6.1-7.0; "Desert/Mountain" keeps the
+// model's own limit. For the observer of the default settings, at two sites.
+TEST(SkyModel, EachSkyClassDarkLimitFallsInItsBortleRange) {
+    const Preferences saved = preferences;
+    SetDefaultSettings();
+    const SkyObserver observer = SkyObserverFromPreferences();
+    preferences = saved;
+    struct Range {
+        int skyValue;
+        double low, high;
+    };
+    const Range ranges[] = {{14, 4.0, 4.5}, {19, 4.6, 5.5}, {22, 5.6, 6.0}, {24, 6.1, 7.0}};
+    for (const ObserverLocation& site : {DarkSite(), MakeSite(51.0f, 0.0f, 0, 0)}) {
+        SCOPED_TRACE(testing::Message() << "latitude " << site.latitude);
+        const SkyRun dark = Sky(site, 2020, 2, 20, 22, 0, 29, observer);
+        ASSERT_GE(dark.terms.limitBeforePollution, 6.1);
+        EXPECT_NEAR(dark.model.limitingMagnitude, dark.terms.limitBeforePollution, 0.005);
+        for (const Range& r : ranges) {
+            const double limit = Sky(site, 2020, 2, 20, 22, 0, r.skyValue, observer).model.limitingMagnitude;
+            EXPECT_GE(limit, r.low) << "sky value " << r.skyValue;
+            EXPECT_LE(limit, r.high) << "sky value " << r.skyValue;
+        }
+    }
+}
+
+// Through evening twilight a brighter class never sees further than a darker one, and once
+// the sky itself is brighter than the town's light the class takes nothing off.
+TEST(SkyModel, ASkyClassNeverTakesTheLimitBelowItsFloor) {
+    const ObserverLocation site = DarkSite();
+    int twilightChecked = 0;
+    for (int minute = 16 * 60; minute <= 20 * 60; minute += 10) {
+        const int hour = minute / 60, m = minute % 60;
+        double previous = -99.0;
+        for (int skyValue : {14, 19, 22, 24, 29}) {
+            const SkyRun r = Sky(site, 2020, 2, 20, hour, m, skyValue);
+            const double own = r.terms.limitBeforePollution;
+            EXPECT_GE(r.model.limitingMagnitude, previous - 1e-9) << minute << " " << skyValue;
+            EXPECT_LE(r.model.limitingMagnitude, own + 0.005);
+            EXPECT_GE(r.model.limitingMagnitude, std::min(own, LightPollutionFloor(skyValue)) - 0.005);
+            if (own <= LightPollutionFloor(skyValue)) {
+                EXPECT_NEAR(r.model.limitingMagnitude, own, 0.005) << minute << " " << skyValue;
+                ++twilightChecked;
+            }
+            previous = r.model.limitingMagnitude;
+        }
+    }
+    EXPECT_GT(twilightChecked, 5);
 }
 
 TEST(SkyModel, ObserverFromTheSettings) {
