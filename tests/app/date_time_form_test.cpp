@@ -160,7 +160,9 @@ protected:
     // list is a popup's, then a tap on the row (the list scrolled to it with its scroll bar).
     void Pick(int listId, int row, int trigger = 0) {
         const platform::Window list = Item(listId);
-        if (trigger) ASSERT_TRUE(popup_taps::Open(Item(trigger), list)) << "popup " << trigger;
+        if (trigger) {
+            ASSERT_TRUE(popup_taps::Open(Item(trigger), list)) << "popup " << trigger;
+        }
         ASSERT_TRUE(popup_taps::TapRow(list, row)) << "row " << row << " of list " << listId;
         RunUntilIdle();
     }
