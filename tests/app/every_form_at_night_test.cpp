@@ -167,7 +167,7 @@ protected:
         Settle();
     }
     void TapRow(int trigger, int list, int row) {
-        EXPECT_TRUE(TapPopupRow(Item(trigger), Item(list), row))
+        EXPECT_TRUE(popup_taps::Open(Item(trigger), Item(list)) && popup_taps::TapRow(Item(list), row))
             << "form " << GetCurrentFormId() << " popup " << trigger << " row " << row;
         Settle();
     }
