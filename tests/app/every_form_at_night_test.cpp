@@ -167,7 +167,7 @@ protected:
         Settle();
     }
     void TapRow(int trigger, int list, int row) {
-        EXPECT_TRUE(TapPopupRow(Item(trigger), Item(list), row))
+        EXPECT_TRUE(popup_taps::Open(Item(trigger), Item(list)) && popup_taps::TapRow(Item(list), row))
             << "form " << GetCurrentFormId() << " popup " << trigger << " row " << row;
         Settle();
     }
@@ -221,7 +221,7 @@ protected:
 
     // One step for each row of a popup, chosen with the stylus; a row that leaves the form
     // for another is followed by the form again.
-    std::vector<Step> Rows(int form, int trigger, int list, std::set<int> skipped = {}) {
+    std::vector<Step> Rows(int form, int trigger, int list) {
         std::vector<Step> steps;
         int count = 0;
         std::vector<std::string> names;
@@ -236,7 +236,6 @@ protected:
             }
         });
         for (int row = 0; row < count; ++row) {
-            if (skipped.count(row)) continue;
             steps.push_back(Step{std::to_string(form) + " " + names[row], [=, this] {
                                      if (GetCurrentFormId() != form) Open(form);
                                      TapRow(trigger, list, row);

@@ -785,6 +785,51 @@ protected:
     FixtureCatalogs catalogs;
 };
 
+// The object list opens on a tap of its trigger with one row per number of the page, shown
+// whole and drawn, and the row tapped becomes the object: on every kind of page, also when
+// the form was opened on a selected object.
+TEST_F(ObjectInfoCatalogs, ATappedRowOfTheObjectListBecomesTheObject) {
+    struct Case {
+        int page, row;
+        std::string label;  // how the trigger names the object, from its start
+        bool selected;      // the form opened on the object the Finder found
+    } cases[] = {{5, 30, "M31", false},         {7, 5, "Jupiter", false}, {2, 1, "(4) Vesta", false},
+                 {0, 2, "Sirius", false},       {3, 60, "Ori", false},    {2, 1, "(4) Vesta", true},
+                 {5, 30, "M31", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label + (c.selected ? " over a selection" : ""));
+        OpenOn(c.page, 1);
+        if (c.selected) {
+            Call([&] {
+                ObjectRef o;
+                char label[kObjectTextSize] = {};
+                const Observer observer = CurrentObserver();
+                ASSERT_TRUE(BuildObjectDescription(observer, CurrentInstant(observer), objectInfoPages[c.page].catalog,
+                                                   0, &o, label, nullptr, 0, nullptr));
+                // As the Finder leaves it: the first object of the page found.
+                SetObjectSelection(&o, 1);
+                SetSelectionKind(static_cast<std::uint32_t>(CatalogToListIndex(o)));
+                GotoForm(FormId::ObjectInfo);
+            });
+            RunUntilIdle();
+        }
+        // The list opens on the object shown, stepped to with the keys.
+        Key(platform::kKeyDown);
+        const int shownRow = objectInfoState.listNumber - 1;
+        ASSERT_TRUE(popup_taps::Open(Item(kObjectPopup), Item(kObjectList)));
+        const popup_taps::ShownRows shown = popup_taps::Shown(Item(kObjectList));
+        EXPECT_TRUE(shown.whole);
+        EXPECT_GE(shown.rows, std::min(8, ObjectInfoPageSize(c.page)));
+        EXPECT_EQ(popup_taps::Ask(Item(kObjectList), platform::kMsgListGetSelectionMark), shownRow);
+        ASSERT_TRUE(popup_taps::TapRow(Item(kObjectList), c.row));
+        RunUntilIdle();
+        EXPECT_FALSE(platform::IsWindowVisible(Item(kObjectList)));
+        EXPECT_EQ(objectInfoState.listNumber, c.row + 1);
+        EXPECT_EQ(Label(kObjectPopup).substr(0, c.label.size()), c.label);
+    }
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{});
+}
+
 // An asteroid moves between the instant the form shows and the instant the mount is sent:
 // the GoTo places it anew, at the device clock, refracted. The form shows Vesta on 31
 // January; the telescope is sent on an evening of June, some 10 degrees further on.
