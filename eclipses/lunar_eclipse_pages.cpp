@@ -176,6 +176,11 @@ int DrawLunarEclipseDiagram(const Observer& observer, const EclipseEntry* list, 
     const platform::Color curve = Night() ? platform::Rgb(231, 0, 0) : platform::Rgb(231, 231, 231);
     SetForeColor(curve);
     SetTextColor(curve);
+    // The map's texts stand on a black ground of their own: light on the oceans and the land
+    // alike, by day and on the red map at night.
+    const int previousTransparent = SetTextTransparent(0);
+    const platform::Color previousBack = SetBackColor(platform::Rgb(0, 0, 0));
+    platform::SetBackMode(GetDrawDC(), platform::BackMode::Opaque);
     std::vector<int> rows(static_cast<std::size_t>(mapWidth));
     const int middle = mapY + mapHeight / 2;
     int drawn = 0;
@@ -221,6 +226,8 @@ int DrawLunarEclipseDiagram(const Observer& observer, const EclipseEntry* list, 
     top = std::clamp(top, mapY, std::max(mapY, mapY + mapHeight - lines));
     PageString("All Eclipse", left, top);
     PageString("Visible", inside(x - Sx(5), second.width), top + first.height);
+    SetBackColor(previousBack);
+    SetTextTransparent(previousTransparent);
     return drawn;
 }
 
