@@ -14,6 +14,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/main_window.h"
@@ -300,12 +301,13 @@ TEST_P(EveryFormAtNight, NoFormOrPageLeavesTheNightPaletteOrLosesAText) {
     // The forms with pages, and the steps to each page from the form as it opened.
     const std::vector<std::pair<int, std::vector<Step>>> pages = [&] {
         std::vector<std::pair<int, std::vector<Step>>> p;
-        auto planetViewPages = [&](int homeButton, const std::string& mode) {
+        // A mode of the planet view from its home button, and its other sub-views.
+        auto planetViewPages = [&](int homeButton, const std::string& mode, int subViews) {
             std::vector<Step> steps{Step{"2460 " + mode, [=, this] {
                                              Open(1950);
                                              TapItem(homeButton);
                                          }}};
-            for (int row = 1; row < 4; ++row)
+            for (int row = 1; row < subViews; ++row)
                 steps.push_back(Step{"2460 " + mode + " " + std::to_string(row), [=, this] { TapRow(2466, 2467, row); }});
             return steps;
         };
@@ -331,8 +333,8 @@ TEST_P(EveryFormAtNight, NoFormOrPageLeavesTheNightPaletteOrLosesAText) {
         p.push_back({2350, Rows(2350, 2351, 2352)});
         p.push_back({2450, Rows(2450, 2449, 2448)});
         std::vector<Step> planetViews;
-        for (auto [button, mode] : {std::pair{5051, "Jupiter"}, {5052, "Saturn"}, {5115, "Mars"}}) {
-            const std::vector<Step> s = planetViewPages(button, mode);
+        for (auto [button, mode, subViews] : {std::tuple{5051, "Jupiter", 3}, {5052, "Saturn", 3}, {5115, "Mars", 4}}) {
+            const std::vector<Step> s = planetViewPages(button, mode, subViews);
             planetViews.insert(planetViews.end(), s.begin(), s.end());
         }
         planetViews.push_back(Step{"2460 Phase", [this] {
