@@ -66,11 +66,12 @@ void SetUpTitle(Window dialog, int id, const char* title) {
 
     platform::MoveWindow(control, Rect{0, 0, st->width, Sy(24)}, true);
     // A tab wider than its place (a long title in the first scale's font) pushes the controls
-    // beside it in the title band to its right, their right edges kept.
+    // beside it in the title band to its right, their right edges kept (a popup's list is
+    // placed from its trigger; a list reaching down the form is no control of the band).
     for (const Window c : platform::ChildWindows(dialog)) {
         if (c == control) continue;
         const Rect r = platform::GetRectInParent(c);
-        if (r.top >= Sy(24) || r.left <= 0 || r.left >= st->width + Sx(2) || r.right <= st->width + Sx(2)) continue;
+        if (r.bottom > Sy(24) || r.left <= 0 || r.left >= st->width + Sx(2) || r.right <= st->width + Sx(2)) continue;
         platform::MoveWindow(c, Rect{st->width + Sx(2), r.top, r.right, r.bottom}, true);
     }
     platform::InvalidateRect(control, nullptr, true);
