@@ -11,6 +11,7 @@
 #include "platform/resources.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_targets.h"
+#include "shell/fonts.h"
 #include "shell/form_window.h"
 #include "shell/message_box.h"
 #include "core/settings.h"
@@ -151,7 +152,14 @@ void PaintTextButton(Window w, ButtonState*) {
     const GfxObject bold = MakeBoldCopy(dc);
     const GfxObject oldFont = platform::SelectObject(dc, bold);
     platform::SetBackMode(dc, platform::BackMode::Transparent);
-    platform::DrawTextIn(dc, text, textRect, platform::kTextCenter | platform::kTextVCenter | platform::kTextSingleLine);
+    // The caption a little right of the middle where it ends inside the button there, else
+    // centred in it and drawn smaller where need be.
+    const int width = platform::TextExtent(dc, text).width;
+    if (textRect.left + (textRect.Width() + width) / 2 < rc.right)
+        platform::DrawTextIn(dc, text, textRect, platform::kTextCenter | platform::kTextVCenter | platform::kTextSingleLine);
+    else
+        DrawLineFitting(dc, text, Rect{rc.left + 1, textRect.top, rc.right - 1, textRect.bottom},
+                        platform::kTextCenter | platform::kTextVCenter);
     if (oldFont) platform::SelectObject(dc, oldFont);
     platform::DeleteObject(bold);
     if (platform::GetFocus() == w) platform::DrawFocusRect(dc, rc);

@@ -78,7 +78,8 @@ void PaintLabel(Window w) {
     platform::SetBackMode(dc, platform::BackMode::Transparent);
     const GfxObject bold = MakeBoldCopy(dc);
     const GfxObject oldFont = platform::SelectObject(dc, bold);
-    platform::DrawTextIn(dc, text, rc, platform::kTextVCenter | platform::kTextSingleLine);
+    // Whole, smaller where it is too wide for its place.
+    DrawLineFitting(dc, text, rc, platform::kTextVCenter);
     if (oldFont) platform::SelectObject(dc, oldFont);
     platform::DeleteObject(bold);
     platform::EndPaint(w, dc);

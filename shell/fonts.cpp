@@ -223,13 +223,13 @@ int DrawCharsWithin(const char* text, int count, int x, int y, int room, int nar
 }
 
 void DrawLineFitting(platform::Dc dc, std::string_view text, const platform::Rect& r, unsigned flags) {
-    // DrawTextIn reads "&" as a prefix: doubled, it stands as it is.
+    // Measured as DrawTextIn shows it: "&&" one "&", "&x" the x.
     std::string shown;
-    for (const char c : text) {
-        shown += c;
-        if (c == '&') shown += '&';
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && ++i >= text.size()) break;
+        shown += text[i];
     }
-    AtFittingSize(dc, text, r.Width(), [&] { platform::DrawTextIn(dc, shown, r, flags | platform::kTextSingleLine); });
+    AtFittingSize(dc, shown, r.Width(), [&] { platform::DrawTextIn(dc, text, r, flags | platform::kTextSingleLine); });
 }
 
 int FittingTextWidth(platform::Dc dc, std::string_view text, int room) {

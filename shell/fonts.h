@@ -65,10 +65,10 @@ void DrawLabelRight(const char* text, int x, int y);
 // Logical pixels per inch / 48: 2 at 96 dpi, 4 at 192 dpi.
 int GetDpiFactor();
 
-// One line of text as it stands ("&" included) in `r` of `dc` (with kTextCenter or
-// kTextVCenter of DrawTextIn), in the dc's font where it fits, else a size smaller (4/5 of
-// the height), else smaller still (2/3): a label or a field's value that would be cut shows
-// whole where it can. FittingTextWidth gives the width it then takes.
+// One line of text in `r` of `dc`, as DrawTextIn draws it (its "&" prefixes, kTextCenter
+// or kTextVCenter), in the dc's font where it fits, else a size smaller (4/5 of the
+// height), else smaller still (2/3): a caption or a field's value that would be cut shows
+// whole where it can. FittingTextWidth gives the width a plain text then takes.
 void DrawLineFitting(platform::Dc dc, std::string_view text, const platform::Rect& r, unsigned flags);
 int FittingTextWidth(platform::Dc dc, std::string_view text, int room);
 

@@ -65,7 +65,12 @@ PopupControl* DialogPopup(Window dialog, int triggerId) {
 // A label or a chosen row's text, as it stands ("&" included), on one line, left-aligned and
 // vertically centred; one wider than its place is drawn smaller to show whole.
 void DrawLabel(platform::Dc dc, const std::string& text, const Rect& r) {
-    DrawLineFitting(dc, text, r, platform::kTextVCenter);
+    std::string shown;
+    for (char c : text) {
+        shown += c;
+        if (c == '&') shown += '&';
+    }
+    DrawLineFitting(dc, shown, r, platform::kTextVCenter);
 }
 
 std::string RowText(Window list, int row) {
