@@ -232,6 +232,15 @@ void DrawLineFitting(platform::Dc dc, std::string_view text, const platform::Rec
     AtFittingSize(dc, shown, r.Width(), [&] { platform::DrawTextIn(dc, text, r, flags | platform::kTextSingleLine); });
 }
 
+void DrawCharsFitting(const char* text, int count, const Bounds& box) {
+    std::string shown;
+    for (const char c : Cut(text, count)) {
+        shown += c;
+        if (c == '&') shown += '&';
+    }
+    DrawLineFitting(drawState.dc, shown, platform::Rect{box.x, box.y, box.x + box.width, box.y + box.height}, 0);
+}
+
 int FittingTextWidth(platform::Dc dc, std::string_view text, int room) {
     int width = 0;
     AtFittingSize(dc, text, room, [&] { width = platform::TextExtent(dc, text).width; });

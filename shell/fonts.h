@@ -71,6 +71,9 @@ int GetDpiFactor();
 // whole where it can. FittingTextWidth gives the width a plain text then takes.
 void DrawLineFitting(platform::Dc dc, std::string_view text, const platform::Rect& r, unsigned flags);
 int FittingTextWidth(platform::Dc dc, std::string_view text, int room);
+// The text as it stands ("&" included) on the draw target, from the top left of `box`, in
+// the current font or smaller to fit its width.
+void DrawCharsFitting(const char* text, int count, const Bounds& box);
 
 // ---- Icon strips -------------------------------------------------------------------------
 
