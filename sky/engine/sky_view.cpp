@@ -359,14 +359,41 @@ double NorthAngle(const Pass& p, const SelectionRecord& r, int x, int y) {
 
 // Draws the records that are in view and labels them. Returns the index of the record
 // labelled at the centre, -1 for none.
+// Whether record i is drawn on the view: on it, and in the list's category (or the list's
+// current record) when the records are the selection list's.
+bool RecordDrawn(const SelectionRecord* records, int i) {
+    if (records[i].offChart != 0) return false;
+    return records != selectionList.records || IsRecordInCategory(i) || IsCurrentRecord(records, i);
+}
+
+// Whether a record drawn at (x, y) stands by the view's centre, where the view names it.
+bool ByTheCentre(const Pass& p, int x, int y) {
+    const int near = static_cast<int>(12 * screenScale.horizontal);
+    return std::abs(x - p.frame.view.centreX) <= near && std::abs(y - p.frame.view.centreY) <= near;
+}
+
+// Where the name of the record by the view's centre will stand (nothing when the view names
+// every record, or the record is a bright star named by the star layer's own fonts), for
+// the stars' letters and the constellations' names to keep clear of.
+Bounds CentreRecordLabelBox(const Pass& p, const SelectionRecord* records, int count) {
+    if (p.options.objectNames != 0 && p.detail) return Bounds{};
+    for (int i = 0; i < count; ++i) {
+        if (!RecordDrawn(records, i)) continue;
+        const SelectionRecord& r = records[i];
+        const int x = SelectionPixelX(r), y = SelectionPixelY(r);
+        if (!ByTheCentre(p, x, y)) continue;
+        if (r.catalogCode == kCatalogHr) return Bounds{};
+        const int g = Dpi();
+        return StringBox(r.label, x + 10 * g + 1, y + 10 * g - 6);
+    }
+    return Bounds{};
+}
+
 int DrawRecords(const Pass& p, const SelectionRecord* records, int count) {
     const int g = Dpi();
     const double sx = screenScale.horizontal;
     const bool labelAll = p.options.objectNames != 0 && p.detail;
-    const int near = static_cast<int>(12 * sx);
-    const int cx = p.frame.view.centreX, cy = p.frame.view.centreY;
     const double sizeScale = GetZoomScale(p.zoom) * sx;
-    const bool filtered = records == selectionList.records;
     int labelled = -1;
     // The labels placed so far, and their positions in that list by band of 64 columns: a
     // label's box is narrower than a band, so only those of its band and the two beside it
@@ -379,8 +406,7 @@ int DrawRecords(const Pass& p, const SelectionRecord* records, int count) {
     std::vector<int> nearby;
     for (int i = 0; i < count; ++i) {
         const SelectionRecord& r = records[i];
-        if (r.offChart != 0) continue;
-        if (filtered && !IsRecordInCategory(i) && !IsCurrentRecord(records, i)) continue;
+        if (!RecordDrawn(records, i)) continue;
         const int x = SelectionPixelX(r), y = SelectionPixelY(r);
         PaintRecordSymbol(p.zoom, r, x, y);
         if (p.zoom > 8) {
@@ -422,8 +448,8 @@ int DrawRecords(const Pass& p, const SelectionRecord* records, int count) {
             bands[band].push_back(static_cast<int>(labels.size()));
             labels.push_back(box);
             LabelRecord(r, x, y, box.x - x, box.y + 6 - y);
-            if (labelled < 0 && std::abs(x - cx) <= near && std::abs(y - cy) <= near) labelled = i;
-        } else if (labelled < 0 && std::abs(x - cx) <= near && std::abs(y - cy) <= near) {
+            if (labelled < 0 && ByTheCentre(p, x, y)) labelled = i;
+        } else if (labelled < 0 && ByTheCentre(p, x, y)) {
             labelled = i;
             LabelRecord(r, x, y, 10 * g, 10 * g);
         }
@@ -508,6 +534,7 @@ int DrawSkyView(const SelectionRecord* records, int count, const SkyRecordMarks&
     if (options.hideCompass == 0) ReserveLabelSpace(labels, DirectionGaugeBox(area));
     Pass p{MakeFrame(v), area, 30, st.visibleOnly != 0, detail != 0, zoom, options, &labels};
     ProjectRecords(p, records, count, marks);
+    ReserveLabelSpace(labels, CentreRecordLabelBox(p, records, count));
     ProjectStars(p);
     if (ChartSetting(pref::showConstLines) != 0 && LoadConstellationLines(ChartSetting(pref::constellationLineSet) != 0 ? 1 : 0))
         DrawConstellationLines(p);
