@@ -22,6 +22,7 @@ struct DrawnText {
     std::vector<platform::Point> inked;       // the ink's pixels that showed
     int inkTotal = 0;                         // and how many it had, unclipped
     std::uint16_t ink = 0;
+    std::uint16_t ground = 0;                 // what it was drawn on (its own background when opaque)
     platform::Rect box;                       // of the ink that showed
 
     // Nothing of its ink cut away by the clip of what it was drawn in.
@@ -122,6 +123,7 @@ private:
         t.inked = landing.inked;
         t.inkTotal = landing.inkTotal;
         t.ink = landing.ink;
+        t.ground = landing.ground;
         if (!t.inked.empty()) {
             t.box = platform::Rect{t.inked[0].x, t.inked[0].y, t.inked[0].x + 1, t.inked[0].y + 1};
             for (const platform::Point& p : t.inked)
