@@ -1,5 +1,5 @@
 // Every form and its pages, by day and at the three night levels, at the screen scales 1
-// to 3, reached as a user reaches them (the night level from the menu's NightMode dialog,
+// to 3, on the fixture catalogs, reached as a user reaches them (the night level from the menu's NightMode dialog,
 // the pages with taps on their popups and buttons). At night no pixel may hold green or
 // blue a dark-adapted eye would see; and no text may be lost on what it is drawn on: by day
 // drawn in its ground's colour, at night less than twice as bright as its ground (or, dark
@@ -18,18 +18,11 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "catalog/catalog_fixture.h"
-#include "catalog/databases.h"
-#include "catalog/records.h"
-#include "catalog/settings_file.h"
 #include "core/settings.h"
-#include "planets/planet_assistant.h"
-#include "planets/planet_view_state.h"
 #include "platform/dialog.h"
 #include "platform/gfx_context.h"
 #include "platform/headless.h"
 #include "platform/list_view.h"
-#include "platform/paths.h"
 #include "platform/messages.h"
 #include "platform/picture.h"
 #include "platform/surface.h"
@@ -40,7 +33,7 @@
 #include "shell/night_mode_dialog.h"
 #include "shell/popup_lists.h"
 #include "support/popup_taps.h"
-#include "support/symbol_font.h"
+#include "fixture_program.h"
 #include "whole_program_fixture.h"
 
 namespace {
@@ -93,41 +86,18 @@ struct Step {
 
 class EveryFormAtNight : public WholeProgramFixture, public ::testing::WithParamInterface<int> {
 protected:
+    fixture_program::SavedFormStates saved;  // made before SetUp, put back after TearDown
+
     void SetUp() override {
         scale = GetParam();
-        // The satellite's element set is of September 2008: its passes are computed then.
+        // The satellites' element sets are of September 2008: their passes are computed then.
         startAt = platform::LocalTime{2008, 9, 21, 21, 0, 0, 0, 0};
         WholeProgramFixture::SetUp();
         if (HasFatalFailure()) return;
-        SetDefaultSettings();
-        std::strcpy(observerLocation.name, "Lyon");
-        SetSiteLatitude(45.75f);
-        observerLocation.longitude = -4.85f;
-        observerLocation.zoneMinutes = 120;
-        ASSERT_TRUE(WriteSettingsFile());
-        preferences = {};
-        observerLocation = {};
-        // The read-only data of the run: the symbol font and a satellite, whatever catalogs
-        // a set-up put beside the program.
-        install = runtime / "install";
-        std::filesystem::create_directories(install / "data");
-        WriteTestRecordFile(install / "data" / kSatelliteFile, 0, kCreatorSatellites, kSatelliteRecordSize, 1,
-                            [](std::uint32_t, std::uint8_t* r) {
-                                SatelliteRecord iss;
-                                std::strcpy(iss.name, "ISS (ZARYA)");
-                                std::strcpy(iss.line1,
-                                            "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927");
-                                std::strcpy(iss.line2,
-                                            "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537");
-                                EncodeSatelliteRecord(iss, r);
-                            });
-        InstallSymbolFont(install);
-        platform::SetInstallRoot(install);
+        fixture_program::InstallFixtureData(home);
+        fixture_program::StoreSiteOfAnEarlierStart();
         // The planet forms as at a first start (their dates from the clock), whatever an
         // earlier test of the program left them.
-        savedPlanetView = planetView;
-        savedPlanetForm = planetFormState;
-        savedPlanetSettings = planetFormSettings;
         planetView = PlanetViewState{};
         planetFormState = PlanetFormState{};
         planetFormSettings = PlanetFormSettings{};
@@ -140,10 +110,7 @@ protected:
     }
     void TearDown() override {
         if (platform::headless::ProgramRunning()) Stop();
-        platform::SetInstallRoot({});
-        planetView = savedPlanetView;
-        planetFormState = savedPlanetForm;
-        planetFormSettings = savedPlanetSettings;
+        fixture_program::LeaveFixtureData();
         platform::SetTextProbe(previousProbe);
         drawnTexts.clear();
         WholeProgramFixture::TearDown();
@@ -290,11 +257,7 @@ protected:
     }
 
     platform::TextProbe previousProbe = nullptr;
-    std::filesystem::path install;
     int textsJudged = 0;
-    PlanetViewState savedPlanetView;
-    PlanetFormState savedPlanetForm;
-    PlanetFormSettings savedPlanetSettings;
 };
 
 TEST_P(EveryFormAtNight, NoFormOrPageLeavesTheNightPaletteOrLosesAText) {
@@ -311,7 +274,15 @@ TEST_P(EveryFormAtNight, NoFormOrPageLeavesTheNightPaletteOrLosesAText) {
                 steps.push_back(Step{"2460 " + mode + " " + std::to_string(row), [=, this] { TapRow(2466, 2467, row); }});
             return steps;
         };
-        std::vector<Step> objectInfo = Rows(112, 1045, 1103);
+        // Each catalog page, and on it the object Down steps to.
+        std::vector<Step> objectInfo;
+        for (const Step& page : Rows(112, 1045, 1103)) {
+            objectInfo.push_back(page);
+            objectInfo.push_back(Step{page.name + ", an object", [this] {
+                                          Key(platform::kKeyDown);
+                                          Settle();
+                                      }});
+        }
         objectInfo.push_back(Step{"112 Jupiter", [this] {
                                       TapRowOf(1045, 1103, "Planet");
                                       // Down steps through the page, from the Sun.
