@@ -97,10 +97,6 @@ double ReduceTurn(double angle) {
     return r;
 }
 
-// The argument steps in an order that lets the machine work on several at once: by how many
-// steps lie between a slot and the base angles, so that no step waits on the one just
-// before it, and two steps of one level side by side, to be worked out together. Each slot
-// is still made from the same two slots the same way.
 typedef double Pair __attribute__((vector_size(16)));
 typedef double Quad __attribute__((vector_size(32)));
 // The helpers that take or give a quad are this file's own and compiled into their callers;
@@ -108,63 +104,28 @@ typedef double Quad __attribute__((vector_size(32)));
 // the wide registers does not concern them.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-struct StepPair {
-    int a[2], b[2], slot[2];
-    double sign[2];
-};
-
 // The series is laid out while the program is compiled: the steps' slots and the
 // coefficients are constants, so the steps and the sums below unroll into one straight run
 // that reads and writes the table of slots at fixed places, with no loop and no table of
-// offsets to read. The longitude and obliquity coefficients go by slot (zero where a slot
-// has none), so that one pass over the (sine, cosine) pairs of the slots sums both series
-// two at a time. A level with an odd number of steps pairs its last one with a step that
-// writes the scratch slot after them.
+// offsets to read (the machine overlaps the steps that do not wait on each other by
+// itself). The longitude and obliquity coefficients go by slot (zero where a slot has
+// none), so that one pass over the (sine, cosine) pairs of the slots sums both series two
+// slots at a time.
 constexpr int kPaddedSlots = (kNutationSlotCount + 1) / 2 * 2;
-constexpr int kScratchSlot = kPaddedSlots;
 
-struct NutationLayout {
-    StepPair steps[kNutationArgumentStepCount] = {};
-    int stepPairs = 0;
+struct SlotCoefficients {
     double longitude[kPaddedSlots] = {};
     double obliquity[kPaddedSlots] = {};
 };
 
-constexpr NutationLayout LayOut() {
-    NutationLayout l;
-    int depth[kNutationSlotCount] = {};
-    int deepest = 0;
-    for (int i = 0; i < kNutationArgumentStepCount; ++i) {
-        const NutationArgumentStep& step = kNutationArgumentSteps[i];
-        depth[kNutationBaseSlots + i] = 1 + std::max(depth[step.a], depth[step.b]);
-        deepest = std::max(deepest, depth[kNutationBaseSlots + i]);
-    }
-    for (int level = 1; level <= deepest; ++level) {
-        int half = 0;
-        for (int i = 0; i < kNutationArgumentStepCount; ++i) {
-            const NutationArgumentStep& step = kNutationArgumentSteps[i];
-            if (depth[kNutationBaseSlots + i] != level) continue;
-            StepPair& pair = l.steps[l.stepPairs];
-            pair.a[half] = step.a;
-            pair.b[half] = step.b;
-            pair.slot[half] = kNutationBaseSlots + i;
-            pair.sign[half] = step.sign;
-            half = 1 - half;
-            if (half == 0) ++l.stepPairs;
-        }
-        if (half == 1) {
-            StepPair& pair = l.steps[l.stepPairs++];
-            pair.a[1] = pair.b[1] = 0;
-            pair.slot[1] = kScratchSlot;
-            pair.sign[1] = 1.0;
-        }
-    }
-    for (const NutationCoefficient& term : kNutationLongitude) l.longitude[term.slot] += term.value;
-    for (const NutationCoefficient& term : kNutationObliquity) l.obliquity[term.slot] += term.value;
-    return l;
+constexpr SlotCoefficients CoefficientsBySlot() {
+    SlotCoefficients c;
+    for (const NutationCoefficient& term : kNutationLongitude) c.longitude[term.slot] += term.value;
+    for (const NutationCoefficient& term : kNutationObliquity) c.obliquity[term.slot] += term.value;
+    return c;
 }
 
-constexpr NutationLayout kLayout = LayOut();
+constexpr SlotCoefficients kCoefficients = CoefficientsBySlot();
 
 Quad Join(Pair low, Pair high) { return __builtin_shufflevector(low, high, 0, 1, 2, 3); }
 
@@ -179,18 +140,16 @@ void UnreducedFundamentalArguments(double T, double a[5]) {
     a[4] = 2.1824386243609943 + T * (-33.75704593375351 + T * (3.614285992671591e-5 + 3.878509448876288e-8 * T));
 }
 
-// Step pair N: (sa cb + ca sb', ca cb - sa sb') with sb' = sign sb, for both steps.
-template <int N>
+// Step I: slot a turned by slot b, (sa cb + ca sb', ca cb - sa sb') with sb' = sign sb.
+template <int I>
 [[gnu::always_inline]] inline void Step(Pair* slots) {
-    constexpr StepPair step = kLayout.steps[N];
-    constexpr Quad signs = {step.sign[0], -step.sign[0], step.sign[1], -step.sign[1]};
-    const Quad x = Join(slots[step.a[0]], slots[step.a[1]]);
-    const Quad y = Join(slots[step.b[0]], slots[step.b[1]]);
-    const Quad crossed = __builtin_shufflevector(x, x, 1, 0, 3, 2);
-    const Quad made = x * __builtin_shufflevector(y, y, 1, 1, 3, 3) +
-                      crossed * (__builtin_shufflevector(y, y, 0, 0, 2, 2) * signs);
-    slots[step.slot[0]] = __builtin_shufflevector(made, made, 0, 1);
-    slots[step.slot[1]] = __builtin_shufflevector(made, made, 2, 3);
+    constexpr NutationArgumentStep step = kNutationArgumentSteps[I];
+    constexpr Pair signs = {double(step.sign), -double(step.sign)};
+    const Pair x = slots[step.a];
+    const Pair y = slots[step.b];
+    const Pair crossed = __builtin_shufflevector(x, x, 1, 0);
+    slots[kNutationBaseSlots + I] =
+        x * __builtin_shufflevector(y, y, 1, 1) + crossed * (__builtin_shufflevector(y, y, 0, 0) * signs);
 }
 
 template <std::size_t... N>
@@ -203,8 +162,8 @@ template <std::size_t... N>
 template <std::size_t... K>
 [[gnu::always_inline]] inline Pair SlotSums(const Pair* slots, std::index_sequence<K...>) {
     Quad sum = {};
-    ((sum += Quad{kLayout.longitude[2 * K], kLayout.obliquity[2 * K], kLayout.longitude[2 * K + 1],
-                  kLayout.obliquity[2 * K + 1]} *
+    ((sum += Quad{kCoefficients.longitude[2 * K], kCoefficients.obliquity[2 * K], kCoefficients.longitude[2 * K + 1],
+                  kCoefficients.obliquity[2 * K + 1]} *
              Join(slots[2 * K], slots[2 * K + 1])),
      ...);
     return __builtin_shufflevector(sum, sum, 0, 1) + __builtin_shufflevector(sum, sum, 2, 3);
@@ -240,11 +199,11 @@ Pair NutationSeries(double T) {
     SeriesSinCos4(base, s, c);
     SeriesSinCos4(base + 4, s + 4, c + 4);
     // Every slot is written (the base ones here, the others by their steps, the padding
-    // here), so the table is not cleared first; one more slot takes the scratch steps.
-    Pair slots[kPaddedSlots + 1];
+    // here), so the table is not cleared first.
+    Pair slots[kPaddedSlots];
     if (kPaddedSlots > kNutationSlotCount) slots[kPaddedSlots - 1] = Pair{};
     for (int k = 0; k < kNutationBaseSlots; ++k) slots[k] = Pair{s[k], c[k]};
-    Steps(slots, std::make_index_sequence<kLayout.stepPairs>{});
+    Steps(slots, std::make_index_sequence<kNutationArgumentStepCount>{});
     const Pair sums = SlotSums(slots, std::make_index_sequence<kPaddedSlots / 2>{});
     const double psiRate =
         SumRates<kNutationLongitudeRate, 0>(slots, std::make_index_sequence<kNutationLongitudeRateCount>{});
