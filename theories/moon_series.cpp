@@ -66,11 +66,9 @@ void FillMultiples(Pair once, int less, int most, Pair* zero) {
 }
 
 // The slot tables of one call. firstSine holds (cos, sin) of the first part and second
-// (sin, cos, sin, cos) of the second part, so that the product of a first pair and a
-// second pair adds up to the sine of the whole argument, and with (-sin, cos) of the
-// first part to its cosine. The second pair is there twice for the longitude and distance
-// sums, which multiply it by two amplitudes in one step; the other sums read its first
-// half.
+// (sin, cos) of the second part, so that the product of a first pair and a second pair adds
+// up to the sine of the whole argument, and with (-sin, cos) of the first part to its
+// cosine.
 struct SlotTables {
     Pair firstSine[kFirstSlots];
     Pair second[kSecondSlots];
@@ -79,23 +77,31 @@ struct SlotTables {
 // ---------------------------------------------------------------------------------------
 // The series are laid out while the program is compiled: every term's slots and amplitudes
 // are constants, so the sums below unroll into one straight run of multiplications and
-// additions that read the slot tables at fixed places. A loop over a table of terms spent
-// more on reading each term's slot, on its counters and on setting up each group than on
-// the sums themselves. The order of every addition is the loop's, so the sums are the same
-// to the last bit.
+// additions that read the slot tables at fixed places. Reading each term's slot from a
+// table, counting the terms and setting up each group at run time would cost more than the
+// sums themselves.
 
 // Terms grouped by their first slot, groups in the order of the slots, terms in the order
-// of the tables.
+// of the tables. A group's terms are summed first and multiplied by its first part once.
 template <int N>
 struct GroupedTerms {
     int groupCount = 0;
     int groupFirst[kFirstSlots] = {};
     int groupStart[kFirstSlots + 1] = {};  // the last group's end after the last group
     int second[N] = {};
+
+    // Closes the group of the first slot `first`, whose terms start at `start`, unless it
+    // has none; `end` is where the terms end so far.
+    constexpr void Close(int first, int start, int end) {
+        if (end == start) return;
+        groupFirst[groupCount] = first;
+        groupStart[groupCount++] = start;
+        groupStart[groupCount] = end;
+    }
 };
 
 // The longitude (sine) and distance (cosine) series laid out together: most of their
-// arguments are shared, and a shared argument's second quad is then read once for both.
+// arguments are shared, and a shared argument's second pair is then read once for both.
 constexpr int kMostTwinTerms = kMoonLongitudeTermCount + kMoonDistanceTermCount;
 
 struct TwinLayout : GroupedTerms<kMostTwinTerms> {
@@ -118,11 +124,8 @@ constexpr TwinLayout LayOutTwins() {
         };
         for (const MoonTerm& term : kMoonLongitudeTerms) add(term, layout.longitude);
         for (const MoonTerm& term : kMoonDistanceTerms) add(term, layout.distance);
-        if (count == start) continue;
-        layout.groupFirst[layout.groupCount] = first;
-        layout.groupStart[layout.groupCount++] = start;
+        layout.Close(first, start, count);
     }
-    layout.groupStart[layout.groupCount] = count;
     return layout;
 }
 
@@ -144,12 +147,9 @@ constexpr LatitudeLayout LayOutLatitude() {
             layout.second[count] = SecondSlot(term.mp, term.f);
             layout.amplitude[count++] = term.amplitude;
         }
-        if (count == start) continue;
         if ((count - start) % 2 != 0) layout.second[count++] = layout.second[start];
-        layout.groupFirst[layout.groupCount] = first;
-        layout.groupStart[layout.groupCount++] = start;
+        layout.Close(first, start, count);
     }
-    layout.groupStart[layout.groupCount] = count;
     return layout;
 }
 
@@ -240,6 +240,7 @@ constexpr ExtraTerm kLatitudeExtraTerms[] = {
 // The planetary and fixed-equinox terms. Their argument is an extra angle plus d D (a
 // combination made once per call) plus a second part from the slot table; the phase is
 // folded into the amplitude: A sin(x + phase) is (A cos phase) sin x + (A sin phase) cos x.
+
 // An extra angle plus d D.
 struct Combination {
     ExtraAngle angle;
@@ -248,8 +249,8 @@ struct Combination {
 // No more than one per term.
 constexpr int kMostCombinations = std::size(kLongitudeExtraTerms) + std::size(kLatitudeExtraTerms);
 
-// Every term's combination and second slot; its amplitudes come from the cosine and sine of
-// its phase when the program starts.
+// Every term's combination and second slot, the longitude's terms first. Their amplitudes
+// take the cosine and sine of the phase, so they are worked out at the first call instead.
 struct ExtraLayout {
     Combination combinations[kMostCombinations] = {};
     int combinationCount = 0;
@@ -285,7 +286,7 @@ struct ExtraAmplitudes {
     Quad amplitude[kMostCombinations];
 };
 
-const ExtraAmplitudes& MakeExtraAmplitudes() {
+const ExtraAmplitudes& TheExtraAmplitudes() {
     static const ExtraAmplitudes amplitudes = [] {
         ExtraAmplitudes a{};
         int n = 0;
@@ -311,7 +312,7 @@ Quad TimesBoth(Quad a, Pair b) {
 }
 
 // Both slot tables, whole: for each d (each mp), the M (F) multiples of its row two at a
-// time turned by d D (mp M').
+// time turned by d D (mp M'); the second table's pairs swapped to (sin, cos).
 void FillSlots(const Pair* multiples, SlotTables* tables) {
     for (int d = 0; d <= kMaxD; ++d) {
         for (int m = -kMaxM; m < kMSlots - kMaxM; m += 2) {
@@ -336,8 +337,8 @@ Quad Join(Pair low, Pair high) { return __builtin_shufflevector(low, high, 0, 1,
 Pair Low(Quad q) { return Pair{q[0], q[1]}; }
 Pair High(Quad q) { return Pair{q[2], q[3]}; }
 
-// The longitude and distance amplitudes of term I times its second quad: the longitude's
-// products in the low half, the distance's in the high half.
+// The longitude and distance amplitudes of term I times its second pair, taken twice: the
+// longitude's products in the low half, the distance's in the high half.
 template <int I>
 [[gnu::always_inline]] inline Quad TwinTerm(const Pair* second) {
     constexpr double l = kTwins.longitude[I], r = kTwins.distance[I];
@@ -345,8 +346,9 @@ template <int I>
     return Quad{l, l, r, r} * Join(p, p);
 }
 
-// The sum of a group's terms, in two running sums so that the additions do not wait on each
-// other: the even terms' and the odd terms'. K counts the terms after the first two.
+// The sum of a group's Count terms from term Start, in two running sums so that the additions
+// do not wait on each other: the even terms' and the odd terms'. K counts the terms after
+// the first two.
 template <int Start, int Count, std::size_t... K>
 [[gnu::always_inline]] inline Quad TwinGroupSum(const Pair* second, std::index_sequence<K...>) {
     Quad sums[2] = {TwinTerm<Start>(second), {}};
@@ -355,6 +357,7 @@ template <int Start, int Count, std::size_t... K>
     return sums[0] + sums[1];
 }
 
+// Group G's sums multiplied by (cos, sin) and (-sin, cos) of its first part.
 template <int G>
 [[gnu::always_inline]] inline Quad TwinGroup(const SlotTables& tables) {
     constexpr int start = kTwins.groupStart[G], count = kTwins.groupStart[G + 1] - start;
@@ -364,8 +367,7 @@ template <int G>
 }
 
 // The longitude and distance sums together: the longitude's in the low half of a quad, the
-// distance's in the high half; a group's sums are multiplied by (cos, sin) and (-sin, cos)
-// of its first part.
+// distance's in the high half.
 template <std::size_t... G>
 [[gnu::always_inline]] inline void TwinSums(const SlotTables& tables, double* sineSum, double* cosineSum,
                                             std::index_sequence<G...>) {
@@ -375,54 +377,63 @@ template <std::size_t... G>
     *cosineSum = total[2] + total[3];
 }
 
-// The latitude amplitudes of terms I and I + 1 times the first halves of their second
-// quads, side by side.
+// The latitude amplitudes of terms I and I + 1 times their second pairs, side by side.
 template <int I>
 [[gnu::always_inline]] inline Quad LatitudeTerms(const Pair* second) {
     constexpr double a = kLatitude.amplitude[I], b = kLatitude.amplitude[I + 1];
     return Quad{a, a, b, b} * Join(second[kLatitude.second[I]], second[kLatitude.second[I + 1]]);
 }
 
-// A group's terms summed as pairs first (the even terms' in the low half of a quad, the odd
+// Group G's terms summed as pairs first (the even terms' in the low half of a quad, the odd
 // terms' in the high half), then multiplied by the group's first pair once.
 template <int G, std::size_t... K>
-[[gnu::always_inline]] inline Pair LatitudeGroup(const SlotTables& tables, std::index_sequence<K...>) {
+[[gnu::always_inline]] inline Pair LatitudeGroupSum(const SlotTables& tables, std::index_sequence<K...>) {
     constexpr int start = kLatitude.groupStart[G];
     Quad sum = {};
     ((sum += LatitudeTerms<start + 2 * K>(tables.second)), ...);
     return tables.firstSine[kLatitude.groupFirst[G]] * (Low(sum) + High(sum));
 }
 
+template <int G>
+[[gnu::always_inline]] inline Pair LatitudeGroup(const SlotTables& tables) {
+    constexpr int pairs = (kLatitude.groupStart[G + 1] - kLatitude.groupStart[G]) / 2;
+    return LatitudeGroupSum<G>(tables, std::make_index_sequence<pairs>{});
+}
+
 // The latitude sum: the groups' in two running sums, alternately.
 template <std::size_t... G>
 [[gnu::always_inline]] inline double LatitudeSum(const SlotTables& tables, std::index_sequence<G...>) {
     Pair totals[2] = {};
-    ((totals[G % 2] +=
-      LatitudeGroup<G>(tables, std::make_index_sequence<(kLatitude.groupStart[G + 1] - kLatitude.groupStart[G]) / 2>{})),
-     ...);
+    ((totals[G % 2] += LatitudeGroup<G>(tables)), ...);
     const Pair total = totals[0] + totals[1];
     return total[0] + total[1];
 }
 
-// Extra terms First to First + Count - 1: the combination's (cos, sin, -sin, cos) times
-// the second part's quad gives the products whose sums are the sine of the whole argument
-// (low half) and its cosine (high half); the amplitudes weigh the sine and the cosine.
+// Extra term I: the combination's (cos, sin, -sin, cos) times the second part's pair, taken
+// twice, gives the products whose sums are the sine of the whole argument (low half) and its
+// cosine (high half); the amplitudes weigh the sine and the cosine.
+template <int I>
+[[gnu::always_inline]] inline Quad ExtraTermValue(const ExtraAmplitudes& amplitudes, const Quad* combinations,
+                                                  const Pair* second) {
+    const Pair p = second[kExtra.second[I]];
+    return amplitudes.amplitude[I] * (combinations[kExtra.combination[I]] * Join(p, p));
+}
+
+// The sum of the extra terms from term First on, one per K.
 template <int First, std::size_t... K>
 [[gnu::always_inline]] inline double ExtraSum(const ExtraAmplitudes& amplitudes, const Quad* combinations,
                                               const Pair* second, std::index_sequence<K...>) {
     Quad sum = {};
-    ((sum += amplitudes.amplitude[First + K] *
-             (combinations[kExtra.combination[First + K]] * Join(second[kExtra.second[First + K]], second[kExtra.second[First + K]]))),
-     ...);
+    ((sum += ExtraTermValue<First + K>(amplitudes, combinations, second)), ...);
     return (sum[0] + sum[2]) + (sum[1] + sum[3]);
 }
 
 // The three series at the given arguments (the extra angles, then D, M, M' and F); where
 // the machine has them, with its wide registers, which take a quad in one step (the sums
-// are the same to the last bit either way). Everything it calls is compiled into it, so
-// that the wide registers reach the sums and the sines and cosines of the arguments stay
-// in registers. Clang does not take the two attributes together; it builds the one
-// version, which gives the same sums.
+// are the same to the last bit either way: every lane is worked out alone, in the same
+// order). Everything it calls is compiled into it, so that the wide registers reach the
+// sums and the sines and cosines of the arguments stay in registers. Clang does not take
+// the two attributes together; it builds the one version, which gives the same sums.
 #if defined(__x86_64__) && defined(__has_attribute) && !defined(__clang__)
 #if __has_attribute(target_clones) && __has_attribute(flatten)
 __attribute__((target_clones("avx2", "default"), flatten))
@@ -451,7 +462,7 @@ void SumSeries(const double* angles, double* sumL, double* sumR, double* sumB) {
     double mainL, mainB;
     TwinSums(tables, &mainL, sumR, std::make_index_sequence<kTwins.groupCount>{});
     mainB = LatitudeSum(tables, std::make_index_sequence<kLatitude.groupCount>{});
-    const ExtraAmplitudes& amplitudes = MakeExtraAmplitudes();
+    const ExtraAmplitudes& amplitudes = TheExtraAmplitudes();
     *sumL = mainL + ExtraSum<0>(amplitudes, combinations, tables.second,
                                 std::make_index_sequence<kLongitudeExtraCount>{});
     *sumB = mainB + ExtraSum<kLongitudeExtraCount>(amplitudes, combinations, tables.second,
