@@ -75,7 +75,9 @@ void ComposeProgram() {
     chart.scopeGetPosition = [](double* raHours, double* decDeg) {
         return ScopeGetPosition(CurrentObserver(), raHours, decDeg);
     };
-    chart.scopeSync = [](double raHours, double decDeg) { return ScopeSync(CurrentObserver(), raHours, decDeg); };
+    chart.scopeSync = [](double raHours, double decDeg, int mode) {
+        return ScopeSync(CurrentObserver(), raHours, decDeg, mode);
+    };
     chart.scopeGoto = [](double raHours, double decDeg, int mode) { ScopeGoto(CurrentObserver(), raHours, decDeg, mode); };
     chart.openScopeControl = [](int connectFirst) { OpenScopeControl(CurrentObserver(), connectFirst); };
     chart.moveScopeWhileKeyHeld = &MoveScopeWhileKeyHeld;

@@ -197,6 +197,13 @@ void FormatHourMinute(char* out, double hours) {
     std::snprintf(out, 16, ": %02dh%02d", h, m);
 }
 
+void FormatEventTime(char* out, double hours) {
+    // To the nearest minute, as the other forms and the almanacs give an event; a time in
+    // the day's last half minute stays in the day.
+    const long minutes = std::clamp(std::lround(hours * 60.0), 0L, 24L * 60 - 1);
+    std::snprintf(out, 16, ": %02ldh%02ld", minutes / 60, minutes % 60);
+}
+
 void FormatUtClock(char* out, int year, int month, int day, int hour, int minute, int zoneMinutes) {
     int y = year, mo = month, d = day, h = hour, mi = minute;
     AddMinutes(&y, &mo, &d, &h, &mi, -zoneMinutes);
@@ -212,7 +219,7 @@ void FormatNightRow(char* out, double night) {
     if (night < 23.99 && night != 0.0) {
         double hours = std::fmod(night, 24.0);
         if (hours < 0.0) hours += 24.0;
-        FormatHourMinute(out, hours);
+        FormatEventTime(out, hours);
     } else {
         std::snprintf(out, 16, ":  -----");
     }
@@ -222,7 +229,7 @@ void FormatSunEventRow(char* out, double hours, bool allDay) {
     if (allDay || !(hours >= 0.0 && hours < 24.0)) {
         std::snprintf(out, 16, ":  -----");
     } else {
-        FormatHourMinute(out, hours);
+        FormatEventTime(out, hours);
     }
 }
 
@@ -245,13 +252,13 @@ MoonRows ArrangeMoonRows(double rise, double set, bool allDay) {
     if (!(rise > 0.0 && rise < 24.0)) {
         std::snprintf(rows.rise, sizeof rows.rise, ": None");
     } else {
-        FormatHourMinute(rows.rise, rise);
+        FormatEventTime(rows.rise, rise);
     }
     // A set at 24 h is the next day's midnight, not a time of this date.
     if (!(set >= 0.0 && set < 24.0)) {
         std::snprintf(rows.set, sizeof rows.set, ": None");
     } else {
-        FormatHourMinute(rows.set, set);
+        FormatEventTime(rows.set, set);
     }
     return rows;
 }

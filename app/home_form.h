@@ -60,8 +60,11 @@ void HomeTimer();
 // Where the panel's site line starts (screen pixels of the form).
 platform::Point HomeStatusAnchor();
 
-// ": %02dh%02d" of decimal hours.
+// ": %02dh%02d" of decimal hours, cut to the minute (a clock's reading).
 void FormatHourMinute(char* out, double hours);
+// The same for the time of an event, to the nearest minute (a time in the last half minute
+// of the day stays in it).
+void FormatEventTime(char* out, double hours);
 // The UT clock row for a local date and time and the site's zone offset (local minus UT):
 // ": 01h30 >" when UT falls on the next day, "... <" on the day before.
 void FormatUtClock(char* out, int year, int month, int day, int hour, int minute, int zoneMinutes);

@@ -182,7 +182,7 @@ int ComputeBodyAnalyticAt(const ObserverLocation& site, double deltaT, int coord
             record->declination = full.declination;
             record->distance = full.distance;
             record->diameter = ApparentDiameter(kBodySun, full.distance);
-            record->magnitude = -24.6;
+            record->magnitude = kSunMagnitude;
             record->spare2 = 3.0;
             break;
         case kBodyPluto: {

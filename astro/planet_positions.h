@@ -36,7 +36,7 @@ struct BodyRecord {
     double declination;          // degrees
     double distance;             // AU from the Earth's centre (the shadow: the Moon's distance)
     double spare1;               // not read, not written
-    double magnitude;            // planets, Pluto, the Moon; the Sun -24.6; kept for the Earth
+    double magnitude;            // visual; the Sun kSunMagnitude; kept for the Earth
     double illuminatedFraction;  // 0..1; all bodies but the Sun and the shadow
     double diameter;             // arc minutes; 0 for the Earth
     double spare2;               // 3.0 for the Sun and the Moon, 0.1 for Pluto; not read

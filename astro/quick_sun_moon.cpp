@@ -251,7 +251,7 @@ void SunPositionFull(FullPosition* record, double T) {
     EclipticToEquatorial(L, B, eps, &record->rightAscension, &record->declination);
     record->distance = R;
     record->illuminatedFraction = 1.0;
-    record->magnitude = -24.6;
+    record->magnitude = kSunMagnitude;
 }
 
 void MoonPositionFull(FullPosition* record, double T, double sunLongitude) {

@@ -47,8 +47,11 @@ struct FullPosition {
     double diameter;             // arc minutes (the Moon only)
 };
 
+// The Sun's visual (V) magnitude.
+inline constexpr double kSunMagnitude = -26.74;
+
 // The apparent Sun (nutation and aberration), T in terrestrial time: fraction 1, magnitude
-// -24.6; the diameter is left alone.
+// kSunMagnitude; the diameter is left alone.
 void SunPositionFull(FullPosition* record, double T);
 
 // The apparent Moon (nutation), with its illuminated fraction, magnitude and apparent

@@ -4,9 +4,12 @@
 #include <cmath>
 
 #include "core/angle_units.h"
+#include "astro/horizontal.h"
 #include "astro/numerical_tools.h"
+#include "astro/planet_positions.h"
 #include "astro/quick_sun_moon.h"
 #include "astro/time_scales.h"
+#include "core/calendar.h"
 #include "core/settings.h"
 
 RiseSetLstCache riseSetLstCache{};
@@ -345,4 +348,25 @@ int ComputeSunRiseSet(const Observer& observer, int year, int month, int day, do
                       double* set, double* twilightEnd) {
     return ComputeSunRiseSetAt(observer.site, ObserverDeltaT(observer, year, month, day), year, month, day, rise,
                                transit, set, twilightEnd);
+}
+
+int ComputeBodyRiseSet(const Observer& observer, int body, int year, int month, int day, double* rise,
+                       double* transit, double* set) {
+    if (body == kBodySun) return ComputeSunRiseSet(observer, year, month, day, rise, transit, set, nullptr);
+    if (body == kBodyMoon) return ComputeMoonRiseSet(observer, year, month, day, rise, transit, set, nullptr);
+    *rise = *transit = *set = 0.0;
+    if (body < kBodyMercury || body > kBodyPluto) return kRiseSetNormal;
+    double ra[3], dec[3];
+    for (int i = 0; i < 3; ++i) {
+        int y = year, m = month, d = day;
+        AddDays(&y, &m, &d, i - 1);
+        BodyRecord r{};
+        if (!ComputePlanetAt(observer.site, ObserverDeltaT(observer, y, m, d), kModeGeocentric, &r, body, y, m, d, 0,
+                             0, 0))
+            return kRiseSetNormal;
+        ra[i] = r.rightAscension;
+        dec[i] = r.declination;
+    }
+    return ComputeRiseSetMoving(observer, MakeInstant(observer, year, month, day), ra[0], dec[0], ra[1], dec[1],
+                                ra[2], dec[2], kPlanetRiseSetAltitude, rise, transit, set);
 }

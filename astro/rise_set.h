@@ -101,3 +101,14 @@ int ComputeMoonRiseSetTransit(const Observer& observer, int year, int month, int
                               double* set);
 int ComputeSunRiseSet(const Observer& observer, int year, int month, int day, double* rise, double* transit,
                       double* set, double* twilightEnd);
+
+// The limit altitude of a planet's centre: a point at the refraction of the horizon.
+inline constexpr double kPlanetRiseSetAltitude = -0.5667;
+
+// The events of a solar-system body (BodyIndex: the Sun 0 .. Pluto 9) on the local date as
+// a moving body: the Sun's and the Moon's as above, a planet's centre at its limit from its
+// geocentric places of date at the local midnights around the date. Every form that gives a
+// body's rise and set takes them from here. Returns kRiseSetNeverSets or kRiseSetNormal; an
+// index outside 0..9 (or a date the ephemeris does not cover) never rises.
+int ComputeBodyRiseSet(const Observer& observer, int body, int year, int month, int day, double* rise,
+                       double* transit, double* set);

@@ -558,20 +558,3 @@ void UpdateObjectEphemeris(const Observer& observer, const Instant& when) {
 }
 
 bool IsPlaceOfDate(int catalogCode) { return catalogCode == kCatalogPlanet || catalogCode == kCatalogComet; }
-
-void ComputePointingPlace(const Observer& observer, const Instant& when, int catalogCode, int number, double ra,
-                          double dec, double* outRa, double* outDec, double* altitude, double* azimuth) {
-    if (!IsPlaceOfDate(catalogCode)) {
-        ComputeApparentPosition(observer, when, ra, dec, kModeTopocentricRefracted, outRa, outDec, altitude, azimuth);
-        return;
-    }
-    // A body moves between the instant its row was placed for and now: it is placed anew.
-    BodyRecord body{};
-    if (catalogCode == kCatalogPlanet && number >= 0 && number < kBodyEarth &&
-        ComputePlanetAt(observer.site, when.deltaT, kModeTopocentric, &body, number, when.year, when.month, when.day,
-                        when.hour, when.minute, when.second)) {
-        ra = body.rightAscension;
-        dec = body.declination;
-    }
-    ComputeRefractedPlaceOfDate(observer, when, ra, dec, outRa, outDec, altitude, azimuth);
-}

@@ -190,11 +190,3 @@ void UpdateObjectEphemeris(const Observer& observer, const Instant& when);
 // keeps at an instant on the equator of that instant.
 bool IsPlaceOfDate(int catalogCode);
 
-// Where a telescope points at a local civil time for an object of the chart or the list:
-// the place a GoTo sends the mount to and the place an alignment pairs with the mount's
-// reading. A body (catalog 45, `number` its BodyIndex) at its own topocentric place at that
-// instant; any other place of date as it stands; a catalog place (J2000.0) at its
-// topocentric apparent place (mode 3). Each is refracted for the site, and is taken to the
-// date once. Writes right ascension (hours), declination, altitude and azimuth (degrees).
-void ComputePointingPlace(const Observer& observer, const Instant& when, int catalogCode, int number, double ra,
-                          double dec, double* outRa, double* outDec, double* altitude, double* azimuth);

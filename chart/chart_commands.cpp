@@ -10,6 +10,7 @@
 #include "astro/separation.h"
 #include "catalog/databases.h"
 #include "catalog/object_types.h"
+#include "catalog/pointing_place.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
 #include "chart/chart_form.h"
@@ -33,6 +34,7 @@
 #include "sky/engine/chart_overlays.h"
 #include "sky/engine/chart_popups.h"
 #include "sky/engine/chart_projection.h"
+#include "sky/engine/chart_readout.h"
 #include "sky/engine/chart_records.h"
 #include "sky/engine/chart_redraw.h"
 #include "sky/engine/chart_save_under.h"
@@ -84,20 +86,31 @@ void Recentre() {
     DrawChart();
 }
 
-// The sky position under the middle of the chart (hours, degrees), in the chart's catalog
-// frame as every place the chart draws.
-void ChartMiddle(double* ra, double* dec) {
-    const Bounds& r = chartState.chartRect;
-    float fra = 0.0f, fdec = 0.0f;
+// The place of date (hours, degrees) at the middle of the chart, as the chart's info and
+// status lines tell places: the chart's object's own where the chart looks at it, else the
+// middle's.
+void ChartMiddleOfDate(double* ra, double* dec) {
+    const Observer observer = CurrentObserver();
+    double altitude = 0.0, azimuth = 0.0;
     if (ChartMode() >= kChartModeWholeSky) {
         // The sky views keep their centre as a direction of the frame they draw (the
         // horizon's turned against the azimuth, or the equator's), not as an azimuth.
-        ChartSkyViewCentrePlace(CurrentObserver(), ra, dec);
+        ChartSkyViewMiddleOfDate(observer, ra, dec, &altitude, &azimuth);
         return;
     }
-    PixelToSky(r.x + r.width / 2, r.y + r.height / 2, &fra, &fdec);
-    *ra = fra;
-    *dec = fdec;
+    // The sky map and the horizon view centre on their object (the horizon view a little
+    // lower when it keeps its horizon in the picture) until the user moves the chart.
+    const ChartView& view = chartViews[0].view;
+    int catalog = static_cast<int>(view.catalog);
+    double placeRa = view.ra, placeDec = view.dec;
+    if (chartForm.panX != 0 || chartForm.panY + chartForm.liftY != 0) {
+        float fra = 0.0f, fdec = 0.0f;
+        PixelToSky(chartState.width / 2, chartState.height / 2, &fra, &fdec);
+        placeRa = fra;
+        placeDec = fdec;
+        catalog = kCatalogNone;
+    }
+    ChartReadoutPlace(observer, catalog, placeRa, placeDec, ra, dec, &altitude, &azimuth);
 }
 
 // Modes 0 and 1 centre on the current object: a place away from it (by more than an arc
@@ -116,12 +129,11 @@ bool CentreOnPlace(double ra, double dec) {
     return true;
 }
 
-// Whether the chart type shows a catalog place (hours, degrees) at the chart's instant: the
+// Whether the chart type shows a place of date (hours, degrees) at the chart's instant: the
 // sky map, the horizon view and the visible sky show the sky above the horizon alone.
 bool ShowsPlace(double ra, double dec) {
     const int mode = ChartMode();
     if (mode == kChartModeWholeSky || mode == kChartModeEquatorialSky) return true;
-    ChartPlaceToDate(&ra, &dec);
     return ComputeAltitude(chartClock.siderealTime, ra, dec, CurrentObserver().site.latitude) >= 0.0;
 }
 
@@ -198,69 +210,78 @@ void ChooseFilter() {
 
 }  // namespace
 
-// ---- The GoTo ------------------------------------------------------------------------------
+// ---- The GoTo and the sync -------------------------------------------------------------------
 
 namespace {
 
-// A body's number (0 the Sun, 1 the Moon...), -1 for anything else: a listed body's record
-// holds its body number, while a view made from the record holds its position in the body
-// list + 1.
-int BodyNumber(const ChartView& view) {
-    if (view.type != kTypePlanet) return -1;
+// The number of the chart's object in its own catalog: a listed body's record holds its body
+// number and a comet's its record, while a view made from the record holds its position in
+// the list + 1.
+int CatalogNumber(const ChartView& view) {
     const int row = chartSelectionIndex;
     if (row >= 0 && row < selectionList.indexCount) {
         const int record = GetSelectionObject(row);
         if (record >= 0 && record < ChartRecordCount()) {
             const SelectionRecord& r = selectionList.records[record];
-            if (r.typeCode == kTypePlanet && static_cast<std::uint32_t>(r.catalogCode) == view.catalog)
+            if (r.typeCode == view.type && static_cast<std::uint32_t>(r.catalogCode) == view.catalog)
                 return r.objectNumber;
         }
     }
     return static_cast<int>(view.number);
 }
 
-bool IsSun(const ChartView& view) { return BodyNumber(view) == 0; }
+bool IsSun(const ChartView& view) { return view.type == kTypePlanet && CatalogNumber(view) == 0; }
+
+// The chart's object as its catalog numbers it, or false (told) when nobody chose it: the
+// row the chart shows at start was nobody's choice, and the mount is neither sent there nor
+// synced on it.
+bool ChosenChartObject(ObjectRef* object) {
+    if (!ChartObjectChosen()) {
+        ShowMessage("Please select at least one object.", "");
+        return false;
+    }
+    GetChartView(object);
+    object->number = static_cast<std::uint32_t>(CatalogNumber(*object));
+    return true;
+}
+
+// Where a telescope sees the object now, whatever instant the chart shows: a body from the
+// site (the Moon's parallax alone is a degree), everything refracted, of date once.
+void PointingPlaceNow(const ObjectRef& object, double* ra, double* dec) {
+    const Observer observer = CurrentObserver();
+    double altitude = 0.0, azimuth = 0.0;
+    ComputePointingPlace(observer, DeviceClockInstant(observer), object, ra, dec, &altitude, &azimuth);
+}
 
 }  // namespace
 
 void GotoChartObject() {
-    // The row the chart shows at start was nobody's choice: the mount is not sent there.
-    if (!ChartObjectChosen()) {
-        ShowMessage("Please select at least one object.", "");
-        return;
-    }
-    ChartView view{};
-    GetChartView(&view);
-    if (IsSun(view)) {
+    ObjectRef object;
+    if (!ChosenChartObject(&object)) return;
+    if (IsSun(object)) {
         ShowMessage("Sorry, GoTo to the Sun is disabled.", "");
         return;
     }
-    const int catalog = view.type == kTypePlanet ? kCatalogPlanet : static_cast<int>(view.catalog);
-    if (!IsPlaceOfDate(catalog)) {
-        // A comet row of no catalog carries the place of date its list gave, to be sent as it
-        // stands; a fixed object's row is a catalog place the mount needs taken to the date.
-        const bool asItStands = view.type == kTypeComet && view.catalog == kCatalogNone;
-        ChartScopeGoto(view.ra, view.dec, asItStands ? kModeNone : kModeTopocentricRefracted);
-        return;
-    }
-    // A body or a comet is sent where a telescope sees it now, from the site and refracted,
-    // whatever instant the chart shows: the Moon's parallax alone is a degree. Its place is
-    // of date already and is not taken to the date again.
-    int y, mo, d, h, mi, s;
-    GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-    double ra = view.ra, dec = view.dec, altitude = 0.0, azimuth = 0.0;
-    const Observer observer = CurrentObserver();
-    ComputePointingPlace(observer, MakeInstant(observer, y, mo, d, h, mi, s), catalog, BodyNumber(view), view.ra,
-                         view.dec, &ra, &dec, &altitude, &azimuth);
+    double ra = 0.0, dec = 0.0;
+    PointingPlaceNow(object, &ra, &dec);
     ChartScopeGoto(ra, dec, kModeNone);
+}
+
+void SyncChartObject() {
+    ObjectRef object;
+    if (!ChosenChartObject(&object)) return;
+    double ra = 0.0, dec = 0.0;
+    PointingPlaceNow(object, &ra, &dec);
+    ChartScopeSync(ra, dec, kModeNone);
 }
 
 // ---- The manual position input -----------------------------------------------------------
 
 void ChartPositionInput(int controlId) {
     const bool equatorial = controlId == kInputEquatorial;
+    // The dialog speaks places of date, as the info lines beside it do.
     double ra = 0.0, dec = 0.0;
-    ChartMiddle(&ra, &dec);
+    ChartMiddleOfDate(&ra, &dec);
     const double lst = chartClock.siderealTime;
     const Observer observer = CurrentObserver();
     char name[kPositionTextIn + 1] = "";
@@ -270,11 +291,8 @@ void ChartPositionInput(int controlId) {
         HMSToStr(first, sizeof first, ra);
         DMSToStr(second, sizeof second, dec);
     } else {
-        // The horizon turns the sky of date: the catalog place is taken there first.
-        double raOfDate = ra, decOfDate = dec;
-        ChartPlaceToDate(&raOfDate, &decOfDate);
-        DMSToStr(first, sizeof first, ComputeAzimuth(lst, raOfDate, decOfDate, observer.site.latitude));
-        DMSToStr(second, sizeof second, ComputeAltitude(lst, raOfDate, decOfDate, observer.site.latitude));
+        DMSToStr(first, sizeof first, ComputeAzimuth(lst, ra, dec, observer.site.latitude));
+        DMSToStr(second, sizeof second, ComputeAltitude(lst, ra, dec, observer.site.latitude));
     }
     int type = kPositionTypeNone;
     // The dialog labels mode 1 "RA"/"Dec" and mode 0 "Az"/"Alt".
@@ -287,21 +305,24 @@ void ChartPositionInput(int controlId) {
         double r = equatorial ? HmsStrToHours(first) : DmsStrToDeg(first);
         double d = DmsStrToDeg(second);
         if (!equatorial) {
-            // Degrees typed, radians taken; the place of date found becomes the catalog
-            // place the chart keeps its objects in.
+            // Degrees typed, radians taken: the place of date under the horizon.
             const double azimuth = r, altitude = d;
             HorizontalToEquatorial(observer, lst, azimuth * kDegToRadRounded,
                                    altitude * kDegToRadRounded, &r, &d);
-            ChartPlaceFromDate(&r, &d);
         }
-        block.ra = static_cast<float>(r);
-        block.dec = static_cast<float>(d);
         const ObservingDateTime& t = observingDateTime;
         const double jd = JulianDay0h(t.year, t.month, t.day) + (t.hour + t.minute / 60.0) / 24.0;
         block.constellation = FindConstellation(r, d, jd);
-        if (ShowsPlace(r, d)) {
+        const bool shown = ShowsPlace(r, d);
+        // The chart keeps the catalog place its lines tell as the place typed.
+        ChartCatalogPlaceOfDate(observer, &r, &d);
+        block.ra = static_cast<float>(r);
+        block.dec = static_cast<float>(d);
+        if (shown) {
             // The place typed is the chart's object in every chart type, and so the GoTo's.
-            HandObjectToChart(block, -1);
+            // It is no object of a catalog page: the information form tells it as the
+            // finder's last object (the group of no catalog).
+            HandObjectToChart(block, kGroupOther);
             ShowObjectRow();
         } else {
             // The chart could neither list nor centre it, and a GoTo would still send the

@@ -16,9 +16,12 @@ void SetChartDirection(int row);
 // by the chart's running count, and the chart's current object.
 void ChartPositionInput(int controlId);
 // The chart's GoTo of its current object: refused for the Sun ("Sorry, GoTo to the Sun
-// is disabled."); planets go without the apparent-place corrections (mode -1), everything else
-// with the topocentric place and refraction (mode 3).
+// is disabled.") and for the row nobody chose ("Please select at least one object."); the
+// object goes where a telescope sees it now (ComputePointingPlace), and the mount refuses
+// it at or below the GoTo limit.
 void GotoChartObject();
+// "Sync Coord": the mount is synced on the place the GoTo would send it to now.
+void SyncChartObject();
 
 // The next number the manual input gives its objects.
 extern int chartInputNumber;

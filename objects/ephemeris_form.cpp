@@ -8,6 +8,7 @@
 #include "astro/angle_text.h"
 #include "astro/constellation_boundaries.h"
 #include "astro/horizontal.h"
+#include "astro/planet_positions.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
 #include "catalog/constellations.h"
@@ -234,12 +235,13 @@ int ObjectRiseSet(const ObjectRef& object, int year, int month, int day, int hou
     const bool body = object.catalog == kCatalogPlanet;
     if (ra) *ra = object.ra;
     if (dec) *dec = object.dec;
-    if (body && object.number == 0)
-        return ComputeSunRiseSet(CurrentObserver(), year, month, day, rise, transit, set, nullptr);
-    if (body && object.number == 1)
-        return ComputeMoonRiseSet(CurrentObserver(), year, month, day, rise, transit, set, nullptr);
+    // The Sun, the Moon and the planets move through the day: every form takes their events
+    // from their moving places, as the planet and Moon forms do.
+    if (body && object.number <= static_cast<std::uint32_t>(kBodyPluto))
+        return ComputeBodyRiseSet(CurrentObserver(), static_cast<int>(object.number), year, month, day, rise, transit,
+                                  set);
     // A catalog place is of J2000: the events follow the place of the date (precession alone
-    // moves a transit by a minute in 25 years). Planets and comets are placed for the date.
+    // moves a transit by a minute in 25 years). Comets are placed for the date.
     const bool ofDate = body || object.catalog == kCatalogComet;
     double placeRa = 0, placeDec = 0, alt = 0, az = 0;
     const Observer observer = CurrentObserver();

@@ -59,9 +59,9 @@ void OpenEphemeris(int number, int catalog, int year, int month, int day, int ho
 
 // Rise, transit and set of an object on a local date at the user's site, for the horizon
 // altitude setting, as the object forms give them (local hours, ComputeRiseSet's and the
-// moving bodies' conventions): the Sun and the Moon from their moving places, a planet or a
-// comet from the place given (already of its date), any catalog place (J2000) from its
-// place of date at the given time of day. ra and dec (either may be null) receive the place
+// moving bodies' conventions): the Sun, the Moon and the planets from their moving places
+// (ComputeBodyRiseSet, whatever the horizon setting), a comet from the place given (already
+// of its date), any catalog place (J2000) from its place of date at the given time of day. ra and dec (either may be null) receive the place
 // used. Returns kRiseSetNeverSets for an object above the horizon all day, else
 // kRiseSetNormal.
 int ObjectRiseSet(const ObjectRef& object, int year, int month, int day, int hour, int minute, double* rise,

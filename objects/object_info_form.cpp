@@ -17,6 +17,7 @@
 #include "catalog/object_selection.h"
 #include "catalog/object_types.h"
 #include "catalog/oculars.h"
+#include "catalog/pointing_place.h"
 #include "catalog/record_file.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
@@ -156,13 +157,14 @@ double WithinDay(double hours) {
     return hours;
 }
 
-// Rise, transit and set of the object on the observing date, those of the Moon within it.
+// Rise, transit and set of the object on the observing date, those of the Moon and the
+// planets (found for the moving bodies they are) within it.
 void ComputeEvents(const ObjectRef& o) {
     ObjectInfoState& s = objectInfoState;
     const ObservingDateTime& t = observingDateTime;
     s.rise = s.transit = s.set = 0;
     ObjectRiseSet(o, t.year, t.month, t.day, t.hour, t.minute, &s.rise, &s.transit, &s.set, nullptr, nullptr);
-    if (o.catalog == kCatalogPlanet && o.number == 1)
+    if (o.catalog == kCatalogPlanet && o.number >= 1)
         s.rise = WithinDay(s.rise), s.transit = WithinDay(s.transit), s.set = WithinDay(s.set);
 }
 
@@ -406,7 +408,8 @@ void PickObjectInfoPage(int page) {
     ShowDateFields();
     if (page == 0) LoadStarTable(0);
     const int rows = ObjectInfoPageSize(page);
-    SetListRows(kObjectList, rows);
+    // The object list's rows are drawn by the form: one per number of the page.
+    FillList(FindListView(GetActiveForm(), kObjectList), nullptr, rows);
     if (page == Page()) {
         // A step shows its number at the next painting.
         const int n = s.listNumber > 0 ? s.listNumber : Number();
@@ -416,6 +419,7 @@ void PickObjectInfoPage(int page) {
         s.listNumber = 0;
         SetNumber(0);
         s.name[0] = '\0';
+        SetListSelection(kObjectList, -1);
         SetPopupLabel(kObjectPopup, "");
         ClearObjectFields();
     }
@@ -712,16 +716,17 @@ void ShowRiseSetMessage() {
 }
 
 int SendScopeToObject(const ObjectRef& o, int present, int isSun) {
-    const ObservingDateTime& t = observingDateTime;
-    const ObserverLocation& site = observerLocation;
-    const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second, site.longitude,
-                                         site.zoneMinutes);
     if (!present) {
         ShowMessage(kNoObject, "");
         return 0;
     }
-    if (!(ComputeAltitude(lst, o.ra, o.dec, site.latitude) > 2.0)) {
-        ShowMessage("This object is below the horizon", "");
+    // The mount goes now, whatever instant the form shows: where a telescope sees the object
+    // now is both what is sent and what must stand above the horizon.
+    const Observer observer = CurrentObserver();
+    double ra = 0, dec = 0, altitude = 0, azimuth = 0;
+    ComputePointingPlace(observer, DeviceClockInstant(observer), o, &ra, &dec, &altitude, &azimuth);
+    if (!AboveGotoLimit(altitude)) {
+        ShowMessage(kBelowHorizonMessage, "");
         return 0;
     }
     if (isSun) {
@@ -729,7 +734,7 @@ int SendScopeToObject(const ObjectRef& o, int present, int isSun) {
         return 0;
     }
     if (!objectFormLinks.scopeGoto) return 0;
-    objectFormLinks.scopeGoto(o.ra, o.dec, o.type == kTypePlanet ? kModeNone : kModeTopocentricRefracted);
+    objectFormLinks.scopeGoto(ra, dec, kModeNone);
     return 1;
 }
 
@@ -876,8 +881,10 @@ int ObjectInfoCommand(int id) {
         case 1:
         case kBack: GoBackForm(); return 1;
         case kObjectList: {
-            if (GetListSelection(kCatalogList) != 2) ClearObjectSelection();
             const int row = GetListSelection(kObjectList);
+            // The comet page keeps a selected comet while its own row is picked again; any
+            // other row picked becomes the object.
+            if (GetListSelection(kCatalogList) != 2 || (row >= 0 && row + 1 != s.listNumber)) ClearObjectSelection();
             if (row >= 0 && row + 1 != s.listNumber && !IsObjectSelected()) s.listNumber = row + 1;
             SetSelectionPosition(-1);
             ShowObjectInfo();
@@ -994,6 +1001,13 @@ LResult Command(Window, int id, int list) {
     return ObjectInfoCommand(id);
 }
 
+// The open object list draws its rows as the closed trigger draws the object.
+LResult DrawItem(Window w, int list, const platform::DrawItemInfo* item) {
+    if (list == kObjectList)
+        DrawOwnerListItem(w, item, [](int row, Bounds rect, int flag, int) { DrawObjectInfoListRow(row, rect, flag); });
+    return 1;
+}
+
 constexpr FormHandlers kObjectInfoHandlers = {
     .formId = FormId::ObjectInfo,
     .makeControls = &MakeControls,
@@ -1002,6 +1016,7 @@ constexpr FormHandlers kObjectInfoHandlers = {
     .key = &Key,
     .fieldTap = &FieldTap,
     .command = &Command,
+    .drawItem = &DrawItem,
     .close = &ReleaseObjectInfoControls,
 };
 

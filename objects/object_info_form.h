@@ -93,8 +93,9 @@ void ShowObjectFieldHelp(int n);
 // The rise, transit and set in one message.
 void ShowRiseSetMessage();
 void ObjectInfoGoto();
-// GoTo of an object with the forms' rules: an object must be present, above 2.0 degrees of
-// altitude, and not the Sun. 1 when the telescope was sent.
+// GoTo of an object with the forms' rules: an object must be present, stand above the GoTo
+// limit (kLowestGotoAltitude) where a telescope sees it now, and not be the Sun; it is sent
+// to that place (ComputePointingPlace). 1 when the telescope was sent.
 int SendScopeToObject(const ObjectRef& object, int present, int isSun);
 // Whether the chart will show an object at this altitude: in the chart modes that hide
 // what is below the horizon the user is asked to switch to the whole sky; 0 when declined.

@@ -251,7 +251,8 @@ void RefreshOrbitForm(int index) {
     OrbitFormState& s = S();
     if (!Shown()) return;
     const int count = CometCount();
-    SetListRows(kCometList, count);
+    // One row per record: a record added or deleted since the popup was made is in the list.
+    FillList(FindListView(formWindow_, kCometList), nullptr, count);
     LabelComet();
     SetPopupList(kPagePopup, kPageList, s.page);
     ShowDate();

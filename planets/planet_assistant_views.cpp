@@ -167,27 +167,8 @@ int DrawSunView(const Observer& observer) {
 }
 
 BodyDayEvents PlanetDayEvents(const Observer& observer, int body, int year, int month, int day) {
-    // A planet's limit: its centre, a point, at the refraction of the horizon.
-    constexpr double kPlanetRiseSetAltitude = -0.5667;
     BodyDayEvents e;
-    int result = kRiseSetNormal;
-    if (body == kBodySun) {
-        result = ComputeSunRiseSet(observer, year, month, day, &e.rise, &e.transit, &e.set, nullptr);
-    } else if (body == kBodyMoon) {
-        result = ComputeMoonRiseSet(observer, year, month, day, &e.rise, &e.transit, &e.set, nullptr);
-    } else {
-        double ra[3], dec[3];
-        for (int i = 0; i < 3; ++i) {
-            int y = year, m = month, d = day;
-            AddDays(&y, &m, &d, i - 1);
-            BodyRecord r{};
-            ComputePlanet(observer, MakeInstant(observer, y, m, d, 0, 0, 0), &r, body);
-            ra[i] = r.rightAscension;
-            dec[i] = r.declination;
-        }
-        result = ComputeRiseSetMoving(observer, MakeInstant(observer, year, month, day), ra[0], dec[0], ra[1], dec[1],
-                                      ra[2], dec[2], kPlanetRiseSetAltitude, &e.rise, &e.transit, &e.set);
-    }
+    const int result = ComputeBodyRiseSet(observer, body, year, month, day, &e.rise, &e.transit, &e.set);
     e.allDay = RiseSetAllDay(result, e.rise, e.transit, e.set);
     e.neverSets = result == kRiseSetNeverSets;
     if (e.neverSets) {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "astro/horizontal.h"
-#include "catalog/selection_list.h"
+#include "catalog/pointing_place.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "scope/mount_dispatcher.h"
@@ -17,8 +17,7 @@ AlignStar ChartObjectAlignStar(const Observer& observer, const ObjectRef& object
     int y, mo, d, h, mi, s;
     GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
     double ra = 0, dec = 0, alt = 0, az = 0;
-    ComputePointingPlace(observer, MakeInstant(observer, y, mo, d, h, mi, s), static_cast<int>(object.catalog),
-                         static_cast<int>(object.number), object.ra, object.dec, &ra, &dec, &alt, &az);
+    ComputePointingPlace(observer, MakeInstant(observer, y, mo, d, h, mi, s), object, &ra, &dec, &alt, &az);
 
     AlignStar record;
     record.objectNumber = static_cast<std::int32_t>(object.number);

@@ -7,6 +7,7 @@
 #include "astro/horizontal.h"
 #include "astro/separation.h"
 #include "astro/time_scales.h"
+#include "catalog/pointing_place.h"
 #include "core/angle_units.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -225,30 +226,31 @@ std::uint32_t ScopeReadPositionOnce(const Observer& observer, double* first, dou
     return read == 1 ? 1 : 0;
 }
 
-void ScopeGoto(const Observer& observer, double raHours, double decDeg, int mode) {
-    const ClockNow now = Now(observer);
-    // Nothing reaches the mount that was not computed.
-    double targetRa = std::nan("");
-    double targetDec = std::nan("");
-    double altitude = std::nan("");
+namespace {
+
+// What the mount is given for a place: the apparent place of `mode` now, corrected by the
+// pointing model (method 1) or turned into mount axes by the two-star model (method 0,
+// when aligned; an encoder box keeps the sky place and finds its way itself). A GoTo and a
+// sync of one place at one instant give the mount the same.
+struct MountTarget {
+    double ra = std::nan("");  // nothing reaches the mount that was not computed
+    double dec = std::nan("");
+    double altitude = std::nan("");  // of the sky place
     double azimuth = std::nan("");
+};
+
+MountTarget TargetOf(const Observer& observer, const ClockNow& now, double raHours, double decDeg, int mode) {
+    MountTarget t;
     ComputeApparentPosition(observer,
                             MakeInstant(observer, now.year, now.month, now.day, now.hour, now.minute, now.second),
-                            raHours, decDeg, mode, &targetRa, &targetDec, &altitude, &azimuth);
-    const int drive = Drive();
-    const bool encoder = IsEncoderCode(drive);
-
+                            raHours, decDeg, mode, &t.ra, &t.dec, &t.altitude, &t.azimuth);
     if (!TwoStarMethod()) {
-        CorrectByPointingModel(now, azimuth, altitude, &targetRa, &targetDec);
-    } else if (!IsAligned()) {
-        ShowMessage("Please first perform the 2-star alignment", "");
-    } else if (encoder) {
-        SetEncoderTarget(targetRa, targetDec);
-    } else {
+        CorrectByPointingModel(now, t.azimuth, t.altitude, &t.ra, &t.dec);
+    } else if (IsAligned() && !IsEncoderCode(Drive())) {
         AlignStar target;
         target.time = now.TimeDeg();
-        target.ra = targetRa * 15.0;
-        target.dec = targetDec;
+        target.ra = t.ra * 15.0;
+        target.dec = t.dec;
         SkyToMount(target);
         double first = target.modelAxis1;
         double second = target.modelAxis2;
@@ -259,9 +261,33 @@ void ScopeGoto(const Observer& observer, double raHours, double decDeg, int mode
         } else {
             MountErrorCorrect(&second, &first);
         }
-        targetRa = first * 12.0 / kPi;
-        targetDec = second * 180.0 / kPi;
+        t.ra = first * 12.0 / kPi;
+        t.dec = second * 180.0 / kPi;
     }
+    if (std::isfinite(t.ra)) {
+        // The corrections can carry the first angle past either end of the day.
+        t.ra = std::fmod(t.ra, 24.0);
+        if (t.ra < 0.0) t.ra += 24.0;
+    }
+    return t;
+}
+
+}  // namespace
+
+void ScopeGoto(const Observer& observer, double raHours, double decDeg, int mode) {
+    const ClockNow now = Now(observer);
+    const int drive = Drive();
+    const MountTarget target = TargetOf(observer, now, raHours, decDeg, mode);
+    // Whatever form asked, a place at or below the limit is not sent: a mount driven under
+    // the horizon can strike its pier.
+    if (std::isfinite(target.altitude) && !AboveGotoLimit(target.altitude)) {
+        ShowMessage(kBelowHorizonMessage, "");
+        return;
+    }
+    if (TwoStarMethod() && !IsAligned()) ShowMessage("Please first perform the 2-star alignment", "");
+    const double targetRa = target.ra, targetDec = target.dec;
+    const double altitude = target.altitude, azimuth = target.azimuth;
+    if (TwoStarMethod() && IsAligned() && IsEncoderCode(drive)) SetEncoderTarget(targetRa, targetDec);
 
     if (!KnownDrive(drive)) {
         char text[48];
@@ -273,10 +299,6 @@ void ScopeGoto(const Observer& observer, double raHours, double decDeg, int mode
         ShowMessage("Goto failed", "");
         return;
     }
-    // The corrections can carry the first angle past either end of the day.
-    targetRa = std::fmod(targetRa, 24.0);
-    if (targetRa < 0.0) targetRa += 24.0;
-
     MountFamily family = MountFamily::Encoder;
     bool openControl = false;
     switch (drive) {
@@ -367,13 +389,21 @@ void ScopeGoto(const Observer& observer, double raHours, double decDeg, int mode
     }
 }
 
-std::uint32_t ScopeSync(const Observer& observer, double raHours, double decDeg) {
+std::uint32_t ScopeSync(const Observer& observer, double raHours, double decDeg, int mode) {
+    // The mount is told it points where a GoTo to the same place now would have sent it, so
+    // that the GoTos after the sync land where the user centred.
+    const MountTarget target = TargetOf(observer, Now(observer), raHours, decDeg, mode);
+    if (!std::isfinite(target.ra) || !std::isfinite(target.dec)) {
+        ShowMessage("Sync failed", "");
+        return 0;
+    }
     if (!ScopeConnect(observer)) return 0;
+    const double ra = target.ra, dec = target.dec;
     switch (Drive()) {
-        case 2: case 5: case 17: DriverOf(MountFamily::Lx200).syncEQ(observer, raHours, decDeg); break;
+        case 2: case 5: case 17: DriverOf(MountFamily::Lx200).syncEQ(observer, ra, dec); break;
         // Code 8 is left out: its hand control takes a sync as a GoTo and would slew.
-        case 10: case 15: case 20: DriverOf(MountFamily::NexStar).syncEQ(observer, raHours, decDeg); break;
-        case 14: DriverOf(MountFamily::Takahashi).syncEQ(observer, raHours, decDeg); break;
+        case 10: case 15: case 20: DriverOf(MountFamily::NexStar).syncEQ(observer, ra, dec); break;
+        case 14: DriverOf(MountFamily::Takahashi).syncEQ(observer, ra, dec); break;
         default: ShowNotImplemented(); break;
     }
     return ScopeDisconnect();

@@ -54,10 +54,13 @@ std::uint32_t ScopeReadPositionOnce(const Observer& observer, double* first, dou
 // 1 with refraction, 2 topocentric, 3 with refraction) now, corrected by the pointing
 // model (method 1) or turned into mount axes by the two-star model (method 0), sent to
 // the mount; on success the ScopeControl form opens unless the chart follows the mount.
+// A place at or below kLowestGotoAltitude now is refused ("This object is below the
+// horizon") and nothing is sent.
 void ScopeGoto(const Observer& observer, double raHours, double decDeg, int mode);
-// Connects, syncs the mount on the position as given (codes 2, 5, 17, 10, 14, 15, 20;
-// others: not implemented), then always disconnects; the disconnect's result.
-std::uint32_t ScopeSync(const Observer& observer, double raHours, double decDeg);
+// Connects, syncs the mount on what a GoTo to the same position and mode now would send it
+// (codes 2, 5, 17, 10, 14, 15, 20; others: not implemented), then always disconnects; the
+// disconnect's result, 0 without a connection or a place.
+std::uint32_t ScopeSync(const Observer& observer, double raHours, double decDeg, int mode);
 // The family's rate, move, stop-move and stop-all; on the emulated codes the emulated
 // mount's, only while emulating (else the argument, 0 for stop-all). Callers ignore the
 // results.

@@ -9,6 +9,7 @@
 #include "catalog/databases.h"
 #include "catalog/designations.h"
 #include "catalog/object_selection.h"
+#include "catalog/pointing_place.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
 #include "core/report.h"
@@ -156,8 +157,7 @@ void TakePickedStar() {
     GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
     double ra = 0, dec = 0, alt = 0, az = 0;
     const Observer observer = CurrentObserver();
-    ComputePointingPlace(observer, MakeInstant(observer, y, mo, d, h, mi, s), static_cast<int>(o.catalog),
-                         static_cast<int>(o.number), o.ra, o.dec, &ra, &dec, &alt, &az);
+    ComputePointingPlace(observer, MakeInstant(observer, y, mo, d, h, mi, s), o, &ra, &dec, &alt, &az);
     AlignStar templ;
     templ.ra = ra * 15.0;
     templ.dec = dec;

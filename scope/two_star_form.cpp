@@ -9,6 +9,7 @@
 #include "astro/time_scales.h"
 #include "catalog/object_selection.h"
 #include "catalog/object_types.h"
+#include "catalog/pointing_place.h"
 #include "catalog/selection_hooks.h"
 #include "core/observing_time.h"
 #include "core/report.h"
@@ -122,8 +123,7 @@ void TakePick(int which) {
     GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
     double ra = 0, dec = 0, alt = 0, az = 0;
     const Observer observer = CurrentObserver();
-    ComputePointingPlace(observer, MakeInstant(observer, y, mo, d, h, mi, s), static_cast<int>(o.catalog),
-                         static_cast<int>(o.number), o.ra, o.dec, &ra, &dec, &alt, &az);
+    ComputePointingPlace(observer, MakeInstant(observer, y, mo, d, h, mi, s), o, &ra, &dec, &alt, &az);
     AlignStar& star = Working(which);
     star.ra = ra * 15.0;
     star.dec = dec;

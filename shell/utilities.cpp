@@ -78,6 +78,12 @@ void GetLocalDateTime(int* year, int* month, int* day, int* hour, int* minute, i
     if (second) *second = now.second;
 }
 
+Instant DeviceClockInstant(const Observer& observer) {
+    int y, mo, d, h, mi, s;
+    GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
+    return MakeInstant(observer, y, mo, d, h, mi, s);
+}
+
 void SetObservingTimeToDeviceClock() {
     ObservingDateTime now{};
     GetLocalDateTime(&now.year, &now.month, &now.day, &now.hour, &now.minute, &now.second);

@@ -7,6 +7,7 @@
 // "core/number_text.h", angles and times as text in "astro/angle_text.h".
 #include <cstdint>
 
+#include "astro/observer.h"
 #include "core/calendar.h"
 #include "core/number_text.h"
 
@@ -15,6 +16,8 @@
 
 // Reads the device's local date and time into those of the six pointers that are not null.
 void GetLocalDateTime(int* year, int* month, int* day, int* hour, int* minute, int* second);
+// The device clock's instant for the observer: the instant a mount is sent or read at.
+Instant DeviceClockInstant(const Observer& observer);
 // Sets the observing time to the device clock's, through its owner; the search criteria's
 // copy of the date is left as it is.
 void SetObservingTimeToDeviceClock();

@@ -14,7 +14,8 @@ compare with, all from python3-ephem (an implementation independent of ours):
       82 degrees north and south over two seasons of 2024, and the Sun's crossings of -6, -12
       and -18 degrees on the days around those on which its lowest point is that altitude;
   tests/data/planets/rise_set_ephem.txt  rise, transit and set of the Sun, the Moon and the
-      planets at four sites (the planet assistant's Rise&Set table).
+      planets at four sites (the planet assistant's Rise&Set table, ObjectInfo and the home
+      form's panel).
 
 Run:  /usr/bin/python3 tools/make_ephemeris_fixtures.py
 """
@@ -280,6 +281,7 @@ PLANET_SITES = [
     ("Paris", 48.8566, 2.3522, 60, [(2026, 12, 10), (2025, 3, 1), (2024, 6, 21), (2027, 9, 15)]),
     ("Boston", 42.3333, -71.0833, -300, [(2025, 1, 20), (2026, 7, 4)]),
     ("Sydney", -33.8688, 151.2093, 600, [(2025, 5, 10), (2026, 11, 25)]),
+    ("Sydney", -33.8688, 151.2093, 660, [(2026, 12, 16)]),  # summer time: the Moon sets at 00:05
     ("Tokyo", 35.6762, 139.6503, 540, [(2024, 10, 1)]),
 ]
 

@@ -28,8 +28,8 @@ unsigned ChartScopeGetPosition(double* raHours, double* decDeg) {
     return installed.scopeGetPosition ? installed.scopeGetPosition(raHours, decDeg) : 0u;
 }
 
-unsigned ChartScopeSync(double raHours, double decDeg) {
-    return installed.scopeSync ? installed.scopeSync(raHours, decDeg) : 0u;
+unsigned ChartScopeSync(double raHours, double decDeg, int mode) {
+    return installed.scopeSync ? installed.scopeSync(raHours, decDeg, mode) : 0u;
 }
 
 void ChartScopeGoto(double raHours, double decDeg, int mode) {

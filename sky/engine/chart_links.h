@@ -12,8 +12,9 @@ struct ChartLinks {
     unsigned (*scopeConnect)() = nullptr;
     unsigned (*scopeDisconnect)() = nullptr;
     unsigned (*scopeGetPosition)(double* raHours, double* decDeg) = nullptr;
-    unsigned (*scopeSync)(double raHours, double decDeg) = nullptr;
-    // A GoTo with the apparent-place mode (-1 none .. 3 topocentric with refraction).
+    // A sync and a GoTo with the apparent-place mode (-1 none .. 3 topocentric with
+    // refraction).
+    unsigned (*scopeSync)(double raHours, double decDeg, int mode) = nullptr;
     void (*scopeGoto)(double raHours, double decDeg, int mode) = nullptr;
     // Opens the mount's hand paddle, connecting first when asked.
     void (*openScopeControl)(int connectFirst) = nullptr;
@@ -63,7 +64,7 @@ void ChartScopeSetRate(int rate);
 unsigned ChartScopeConnect();
 unsigned ChartScopeDisconnect();
 unsigned ChartScopeGetPosition(double* raHours, double* decDeg);
-unsigned ChartScopeSync(double raHours, double decDeg);
+unsigned ChartScopeSync(double raHours, double decDeg, int mode);
 void ChartScopeGoto(double raHours, double decDeg, int mode);
 void ChartOpenScopeControl(int connectFirst);
 void ChartMoveScopeWhileKeyHeld(int direction);

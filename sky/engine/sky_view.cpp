@@ -180,10 +180,17 @@ void PointPosition(int x, int y, std::int32_t* first, std::int32_t* second) {
         return;
     }
     std::int32_t ra = 0, dec = 0;
-    if (ScreenToSky(v, x, y, &ra, &dec)) {
-        *first = ra / 15;
-        *second = dec;
+    if (!ScreenToSky(v, x, y, &ra, &dec)) return;
+    if (skyCacheKey.horizonFlag == 0) {
+        // The equatorial view draws the catalog frame: its point is told as of date, as the
+        // views with a horizon tell theirs.
+        double hours = ra * kUnitPerFixed * kRadToHours, degrees = dec * kUnitPerFixed * kRadToDeg;
+        SkyPlaceToDate(&hours, &degrees);
+        ra = HoursToFixedAngle(hours);
+        dec = DegreesToFixedAngle(degrees);
     }
+    *first = ra / 15;
+    *second = dec;
 }
 
 }  // namespace skyview
@@ -527,6 +534,12 @@ void ComposeSkyViewStatus(const SelectionRecord* record, std::int32_t first, std
 
 void ComposeSkyViewStatus(const SelectionRecord* record, std::int32_t first, std::int32_t second, char* line1,
                           char* line2, bool altAzGrid) {
+    const double a = altAzGrid ? first * kUnitPerFixed * kRadToDeg : first * 15 * kUnitPerFixed * kRadToHours;
+    ComposeSkyViewStatusOf(record, a, second * kUnitPerFixed * kRadToDeg, line1, line2, altAzGrid);
+}
+
+void ComposeSkyViewStatusOf(const SelectionRecord* record, double first, double second, char* line1, char* line2,
+                            bool altAzGrid) {
     const SkyCacheKey& key = skyCacheKey;
     char date[24] = "";
     FormatDateShort(date, key.day, key.month, key.year);
@@ -539,21 +552,27 @@ void ComposeSkyViewStatus(const SelectionRecord* record, std::int32_t first, std
 
     char a[24] = "", b[24] = "", mag[16] = "";
     if (record) std::snprintf(mag, sizeof mag, "%0.1f", record->magnitude10 * 0.1);
+    // Written as the chart's info lines and the object forms write places: a right ascension
+    // within a day (never 24h), every value rounded to the second shown.
     if (!altAzGrid) {
-        HmsFixToStr(a, sizeof a, first);
-        DmsFixToStr(b, sizeof b, second);
+        HMSToStr(a, sizeof a, first);
+        DMSToStr(b, sizeof b, second);
         std::snprintf(line2, kStatusLineSize, "%s  %s  %s   ", a, b, mag);
     } else {
-        DmsFixToStr(a, sizeof a, second);
-        DmsFixToStr(b, sizeof b, first);
+        DMSToStr(a, sizeof a, second);
+        DMSToStr(b, sizeof b, chartmath::WrapDegrees(first));
         std::snprintf(line2, kStatusLineSize, "%s  %s  %s", a, b, mag);
     }
 }
 
 }  // namespace skyview
 
-void DrawSkyViewStatus(const Bounds& rect, const SelectionRecord* record, std::int32_t first, std::int32_t second,
-                       const SkyViewOptions& options) {
+namespace {
+
+// The status lines of a view: the gauge for the view's centre (the fixed-point angles given
+// for a finder chart's), the lines with the place given in hours and degrees.
+void DrawStatus(const Bounds& rect, const SelectionRecord* record, std::int32_t first, std::int32_t second,
+                double placeFirst, double placeSecond, const SkyViewOptions& options) {
     SetBackColor(BackgroundColour());
     SetTextColor(ChartColour(kLabelColour));
     first %= kFixTurn;
@@ -573,11 +592,34 @@ void DrawSkyViewStatus(const Bounds& rect, const SelectionRecord* record, std::i
     }
     if (options.hideInfoBar != 0) return;
 
-    char line1[kStatusLineSize], line2[kStatusLineSize];
-    ComposeSkyViewStatus(record, first, second, line1, line2, options.altAzGrid != 0);
+    char* lines[2] = {skyViewState.statusLines[0], skyViewState.statusLines[1]};
+    ComposeSkyViewStatusOf(record, placeFirst, placeSecond, lines[0], lines[1], options.altAzGrid != 0);
     const int lineHeight = 6 * g;
-    Text(line1, rect.x + 2, rect.y + rect.height - 2 * lineHeight - 2);
-    Text(line2, rect.x + 2, rect.y + rect.height - lineHeight - 2);
+    // In the view's own font, whoever writes them (the drawing, a tap, the mount followed).
+    const int previousFont = SetFont(0);
+    Text(lines[0], rect.x + 2, rect.y + rect.height - 2 * lineHeight - 2);
+    Text(lines[1], rect.x + 2, rect.y + rect.height - lineHeight - 2);
+    SetFont(previousFont);
+}
+
+}  // namespace
+
+void DrawSkyViewStatus(const Bounds& rect, const SelectionRecord* record, std::int32_t first, std::int32_t second,
+                       const SkyViewOptions& options) {
+    const bool altAz = options.altAzGrid != 0;
+    DrawStatus(rect, record, first, second,
+               altAz ? first * kUnitPerFixed * kRadToDeg : first * 15 * kUnitPerFixed * kRadToHours,
+               second * kUnitPerFixed * kRadToDeg, options);
+}
+
+void ReplaceSkyViewStatus(const Bounds& rect, const SelectionRecord* record, const SkyStatusPlace& place,
+                          const SkyViewOptions& options) {
+    RestoreStatusLinesArea();
+    const bool altAz = options.altAzGrid != 0;
+    const std::int32_t first = altAz ? DegreesToFixedAngle(place.azimuth) : HoursToFixedAngle(place.ra) / 15;
+    const std::int32_t second = DegreesToFixedAngle(altAz ? place.altitude : place.dec);
+    DrawStatus(rect, record, first, second, altAz ? place.azimuth : place.ra, altAz ? place.altitude : place.dec,
+               options);
 }
 
 // ---- Finder chart -------------------------------------------------------------------------

@@ -53,6 +53,7 @@ struct SkyViewState {
     int finderYear, finderMonth, finderDay, finderHour, finderMinute;
     OffscreenPtr bitmaps[4];
     Bounds saved[4];         // where each bitmap was last saved from (3: in screen pixels)
+    char statusLines[2][80]; // the two status lines as they were written last
 };
 // Never destroyed: at exit the platform's drawing objects its bitmaps hold may already be
 // gone. A state replaced by another deletes its bitmaps.
@@ -98,6 +99,18 @@ int ShowTapInfo(const SelectionRecord* records, int count, const Bounds& rect, i
 // Also draws the direction gauge.
 void DrawSkyViewStatus(const Bounds& rect, const SelectionRecord* record, std::int32_t first, std::int32_t second,
                        const SkyViewOptions& options);
+// A place the status lines tell: right ascension (hours) and declination, and azimuth (from
+// north through east) and altitude (degrees), told by "Alt/Az Grid" of the options.
+struct SkyStatusPlace {
+    double ra;
+    double dec;
+    double azimuth;
+    double altitude;
+};
+// The status lines of the view last drawn written again whole for a place: what the drawing
+// had under them is put back first, so that nothing of the lines before stays.
+void ReplaceSkyViewStatus(const Bounds& rect, const SelectionRecord* record, const SkyStatusPlace& place,
+                          const SkyViewOptions& options);
 
 // 0 saves the rectangle of the current target into view bitmap 0 (made on first use at the
 // rectangle's size); 1 copies it back at the rectangle's position. Nothing when the bitmap

@@ -62,6 +62,10 @@ void ComposeSkyViewStatus(const SelectionRecord* record, std::int32_t first, std
                           char* line2);
 void ComposeSkyViewStatus(const SelectionRecord* record, std::int32_t first, std::int32_t second, char* line1,
                           char* line2, bool altAzGrid);
+// The same for a place in hours and degrees (azimuth and altitude in degrees with "Alt/Az
+// Grid").
+void ComposeSkyViewStatusOf(const SelectionRecord* record, double first, double second, char* line1, char* line2,
+                            bool altAzGrid);
 
 // ---- Layers -------------------------------------------------------------------------------
 void PaintStar(int zoom, const StarRecord& star, int x, int y);

@@ -45,8 +45,7 @@ bool WhiteStrip() { return ChartSetting(pref::chartBackground) == kBackgroundWhi
 
 int ZoomIndex(int zoom) { return std::clamp(zoom, 0, 13); }
 
-// Where a level entry keeps its magnitude (see StellarStarEntry).
-constexpr std::size_t kStellarMagnitudeByte = 10;
+constexpr std::size_t kStellarMagnitudeByte = kStellarMagnitudeOffset;
 
 // The star buffer, as 8-byte little-endian entries.
 void PutStarEntry(int position, std::uint32_t index, int x, int y) {
@@ -151,6 +150,8 @@ int EntriesPerZone() {
 // redraw visits only the stars bright enough for its zoom and not every record of the band
 // in view, and each star's unit vector, worked out when the star is first drawn in a sky
 // view, since its two sines and cosines were most of the cost of turning it into the view.
+// A file that carries that order in its records (version 1) is read as it stands; the
+// order of an older file is made once at its first drawing.
 constexpr std::int32_t kNotWorkedOut = INT32_MIN;
 // An entry's position in its zone is kept in a byte and the zone's chosen entries in a
 // bit set: a zone of more entries is read as it stands.
@@ -158,6 +159,7 @@ constexpr int kMostKeptEntries = 128;
 struct KeptLevel {
     std::uint64_t openSerial = 0;  // 0: nothing kept
     int entries = 0;               // per zone
+    bool inFile = false;           // the records end with their order
     std::vector<std::uint8_t> order;       // per zone, its entries' positions, brightest first
     std::vector<std::uint8_t> magnitudes;  // per zone, the entries' magnitudes in that order
     std::vector<SkyVector> unitVectors;    // by star index; z is kNotWorkedOut until worked out
@@ -180,31 +182,25 @@ bool OrderZones(KeptLevel& kept, int records) {
             bytes = block.data();
         if (!bytes) return false;
         for (std::uint32_t r = 0; r < n; ++r) {
-            const std::uint8_t* rec = bytes + r * size;
             const std::size_t at = (from + r) * static_cast<std::size_t>(entries);
-            std::uint8_t* order = kept.order.data() + at;
-            for (int i = 0; i < entries; ++i) order[i] = static_cast<std::uint8_t>(i);
-            const auto magnitude = [rec](std::uint8_t i) {
-                return rec[static_cast<std::size_t>(i) * kStellarStarEntrySize + kStellarMagnitudeByte];
-            };
-            std::stable_sort(order, order + entries,
-                             [&](std::uint8_t a, std::uint8_t b) { return magnitude(a) < magnitude(b); });
-            for (int i = 0; i < entries; ++i) kept.magnitudes[at + i] = magnitude(order[i]);
+            OrderStellarEntries(bytes + r * size, entries, kept.order.data() + at, kept.magnitudes.data() + at);
         }
     }
     return true;
 }
 
 // The kept state of the open level, made at its first drawing; null for a file open for
-// update, a zone of more than kMostKeptEntries entries or a file that can't be read whole.
+// update, a zone of more than kMostKeptEntries entries or an older file that can't be read
+// whole.
 KeptLevel* KeptLevelOfOpenFile(int entries) {
     const RecordFile* file = stellarDb.get();
     if (!file || file->mode != 0 || entries <= 0 || entries > kMostKeptEntries) return nullptr;
     if (keptLevel.openSerial == file->openSerial) return &keptLevel;
     keptLevel = KeptLevel{};
     keptLevel.entries = entries;
+    keptLevel.inFile = StellarRecordsOrdered(*file, entries);
     const int records = GetDbRecordCount(stellarDb, 1);
-    if (!OrderZones(keptLevel, records)) {
+    if (!keptLevel.inFile && !OrderZones(keptLevel, records)) {
         keptLevel = KeptLevel{};
         return nullptr;
     }
@@ -246,12 +242,16 @@ void ForEachStellarEntry(int first, int last, int threshold, Use use) {
                     useEntry(zone, rec, i);
             return;
         }
-        // The zone's bright enough entries, then visited in the file's order as before.
+        // The zone's bright enough entries, then visited in the file's order as before. A
+        // position past the zone's entries (a damaged file) is passed over.
         const std::size_t at = static_cast<std::size_t>(zone) * entries;
+        const std::uint8_t* order = kept->inFile ? rec + static_cast<std::size_t>(entries) * kStellarStarEntrySize
+                                                 : kept->order.data() + at;
+        const std::uint8_t* magnitudes = kept->inFile ? order + entries : kept->magnitudes.data() + at;
         std::uint64_t chosen[kMostKeptEntries / 64] = {};
-        for (int k = 0; k < entries && kept->magnitudes[at + k] <= threshold; ++k) {
-            const int i = kept->order[at + k];
-            chosen[i / 64] |= std::uint64_t{1} << (i % 64);
+        for (int k = 0; k < entries && magnitudes[k] <= threshold; ++k) {
+            const int i = order[k];
+            if (i < entries) chosen[i / 64] |= std::uint64_t{1} << (i % 64);
         }
         for (int word = 0; word < kMostKeptEntries / 64; ++word)
             for (std::uint64_t bits = chosen[word]; bits != 0; bits &= bits - 1)

@@ -35,7 +35,9 @@
 #include "app/main_window.h"
 #include "core/settings.h"
 #include "app/startup_data.h"
+#include "core/observing_time.h"
 #include "shell/utilities.h"
+#include "support/fixture_files.h"
 #include "support/headless_fixture.h"
 #include "theories/moon_illumination.h"
 
@@ -88,7 +90,8 @@ TEST(HomeStatusRows, NightRowShowsDashesWhenTheSkyNeverGetsDark) {
         const char* expected;
     };
     const Case cases[] = {
-        {21.75, ": 21h45"}, {0.5, ": 00h30"}, {23.98, ": 23h58"}, {23.99, ":  -----"}, {24.5, ":  -----"},
+        {21.75, ": 21h45"}, {0.5, ": 00h30"}, {23.98, ": 23h59"}, {23.99, ":  -----"}, {24.5, ":  -----"},
+        {21.7416, ": 21h44"}, {21.7418, ": 21h45"},  // to the nearest minute
         {0.0, ":  -----"},    // the Sun never climbs to -18 degrees: dark all day
         {-0.25, ": 23h45"},   // taken modulo 24
     };
@@ -555,14 +558,14 @@ TEST_F(HomeFormTest, PanelShowsTheSkyOfItsSiteAndMoment) {
         fraction = ComputeMoonIllumination(2024, 3, 20, 21, 60, nullptr);
         later = ComputeMoonIllumination(2024, 3, 20, 22, 60, nullptr);
     });
-    // Hours are shown cut to the minute.
-    auto expectShown = [&shown](int row, const char* label, double hours) {
+    // The sidereal clock is shown cut to the minute, the events to the nearest minute.
+    auto expectShown = [&shown](int row, const char* label, double hours, bool clock = false) {
         EXPECT_STREQ(shown.rows[row].label, label) << "row " << row;
         const double wrapped = std::fmod(hours + 24.0, 24.0);
-        EXPECT_NEAR(ShownHours(shown.rows[row].value), wrapped - 0.5 / 60.0, 0.5 / 60.0 + 1e-9)
+        EXPECT_NEAR(ShownHours(shown.rows[row].value), wrapped - (clock ? 0.5 / 60.0 : 0.0), 0.5 / 60.0 + 1e-9)
             << "row " << row << " shows " << shown.rows[row].value << " for " << hours << " h";
     };
-    expectShown(3, "LST", lst);
+    expectShown(3, "LST", lst, true);
     expectShown(4, "Rise", sun[0]);
     expectShown(5, "Set", sun[2]);
     expectShown(6, "Night", sun[3]);
@@ -573,6 +576,43 @@ TEST_F(HomeFormTest, PanelShowsTheSkyOfItsSiteAndMoment) {
     ASSERT_EQ(std::sscanf(shown.rows[9].value, ": %d%%", &percent), 1) << shown.rows[9].value;
     EXPECT_NEAR(percent, fraction * 100.0 + 0.5, 0.5 + 1e-9);
     EXPECT_EQ(shown.moonIcon, MoonPhaseIcon(fraction, later > fraction));
+    EXPECT_EQ(Stop(), 0);
+}
+
+// The panel's Sun and Moon rows against python3-ephem (tests/data/planets/rise_set_ephem.txt)
+// at five sites: every event of the date shown within a minute, the minute it is shown at
+// included (Paris on 10 December 2026, the Moon set at 17:40:11 shows 17h40; Sydney in
+// summer time on 16 December, the set after midnight at 00:05:10 shows 00h05).
+TEST_F(HomeFormTest, TheSunAndMoonRowsFollowTheReference) {
+    StartVelkarion();
+    ShowHome();
+    int compared = 0;
+    for (const std::vector<std::string>& w : ReadFixtureWords("planets/rise_set_ephem.txt")) {
+        ASSERT_EQ(w.size(), 11u);
+        const int body = std::stoi(w[7]);
+        if (body > 1) continue;
+        SCOPED_TRACE(w[0] + " " + w[3] + " " + w[4] + "-" + w[5] + "-" + w[6] + (body ? " Moon" : " Sun"));
+        Call([&] {
+            SetPreferenceWord(pref::timeUpdateMode, 1);
+            SetObservingDateTime(std::stoi(w[4]), std::stoi(w[5]), std::stoi(w[6]), 21, 0, 0);
+        });
+        ShowHomeAt(std::stod(w[1]), -std::stod(w[2]), std::stoi(w[3]), w[0].c_str());
+        HomePanelShown shown{};
+        Call([&] { shown = LastHomePanel(); });
+        for (int event : {0, 2}) {
+            const std::string& reference = w[8 + event];
+            if (reference == "-") continue;
+            const char* label = event == 0 ? "Rise" : "Set";
+            // The Sun's rows 4 and 5; the Moon's 7 and 8, in the order of its events.
+            int row = body == 0 ? 4 + event / 2 : 7;
+            if (body == 1 && std::strcmp(shown.rows[row].label, label) != 0) row = 8;
+            ASSERT_STREQ(shown.rows[row].label, label);
+            EXPECT_NEAR(ShownHours(shown.rows[row].value), std::stod(reference), 1.0 / 60.0)
+                << label << " shows " << shown.rows[row].value << " for " << reference;
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 40);
     EXPECT_EQ(Stop(), 0);
 }
 

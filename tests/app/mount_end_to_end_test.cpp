@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,13 +38,21 @@
 #include "shell/form_dispatcher.h"
 #include "shell/list_views.h"
 #include "shell/position_dialog.h"
+#include "shell/position_input.h"
 #include "shell/utilities.h"
 #include "sky/engine/chart_frame.h"
 #include "sky/engine/chart_object_index.h"
 #include "sky/engine/chart_popups.h"
+#include "sky/engine/chart_services.h"
 #include "sky/engine/chart_settings.h"
 #include "sky/engine/chart_state.h"
 #include "sky/engine/sky_view.h"
+#include "catalog/pointing_place.h"
+#include "catalog/selection_fixture.h"
+#include "objects/finder_form.h"
+#include "objects/object_info_form.h"
+#include "platform/paths.h"
+#include "support/symbol_font.h"
 #include "whole_program_fixture.h"
 
 namespace {
@@ -68,9 +78,11 @@ void ExpectSamePlace(double ra, double dec, double mountRa, double mountDec) {
 
 class MountEndToEnd : public WholeProgramFixture {
 protected:
+    // A December evening at 45 degrees north: RA 22 h stands high in the south.
+    platform::LocalTime clockAt{2026, 12, 10, 20, 0, 0, 0, 4};
+
     void SetUp() override {
-        // A December evening at 45 degrees north: RA 22 h stands high in the south.
-        startAt = platform::LocalTime{2026, 12, 10, 20, 0, 0, 0, 4};
+        startAt = clockAt;
         WholeProgramFixture::SetUp();
         savedEmulation = telescopeEmulation;
         meadeState = MeadeState{};
@@ -81,6 +93,7 @@ protected:
     }
     void TearDown() override {
         WholeProgramFixture::TearDown();
+        platform::SetInstallRoot({});
         ClearSerialAuxFlag();
         telescopeEmulation = savedEmulation;
         meadeState = MeadeState{};
@@ -144,7 +157,8 @@ protected:
     }
     // The place of date at the chart's middle. The sky views look at an azimuth and an
     // altitude, which the horizon at the chart's sidereal time turns into a place of date;
-    // the sky map centres on its object, a catalog place the chart precesses to its date.
+    // the sky map centres on its object, whose place of date is the one the object
+    // information gives (the coordinate mode's reduction of its catalog place).
     void ChartMiddleOfDate(double* ra, double* dec) {
         Call([=] {
             if (ChartMode() >= kChartModeWholeSky) {
@@ -154,9 +168,10 @@ protected:
                                        altitude * kDegToRad, ra, dec);
                 return;
             }
-            *ra = chartViews[0].view.ra;
-            *dec = chartViews[0].view.dec;
-            PrecessToChartDate(ra, dec);
+            double altitude = 0.0, azimuth = 0.0;
+            ComputeApparentPosition(CurrentObserver(), CurrentInstant(CurrentObserver()), chartViews[0].view.ra,
+                                    chartViews[0].view.dec, preferences.word[pref::coordinateMode], ra, dec, &altitude,
+                                    &azimuth);
         });
     }
     std::string Field(int id) {
@@ -201,6 +216,12 @@ protected:
         // Ok goes back along the form history, which may lead past the chart.
         if (GetCurrentFormId() != kChartForm) Call([] { GotoForm(FormIdOf(kChartForm)); });
         ASSERT_EQ(GetCurrentFormId(), kChartForm);
+    }
+    // A place typed in the chart's position input (the equatorial or the horizontal one) and
+    // taken with Ok.
+    void TypePlace(int control, const char* name, const char* first, const char* second) {
+        Call([control] { ChartFormCommand(control); });
+        TypeInPositionDialog(name, first, second);
     }
     // Within the last digits of high-precision replies: 15 seconds of arc in right ascension
     // (a second of time), one in declination.
@@ -393,26 +414,18 @@ TEST_F(MountEndToEnd, TheGotoSendsTheObjectHandedToTheChart) {
         BodyPointingPlace(kNeptune, &pointRa, &pointDec);
         ExpectTarget(pointRa, pointDec, ra, dec);
 
-        // A place typed in the position input, high in the south this evening.
-        Call([] { ChartFormCommand(chartctl::kInputEquatorial); });
-        const auto stack = platform::ModalStack();
-        ASSERT_FALSE(stack.empty());
-        const platform::Window dialog = stack.back();
-        const auto item = [&](int id) { return platform::GetDialogItem(dialog, static_cast<std::uint16_t>(id)); };
-        Call([&] {
-            platform::SetWindowText(item(kPositionName), "Typed");
-            platform::SetWindowText(item(kPositionFirst), "23:00:00");
-            platform::SetWindowText(item(kPositionSecond), "35:00:00");
-        });
-        TapWindow(item(kPositionOk));
-        ASSERT_TRUE(RunUntilIdle());
+        // A place typed in the position input, high in the south this evening: a place of
+        // date, as the chart's lines tell places.
+        TypePlace(chartctl::kInputEquatorial, "Typed", "23:00:00", "35:00:00");
         GotoFromChart(mount, &ra, &dec);
         Call([&] {
             int y, mo, d, h, mi, s;
             GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-            double altitude = 0.0, azimuth = 0.0;
-            ComputeApparentPosition(CurrentObserver(), MakeInstant(CurrentObserver(), y, mo, d, h, mi, s), 23.0, 35.0,
-                                    kModeTopocentricRefracted, &pointRa, &pointDec, &altitude, &azimuth);
+            double altitude = 0.0, azimuth = 0.0, catalogRa = 0.0, catalogDec = 0.0;
+            CatalogPlaceOfApparent(CurrentObserver(), CurrentInstant(CurrentObserver()), 23.0, 35.0,
+                                   preferences.word[pref::coordinateMode], &catalogRa, &catalogDec);
+            ComputeApparentPosition(CurrentObserver(), MakeInstant(CurrentObserver(), y, mo, d, h, mi, s), catalogRa,
+                                    catalogDec, kModeTopocentricRefracted, &pointRa, &pointDec, &altitude, &azimuth);
         });
         ExpectTarget(pointRa, pointDec, ra, dec);
     }
@@ -584,6 +597,217 @@ TEST_F(MountEndToEnd, WhatTheUserDoesWhileTheFollowedMountIsReadIsActedOn) {
     EXPECT_FALSE(Shown("fail scope"));
     EXPECT_FALSE(Shown("may still be moving"));
     Call([] { ChartScopePopupCommand(scope_popup::kFollowMount); });
+    EXPECT_EQ(Stop(), 0);
+    ClearSerialAuxFlag();
+}
+
+// ---- One object, one place, from every form ---------------------------------------------------
+
+// The mount on the small catalog set (Sirius, M31 ...), on a January evening at 45 degrees
+// north when Sirius, M31's place of the set, Saturn and the Moon are all well up and Venus
+// is far below the horizon.
+class MountOrigins : public MountEndToEnd {
+protected:
+    MountOrigins() { clockAt = platform::LocalTime{2027, 1, 16, 21, 0, 0, 0, 6}; }
+
+    // The catalog set of the form tests, where the program looks for its catalogs.
+    void UseFixtureCatalogs() {
+        const std::filesystem::path install = home / "install";
+        std::filesystem::create_directories(install / "data");
+        fixture_set::WriteMoon(install / "data");
+        fixture_set::WriteStars(install / "data");
+        fixture_set::WriteObjects(install / "data");
+        fixture_set::WriteCrossReferences(install / "data");
+        fixture_set::WriteComets(install / "data");
+        InstallSymbolFont(install);
+        platform::SetInstallRoot(install);
+    }
+
+    // What one origin handed the mount: the place (of date) and the command that carried it.
+    struct Sent {
+        std::string command;  // LX200: ":Sr..#:Sd..#", NexStar: the frame's counts
+        double ra = -1.0, dec = -99.0;
+    };
+    // Runs what the user does and takes what reached the mount: the target of a GoTo or a
+    // sync; nothing when the mount was given no place.
+    Sent Take(MountDouble& mount, MountDialect dialect, const std::function<void()>& action) {
+        mount.ClearRecord();
+        action();
+        RunUntilIdle();
+        EXPECT_TRUE(mount.Settle());
+        Sent sent;
+        for (const std::string& c : mount.Commands()) {
+            const bool place = dialect == MountDialect::Lx200 ? c.rfind(":Sr", 0) == 0 || c.rfind(":Sd", 0) == 0
+                                                              : c.size() == 10 && (c[0] == 'R' || c[0] == 'S');
+            if (place) sent.command += dialect == MountDialect::Lx200 ? c : c.substr(1);
+        }
+        if (!sent.command.empty()) {
+            sent.ra = mount.State().targetRa;
+            sent.dec = mount.State().targetDec;
+        }
+        // Back from the ScopeControl form a GoTo opened, the chart not following the mount.
+        Call([] {
+            SetScopeTracking(0);
+            if (GetCurrentFormId() == FormNumber(FormId::ScopeControl)) GotoForm(FormId::Home);
+        });
+        RunUntilIdle();
+        return sent;
+    }
+    void Command(int id) {
+        Call([id] { platform::SendMessage(formWindow, platform::kMsgCommand, static_cast<std::uint32_t>(id), 0); });
+        RunUntilIdle();
+    }
+    // A popup's row picked as the popup does.
+    void Pick(int trigger, int list, int row) {
+        Call([=] {
+            SetListSelection(list, row);
+            platform::SendMessage(formWindow, platform::kMsgCommand, platform::MakeLong(trigger, list), 0);
+        });
+        RunUntilIdle();
+    }
+    // The finder opened on a catalog, the object picked from its list or typed on its keypad.
+    void FindInFinder(int catalog, int row, const std::vector<int>& digits) {
+        Call([catalog] { RequestChartCentre(kHomeForm, catalog); });
+        ASSERT_TRUE(RunUntilIdle());
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Finder));
+        if (row >= 0) {
+            Pick(finder_form::kObjectPopup, finder_form::kObjectList, row);
+        } else {
+            Command(finder_form::kClear);
+            for (int d : digits) Command(finder_form::kDigit0 + d);
+        }
+    }
+    // ObjectInfo opened on object `number` (1-based) of a catalog page.
+    void OpenObjectInfo(int page, int number) {
+        Call([=] {
+            ClearObjectSelection();
+            SetCurrentObjectListPosition(page);
+            SetCurrentObjectNumber(static_cast<std::uint32_t>(number));
+            objectInfoState.listNumber = number;
+            GotoForm(FormId::ObjectInfo);
+        });
+        ASSERT_TRUE(RunUntilIdle());
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ObjectInfo));
+    }
+};
+
+// Whichever form the user sends the telescope from (the finder's Goto, the chart's GoTo on
+// the object the finder showed there, the chart's Sync Coord, ObjectInfo's Gt), one object
+// at one instant reaches the mount at one place: where a telescope sees it now, of date,
+// topocentric for the Moon and Saturn, refracted. On an LX200 and a NexStar on a
+// pseudo-terminal; the reference is the object's catalog place through the apparent-place
+// reduction, or the body's topocentric place.
+TEST_F(MountOrigins, EveryFormSendsAnObjectToOnePlace) {
+    struct Dialect {
+        const char* what;
+        MountDialect dialect;
+        int drive;
+        double raUnit, decUnit;  // seconds of arc of the protocol's last digit
+    };
+    struct Object {
+        const char* name;
+        int finderCatalog, finderRow;
+        std::vector<int> digits;
+        int page, number;  // ObjectInfo's
+        int body;          // -1 for a catalog place
+    };
+    const std::vector<Object> objects = {
+        {"Sirius", kCatalogBrightStar, 2, {}, 0, 3, -1},
+        {"M31", kCatalogMessier, -1, {3, 1}, 5, 31, -1},
+        {"Saturn", kCatalogPlanet, 6, {}, 7, 7, 6},
+        {"Moon", kCatalogPlanet, 1, {}, 7, 2, 1},
+    };
+    for (const Dialect& d : {Dialect{"LX200", MountDialect::Lx200, 5, 15.0, 1.0},
+                             Dialect{"NexStar", MountDialect::NexStar, 10, 360.0 * 3600 / 65536, 360.0 * 3600 / 65536}}) {
+        SCOPED_TRACE(d.what);
+        MountDouble mount(d.dialect, At(10.0, 20.0));
+        SerialBench bench({mount.SlavePath()});
+        UseFixtureCatalogs();
+        StoreSettings(d.drive, 1);
+        platform::ClearShownBoxes();
+        StartVelkarion();
+        for (const Object& o : objects) {
+            SCOPED_TRACE(o.name);
+            std::vector<std::pair<std::string, Sent>> sent;
+            FindInFinder(o.finderCatalog, o.finderRow, o.digits);
+            sent.emplace_back("finder", Take(mount, d.dialect, [this] { Command(finder_form::kGoto); }));
+            // The finder's Sky shows the object on the chart, as its chosen object.
+            FindInFinder(o.finderCatalog, o.finderRow, o.digits);
+            Command(finder_form::kSky);
+            ASSERT_EQ(GetCurrentFormId(), kChartForm);
+            const ObjectRef onChart = chartViews[0].view;
+            sent.emplace_back("chart", Take(mount, d.dialect, [] { GotoChartObject(); }));
+            Call([] { GotoForm(FormIdOf(kChartForm)); });
+            sent.emplace_back("sync", Take(mount, d.dialect, [] {
+                ChartScopePopupCommand(scope_popup::kSyncCoord);
+            }));
+            OpenObjectInfo(o.page, o.number);
+            sent.emplace_back("ObjectInfo", Take(mount, d.dialect, [this] { Command(object_info::kGoto); }));
+
+            // Where a telescope sees it now.
+            double ra = 0.0, dec = 0.0;
+            Call([&] {
+                const Observer observer = CurrentObserver();
+                const Instant now = DeviceClockInstant(observer);
+                if (o.body >= 0) {
+                    ASSERT_TRUE(ComputeBodyPointingPlace(observer, now, o.body, &ra, &dec));
+                    return;
+                }
+                double altitude = 0.0, azimuth = 0.0;
+                ComputeApparentPosition(observer, now, onChart.ra, onChart.dec, kModeTopocentricRefracted, &ra, &dec,
+                                        &altitude, &azimuth);
+            });
+            for (const auto& [origin, s] : sent) {
+                SCOPED_TRACE(origin);
+                ASSERT_FALSE(s.command.empty()) << "nothing reached the mount";
+                EXPECT_LE(std::fabs(std::remainder(s.ra - ra, 24.0)) * 15.0 * 3600.0, d.raUnit) << s.command;
+                EXPECT_LE(std::fabs(s.dec - dec) * 3600.0, d.decUnit) << s.command;
+                EXPECT_EQ(s.command, sent.front().second.command) << "the same place as the finder's";
+            }
+        }
+        EXPECT_FALSE(Shown("below the horizon"));
+        EXPECT_EQ(Stop(), 0);
+        ClearSerialAuxFlag();
+    }
+}
+
+// A mount driven under the horizon can strike its pier: Venus, 64 degrees down, is refused
+// by every form with ObjectInfo's words, and so is a place typed under the horizon on the
+// chart, and nothing reaches the mount.
+TEST_F(MountOrigins, NoFormSendsTheMountBelowTheHorizon) {
+    MountDouble mount(MountDialect::Lx200, At(10.0, 20.0));
+    SerialBench bench({mount.SlavePath()});
+    UseFixtureCatalogs();
+    StoreSettings(5, 1);
+    StartVelkarion();
+    constexpr int kVenus = 3;
+    const auto refused = [&](const char* origin, const std::function<void()>& action) {
+        SCOPED_TRACE(origin);
+        platform::ClearShownBoxes();
+        const Sent s = Take(mount, MountDialect::Lx200, action);
+        EXPECT_EQ(s.command, "");
+        const auto commands = mount.Commands();
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), ":MS#"), 0);
+        EXPECT_TRUE(Shown("This object is below the horizon"));
+    };
+    FindInFinder(kCatalogPlanet, kVenus, {});
+    refused("finder", [this] { Command(finder_form::kGoto); });
+    Call([] { GotoForm(FormIdOf(kChartForm)); });
+    ASSERT_GE(ListedBody(kVenus), 0);
+    ChooseOnChart(chartctl::kObjectsList, ListedBody(kVenus));
+    refused("chart", [] { GotoChartObject(); });
+    OpenObjectInfo(7, kVenus + 1);
+    refused("ObjectInfo", [this] { Command(object_info::kGoto); });
+
+    // A place typed 10 degrees under the southern horizon in the Whole Sky, which shows it.
+    Call([] {
+        SetPreferenceWord(pref::chartMode, kChartModeWholeSky);
+        GotoForm(FormIdOf(kChartForm));
+    });
+    ASSERT_TRUE(RunUntilIdle());
+    TypePlace(chartctl::kInputHorizontal, "Under", "180:00:00", "-10:00:00");
+    ASSERT_STREQ(chartViews[0].view.name, "Under");
+    refused("typed place", [] { GotoChartObject(); });
     EXPECT_EQ(Stop(), 0);
     ClearSerialAuxFlag();
 }

@@ -52,13 +52,13 @@ protected:
 // its published 1800-2050 limits (heliocentric 4" Mercury to 86" Uranus), scaled by the
 // geometry; Pluto's analytic place carries neither aberration nor nutation. Diameters: the
 // outer planets' radii are older, smaller values than the reference's. Magnitudes: the
-// phase laws differ most for Mercury and Venus at large phase angles; the Sun's -24.6 and
-// the Moon's phase law are not compared.
+// phase laws differ most for Mercury and Venus at large phase angles; the Moon's phase law
+// is not compared.
 struct Tolerance {
     double arcsec, distance, diameter, magnitude, fraction, elongation;
 };
 const std::map<int, Tolerance> kTolerances = {
-    {kBodySun, {2.0, 1e-5, 0.001, -1, -1, -1}},
+    {kBodySun, {2.0, 1e-5, 0.001, 0.1, -1, -1}},
     {kBodyMoon, {10.0, 5e-5, 0.005, -1, 0.01, -1}},
     {kBodyMercury, {5.0, 3e-4, 0.002, 1.1, 0.002, 0.01}},
     {kBodyVenus, {15.0, 3e-4, 0.005, 0.6, 0.002, 0.01}},
@@ -118,7 +118,7 @@ TEST_F(PlanetPositionsTest, EclipticPlaceOfTheSun) {
     ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2015, 6, 21, 16, 38, 0), &sun, kBodySun);
     EXPECT_NEAR(sun.eclipticLatitude, 0.0, 0.005);
     EXPECT_NEAR(sun.eclipticLongitude, 90.0, 0.01);
-    EXPECT_EQ(sun.magnitude, -24.6);
+    EXPECT_EQ(sun.magnitude, -26.74);
     EXPECT_EQ(sun.spare2, 3.0);
     EXPECT_NEAR(sun.diameter, 31.5, 0.1);  // near aphelion
 }

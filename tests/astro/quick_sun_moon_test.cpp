@@ -106,7 +106,7 @@ TEST_F(QuickSunMoonTest, FullMoonAndNewMoonFromTheLongSeries) {
         MoonPositionFull(&moon, T, L);
         EXPECT_NEAR(moon.illuminatedFraction, c.fraction, 0.003);
         EXPECT_EQ(sun.illuminatedFraction, 1.0);
-        EXPECT_EQ(sun.magnitude, -24.6);
+        EXPECT_EQ(sun.magnitude, -26.74);
         EXPECT_GE(moon.rightAscension, 0.0);
         EXPECT_LT(moon.rightAscension, kTwoPi);
         EXPECT_NEAR(moon.diameter, 31.0, 2.5);

@@ -16,6 +16,7 @@
 #include "astro/horizontal.h"
 #include "astro/planet_positions.h"
 #include "astro/rise_set.h"
+#include "astro/separation.h"
 #include "astro/time_scales.h"
 #include "catalog/catalog_fixture.h"
 #include "catalog/catalog_set.h"
@@ -27,6 +28,7 @@
 #include "catalog/object_selection.h"
 #include "catalog/object_types.h"
 #include "catalog/oculars.h"
+#include "catalog/pointing_place.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
 #include "core/observing_time.h"
@@ -42,6 +44,8 @@
 #include "shell/forms_fixture.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
+#include "shell/utilities.h"
+#include "shell/utilities_internal.h"
 #include "sky/observing/comet_position.h"
 #include "sky/observing/sky_brightness.h"
 #include "sky/observing/visibility.h"
@@ -121,6 +125,7 @@ protected:
     }
     void TearDown() override {
         Stop();
+        SetLocalClockSource(nullptr);
         SetFormDialogProc(FormId::ObjectInfo, nullptr);
         SetObjectFormLinks(savedLinks);
         SetReportHooks(ReportHooks{});
@@ -241,51 +246,72 @@ TEST_F(ObjectInfoForm, AConstellationStandsAtItsLabelPlace) {
     (void)text;
 }
 
+// The GoTo goes now: what is sent, and what must stand above the limit, is where a telescope
+// sees the object at the device clock, whatever instant the form shows (here always 21:00,
+// when Jupiter is high): a body at its topocentric place, a catalog place at its apparent
+// place, both refracted.
 TEST_F(ObjectInfoForm, GotoRulesAsACaseTable) {
-    // The float declination on the meridian just at or below 2.0 degrees of altitude.
-    auto limitDec = [](double lst) {
-        float dec = -38.1f;
-        while (ComputeAltitude(lst, static_cast<float>(lst), std::nextafter(dec, 0.0f), 50.0) <= 2.0)
-            dec = std::nextafter(dec, 0.0f);
-        return dec;
+    // A catalog declination on the meridian now whose place sent stands at `altitude`.
+    const auto meridianDec = [](double altitude, float* ra, float* dec) {
+        const Observer observer = CurrentObserver();
+        const Instant now = DeviceClockInstant(observer);
+        *ra = static_cast<float>(LocalSiderealTime(now.year, now.month, now.day, now.hour, now.minute, now.second,
+                                                   observer.site.longitude, observer.site.zoneMinutes));
+        double low = -60.0, high = 0.0;
+        for (int i = 0; i < 60; ++i) {
+            const double mid = (low + high) / 2.0;
+            double r = 0, d = 0, alt = 0, az = 0;
+            ComputeApparentPosition(observer, now, *ra, mid, kModeTopocentricRefracted, &r, &d, &alt, &az);
+            (alt < altitude ? low : high) = mid;
+        }
+        *dec = static_cast<float>((low + high) / 2.0);
     };
-    constexpr float kAtLimit = -1000.0f;
+    constexpr double kOwnPlace = 99.0;
     struct Case {
         const char* name;
         int page, number;
-        float dec;  // NAN: the object's own place
-        int hour;
+        double altitude;  // kOwnPlace: the object's own place
+        int hour;         // of the device clock
         std::string message;
-        int mode;
     } cases[] = {
-        {"jupiter", 7, 6, NAN, 21, "", kModeNone},
-        {"at 2.0", 7, 6, kAtLimit, 21, "This object is below the horizon\n", -99},
-        {"at 2.01", 7, 6, -37.99f, 21, "", kModeNone},
-        {"sun below", 7, 1, NAN, 21, "This object is below the horizon\n", -99},
-        {"sun above", 7, 1, NAN, 12, "Sorry, GoTo to the Sun is disabled.\n", -99},
-        {"orion", 3, 61, NAN, 21, "", kModeTopocentricRefracted},
+        {"jupiter", 7, 6, kOwnPlace, 21, ""},
+        {"jupiter set now", 7, 6, kOwnPlace, 12, "This object is below the horizon\n"},
+        {"the moon", 7, 2, kOwnPlace, 15, ""},
+        {"a hundredth below 2.0", 3, 61, kLowestGotoAltitude - 0.01, 21, "This object is below the horizon\n"},
+        {"a hundredth above 2.0", 3, 61, kLowestGotoAltitude + 0.01, 21, ""},
+        {"sun below", 7, 1, kOwnPlace, 21, "This object is below the horizon\n"},
+        {"sun above", 7, 1, kOwnPlace, 12, "Sorry, GoTo to the Sun is disabled.\n"},
+        {"orion", 3, 61, kOwnPlace, 21, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Call([&] { SetObservingDateTime(2025, 1, 31, c.hour, 0, 0); });
+        SetLocalClockSource([&c] { return LocalDateTimeFields{2025, 1, 31, c.hour, 0, 0}; });
         OpenOn(c.page, c.number);
         ClearRecordedReports();
         rec.gotoMode = -99;
         Call([&] {
-            const ObservingDateTime& t = observingDateTime;
-            const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second,
-                                                 observerLocation.longitude, observerLocation.zoneMinutes);
-            if (!std::isnan(c.dec)) {
-                currentObject.object.ra = static_cast<float>(lst);
-                currentObject.object.dec = c.dec == kAtLimit ? limitDec(lst) : c.dec;
-            }
+            if (c.altitude != kOwnPlace) meridianDec(c.altitude, &currentObject.object.ra, &currentObject.object.dec);
             ObjectInfoGoto();
         });
         EXPECT_EQ(ReportTexts(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
-        EXPECT_EQ(rec.gotoMode, c.mode);
+        if (!c.message.empty()) {
+            EXPECT_EQ(rec.gotoMode, -99) << "nothing sent";
+            continue;
+        }
+        EXPECT_EQ(rec.gotoMode, kModeNone);
+        double ra = 0, dec = 0, alt = 0, az = 0;
+        Call([&] {
+            const Observer observer = CurrentObserver();
+            const ObjectRef& o = currentObject.object;
+            if (c.page == 7)
+                ASSERT_TRUE(ComputeBodyPointingPlace(observer, DeviceClockInstant(observer), c.number - 1, &ra, &dec));
+            else
+                ComputeApparentPosition(observer, DeviceClockInstant(observer), o.ra, o.dec, kModeTopocentricRefracted,
+                                        &ra, &dec, &alt, &az);
+        });
+        EXPECT_LT(AngularSeparation(rec.gotoRa, rec.gotoDec, ra, dec) * 3600.0, 0.01);
     }
-    // Orion's label place is what is sent.
-    EXPECT_FLOAT_EQ(static_cast<float>(rec.gotoRa), currentObject.object.ra);
+    SetLocalClockSource(nullptr);
 
     OpenOn(kObjectInfoFinderPage, -1);
     ClearRecordedReports();
@@ -519,6 +545,34 @@ TEST_F(ObjectInfoForm, RiseTransitAndSetOfDateAgreeWithPythonEphem) {
     EXPECT_GT(checked, 40);
 }
 
+// The Sun, the Moon and the planets move through the day: the form finds their events for
+// the moving bodies they are, as the planet and Moon forms do (Mercury rose at 07h35m02 from
+// its place at the form's instant on 10 December 2026 in Paris, python3-ephem 07:30:32).
+// Against python3-ephem (tests/data/planets/rise_set_ephem.txt) at five sites: every event
+// of the date within a minute.
+TEST_F(ObjectInfoForm, TheBodiesRiseAndSetAsTheReferenceHasThem) {
+    int compared = 0;
+    for (const std::vector<std::string>& w : ReadFixtureWords("planets/rise_set_ephem.txt")) {
+        ASSERT_EQ(w.size(), 11u);
+        const int body = std::stoi(w[7]);
+        SCOPED_TRACE(w[0] + " " + w[4] + "-" + w[5] + "-" + w[6] + " body " + w[7]);
+        Call([&] {
+            SetSiteLatitude(static_cast<float>(std::stod(w[1])));
+            observerLocation.longitude = static_cast<float>(-std::stod(w[2]));
+            observerLocation.zoneMinutes = static_cast<std::int16_t>(std::stoi(w[3]));
+            SetObservingDateTime(std::stoi(w[4]), std::stoi(w[5]), std::stoi(w[6]), 21, 0, 0);
+        });
+        OpenOn(7, body + 1);
+        const double ours[3] = {objectInfoState.rise, objectInfoState.transit, objectInfoState.set};
+        for (int i = 0; i < 3; ++i) {
+            if (w[8 + i] == "-") continue;
+            EXPECT_NEAR(ours[i], std::stod(w[8 + i]), 1.0 / 60.0) << i;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 250);
+}
+
 // The form shows them: M42 from the catalog place, on the date the reference has it.
 TEST_F(ObjectInfoForm, TheFormShowsTheEventsOfThePlaceOfDate) {
     const auto rows = ReadFixtureWords("objects/fixed_rise_set_ephem.txt");
@@ -730,6 +784,79 @@ protected:
     }
     FixtureCatalogs catalogs;
 };
+
+// The object list opens on a tap of its trigger with one row per number of the page, shown
+// whole and drawn, and the row tapped becomes the object: on every kind of page, also when
+// the form was opened on a selected object.
+TEST_F(ObjectInfoCatalogs, ATappedRowOfTheObjectListBecomesTheObject) {
+    struct Case {
+        int page, row;
+        std::string label;  // how the trigger names the object, from its start
+        bool selected;      // the form opened on the object the Finder found
+    } cases[] = {{5, 30, "M31", false},         {7, 5, "Jupiter", false}, {2, 1, "(4) Vesta", false},
+                 {0, 2, "Sirius", false},       {3, 60, "Ori", false},    {2, 1, "(4) Vesta", true},
+                 {5, 30, "M31", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label + (c.selected ? " over a selection" : ""));
+        OpenOn(c.page, 1);
+        if (c.selected) {
+            Call([&] {
+                ObjectRef o;
+                char label[kObjectTextSize] = {};
+                const Observer observer = CurrentObserver();
+                ASSERT_TRUE(BuildObjectDescription(observer, CurrentInstant(observer), objectInfoPages[c.page].catalog,
+                                                   0, &o, label, nullptr, 0, nullptr));
+                // As the Finder leaves it: the first object of the page found.
+                SetObjectSelection(&o, 1);
+                SetSelectionKind(static_cast<std::uint32_t>(CatalogToListIndex(o)));
+                GotoForm(FormId::ObjectInfo);
+            });
+            RunUntilIdle();
+        }
+        // The list opens on the object shown, stepped to with the keys.
+        Key(platform::kKeyDown);
+        const int shownRow = objectInfoState.listNumber - 1;
+        ASSERT_TRUE(popup_taps::Open(Item(kObjectPopup), Item(kObjectList)));
+        const popup_taps::ShownRows shown = popup_taps::Shown(Item(kObjectList));
+        EXPECT_TRUE(shown.whole);
+        EXPECT_GE(shown.rows, std::min(8, ObjectInfoPageSize(c.page)));
+        EXPECT_EQ(popup_taps::Ask(Item(kObjectList), platform::kMsgListGetSelectionMark), shownRow);
+        ASSERT_TRUE(popup_taps::TapRow(Item(kObjectList), c.row));
+        RunUntilIdle();
+        EXPECT_FALSE(platform::IsWindowVisible(Item(kObjectList)));
+        EXPECT_EQ(objectInfoState.listNumber, c.row + 1);
+        EXPECT_EQ(Label(kObjectPopup).substr(0, c.label.size()), c.label);
+    }
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{});
+}
+
+// An asteroid moves between the instant the form shows and the instant the mount is sent:
+// the GoTo places it anew, at the device clock, refracted. The form shows Vesta on 31
+// January; the telescope is sent on an evening of June, some 10 degrees further on.
+TEST_F(ObjectInfoCatalogs, TheGotoPlacesAnAsteroidAtTheInstantItIsSent) {
+    SetLocalClockSource([] { return LocalDateTimeFields{2025, 6, 1, 22, 0, 0}; });
+    OpenOn(2, 2);
+    ASSERT_EQ(Label(kObjectPopup), "(4) Vesta");
+    ClearRecordedReports();
+    Command(kGoto);
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{});
+    ASSERT_EQ(rec.gotoMode, kModeNone);
+    double ra = 0, dec = 0, altitude = 0, azimuth = 0;
+    Call([&] {
+        const Observer observer = CurrentObserver();
+        const Instant now = DeviceClockInstant(observer);
+        CometRecord record;
+        CometPlace place{};
+        ASSERT_EQ(GetCometData(1, &record), 1);
+        ASSERT_EQ(ComputeCometPosition(record, now.jdUt, now.year, &place), 1);
+        ComputeRefractedPlaceOfDate(observer, now, place.rightAscension, place.declination, &ra, &dec, &altitude,
+                                    &azimuth);
+    });
+    EXPECT_GT(altitude, 10.0);
+    EXPECT_LT(AngularSeparation(rec.gotoRa, rec.gotoDec, ra, dec) * 3600.0, 0.01);
+    EXPECT_GT(AngularSeparation(rec.gotoRa, rec.gotoDec, currentObject.object.ra, currentObject.object.dec), 5.0)
+        << "not the place of 31 January";
+}
 
 // Each screen scale, by day and at night: every field and popup label shows its whole text,
 // and the lower band (a finder chart, Jupiter under its Red Spot transits) is drawn inside

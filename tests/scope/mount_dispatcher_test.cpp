@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "astro/horizontal.h"
 #include "astro/observer.h"
 #include "astro/separation.h"
 #include "astro/time_scales.h"
+#include "catalog/pointing_place.h"
 #include "core/settings.h"
 #include "scope/alignment_model.h"
 #include "scope/encoder_boxes.h"
@@ -35,6 +38,8 @@ struct FakeFamily {
     double second = -30.25;
     double gotoRa = -1.0;
     double gotoDec = -1.0;
+    double syncRa = -1.0;
+    double syncDec = -1.0;
     std::vector<float> siteLatitudes;  // of the observer each connect, GoTo and sync was given
 };
 FakeFamily fakes[kMountFamilyCount];
@@ -73,8 +78,10 @@ MountDriver FakeRow() {
         fakes[F].gotoDec = dec;
         return Log(F, "goto", fakes[F].gotoResult);
     };
-    d.syncEQ = [](const Observer& o, double, double) {
+    d.syncEQ = [](const Observer& o, double ra, double dec) {
         fakes[F].siteLatitudes.push_back(o.site.latitude);
+        fakes[F].syncRa = ra;
+        fakes[F].syncDec = dec;
         return Log(F, "sync", 1);
     };
     d.setRate = [](int) { return Log(F, "rate", 11); };
@@ -212,7 +219,7 @@ TEST_F(Dispatcher, SyncOnlyWhereTheMountSyncsAndAlwaysDisconnects) {
         SCOPED_TRACE(code);
         UseDrive(code);
         const std::string family = kConnectFamily[code];
-        EXPECT_EQ(ScopeSync(CurrentObserver(), 5.0, 20.0), 1u);
+        EXPECT_EQ(ScopeSync(CurrentObserver(), 5.0, 20.0, -1), 1u);
         if (Syncs(code)) {
             EXPECT_EQ(calls, (Calls{family + ".connect", family + ".sync", family + ".disconnect"}));
             EXPECT_EQ(ReportTexts(), Texts{});
@@ -224,7 +231,7 @@ TEST_F(Dispatcher, SyncOnlyWhereTheMountSyncsAndAlwaysDisconnects) {
     }
     UseDrive(5);
     fakes[1].connect = 0;
-    EXPECT_EQ(ScopeSync(CurrentObserver(), 5.0, 20.0), 0u);
+    EXPECT_EQ(ScopeSync(CurrentObserver(), 5.0, 20.0, -1), 0u);
     EXPECT_EQ(calls, Calls{"LX200.connect"});
 }
 
@@ -261,10 +268,10 @@ TEST_F(Dispatcher, TheRowsThatMayTellTheMountItsSiteAreGivenTheUsersSite) {
     UseDrive(14);
     const int takahashi = static_cast<int>(MountFamily::Takahashi);
     ScopeConnect(CurrentObserver());
-    EXPECT_EQ(ScopeSync(CurrentObserver(), 5.0, 20.0), 1u);
+    EXPECT_EQ(ScopeSync(CurrentObserver(), 5.0, 20.0, -1), 1u);
     double ra = 0, dec = 0;
     ScopeReadPositionOnce(CurrentObserver(), &ra, &dec);
-    ScopeGoto(CurrentObserver(), 5.5, 20.0, -1);
+    ScopeGoto(CurrentObserver(), 13.5, -30.0, -1);  // high in the evening sky there
     EXPECT_EQ(calls, (Calls{"Takahashi.connect", "Takahashi.connect", "Takahashi.sync", "Takahashi.disconnect",
                             "Takahashi.siderealTime", "Takahashi.connect", "Takahashi.queryEQ",
                             "Takahashi.disconnect", "Takahashi.siderealTime", "Takahashi.connect", "Takahashi.goto"}));
@@ -395,15 +402,97 @@ TEST_F(Dispatcher, CodesWithoutGotoShowTheSkyAndTheMountPosition) {
             SCOPED_TRACE(code * 10 + mountType);
             preferences.word[pref::mountType] = mountType;
             UseDrive(code);
-            ScopeGoto(CurrentObserver(), 6.0, -20.5, -1);
+            ScopeGoto(CurrentObserver(), 13.0, 20.5, -1);
             EXPECT_EQ(calls, Calls{});
             ASSERT_EQ(RecordedReports().size(), 2u);  // and the reminder to align
             const ReportRecord& r = RecordedReports()[1];
-            EXPECT_EQ(r.heading.rfind("Sky position:\nRa:6.0000\nDec:-20.5000\nAzt:", 0), 0u) << r.heading;
-            EXPECT_EQ(r.detail, mountType ? "Scope Position:\nAzt:90.0000\nAlt:-20.5000"
-                                          : "Scope Position:\nRa:6.0000\nDec:-20.5000");
+            EXPECT_EQ(r.heading.rfind("Sky position:\nRa:13.0000\nDec:20.5000\nAzt:", 0), 0u) << r.heading;
+            EXPECT_EQ(r.detail, mountType ? "Scope Position:\nAzt:195.0000\nAlt:20.5000"
+                                          : "Scope Position:\nRa:13.0000\nDec:20.5000");
         }
     }
+}
+
+// A mount driven under the horizon can strike its pier: whichever drive, a place whose
+// altitude now is at or below the limit is refused before anything reaches the mount, and
+// a place just above it goes.
+TEST_F(Dispatcher, GotoRefusesAPlaceAtOrBelowTheLimitAndSendsNothing) {
+    // A place of date due south whose altitude now is `altitude`, found by halving.
+    const auto southAt = [](double altitude, double* ra, double* dec) {
+        const Observer observer = CurrentObserver();
+        const Instant now = MakeInstant(observer, 2024, 5, 10, 22, 30, 0);
+        *ra = LocalSiderealTime(2024, 5, 10, 22, 30, 0, observer.site.longitude, observer.site.zoneMinutes);
+        double low = -89.0, high = observer.site.latitude;
+        for (int i = 0; i < 80; ++i) {
+            *dec = (low + high) / 2.0;
+            double r = 0, d = 0, alt = 0, az = 0;
+            ComputeApparentPosition(observer, now, *ra, *dec, kModeNone, &r, &d, &alt, &az);
+            (alt < altitude ? low : high) = *dec;
+        }
+    };
+    struct Case {
+        const char* what;
+        double altitude;
+        bool sent;
+    } const cases[] = {{"Arcturus set", -21.0, false}, {"a hundredth below", kLowestGotoAltitude - 0.01, false},
+                       {"a hundredth above", kLowestGotoAltitude + 0.01, true}};
+    AlignTurnedBy10Degrees();
+    for (int code : {0, 5, 10, 14, 18, 3}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(code) + " " + c.what);
+            double ra = 0, dec = 0;
+            southAt(c.altitude, &ra, &dec);
+            UseDrive(code);
+            encoderState.targetRa = -1.0;
+            ScopeGoto(CurrentObserver(), ra, dec, kModeNone);
+            const bool refused = ReportTexts() == Texts{"This object is below the horizon\n"};
+            EXPECT_EQ(refused, !c.sent);
+            if (!c.sent) {
+                EXPECT_EQ(calls, Calls{});
+                EXPECT_EQ(formsOpened, std::vector<int>{});
+                EXPECT_EQ(encoderState.targetRa, -1.0);
+            } else {
+                EXPECT_FALSE(code != 0 && calls.empty());
+            }
+        }
+    }
+}
+
+// A sync tells the mount it points where a GoTo to the same place now would have sent it,
+// through the same models, so that the GoTos after it land where the user centred.
+TEST_F(Dispatcher, SyncGivesTheMountWhatTheGotoGivesIt) {
+    const auto noModel = [] {};
+    const auto twoStar = [this] { AlignTurnedBy10Degrees(); };
+    const auto pointing = [] {
+        preferences.word[pref::alignMethod] = 1;
+        pointingTerms[0] = 1.0 * kDegToRadRounded;
+        pointingTerms[1] = -0.5 * kDegToRadRounded;
+    };
+    const std::function<void()> models[] = {noModel, twoStar, pointing};
+    for (int m = 0; m < 3; ++m) {
+        models[m]();
+        for (int code : {5, 10, 14}) {
+            for (int mode : {kModeNone, kModeTopocentricRefracted}) {
+                SCOPED_TRACE(std::to_string(m) + " " + std::to_string(code) + " " + std::to_string(mode));
+                const int family = static_cast<int>(code == 5 ? MountFamily::Lx200
+                                                    : code == 10 ? MountFamily::NexStar
+                                                                 : MountFamily::Takahashi);
+                UseDrive(code);
+                ScopeGoto(CurrentObserver(), 15.0, 40.0, mode);
+                ASSERT_EQ(ScopeSync(CurrentObserver(), 15.0, 40.0, mode), 1u);
+                EXPECT_DOUBLE_EQ(fakes[family].syncRa, fakes[family].gotoRa);
+                EXPECT_DOUBLE_EQ(fakes[family].syncDec, fakes[family].gotoDec);
+            }
+        }
+    }
+    // Without a model the place itself is synced, with no reminder to align.
+    alignmentModel = AlignmentModel{};
+    preferences.word[pref::alignMethod] = 0;
+    UseDrive(5);
+    ASSERT_EQ(ScopeSync(CurrentObserver(), 15.0, 40.0, kModeNone), 1u);
+    EXPECT_DOUBLE_EQ(fakes[1].syncRa, 15.0);
+    EXPECT_DOUBLE_EQ(fakes[1].syncDec, 40.0);
+    EXPECT_EQ(ReportTexts(), Texts{});
 }
 
 TEST_F(Dispatcher, GotoRefusesWhatItCouldNotCompute) {
@@ -412,7 +501,7 @@ TEST_F(Dispatcher, GotoRefusesWhatItCouldNotCompute) {
     EXPECT_EQ(calls, Calls{});
     EXPECT_EQ(ReportTexts().back(), "Goto failed\n");
     UseDrive(21);
-    ScopeGoto(CurrentObserver(), 5.0, 20.0, -1);
+    ScopeGoto(CurrentObserver(), 15.0, 40.0, -1);
     EXPECT_EQ(ReportTexts().back(), "Unknown scope drive: 21\n");
 }
 

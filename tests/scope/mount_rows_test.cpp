@@ -71,7 +71,7 @@ TEST(MountRows, SyncAndMovesReachTheirMounts) {
     ForgetWhatDriversLearnt();
     preferences.word[pref::scopeDrive] = 14;
     preferences.word[pref::scopePort] = 1;
-    EXPECT_EQ(ScopeSync(CurrentObserver(), 5.5, -33.5), 1u);
+    EXPECT_EQ(ScopeSync(CurrentObserver(), 5.5, -33.5, -1), 1u);
     EXPECT_EQ(mount.State().ra, 5.5);
     EXPECT_EQ(mount.State().dec, -33.5);
     ScopeSetRate(3);

@@ -33,6 +33,7 @@
 #include "core/settings.h"
 #include "shell/scratch_text.h"
 #include "support/headless_fixture.h"
+#include "support/popup_taps.h"
 #include "shell/commands.h"
 
 // A main window as the program's: shows the form a kCmdShowForm command names.
@@ -121,10 +122,14 @@ protected:
         });
         RunUntilIdle();
     }
-    // Picks a row of a popup list as the popup does.
+    // Picks a row of a popup list as the user does: a tap on the trigger opens the list, its
+    // scroll bar is tapped until the row shows, and a tap on the row picks it. A popup that
+    // a tap cannot open, or a row it cannot reach, fails the test.
     void Pick(int trigger, int list, int row) {
-        Call([=] { SetListSelection(list, row); });
-        Command(trigger, list);
+        ASSERT_TRUE(popup_taps::Open(Item(trigger), Item(list))) << "popup " << trigger << " does not open";
+        ASSERT_TRUE(popup_taps::TapRow(Item(list), row)) << "row " << row << " of list " << list;
+        RunUntilIdle();
+        EXPECT_FALSE(platform::IsWindowVisible(Item(list))) << "list " << list << " stays open";
     }
     // The label a popup trigger shows in place of its choice ("?" without a popup).
     std::string Label(int trigger) {

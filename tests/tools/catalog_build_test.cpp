@@ -125,10 +125,10 @@ TEST_F(CatalogBuildTest, EveryFileHasItsCreatorCodeVersionAndRecordSize) {
         {kEyepieceFile, kCreatorEyepieces, 0, 0, true},
         {kLocationFile, kCreatorLocations, 0, 64, false},
         {kCameraLogFile, kCreatorCameraLog, 0, 0, true},
-        {"velkarion_hr.ppc", kCreatorStellarLevel, 0, 42 * 12, false},
-        {"velkarion_hip_16k.ppc", kCreatorStellarLevel, 0, 42 * 12, false},
-        {"velkarion_hip_110k.ppc", kCreatorStellarLevel, 0, 42 * 12, false},
-        {"velkarion_tycho_390k.ppc", kCreatorStellarLevel, 0, 42 * 12, false},
+        {"velkarion_hr.ppc", kCreatorStellarLevel, 1, 42 * 14, false},
+        {"velkarion_hip_16k.ppc", kCreatorStellarLevel, 1, 42 * 14, false},
+        {"velkarion_hip_110k.ppc", kCreatorStellarLevel, 1, 42 * 14, false},
+        {"velkarion_tycho_390k.ppc", kCreatorStellarLevel, 1, 42 * 14, false},
         {kHrIndexFile, kCreatorHrIndex, 0, 84, false},
         {kHipIndexFile, kCreatorHipIndex, 0, 84, false},
         {kTychoIndexFile, kCreatorTychoIndex, 0, 8, true},
@@ -286,13 +286,14 @@ TEST_F(CatalogBuildTest, ObjectsComeFromEverySourceSortedByCatalogAndNumber) {
     EXPECT_EQ(m31.constellation, 0);                    // Andromeda
     EXPECT_NEAR(m31.ra, 10.6847916666667 / 15, 1e-6);  // OpenNGC's place
     EXPECT_NEAR(m31.dec, 41.2690555555556, 1e-5);
-    EXPECT_FLOAT_EQ(m31.magnitude, 4.36f);
+    EXPECT_FLOAT_EQ(m31.magnitude, 3.4f) << "the catalogue's V before OpenNGC's B 4.36";
     EXPECT_FLOAT_EQ(m31.sizeA, 177.83f);
     EXPECT_EQ(m31.morphology, 252);  // "Sb", from the other source's SA(s)b
     EXPECT_EQ(m31.flag, 35) << "OpenNGC's position angle before the catalogue's 45";
     EXPECT_NEAR(m31.distance * 0.014084507, 778.0, 0.01) << "778 kpc, shown as 778 kpc";
     EXPECT_EQ(at(42, 5866).flag, 126);
-    EXPECT_FLOAT_EQ(at(42, 5866).magnitude, 10.74f);
+    EXPECT_FLOAT_EQ(at(42, 5866).magnitude, 9.9f) << "the catalogue's V before OpenNGC's B 10.74";
+    EXPECT_FLOAT_EQ(at(42, 869).magnitude, 4.3f) << "OpenNGC's where no V is known";
     EXPECT_GT(at(42, 5866).distance, 0.0f);
     EXPECT_EQ(at(42, 869).flag, 0) << "no angle in any source";
     EXPECT_EQ(at(42, 2070).type, 11) << "cluster with nebulosity in the LMC";
@@ -452,6 +453,26 @@ TEST_F(CatalogBuildTest, StellarLevelsHoldTheStarsAndTheirIndexesFindThem) {
         }
     }
     preferences.word[pref::stellarCatalogChoice] = saved;
+    // Each record ends with its entries' positions brightest first, equal magnitudes in
+    // their places, then those magnitudes.
+    for (const char* file : {"velkarion_hr.ppc", "velkarion_hip_110k.ppc", "velkarion_tycho_390k.ppc"}) {
+        for (const std::vector<std::uint8_t>& r : ReadAll(file, kCreatorStellarLevel)) {
+            const std::uint8_t* order = r.data() + 42 * 12;
+            std::vector<bool> seen(42);
+            for (int k = 0; k < 42; ++k) {
+                const int at = order[k];
+                ASSERT_LT(at, 42) << file;
+                EXPECT_FALSE(seen[at]) << file << " position " << at << " twice";
+                seen[at] = true;
+                EXPECT_EQ(order[42 + k], r[at * 12 + 10]) << file;
+                if (k > 0) {
+                    const int before = order[k - 1];
+                    EXPECT_TRUE(r[before * 12 + 10] < r[at * 12 + 10] || (r[before * 12 + 10] == r[at * 12 + 10] && before < at))
+                        << file << " positions " << before << ", " << at;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(CatalogBuildTest, LocationsAreTownsByCountryWithTheirZonesStandardOffset) {
@@ -492,6 +513,50 @@ TEST(CatalogBuild, TownsWhoseZoneTheMachineLacksAreLeftOutAndCounted) {
     ASSERT_EQ(out.locations.size(), 1u);
     EXPECT_EQ(out.locations[0].town, "There");
     EXPECT_EQ(out.report.townsWithoutZone, 1);
+}
+
+// A deep-sky object shows its visual magnitude wherever its own entry in the deep-sky
+// catalogue has one: OpenNGC as packaged gives the blue one (M87 9.59 for its V 8.6). An entry
+// under the same number 7' away (a companion) gives nothing, nor does a blue one.
+TEST(CatalogBuild, TheVisualMagnitudeOfTheObjectsOwnEntryComesFirst) {
+    cb::BuildInput in;
+    const auto openNgc = [](int number, double ra, double dec, double magnitude) {
+        cb::DsoSource s;
+        s.prefix = "NGC";
+        s.number = number;
+        s.type = "g";
+        s.ra = ra;
+        s.dec = dec;
+        s.hasMagnitude = true;
+        s.magnitude = magnitude;
+        s.sizeA = s.sizeB = 7.0;
+        return s;
+    };
+    const auto entry = [](int number, double ra, double dec, double magnitude, bool visual) {
+        cb::CatalogObject c;
+        c.data = cb::DsoSource{};
+        c.data.type = "g";
+        c.data.ra = ra;
+        c.data.dec = dec;
+        c.data.hasMagnitude = true;
+        c.data.magnitude = magnitude;
+        c.data.visualMagnitude = visual;
+        c.designations = {{"NGC", number}};
+        return c;
+    };
+    in.openNgc = {openNgc(4486, 12.513729, 12.391123, 9.59), openNgc(4494, 12.522930, 25.774806, 10.71),
+                  openNgc(4501, 12.532778, 14.420389, 10.36)};
+    // The companion after the object, and before it.
+    in.catalogObjects = {entry(4486, 12.513739, 12.392035, 8.60, true), entry(4486, 12.516046, 12.271264, 12.50, true),
+                         entry(4494, 12.522930, 25.774806, 9.80, false),  // a blue magnitude only
+                         entry(4501, 12.535000, 14.350000, 12.00, true), entry(4501, 12.532780, 14.420400, 9.40, true)};
+    const cb::BuildOutput out = cb::BuildCatalogs(in);
+    std::map<std::uint32_t, double> magnitudes;
+    for (const cb::DeepSkyObject& o : out.objects)
+        if (o.catalog == 42) magnitudes[o.number] = o.magnitude;
+    EXPECT_DOUBLE_EQ(magnitudes[4486], 8.60);
+    EXPECT_DOUBLE_EQ(magnitudes[4494], 10.71);
+    EXPECT_DOUBLE_EQ(magnitudes[4501], 9.40);
 }
 
 TEST(CatalogBuild, FixedPointAnglesTruncateAsTheStarTableDoes) {

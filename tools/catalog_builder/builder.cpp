@@ -222,6 +222,7 @@ DeepSkyObject FromDso(int catalog, std::uint32_t number, const DsoSource& s) {
     o.hasAngle = s.hasAngle;
     o.angle = s.angle;
     o.distanceKpc = s.distanceKpc;
+    o.visualMagnitude = s.hasMagnitude && s.visualMagnitude;
     return o;
 }
 
@@ -229,9 +230,18 @@ DeepSkyObject FromDso(int catalog, std::uint32_t number, const DsoSource& s) {
 // quarter of a degree (or half the object's size) away describes another object that
 // shares the number, and fills nothing.
 void FillFrom(DeepSkyObject& o, const DsoSource& s) {
+    const double separation = SeparationDegrees(o.ra, o.dec, s.ra, s.dec);
     const double tolerance = std::max(0.25, std::max(o.sizeA, s.sizeA) / 120.0);
-    if (SeparationDegrees(o.ra, o.dec, s.ra, s.dec) > tolerance) return;
+    if (separation > tolerance) return;
     if (o.distanceKpc <= 0.0 && s.distanceKpc > 0.0) o.distanceKpc = s.distanceKpc;
+    // A visual magnitude comes before any other: OpenNGC as packaged gives the blue one
+    // where it has both (M31 4.4 for its V 3.4), which grades objects too faint. Only the
+    // entry of the object itself gives it, within an arc minute, not a neighbour catalogued
+    // under its number (the companion 7' from M87).
+    if (s.hasMagnitude && s.visualMagnitude && !o.visualMagnitude && separation <= 1.0 / 60.0) {
+        o.hasMagnitude = o.visualMagnitude = true;
+        o.magnitude = s.magnitude;
+    }
     if (!o.hasMagnitude && s.hasMagnitude) o.hasMagnitude = true, o.magnitude = s.magnitude;
     if (o.sizeA <= 0.0 && s.sizeA > 0.0) o.sizeA = s.sizeA, o.sizeB = s.sizeB;
     if (!o.hasAngle && s.hasAngle) o.hasAngle = true, o.angle = s.angle;
@@ -443,7 +453,8 @@ BuildOutput BuildCatalogs(const BuildInput& in) {
     }
 
     // The deep-sky catalogue of stellarium-data fills what the sources above lack: the
-    // distances, and magnitudes, sizes, angles and morphology where they have none. Its
+    // distances, its visual (V) magnitudes wherever its entry of the object has one, and
+    // magnitudes, sizes, angles and morphology where they have none. Its
     // objects of catalogs they lack become records: each designation in a program catalog
     // gets one, so that a lookup by any of its numbers finds the object. The designation
     // already present (else the catalogue's first) is the object's own record; the others

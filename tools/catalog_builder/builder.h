@@ -75,6 +75,7 @@ struct DeepSkyObject {
     double ra = 0.0, dec = 0.0;
     bool hasMagnitude = false;
     double magnitude = 0.0;
+    bool visualMagnitude = false;  // the magnitude is a V (visual) one
     double sizeA = 0.0, sizeB = 0.0;
     int morphology = 0;
     bool hasAngle = false;

@@ -55,6 +55,7 @@ struct DsoSource {
     std::string morphology;  // as given: "SA(s)b", "II3m", "EN; 3, 3, 2"
     bool hasMagnitude = false;
     double magnitude = 0.0;
+    bool visualMagnitude = false;  // the magnitude is known to be a V (visual) one
     double sizeA = 0.0;  // arc minutes, 0 when unknown
     double sizeB = 0.0;
     double ra = 0.0;  // hours

@@ -17,8 +17,9 @@ from pathlib import Path
 
 import dso_catalogue
 
-# NGC and IC objects: place, magnitude, size and angle from OpenNGC (the catalogue's angle
-# where OpenNGC has none), distance from the deep-sky catalogue.
+# NGC and IC objects: place, magnitude, size and angle from OpenNGC (the catalogue's visual
+# magnitude where its entry within an arc minute has one, its angle where OpenNGC has none),
+# distance from the deep-sky catalogue.
 OPENNGC_OBJECTS = [(42, 224), (42, 1952), (42, 869), (42, 7000), (42, 5139), (42, 6543), (29, 434),
                    (29, 4725), (42, 3372), (42, 4594), (42, 4486), (42, 1976)]
 # Objects only the deep-sky catalogue has: every field from it.
@@ -58,6 +59,7 @@ def read_catalogue(path):
         # Objects of the dark-cloud catalogues alone carry an opacity class there.
         elsewhere = any(f[name] for name in dso_catalogue.DESIGNATIONS if name not in ("B", "LDN"))
         o["mag"] = mag if mag < 90 and f["type"] not in (DARK, 23) and elsewhere else 0.0
+        o["visual"] = o["mag"] != 0.0 and f["vmag"] < 90
         galaxy = f["type"] <= 3 or f["type"] == 33
         o["dist"] = f["dist"] if f["dist"] > 0 else 1 / f["plx"] if f["plx"] > 0 else (
             299792.458 * f["z"] / 71 * 1000 if galaxy and 0.003 < f["z"] < 1 else 0.0)
@@ -140,6 +142,9 @@ def main(data_dir, sources_dir):
                 src["angle"] = cat["angle"]
             if src["a"] == 0:
                 src["a"] = cat["a"]
+            # The catalogue's entry of the object itself (within an arc minute) gives its V.
+            if cat["visual"] and separation_arcsec(src["ra"], src["dec"], cat["ra"], cat["dec"]) <= 60.0:
+                src["mag"] = cat["mag"]
             src["dist"] = cat["dist"]
         compare(key, src if src and cat else None, ("mag", "a", "angle", "dist"))
     print("objects only the deep-sky catalogue has")
@@ -198,8 +203,11 @@ def main(data_dir, sources_dir):
     # Hipparcos stars of the 110K level: whole seconds of time and arc, sixteenths of a
     # magnitude (0 for anything brighter), B-V in tenths.
     entries = {}
-    for r in records(data_dir / "velkarion_hip_110k.ppc"):
-        for k in range(len(r) // 12):
+    level = data_dir / "velkarion_hip_110k.ppc"
+    # A level file of version 1 ends each record with its entries' order, two bytes an entry.
+    per_entry = 14 if struct.unpack_from("<I", level.read_bytes(), 0)[0] == 1 else 12
+    for r in records(level):
+        for k in range(len(r) // per_entry):
             number, h, m, s, d, am, asec, mag16, colour = struct.unpack_from("<I6bBb", r, 12 * k)
             if number:
                 entries[number] = (h + m / 60 + s / 3600, d + am / 60 + asec / 3600, mag16 / 16, colour / 10)

@@ -313,7 +313,11 @@ bool ReadStellariumDsoCatalog(std::string_view bytes, std::vector<CatalogObject>
         // A dark nebula's magnitude field holds its opacity class, and so does that of any
         // object known only to the dark-cloud catalogues (Barnard, Lynds), whatever its type.
         double mag = vMag < 90.0 ? vMag : bMag;
-        if (mag < 90.0 && d.type != "dn" && elsewhere) d.hasMagnitude = true, d.magnitude = mag;
+        if (mag < 90.0 && d.type != "dn" && elsewhere) {
+            d.hasMagnitude = true;
+            d.magnitude = mag;
+            d.visualMagnitude = vMag < 90.0;
+        }
         if (major > 0.0) {
             d.sizeA = major * 60.0;
             d.sizeB = minor > 0.0 ? minor * 60.0 : d.sizeA;
