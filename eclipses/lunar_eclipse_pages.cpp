@@ -373,10 +373,12 @@ void DrawLunarEclipseTimes(const EclipseEntry* list, int row, int width, int hei
     PageString("S", x0 + W / 2 - Sx(3), y0 + H - Sy(10));
     PageString("E", x0, y0 + H / 2 - Sy(3));
     PageString("W", x0 + W - Sx(6), y0 + H / 2 - Sy(3));
+    // At night the shadows are dim shades of the night red, under half the texts' red
+    // (the contact marks stand on them), the umbra the brighter as by day.
     const int n = GetNightLevel();
-    SetForeColor(Night() ? platform::Rgb(201 * n / 255, 0, 0) : platform::Rgb(201, 201, 255));
+    SetForeColor(Night() ? platform::Rgb(n / 5, 0, 0) : platform::Rgb(201, 201, 255));
     FillDisc(cx, cy, penumbraDiameter);
-    SetForeColor(Night() ? platform::Rgb(n, 0, 0) : platform::Rgb(255, 153, 153));
+    SetForeColor(Night() ? platform::Rgb(n * 2 / 5, 0, 0) : platform::Rgb(255, 153, 153));
     FillDisc(cx, cy, umbraDiameter);
 
     // The ecliptic through the diagram: towards the antisolar point two days before and

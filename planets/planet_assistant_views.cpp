@@ -29,7 +29,6 @@
 #include "shell/time_bar.h"
 #include "shell/utilities.h"
 #include "sky/engine/chart_clock.h"
-#include "sky/engine/chart_colours.h"
 #include "sky/engine/chart_records.h"
 #include "sky/engine/chart_services.h"
 #include "sky/engine/chart_settings.h"
@@ -124,8 +123,9 @@ int DrawSunView(const Observer& observer) {
     DrawRectangle(area, 0);
     const int cx = area.x + area.width / 2, cy = area.y + area.height / 2;
     const int level = GetNightLevel();
-    const Color line = Night() ? C(level, 0, 0) : C(0, 0, 150);
-    const Color text = Night() ? C(std::max(1, level - 10), 0, 0) : C(0, 0, 0);
+    // The night shades are of the night red already: turning them red again would dim them.
+    const Color line = Night() ? platform::Rgb(level, 0, 0) : C(0, 0, 150);
+    const Color text = Night() ? platform::Rgb(std::max(1, level - 10), 0, 0) : C(0, 0, 0);
     const int previousTransparent = SetTextTransparent(1);
     const Color previousText = SetTextColor(text);
     const int k = Hs();
@@ -322,13 +322,16 @@ void DrawEclipticView(const Observer& observer) {
     PlanetFormState& s = S();
     const Bounds area = PlanetDrawingArea();
     const EclipticLayout layout = PlanetEclipticLayout();
-    // The strip takes the sky chart's colours, so that the chart's star dots (drawn for its
-    // background) sit on the background they were made for.
-    const Color background = RGBToColorRef(chartBackgroundColor);
-    const Color textColour = RGBToColorRef(chartColors[0]);
-    const Color grid = RGBToColorRef(chartColors[3]);
-    const Color lines = RGBToColorRef(chartColors[4]);
-    const Color ecliptic = RGBToColorRef(chartColors[5]);
+    // The colour scheme's ground and text for the current mode, as the form's controls
+    // have them (the chart's colours are the chart's, set only while it draws); the lines in
+    // shades that read on that ground, the night red's at night. The star dots are made
+    // for the same ground.
+    const int level = GetNightLevel();
+    const Color background = GetBackColor();
+    const Color textColour = GetForeColor();
+    const Color grid = Night() ? platform::Rgb(level / 2, 0, 0) : platform::Rgb(190, 190, 190);
+    const Color lines = Night() ? platform::Rgb(level * 2 / 3, 0, 0) : platform::Rgb(140, 140, 190);
+    const Color ecliptic = Night() ? platform::Rgb(level, 0, 0) : platform::Rgb(210, 160, 0);
     SetForeColor(background);
     DrawRectangle(area, 0);
     char text[40];
@@ -393,7 +396,8 @@ void DrawEclipticView(const Observer& observer) {
     const int plus = GetDpiFactor() == 1 ? 1 : 0;
     for (int i = 0; i < starCount; ++i) {
         int x = 0, y = 0;
-        if (starPlace(stars[i], &x, &y)) DrawStar(nullptr, 0, (stars[i].Half(6) >> 4) + plus, stars[i].Half(7), x, y);
+        if (starPlace(stars[i], &x, &y))
+            DrawStarOnSchemeGround(0, (stars[i].Half(6) >> 4) + plus, stars[i].Half(7), x, y);
     }
 
     BodyRecord records[kBodyPluto + 1] = {};

@@ -18,6 +18,7 @@
 #include "catalog/star_tables.h"
 #include "core/report.h"
 #include "core/settings.h"
+#include "shell/colour_scheme.h"
 #include "shell/fonts.h"
 #include "shell/utilities.h"
 #include "sky/engine/chart_projection.h"
@@ -290,24 +291,42 @@ void FinishStellarLayer(StarCollector& collector) {
 
 const StarRecord* StarAt(int i) { return BrightStars() + i; }
 
-// The star strip for the current settings, loaded once.
-DrawWindow* StarStrip() {
+// The strip kept in savedChartBitmap, and the colour scheme it was turned red (or not) for.
+int keptStripId = 0;
+std::uint64_t keptStripScheme = 0;
+
+int StripIdFor(bool whiteGround) {
+    const bool mono = ChartSetting(pref::starColorMode) == 1;
+    if (whiteGround) return mono ? kStarStripWhiteMono : kStarStripWhiteColour;
+    return (NightOn() || mono) ? kStarStripBlackMono : kStarStripBlackColour;
+}
+
+// The star strip for a ground, loaded once. A strip loaded for another ground, or before
+// the night mode last changed (its colours then belong to the other mode), is let go first.
+DrawWindow* StarStrip(bool whiteGround) {
+    const int id = StripIdFor(whiteGround);
+    if (savedChartBitmap && (keptStripId != id || keptStripScheme != SchemeGeneration())) FreeSavedBitmap();
     if (!savedChartBitmap) {
-        savedChartBitmap = LoadBitmap16(StarStripId());
-        if (savedChartBitmap) savedChartBitmap->transparentColour = WhiteStrip() ? kWhiteKey : kBlackKey;
+        savedChartBitmap = LoadBitmap16(id);
+        if (savedChartBitmap) savedChartBitmap->transparentColour = whiteGround ? kWhiteKey : kBlackKey;
+        keptStripId = id;
+        keptStripScheme = SchemeGeneration();
     }
     return savedChartBitmap;
+}
+
+void CopyStarCell(DrawWindow* strip, DrawWindow* window, int zoom, int sizeClass, int colourClass, int x, int y) {
+    DrawWindow* target = window ? window : GetCurrentDrawWindow();
+    if (!strip || !target) return;
+    const Bounds cell{StarSizeIndex(zoom, sizeClass) * kStarCell, StarColourRow(colourClass), kStarCell, kStarCell};
+    CopyBits(strip, target, cell, x - 6, y - 6, kDrawTransparent);
 }
 
 }  // namespace
 
 // ---- The star dot ------------------------------------------------------------------------------
 
-int StarStripId() {
-    const bool mono = ChartSetting(pref::starColorMode) == 1;
-    if (WhiteStrip()) return mono ? kStarStripWhiteMono : kStarStripWhiteColour;
-    return (NightOn() || mono) ? kStarStripBlackMono : kStarStripBlackColour;
-}
+int StarStripId() { return StripIdFor(WhiteStrip()); }
 
 int StarSizeIndex(int zoom, int sizeClass) {
     const int z = ZoomIndex(zoom);
@@ -329,11 +348,11 @@ int StarColourRow(int colourClass) {
 }
 
 void DrawStar(DrawWindow* window, int zoom, int sizeClass, int colourClass, int x, int y) {
-    DrawWindow* strip = StarStrip();
-    DrawWindow* target = window ? window : GetCurrentDrawWindow();
-    if (!strip || !target) return;
-    const Bounds cell{StarSizeIndex(zoom, sizeClass) * kStarCell, StarColourRow(colourClass), kStarCell, kStarCell};
-    CopyBits(strip, target, cell, x - 6, y - 6, kDrawTransparent);
+    CopyStarCell(StarStrip(WhiteStrip()), window, zoom, sizeClass, colourClass, x, y);
+}
+
+void DrawStarOnSchemeGround(int zoom, int sizeClass, int colourClass, int x, int y) {
+    CopyStarCell(StarStrip(!NightOn()), nullptr, zoom, sizeClass, colourClass, x, y);
 }
 
 // ---- Bright stars ------------------------------------------------------------------------------

@@ -42,8 +42,12 @@ int StarSizeIndex(int zoom, int sizeClass);
 int StarColourRow(int colourClass);
 // Copies the cell for the zoom, size class and colour class centred on (x, y) into the
 // window (null: the current draw target). The strip is loaded on first use and kept until
-// FreeSavedBitmap (sky/engine/chart_services.h).
+// FreeSavedBitmap (sky/engine/chart_services.h), or until it is asked for another ground
+// or the night mode changed since.
 void DrawStar(DrawWindow* window, int zoom, int sizeClass, int colourClass, int x, int y);
+// The same on the current draw target for a view drawn on the colour scheme's ground
+// (white by day, black at night) rather than on the chart's Background.
+void DrawStarOnSchemeGround(int zoom, int sizeClass, int colourClass, int x, int y);
 
 // ---- Layers --------------------------------------------------------------------------------
 
