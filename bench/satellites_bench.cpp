@@ -177,7 +177,8 @@ void BM_OrbitDecaySearch18Years(benchmark::State& state) {
 }
 BENCHMARK(BM_OrbitDecaySearch18Years)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Every pass of one day, as the pass view lists them.
+// Every pass of one day, as the pass view lists them. The step-by-step scan the search made
+// before it stepped over the spans the pass bounds clear took 259 evaluations.
 void BM_FindSatellitePasses24h(benchmark::State& state) {
     const BusyDrawsNothing busy;
     TleElements elements = PlaceIssAtLondon();
@@ -197,7 +198,7 @@ void BM_FindSatellitePasses24h(benchmark::State& state) {
     }
     state.counters["evaluations"] = evaluations;
     state.counters["passes"] = passes;
-    state.SetLabel("target under 2 ms (a few hundred evaluations)");
+    state.SetLabel("target under 0.1 ms and 100 evaluations (3x satellite.js's scan: make bench-peers)");
 }
 BENCHMARK(BM_FindSatellitePasses24h)->Unit(benchmark::kMillisecond);
 
