@@ -281,8 +281,9 @@ void DrawBrightStarLayer(const Pass& p) {
 
 void DrawConstellationNames(const Pass& p) {
     SetTextColor(ChartColour(kLineColour));
-    // A name at the view's edge is moved in to show whole; one that would meet a star's
-    // letter or another name moves a line down or up, or is left out.
+    // A name whose point lies in the view but runs past its edge is moved in to show whole
+    // (one whose point lies outside is left out); one that would meet a star's letter or
+    // another name moves a line down or up, or is left out.
     LabelSpace own{p.area, {}};
     LabelSpace& names = p.labels ? *p.labels : own;
     for (const ConstellationEntry& c : ConstellationTable) {
@@ -292,6 +293,7 @@ void DrawConstellationNames(const Pass& p) {
         ProjectToChart(c.labelRa * 4392, c.labelDec * 2928, &x, &y, &z);
         int px = 0, py = 0;
         if (ProjectVector(p, x, y, z, &px, &py) != 0) continue;
+        if (!BoundsOverlap(p.area, Bounds{px, py, 1, 1})) continue;
         Bounds box = StringBox(c.abbreviation, px - 10, py);
         box.x = std::clamp(box.x, p.area.x, std::max(p.area.x, p.area.x + p.area.width - box.width));
         box.y = std::clamp(box.y, p.area.y, std::max(p.area.y, p.area.y + p.area.height - box.height));
