@@ -180,6 +180,18 @@ void SetListRows(int listId, int n) {
     platform::MoveWindow(list, Rect{r.left, r.top, r.right, r.top + std::max(0, n) * 15}, true);
 }
 
+void FitListToWholeRows(Window dialog, int listId) {
+    const Window list = FindListView(dialog, listId);
+    if (!list) return;
+    const int rowHeight = std::max(1, platform::ListRowHeight(list));
+    const Rect r = platform::GetRectInParent(list);
+    // A frame's pixels lie outside the rows.
+    const int frame = r.Height() - platform::GetClientRect(list).Height();
+    const int rows = std::max(1, (r.Height() - frame) / rowHeight);
+    const int height = rows * rowHeight + frame;
+    if (height < r.Height()) platform::MoveWindow(list, Rect{r.left, r.top, r.right, r.top + height}, true);
+}
+
 void SelectListItem(Window list, int row) {
     Send(list, platform::kMsgListSetSelectionMark, 0, row);
     SetState(list, row, platform::kItemSelected, platform::kItemSelected);

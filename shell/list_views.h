@@ -56,6 +56,9 @@ int GetListRowCount(int listId);
 // The list becomes n x 15 pixels high (not scaled), keeping its left, top and width; the
 // list of a popup shows n whole rows of its own height instead (SetPopupListRows).
 void SetListRows(int listId, int n);
+// The list of the dialog shrinks to the whole rows its height holds (its top kept, at least
+// one row), so that it never ends in a part of a row.
+void FitListToWholeRows(platform::Window dialog, int listId);
 // Mark and selected state, on the list window itself.
 void SelectListItem(platform::Window list, int row);
 void ShowListItem(platform::Window list, int row);

@@ -16,9 +16,9 @@
 #include "platform/system_colors.h"
 #include "shell/colour_scheme.h"
 #include "shell/controls.h"
+#include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
 #include "shell/list_views.h"
-#include "shell/form_dispatcher.h"
 #include "shell/message_box.h"
 #include "core/settings.h"
 #include "shell/scratch_text.h"
@@ -62,32 +62,15 @@ PopupControl* DialogPopup(Window dialog, int triggerId) {
     return GetPopupControl(platform::GetDialogItem(dialog, static_cast<std::uint16_t>(triggerId)));
 }
 
-// One line, left-aligned and vertically centred; row texts are shown as they are, "&"
-// included.
-void DrawLine(platform::Dc dc, const std::string& text, const Rect& r) {
+// A label or a chosen row's text, as it stands ("&" included), on one line, left-aligned and
+// vertically centred; one wider than its place is drawn smaller to show whole.
+void DrawLabel(platform::Dc dc, const std::string& text, const Rect& r) {
     std::string shown;
     for (char c : text) {
         shown += c;
         if (c == '&') shown += '&';
     }
-    platform::DrawTextIn(dc, shown, r, platform::kTextVCenter | platform::kTextSingleLine);
-}
-
-// A label or a chosen row's text shows whole where it can: one wider than its place is drawn
-// a size smaller.
-void DrawLabel(platform::Dc dc, const std::string& text, const Rect& r) {
-    platform::FontSpec spec;
-    if (platform::TextExtent(dc, text).width <= r.Width() ||
-        !platform::GetFontSpec(platform::CurrentObject(dc, platform::ObjectKind::Font), &spec) || spec.height == 0) {
-        DrawLine(dc, text, r);
-        return;
-    }
-    spec.height = spec.height * 4 / 5;
-    const platform::GfxObject smaller = platform::MakeFont(spec);
-    const platform::GfxObject previous = smaller ? platform::SelectObject(dc, smaller) : platform::GfxObject{};
-    DrawLine(dc, text, r);
-    if (previous) platform::SelectObject(dc, previous);
-    if (smaller) platform::DeleteObject(smaller);
+    DrawLineFitting(dc, shown, r, platform::kTextVCenter);
 }
 
 std::string RowText(Window list, int row) {
@@ -534,6 +517,17 @@ void SetPopupLabel(int triggerId, const char* text) {
     if (text) std::snprintf(st->label, sizeof st->label, "%s", text[0] ? text : " ");
     platform::InvalidateRect(trigger, nullptr, false);
     PaintControlNow(trigger);
+}
+
+bool PopupLabelFits(int triggerId, const char* text) {
+    const Window trigger = platform::GetDialogItem(GetActiveForm(), static_cast<std::uint16_t>(triggerId));
+    const PopupControl* st = GetPopupControl(trigger);
+    if (!st || !text) return false;
+    const int room = platform::GetClientRect(trigger).Width() - static_cast<int>(st->textOffset * screenScale.horizontal);
+    const platform::Dc dc = platform::GetWindowDc(trigger);
+    const bool fits = FittingTextWidth(dc, text, room) <= room;
+    platform::ReleaseDc(trigger, dc);
+    return fits;
 }
 
 void SetPopupIcon(Window dialog, int triggerId, int bitmapId, int transparent, std::uint32_t keyColour) {

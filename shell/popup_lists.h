@@ -74,6 +74,9 @@ void SetPopupList(int triggerId, int listId, int index);
 // shows nothing, a null text clears the label. "SetPopupLabel:\nNULL popup Wnd" with the id
 // for a missing trigger.
 void SetPopupLabel(int triggerId, const char* text);
+// Whether `text` shows whole as the label of the trigger on the form now current, at the
+// smallest size a label is drawn in (false for a missing trigger).
+bool PopupLabelFits(int triggerId, const char* text);
 // The icon (no repaint); bitmap 0 draws none.
 void SetPopupIcon(platform::Window dialog, int triggerId, int bitmapId, int transparent, std::uint32_t keyColour);
 void SetListDrawFunction(platform::Window dialog, int triggerId, PopupRowFunction drawRow);

@@ -96,9 +96,11 @@ int ShowTapInfo(const SelectionRecord* records, int count, const Bounds& rect, i
 // The two status lines at the bottom left of a view: the date, time and sidereal time of
 // the sky matrix, and a position (fixed point: right ascension / 15 and declination, or
 // azimuth and altitude with "Alt/Az Grid") with the record's magnitude when one is given.
-// Also draws the direction gauge.
+// Also draws the direction gauge. The lines stand on the view's background.
 void DrawSkyViewStatus(const Bounds& rect, const SelectionRecord* record, std::int32_t first, std::int32_t second,
                        const SkyViewOptions& options);
+// Where the status lines of a view of `rect` stand at their widest.
+Bounds SkyViewStatusBox(const Bounds& rect);
 // A place the status lines tell: right ascension (hours) and declination, and azimuth (from
 // north through east) and altitude (degrees), told by "Alt/Az Grid" of the options.
 struct SkyStatusPlace {

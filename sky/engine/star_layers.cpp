@@ -20,6 +20,7 @@
 #include "core/settings.h"
 #include "shell/colour_scheme.h"
 #include "shell/fonts.h"
+#include "shell/label_placement.h"
 #include "shell/utilities.h"
 #include "sky/engine/chart_projection.h"
 #include "sky/engine/chart_records.h"
@@ -361,7 +362,8 @@ void DrawBrightStars(int zoom, int magnitudeLimit, int xMin, int xMax, int yMin,
     DrawBrightStars(zoom, magnitudeLimit, xMin, xMax, yMin, yMax, IsHorizonView());
 }
 
-void DrawBrightStars(int zoom, int magnitudeLimit, int xMin, int xMax, int yMin, int yMax, bool horizon) {
+void DrawBrightStars(int zoom, int magnitudeLimit, int xMin, int xMax, int yMin, int yMax, bool horizon,
+                     LabelSpace* shared) {
     const StarRecord* stars = BrightStars();
     if (!stars) return;
     const int f = GetDpiFactor();
@@ -371,6 +373,21 @@ void DrawBrightStars(int zoom, int magnitudeLimit, int xMin, int xMax, int yMin,
     GetChartMetrics(nullptr, nullptr, &sx, nullptr);
     const int turn = AzimuthTurnPixels(sx);
     const int count = GetStarTableCount();
+    // The letters and numbers stand inside the view and clear of each other: one that would
+    // meet another moves to the star's other side, or is left out.
+    LabelSpace own{Bounds{xMin, yMin, xMax - xMin + 1, yMax - yMin + 1}, {}};
+    LabelSpace& labels = shared ? *shared : own;
+    auto label = [&](int font, const char* text, int x, int y, int otherX) {
+        const int previous = SetFont(font);
+        for (const int at : {x, otherX}) {
+            const Bounds box = StringBox(text, at, y);
+            if (!LabelBoxFree(labels, box)) continue;
+            ReserveLabelSpace(labels, box);
+            DrawString(text, static_cast<int>(std::strlen(text)), at, y);
+            break;
+        }
+        SetFont(previous);
+    };
     for (int i = 0; i < count; ++i) {
         const StarRecord& s = stars[i];
         const int sizeClass = s.Half(6) >> 4;
@@ -383,15 +400,16 @@ void DrawBrightStars(int zoom, int magnitudeLimit, int xMin, int xMax, int yMin,
         const int letter = s.Byte(17);
         const bool letterWanted = (letter != 0 && f != 1 && symbols && zoom > 2) || zoom >= 7;
         // Wide views name only the brightest two of a constellation.
-        if (letter != 0 && letterWanted && (zoom >= 6 || letter == 'a' || letter == 'b'))
-            DrawSymbolChar(static_cast<char>(letter), x - 5 * f, y - 2 * f);
+        if (letter != 0 && letterWanted && (zoom >= 6 || letter == 'a' || letter == 'b')) {
+            const char text[2] = {static_cast<char>(letter), '\0'};
+            label(kSymbolStdFontId, text, x - 5 * f, y - 2 * f, x + 2 * f);
+        }
         const int flamsteed = s.Byte(16);
         if (flamsteed != 0 && zoom >= 7 && symbols) {
             char text[8];
-            const int n = std::snprintf(text, sizeof text, "%d", flamsteed);
-            const int previous = SetFont(2);
-            DrawString(text, n, x + 2 * f, y);
-            SetFont(previous);
+            std::snprintf(text, sizeof text, "%d", flamsteed);
+            const int width = StringBox(text, 0, 0).width;
+            label(2, text, x + 2 * f, y, x - 2 * f - width);
         }
     }
 }

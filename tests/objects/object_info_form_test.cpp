@@ -49,6 +49,7 @@
 #include "sky/observing/comet_position.h"
 #include "sky/observing/sky_brightness.h"
 #include "sky/observing/visibility.h"
+#include "support/drawn_texts.h"
 #include "support/fixture_files.h"
 #include "support/recorded_reports.h"
 #include "support/test_pictures.h"
@@ -884,15 +885,29 @@ TEST_P(ObjectInfoScaled, EveryTextShowsWholeAndTheLowerBandFitsTheScreen) {
     struct Case {
         int page, number;
         int lowerPanel;
-    } cases[] = {{5, 1, 3}, {7, 6, 1}, {7, 7, 2}, {6, 1, 3}, {3, longest + 1, 3}, {0, 2, 3}, {4, 1, 3}, {2, 2, 3}};
+    } cases[] = {{5, 1, 3},           {7, 6, 1}, {7, 7, 2}, {6, 1, 3}, {3, longest + 1, 3},
+                 {0, 2, 3},           {4, 1, 3}, {2, 2, 3}, {5, 31, 3},  // M31: two sizes of three digits
+                 {1, 5, 3}};                                              // C5: "Very difficult"
+    static const std::vector<std::string> kGrades = {"Too faint", "Very difficult", "Difficult", "Easy", "Very easy"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page * 1000 + c.number);
         OpenOn(c.page, c.number);
         Call([] { SetObservingDateTime(2025, 12, 31, 23, 59, 59); });
         Key(platform::kKeyDown);
+        DrawnTexts texts;
         Key(platform::kKeyUp);
         EXPECT_EQ(Cut(), std::vector<std::string>{});
         EXPECT_EQ(objectInfoState.lowerPanel, c.lowerPanel);
+        // The visibility word whole on the form, and clear of the size field beside it.
+        int words = 0;
+        for (const DrawnText& t : texts.Showing()) {
+            if (std::find(kGrades.begin(), kGrades.end(), t.text) == kGrades.end()) continue;
+            ++words;
+            const platform::Rect form = platform::GetWindowRect(formWindow);
+            EXPECT_TRUE(t.Whole() && t.Inside(form)) << t.Describe();
+            EXPECT_TRUE(platform::Intersect(t.box, platform::GetWindowRect(Item(kSize))).Empty()) << t.Describe();
+        }
+        if (c.page != 3 && c.page != 6) EXPECT_EQ(words, 1);
     }
     // Jupiter under the Red Spot line, down to the buttons.
     rec.bands.clear();

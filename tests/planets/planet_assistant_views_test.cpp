@@ -37,6 +37,7 @@
 #include "sky/globe/map_textures.h"
 #include "sky/engine/sky_matrix.h"
 #include "sky/engine/star_layers.h"
+#include "support/drawn_texts.h"
 #include "support/fixture_files.h"
 #include "support/observing_state.h"
 #include "support/recorded_reports.h"
@@ -374,6 +375,40 @@ TEST_P(PlanetChartsLegendTest, NamesStandClearOnTheirBand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, PlanetChartsLegendTest, ::testing::Values(1, 2, 3));
+
+// The bodies' names on the ecliptic strip and the Sun View at the end of January 2025, when
+// the Sun, Mercury and Pluto, and the Moon, Venus, Saturn and Neptune crowd near 21 h and
+// 23 h: at each scale, by day and at night, no name prints over another or a scale's label,
+// and every one shows whole inside the drawing; the Moon's and the Sun's (the Earth's on the
+// Sun View) are among them.
+TEST_P(PlanetChartsLegendTest, BodiesNamesStandApartOnTheStripAndTheSunView) {
+    const int s = GetParam();
+    planetFormState.year = 2025, planetFormState.month = 1, planetFormState.day = 31;
+    planetFormState.hour = 20, planetFormState.minute = 0;
+    DrawnTexts texts;
+    for (int night : {0, 1}) {
+        preferences.word[pref::nightMode] = night;
+        SetNightColours(night);
+        FreeSymbolStrips();
+        for (const bool sunView : {false, true}) {
+            SCOPED_TRACE(std::string(sunView ? "Sun View" : "ecliptic strip") + (night ? " at night" : " by day"));
+            texts.Clear();
+            Draw(320 * s, [sunView] {
+                if (sunView) DrawSunView(CurrentObserver());
+                else DrawEclipticView(CurrentObserver());
+            }, kWidth * s);
+            const Bounds a = PlanetDrawingArea();
+            EXPECT_EQ(texts.Overprinted(), std::vector<std::string>{});
+            EXPECT_EQ(texts.NotWholeInside(platform::Rect{a.x, a.y, a.x + a.width, a.y + a.height}),
+                      std::vector<std::string>{});
+            for (const char* name : {"Mars", "Jupiter", "Uranus"}) EXPECT_FALSE(texts.Showing(name).empty()) << name;
+            for (const char* name : sunView ? std::vector<const char*>{"Earth"} : std::vector<const char*>{"Moon", "Sun"})
+                EXPECT_FALSE(texts.Showing(name).empty()) << name;
+        }
+    }
+    preferences.word[pref::nightMode] = 0;
+    SetNightColours(0);
+}
 
 // The Sky View opens the faint-star level of the "Card Catalog" setting whatever its zoom
 // (the zoom only limits the magnitude), and takes the chart's label fonts of its zoom.

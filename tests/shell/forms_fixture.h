@@ -140,20 +140,22 @@ protected:
         });
         return out;
     }
-    // A popup's longest row shows whole on its trigger (right of the icon) and in its open list.
+    // A popup's longest row shows whole on its trigger (right of the icon, smaller where it is
+    // too wide for its font) and in its open list.
     void ExpectPopupShowsWhole(int trigger, int list, const std::string& longest) {
-        int need = 0, onTrigger = 0, inList = 0;
+        int need = 0, onTrigger = 0, needOnTrigger = 0, inList = 0;
         Call([&] {
             const platform::Window t = Item(trigger), l = Item(list);
             const PopupControl* p = GetPopupControl(t);
             ASSERT_NE(p, nullptr);
+            onTrigger = platform::GetClientRect(t).Width() - static_cast<int>(p->textOffset * screenScale.horizontal);
             const platform::Dc dc = platform::GetWindowDc(t);
             need = platform::TextExtent(dc, longest).width;
+            needOnTrigger = FittingTextWidth(dc, longest, onTrigger);
             platform::ReleaseDc(t, dc);
-            onTrigger = platform::GetClientRect(t).Width() - static_cast<int>(p->textOffset * screenScale.horizontal);
             inList = platform::GetClientRect(l).Width() - 2 * kPopupListFrame - 4;
         });
-        EXPECT_LE(need, onTrigger) << longest << " on its trigger";
+        EXPECT_LE(needOnTrigger, onTrigger) << longest << " on its trigger";
         EXPECT_LE(need, inList) << longest << " in its list";
     }
     void SetText(int id, const std::string& text) {
