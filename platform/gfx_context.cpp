@@ -213,6 +213,28 @@ int Advance(text::Face* face, const std::u32string& chars) {
     return w;
 }
 
+// The box of the ink of a line whose cell's top-left is at (x, y): each glyph's inked rows
+// and columns (a glyph's bitmap may hold blank margins).
+Rect InkBox(text::Face* face, const std::u32string& chars, int x, int y) {
+    const int baseline = y + text::MetricsOf(face).ascent;
+    Rect ink{};
+    int pen = x;
+    for (char32_t ch : chars) {
+        const text::Glyph& g = text::GlyphOf(face, ch);
+        for (int row = 0; row < g.height; ++row)
+            for (int col = 0; col < g.width; ++col) {
+                if (!g.bits[static_cast<std::size_t>(row) * g.width + col]) continue;
+                const Rect dot{pen + g.left + col, baseline - g.top + row, pen + g.left + col + 1,
+                               baseline - g.top + row + 1};
+                ink = ink.Empty() ? dot
+                                  : Rect{std::min(ink.left, dot.left), std::min(ink.top, dot.top),
+                                         std::max(ink.right, dot.right), std::max(ink.bottom, dot.bottom)};
+            }
+        pen += g.advance;
+    }
+    return ink;
+}
+
 TextProbe textProbe = nullptr;
 
 // Tells the probe where a line drawn at (x, y) lands: the visible part of its cell, the
@@ -244,6 +266,7 @@ void TellTextProbe(const Canvas& c, text::Face* face, const std::u32string& char
     if (seen.Empty()) return;
     std::vector<Point> inked;
     int inkTotal = 0;
+    const Rect inkBox = Shift(InkBox(face, chars, x, y), c.origin);
     int pen = x;
     const int baseline = y + m.ascent;
     for (char32_t ch : chars) {
@@ -273,7 +296,7 @@ void TellTextProbe(const Canvas& c, text::Face* face, const std::u32string& char
             if (pixel != ink && (n > most || (n == most && pixel < ground))) ground = pixel, most = n;
     }
     if (d.mode == BackMode::Opaque) ground = ColorToPixel(d.back);
-    textProbe(TextLanding{chars, c.surface, seen, ink, ground, std::move(inked), inkTotal});
+    textProbe(TextLanding{chars, c.surface, seen, ink, ground, std::move(inked), inkTotal, inkBox});
 }
 
 void DrawChars(Canvas& c, text::Face* face, const std::u32string& chars, int x, int y, const DcData& d) {
@@ -623,6 +646,15 @@ Extent TextExtent(Dc dc, std::string_view text) {
     text::Face* face = FaceOfDc(*d, &symbol);
     if (!face) return Extent{};
     return Extent{Advance(face, DecodeProgramText(text, symbol)), text::MetricsOf(face).height};
+}
+
+Rect TextInkBox(Dc dc, std::string_view text) {
+    DcData* d = Find(dc);
+    if (!d) return Rect{};
+    bool symbol = false;
+    text::Face* face = FaceOfDc(*d, &symbol);
+    if (!face) return Rect{};
+    return InkBox(face, DecodeProgramText(StripPrefixes(text), symbol), 0, 0);
 }
 
 TextMetrics GetTextMetrics(Dc dc) {

@@ -113,6 +113,9 @@ bool TextOut(Dc dc, int x, int y, std::string_view text);
 // Width: the sum of the advances TextOut moves by; height: the font's cell height.
 Extent TextExtent(Dc dc, std::string_view text);
 TextMetrics GetTextMetrics(Dc dc);
+// The box of the ink a line covers drawn with its cell's top-left at (0, 0), "&" prefixes
+// shown as DrawTextIn shows them; empty for a line without ink.
+Rect TextInkBox(Dc dc, std::string_view text);
 
 enum TextFlags : unsigned {
     kTextLeft = 0,
@@ -130,7 +133,7 @@ int DrawTextIn(Dc dc, std::string_view text, const Rect& r, unsigned flags);
 // the visible part of its cell (surface coordinates), its ink, the pixel most of that part
 // held until then besides the ink (the ink itself when the cell was nearly all of it; the
 // background colour in opaque mode), the pixels the ink is about to cover and how many it
-// would cover unclipped. Tests judge each text against its ground with it; nothing is told
+// would cover unclipped and the box of all of it. Tests judge each text against its ground with it; nothing is told
 // of a line that shows nowhere.
 struct TextLanding {
     std::u32string_view text;
@@ -140,6 +143,7 @@ struct TextLanding {
     std::uint16_t ground = 0;
     std::vector<Point> inked;
     int inkTotal = 0;
+    Rect inkBox;
 };
 using TextProbe = void (*)(const TextLanding&);
 // Installs the probe (null: none, the default); returns the one it replaces.

@@ -155,11 +155,12 @@ void PaintTextButton(Window w, ButtonState*) {
     // The caption a little right of the middle where it ends inside the button there, else
     // centred in it and drawn smaller where need be.
     const int width = platform::TextExtent(dc, text).width;
+    // Either way its ink shows whole in the button.
     if (textRect.left + (textRect.Width() + width) / 2 < rc.right)
-        platform::DrawTextIn(dc, text, textRect, platform::kTextCenter | platform::kTextVCenter | platform::kTextSingleLine);
+        DrawLineFitting(dc, text, textRect, platform::kTextCenter | platform::kTextVCenter, rc);
     else
         DrawLineFitting(dc, text, Rect{rc.left + 1, textRect.top, rc.right - 1, textRect.bottom},
-                        platform::kTextCenter | platform::kTextVCenter);
+                        platform::kTextCenter | platform::kTextVCenter, rc);
     if (oldFont) platform::SelectObject(dc, oldFont);
     platform::DeleteObject(bold);
     if (platform::GetFocus() == w) platform::DrawFocusRect(dc, rc);

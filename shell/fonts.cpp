@@ -21,6 +21,7 @@
 
 using platform::Color;
 using platform::GfxObject;
+using platform::Rect;
 using platform::Rgb;
 
 FontSet fontSet;
@@ -122,13 +123,13 @@ bool LoadSymbolStrip() {
 // The steps a line too wide for its room is drawn smaller by, in fifteenths of the height.
 constexpr int kFittingSteps[3] = {15, 12, 10};
 
-// Runs `use` with the dc's font at the first step where the text fits `room` (the last step
-// when none does).
-template <typename Use>
-void AtFittingSize(platform::Dc dc, std::string_view text, int room, Use use) {
+// Runs `use` with the dc's font at the first step where `fits` holds (the last step when
+// none does).
+template <typename Fits, typename Use>
+void AtFittingSize(platform::Dc dc, Fits fits, Use use) {
     platform::FontSpec spec;
     const GfxObject font = platform::CurrentObject(dc, platform::ObjectKind::Font);
-    if (platform::TextExtent(dc, text).width <= room || !platform::GetFontSpec(font, &spec)) {
+    if (fits() || !platform::GetFontSpec(font, &spec)) {
         use();
         return;
     }
@@ -139,7 +140,7 @@ void AtFittingSize(platform::Dc dc, std::string_view text, int room, Use use) {
         const GfxObject smaller = platform::MakeFont(spec);
         if (!smaller) break;
         const GfxObject previous = platform::SelectObject(dc, smaller);
-        const bool done = platform::TextExtent(dc, text).width <= room || i + 1 == std::size(kFittingSteps);
+        const bool done = fits() || i + 1 == std::size(kFittingSteps);
         if (done) use();
         platform::SelectObject(dc, previous);
         platform::DeleteObject(smaller);
@@ -148,6 +149,33 @@ void AtFittingSize(platform::Dc dc, std::string_view text, int room, Use use) {
     use();
 }
 
+// The rows a line's ink takes from its cell's top in the dc's font: the line's own and those
+// of the font's tall letters and descenders, so that lines in boxes of one height share a
+// baseline whatever letters they hold.
+struct InkRows {
+    int top = 0, bottom = 0;
+};
+InkRows LineInkRows(platform::Dc dc, std::string_view text) {
+    const Rect letters = platform::TextInkBox(dc, "dlfgjpqy");
+    const Rect own = platform::TextInkBox(dc, text);
+    if (own.Empty()) return InkRows{letters.top, letters.bottom};
+    if (letters.Empty()) return InkRows{own.top, own.bottom};
+    return InkRows{std::min(letters.top, own.top), std::max(letters.bottom, own.bottom)};
+}
+
+// Where a line's cell starts in `r` so that its ink shows whole in `area`: where DrawTextIn
+// puts it (the cell centred with kTextVCenter, else at the top) when the ink shows whole
+// there; otherwise a cell taller than the box would cut the descenders or the tops of the
+// letters, so the ink is centred in the area (with kTextVCenter) or the line lifted just
+// enough (at the top).
+int LineTop(platform::Dc dc, std::string_view text, const Rect& r, unsigned flags, const Rect& area) {
+    const int cell = platform::GetTextMetrics(dc).height;
+    const int top = (flags & platform::kTextVCenter) ? r.top + (r.Height() - cell) / 2 : r.top;
+    const InkRows ink = LineInkRows(dc, text);
+    if (top + ink.top >= area.top && top + ink.bottom <= area.bottom) return top;
+    if (flags & platform::kTextVCenter) return area.top + (area.Height() - (ink.bottom - ink.top)) / 2 - ink.top;
+    return std::max(area.top - ink.top, std::min(top, area.bottom - ink.bottom));
+}
 
 }  // namespace
 
@@ -223,13 +251,29 @@ int DrawCharsWithin(const char* text, int count, int x, int y, int room, int nar
 }
 
 void DrawLineFitting(platform::Dc dc, std::string_view text, const platform::Rect& r, unsigned flags) {
+    const platform::Window w = platform::WindowOfDc(dc);
+    DrawLineFitting(dc, text, r, flags, w ? platform::Intersect(r, platform::GetClientRect(w)) : r);
+}
+
+void DrawLineFitting(platform::Dc dc, std::string_view text, const platform::Rect& r, unsigned flags,
+                     const platform::Rect& area) {
     // Measured as DrawTextIn shows it: "&&" one "&", "&x" the x.
     std::string shown;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '&' && ++i >= text.size()) break;
         shown += text[i];
     }
-    AtFittingSize(dc, shown, r.Width(), [&] { platform::DrawTextIn(dc, text, r, flags | platform::kTextSingleLine); });
+    const auto fits = [&] {
+        const InkRows ink = LineInkRows(dc, text);
+        return platform::TextExtent(dc, shown).width <= r.Width() && ink.bottom - ink.top <= area.Height();
+    };
+    AtFittingSize(dc, fits, [&] {
+        // Clipped to the cell, not to `r`: the ink is inside the area, which may reach past
+        // `r` (a button's caption rectangle is lifted inside the button).
+        const int top = LineTop(dc, text, r, flags, area);
+        platform::DrawTextIn(dc, text, Rect{r.left, top, r.right, top + platform::GetTextMetrics(dc).height},
+                             (flags & ~platform::kTextVCenter) | platform::kTextSingleLine);
+    });
 }
 
 void DrawCharsFitting(const char* text, int count, const Bounds& box) {
@@ -243,7 +287,8 @@ void DrawCharsFitting(const char* text, int count, const Bounds& box) {
 
 int FittingTextWidth(platform::Dc dc, std::string_view text, int room) {
     int width = 0;
-    AtFittingSize(dc, text, room, [&] { width = platform::TextExtent(dc, text).width; });
+    AtFittingSize(dc, [&] { return platform::TextExtent(dc, text).width <= room; },
+                  [&] { width = platform::TextExtent(dc, text).width; });
     return width;
 }
 

@@ -68,8 +68,13 @@ int GetDpiFactor();
 // One line of text in `r` of `dc`, as DrawTextIn draws it (its "&" prefixes, kTextCenter
 // or kTextVCenter), in the dc's font where it fits, else a size smaller (4/5 of the
 // height), else smaller still (2/3): a caption or a field's value that would be cut shows
-// whole where it can. FittingTextWidth gives the width a plain text then takes.
+// whole where it can. It fits when it is no wider than `r` and its ink no taller than
+// `area` (`r` within the dc's window where none is given), and its ink shows whole in
+// `area`: a cell taller than the box is moved so that no descender or letter top is cut.
+// FittingTextWidth gives the width a plain text then takes.
 void DrawLineFitting(platform::Dc dc, std::string_view text, const platform::Rect& r, unsigned flags);
+void DrawLineFitting(platform::Dc dc, std::string_view text, const platform::Rect& r, unsigned flags,
+                     const platform::Rect& area);
 int FittingTextWidth(platform::Dc dc, std::string_view text, int room);
 // The text as it stands ("&" included) on the draw target, from the top left of `box`, in
 // the current font or smaller to fit its width.

@@ -3,7 +3,9 @@
 // the pages with taps on their popups and buttons). At night no pixel may hold green or
 // blue a dark-adapted eye would see; and no text may be lost on what it is drawn on: by day
 // drawn in its ground's colour, at night less than twice as bright as its ground (or, dark
-// on a bright ground, more than half as bright), or too dim to read at all.
+// on a bright ground, more than half as bright), or too dim to read at all. Nor may the
+// toolkit's own controls (titles, buttons, labels, fields, popup triggers) cut the ink of
+// their text at their edges.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +28,8 @@
 #include "platform/messages.h"
 #include "platform/picture.h"
 #include "platform/surface.h"
+#include "shell/controls.h"
+#include "shell/fields.h"
 #include "shell/form_dispatcher.h"
 #include "shell/form_dispatcher_internal.h"
 #include "shell/form_ids.h"
@@ -59,6 +63,7 @@ struct DrawnText {
     std::uint16_t ink = 0, ground = 0;
     std::vector<platform::Point> inked;
     int inkTotal = 0;
+    platform::Rect inkBox;  // of all its ink, unclipped
 };
 std::vector<DrawnText> drawnTexts;
 
@@ -66,7 +71,7 @@ void RecordText(const platform::TextLanding& t) {
     std::string text;
     for (char32_t c : t.text) text.push_back(c < 0x100 ? static_cast<char>(c) : '?');
     drawnTexts.push_back(
-        DrawnText{text, t.surface->width, t.surface->height, t.cell, t.ink, t.ground, t.inked, t.inkTotal});
+        DrawnText{text, t.surface->width, t.surface->height, t.cell, t.ink, t.ground, t.inked, t.inkTotal, t.inkBox});
 }
 
 // Whether a text of `ink` is lost on `ground`: by day when it is the ground's colour; at
@@ -243,6 +248,41 @@ protected:
             return 2 * kept >= t.inked.size();
         };
         std::set<std::string> told;
+        // A text drawn in one of the toolkit's controls (what shows of its cell lies inside
+        // the control) whose ink reaches past the control's edges is cut by it.
+        std::vector<platform::Rect> controls;
+        Call([&] {
+            for (const platform::Window c : platform::ChildWindows(formWindow)) {
+                const platform::WindowProc proc = platform::GetWindowProc(c);
+                if (!platform::IsWindowVisible(c) ||
+                    (proc != &TitleProc && proc != &CustomButtonProc && proc != &LabelProc && proc != &FieldProc &&
+                     proc != &PopupListProc && proc != &DrawOnlyPopupProc))
+                    continue;
+                const platform::Point at = platform::ClientToScreen(c, platform::Point{0, 0});
+                const platform::Rect r = platform::GetClientRect(c);
+                controls.push_back(platform::Rect{at.x, at.y, at.x + r.right, at.y + r.bottom});
+            }
+        });
+        auto inside = [](const platform::Rect& a, const platform::Rect& b) {
+            return a.left >= b.left && a.top >= b.top && a.right <= b.right && a.bottom <= b.bottom;
+        };
+        for (const DrawnText& t : drawnTexts) {
+            if (t.surfaceWidth != frame.width || t.surfaceHeight != frame.height || t.inked.empty()) continue;
+            std::size_t kept = 0;
+            for (const platform::Point& p : t.inked) kept += frame.Row(p.y)[p.x] == t.ink;
+            if (2 * kept < t.inked.size()) continue;
+            for (const platform::Rect& c : controls) {
+                if (!inside(t.cell, c) || inside(t.inkBox, c)) continue;
+                ++cutControlTexts;
+                const std::string line = "\"" + t.text + "\" cut by its control at " + std::to_string(c.left) + "," +
+                                         std::to_string(c.top) + "-" + std::to_string(c.right) + "," +
+                                         std::to_string(c.bottom) + " (ink " + std::to_string(t.inkBox.left) + "," +
+                                         std::to_string(t.inkBox.top) + "-" + std::to_string(t.inkBox.right) + "," +
+                                         std::to_string(t.inkBox.bottom) + ")";
+                if (told.insert(line).second) faults.push_back(line);
+                break;
+            }
+        }
         for (const DrawnText& t : drawnTexts) {
             if (!showsInTheEnd(t)) continue;
             ++textsJudged;
@@ -258,6 +298,7 @@ protected:
 
     platform::TextProbe previousProbe = nullptr;
     int textsJudged = 0;
+    int cutControlTexts = 0;
 };
 
 TEST_P(EveryFormAtNight, NoFormOrPageLeavesTheNightPaletteOrLosesAText) {
