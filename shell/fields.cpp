@@ -47,11 +47,11 @@ void PaintField(Window w) {
     platform::SetTextColor(dc, GetForeColor());
     platform::SetBackMode(dc, platform::BackMode::Transparent);
     // A field of one line shows its text whole, smaller where it is too wide; a taller one
-    // wraps it at blanks.
+    // wraps it at blanks, smaller where its lines would pass its bottom.
     if (rc.Height() < 2 * platform::GetTextMetrics(dc).height && text.find('\n') == std::string::npos)
         DrawLineFitting(dc, text, rc, 0);
     else
-        platform::DrawTextIn(dc, text, rc, platform::kTextWordBreak);
+        DrawTextFitting(dc, text, rc);
     // Ruled like a note pad: one dashed line every 13 x scale (+1), at least one.
     const int d = std::max(1, static_cast<int>(13 * screenScale.vertical));
     const int n = std::max(rc.Height(), d) / d;

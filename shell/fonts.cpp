@@ -271,9 +271,29 @@ void DrawLineFitting(platform::Dc dc, std::string_view text, const platform::Rec
         // Clipped to the cell, not to `r`: the ink is inside the area, which may reach past
         // `r` (a button's caption rectangle is lifted inside the button).
         const int top = LineTop(dc, text, r, flags, area);
-        platform::DrawTextIn(dc, text, Rect{r.left, top, r.right, top + platform::GetTextMetrics(dc).height},
+        // A first letter reaching left of its pen (a bold "J") moves in by what it reaches out.
+        int left = r.left;
+        if (!(flags & platform::kTextCenter)) left += std::max(0, area.left - (r.left + platform::TextInkBox(dc, text).left));
+        platform::DrawTextIn(dc, text, Rect{left, top, r.right, top + platform::GetTextMetrics(dc).height},
                              (flags & ~platform::kTextVCenter) | platform::kTextSingleLine);
     });
+}
+
+void DrawTextFitting(platform::Dc dc, std::string_view text, const platform::Rect& r) {
+    // Measured by drawing it far outside any surface: only the height it takes is kept.
+    const auto fits = [&] {
+        const platform::Dc measure = platform::MakeMemoryDc(dc);
+        const GfxObject font = platform::CurrentObject(dc, platform::ObjectKind::Font);
+        const GfxObject previous = platform::SelectObject(measure, font);
+        const int height =
+            platform::DrawTextIn(measure, text, Rect{-1000000, 0, -1000000 + r.Width(), 1}, platform::kTextWordBreak);
+        if (previous) platform::SelectObject(measure, previous);
+        platform::DeleteDc(measure);
+        // The last line fits when its ink does: the cell's rows below the descenders may go.
+        const InkRows ink = LineInkRows(dc, "");
+        return height - (platform::GetTextMetrics(dc).height - ink.bottom) <= r.Height();
+    };
+    AtFittingSize(dc, fits, [&] { platform::DrawTextIn(dc, text, r, platform::kTextWordBreak); });
 }
 
 void DrawCharsFitting(const char* text, int count, const Bounds& box) {

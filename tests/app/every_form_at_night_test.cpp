@@ -249,7 +249,8 @@ protected:
         };
         std::set<std::string> told;
         // A text drawn in one of the toolkit's controls (what shows of its cell lies inside
-        // the control) whose ink reaches past the control's edges is cut by it.
+        // the control) whose ink reaches past the control's edges is cut by it; one wider
+        // than its control even at the smallest size is cut at its end, and not judged here.
         std::vector<platform::Rect> controls;
         Call([&] {
             for (const platform::Window c : platform::ChildWindows(formWindow)) {
@@ -272,8 +273,7 @@ protected:
             for (const platform::Point& p : t.inked) kept += frame.Row(p.y)[p.x] == t.ink;
             if (2 * kept < t.inked.size()) continue;
             for (const platform::Rect& c : controls) {
-                if (!inside(t.cell, c) || inside(t.inkBox, c)) continue;
-                ++cutControlTexts;
+                if (!inside(t.cell, c) || inside(t.inkBox, c) || t.inkBox.Width() > c.Width()) continue;
                 const std::string line = "\"" + t.text + "\" cut by its control at " + std::to_string(c.left) + "," +
                                          std::to_string(c.top) + "-" + std::to_string(c.right) + "," +
                                          std::to_string(c.bottom) + " (ink " + std::to_string(t.inkBox.left) + "," +
@@ -298,7 +298,6 @@ protected:
 
     platform::TextProbe previousProbe = nullptr;
     int textsJudged = 0;
-    int cutControlTexts = 0;
 };
 
 TEST_P(EveryFormAtNight, NoFormOrPageLeavesTheNightPaletteOrLosesAText) {
