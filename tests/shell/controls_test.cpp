@@ -293,6 +293,32 @@ TEST_P(ScaledControls, FieldsLabelsAndButtonsShowALongTextWhole) {
     }
 }
 
+// The font's cell may be taller than a 14-pixel control: descenders and letter tops show
+// all the same, and a ruled field's wrapped lines all show.
+TEST_P(ScaledControls, FieldsLabelsAndButtonsKeepTheirDescenders) {
+    Scripts()[kFormA].fields = {{kShortField, 0}, {kField, 0}};
+    Scripts()[kFormA].labels = {kLabel};
+    Scripts()[kFormA].release = {kTitle, kGo, kHold, kOther, kShortField, kField, kLabel};
+    Open(kFormA);
+    DrawnTexts texts;
+    Call([] {
+        SetField(kShortField, "Cyg");
+        SetField(kField, "1 25544U 98067A 08264.51782528 -.00002182 00000-0 -11606-4 0 2927");
+        SetField(kLabel, "Mag");
+        platform::SetWindowText(Item(kGo), "Eyep");
+        platform::InvalidateRect(Item(kGo), nullptr, true);
+    });
+    RunUntilIdle();
+    for (const auto& [id, prefix] : {std::pair{kShortField, "Cyg"}, {kLabel, "Mag"}, {kGo, "Eyep"}, {kField, ""}}) {
+        const platform::Rect box = platform::GetWindowRect(Item(id));
+        std::vector<DrawnText> shown;
+        for (const DrawnText& t : texts.Showing(prefix))
+            if (t.Inside(box) || !platform::Intersect(t.box, box).Empty()) shown.push_back(t);
+        EXPECT_FALSE(shown.empty()) << id;
+        for (const DrawnText& t : shown) EXPECT_TRUE(t.Whole() && t.Inside(box)) << id << ": " << t.Describe();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledControls, ::testing::Values(1, 2, 3));
 
 }  // namespace
