@@ -38,6 +38,9 @@ struct InputEvent {
     int key = 0;
     unsigned char character = 0;
     std::uint32_t time = 0;      // tick count of the event
+    // A key down the desktop sends again while the key stays held, after its auto-repeat
+    // delay and at its repeat rate.
+    bool repeat = false;
 };
 
 struct Backend {

@@ -156,6 +156,7 @@ void Translate(const SDL_Event& ev) {
             s.keys[key] = down;
             e.kind = down ? InputKind::KeyDown : InputKind::KeyUp;
             e.key = key;
+            e.repeat = down && ev.key.repeat != 0;
             Push(e);
             if (down && ControlCharacter(key)) {
                 InputEvent c;

@@ -78,9 +78,24 @@ protected:
             xvfb = 0;
         }
     }
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // The display and session-bus libraries under SDL keep allocations for the life of
+        // the process, which the leak checker would report; the plain build runs these tests.
+        GTEST_SKIP() << "not under the address sanitizer";
+#endif
+    }
     void TearDown() override {
         sdl::Uninstall();
         ResetWindows();
+    }
+    // Opens the window at `scale`; SDL's reason when it cannot.
+    static std::string OpenWindow(int scale, int bandHeight = 0) {
+        sdl::Options options;
+        options.scale = scale;
+        options.bandHeight = bandHeight;
+        std::string why;
+        return sdl::Install(options, &why) ? std::string() : "no window could be opened: " + why;
     }
     static std::vector<InputEvent> Take() {
         std::vector<InputEvent> got;
@@ -101,24 +116,17 @@ protected:
         }
         sdl::Sdl().SDL_PushEvent(&ev);
     }
-    static void PushKey(Uint32 type, SDL_Keycode key) {
+    static void PushKey(Uint32 type, SDL_Keycode key, bool repeat = false) {
         SDL_Event ev{};
         ev.type = type;
         ev.key.keysym.sym = key;
+        ev.key.repeat = repeat ? 1 : 0;
         sdl::Sdl().SDL_PushEvent(&ev);
     }
 };
 
 TEST_F(SdlBackend, ShowsFramesAndTranslatesInput) {
-#if defined(__SANITIZE_ADDRESS__)
-    // The display and session-bus libraries under SDL keep allocations for the life of
-    // the process, which the leak checker would report; the plain build runs this test.
-    GTEST_SKIP() << "not under the address sanitizer";
-#endif
-    sdl::Options options;
-    options.scale = 1;
-    std::string why;
-    if (!sdl::Install(options, &why)) GTEST_SKIP() << "no window could be opened: " << why;
+    if (const std::string why = OpenWindow(1); !why.empty()) GTEST_SKIP() << why;
     EXPECT_TRUE(sdl::Installed());
     EXPECT_EQ(ScreenWidth(), 240);
 
@@ -170,6 +178,43 @@ TEST_F(SdlBackend, ShowsFramesAndTranslatesInput) {
     waker.join();
 }
 
+// A cursor key pressed for 100 ms, as a person presses it, is one step of a held-key loop:
+// the wait for a second step lasts until the release. Held past the desktop's auto-repeat
+// delay, SDL sends the key again marked as a repeat, and each wait ends there; repeats that
+// piled up during a long step make one step.
+TEST_F(SdlBackend, AKeyPressIsOneStepAndTheDesktopsRepeatsAreMore) {
+    if (const std::string why = OpenWindow(1); !why.empty()) GTEST_SKIP() << why;
+    using Clock = std::chrono::steady_clock;
+    const auto releaseAfter = [](int ms) {
+        return std::thread([ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            PushKey(SDL_KEYUP, SDLK_RIGHT);
+        });
+    };
+
+    PushKey(SDL_KEYDOWN, SDLK_RIGHT);
+    std::thread person = releaseAfter(100);
+    const auto pressed = Clock::now();
+    EXPECT_FALSE(WaitKeyRepeat(kKeyRight));
+    EXPECT_GE(Clock::now() - pressed, std::chrono::milliseconds(90)) << "waited for the release";
+    person.join();
+
+    PushKey(SDL_KEYDOWN, SDLK_RIGHT);
+    for (int k = 0; k < 3; ++k) PushKey(SDL_KEYDOWN, SDLK_RIGHT, true);
+    person = releaseAfter(100);
+    EXPECT_TRUE(WaitKeyRepeat(kKeyRight));
+    EXPECT_FALSE(WaitKeyRepeat(kKeyRight));
+    person.join();
+
+    // The repeats are told apart from the presses.
+    PushKey(SDL_KEYDOWN, SDLK_LEFT);
+    PushKey(SDL_KEYDOWN, SDLK_LEFT, true);
+    const std::vector<InputEvent> got = Take();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_FALSE(got[0].repeat);
+    EXPECT_TRUE(got[1].repeat);
+}
+
 // Every screen pixel (the unused top bit either way) reaches a 24-bit display as the
 // colour PixelToColor gives it.
 TEST(SdlFrames, RowsReachA24BitDisplayInTheColoursPixelToColorGives) {
@@ -188,14 +233,7 @@ TEST(SdlFrames, RowsReachA24BitDisplayInTheColoursPixelToColorGives) {
 // largest scale that fits: Xvfb's 640 x 800 and the offscreen driver's 1024 x 768 both take
 // scale 2 when 8 is asked for.
 TEST_F(SdlBackend, AScaleTooLargeForTheDisplayIsLoweredToOneThatFits) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "not under the address sanitizer";
-#endif
-    sdl::Options options;
-    options.scale = 8;
-    options.bandHeight = 26;
-    std::string why;
-    if (!sdl::Install(options, &why)) GTEST_SKIP() << "no window could be opened: " << why;
+    if (const std::string why = OpenWindow(8, 26); !why.empty()) GTEST_SKIP() << why;
     SDL_Rect usable;
     ASSERT_EQ(sdl::Sdl().SDL_GetDisplayUsableBounds(0, &usable), 0);
     int fits = 8;
@@ -207,8 +245,7 @@ TEST_F(SdlBackend, AScaleTooLargeForTheDisplayIsLoweredToOneThatFits) {
     sdl::Uninstall();
 
     // A scale that fits is kept.
-    options.scale = 1;
-    ASSERT_TRUE(sdl::Install(options, &why)) << why;
+    ASSERT_EQ(OpenWindow(1, 26), "");
     EXPECT_EQ(sdl::Scale(), 1);
 }
 
