@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/gfx_context.h"
+#include "platform/gfx_objects.h"
 #include "platform/message_box_window.h"
 #include "platform/resources.h"
 #include "platform/system_colors.h"
@@ -198,6 +200,48 @@ TEST_P(MenuBarTest, OpenDropDownIsDrawnOverTheScreen) {
     RunUntilIdle();
     const platform::Surface& closed = platform::headless::Frame();
     EXPECT_EQ(closed.bits, before.bits);
+}
+
+// Each frame shown is the one composed afresh from the screen, band and all, whether the
+// screen changed alone (the band kept from the frame before), a title or an item was lit,
+// or the menu's colours changed.
+TEST_P(MenuBarTest, EachFrameShownIsTheFrameComposedAfresh) {
+    const auto expectFresh = [this](const char* when) {
+        RunUntilIdle();
+        platform::Surface fresh;
+        Call([&] {
+            platform::Surface screen;
+            platform::ComposeScreen(screen);
+            platform::menubar::ComposeFrame(screen, &fresh);
+        });
+        EXPECT_EQ(platform::headless::Frame().bits, fresh.bits) << when;
+    };
+    expectFresh("first");
+    const auto paint = [this](platform::Color colour) {
+        Call([colour] {
+            const platform::Dc dc = platform::GetWindowDc(target);
+            const platform::GfxObject brush = platform::MakeBrush(colour);
+            platform::FillRect(dc, Rect{10, 10, 60, 60}, brush);
+            platform::DeleteObject(brush);
+            platform::ReleaseDc(target, dc);
+            platform::MarkScreenChanged();
+        });
+    };
+    paint(platform::Rgb(200, 40, 40));
+    expectFresh("the screen changed");
+    Tap(Centre(platform::menubar::TitleRect(1)));
+    expectFresh("a title open");
+    Key(platform::kKeyDown);
+    expectFresh("an item lit");
+    paint(platform::Rgb(40, 200, 40));
+    expectFresh("the screen changed under the drop-down");
+    Key(platform::kKeyEscape);
+    expectFresh("closed");
+    const int menu[] = {platform::kColorMenu, platform::kColorMenuText};
+    const platform::Color red[] = {platform::Rgb(128, 0, 0), platform::Rgb(255, 0, 0)};
+    Call([&] { platform::SetSystemColors(2, menu, red); });
+    expectFresh("night colours");
+    Call([] { platform::ResetSystemColors(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, MenuBarTest, ::testing::Values(1, 2));

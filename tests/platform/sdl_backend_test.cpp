@@ -24,6 +24,12 @@
 #include "platform/surface.h"
 #include "platform/window.h"
 
+// After the program's headers, which use some of the names Xlib defines as macros.
+#ifdef VELKARION_TEST_X11
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -214,6 +220,135 @@ TEST_F(SdlBackend, AKeyPressIsOneStepAndTheDesktopsRepeatsAreMore) {
     EXPECT_FALSE(got[0].repeat);
     EXPECT_TRUE(got[1].repeat);
 }
+
+#ifdef VELKARION_TEST_X11
+
+// The program's window as the X server has it, found by its title.
+class DisplayedWindow {
+public:
+    explicit DisplayedWindow(const char* title) : display_(XOpenDisplay(nullptr)) {
+        if (!display_) return;
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return;
+        for (unsigned i = 0; i < count && !window_; ++i) {
+            char* name = nullptr;
+            if (XFetchName(display_, children[i], &name) && name) {
+                if (std::string(name) == title) window_ = children[i];
+                XFree(name);
+            }
+        }
+        if (children) XFree(children);
+    }
+    ~DisplayedWindow() {
+        if (display_) XCloseDisplay(display_);
+    }
+    DisplayedWindow(const DisplayedWindow&) = delete;
+    DisplayedWindow& operator=(const DisplayedWindow&) = delete;
+
+    bool Found() const { return window_ != 0; }
+    // What it shows, as 8-8-8 colours (red in bits 16-23) row by row.
+    std::vector<std::uint32_t> Pixels(int* width, int* height) const {
+        std::vector<std::uint32_t> pixels;
+        XWindowAttributes a;
+        if (!window_ || !XGetWindowAttributes(display_, window_, &a)) return pixels;
+        // A window not wholly on the screen cannot be read: an error, not the end of the run.
+        const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+        XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(a.width),
+                                  static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+        XSync(display_, False);
+        XSetErrorHandler(previous);
+        if (!image) return pixels;
+        *width = a.width;
+        *height = a.height;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)));
+        XDestroyImage(image);
+        return pixels;
+    }
+    // As the user's dragging of its frame resizes it; moved to the screen's corner, so that
+    // all of it stays on the screen.
+    void Resize(int width, int height) const {
+        XMoveResizeWindow(display_, window_, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XSync(display_, False);
+    }
+
+private:
+    ::Display* display_;
+    ::Window window_ = 0;
+};
+
+std::uint32_t Rgb888Of(std::uint16_t pixel) {
+    const Color c = PixelToColor(pixel);
+    return static_cast<std::uint32_t>(RedOf(c)) << 16 | static_cast<std::uint32_t>(GreenOf(c)) << 8 |
+           static_cast<std::uint32_t>(BlueOf(c));
+}
+
+// Presents `frame` and compares every pixel the display shows with the frame scaled by
+// `zoom` into the window at (left, top); outside it the window is black.
+void ExpectShown(const DisplayedWindow& window, const Surface& frame, int zoom = 1, int left = 0) {
+    CurrentBackend().present(frame);
+    int width = 0, height = 0;
+    const std::vector<std::uint32_t> shown = window.Pixels(&width, &height);
+    ASSERT_FALSE(shown.empty()) << "the window cannot be read from the display";
+    EXPECT_EQ(height, frame.height * zoom);
+    int wrong = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int fx = (x - left) / zoom, fy = y / zoom;
+            const bool inside = x >= left && fx < frame.width && fy < frame.height;
+            const std::uint32_t want = inside ? Rgb888Of(frame.Row(fy)[fx]) : 0;
+            const std::uint32_t got = shown[static_cast<std::size_t>(y) * width + x];
+            if (got != want && ++wrong <= 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << " shows " << std::hex << got << " for " << want;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// The frames reach the display pixel for pixel as PixelToColor gives them: a whole first
+// frame, then frames of which only some pixels changed (eight together, one alone at a
+// row's end, whole rows), one that changed nothing, and, once the user has resized the
+// window to twice the height and wider still, the frame scaled into it between black bars,
+// where the mouse positions map back onto the screen's pixels.
+TEST_F(SdlBackend, TheDisplayShowsEveryPixelOfEachFrame) {
+    if (std::getenv("SDL_VIDEODRIVER")) GTEST_SKIP() << "no X display to read back";
+    if (const std::string why = OpenWindow(1); !why.empty()) GTEST_SKIP() << why;
+    const DisplayedWindow window("Velkarion");
+    ASSERT_TRUE(window.Found());
+    Surface frame = MakeSurface(240, 320);
+    std::uint32_t seed = 12345;
+    for (std::uint8_t& byte : frame.bits) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<std::uint8_t>(seed >> 16);
+    }
+    ExpectShown(window, frame);
+    frame.Row(7)[8] ^= 0x7FFF;
+    frame.Row(7)[239] ^= 0x0421;
+    frame.Row(300)[100] ^= 1;
+    frame.Row(319)[0] = 0;
+    for (int y = 100; y < 120; ++y)
+        for (int x = 0; x < 240; ++x) frame.Row(y)[x] = static_cast<std::uint16_t>(x * 137 + y);
+    ExpectShown(window, frame);
+    ExpectShown(window, frame);
+
+    window.Resize(600, 640);
+    // SDL learns of the new size as it takes the window's events.
+    for (int k = 0; k < 20; ++k) {
+        Take();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    frame.Row(0)[0] ^= 0x1234;
+    ExpectShown(window, frame, 2, 60);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 60 + 2 * 50 + 1, 2 * 100 + 1);
+    PushMouse(SDL_MOUSEBUTTONUP, 60 + 2 * 50, 2 * 100);
+    const std::vector<InputEvent> got = Take();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].point, (Point{50, 100}));
+    EXPECT_EQ(got[1].point, (Point{50, 100}));
+}
+
+#endif
 
 // Every screen pixel (the unused top bit either way) reaches a 24-bit display as the
 // colour PixelToColor gives it.
