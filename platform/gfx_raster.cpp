@@ -42,6 +42,20 @@ Span RowSpan(const Rect& box, double a, double b, int y) {
     return Span{left, box.right - 1 - (left - box.left)};
 }
 
+// Eight pixels of a keyed blit in vector lanes: the source's, but the key's keep what was
+// there. Source and destination are different surfaces.
+using EightPixels = std::uint16_t __attribute__((vector_size(16)));
+using EightMasks = std::int16_t __attribute__((vector_size(16)));
+
+inline void KeyedEight(const std::uint16_t* from, std::uint16_t* to, std::uint16_t keyBits) {
+    EightPixels f, t;
+    std::memcpy(&f, from, sizeof f);
+    std::memcpy(&t, to, sizeof t);
+    const EightPixels keep = reinterpret_cast<EightPixels>(EightMasks((f & 0x7FFF) == keyBits));
+    const EightPixels out = (t & keep) | (f & ~keep);
+    std::memcpy(to, &out, sizeof out);
+}
+
 // A blit at one to one: each clipped row is one copy, or without a key's pixels a loop
 // over it (the chart's stars are such blits, thousands a redraw). Source columns and rows
 // outside the source are left out, as the general blit leaves them.
@@ -55,18 +69,19 @@ void CopyUnscaled(Canvas& dst, int dx, int dy, int w, int h, const Surface& src,
         const Rect part = Intersect(area, clip);
         if (part.Empty()) continue;
         if (key) {
-            const int keyBits = *key & 0x7FFF;
+            const auto keyBits = static_cast<std::uint16_t>(*key & 0x7FFF);
+            const int n = part.Width();
             for (int y = part.top; y < part.bottom; ++y) {
-                const std::uint16_t* __restrict from = src.Row(sy + (y - top)) + sx + (part.left - left);
-                std::uint16_t* __restrict to = dst.surface->Row(y) + part.left;
-                // Every pixel written, the key's with what was there, eight at a time: a loop
-                // the compiler runs over many pixels at once.
-                const int n = part.Width();
-                int i = 0;
-                for (; i + 8 <= n; i += 8)
-                    for (int k = 0; k < 8; ++k)
-                        to[i + k] = (from[i + k] & 0x7FFF) == keyBits ? to[i + k] : from[i + k];
-                for (; i < n; ++i) to[i] = (from[i] & 0x7FFF) == keyBits ? to[i] : from[i];
+                const std::uint16_t* from = src.Row(sy + (y - top)) + sx + (part.left - left);
+                std::uint16_t* to = dst.surface->Row(y) + part.left;
+                if (n < 8) {
+                    for (int i = 0; i < n; ++i) to[i] = (from[i] & 0x7FFF) == keyBits ? to[i] : from[i];
+                    continue;
+                }
+                // Eight at a time, the last eight ending at the row's end: a pixel done twice
+                // comes out the same, and a star's 13-pixel row takes two steps.
+                for (int i = 0; i + 8 < n; i += 8) KeyedEight(from + i, to + i, keyBits);
+                KeyedEight(from + n - 8, to + n - 8, keyBits);
             }
             continue;
         }

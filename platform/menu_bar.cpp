@@ -28,13 +28,18 @@ struct State {
     bool penTaken = false; // the pen went down on the menu and is not up yet
     bool openedByThisPen = false;
     Surface frame;
-    // What the band in `frame` was drawn with: a frame whose band would look the same gets
-    // only the screen copied in.
+    // The band alone, for a backend that shows it under the screen without a frame made of
+    // the two.
+    Surface band;
+    // What the band in `frame` and `band` was drawn with: a frame whose band would look the
+    // same gets only the screen copied in.
     struct BandLook {
         int open = -1, highlight = -1, width = 0, height = 0;
         std::uint16_t colours[6] = {};
         friend bool operator==(const BandLook&, const BandLook&) = default;
-    } band;
+    };
+    BandLook frameBand, bandBand;
+    bool frameBandDrawn = false;
     bool bandDrawn = false;
 };
 
@@ -344,9 +349,9 @@ Inks MenuInks() {
 // the titles.
 void DrawBand(gfx::Canvas& c, int top, const Inks& inks) {
     const State& s = S();
-    const Surface& frame = *c.surface;
-    gfx::FillBox(c, Rect{0, top, frame.width, frame.height}, inks.face);
-    gfx::FillBox(c, Rect{0, top, frame.width, top + Scale()}, inks.edge);
+    const int width = c.surface->width;
+    gfx::FillBox(c, Rect{0, top, width, top + BandHeight()}, inks.face);
+    gfx::FillBox(c, Rect{0, top, width, top + Scale()}, inks.edge);
     for (int i = 0; i < static_cast<int>(s.menu.popups.size()); ++i) {
         const Rect r = TitleRectOf(i);
         const bool open = i == s.open;
@@ -381,6 +386,12 @@ void DrawDropDown(gfx::Canvas& c, const Inks& inks) {
     }
 }
 
+State::BandLook LookOf(const Inks& inks, int width) {
+    const State& s = S();
+    return State::BandLook{s.open, s.highlight, width, BandHeight(),
+                           {inks.face, inks.ink, inks.edge, inks.light, inks.selected, inks.selectedInk}};
+}
+
 // The screen into the frame with the open drop-down over it, and the band below it unless
 // `drawBand` is false and the band the menu's own frame holds looks as it would be drawn
 // now: most frames change the screen alone.
@@ -399,23 +410,47 @@ void Compose(const Surface& screen, Surface* frame, bool drawBand) {
     }
     const Inks inks = MenuInks();
     if (frame == &s.frame) {
-        const State::BandLook look{s.open, s.highlight, frame->width, band,
-                                   {inks.face, inks.ink, inks.edge, inks.light, inks.selected, inks.selectedInk}};
-        if (look != s.band) drawBand = true;
-        s.band = look;
+        const State::BandLook look = LookOf(inks, frame->width);
+        if (!s.frameBandDrawn || look != s.frameBand) drawBand = true;
+        s.frameBand = look;
+        s.frameBandDrawn = true;
     }
     gfx::Canvas c = gfx::WholeSurface(*frame);
     if (drawBand) DrawBand(c, screen.height, inks);
     if (s.open >= 0) DrawDropDown(c, inks);
 }
 
+// The band alone, drawn again only when its look changed.
+const Surface& BandBelow(const Surface& screen) {
+    State& s = S();
+    const Inks inks = MenuInks();
+    const State::BandLook look = LookOf(inks, screen.width);
+    if (s.band.width != screen.width || s.band.height != look.height) {
+        s.band = MakeSurface(screen.width, look.height);
+        s.bandDrawn = false;
+    }
+    if (!s.bandDrawn || look != s.bandBand) {
+        gfx::Canvas c = gfx::WholeSurface(s.band);
+        c.origin = Point{0, -screen.height};  // drawn where it lies in a whole frame
+        DrawBand(c, screen.height, inks);
+        s.bandBand = look;
+        s.bandDrawn = true;
+    }
+    return s.band;
+}
+
 // ---- The wrapper backend, continued ------------------------------------------------------------
 
 void Present(const Surface& screen) {
     State& s = S();
+    // Without a drop-down over the screen, a backend that can takes the screen as it is
+    // with the band under it.
+    if (s.open < 0 && s.inner->presentOver) {
+        s.inner->presentOver(screen, BandBelow(screen));
+        return;
+    }
     if (!s.inner->present) return;
-    Compose(screen, &s.frame, !s.bandDrawn);
-    s.bandDrawn = true;
+    Compose(screen, &s.frame, false);
     s.inner->present(s.frame);
 }
 std::uint32_t Ticks() { return S().inner->tickCount ? S().inner->tickCount() : 0; }
@@ -433,17 +468,14 @@ int HighlightedItem() { return S().highlight; }
 Rect TitleRect(int popup) { return TitleRectOf(popup); }
 Rect ItemRect(int item) { return ItemRectOf(item); }
 
-void ComposeFrame(const Surface& screen, Surface* frame) {
-    Compose(screen, frame, true);
-    if (frame == &S().frame) S().bandDrawn = true;
-}
+void ComposeFrame(const Surface& screen, Surface* frame) { Compose(screen, frame, true); }
 
 bool Install(int menuId, TargetFunction target) {
     State& s = S();
     const Menu* menu = FindMenu(menuId);
     if (!menu) return false;
     s.menu = *menu;
-    s.bandDrawn = false;
+    s.frameBandDrawn = s.bandDrawn = false;
     s.target = target;
     s.open = s.highlight = -1;
     s.penTaken = s.openedByThisPen = false;
@@ -454,6 +486,7 @@ bool Install(int menuId, TargetFunction target) {
     s.wrapper.waitInput = &Wait;
     s.wrapper.wake = &Wake;
     s.wrapper.present = &Present;
+    s.wrapper.presentOver = nullptr;
     s.wrapper.tickCount = s.inner->tickCount ? &Ticks : nullptr;
     s.wrapper.localTime = s.inner->localTime ? &Local : nullptr;
     s.wrapper.keyIsDown = &KeyDown;
@@ -474,7 +507,8 @@ void Uninstall() {
     s.open = s.highlight = -1;
     s.penTaken = false;
     s.frame = Surface{};
-    s.bandDrawn = false;
+    s.band = Surface{};
+    s.frameBandDrawn = s.bandDrawn = false;
     MarkScreenChanged();
 }
 

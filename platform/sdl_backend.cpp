@@ -123,13 +123,24 @@ void Push(InputEvent e) {
     S().pending.push_back(e);
 }
 
-void ShowFrame(const Surface& frame);
+// A frame as the backend gets it: the screen, and the rows shown below it (the menu band)
+// when they come apart from it.
+struct Frame {
+    const Surface& top;
+    const Surface* below = nullptr;
+
+    int Width() const { return top.width; }
+    int Height() const { return top.height + (below ? below->height : 0); }
+    const std::uint16_t* Row(int y) const { return y < top.height ? top.Row(y) : below->Row(y - top.height); }
+};
+
+void ShowFrame(const Frame& frame);
 
 // The window shows the last frame again (it was uncovered).
 void Redraw() {
     State& s = S();
     s.whole = true;
-    if (s.shown.Valid()) ShowFrame(s.shown);
+    if (s.shown.Valid()) ShowFrame(Frame{s.shown});
 }
 
 void Translate(const SDL_Event& ev) {
@@ -283,24 +294,26 @@ bool PutChangedPixels(const std::uint16_t* row, std::uint16_t* shown, int width,
 // The window at the frame's size on a 24-bit display, the usual case: the pixels that
 // changed go straight onto the window's surface, and only the rows that hold them go to
 // the display.
-void PutOnWindowSurface(const Surface& frame, SDL_Surface* out, bool whole) {
+void PutOnWindowSurface(const Frame& frame, SDL_Surface* out, bool whole) {
     State& s = S();
+    const int width = frame.Width();
+    const bool again = &frame.top == &s.shown;
     std::vector<SDL_Rect> rows;
     auto* pixels = static_cast<std::uint8_t*>(out->pixels);
-    for (int y = 0; y < frame.height; ++y) {
+    for (int y = 0; y < frame.Height(); ++y) {
         auto* target = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * out->pitch);
         bool changed = true;
         if (whole) {
-            RowToRgb888(frame.Row(y), frame.width, target);
-            if (&frame != &s.shown) std::memcpy(s.shown.Row(y), frame.Row(y), static_cast<std::size_t>(frame.width) * 2);
+            RowToRgb888(frame.Row(y), width, target);
+            if (!again) std::memcpy(s.shown.Row(y), frame.Row(y), static_cast<std::size_t>(width) * 2);
         } else {
-            changed = PutChangedPixels(frame.Row(y), s.shown.Row(y), frame.width, target);
+            changed = PutChangedPixels(frame.Row(y), s.shown.Row(y), width, target);
         }
         if (!changed) continue;
         if (!rows.empty() && rows.back().y + rows.back().h == y) {
             ++rows.back().h;
         } else {
-            rows.push_back(SDL_Rect{0, y, frame.width, 1});
+            rows.push_back(SDL_Rect{0, y, width, 1});
         }
     }
     if (!rows.empty()) Sdl().SDL_UpdateWindowSurfaceRects(s.window, rows.data(), static_cast<int>(rows.size()));
@@ -309,23 +322,26 @@ void PutOnWindowSurface(const Surface& frame, SDL_Surface* out, bool whole) {
 // Any other window (resized by the user, or a display of another depth): the frame in
 // 8-8-8 is scaled into it by SDL, which converts to the display's pixels; the bars
 // around it are black.
-void PutScaled(const Surface& frame, SDL_Surface* out) {
+void PutScaled(const Frame& frame, SDL_Surface* out) {
     State& s = S();
-    if (&frame != &s.shown) s.shown = frame;
-    SDL_Surface* wide = Sdl().SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 32, SDL_PIXELFORMAT_RGB888);
+    const int width = frame.Width(), height = frame.Height();
+    if (&frame.top != &s.shown)
+        for (int y = 0; y < height; ++y)
+            std::memcpy(s.shown.Row(y), frame.Row(y), static_cast<std::size_t>(width) * 2);
+    SDL_Surface* wide = Sdl().SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (!wide) return;
-    for (int y = 0; y < frame.height; ++y)
-        RowToRgb888(frame.Row(y), frame.width,
+    for (int y = 0; y < height; ++y)
+        RowToRgb888(s.shown.Row(y), width,
                     reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(wide->pixels) +
                                                      static_cast<std::ptrdiff_t>(y) * wide->pitch));
-    SDL_Rect area = FrameArea(out->w, out->h, frame.width, frame.height);
+    SDL_Rect area = FrameArea(out->w, out->h, width, height);
     Sdl().SDL_FillRect(out, nullptr, Sdl().SDL_MapRGB(out->format, 0, 0, 0));
     Sdl().SDL_UpperBlitScaled(wide, nullptr, out, &area);
     Sdl().SDL_FreeSurface(wide);
     Sdl().SDL_UpdateWindowSurface(s.window);
 }
 
-void ShowFrame(const Surface& frame) {
+void ShowFrame(const Frame& frame) {
     State& s = S();
     SDL_Surface* out = Sdl().SDL_GetWindowSurface(s.window);
     if (!out) return;
@@ -333,12 +349,13 @@ void ShowFrame(const Surface& frame) {
         s.surface = out;
         s.whole = true;
     }
-    if (s.shown.width != frame.width || s.shown.height != frame.height) {
-        s.shown = MakeSurface(frame.width, frame.height);
+    const int width = frame.Width(), height = frame.Height();
+    if (s.shown.width != width || s.shown.height != height) {
+        s.shown = MakeSurface(width, height);
         s.whole = true;
     }
-    const bool direct = out->format->format == SDL_PIXELFORMAT_RGB888 && out->w == frame.width &&
-                        out->h == frame.height && !SDL_MUSTLOCK(out);
+    const bool direct = out->format->format == SDL_PIXELFORMAT_RGB888 && out->w == width && out->h == height &&
+                        !SDL_MUSTLOCK(out);
     if (direct) {
         PutOnWindowSurface(frame, out, s.whole);
     } else {
@@ -347,18 +364,29 @@ void ShowFrame(const Surface& frame) {
     s.whole = false;
 }
 
-void Present(const Surface& screen) {
+void Show(const Frame& frame) {
     State& s = S();
-    if (!s.window || !screen.Valid()) return;
+    if (!s.window || !frame.top.Valid()) return;
+    const int width = frame.Width(), height = frame.Height();
     // Only a frame of another size resizes the window: SDL remakes the window's surface and
     // asks for a redraw even when the size is the same.
-    if (screen.width != s.windowWidth || screen.height != s.windowHeight) {
-        Sdl().SDL_SetWindowSize(s.window, screen.width, screen.height);
-        s.windowWidth = screen.width;
-        s.windowHeight = screen.height;
+    if (width != s.windowWidth || height != s.windowHeight) {
+        Sdl().SDL_SetWindowSize(s.window, width, height);
+        s.windowWidth = width;
+        s.windowHeight = height;
         s.whole = true;
     }
-    ShowFrame(screen);
+    ShowFrame(frame);
+}
+
+void Present(const Surface& screen) { Show(Frame{screen}); }
+
+void PresentOver(const Surface& screen, const Surface& below) {
+    if (below.width != screen.width || !below.Valid()) {
+        Present(screen);
+        return;
+    }
+    Show(Frame{screen, &below});
 }
 
 std::uint32_t Ticks() { return Sdl().SDL_GetTicks(); }
@@ -462,6 +490,7 @@ bool Install(const Options& options, std::string* why) {
     s.backend.waitInput = &Wait;
     s.backend.wake = &Wake;
     s.backend.present = &Present;
+    s.backend.presentOver = &PresentOver;
     s.backend.tickCount = &Ticks;
     s.backend.localTime = &RealLocalTime;
     s.backend.keyIsDown = &KeyDown;

@@ -139,17 +139,22 @@ void DrawDeepSkyObjects(const SelectionRecord* records, int count, const Bounds&
     first = std::max(first - 1, 0);
     last = std::min(last + 1, GetDbRecordCount(objectIndexDb, 1) - 1);
 
-    // The zones in view are read in one piece: a read per zone made up most of a redraw.
+    // The zones in view in one piece, in place in the mapped file (a wide view's zones are
+    // most of the file, which a read would copy at every redraw), or read when the file
+    // cannot be mapped.
     static std::vector<std::uint8_t> zones;
-    if (ReadRecordBlock(objectIndexDb.get(), static_cast<std::uint32_t>(first),
-                        static_cast<std::uint32_t>(last - first + 1), zones) != 0) {
+    const auto zoneCount = static_cast<std::uint32_t>(last - first + 1);
+    const std::uint8_t* bytes = MappedRecordBlock(objectIndexDb.get(), static_cast<std::uint32_t>(first), zoneCount);
+    if (!bytes && ReadRecordBlock(objectIndexDb.get(), static_cast<std::uint32_t>(first), zoneCount, zones) == 0)
+        bytes = zones.data();
+    if (!bytes) {
         ShowMessage("Can't get stellar record", "");
         HideBusy(1);
         return;
     }
     int buffered = 0;
     for (int zone = first; zone <= last; ++zone) {
-        const std::uint8_t* rec = zones.data() + static_cast<std::size_t>(zone - first) * objectIndexDb->recordSize;
+        const std::uint8_t* rec = bytes + static_cast<std::size_t>(zone - first) * objectIndexDb->recordSize;
         const int entries =
             std::min<int>(kObjectIndexEntriesPerRecord, static_cast<int>(objectIndexDb->recordSize / kObjectIndexEntrySize));
         for (int i = 0; i < entries; ++i) {

@@ -73,6 +73,7 @@ protected:
         target = Window{};
     }
     int S() const { return GetParam(); }
+    void ShowTheFramesComposedAfresh();
 };
 
 TEST_P(MenuBarTest, TheBandLiesBelowTheScreen) {
@@ -202,10 +203,48 @@ TEST_P(MenuBarTest, OpenDropDownIsDrawnOverTheScreen) {
     EXPECT_EQ(closed.bits, before.bits);
 }
 
+// A backend that takes the screen and the band apart (as the window's does), putting them
+// together for the headless one under it.
+struct TwoPartBackend {
+    static inline const platform::Backend* under = nullptr;
+    static inline platform::Backend backend;
+    static void PresentOver(const platform::Surface& screen, const platform::Surface& below) {
+        platform::Surface frame = platform::MakeSurface(screen.width, screen.height + below.height);
+        for (int y = 0; y < frame.height; ++y) {
+            const std::uint16_t* from = y < screen.height ? screen.Row(y) : below.Row(y - screen.height);
+            std::copy(from, from + frame.width, frame.Row(y));
+        }
+        under->present(frame);
+    }
+    // Puts it under the menu bar.
+    static void Install() {
+        platform::menubar::Uninstall();
+        under = &platform::CurrentBackend();
+        backend = *under;
+        backend.presentOver = &PresentOver;
+        platform::SetBackend(&backend);
+        platform::menubar::Install(700, &Target);
+    }
+    static void Uninstall() {
+        platform::menubar::Uninstall();
+        platform::SetBackend(under);
+        platform::menubar::Install(700, &Target);
+    }
+};
+
 // Each frame shown is the one composed afresh from the screen, band and all, whether the
 // screen changed alone (the band kept from the frame before), a title or an item was lit,
-// or the menu's colours changed.
+// or the menu's colours changed; also when the backend takes the screen and the band apart.
 TEST_P(MenuBarTest, EachFrameShownIsTheFrameComposedAfresh) {
+    for (const bool apart : {false, true}) {
+        SCOPED_TRACE(apart ? "screen and band apart" : "one frame");
+        if (apart) Call([] { TwoPartBackend::Install(); });
+        ShowTheFramesComposedAfresh();
+        if (apart) Call([] { TwoPartBackend::Uninstall(); });
+    }
+}
+
+void MenuBarTest::ShowTheFramesComposedAfresh() {
     const auto expectFresh = [this](const char* when) {
         RunUntilIdle();
         platform::Surface fresh;
@@ -242,6 +281,7 @@ TEST_P(MenuBarTest, EachFrameShownIsTheFrameComposedAfresh) {
     Call([&] { platform::SetSystemColors(2, menu, red); });
     expectFresh("night colours");
     Call([] { platform::ResetSystemColors(); });
+    expectFresh("day colours");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, MenuBarTest, ::testing::Values(1, 2));

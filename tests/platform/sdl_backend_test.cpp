@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -284,10 +285,18 @@ std::uint32_t Rgb888Of(std::uint16_t pixel) {
            static_cast<std::uint32_t>(BlueOf(c));
 }
 
-// Presents `frame` and compares every pixel the display shows with the frame scaled by
-// `zoom` into the window at (left, top); outside it the window is black.
-void ExpectShown(const DisplayedWindow& window, const Surface& frame, int zoom = 1, int left = 0) {
-    CurrentBackend().present(frame);
+// Presents `frame`, or its rows from `split` on below the rest when `split` is set, and
+// compares every pixel the display shows with the frame scaled by `zoom` into the window
+// at (left, top); outside it the window is black.
+void ExpectShown(const DisplayedWindow& window, const Surface& frame, int zoom = 1, int left = 0, int split = 0) {
+    if (split > 0) {
+        Surface top = MakeSurface(frame.width, split), below = MakeSurface(frame.width, frame.height - split);
+        for (int y = 0; y < frame.height; ++y)
+            std::memcpy(y < split ? top.Row(y) : below.Row(y - split), frame.Row(y), frame.width * 2u);
+        CurrentBackend().presentOver(top, below);
+    } else {
+        CurrentBackend().present(frame);
+    }
     int width = 0, height = 0;
     const std::vector<std::uint32_t> shown = window.Pixels(&width, &height);
     ASSERT_FALSE(shown.empty()) << "the window cannot be read from the display";
@@ -308,9 +317,10 @@ void ExpectShown(const DisplayedWindow& window, const Surface& frame, int zoom =
 
 // The frames reach the display pixel for pixel as PixelToColor gives them: a whole first
 // frame, then frames of which only some pixels changed (eight together, one alone at a
-// row's end, whole rows), one that changed nothing, and, once the user has resized the
-// window to twice the height and wider still, the frame scaled into it between black bars,
-// where the mouse positions map back onto the screen's pixels.
+// row's end, whole rows), one that changed nothing, frames given as a screen with a band
+// below it, and, once the user has resized the window to twice the height and wider
+// still, the frame scaled into it between black bars, where the mouse positions map back
+// onto the screen's pixels.
 TEST_F(SdlBackend, TheDisplayShowsEveryPixelOfEachFrame) {
     if (std::getenv("SDL_VIDEODRIVER")) GTEST_SKIP() << "no X display to read back";
     if (const std::string why = OpenWindow(1); !why.empty()) GTEST_SKIP() << why;
@@ -331,6 +341,12 @@ TEST_F(SdlBackend, TheDisplayShowsEveryPixelOfEachFrame) {
         for (int x = 0; x < 240; ++x) frame.Row(y)[x] = static_cast<std::uint16_t>(x * 137 + y);
     ExpectShown(window, frame);
     ExpectShown(window, frame);
+    ExpectShown(window, frame, 1, 0, 300);
+    frame.Row(310)[5] ^= 0x2222;
+    frame.Row(299)[200] ^= 0x1111;
+    ExpectShown(window, frame, 1, 0, 300);
+    frame.Row(301)[6] ^= 0x3333;
+    ExpectShown(window, frame);
 
     window.Resize(600, 640);
     // SDL learns of the new size as it takes the window's events.
@@ -340,6 +356,8 @@ TEST_F(SdlBackend, TheDisplayShowsEveryPixelOfEachFrame) {
     }
     frame.Row(0)[0] ^= 0x1234;
     ExpectShown(window, frame, 2, 60);
+    frame.Row(319)[239] ^= 0x1234;
+    ExpectShown(window, frame, 2, 60, 300);
     PushMouse(SDL_MOUSEBUTTONDOWN, 60 + 2 * 50 + 1, 2 * 100 + 1);
     PushMouse(SDL_MOUSEBUTTONUP, 60 + 2 * 50, 2 * 100);
     const std::vector<InputEvent> got = Take();
