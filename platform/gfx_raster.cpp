@@ -42,6 +42,30 @@ Span RowSpan(const Rect& box, double a, double b, int y) {
     return Span{left, box.right - 1 - (left - box.left)};
 }
 
+// The clip rectangles a drawing of `area` (surface coordinates) has to go through: only
+// one when it lies wholly inside one (any other it meets would only be drawn the same
+// again), which is most small drawings, such as the thousands of stars of a chart.
+struct ClipParts {
+    const Rect* first;
+    const Rect* last;
+    const Rect* begin() const { return first; }
+    const Rect* end() const { return last; }
+};
+
+ClipParts ClipFor(const Canvas& c, const Rect& area) {
+    const Rect* all = c.clip.data();
+    const auto inside = [&](const Rect& r) {
+        return area.left >= r.left && area.top >= r.top && area.right <= r.right && area.bottom <= r.bottom;
+    };
+    if (c.lastHit < c.clip.size() && inside(all[c.lastHit])) return ClipParts{all + c.lastHit, all + c.lastHit + 1};
+    for (std::size_t i = 0; i < c.clip.size(); ++i)
+        if (inside(all[i])) {
+            c.lastHit = i;
+            return ClipParts{all + i, all + i + 1};
+        }
+    return ClipParts{all, all + c.clip.size()};
+}
+
 // Eight pixels of a keyed blit in vector lanes: the source's, but the key's keep what was
 // there. Source and destination are different surfaces.
 using EightPixels = std::uint16_t __attribute__((vector_size(16)));
@@ -65,7 +89,7 @@ void CopyUnscaled(Canvas& dst, int dx, int dy, int w, int h, const Surface& src,
     const Rect area{left + std::max(0, -sx), top + std::max(0, -sy), left + std::min(w, src.width - sx),
                     top + std::min(h, src.height - sy)};
     if (area.Empty()) return;
-    for (const Rect& clip : dst.clip) {
+    for (const Rect& clip : ClipFor(dst, area)) {
         const Rect part = Intersect(area, clip);
         if (part.Empty()) continue;
         if (key) {
@@ -148,7 +172,8 @@ void InvertPixel(Canvas& c, int x, int y) {
 void FillBox(Canvas& c, const Rect& r, std::uint16_t pixel) {
     if (!c.surface) return;
     Rect s{r.left + c.origin.x, r.top + c.origin.y, r.right + c.origin.x, r.bottom + c.origin.y};
-    for (const Rect& clip : c.clip) {
+    if (s.Empty()) return;
+    for (const Rect& clip : ClipFor(c, s)) {
         Rect part = Intersect(s, clip);
         if (part.Empty()) continue;
         for (int y = part.top; y < part.bottom; ++y) FillRow(c.surface->Row(y) + part.left, part.Width(), pixel);
@@ -158,7 +183,7 @@ void FillBox(Canvas& c, const Rect& r, std::uint16_t pixel) {
 void Stamp(Canvas& c, int x, int y, int w, int h, const std::uint8_t* mask, std::uint16_t pixel) {
     if (!c.surface || w <= 0 || h <= 0) return;
     const Rect box{x + c.origin.x, y + c.origin.y, x + c.origin.x + w, y + c.origin.y + h};
-    for (const Rect& clip : c.clip) {
+    for (const Rect& clip : ClipFor(c, box)) {
         Rect part = Intersect(box, clip);
         if (part.Empty()) continue;
         for (int sy = part.top; sy < part.bottom; ++sy) {

@@ -257,30 +257,48 @@ inline std::uint32_t Rgb888(std::uint16_t p) {
 // moved to the top of its byte, then their top three copied below them.
 using EightPixels = std::uint16_t __attribute__((vector_size(16)));
 using EightWide = std::uint32_t __attribute__((vector_size(32)));
+using TwoWords = std::uint64_t __attribute__((vector_size(16)));
 
-inline void EightToRgb888(const std::uint16_t* from, std::uint32_t* to) {
+inline EightPixels LoadEight(const std::uint16_t* from) {
     EightPixels p;
     std::memcpy(&p, from, sizeof p);
+    return p;
+}
+
+inline void EightToRgb888(EightPixels p, std::uint32_t* to) {
     const EightWide w = __builtin_convertvector(p, EightWide);
     const EightWide top = ((w & 0x7C00) << 9) | ((w & 0x03E0) << 6) | ((w & 0x001F) << 3);
     const EightWide out = top | ((top >> 5) & 0x070707);
     std::memcpy(to, &out, sizeof out);
 }
 
+inline bool Zero(EightPixels p) {
+    const TwoWords d = reinterpret_cast<TwoWords>(p);
+    return (d[0] | d[1]) == 0;
+}
+
 // The pixels of a screen row that differ from the row shown, eight at a time, onto the
 // window's row, and into the row shown; false when nothing differs. A chart step changes
-// most rows but under half of their pixels.
+// most rows but under half of their pixels. Sixteen are compared at once where nothing
+// changed.
 bool PutChangedPixels(const std::uint16_t* row, std::uint16_t* shown, int width, std::uint32_t* out) {
     bool changed = false;
-    int x = 0;
-    for (; x + 8 <= width; x += 8) {
-        std::uint64_t now[2], was[2];
-        std::memcpy(now, row + x, sizeof now);
-        std::memcpy(was, shown + x, sizeof was);
-        if (((now[0] ^ was[0]) | (now[1] ^ was[1])) == 0) continue;
-        EightToRgb888(row + x, out + x);
-        std::memcpy(shown + x, row + x, sizeof now);
+    const auto put = [&](int x, EightPixels now) {
+        EightToRgb888(now, out + x);
+        std::memcpy(shown + x, &now, sizeof now);
         changed = true;
+    };
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const EightPixels a = LoadEight(row + x), b = LoadEight(row + x + 8);
+        const EightPixels wasA = LoadEight(shown + x), wasB = LoadEight(shown + x + 8);
+        if (Zero((a ^ wasA) | (b ^ wasB))) continue;
+        if (!Zero(a ^ wasA)) put(x, a);
+        if (!Zero(b ^ wasB)) put(x + 8, b);
+    }
+    for (; x + 8 <= width; x += 8) {
+        const EightPixels now = LoadEight(row + x);
+        if (!Zero(now ^ LoadEight(shown + x))) put(x, now);
     }
     for (; x < width; ++x) {
         if (row[x] == shown[x]) continue;
@@ -526,7 +544,7 @@ bool Installed() { return S().installed; }
 // A frame is a third of a million pixels: eight at a time.
 void RowToRgb888(const std::uint16_t* row, int width, std::uint32_t* out) {
     int x = 0;
-    for (; x + 8 <= width; x += 8) EightToRgb888(row + x, out + x);
+    for (; x + 8 <= width; x += 8) EightToRgb888(LoadEight(row + x), out + x);
     for (; x < width; ++x) out[x] = Rgb888(row[x]);
 }
 
