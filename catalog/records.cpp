@@ -283,11 +283,9 @@ void EncodeConstellationLineRecord(const ConstellationLineRecord& r, std::uint8_
 
 void DecodeObjectIndexEntry(const std::uint8_t* b, ObjectIndexEntry& e) { DecodeWith(kObjectIndexLayout, b, e); }
 static_assert(std::get<5>(kObjectIndexLayout).member == &ObjectIndexEntry::type &&
-              std::get<6>(kObjectIndexLayout).member == &ObjectIndexEntry::limit);
-void DecodeObjectIndexTypeAndLimit(const std::uint8_t* b, ObjectIndexEntry& e) {
-    Read(std::get<5>(kObjectIndexLayout), b, e);
-    Read(std::get<6>(kObjectIndexLayout), b, e);
-}
+              std::get<5>(kObjectIndexLayout).at == kObjectIndexTypeAt &&
+              std::get<6>(kObjectIndexLayout).member == &ObjectIndexEntry::limit &&
+              std::get<6>(kObjectIndexLayout).at == kObjectIndexLimitAt);
 void EncodeObjectIndexEntry(const ObjectIndexEntry& e, std::uint8_t* b) { EncodeWith(kObjectIndexLayout, e, b); }
 
 void DecodeStellarStarEntry(const std::uint8_t* b, StellarStarEntry& e) { DecodeWith(kStellarStarLayout, b, e); }

@@ -280,21 +280,34 @@ void Line(Canvas& c, Point a, Point b, std::uint16_t pixel, Dash& dash) {
             const std::int64_t minorMoves = w.MinorMoves(from);
             const std::int64_t xMoves = w.XMajor() ? from : minorMoves, yMoves = w.XMajor() ? minorMoves : from;
             std::int64_t err = w.dx - w.dy - w.dy * xMoves + w.dx * yMoves;
-            std::int64_t x = a.x + w.sx * xMoves, y = a.y + w.sy * yMoves;
-            int on = static_cast<int>((phase + from) % kDashPeriod);
-            for (std::int64_t k = from; k < to; ++k) {
-                if (!dash.dashed || on < kDashOn)
-                    c.surface->Row(static_cast<int>(y) + c.origin.y)[x + c.origin.x] = pixel;
-                if (++on == kDashPeriod) on = 0;
-                const std::int64_t e2 = 2 * err;
-                if (e2 >= -w.dy) {
-                    err -= w.dy;
-                    x += w.sx;
+            const std::int64_t x = a.x + w.sx * xMoves, y = a.y + w.sy * yMoves;
+            // The walk moves a pixel address: a step in x is one pixel, a step down a row
+            // is a stride back (rows are stored bottom-up).
+            std::uint16_t* at = c.surface->Row(static_cast<int>(y) + c.origin.y) + (x + c.origin.x);
+            const std::ptrdiff_t xStep = w.sx;
+            const std::ptrdiff_t yStep = -w.sy * static_cast<std::ptrdiff_t>(c.surface->stride / 2);
+            const auto walk = [&](auto put) {
+                for (std::int64_t k = from; k < to; ++k) {
+                    put(at);
+                    const std::int64_t e2 = 2 * err;
+                    if (e2 >= -w.dy) {
+                        err -= w.dy;
+                        at += xStep;
+                    }
+                    if (e2 <= w.dx) {
+                        err += w.dx;
+                        at += yStep;
+                    }
                 }
-                if (e2 <= w.dx) {
-                    err += w.dx;
-                    y += w.sy;
-                }
+            };
+            if (dash.dashed) {
+                int on = static_cast<int>((phase + from) % kDashPeriod);
+                walk([&](std::uint16_t* p) {
+                    if (on < kDashOn) *p = pixel;
+                    if (++on == kDashPeriod) on = 0;
+                });
+            } else {
+                walk([&](std::uint16_t* p) { *p = pixel; });
             }
         }
     }
