@@ -75,12 +75,19 @@ struct ObjectProjector {
     }
 };
 
-bool AlreadySelected(const SelectionRecord* records, int count, const ObjectIndexEntry& e, int x, int y) {
-    for (int i = 0; i < count; ++i) {
-        const SelectionRecord& r = records[i];
-        if (r.offChart) continue;
-        if (r.catalogCode == e.catalog && static_cast<std::uint32_t>(r.objectNumber) == e.number) return true;
-        if (std::abs(SelectionPixelX(r) - x) < 2 && std::abs(SelectionPixelY(r) - y) < 2) return true;
+// The selection objects on the chart, in list order: an object of the index is looked up
+// among them, and most of a long list lies off a chart.
+std::vector<const SelectionRecord*> OnChart(const SelectionRecord* records, int count) {
+    std::vector<const SelectionRecord*> on;
+    for (int i = 0; i < count; ++i)
+        if (!records[i].offChart) on.push_back(&records[i]);
+    return on;
+}
+
+bool AlreadySelected(const std::vector<const SelectionRecord*>& onChart, const ObjectIndexEntry& e, int x, int y) {
+    for (const SelectionRecord* r : onChart) {
+        if (r->catalogCode == e.catalog && static_cast<std::uint32_t>(r->objectNumber) == e.number) return true;
+        if (std::abs(SelectionPixelX(*r) - x) < 2 && std::abs(SelectionPixelY(*r) - y) < 2) return true;
     }
     return false;
 }
@@ -152,6 +159,7 @@ void DrawDeepSkyObjects(const SelectionRecord* records, int count, const Bounds&
         HideBusy(1);
         return;
     }
+    const std::vector<const SelectionRecord*> onChart = OnChart(records, count);
     int buffered = 0;
     for (int zone = first; zone <= last; ++zone) {
         const std::uint8_t* rec = bytes + static_cast<std::size_t>(zone - first) * objectIndexDb->recordSize;
@@ -172,7 +180,7 @@ void DrawDeepSkyObjects(const SelectionRecord* records, int count, const Bounds&
             if (!view && IsHorizonView() && (x < viewRect.x || x >= viewRect.x + viewRect.width))
                 x += x < viewRect.x ? proj.turn : -proj.turn;
             if (!Inside(viewRect, x, y)) continue;
-            if (AlreadySelected(records, count, e, x, y)) continue;
+            if (AlreadySelected(onChart, e, x, y)) continue;
             if (buffered < kObjectBufferEntries) PutObjectEntry(buffered++, e, x, y);
             DrawObjectSymbol(e.type, 0, x, y);
         }
