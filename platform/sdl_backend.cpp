@@ -253,10 +253,11 @@ inline std::uint32_t Rgb888(std::uint16_t p) {
     return static_cast<std::uint16_t>(blue | green << 8) | static_cast<std::uint32_t>(red) << 16;
 }
 
-// Eight pixels in vector lanes, about three instructions a pixel: each channel's five bits
-// moved to the top of its byte, then their top three copied below them.
+// Eight pixels in 16-bit vector lanes, about two instructions a pixel. A channel widened
+// as PixelToColor widens it, c << 3 | c >> 2, is c * 33 >> 2 (the two parts do not
+// overlap); green and blue then make one lane and red another, and the two lanes of each
+// pixel side by side are its 8-8-8 word.
 using EightPixels = std::uint16_t __attribute__((vector_size(16)));
-using EightWide = std::uint32_t __attribute__((vector_size(32)));
 using TwoWords = std::uint64_t __attribute__((vector_size(16)));
 
 inline EightPixels LoadEight(const std::uint16_t* from) {
@@ -266,10 +267,14 @@ inline EightPixels LoadEight(const std::uint16_t* from) {
 }
 
 inline void EightToRgb888(EightPixels p, std::uint32_t* to) {
-    const EightWide w = __builtin_convertvector(p, EightWide);
-    const EightWide top = ((w & 0x7C00) << 9) | ((w & 0x03E0) << 6) | ((w & 0x001F) << 3);
-    const EightWide out = top | ((top >> 5) & 0x070707);
-    std::memcpy(to, &out, sizeof out);
+    const EightPixels blue = ((p & 0x1F) * 33) >> 2;
+    const EightPixels green = (((p >> 5) & 0x1F) * 33) >> 2;
+    const EightPixels red = (((p >> 10) & 0x1F) * 33) >> 2;
+    const EightPixels low = (green << 8) | blue;
+    const EightPixels first = __builtin_shuffle(low, red, EightPixels{0, 8, 1, 9, 2, 10, 3, 11});
+    const EightPixels second = __builtin_shuffle(low, red, EightPixels{4, 12, 5, 13, 6, 14, 7, 15});
+    std::memcpy(to, &first, sizeof first);
+    std::memcpy(to + 4, &second, sizeof second);
 }
 
 inline bool Zero(EightPixels p) {
@@ -277,28 +282,22 @@ inline bool Zero(EightPixels p) {
     return (d[0] | d[1]) == 0;
 }
 
-// The pixels of a screen row that differ from the row shown, eight at a time, onto the
+// The pixels of a screen row that differ from the row shown, sixteen at a time, onto the
 // window's row, and into the row shown; false when nothing differs. A chart step changes
-// most rows but under half of their pixels. Sixteen are compared at once where nothing
-// changed.
+// most rows but under half of their pixels, in runs: a run of sixteen unchanged pixels is
+// passed over, any other is put down whole (deciding eight by eight costs more in missed
+// branches than it saves).
 bool PutChangedPixels(const std::uint16_t* row, std::uint16_t* shown, int width, std::uint32_t* out) {
     bool changed = false;
-    const auto put = [&](int x, EightPixels now) {
-        EightToRgb888(now, out + x);
-        std::memcpy(shown + x, &now, sizeof now);
-        changed = true;
-    };
     int x = 0;
     for (; x + 16 <= width; x += 16) {
         const EightPixels a = LoadEight(row + x), b = LoadEight(row + x + 8);
-        const EightPixels wasA = LoadEight(shown + x), wasB = LoadEight(shown + x + 8);
-        if (Zero((a ^ wasA) | (b ^ wasB))) continue;
-        if (!Zero(a ^ wasA)) put(x, a);
-        if (!Zero(b ^ wasB)) put(x + 8, b);
-    }
-    for (; x + 8 <= width; x += 8) {
-        const EightPixels now = LoadEight(row + x);
-        if (!Zero(now ^ LoadEight(shown + x))) put(x, now);
+        if (Zero((a ^ LoadEight(shown + x)) | (b ^ LoadEight(shown + x + 8)))) continue;
+        EightToRgb888(a, out + x);
+        EightToRgb888(b, out + x + 8);
+        std::memcpy(shown + x, &a, sizeof a);
+        std::memcpy(shown + x + 8, &b, sizeof b);
+        changed = true;
     }
     for (; x < width; ++x) {
         if (row[x] == shown[x]) continue;
