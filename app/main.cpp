@@ -60,7 +60,8 @@ constexpr const char* kHelp =
     "  --headless         no window and no instance lock: the options below form a script\n"
     "                     run in order, then the program is closed as the close box would;\n"
     "                     message boxes are answered OK and printed on standard output\n"
-    "  --at \"Y-M-D H:M\"   the device clock (local time) becomes that instant\n"
+    "  --at \"Y-M-D H:M\"   the device clock (local time) becomes that instant; a window\n"
+    "                     starts with its clock there, running on\n"
     "  --site LAT,LON,ZONE  the observing site: latitude north and longitude east in\n"
     "                     degrees, zone offset in minutes (local time minus UT)\n"
     "  --tap X,Y          a stylus tap at pixel X,Y of the window (the screen is 240 x 320\n"
@@ -330,10 +331,11 @@ std::string ParseCommandLine(int argc, char** argv, CommandLine* line) {
         if (Refusal r = row->apply(*line, value); !r.empty()) return arg + " " + value + ": " + r;
         if (row->script) {
             line->script.back().option = arg + " " + value;
-            if (!firstScriptOption) firstScriptOption = row->name;
+            if (!firstScriptOption && line->script.back().kind != StepKind::At) firstScriptOption = row->name;
         }
     }
-    // The script drives the headless run; a window is driven by its user.
+    // The script drives the headless run; a window is driven by its user, its clock only
+    // started where --at says.
     if (firstScriptOption && !line->headless && !line->help)
         return std::string(firstScriptOption) + " needs --headless (a window is driven by its user)";
     return {};
@@ -442,6 +444,8 @@ int RunHeadless(const CommandLine& line) {
 int RunInWindow(const CommandLine& line) {
     platform::sdl::Options options;
     options.scale = line.scale;
+    for (const ScriptStep& step : line.script)
+        if (step.kind == StepKind::At) options.start = step.at;
     options.bandHeight = platform::menubar::kBandDesignHeight;
     std::string why;
     if (!platform::sdl::Install(options, &why)) {

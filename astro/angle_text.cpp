@@ -179,7 +179,8 @@ char* HMSToStr(char* buffer, std::size_t size, double hours) {
     double x = std::fmod(hours, 24.0);
     while (x < 0.0) x += 24.0;
     while (x > 24.0) x -= 24.0;
-    if (format == 0) return PrintFixed(buffer, size, x, 4);
+    // A time of day is written within the day: what rounds up to 24 h is 0 h.
+    if (format == 0) return PrintFixed(buffer, size, x >= 23.99995 ? 0.0 : x, 4);
 
     AngleFields f;
     f.whole = static_cast<int>(std::floor(x));

@@ -31,7 +31,8 @@ double HmsStrToDeg(const char* text);
 // Degrees from any of the display forms or a plain decimal.
 double DmsStrToDeg(const char* text);
 
-// Hours (reduced into 0 to 24) by the hour format.
+// Hours by the hour format, reduced into the day (from 0 up to, never reaching, 24: what
+// rounds up to 24 is written 0).
 char* HMSToStr(char* buffer, std::size_t size, double hours);
 // Degrees by the degree format; negative values keep their sign.
 char* DMSToStr(char* buffer, std::size_t size, double degrees);

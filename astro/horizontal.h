@@ -26,6 +26,12 @@ enum CoordinateMode {
 // reach (before 1694 and after 2296). At the zenith the azimuth keeps the value it had.
 void ComputeApparentPosition(const Observer& observer, const Instant& when, double ra, double dec, int mode,
                              double* outRa, double* outDec, double* altitude, double* azimuth);
+// Its inverse: the J2000.0 right ascension (hours, [0, 24)) and declination (degrees) that
+// ComputeApparentPosition takes to the given place in `mode` at the instant, found by
+// successive corrections to well under a milli-arc second (a place typed or read of date
+// kept as the catalog place that reads back as it). Mode -1 hands the place back.
+void CatalogPlaceOfApparent(const Observer& observer, const Instant& when, double ra, double dec, int mode,
+                            double* outRa, double* outDec);
 
 // Where a telescope is sent for a solar-system body (`BodyIndex`, astro/planet_positions.h)
 // at a local civil time, from the observer's site: its topocentric place of date, refracted

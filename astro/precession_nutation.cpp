@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/angle_units.h"
 #include "astro/matrices.h"
+#include "astro/tables/nutation_iau1980.h"
 #include "theories/series_trig.h"
 
 AstrometryCache astrometryCache;
@@ -95,10 +97,6 @@ double ReduceTurn(double angle) {
     return r;
 }
 
-// The argument steps in an order that lets the machine work on several at once: by how many
-// steps lie between a slot and the base angles, so that no step waits on the one just
-// before it, and two steps of one level side by side, to be worked out together. Each slot
-// is still made from the same two slots the same way.
 typedef double Pair __attribute__((vector_size(16)));
 typedef double Quad __attribute__((vector_size(32)));
 // The helpers that take or give a quad are this file's own and compiled into their callers;
@@ -106,65 +104,28 @@ typedef double Quad __attribute__((vector_size(32)));
 // the wide registers does not concern them.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-struct StepPair {
-    std::uint16_t a[2], b[2], slot[2];  // byte offsets of the slots in the table of pairs
-    Quad signs;  // (sign, -sign) twice: factors (exact) rather than a branch the machine would mispredict
-};
-
-constexpr std::uint16_t SlotBytes(int slot) { return static_cast<std::uint16_t>(slot * sizeof(Pair)); }
-
-// The longitude and obliquity coefficients as (longitude, obliquity) pairs by slot (zero
-// where a slot has none), so that one pass over the (sine, cosine) pairs of the slots sums
-// both series two at a time, instead of looking every slot up. The short rate lists keep
-// their look-ups. A level with an odd number of steps pairs its last one with a step that
-// writes the scratch slot after them.
+// The series is laid out while the program is compiled: the steps' slots and the
+// coefficients are constants, so the steps and the sums below unroll into one straight run
+// that reads and writes the table of slots at fixed places, with no loop and no table of
+// offsets to read (the machine overlaps the steps that do not wait on each other by
+// itself). The longitude and obliquity coefficients go by slot (zero where a slot has
+// none), so that one pass over the (sine, cosine) pairs of the slots sums both series two
+// slots at a time.
 constexpr int kPaddedSlots = (kNutationSlotCount + 1) / 2 * 2;
-constexpr int kScratchSlot = kPaddedSlots;
 
-struct NutationLayout {
-    StepPair steps[kNutationArgumentStepCount];
-    int stepPairs = 0;
-    Pair coefficients[kPaddedSlots] = {};
+struct SlotCoefficients {
+    double longitude[kPaddedSlots] = {};
+    double obliquity[kPaddedSlots] = {};
 };
 
-const NutationLayout& Layout() {
-    static const NutationLayout layout = [] {
-        NutationLayout l;
-        int depth[kNutationSlotCount] = {};
-        int deepest = 0;
-        for (int i = 0; i < kNutationArgumentStepCount; ++i) {
-            const NutationArgumentStep& step = kNutationArgumentSteps[i];
-            depth[kNutationBaseSlots + i] = 1 + std::max(depth[step.a], depth[step.b]);
-            deepest = std::max(deepest, depth[kNutationBaseSlots + i]);
-        }
-        for (int level = 1; level <= deepest; ++level) {
-            int half = 0;
-            for (int i = 0; i < kNutationArgumentStepCount; ++i) {
-                const NutationArgumentStep& step = kNutationArgumentSteps[i];
-                if (depth[kNutationBaseSlots + i] != level) continue;
-                StepPair& pair = l.steps[l.stepPairs];
-                pair.a[half] = SlotBytes(step.a);
-                pair.b[half] = SlotBytes(step.b);
-                pair.slot[half] = SlotBytes(kNutationBaseSlots + i);
-                pair.signs[2 * half] = step.sign;
-                pair.signs[2 * half + 1] = -step.sign;
-                half = 1 - half;
-                if (half == 0) ++l.stepPairs;
-            }
-            if (half == 1) {
-                StepPair& pair = l.steps[l.stepPairs++];
-                pair.a[1] = pair.b[1] = SlotBytes(0);
-                pair.slot[1] = SlotBytes(kScratchSlot);
-                pair.signs[2] = 1.0;
-                pair.signs[3] = -1.0;
-            }
-        }
-        for (const NutationCoefficient& term : kNutationLongitude) l.coefficients[term.slot][0] += term.value;
-        for (const NutationCoefficient& term : kNutationObliquity) l.coefficients[term.slot][1] += term.value;
-        return l;
-    }();
-    return layout;
+constexpr SlotCoefficients CoefficientsBySlot() {
+    SlotCoefficients c;
+    for (const NutationCoefficient& term : kNutationLongitude) c.longitude[term.slot] += term.value;
+    for (const NutationCoefficient& term : kNutationObliquity) c.obliquity[term.slot] += term.value;
+    return c;
 }
+
+constexpr SlotCoefficients kCoefficients = CoefficientsBySlot();
 
 Quad Join(Pair low, Pair high) { return __builtin_shufflevector(low, high, 0, 1, 2, 3); }
 
@@ -179,18 +140,42 @@ void UnreducedFundamentalArguments(double T, double a[5]) {
     a[4] = 2.1824386243609943 + T * (-33.75704593375351 + T * (3.614285992671591e-5 + 3.878509448876288e-8 * T));
 }
 
+// Step I: slot a turned by slot b, (sa cb + ca sb', ca cb - sa sb') with sb' = sign sb.
+template <int I>
+[[gnu::always_inline]] inline void Step(Pair* slots) {
+    constexpr NutationArgumentStep step = kNutationArgumentSteps[I];
+    constexpr Pair signs = {double(step.sign), -double(step.sign)};
+    const Pair x = slots[step.a];
+    const Pair y = slots[step.b];
+    const Pair crossed = __builtin_shufflevector(x, x, 1, 0);
+    slots[kNutationBaseSlots + I] =
+        x * __builtin_shufflevector(y, y, 1, 1) + crossed * (__builtin_shufflevector(y, y, 0, 0) * signs);
+}
 
-// A rate list's sum over the sines (part 0) or cosines (part 1) of its slots.
-template <int N>
-double SumRates(const NutationCoefficient (&terms)[N], const Pair* slots, int part) {
-    double sum0 = 0.0, sum1 = 0.0;
-    int i = 0;
-    for (; i + 2 <= N; i += 2) {
-        sum0 += terms[i].value * slots[terms[i].slot][part];
-        sum1 += terms[i + 1].value * slots[terms[i + 1].slot][part];
-    }
-    for (; i < N; ++i) sum0 += terms[i].value * slots[terms[i].slot][part];
-    return sum0 + sum1;
+template <std::size_t... N>
+[[gnu::always_inline]] inline void Steps(Pair* slots, std::index_sequence<N...>) {
+    (Step<N>(slots), ...);
+}
+
+// Both series over all slots: slots 2K and 2K + 1 side by side, their products in one sum
+// (the even slots' in the low half, the odd slots' in the high half).
+template <std::size_t... K>
+[[gnu::always_inline]] inline Pair SlotSums(const Pair* slots, std::index_sequence<K...>) {
+    Quad sum = {};
+    ((sum += Quad{kCoefficients.longitude[2 * K], kCoefficients.obliquity[2 * K], kCoefficients.longitude[2 * K + 1],
+                  kCoefficients.obliquity[2 * K + 1]} *
+             Join(slots[2 * K], slots[2 * K + 1])),
+     ...);
+    return __builtin_shufflevector(sum, sum, 0, 1) + __builtin_shufflevector(sum, sum, 2, 3);
+}
+
+// A rate list's sum over the sines (part 0) or cosines (part 1) of its slots, in two
+// running sums: the even terms' and the odd terms'.
+template <const auto& Terms, int Part, std::size_t... K>
+[[gnu::always_inline]] inline double SumRates(const Pair* slots, std::index_sequence<K...>) {
+    double sums[2] = {};
+    ((sums[K % 2] += Terms[K].value * slots[Terms[K].slot][Part]), ...);
+    return sums[0] + sums[1];
 }
 
 // The nutation in longitude and in obliquity (0.0001 arc second) at T: the sines and
@@ -214,31 +199,16 @@ Pair NutationSeries(double T) {
     SeriesSinCos4(base, s, c);
     SeriesSinCos4(base + 4, s + 4, c + 4);
     // Every slot is written (the base ones here, the others by their steps, the padding
-    // here), so the table is not cleared first; one more slot takes the scratch steps.
-    Pair slots[kPaddedSlots + 1];
+    // here), so the table is not cleared first.
+    Pair slots[kPaddedSlots];
     if (kPaddedSlots > kNutationSlotCount) slots[kPaddedSlots - 1] = Pair{};
     for (int k = 0; k < kNutationBaseSlots; ++k) slots[k] = Pair{s[k], c[k]};
-    const NutationLayout& layout = Layout();
-    char* bytes = reinterpret_cast<char*>(slots);
-    auto load = [&](std::uint16_t at) { return *reinterpret_cast<const Pair*>(bytes + at); };
-    for (int n = 0; n < layout.stepPairs; ++n) {
-        const StepPair& step = layout.steps[n];
-        // (sa cb + ca sb', ca cb - sa sb') with sb' = sign sb, for both steps.
-        const Quad x = Join(load(step.a[0]), load(step.a[1]));
-        const Quad y = Join(load(step.b[0]), load(step.b[1]));
-        const Quad crossed = __builtin_shufflevector(x, x, 1, 0, 3, 2);
-        const Quad made = x * __builtin_shufflevector(y, y, 1, 1, 3, 3) +
-                          crossed * (__builtin_shufflevector(y, y, 0, 0, 2, 2) * step.signs);
-        *reinterpret_cast<Pair*>(bytes + step.slot[0]) = __builtin_shufflevector(made, made, 0, 1);
-        *reinterpret_cast<Pair*>(bytes + step.slot[1]) = __builtin_shufflevector(made, made, 2, 3);
-    }
-    // The even slots' products in the low half, the odd slots' in the high half.
-    Quad sum = {};
-    for (int k = 0; k < kPaddedSlots; k += 2) sum += Join(layout.coefficients[k], layout.coefficients[k + 1]) *
-                                                     Join(slots[k], slots[k + 1]);
-    const Pair sums = __builtin_shufflevector(sum, sum, 0, 1) + __builtin_shufflevector(sum, sum, 2, 3);
-    const double psiRate = SumRates(kNutationLongitudeRate, slots, 0);
-    const double epsRate = SumRates(kNutationObliquityRate, slots, 1);
+    Steps(slots, std::make_index_sequence<kNutationArgumentStepCount>{});
+    const Pair sums = SlotSums(slots, std::make_index_sequence<kPaddedSlots / 2>{});
+    const double psiRate =
+        SumRates<kNutationLongitudeRate, 0>(slots, std::make_index_sequence<kNutationLongitudeRateCount>{});
+    const double epsRate =
+        SumRates<kNutationObliquityRate, 1>(slots, std::make_index_sequence<kNutationObliquityRateCount>{});
     return Pair{sums[0] + T * psiRate, sums[1] + T * epsRate};
 }
 

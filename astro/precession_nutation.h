@@ -56,38 +56,3 @@ void PrecessToDate(double jd, double* ra, double* dec);
 
 // Releases what the nutation series keeps between calls; called once at shut-down.
 void FreeAstrometryBuffers();
-
-// ---------------------------------------------------------------------------------------
-// The IAU 1980 nutation series (astro/tables/nutation_iau1980.cpp).
-
-constexpr int kNutationTermCount = 106;
-constexpr int kNutationLongitudeCount = 106;
-constexpr int kNutationLongitudeRateCount = 14;
-constexpr int kNutationObliquityCount = 64;
-constexpr int kNutationObliquityRateCount = 8;
-// Argument slots 0 to 4 are l, l', 2F, D, Omega; every further slot is made by one step.
-constexpr int kNutationBaseSlots = 5;
-constexpr int kNutationArgumentStepCount = 101;
-constexpr int kNutationSlotCount = kNutationBaseSlots + kNutationArgumentStepCount;
-
-// Slot kNutationBaseSlots + i = slot a + sign × slot b, for step i.
-struct NutationArgumentStep {
-    std::int8_t a;
-    std::int8_t b;
-    std::int8_t sign;
-};
-
-// One coefficient of a series list: the published term (0-based row), the argument slot
-// and the value in 0.0001 arc second (per Julian century for the rates).
-struct NutationCoefficient {
-    std::int16_t term;
-    std::int16_t slot;
-    double value;
-};
-
-extern const std::int8_t kNutationMultipliers[kNutationTermCount][5];  // l, l', F, D, Omega
-extern const NutationArgumentStep kNutationArgumentSteps[kNutationArgumentStepCount];
-extern const NutationCoefficient kNutationLongitude[kNutationLongitudeCount];
-extern const NutationCoefficient kNutationLongitudeRate[kNutationLongitudeRateCount];
-extern const NutationCoefficient kNutationObliquity[kNutationObliquityCount];
-extern const NutationCoefficient kNutationObliquityRate[kNutationObliquityRateCount];

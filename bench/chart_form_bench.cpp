@@ -177,9 +177,10 @@ void BM_DrawChartStarLevel(benchmark::State& state) {
                    std::to_string(zoom) + ", target " + (tycho ? "4 ms" : "2 ms"));
 }
 
-// The first redraw after the level's file opens: the layer then reads every zone once to
-// keep its entries brightest first, and works out the unit vector of each star it draws in a
-// sky view. Paid once per opening; the redraws above are what a scroll or a new minute costs.
+// The first redraw after the level's file opens: the layer then works out the unit vector
+// of each star it draws in a sky view (and, for a file made before its zones carried their
+// order, reads every zone once to keep its entries brightest first). Paid once per opening;
+// the redraws above are what a scroll or a new minute costs.
 void BM_DrawChartStarLevelOpening(benchmark::State& state) {
     if (!Usable(state)) return;
     const int level = static_cast<int>(state.range(0));
@@ -200,7 +201,9 @@ void BM_DrawChartStarLevelOpening(benchmark::State& state) {
     }
     SetChartSetting(pref::stellarCatalogChoice, saved);
     state.SetLabel(std::string(level == kStarLevelTycho390k ? "Tycho 390K" : "Hipparcos 110K") +
-                   ", whole sky, zoom 5, once per opening of the file");
+                   ", whole sky, zoom 5, once per opening of the file" +
+                   (stellarDb && !StellarRecordsOrdered(*stellarDb, starsPerRecord) ? " (a file without its zones' order)" : "") +
+                   "; target within 20 ms of a redraw");
 }
 
 void StarLevelArguments(benchmark::internal::Benchmark* b) {

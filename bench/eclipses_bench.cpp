@@ -307,8 +307,9 @@ void SelectEclipseRow(int row) {
 // The Map page opened on 2024 April 8, newly selected each time (another row first), in the
 // program headless at scale 2: the track computed with its progress lines and busy
 // indicator, the world map drawn with the track, up to the frame presented. The first
-// opening of a run also decodes the map's two halves; with range 1 the pictures the run
-// decoded are let go before every opening, so that each pays for that.
+// opening of a run also reads the map's two halves (their raw pixels, made by `make data`,
+// or else the pictures decoded); with range 1 the pictures the run read are let go before
+// every opening, so that each pays for that.
 void BM_OpenEclipseMapPage(benchmark::State& state) {
     const bool decode = state.range(0) != 0;
     const std::filesystem::path install = InstallWithWorldMaps();
@@ -355,7 +356,15 @@ void BM_OpenEclipseMapPage(benchmark::State& state) {
         state.SkipWithError(("the world map pictures were not found under " + install.string()).c_str());
         return;
     }
-    state.SetLabel(std::string(decode ? "with the map's pictures decoded, " : "") + "target 100 ms");
+    std::error_code ec;
+    const std::filesystem::path generated = install / "resources" / "bitmaps" / "generated";
+    const bool raw = std::filesystem::exists(generated / "6015.raw16", ec) && std::filesystem::exists(generated / "6016.raw16", ec);
+    if (!decode)
+        state.SetLabel("target 100 ms");
+    else if (raw)
+        state.SetLabel("with the map's pictures read from their raw pixels, as at a run's first opening; target within 20 ms of the above");
+    else
+        state.SetLabel("with the map's pictures decoded: their raw pixels are not made (make data); target 100 ms");
 }
 BENCHMARK(BM_OpenEclipseMapPage)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -34,6 +34,8 @@
 #endif
 
 #include "catalog/databases.h"
+#include "catalog/element_lines.h"
+#include "catalog/record_file.h"
 #include "catalog/settings_file.h"
 #include "catalog/star_tables.h"
 #include "core/settings.h"
@@ -154,6 +156,15 @@ Finished RunProgram(const std::vector<std::string>& arguments, const fs::path& h
     return result;
 }
 
+// The window figures start the program's clock at one instant, so that each run shows the
+// same sky (the chart's centre and what it holds follow the clock) and the same eclipses.
+constexpr const char* kWindowInstant = "2024-05-10 22:30";
+
+// The arguments of a window start at that scale and instant.
+std::vector<std::string> WindowArguments(int scale) {
+    return {"--scale", std::to_string(scale), "--at", kWindowInstant};
+}
+
 // The mean CPU of the program started with --help: loaded, linked and ended at once, with
 // nothing drawn or read. Measured once per run of the benchmarks.
 double FloorCpuMs() {
@@ -204,9 +215,39 @@ bool OnPath(const char* tool) {
     return false;
 }
 
+bool ChildEnded(pid_t pid) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+// Whether a display number is held on this machine by any sign it shows: a server's lock
+// file, its socket file, or its abstract socket (/proc/net/unix), which a server in another
+// mount namespace holds out of sight of the files and which clients try first.
+bool DisplayHeld(int number) {
+    const std::string n = std::to_string(number);
+    std::error_code ec;
+    if (fs::exists("/tmp/.X" + n + "-lock", ec) || fs::exists("/tmp/.X11-unix/X" + n, ec)) return true;
+    std::ifstream sockets("/proc/net/unix");
+    const std::string abstract = "@/tmp/.X11-unix/X" + n;
+    for (std::string line; std::getline(sockets, line);)
+        if (line.size() >= abstract.size() && line.compare(line.size() - abstract.size(), abstract.size(), abstract) == 0)
+            return true;
+    return false;
+}
+
+// The process that holds a display's lock file, or 0.
+pid_t DisplayLockHolder(int number) {
+    std::ifstream lock("/tmp/.X" + std::to_string(number) + "-lock");
+    long pid = 0;
+    return lock >> pid ? static_cast<pid_t>(pid) : 0;
+}
+
 // The X display the window figures use: $DISPLAY, else a private Xvfb started at first use
-// (it picks a free display number and says it on a pipe) and stopped when the benchmarks
-// end. Its name is empty, with the reason, when there is none.
+// and stopped when the benchmarks end. Its display is one no server holds (see
+// DisplayHeld), taken from a range far from the usual low numbers and spread by the
+// process id, so that runs side by side on a shared machine seldom meet; the server must
+// then hold its lock file, or the next free number is tried. Its name is empty, with the
+// reason, when there is none.
 class XDisplay {
 public:
     XDisplay() {
@@ -218,49 +259,18 @@ public:
             why_ = "no DISPLAY and no Xvfb to start one (install xvfb)";
             return;
         }
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            why_ = "no pipe for Xvfb";
-            return;
+        constexpr int kFirst = 200, kSpread = 600, kTries = 8;
+        int number = kFirst + static_cast<int>(::getpid() % kSpread);
+        for (int tries = 0; tries < kTries; ++tries, ++number) {
+            while (DisplayHeld(number)) ++number;
+            if (Start(number)) {
+                name_ = ":" + std::to_string(number);
+                return;
+            }
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                                         "-br", "-noreset"};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const int spawned = posix_spawnp(&server_, "Xvfb", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        if (spawned != 0) {
-            ::close(fds[0]);
-            server_ = 0;
-            why_ = "Xvfb could not be started";
-            return;
-        }
-        // Xvfb writes its display number once it accepts clients.
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c = 0;
-        while (::poll(&p, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(fds[0]);
-        if (number.empty()) {
-            why_ = "Xvfb started but gave no display";
-            return;
-        }
-        name_ = ":" + number;
+        if (why_.empty()) why_ = "Xvfb found no free display";
     }
-    ~XDisplay() {
-        if (server_ <= 0) return;
-        ::kill(server_, SIGTERM);
-        int status = 0;
-        ::waitpid(server_, &status, 0);
-    }
+    ~XDisplay() { Stop(); }
     XDisplay(const XDisplay&) = delete;
     XDisplay& operator=(const XDisplay&) = delete;
 
@@ -268,6 +278,47 @@ public:
     const std::string& Why() const { return why_; }
 
 private:
+    // Starts Xvfb on that display; true once it holds the display's lock and listens on its
+    // socket (a client connecting then waits until the server takes it). Given the number,
+    // Xvfb takes the lock first and ends at once when another server holds it; it ends too
+    // when it cannot listen on every socket of the number.
+    bool Start(int number) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const std::string display = ":" + std::to_string(number);
+        std::vector<std::string> args = {"Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-br",
+                                         "-noreset"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int spawned = posix_spawnp(&server_, "Xvfb", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            server_ = 0;
+            why_ = "Xvfb could not be started";
+            return false;
+        }
+        const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < deadline && !ChildEnded(server_)) {
+            std::error_code ec;
+            if (DisplayLockHolder(number) == server_ && fs::exists(socket, ec)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        why_ = "Xvfb did not start on a free display";
+        Stop();
+        return false;
+    }
+    void Stop() {
+        if (server_ <= 0) return;
+        ::kill(server_, SIGTERM);
+        int status = 0;
+        ::waitpid(server_, &status, 0);
+        server_ = 0;
+    }
+
     std::string name_;
     std::string why_;
     pid_t server_ = 0;
@@ -276,11 +327,6 @@ private:
 const XDisplay& WindowDisplay() {
     static const XDisplay display;
     return display;
-}
-
-bool ChildEnded(pid_t pid) {
-    siginfo_t info{};
-    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
 }
 
 #ifdef VELKARION_BENCH_X11
@@ -523,49 +569,14 @@ void BM_StartToFirstScreenWindow(benchmark::State& state) {
     const Watch firstScreen = [&](pid_t pid, Clock::time_point* seen) { return WaitFirstScreen(watch, pid, seen); };
     // The first window start on a display pays for the server's first use of its fonts
     // and keyboard maps; it is not timed.
-    RunProgram({"--scale", "2"}, Folders().siteHome, variables, firstScreen);
-    TimeProgramRuns(state, {"--scale", "2"}, Folders().siteHome, "home form in the window; CPU target 60 ms",
+    RunProgram(WindowArguments(2), Folders().siteHome, variables, firstScreen);
+    TimeProgramRuns(state, WindowArguments(2), Folders().siteHome, "home form in the window; CPU target 60 ms",
                     variables, firstScreen);
 #else
     state.SkipWithError("built without the X11 headers (libx11-dev): the window cannot be watched");
 #endif
 }
 BENCHMARK(BM_StartToFirstScreenWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-
-// The window opened and shown for two seconds; the peak of the whole process.
-void BM_WindowPeakMemory(benchmark::State& state) {
-    if (WindowDisplay().Name().empty()) {
-        state.SkipWithError(WindowDisplay().Why().c_str());
-        return;
-    }
-    const Watch twoSeconds = [](pid_t, Clock::time_point* seen) {
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        *seen = Clock::now();
-        return true;
-    };
-    long peak = 0;
-    for (auto _ : state) {
-        const Finished run = RunProgram({"--scale", std::to_string(state.range(0))}, Folders().siteHome,
-                                        {"DISPLAY=" + WindowDisplay().Name()}, twoSeconds);
-        if (!run.started) {
-            state.SkipWithError("the program did not run");
-            return;
-        }
-        peak = std::max(peak, run.peakKilobytes);
-        state.SetIterationTime(run.seconds);
-    }
-    state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
-    state.SetLabel("target 64 MB");
-}
-BENCHMARK(BM_WindowPeakMemory)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-
-}  // namespace
-
-// ---- A chart scroll in the window --------------------------------------------------------
-
-namespace {
-
-#ifdef VELKARION_BENCH_X11
 
 bool HasCatalogs(const fs::path& data) {
     std::error_code ec;
@@ -575,6 +586,14 @@ bool HasCatalogs(const fs::path& data) {
 bool HasMapPictures(const fs::path& resources) {
     std::error_code ec;
     return fs::exists(resources / "bitmaps" / "generated" / "6015.png", ec);
+}
+
+// Whether `make data` made the raw pixels of the map's halves, which the first opening of
+// a map page reads in place of decoding the pictures.
+bool HasRawMapPixels(const fs::path& resources) {
+    std::error_code ec;
+    const fs::path generated = resources / "bitmaps" / "generated";
+    return fs::exists(generated / "6015.raw16", ec) && fs::exists(generated / "6016.raw16", ec);
 }
 
 // The install root the program runs from with what `make data` makes (the catalogs and the
@@ -601,6 +620,104 @@ fs::path InstallWithMadeFiles() {
     }
     return linked;
 }
+
+// The user's element file of `sets` three-line sets of distinct catalogue numbers (the
+// ISS's elements renumbered, their checksums made again), some 152 bytes a set: 99,999 sets
+// come to 15 MB, under the 16 MB the program reads.
+void WriteElementFile(const fs::path& file, int sets) {
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    char line1[] = "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927";
+    char line2[] = "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
+    for (int i = 0; i < sets; ++i) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%05d", i % 100000);
+        std::memcpy(line1 + 2, digits, 5);
+        std::memcpy(line2 + 2, digits, 5);
+        line1[68] = static_cast<char>('0' + ElementLineChecksum(line1));
+        line2[68] = static_cast<char>('0' + ElementLineChecksum(line2));
+        out << "SAT " << digits << '\n' << line1 << '\n' << line2 << '\n';
+    }
+}
+
+// The sets of the user's copy of the satellite database in `home`; -1 while there is none.
+int SatelliteSets(const fs::path& home) {
+    RecordFileImage image;
+    if (!ReadRecordFileImage(home / "usercatalogs" / "data" / kSatelliteFile, image)) return -1;
+    return static_cast<int>(image.Count());
+}
+
+// The window opened and shown for two seconds; the peak of the whole process, with the
+// catalogs `make data` makes. With an element file of range(1) sets in the user folder,
+// which the start merges into the satellite database (the 65,534 it holds), the window is
+// shown until the database has them, and a second more.
+void BM_WindowPeakMemory(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const int sets = static_cast<int>(state.range(1));
+    if (WindowDisplay().Name().empty()) {
+        state.SkipWithError(WindowDisplay().Why().c_str());
+        return;
+    }
+    const fs::path install = InstallWithMadeFiles();
+    if (sets > 0 && !HasCatalogs(install / "data")) {
+        state.SkipWithError("the default catalogs are not built (make data)");
+        return;
+    }
+    const int held = std::min(sets, 65534);
+    long peak = 0;
+    int merged = 0;
+    int run = 0;
+    for (auto _ : state) {
+        fs::path home = Folders().siteHome;
+        if (sets > 0) {
+            home = Folders().folder / ("home-elements-" + std::to_string(scale) + "-" + std::to_string(run++));
+            WriteSiteSettings(home);
+            WriteElementFile(home / "import" / "satellites.txt", sets);
+        }
+        const Watch shown = [&](pid_t pid, Clock::time_point* seen) {
+            const auto deadline = Clock::now() + std::chrono::seconds(20);
+            if (sets > 0)
+                while (SatelliteSets(home) < held && Clock::now() < deadline && !ChildEnded(pid))
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::this_thread::sleep_for(std::chrono::seconds(sets > 0 ? 1 : 2));
+            *seen = Clock::now();
+            return true;
+        };
+        const Finished ran = RunProgram(WindowArguments(scale), home,
+                                        {"DISPLAY=" + WindowDisplay().Name(), "VELKARION_INSTALL=" + install.string()},
+                                        shown);
+        if (!ran.started) {
+            state.SkipWithError("the program did not run");
+            return;
+        }
+        if (sets > 0) merged = SatelliteSets(home);
+        peak = std::max(peak, ran.peakKilobytes);
+        state.SetIterationTime(ran.seconds);
+    }
+    if (sets > 0 && merged != held) {
+        state.SkipWithError(("the start merged " + std::to_string(merged) + " sets, not " + std::to_string(held)).c_str());
+        return;
+    }
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
+    if (sets > 0) state.counters["sets_merged"] = merged;
+    state.SetLabel(sets > 0 ? "the start merging an element file of " + std::to_string(sets) + " sets; target 64 MB"
+                            : std::string("target 64 MB"));
+}
+BENCHMARK(BM_WindowPeakMemory)
+    ->Args({2, 0})
+    ->Args({3, 0})
+    ->Args({2, 99999})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
+
+// ---- A chart scroll in the window --------------------------------------------------------
+
+namespace {
+
+#ifdef VELKARION_BENCH_X11
 
 // The scale the window benchmarks run the program at.
 constexpr int kScale = 2;
@@ -631,7 +748,7 @@ bool DriveProgramWindow(
         state.SkipWithError(("cannot open display " + WindowDisplay().Name()).c_str());
         return false;
     }
-    RunProgram({"--scale", std::to_string(kScale)}, home,
+    RunProgram(WindowArguments(kScale), home,
                {"DISPLAY=" + WindowDisplay().Name(), "VELKARION_INSTALL=" + install.string()},
                [&](pid_t pid, Clock::time_point* seen) {
                    WindowWatch::Pixels screen;
@@ -683,9 +800,10 @@ double Median(std::vector<double> values) {
 
 // One cursor-key scroll of the sky chart in the window at scale 2: the program's CPU from
 // the key to the settled screen (the scroll step and the redraw after it), in the chart
-// type a new user gets, at the zoom level and star level given. The program is started
-// once, with a saved site and that zoom and star level, and its chart opened from the home
-// form; the keys go right and left in turn. cpu_ms is the median scroll, cpu_mean_ms the
+// type a new user gets, at the zoom level and star level given (Hipparcos 110K, the
+// default, or Tycho 390K). The program is started once, with a saved site, that zoom and
+// star level and its clock at kWindowInstant, and its chart opened from the home form; the
+// keys go right and left in turn. cpu_ms is the median scroll, cpu_mean_ms the
 // mean. Also shown: the CPU the program takes each second while the chart stands still,
 // of which each scroll's figure holds the 10 ms it waits for the screen to settle.
 void BM_ChartScrollWindow(benchmark::State& state) {
@@ -698,8 +816,8 @@ void BM_ChartScrollWindow(benchmark::State& state) {
         state.SkipWithError("the default catalogs are not built (make data)");
         return;
     }
-    if (level == kStarLevelTycho390k && !fs::exists(install / "data" / "velkarion_tycho_390k.ppc")) {
-        state.SkipWithError("the Tycho 390K star level is not built (make data)");
+    if (!fs::exists(install / "data" / kStellarLevelFiles[level])) {
+        state.SkipWithError((std::string(kStellarLevelFiles[level]) + " is not built (make data)").c_str());
         return;
     }
     const fs::path home = Folders().folder / ("home-chart-" + std::to_string(zoom) + "-" + std::to_string(level));
@@ -746,7 +864,7 @@ void BM_ChartScrollWindow(benchmark::State& state) {
     state.counters["cpu_ms"] = Median(run.cpu) * 1000.0;
     state.counters["cpu_mean_ms"] = run.cpu.empty() ? 0.0 : total * 1000.0 / static_cast<double>(run.cpu.size());
     state.counters["idle_cpu_ms_per_s"] = idlePerSecond * 1000.0;
-    state.SetLabel(std::string(level == kStarLevelTycho390k ? "Tycho 390K" : "default catalogs") +
+    state.SetLabel(std::string(level == kStarLevelTycho390k ? "Tycho 390K" : "Hipparcos 110K (the default)") +
                    (zoom == 2 ? ", 120 degree field" : ", 5 degree field") + ", CPU target 2 ms (median)");
 #else
     (void)zoom;
@@ -755,8 +873,8 @@ void BM_ChartScrollWindow(benchmark::State& state) {
 #endif
 }
 BENCHMARK(BM_ChartScrollWindow)
-    ->Args({2, 0})
-    ->Args({9, 0})
+    ->Args({2, kStarLevelHip110k})
+    ->Args({9, kStarLevelHip110k})
     ->Args({2, kStarLevelTycho390k})
     ->Args({9, kStarLevelTycho390k})
     ->UseManualTime()
@@ -785,9 +903,10 @@ DesignPoint ListRow(int k) { return DesignPoint{120, 24 + 18 * k + 9}; }
 // program's CPU from the tap on the Map button to the settled screen (the track computed
 // with its progress lines and busy indicator, the map drawn with the track, every frame
 // presented), the median of the openings after the first; the first opening of the run,
-// which decodes the map's pictures, is shown beside it. The eclipses are those of the
-// clock's year; the first solar one of its list is taken, and another row is selected
-// between two openings so that each computes its track anew.
+// which reads the map's pictures (their raw pixels, made by `make data`, else the pictures
+// decoded), is shown beside it. The eclipses are those of 2024 (the clock's year); the
+// first solar one of its list is taken, and another row is selected between two openings
+// so that each computes its track anew.
 void BM_OpenEclipseMapPageWindow(benchmark::State& state) {
 #ifdef VELKARION_BENCH_X11
     using namespace std::chrono_literals;
@@ -839,7 +958,10 @@ void BM_OpenEclipseMapPageWindow(benchmark::State& state) {
     if (!DriveProgramWindow(state, Folders().siteHome, install, openings, run)) return;
     state.counters["cpu_ms"] = Median(run.cpu) * 1000.0;
     state.counters["first_cpu_ms"] = firstCpu * 1000.0;
-    state.SetLabel("median opening; the first of the run decodes the map; target 100 ms");
+    state.SetLabel(std::string("median opening, target 100 ms; the first of the run ") +
+                   (HasRawMapPixels(install / "resources")
+                        ? "reads the map's raw pixels, target within 20 ms of the median"
+                        : "decodes the map: its raw pixels are not made (make data)"));
 #else
     state.SkipWithError("built without the X11 headers (libx11-dev): the window cannot be driven");
 #endif

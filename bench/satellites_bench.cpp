@@ -177,7 +177,8 @@ void BM_OrbitDecaySearch18Years(benchmark::State& state) {
 }
 BENCHMARK(BM_OrbitDecaySearch18Years)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Every pass of one day, as the pass view lists them.
+// Every pass of one day, as the pass view lists them. The step-by-step scan the search made
+// before it stepped over the spans the pass bounds clear took 259 evaluations.
 void BM_FindSatellitePasses24h(benchmark::State& state) {
     const BusyDrawsNothing busy;
     TleElements elements = PlaceIssAtLondon();
@@ -197,7 +198,7 @@ void BM_FindSatellitePasses24h(benchmark::State& state) {
     }
     state.counters["evaluations"] = evaluations;
     state.counters["passes"] = passes;
-    state.SetLabel("target under 2 ms (a few hundred evaluations)");
+    state.SetLabel("target under 0.1 ms and 100 evaluations (3x satellite.js's scan: make bench-peers)");
 }
 BENCHMARK(BM_FindSatellitePasses24h)->Unit(benchmark::kMillisecond);
 
@@ -402,12 +403,14 @@ void BM_ImportElementFile70000(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportElementFile70000)->Unit(benchmark::kMillisecond);
 
-// The peak memory of importing the user's element file, in a child process (the bench's
-// own memory before the fork subtracted): a file of 16 MB, the most that is read (about
-// 100,000 sets, most of them new numbers past the 65,534 the database holds), and one of
-// 100 MB, refused before it is read.
+// The peak memory of importing the user's element file, in a child process (forked: the
+// bench's own pages count only where the child touches them): a file of 16 MB, the most
+// that is read (about 100,000 sets, most of them new numbers past the 65,534 the database
+// holds), and one of 100 MB, which is refused before it is read: nothing is taken and next
+// to nothing is held (the bench checks that the database stayed empty).
 void BM_ImportElementFilePeakMemory(benchmark::State& state) {
     const std::uintmax_t bytes = static_cast<std::uintmax_t>(state.range(0)) << 20;
+    const bool refused = bytes > kMaxElementFileBytes;
     FormDatabase db({});
     std::FILE* f = CreateUserElementFile(state);
     if (!f) return;
@@ -422,13 +425,6 @@ void BM_ImportElementFilePeakMemory(benchmark::State& state) {
         written += static_cast<std::uintmax_t>(n);
     }
     std::fclose(f);
-    long ownKilobytes = 0;
-    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
-        char line[128];
-        while (std::fgets(line, sizeof line, status))
-            if (std::sscanf(line, "VmRSS: %ld", &ownKilobytes) == 1) break;
-        std::fclose(status);
-    }
     long peak = 0;
     int records = 0;
     for (auto _ : state) {
@@ -444,7 +440,7 @@ void BM_ImportElementFilePeakMemory(benchmark::State& state) {
             state.SkipWithError("the import could not be run");
             return;
         }
-        peak = std::max(peak, usage.ru_maxrss - ownKilobytes);
+        peak = std::max(peak, usage.ru_maxrss);
         CloseDb(satelliteDb);
         OpenDb(satelliteDb, kCreatorSatellites, kTypeCodeQvn1, 1, kDataFolder, kSatelliteFile);
         records = GetSatelliteCount();
@@ -452,10 +448,19 @@ void BM_ImportElementFilePeakMemory(benchmark::State& state) {
         OpenDb(satelliteDb, kCreatorSatellites, kTypeCodeQvn1, 1, kDataFolder, kSatelliteFile);
     }
     std::filesystem::remove(UserElementFilePath());
+    if (refused && records != 0) {
+        state.SkipWithError("the file over the 16 MB limit was read");
+        return;
+    }
+    if (!refused && records != static_cast<int>(kMaxSatelliteRecords)) {
+        state.SkipWithError(("the import took " + std::to_string(records) + " sets, not 65534").c_str());
+        return;
+    }
     state.counters["file_MB"] = static_cast<double>(written) / (1 << 20);
-    state.counters["records"] = records;
+    state.counters["sets_taken"] = records;
     state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
-    state.SetLabel("target: peak under 100 MB, whatever the file's size");
+    state.SetLabel(refused ? "refused before it is read, as it should be: no set taken; target: peak under 16 MB"
+                           : "target: peak under 100 MB");
 }
 BENCHMARK(BM_ImportElementFilePeakMemory)->Arg(16)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -46,7 +46,7 @@ BENCHMARK(BM_SunSeries);
 
 // The apparent places of date (nutation, and aberration for the Sun) from the series, as
 // the peer comparison (make bench-peers) times them. The Moon's aim is ten times as fast as
-// astronomy-engine (about 7.6 us a call when the aim was set), judged there.
+// astronomy-engine in its best run (about 7 us a call), judged there.
 void BM_MoonApparentOfDate(benchmark::State& state) {
     DayByDay(
         state,

@@ -104,7 +104,11 @@ void SetCurrentObjectRecord(const ObjectRef* object, int source) {
 }
 
 int LocateSelectionInList() {
-    SelectChartObjectHook(objectSelection.object, -1);
+    // The chart takes the object named as the selection shows it (the finder's designation),
+    // also where it keeps it outside a full list.
+    ObjectRef object = objectSelection.object;
+    if (object.name[0] == '\0') SetObjectRefName(&object, objectSelection.displayName);
+    SelectChartObjectHook(object, -1);
     const int record = FindSelectionRecord(selectionList.records, objectSelection.object);
     selectionList.currentPosition = record < 0 ? -1 : FindSelectionPos(record);
     return 1;

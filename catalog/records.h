@@ -170,6 +170,7 @@ struct ObjectIndexEntry {
 // right ascension h m s, 7..9 i8 declination d ' ", 10 u8 magnitude in sixteenths,
 // 11 i8 colour class.
 inline constexpr int kStellarStarEntrySize = 12;
+inline constexpr int kStellarMagnitudeOffset = 10;
 struct StellarStarEntry {
     std::uint32_t number = 0;
     std::int8_t raHours = 0, raMinutes = 0, raSeconds = 0;

@@ -1,5 +1,6 @@
 #include "catalog/satellite_import.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -20,21 +21,54 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-            line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == text.size()) break;
-        start = end + 1;
+// The lines of a text, read as they are needed: each without its line end and trailing
+// blanks; the text after the last line end is a last line (empty when the text ends with
+// one). A set is read through three lines at most, so no list of every line is made: for
+// a full element file that list came to more memory than the sets.
+class TextLines {
+public:
+    explicit TextLines(std::string_view text) : text_(text) {}
+    // Whether the file has line `k` (0 to 2) counted from the current one.
+    bool Has(int k) {
+        Fill(k);
+        return k < filled_;
     }
-    return lines;
-}
+    // Line `k` from the current one; Has(k) first.
+    std::string_view operator[](int k) const { return lines_[k]; }
+    // Moves on `count` lines (no further than the last).
+    void Advance(int count) {
+        Fill(count - 1);
+        count = std::min(count, filled_);
+        for (int k = count; k < filled_; ++k) lines_[k - count] = lines_[k];
+        filled_ -= count;
+        number_ += static_cast<std::size_t>(count);
+    }
+    // The current line's number, from 1.
+    std::size_t Number() const { return number_ + 1; }
+
+private:
+    void Fill(int k) {
+        while (filled_ <= k && !done_) lines_[filled_++] = Next();
+    }
+    std::string_view Next() {
+        std::size_t end = text_.find('\n', start_);
+        if (end == std::string_view::npos) {
+            end = text_.size();
+            done_ = true;
+        }
+        std::string_view line = text_.substr(start_, end - start_);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+        start_ = end + 1;
+        return line;
+    }
+
+    std::string_view text_;
+    std::size_t start_ = 0;
+    bool done_ = false;
+    std::string_view lines_[3];
+    int filled_ = 0;
+    std::size_t number_ = 0;
+};
 
 void CopyField(char* out, std::string_view text) {
     const std::size_t n = text.size() < static_cast<std::size_t>(kSatelliteTextSize) ? text.size() : kSatelliteTextSize;
@@ -70,8 +104,8 @@ bool ReadDayOfYear(const char* field, double* days) {
     return error == std::errc() && (stop == end || *stop == ' ');
 }
 
-// The busy indicator of a long import: a step every few thousand sets.
-constexpr std::size_t kBusyEvery = 4096;
+// The busy indicator of a long import: a step every two thousand sets read.
+constexpr std::size_t kBusyEvery = 2048;
 void StepBusy(std::size_t n) {
     if (n % kBusyEvery == kBusyEvery - 1) ShowBusy(1);
 }
@@ -114,62 +148,78 @@ std::string SizeText(std::uintmax_t bytes) {
 
 }  // namespace
 
-ElementFileSets ReadElementFile(std::string_view text) {
-    ElementFileSets out;
-    const std::vector<std::string_view> lines = SplitLines(text);
-    const std::size_t n = lines.size();
-    // At most a set for every three lines: the sets are not moved as they come.
-    out.sets.reserve(n / 3);
-    std::size_t i = 0;
-    auto skip = [&](int elementLine, int status) {
-        out.skipped.push_back({static_cast<int>(i + 1), elementLine, status});
+namespace {
+
+// Hands each set of the text that passes the line check to `take` and each refused set to
+// `skip`, in the file's order (see ReadElementFile).
+template <class Take, class Skip>
+void ScanElementFile(std::string_view text, Take take, Skip skip) {
+    TextLines lines(text);
+    const auto refuse = [&](int elementLine, int status) {
+        skip(SkippedElementSet{static_cast<int>(lines.Number()), elementLine, status});
     };
-    while (i < n) {
-        if (lines[i].empty()) {
-            ++i;
+    while (lines.Has(0)) {
+        if (lines[0].empty()) {
+            lines.Advance(1);
             continue;
         }
-        if (LooksLikeElementLine(lines[i])) {
+        if (LooksLikeElementLine(lines[0])) {
             // Element lines where a name belongs: a two-line set costs its two lines.
-            const bool pair = lines[i][0] == '1' && i + 1 < n && LooksLikeElementLine(lines[i + 1]) && lines[i + 1][0] == '2';
-            skip(0, kElementSetNoName);
-            i += pair ? 2 : 1;
+            const bool pair = lines[0][0] == '1' && lines.Has(1) && LooksLikeElementLine(lines[1]) && lines[1][0] == '2';
+            refuse(0, kElementSetNoName);
+            lines.Advance(pair ? 2 : 1);
             continue;
         }
-        if (i + 2 >= n) {
-            skip(0, kElementSetIncomplete);
+        if (!lines.Has(2)) {
+            refuse(0, kElementSetIncomplete);
             break;
         }
-        if (lines[i].find('\0') != std::string_view::npos) {
+        if (lines[0].find('\0') != std::string_view::npos) {
             // A name cut at its NUL would be stored empty or shortened: a binary line names nothing.
-            skip(0, kElementSetBinaryName);
-            i += LooksLikeElementLine(lines[i + 1]) && LooksLikeElementLine(lines[i + 2]) ? 3 : 1;
+            refuse(0, kElementSetBinaryName);
+            lines.Advance(LooksLikeElementLine(lines[1]) && LooksLikeElementLine(lines[2]) ? 3 : 1);
             continue;
         }
         SatelliteRecord record;
-        CopyField(record.name, lines[i]);
-        CopyField(record.line1, lines[i + 1]);
-        CopyField(record.line2, lines[i + 2]);
+        CopyField(record.name, lines[0]);
+        CopyField(record.line1, lines[1]);
+        CopyField(record.line2, lines[2]);
         if (const int s1 = CheckElementLine(record.line1, 1); s1 != kElementLineValid) {
-            skip(1, s1);
+            refuse(1, s1);
             // Without its line 1 the set is one line long: the next line may begin a set.
-            i += LooksLikeElementLine(lines[i + 1]) ? (LooksLikeElementLine(lines[i + 2]) ? 3 : 2) : 1;
+            lines.Advance(LooksLikeElementLine(lines[1]) ? (LooksLikeElementLine(lines[2]) ? 3 : 2) : 1);
             continue;
         }
         if (const int s2 = CheckElementLine(record.line2, 2); s2 != kElementLineValid) {
-            skip(2, s2);
-            i += LooksLikeElementLine(lines[i + 2]) ? 3 : 2;
+            refuse(2, s2);
+            lines.Advance(LooksLikeElementLine(lines[2]) ? 3 : 2);
             continue;
         }
         // Each line is checked once: what is left of the set's check is the number.
         if (!SameCatalogueNumber(record.line1, record.line2)) {
-            skip(0, kElementLineCatalog);
-            i += 3;
+            refuse(0, kElementLineCatalog);
+            lines.Advance(3);
             continue;
         }
-        out.sets.push_back(record);
-        i += 3;
+        take(record);
+        lines.Advance(3);
     }
+}
+
+// At most a set for every three lines of the text.
+std::size_t MostSets(std::string_view text) {
+    return (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1) / 3;
+}
+
+}  // namespace
+
+ElementFileSets ReadElementFile(std::string_view text) {
+    ElementFileSets out;
+    // The sets are not moved as they come.
+    out.sets.reserve(MostSets(text));
+    ScanElementFile(
+        text, [&](const SatelliteRecord& set) { out.sets.push_back(set); },
+        [&](const SkippedElementSet& skipped) { out.skipped.push_back(skipped); });
     return out;
 }
 
@@ -216,32 +266,80 @@ double ElementEpochKey(const char* line1) {
     return (yy < 57 ? 2000 + yy : 1900 + yy) * 1000.0 + read;
 }
 
-int MergeElementSets(std::vector<SatelliteRecord>& copy, const std::vector<SatelliteRecord>& incoming, int* refused,
-                     std::size_t capacity) {
-    std::unordered_map<std::uint64_t, std::size_t> where;
-    where.reserve(copy.size() + incoming.size());
-    for (std::size_t k = 0; k < copy.size(); ++k) where.emplace(CatalogueKey(copy[k].line1), k);
-    int changed = 0, left = 0;
-    for (std::size_t k = 0; k < incoming.size(); ++k) {
-        StepBusy(k);
-        const SatelliteRecord& set = incoming[k];
-        const auto [place, added] = where.emplace(CatalogueKey(set.line1), copy.size());
-        if (!added) {
-            SatelliteRecord& mine = copy[place->second];
-            if (ElementEpochKey(set.line1) > ElementEpochKey(mine.line1)) {
-                mine = set;
+namespace {
+
+// The merge of sets one at a time into the sets a store holds, by catalogue number (a
+// table of the held numbers): a later epoch replaces the held set, a new number is
+// appended while the store holds fewer than `capacity` sets, everything else stays. The
+// store gives Size(), Line1(k) (valid until its next call) and takes Replace(k, set) and
+// Append(set).
+template <class Store>
+class ElementSetMerge {
+public:
+    ElementSetMerge(Store& store, std::size_t capacity, std::size_t incoming) : store_(store), capacity_(capacity) {
+        where_.reserve(std::min(store.Size() + incoming, capacity + 1));
+        for (std::size_t k = 0; k < store.Size(); ++k) where_.emplace(CatalogueKey(store.Line1(k)), k);
+    }
+    void Add(const SatelliteRecord& set) {
+        const auto [place, isNew] = where_.emplace(CatalogueKey(set.line1), store_.Size());
+        if (!isNew) {
+            if (ElementEpochKey(set.line1) > ElementEpochKey(store_.Line1(place->second))) {
+                store_.Replace(place->second, set);
                 ++changed;
             }
-        } else if (copy.size() < capacity) {
-            copy.push_back(set);
+        } else if (store_.Size() < capacity_) {
+            store_.Append(set);
             ++changed;
         } else {
-            where.erase(place);
-            ++left;
+            where_.erase(place);
+            ++refused;
         }
     }
-    if (refused) *refused = left;
-    return changed;
+    int changed = 0;
+    int refused = 0;
+
+private:
+    Store& store_;
+    std::size_t capacity_;
+    std::unordered_map<std::uint64_t, std::size_t> where_;
+};
+
+struct VectorSets {
+    std::vector<SatelliteRecord>& sets;
+    std::size_t Size() const { return sets.size(); }
+    const char* Line1(std::size_t k) const { return sets[k].line1; }
+    void Replace(std::size_t k, const SatelliteRecord& set) { sets[k] = set; }
+    void Append(const SatelliteRecord& set) { sets.push_back(set); }
+};
+
+// The records of a satellite database as they are in the file: a set is decoded only where
+// its epoch is compared, and the merged database is written from the same bytes.
+struct ImageSets {
+    RecordFileImage& image;
+    SatelliteRecord read;
+    std::size_t Size() const { return image.Count(); }
+    const char* Line1(std::size_t k) {
+        DecodeSatelliteRecord(image.Record(static_cast<std::uint32_t>(k)), read);
+        return read.line1;
+    }
+    void Replace(std::size_t k, const SatelliteRecord& set) {
+        EncodeSatelliteRecord(set, image.Record(static_cast<std::uint32_t>(k)));
+    }
+    void Append(const SatelliteRecord& set) { EncodeSatelliteRecord(set, image.Append()); }
+};
+
+}  // namespace
+
+int MergeElementSets(std::vector<SatelliteRecord>& copy, const std::vector<SatelliteRecord>& incoming, int* refused,
+                     std::size_t capacity) {
+    VectorSets store{copy};
+    ElementSetMerge<VectorSets> merge(store, capacity, incoming.size());
+    for (std::size_t k = 0; k < incoming.size(); ++k) {
+        StepBusy(k);
+        merge.Add(incoming[k]);
+    }
+    if (refused) *refused = merge.refused;
+    return merge.changed;
 }
 
 fs::path UserElementFilePath() { return platform::HomeRoot() / "import" / "satellites.txt"; }
@@ -274,11 +372,11 @@ int ImportUserElementFile() {
         TellMergeFailure(file, date, "The element file " + file.string() + " could not be read:", why);
         return 0;
     }
-    ElementFileSets read =
-        ReadElementFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    // The sets hold what is needed of the text: let it go before the database is read.
-    std::vector<std::uint8_t>().swap(bytes);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 
+    // Each set of the file goes straight into the database's records as they are read from
+    // it, and they are written back as they stand: the file's text, the database and the
+    // table of its numbers are all that is held at once.
     const fs::path copyPath = satelliteDb->path;
     RecordFileImage image;
     if (!ReadRecordFileImage(copyPath, image) || (image.recordSize != 0 && image.recordSize != kSatelliteRecordSize)) {
@@ -286,28 +384,34 @@ int ImportUserElementFile() {
                          "No set of " + file.string() + " was taken.");
         return 0;
     }
-    std::vector<SatelliteRecord> records(image.Count());
-    for (std::uint32_t n = 0; n < image.Count(); ++n) {
-        StepBusy(n);
-        DecodeSatelliteRecord(image.Record(n), records[n]);
-    }
-    std::vector<std::uint8_t>().swap(image.records);
-    int refused = 0;
-    const int merged = MergeElementSets(records, read.sets, &refused);
-    std::vector<SatelliteRecord>().swap(read.sets);
+    if (image.creator == 0) image.creator = kCreatorSatellites;
+    image.recordSize = kSatelliteRecordSize;
+    const std::size_t incoming = MostSets(text);
+    image.records.reserve(std::min<std::size_t>(image.Count() + incoming, kMaxSatelliteRecords) * kSatelliteRecordSize);
+    ImageSets store{image, {}};
+    ElementSetMerge<ImageSets> merge(store, kMaxSatelliteRecords, incoming);
+    // The message names the first few sets refused and counts the rest: a file of 16 MB of
+    // other lines would otherwise hold millions of them.
+    constexpr std::size_t kNamedSkips = 8;
+    std::vector<SkippedElementSet> skipped;
+    std::size_t skips = 0, sets = 0;
+    ScanElementFile(
+        text,
+        [&](const SatelliteRecord& set) {
+            StepBusy(sets++);
+            merge.Add(set);
+        },
+        [&](const SkippedElementSet& set) {
+            StepBusy(sets++);
+            if (skips++ < kNamedSkips) skipped.push_back(set);
+        });
+    std::vector<std::uint8_t>().swap(bytes);
+    const int merged = merge.changed, refused = merge.refused;
+    const std::size_t kept = image.Count();
     if (merged > 0) {
-        RecordFileImage out;
-        out.version = image.version;
-        out.creator = image.creator ? image.creator : kCreatorSatellites;
-        out.recordSize = kSatelliteRecordSize;
-        out.records.reserve(records.size() * kSatelliteRecordSize);
-        for (std::size_t n = 0; n < records.size(); ++n) {
-            StepBusy(n);
-            EncodeSatelliteRecord(records[n], out.Append());
-        }
         CloseDb(satelliteDb);
         why.clear();
-        const bool written = WriteRecordFileImage(copyPath, out, &why);
+        const bool written = WriteRecordFileImage(copyPath, image, &why);
         OpenDb(satelliteDb, kCreatorSatellites, kTypeCodeQvn1, 1, kDataFolder, kSatelliteFile);
         if (!written) {
             HideBusy();
@@ -322,7 +426,7 @@ int ImportUserElementFile() {
     // again over what the user deletes or edits in the meantime.
     SetPreferenceDouble(pref::elementFileDate, date);
     AfterSettingsHook();
-    if (merged == 0 && refused == 0 && read.skipped.empty()) return 0;
+    if (merged == 0 && refused == 0 && skips == 0) return 0;
 
     char heading[96];
     if (merged > 0)
@@ -335,17 +439,15 @@ int ImportUserElementFile() {
         char full[200];
         std::snprintf(full, sizeof full,
                       "The satellite database holds at most %zu sets: %zu kept, %d new set%s of the file left out.",
-                      kMaxSatelliteRecords, records.size(), refused, refused == 1 ? "" : "s");
+                      kMaxSatelliteRecords, kept, refused, refused == 1 ? "" : "s");
         detail = full;
     }
-    constexpr std::size_t kNamedSkips = 8;
-    for (std::size_t k = 0; k < read.skipped.size() && k < kNamedSkips; ++k) {
+    for (std::size_t k = 0; k < skipped.size(); ++k) {
         if (!detail.empty()) detail += "\n";
-        if (k == 0) detail += read.skipped.size() == 1 ? "Set skipped at " : "Sets skipped at ";
-        detail += SkippedSetText(read.skipped[k]);
+        if (k == 0) detail += skips == 1 ? "Set skipped at " : "Sets skipped at ";
+        detail += SkippedSetText(skipped[k]);
     }
-    if (read.skipped.size() > kNamedSkips)
-        detail += "\nand " + std::to_string(read.skipped.size() - kNamedSkips) + " more sets skipped.";
+    if (skips > kNamedSkips) detail += "\nand " + std::to_string(skips - kNamedSkips) + " more sets skipped.";
     ShowMessage(heading, detail.c_str());
     return merged > 0 ? 1 : 0;
 }

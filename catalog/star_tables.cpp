@@ -277,16 +277,25 @@ void CloseLevel() {
     starsPerRecord = 0;
 }
 
+// The entries of a record of the level file: a version 0 record holds entries alone, a
+// version 1 record ends with their order; 0 for a file of neither form.
+int EntriesPerRecord(const RecordFile& db) {
+    const auto size = static_cast<int>(db.recordSize);
+    if (db.version == 0 && size % kStellarStarEntrySize == 0) return size / kStellarStarEntrySize;
+    const int ordered = size / static_cast<int>(OrderedStellarRecordSize(1));
+    return ordered <= 255 && StellarRecordsOrdered(db, ordered) ? ordered : 0;
+}
+
 bool OpenLevel(int level) {
     if (levelMissing[level]) return false;
     RecordFilePtr db;
     if (!OpenDb(db, kCreatorStellarLevel, kTypeCodeQvn1, 0, kDataFolder, kStellarLevelFiles[level]) ||
-        db->recordSize == 0 || db->recordSize % kStellarStarEntrySize != 0) {
+        EntriesPerRecord(*db) == 0) {
         levelMissing[level] = true;
         return false;
     }
     CloseLevel();
-    starsPerRecord = static_cast<int>(db->recordSize / kStellarStarEntrySize);
+    starsPerRecord = EntriesPerRecord(*db);
     stellarDb = std::move(db);
     starCatalogLevel = level;
     return true;
@@ -356,6 +365,19 @@ int IsStellarDbOpen() { return stellarDb ? 1 : 0; }
 void ResetStarCatalogLevel() {
     CloseLevel();
     std::fill(std::begin(levelMissing), std::end(levelMissing), false);
+}
+
+void OrderStellarEntries(const std::uint8_t* record, int entries, std::uint8_t* order, std::uint8_t* magnitudes) {
+    const auto magnitude = [record](std::uint8_t i) {
+        return record[static_cast<std::size_t>(i) * kStellarStarEntrySize + kStellarMagnitudeOffset];
+    };
+    for (int i = 0; i < entries; ++i) order[i] = static_cast<std::uint8_t>(i);
+    std::stable_sort(order, order + entries, [&](std::uint8_t a, std::uint8_t b) { return magnitude(a) < magnitude(b); });
+    for (int i = 0; i < entries; ++i) magnitudes[i] = magnitude(order[i]);
+}
+
+bool StellarRecordsOrdered(const RecordFile& file, int entries) {
+    return file.version == kStellarLevelOrderedVersion && entries > 0 && file.recordSize == OrderedStellarRecordSize(entries);
 }
 
 int GetStellarStarCount() { return stellarDb ? GetDbRecordCount(stellarDb, starsPerRecord) : 0; }

@@ -133,7 +133,10 @@ int FindObjectIndexByDec(std::int32_t dec);
 // Stellar catalog levels: 0..6 name the level files below; -1 is none.
 //
 // A level file holds 12-byte star entries, 42 to a record (80 in files of more than 25000
-// stars), records sorted by declination. The HR level (0) and the Hipparcos 110K level (4)
+// stars), records sorted by declination. A file of version 1 ends each record with two
+// bytes per entry: the entries' positions brightest first, then their magnitudes in that
+// order, so that the chart finds a zone's stars bright enough for its zoom without
+// sorting the zone each time the file is opened. The HR level (0) and the Hipparcos 110K level (4)
 // have star indexes: star k's level record in slot k mod 42 of index record k / 42 (-1 for
 // none). The Tycho index holds a pair of f32 declination bounds per region of 100000 star
 // numbers.
@@ -149,6 +152,19 @@ inline constexpr std::uint32_t kCreatorStellarLevel = 0x706c3637;
 inline constexpr int kStellarIndexSlots = 42;
 inline constexpr int kTychoIndexRecordSize = 8;
 inline constexpr int StellarStarsPerRecord(std::size_t stars) { return stars > 25000 ? 80 : 42; }
+// The version of level files whose records end with their entries' order (version 0 files
+// hold the entries alone), and the size of such a record.
+inline constexpr std::uint32_t kStellarLevelOrderedVersion = 1;
+inline constexpr std::uint32_t OrderedStellarRecordSize(int entries) {
+    return static_cast<std::uint32_t>(entries) * (kStellarStarEntrySize + 2);
+}
+// The order of a record's first `entries` entries (at most 255): their positions brightest
+// first, equal magnitudes in their places, into order[], and their magnitudes in that
+// order into magnitudes[].
+void OrderStellarEntries(const std::uint8_t* record, int entries, std::uint8_t* order, std::uint8_t* magnitudes);
+// Whether a level file's records of `entries` entries end with their order (a version 1
+// file): the positions right after the entries, then the magnitudes.
+bool StellarRecordsOrdered(const RecordFile& file, int entries);
 
 // The levels the lookups ask SelectStarCatalogLevel for: the HR lookup opens the HR level,
 // the Hipparcos lookup the 110K level, the Tycho lookup the largest Tycho level present,

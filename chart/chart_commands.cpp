@@ -34,6 +34,7 @@
 #include "sky/engine/chart_overlays.h"
 #include "sky/engine/chart_popups.h"
 #include "sky/engine/chart_projection.h"
+#include "sky/engine/chart_readout.h"
 #include "sky/engine/chart_records.h"
 #include "sky/engine/chart_redraw.h"
 #include "sky/engine/chart_save_under.h"
@@ -85,20 +86,31 @@ void Recentre() {
     DrawChart();
 }
 
-// The sky position under the middle of the chart (hours, degrees), in the chart's catalog
-// frame as every place the chart draws.
-void ChartMiddle(double* ra, double* dec) {
-    const Bounds& r = chartState.chartRect;
-    float fra = 0.0f, fdec = 0.0f;
+// The place of date (hours, degrees) at the middle of the chart, as the chart's info and
+// status lines tell places: the chart's object's own where the chart looks at it, else the
+// middle's.
+void ChartMiddleOfDate(double* ra, double* dec) {
+    const Observer observer = CurrentObserver();
+    double altitude = 0.0, azimuth = 0.0;
     if (ChartMode() >= kChartModeWholeSky) {
         // The sky views keep their centre as a direction of the frame they draw (the
         // horizon's turned against the azimuth, or the equator's), not as an azimuth.
-        ChartSkyViewCentrePlace(CurrentObserver(), ra, dec);
+        ChartSkyViewMiddleOfDate(observer, ra, dec, &altitude, &azimuth);
         return;
     }
-    PixelToSky(r.x + r.width / 2, r.y + r.height / 2, &fra, &fdec);
-    *ra = fra;
-    *dec = fdec;
+    // The sky map and the horizon view centre on their object (the horizon view a little
+    // lower when it keeps its horizon in the picture) until the user moves the chart.
+    const ChartView& view = chartViews[0].view;
+    int catalog = static_cast<int>(view.catalog);
+    double placeRa = view.ra, placeDec = view.dec;
+    if (chartForm.panX != 0 || chartForm.panY + chartForm.liftY != 0) {
+        float fra = 0.0f, fdec = 0.0f;
+        PixelToSky(chartState.width / 2, chartState.height / 2, &fra, &fdec);
+        placeRa = fra;
+        placeDec = fdec;
+        catalog = kCatalogNone;
+    }
+    ChartReadoutPlace(observer, catalog, placeRa, placeDec, ra, dec, &altitude, &azimuth);
 }
 
 // Modes 0 and 1 centre on the current object: a place away from it (by more than an arc
@@ -117,12 +129,11 @@ bool CentreOnPlace(double ra, double dec) {
     return true;
 }
 
-// Whether the chart type shows a catalog place (hours, degrees) at the chart's instant: the
+// Whether the chart type shows a place of date (hours, degrees) at the chart's instant: the
 // sky map, the horizon view and the visible sky show the sky above the horizon alone.
 bool ShowsPlace(double ra, double dec) {
     const int mode = ChartMode();
     if (mode == kChartModeWholeSky || mode == kChartModeEquatorialSky) return true;
-    ChartPlaceToDate(&ra, &dec);
     return ComputeAltitude(chartClock.siderealTime, ra, dec, CurrentObserver().site.latitude) >= 0.0;
 }
 
@@ -268,8 +279,9 @@ void SyncChartObject() {
 
 void ChartPositionInput(int controlId) {
     const bool equatorial = controlId == kInputEquatorial;
+    // The dialog speaks places of date, as the info lines beside it do.
     double ra = 0.0, dec = 0.0;
-    ChartMiddle(&ra, &dec);
+    ChartMiddleOfDate(&ra, &dec);
     const double lst = chartClock.siderealTime;
     const Observer observer = CurrentObserver();
     char name[kPositionTextIn + 1] = "";
@@ -279,11 +291,8 @@ void ChartPositionInput(int controlId) {
         HMSToStr(first, sizeof first, ra);
         DMSToStr(second, sizeof second, dec);
     } else {
-        // The horizon turns the sky of date: the catalog place is taken there first.
-        double raOfDate = ra, decOfDate = dec;
-        ChartPlaceToDate(&raOfDate, &decOfDate);
-        DMSToStr(first, sizeof first, ComputeAzimuth(lst, raOfDate, decOfDate, observer.site.latitude));
-        DMSToStr(second, sizeof second, ComputeAltitude(lst, raOfDate, decOfDate, observer.site.latitude));
+        DMSToStr(first, sizeof first, ComputeAzimuth(lst, ra, dec, observer.site.latitude));
+        DMSToStr(second, sizeof second, ComputeAltitude(lst, ra, dec, observer.site.latitude));
     }
     int type = kPositionTypeNone;
     // The dialog labels mode 1 "RA"/"Dec" and mode 0 "Az"/"Alt".
@@ -296,21 +305,24 @@ void ChartPositionInput(int controlId) {
         double r = equatorial ? HmsStrToHours(first) : DmsStrToDeg(first);
         double d = DmsStrToDeg(second);
         if (!equatorial) {
-            // Degrees typed, radians taken; the place of date found becomes the catalog
-            // place the chart keeps its objects in.
+            // Degrees typed, radians taken: the place of date under the horizon.
             const double azimuth = r, altitude = d;
             HorizontalToEquatorial(observer, lst, azimuth * kDegToRadRounded,
                                    altitude * kDegToRadRounded, &r, &d);
-            ChartPlaceFromDate(&r, &d);
         }
-        block.ra = static_cast<float>(r);
-        block.dec = static_cast<float>(d);
         const ObservingDateTime& t = observingDateTime;
         const double jd = JulianDay0h(t.year, t.month, t.day) + (t.hour + t.minute / 60.0) / 24.0;
         block.constellation = FindConstellation(r, d, jd);
-        if (ShowsPlace(r, d)) {
+        const bool shown = ShowsPlace(r, d);
+        // The chart keeps the catalog place its lines tell as the place typed.
+        ChartCatalogPlaceOfDate(observer, &r, &d);
+        block.ra = static_cast<float>(r);
+        block.dec = static_cast<float>(d);
+        if (shown) {
             // The place typed is the chart's object in every chart type, and so the GoTo's.
-            HandObjectToChart(block, -1);
+            // It is no object of a catalog page: the information form tells it as the
+            // finder's last object (the group of no catalog).
+            HandObjectToChart(block, kGroupOther);
             ShowObjectRow();
         } else {
             // The chart could neither list nor centre it, and a GoTo would still send the

@@ -17,6 +17,7 @@
 #include "chart/chart_shift.h"
 #include "chart/chart_tap.h"
 #include "chart/chart_tap_cursor.h"
+#include "chart/scope_cursor.h"
 #include "core/observing_time.h"
 #include "core/settings.h"
 #include "platform/gfx_context.h"
@@ -164,15 +165,23 @@ int CentreOnCurrentObject() {
     PlaneToPixel(p, q, &x, &y);
     chartForm.panX = WrapChartOffset(chartForm.panX);
     SetChartCentreOffset(x - chartState.width / 2 - chartForm.panX, y - chartState.height / 2 - chartForm.panY);
+    if (chartForm.panX == 0 && chartForm.panY == 0) chartForm.liftY = 0;
     if (IsHorizonView() && chartState.ySign > 0) {
         // The horizon view keeps its horizon (altitude 0, where the plane's origin lies) in
-        // the picture, above the info lines: a high object is shown higher up instead.
+        // the picture, above the info lines: a high object is shown higher up instead. An
+        // object higher than the field reaches stays in the picture, a quarter down from
+        // its top, with the horizon below it: the chart shows what it centres on (the mount
+        // "Get Scope RA&Dec" read, the object chosen), as the other chart types do.
         const Bounds& r = chartState.chartRect;
         const int horizonY = chartState.height / 2 - chartState.centreOffsetY;
         const int lowest = r.y + r.height - Sy(40);
         if (horizonY > lowest) {
-            chartForm.panY -= horizonY - lowest;
-            SetChartCentreOffset(chartState.centreOffsetX, chartState.centreOffsetY + horizonY - lowest);
+            const int objectY = chartState.height / 2 + chartForm.panY;
+            const int highest = r.y + r.height / 4;
+            const int shift = std::min(horizonY - lowest, std::max(objectY - highest, 0));
+            chartForm.panY -= shift;
+            chartForm.liftY += shift;
+            SetChartCentreOffset(chartState.centreOffsetX, chartState.centreOffsetY + shift);
         }
     }
     return record;
@@ -401,10 +410,18 @@ bool TurnsToCentre() { return ChartSetting(pref::chartTapAction) != 1; }
 void DrawChartWith(const SkyViewOptions& options, bool turnToCentre) {
     ++chartForm.drawRuns;
     DrawWindow* screen = GetCurrentDrawWindow();
+    // What lay under the cursors belongs to the picture before: nothing of it is put back
+    // over the new one.
+    ForgetTargetCursorArea();
+    ForgetScopeCursorArea();
     PrepareChartView(CurrentObserver());
     SetChartFontSizes(chartZoom);
     if (ChartMode() >= kChartModeWholeSky) {
         if (chartSkyModes.draw) chartSkyModes.draw(CurrentObserver(), options);
+        // The view draws its cursor in its middle.
+        const SkyView& v = skyViewState.view;
+        chartTap.cursorX = v.originX + v.centreX;
+        chartTap.cursorY = v.originY + v.centreY;
     } else if (chartState.offscreen) {
         DrawChartModes01(screen, options.hideCompass == 0, turnToCentre);
     }

@@ -21,6 +21,8 @@ struct ChartFormState {
     int dragY = 0;
     int panX = 0;                     // the chart's offset from its current object, kept
     int panY = 0;                     // until the zoom or the current object changes
+    int liftY = 0;                    // the part of panY the horizon view took to keep its
+                                      // horizon in the picture (the rest the user moved)
     unsigned timerPeriod = 0;         // the period timer 1 was last set to; 0 while stopped
     int initRuns = 0;                 // times InitChartForm ran
     int drawRuns = 0;                 // full redraws

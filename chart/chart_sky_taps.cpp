@@ -32,6 +32,7 @@
 #include "sky/engine/chart_math.h"
 #include "sky/engine/chart_object_index.h"
 #include "sky/engine/chart_projection.h"
+#include "sky/engine/chart_readout.h"
 #include "sky/engine/chart_records.h"
 #include "sky/engine/chart_save_under.h"
 #include "sky/engine/chart_settings.h"
@@ -128,11 +129,13 @@ int IdentifyStellarTap(int x, int y) {
         SetTextColor(ChartColour(4));
         DrawString(text, static_cast<int>(std::strlen(text)), sx + 2 * g, sy - 8 * g);
     }
-    std::int32_t first = 0, second = 0;
-    PointPosition(h.x, h.y, &first, &second);
-    // Over the lines already on the screen: on the background, so they are replaced, not mixed.
+    // The lines tell the find's own place of date, as the other chart types' info lines do,
+    // not the place read back from its pixel; they replace the lines before whole.
+    SkyStatusPlace place{};
+    ChartReadoutPlace(CurrentObserver(), static_cast<int>(ref.catalog), ref.ra, ref.dec, &place.ra, &place.dec,
+                      &place.altitude, &place.azimuth);
     const int transparent = SetTextTransparent(0);
-    DrawSkyViewStatus(rect, h.kind == 1 ? &records[h.record] : nullptr, first, second, ChartSkyViewOptions());
+    ReplaceSkyViewStatus(rect, h.kind == 1 ? &records[h.record] : nullptr, place, ChartSkyViewOptions());
     SetTextTransparent(transparent);
     return 0;
 }

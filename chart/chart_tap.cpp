@@ -446,6 +446,13 @@ void ShowChartTapInfo() {
         }
     } else if (v.type == kTypeStar && static_cast<std::int32_t>(v.number) != -1) {
         SetObjectSelection(&v, 6);
+    } else {
+        // An object or a place outside the list (the finder's, a place typed that a full list
+        // refused, the mount's, empty sky): the information form tells it as the finder's last
+        // object, as it is, rather than whatever page it showed before.
+        ObjectRef ref = v;
+        if (ref.name[0] == '\0') SetObjectRefName(&ref, "???");
+        SetObjectSelection(&ref, 0);
     }
     GotoForm(FormId::ObjectInfo);
 }

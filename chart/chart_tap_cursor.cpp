@@ -8,6 +8,7 @@
 #include "sky/engine/chart_save_under.h"
 #include "sky/engine/chart_settings.h"
 #include "sky/engine/chart_state.h"
+#include "sky/engine/sky_view_internal.h"
 
 namespace {
 
@@ -16,11 +17,18 @@ bool shown = false;
 // The cursor's save-under corner: 8 x dpi factor up and left of its point.
 int Corner(int v) { return v - 8 * GetDpiFactor(); }
 
+// The cursor comes off: the area a tap saved under it is put back; with none since the last
+// drawing, in the sky views, the area the view saved under the cursor it drew in its middle.
 void TakeOff() {
     const SaveUnderArea& area = chartState.bubble;
     DrawWindow* target = GetCurrentDrawWindow();
-    if (!area.bitmap || !target) return;
-    CopyBits(area.bitmap, target, Bounds{0, 0, area.width, area.height}, area.x, area.y, 0);
+    if (!target) return;
+    if (area.bitmap)
+        CopyBits(area.bitmap, target, Bounds{0, 0, area.width, area.height}, area.x, area.y, 0);
+    else if (ChartMode() >= kChartModeWholeSky)
+        skyview::RestoreViewArea(2);
+    else
+        return;
     shown = false;
 }
 
@@ -35,11 +43,13 @@ int TargetCursorX() { return chartTap.cursorX; }
 int TargetCursorY() { return chartTap.cursorY; }
 bool TargetCursorShown() { return shown; }
 
+void ForgetTargetCursorArea() { FreeBubbleArea(); }
+
 void MoveTargetCursor(int x, int y) {
     chartTap.cursorX = x;
     chartTap.cursorY = y;
     if (!GetCurrentDrawWindow()) return;
-    if (chartState.bubble.bitmap) TakeOff();
+    TakeOff();
     SaveBubbleArea(nullptr, Corner(x), Corner(y));
     chartTap.cursorX = x;
     chartTap.cursorY = y;

@@ -8,6 +8,10 @@
 // nor nothing). Chart pixels; drawn on the current draw target.
 void MoveTargetCursor(int x, int y);
 
+// The chart is drawn again: the area saved under the cursor is of the picture before and is
+// not put back over the new one (the drawing puts its own cursor in its middle).
+void ForgetTargetCursorArea();
+
 // The timer's call: with no mount followed, the target cursor at the current object is
 // drawn and taken off on alternate ticks (a fresh cursor stays for a few ticks); while
 // one is followed, the scope cursor moves (chart/scope_cursor.h). Returns 1 when it drew,

@@ -24,6 +24,7 @@
 #include "sky/engine/chart_links.h"
 #include "sky/engine/chart_object_index.h"
 #include "sky/engine/chart_projection.h"
+#include "sky/engine/chart_readout.h"
 #include "sky/engine/chart_redraw.h"
 #include "sky/engine/chart_save_under.h"
 #include "sky/engine/chart_settings.h"
@@ -98,7 +99,7 @@ void ShowFollowIcon() {
     DrawBitmapScaled(kScopeIcon, 0, static_cast<int>(24 * screenScale.vertical), GetDpiFactor() * 0.25);
 }
 
-// The chart re-centred on the mount's place (catalog frame, ChartPlaceFromDate).
+// The chart re-centred on the mount's place, the chart's object as MountObjectPlace keeps it.
 void RecentreOnScope(double ra, double dec) {
     FreeChartBitmaps();
     chartForm.panX = chartForm.panY = 0;
@@ -113,11 +114,9 @@ void RecentreOnScope(double ra, double dec) {
     SelectChartRow(-1);
     SetSelectionPosition(-1);
     MarkChartRecentred();
+    // The drawing forgets the cursor's area: the next read draws it in the new picture.
     DrawChartTurnedToCentre();
-    chartScope.cursorShown = 0;
     ++chartScope.recentres;
-    // The next read draws the cursor in the new picture, even a read of the same place.
-    chartScope.previousRa = chartScope.previousDec = -1000.0;
 }
 
 // The object slot of the object pages holds the mount's place while it is followed.
@@ -131,10 +130,19 @@ void SetScopeSlot(double ra, double dec) {
 
 bool Inside(const Bounds& r, int x, int y) { return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height; }
 
+// The mount's place of date as the chart's object: the catalog place the chart's readouts
+// tell as the mount said it.
+void MountObjectPlace(double ra, double dec, double* objectRa, double* objectDec) {
+    *objectRa = ra;
+    *objectDec = dec;
+    ChartCatalogPlaceOfDate(CurrentObserver(), objectRa, objectDec);
+}
+
 // The sky views (modes 2 to 4): the cursor at the mount's place in the view the chart drew
 // last, with the status line; outside the view less its bottom band (and the toolbar's
 // strip), or on its far side, the chart re-centres on the mount. (ra, dec) is what the
-// mount said, of date; (catalogRa, catalogDec) the same point in the chart's frame.
+// mount said, of date; (catalogRa, catalogDec) the same point in the chart's frame, where
+// the cursor is drawn.
 void FollowOnSkyView(double ra, double dec, double catalogRa, double catalogDec) {
     const SkyViewState& st = skyViewState;
     const int g = Dpi();
@@ -147,11 +155,13 @@ void FollowOnSkyView(double ra, double dec, double catalogRa, double catalogDec)
                       SkyViewProjectPoint(st.view, HoursToFixedAngle(catalogRa), DegreesToFixedAngle(catalogDec), &x, &y);
     x += st.view.originX;
     y += st.view.originY;
+    double objectRa = 0.0, objectDec = 0.0;
+    MountObjectPlace(ra, dec, &objectRa, &objectDec);
     if (!seen || !Inside(usable, x, y)) {
-        RecentreOnScope(catalogRa, catalogDec);
+        RecentreOnScope(objectRa, objectDec);
         return;
     }
-    SetScopeSlot(catalogRa, catalogDec);
+    SetScopeSlot(objectRa, objectDec);
     if (chartScope.cursorShown) PutBackUnder();
     SaveUnder(x, y);
     chartScope.x = x;
@@ -160,18 +170,15 @@ void FollowOnSkyView(double ra, double dec, double catalogRa, double catalogDec)
     DrawScopeMark(x, y);
     ResetClip();
     if (ChartSetting(pref::hideInfoBar) != 0) return;
-    // The status line says where the mount points, in the mount's own axes.
+    // The status line says where the mount points, in the mount's own axes, in place of the
+    // whole lines before.
     const bool altAz = ChartSetting(pref::mountType) != 0;
-    std::int32_t first = HoursToFixedAngle(ra) / 15, second = DegreesToFixedAngle(dec);
-    if (altAz) {
-        const double lst = chartClock.siderealTime, latitude = CurrentObserver().site.latitude;
-        first = DegreesToFixedAngle(ComputeAzimuth(lst, ra, dec, latitude));
-        second = DegreesToFixedAngle(ComputeAltitude(lst, ra, dec, latitude));
-    }
+    const double lst = chartClock.siderealTime, latitude = CurrentObserver().site.latitude;
+    const SkyStatusPlace place{ra, dec, ComputeAzimuth(lst, ra, dec, latitude), ComputeAltitude(lst, ra, dec, latitude)};
     SkyViewOptions options = ChartSkyViewOptions();
     options.altAzGrid = altAz ? 1 : 0;
     const int transparent = SetTextTransparent(0);
-    DrawSkyViewStatus(st.rect, nullptr, first, second, options);
+    ReplaceSkyViewStatus(st.rect, nullptr, place, options);
     SetTextTransparent(transparent);
 }
 
@@ -223,6 +230,11 @@ void RemoveScopeCursor() {
     chartScope.cursorShown = 0;
 }
 
+void ForgetScopeCursorArea() {
+    chartScope.cursorShown = 0;
+    chartScope.previousRa = chartScope.previousDec = -1000.0;
+}
+
 int FollowScopeOnChart(float raIn, float decIn) {
     double ra = raIn, dec = decIn;
     if (raIn == 0.0f && decIn == 0.0f) {
@@ -257,13 +269,15 @@ int FollowScopeOnChart(float raIn, float decIn) {
     PlaneToPixel(p, q, &x, &y);
     const Bounds& area = chartState.chartRect;
     const int margin = 20 * Dpi();
+    double objectRa = 0.0, objectDec = 0.0;
+    MountObjectPlace(ra, dec, &objectRa, &objectDec);
     if (x - area.x <= margin || y - area.y <= margin || area.x + area.width - 1 - x <= margin ||
         area.y + area.height - 1 - y <= margin) {
-        RecentreOnScope(catalogRa, catalogDec);
+        RecentreOnScope(objectRa, objectDec);
         ShowFollowIcon();
         return 1;
     }
-    SetScopeSlot(catalogRa, catalogDec);
+    SetScopeSlot(objectRa, objectDec);
     if (chartScope.cursorShown) PutBackUnder();
     SaveUnder(x, y);
     chartScope.x = x;
@@ -310,24 +324,28 @@ void CentreChartOnScope() {
         ShowMessage("Your scope doesn't seem to point to the sky", "Check your location information and current time.");
         return;
     }
-    // The mount's place of date becomes the chart's object in the chart's catalog frame, the
-    // one road every place of date takes into the chart; the chart then centres on it.
-    if (mode > 1) CentreChartSkyViewOn(CurrentObserver(), ra, dec, true);
-    double catalogRa = ra, catalogDec = dec;
-    ChartPlaceFromDate(&catalogRa, &catalogDec);
+    // The mount's place of date becomes the chart's object, kept as the catalog place the
+    // chart tells as the mount said it; the chart then centres on it.
+    double objectRa = 0.0, objectDec = 0.0;
+    MountObjectPlace(ra, dec, &objectRa, &objectDec);
+    if (mode > 1) CentreChartSkyViewOn(CurrentObserver(), objectRa, objectDec);
     ChartView view{};
-    view.ra = static_cast<float>(catalogRa);
-    view.dec = static_cast<float>(catalogDec);
+    view.ra = static_cast<float>(objectRa);
+    view.dec = static_cast<float>(objectDec);
     SetChartView(&view);
     SelectChartRow(-1);
     SetSelectionPosition(-1);
     SetChartObjectChosen(true);
     chartForm.panX = chartForm.panY = 0;
     if (mode <= 1) {
-        // What lies within a few pixels of the mount becomes the chart's object; with
-        // nothing there the object is the mount's own place, not the pixel's.
+        // What lies within a few pixels of where the chart draws the mount becomes the
+        // chart's object; with nothing there the object is the mount's own place, not the
+        // pixel's.
+        double drawnRa = ra, drawnDec = dec;
+        ChartPlaceFromDate(&drawnRa, &drawnDec);
         std::int32_t p = 0, q = 0, x = 0, y = 0;
-        if (ProjectHorizontalPoint(chartClock.siderealTime, view.ra, view.dec, &p, &q)) {
+        if (ProjectHorizontalPoint(chartClock.siderealTime, static_cast<float>(drawnRa), static_cast<float>(drawnDec),
+                                   &p, &q)) {
             PlaneToPixel(p, q, &x, &y);
             FindNearestChartObjectAround(x, y, 3 * Dpi(), view.ra, view.dec);
         }

@@ -44,3 +44,6 @@ void ChartScopePopupCommand(int row);
 void CentreChartOnScope();
 // Takes the scope cursor off the chart (its save-under put back and freed).
 void RemoveScopeCursor();
+// The chart is drawn again over the scope cursor: what was saved under it is of the picture
+// before, and the next read draws the cursor in the new one, even a read of the same place.
+void ForgetScopeCursorArea();

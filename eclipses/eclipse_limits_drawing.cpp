@@ -7,9 +7,11 @@
 #include <memory>
 
 #include "astro/globe_view.h"
+#include "core/settings.h"
 #include "eclipses/central_line.h"
 #include "eclipses/eclipse_math.h"
 #include "platform/types.h"
+#include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
 
 namespace {
@@ -114,10 +116,14 @@ void DrawEclipseLimits(const BesselElements& elements, int centreX, int centreY,
     auto curves = std::make_unique<LimitCurves>();
     const int count =
         ComputeEclipseLimitCurves(elements, centreX, centreY, angle1, angle2, angle3, radius, deltaTSeconds, curves.get());
+    // At night the central line takes the night red and the other lines half of it, so
+    // that the central line still stands out.
+    const int level = GetNightLevel();
+    const bool night = preferences.word[pref::nightMode] != 0;
+    const platform::Color red = night ? platform::Rgb(level, 0, 0) : platform::Rgb(255, 0, 0);
+    const platform::Color grey = night ? platform::Rgb(level / 2, 0, 0) : platform::Rgb(203, 203, 203);
     for (int i = 0; i < count; ++i) {
         const LimitSegment& s = curves->segments[i];
-        const platform::Color colour =
-            s.colour == kLimitRed ? platform::Rgb(255, 0, 0) : platform::Rgb(203, 203, 203);
-        DrawLineColor(s.x0, s.y0, s.x1, s.y1, colour);
+        DrawLineColor(s.x0, s.y0, s.x1, s.y1, s.colour == kLimitRed ? red : grey);
     }
 }

@@ -25,6 +25,7 @@
 #include "shell/draw_targets.h"
 #include "shell/fields.h"
 #include "shell/fonts.h"
+#include "shell/label_placement.h"
 #include "shell/utilities.h"
 
 namespace {
@@ -175,9 +176,15 @@ int DrawLunarEclipseDiagram(const Observer& observer, const EclipseEntry* list, 
     const platform::Color curve = Night() ? platform::Rgb(231, 0, 0) : platform::Rgb(231, 231, 231);
     SetForeColor(curve);
     SetTextColor(curve);
+    // The map's texts stand on a black ground of their own: light on the oceans and the land
+    // alike, by day and on the red map at night.
+    const int previousTransparent = SetTextTransparent(0);
+    const platform::Color previousBack = SetBackColor(platform::Rgb(0, 0, 0));
+    platform::SetBackMode(GetDrawDC(), platform::BackMode::Opaque);
     std::vector<int> rows(static_cast<std::size_t>(mapWidth));
     const int middle = mapY + mapHeight / 2;
     int drawn = 0;
+    std::vector<Bounds> names;
     for (const Contact& c : kContacts) {
         if (!LunarContactOccurs(quantities, c.slot)) continue;
         LunarHorizonRows(observer, quantities[c.slot], mapY, mapWidth, mapHeight, rows.data());
@@ -195,17 +202,32 @@ int DrawLunarEclipseDiagram(const Observer& observer, const EclipseEntry* list, 
         const bool lower = c.slot == kLunarP1 || c.slot == kLunarU2 || c.slot == kLunarU4;
         const int y = middle + (lower ? Sy(10) : 0);
         PageString(c.name, mapX + first - dx, y);
-        if (last != first) PageString(c.name, mapX + last - dx, y);
+        names.push_back(StringBox(c.name, mapX + first - dx, y));
+        if (last == first) continue;
+        PageString(c.name, mapX + last - dx, y);
+        names.push_back(StringBox(c.name, mapX + last - dx, y));
     }
     double longitude, latitude;
     SubLunarPoint(observer, e->year, e->month, e->day, e->hour, e->minute, e->second, &longitude, &latitude);
     const int x = ToIntChecked(mapX + mapWidth * longitude / 360.0 - 2.0, mapX);
     const int y = ToIntChecked(mapY + mapHeight / 2.0 - (mapHeight / 2.0) * latitude / 90.0 - 2.0, middle);
     DrawBitmapMasked(kLunarIconBase + ToIntChecked(e->type, 0), x, y);
-    SetTextColor(Night() ? platform::Rgb(GetNightLevel(), 0, 0) : GetForeColor());
-    // Under the mark, a line apart, and never past the map's left edge.
-    PageString("All Eclipse", std::max(mapX, x - Sx(10)), y + Sy(8));
-    PageString("Visible", std::max(mapX, x - Sx(5)), y + Sy(8) + Sy(13));
+    // The legend in the map's light text, under the mark (over it where the map ends first),
+    // clear of it and of the contacts' names, and inside the map.
+    SetTextColor(curve);
+    const Bounds first = StringBox("All Eclipse", 0, 0), second = StringBox("Visible", 0, 0);
+    const int mark = Sy(16), lines = first.height + second.height;
+    LabelSpace legend{Bounds{mapX, mapY, mapWidth, mapHeight}, names};
+    ReserveLabelSpace(legend, Bounds{x, y, Sx(16), mark});
+    auto inside = [&](int left, int width) { return std::clamp(left, mapX, std::max(mapX, mapX + mapWidth - width)); };
+    const int left = inside(x - Sx(10), first.width);
+    int top = y + mark;
+    if (!LabelBoxFree(legend, Bounds{left, top, first.width, lines})) top = y - lines;
+    top = std::clamp(top, mapY, std::max(mapY, mapY + mapHeight - lines));
+    PageString("All Eclipse", left, top);
+    PageString("Visible", inside(x - Sx(5), second.width), top + first.height);
+    SetBackColor(previousBack);
+    SetTextTransparent(previousTransparent);
     return drawn;
 }
 
@@ -373,10 +395,12 @@ void DrawLunarEclipseTimes(const EclipseEntry* list, int row, int width, int hei
     PageString("S", x0 + W / 2 - Sx(3), y0 + H - Sy(10));
     PageString("E", x0, y0 + H / 2 - Sy(3));
     PageString("W", x0 + W - Sx(6), y0 + H / 2 - Sy(3));
+    // At night the shadows are dim shades of the night red, under half the texts' red
+    // (the contact marks stand on them), the umbra the brighter as by day.
     const int n = GetNightLevel();
-    SetForeColor(Night() ? platform::Rgb(201 * n / 255, 0, 0) : platform::Rgb(201, 201, 255));
+    SetForeColor(Night() ? platform::Rgb(n / 5, 0, 0) : platform::Rgb(201, 201, 255));
     FillDisc(cx, cy, penumbraDiameter);
-    SetForeColor(Night() ? platform::Rgb(n, 0, 0) : platform::Rgb(255, 153, 153));
+    SetForeColor(Night() ? platform::Rgb(n * 2 / 5, 0, 0) : platform::Rgb(255, 153, 153));
     FillDisc(cx, cy, umbraDiameter);
 
     // The ecliptic through the diagram: towards the antisolar point two days before and

@@ -81,6 +81,8 @@ void ShowMirrorIcon() {
     const int icon = (NightOn() ? kMirrorIconNight : kMirrorIconDay) + moonMap.mirrorRow;
     SetPopupIcon(formWindow_, kMirrorPopup, platform::FindBitmapEntry(icon) ? icon : 0, 1, 0);
     SetPopupList(kMirrorPopup, kMirrorList, moonMap.mirrorRow);
+    // The icon tells the choice: no row text cut beside it.
+    SetPopupLabel(kMirrorPopup, "");
 }
 
 // Renders for the zoom mode, falling back to the small picture; false when even that fails.
@@ -302,7 +304,9 @@ void ShowMapFeature(int position) {
         char label[64];
         FeatureLabel(record, label, sizeof label);
         if (Shown()) {
-            SetPopupLabel(kFeaturePopup, label);
+            // A name too long to show whole with its diameter shows alone (the information
+            // button gives the diameter).
+            SetPopupLabel(kFeaturePopup, PopupLabelFits(kFeaturePopup, label) ? label : record.name);
             const int listRow = position - moonFeatureIndex.runStart;
             if (listRow >= 0 && listRow < moonFeatureIndex.runCount) SetListSelection(kFeatureList, listRow);
         }

@@ -318,7 +318,8 @@ void SetupFinderList() {
     ShowControl(w, kNumber, 1);
     ShowControl(w, kObjectPopup, field ? 0 : 1);
     const int rows = ListRows(f.catalog);
-    SetListRows(kObjectList, rows);
+    // The object list's rows are drawn by the form: one per object of the catalog.
+    FillList(FindListView(w, kObjectList), nullptr, rows);
     // Only the object found stands chosen in the list: no row the user did not pick is shown
     // or looked up. The designation names the object found or what is being typed, else
     // nothing.
@@ -740,6 +741,13 @@ LResult Command(Window, int id, int list) {
     return FinderCommand(id);
 }
 
+// The open object list draws its rows as the closed trigger draws the choice.
+LResult DrawItem(Window w, int list, const platform::DrawItemInfo* item) {
+    if (list == kObjectList)
+        DrawOwnerListItem(w, item, [](int row, Bounds rect, int flag, int) { DrawFinderListRow(row, rect, flag); });
+    return 1;
+}
+
 constexpr FormHandlers kFinderHandlers = {
     .formId = FormId::Finder,
     .makeControls = &MakeControls,
@@ -747,6 +755,7 @@ constexpr FormHandlers kFinderHandlers = {
     .draw = &InitFinderForm,
     .fieldTap = &FieldTap,
     .command = &Command,
+    .drawItem = &DrawItem,
     .close = &ReleaseFinderControls,
 };
 

@@ -408,7 +408,8 @@ void PickObjectInfoPage(int page) {
     ShowDateFields();
     if (page == 0) LoadStarTable(0);
     const int rows = ObjectInfoPageSize(page);
-    SetListRows(kObjectList, rows);
+    // The object list's rows are drawn by the form: one per number of the page.
+    FillList(FindListView(GetActiveForm(), kObjectList), nullptr, rows);
     if (page == Page()) {
         // A step shows its number at the next painting.
         const int n = s.listNumber > 0 ? s.listNumber : Number();
@@ -418,6 +419,7 @@ void PickObjectInfoPage(int page) {
         s.listNumber = 0;
         SetNumber(0);
         s.name[0] = '\0';
+        SetListSelection(kObjectList, -1);
         SetPopupLabel(kObjectPopup, "");
         ClearObjectFields();
     }
@@ -879,8 +881,10 @@ int ObjectInfoCommand(int id) {
         case 1:
         case kBack: GoBackForm(); return 1;
         case kObjectList: {
-            if (GetListSelection(kCatalogList) != 2) ClearObjectSelection();
             const int row = GetListSelection(kObjectList);
+            // The comet page keeps a selected comet while its own row is picked again; any
+            // other row picked becomes the object.
+            if (GetListSelection(kCatalogList) != 2 || (row >= 0 && row + 1 != s.listNumber)) ClearObjectSelection();
             if (row >= 0 && row + 1 != s.listNumber && !IsObjectSelected()) s.listNumber = row + 1;
             SetSelectionPosition(-1);
             ShowObjectInfo();
@@ -997,6 +1001,13 @@ LResult Command(Window, int id, int list) {
     return ObjectInfoCommand(id);
 }
 
+// The open object list draws its rows as the closed trigger draws the object.
+LResult DrawItem(Window w, int list, const platform::DrawItemInfo* item) {
+    if (list == kObjectList)
+        DrawOwnerListItem(w, item, [](int row, Bounds rect, int flag, int) { DrawObjectInfoListRow(row, rect, flag); });
+    return 1;
+}
+
 constexpr FormHandlers kObjectInfoHandlers = {
     .formId = FormId::ObjectInfo,
     .makeControls = &MakeControls,
@@ -1005,6 +1016,7 @@ constexpr FormHandlers kObjectInfoHandlers = {
     .key = &Key,
     .fieldTap = &FieldTap,
     .command = &Command,
+    .drawItem = &DrawItem,
     .close = &ReleaseObjectInfoControls,
 };
 

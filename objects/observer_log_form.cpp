@@ -110,12 +110,18 @@ void DrawCircumstances() {
     const ObserverLogEntry e = Entry();
     FillRectangle(Bounds{Sx(180), Sy(62), Sx(60), Sy(38)});
     DrawBitmap(GetMoonPhaseBitmap(CurrentObserver(), s.year, s.month, s.day, s.hour), Sx(193), Sy(65));
+    // The values end at the form's right margin, and start no further left than beside the
+    // pictures.
+    auto value = [](const char* text, int y) {
+        const int length = static_cast<int>(std::strlen(text));
+        DrawChars(text, length, std::max(Sx(211), Sx(238) - CharsWidth(text, length)), y);
+    };
     char text[16];
     std::snprintf(text, sizeof text, "%d%%", e.moonPercent);
-    DrawChars(text, static_cast<int>(std::strlen(text)), Sx(215), Sy(65));
+    value(text, Sy(65));
     DrawSymbolIcon(0, 0, Sx(200), Sy(90));
     std::snprintf(text, sizeof text, "%d\xB0", e.sunAltitude);
-    DrawChars(text, static_cast<int>(std::strlen(text)), Sx(215), Sy(85));
+    value(text, Sy(85));
 }
 
 void ShowEntryFields() {

@@ -295,7 +295,6 @@ void DrawCometListRow(int row, const Bounds& rect) {
         FormatDateShort(date, e.day, e.month, e.year);
         draw(date, rect.x + 1, y);
         nameX = TextWidth("00/00/000") + 1;
-        name[21] = '\0';
     }
     int field = nameX + TextWidth("AAAAAAAAAAAAAAA");
     if (orbitForm.page == orbit_form::kBrightest) field += Sx(50);
@@ -303,9 +302,11 @@ void DrawCometListRow(int row, const Bounds& rect) {
     char magnitude[32];
     FormatFixed(magnitude, e.magnitude, 1);
     const int magnitudeX = right - TextWidth(magnitude);
-    // A name that would run into the magnitude ends in an ellipsis before it.
+    // A name that would run into the magnitude is drawn smaller to show whole, and where
+    // even that is too wide ends in an ellipsis before it.
     const int room = magnitudeX - Sx(3) - (rect.x + nameX);
-    if (TextWidth(name) > room) {
+    const bool smaller = TextWidth(name) > room && FittingTextWidth(GetDrawDC(), name, room) <= room;
+    if (!smaller && TextWidth(name) > room) {
         std::size_t length = std::strlen(name);
         while (length > 0) {
             name[--length] = '\0';
@@ -317,7 +318,13 @@ void DrawCometListRow(int row, const Bounds& rect) {
             }
         }
     }
-    draw(name, rect.x + nameX, y);
+    if (smaller) {
+        platform::SetBackMode(GetDrawDC(), platform::BackMode::Transparent);
+        DrawCharsFitting(name, static_cast<int>(std::strlen(name)), Bounds{rect.x + nameX, y, room, rect.height});
+        platform::SetBackMode(GetDrawDC(), platform::BackMode::Opaque);
+    } else {
+        draw(name, rect.x + nameX, y);
+    }
     draw(magnitude, magnitudeX, y);
     SetTextTransparent(previousTransparent);
     SetFont(previousFont);

@@ -13,6 +13,7 @@
 #include "shell/draw_primitives.h"
 #include "shell/draw_targets.h"
 #include "shell/fonts.h"
+#include "shell/label_placement.h"
 #include "sky/globe/angle_icons.h"
 #include "sky/engine/chart_services.h"
 #include "sky/engine/chart_settings.h"
@@ -189,10 +190,18 @@ void DrawSatelliteDot(int x, int y, bool close) {
         DrawBitmapTransparent(kSatelliteDot, x - 1, y - 1);
 }
 
-void DrawSatellite(int i, int x, int y, bool close) {
-    DrawSatelliteDot(x, y, close);
-    const Color previous = SetTextColor(planetView.satelliteColours[i]);
-    DrawString(kGalileanNames[i], 1, x + 3 * Sx(1), y);
+// A moon's colour as its texts show it: darkened where the view's ground is lighter, so
+// that Io's yellow reads on the day's white.
+Color MoonTextColour(int i) {
+    return ReadableTextColour(planetView.satelliteColours[i], planetView.colours.stripBackground);
+}
+
+// A moon's initial beside its dot, where it meets no other label, the disc or a dot; left
+// out where the moons crowd.
+void LabelSatellite(LabelSpace& space, int i, int x, int y, int gap) {
+    const char initial[2] = {kGalileanNames[i][0], '\0'};
+    const Color previous = SetTextColor(MoonTextColour(i));
+    DrawPlacedLabel(space, initial, x, y, gap);
     SetTextColor(previous);
 }
 
@@ -224,13 +233,17 @@ int DrawJupiter(int viewWidth, int top, const Observer& observer, const Instant&
     ClipRectangle(view);
     const int previousTransparent = SetTextTransparent(1);
 
+    // The moons' labels keep clear of the legend, the disc and every moon's dot.
+    LabelSpace labels{view, {}};
     int x = 3;
     for (int i = 0; i < kGalileanCount; ++i) {
-        const Color previous = SetTextColor(planetView.satelliteColours[i]);
+        const Color previous = SetTextColor(MoonTextColour(i));
         const int length = static_cast<int>(std::strlen(kGalileanNames[i]));
         DrawString(kGalileanNames[i], length, x, top + 2);
         SetTextColor(previous);
-        x += CharsWidth(kGalileanNames[i], length) + 4;
+        const Bounds box = StringBox(kGalileanNames[i], x, top + 2);
+        ReserveLabelSpace(labels, box);
+        x += box.width + 4;
     }
 
     const double zoom = planetView.zoom;
@@ -241,7 +254,7 @@ int DrawJupiter(int viewWidth, int top, const Observer& observer, const Instant&
     auto pixelY = [&](double Y) { return static_cast<int>(cy - Y * ySign * zoom); };
 
     for (int i = kGalileanCount - 1; i >= 0; --i)
-        if (jupiterMoonFlags[i] < 0) DrawSatellite(i, pixelX(p.x[i]), pixelY(p.y[i]), close);
+        if (jupiterMoonFlags[i] < 0) DrawSatelliteDot(pixelX(p.x[i]), pixelY(p.y[i]), close);
 
     int transitHours[kRedSpotTransits], transitMinutes[kRedSpotTransits];
     ComputeRedSpotTransits(observer, instant.year, instant.month, instant.day, transitHours, transitMinutes);
@@ -252,6 +265,7 @@ int DrawJupiter(int viewWidth, int top, const Observer& observer, const Instant&
     const int cellWidth = close ? kCloseCellWidth : kWideCellWidth;
     const int cellHeight = close ? kCloseCellHeight : kWideCellHeight;
     DrawJupiterDisc(1.0, cell, pixelX(0.0) - cellWidth / 2, pixelY(0.0) - cellHeight / 2, xSign, ySign);
+    ReserveLabelSpace(labels, Bounds{pixelX(0.0) - cellWidth / 2, pixelY(0.0) - cellHeight / 2, cellWidth, cellHeight});
 
     for (int i = 0; i < kGalileanCount; ++i) {
         if (jupiterMoonFlags[i] < 1) continue;
@@ -264,8 +278,15 @@ int DrawJupiter(int viewWidth, int top, const Observer& observer, const Instant&
                 DrawPixel(sx, sy);
             }
         }
-        DrawSatellite(i, pixelX(p.x[i]), pixelY(p.y[i]), close);
+        DrawSatelliteDot(pixelX(p.x[i]), pixelY(p.y[i]), close);
     }
+    // The initials last, each clear of what is drawn: the dots first kept free.
+    const int dot = close && GetDpiFactor() != 1 ? 3 * Sx(1) : 2;
+    for (int i = 0; i < kGalileanCount; ++i)
+        if (jupiterMoonFlags[i] != 0)
+            ReserveLabelSpace(labels, Bounds{pixelX(p.x[i]) - dot, pixelY(p.y[i]) - dot, 2 * dot + 1, 2 * dot + 1});
+    for (int i = 0; i < kGalileanCount; ++i)
+        if (jupiterMoonFlags[i] != 0) LabelSatellite(labels, i, pixelX(p.x[i]), pixelY(p.y[i]), dot + Sx(1));
 
     SetTextTransparent(previousTransparent);
     if (previousFont >= 0) SetFont(previousFont);

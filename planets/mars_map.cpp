@@ -12,6 +12,7 @@
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
 #include "shell/fonts.h"
+#include "shell/label_placement.h"
 #include "sky/observing/drawing/object_pictures.h"
 
 namespace {
@@ -101,18 +102,26 @@ void DrawMapFeatureNames(const Bounds& view, int scrollX, int scrollY) {
     const int previousTransparent = SetTextTransparent(1);
     const Color previousText = SetTextColor(light);
     ClipRectangle(view);
+    // The names of the regions in view, moved in from the view's edges to show whole, and
+    // apart: one that would run into a name written before is left out.
+    LabelSpace names{view, {}};
     const int count = GetMarsFeatureCount();
     MarsFeatureRecord record;
     for (int i = 0; i < count; ++i) {
         int font = 0;
         if (!GetMarsFeature(i, &record) || !MarsFeatureNameShown(record, &font)) continue;
+        const int x = view.x + MarsMapScreenX(scrollX, record.x);
+        const int y = view.y + scrollY + record.y * Sy(1);
+        if (x >= view.x + view.width || y < view.y || y >= view.y + view.height) continue;
         SetFont(font);
         // Names at the top edge stand on the light polar cap on a large screen.
         SetTextColor(record.y < 10 && GetDpiFactor() != 1 ? dark : light);
-        const int length = static_cast<int>(std::strlen(record.name));
-        const int x = view.x + MarsMapScreenX(scrollX, record.x);
-        const int y = view.y + scrollY + record.y * Sy(1);
-        DrawString(record.name, length, x - CharsWidth(record.name, length) / 2, y);
+        Bounds box = StringBox(record.name, 0, y);
+        box.x = std::clamp(x - box.width / 2, view.x, std::max(view.x, view.x + view.width - box.width));
+        box.y = std::min(box.y, std::max(view.y, view.y + view.height - box.height));
+        if (!LabelBoxFree(names, box)) continue;
+        ReserveLabelSpace(names, box);
+        DrawString(record.name, static_cast<int>(std::strlen(record.name)), box.x, box.y);
     }
     // No clip of our own left behind (ResetClip would clip an offscreen to nothing).
     platform::SelectClip(GetDrawDC(), platform::GfxObject{});

@@ -136,7 +136,9 @@ void DrawCometPopupRow(int row, Bounds rect, int, int) {
     CometRecord record;
     if (row < 0 || row >= CometCount() || !GetCometData(row, &record)) return;
     DrawObjectSymbol(static_cast<int>(record.kind), 0, rect.x + Sx(8), rect.y + rect.height / 2);
-    DrawChars(record.name, static_cast<int>(strnlen(record.name, sizeof record.name)), rect.x + Sx(18), rect.y);
+    // A long name smaller, to show whole in the row.
+    DrawCharsFitting(record.name, static_cast<int>(strnlen(record.name, sizeof record.name)),
+                     Bounds{rect.x + Sx(18), rect.y, rect.width - Sx(18), rect.height});
 }
 
 void DrawListRow(int row, Bounds rect, int, int) { DrawCometListRow(row, rect); }
@@ -251,7 +253,8 @@ void RefreshOrbitForm(int index) {
     OrbitFormState& s = S();
     if (!Shown()) return;
     const int count = CometCount();
-    SetListRows(kCometList, count);
+    // One row per record: a record added or deleted since the popup was made is in the list.
+    FillList(FindListView(formWindow_, kCometList), nullptr, count);
     LabelComet();
     SetPopupList(kPagePopup, kPageList, s.page);
     ShowDate();

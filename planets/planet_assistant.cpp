@@ -144,28 +144,19 @@ double NormalizeDegrees360(double v) {
 
 }  // namespace
 
-void SelectUniversalTime() { ShowDateInUT(); }
 void SelectLocalTime() { ShowDateInLocalTime(); }
 
-void PlanetFormDisplayedInstant(int* year, int* month, int* day, int* hour, int* minute) {
-    const PlanetFormState& s = S();
-    *year = s.year, *month = s.month, *day = s.day, *hour = s.hour, *minute = s.minute;
-    if (dateEdit.utFlag) AddMinutes(year, month, day, hour, minute, -CurrentObserver().site.zoneMinutes);
-}
-
 void ShowPlanetFormDate() {
-    int y = 0, m = 0, d = 0, h = 0, mi = 0;
-    PlanetFormDisplayedInstant(&y, &m, &d, &h, &mi);
+    const PlanetFormState& s = S();
     char text[40];
-    FormatDate(text, d, m, y);
+    FormatDate(text, s.day, s.month, s.year);
     SetField(kDate, text);
 }
 
 void ShowPlanetFormTime() {
-    int y = 0, m = 0, d = 0, h = 0, mi = 0;
-    PlanetFormDisplayedInstant(&y, &m, &d, &h, &mi);
+    const PlanetFormState& s = S();
     char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", h % 100, mi % 100);
+    std::snprintf(text, sizeof text, "%02d:%02d", s.hour % 100, s.minute % 100);
     SetField(kTime, text);
 }
 
@@ -206,9 +197,10 @@ void RedrawPlanetAssistant() {
     PlanetFormState& s = S();
     PlanetFormSettings& f = F();
     FreeTimeBarBitmap();
-    // The time system first: the date and time fields below are written in it.
-    if (s.view == kEvents) SelectLocalTime();
-    else SelectUniversalTime();
+    // The time system first: the date and time fields below are written in it. Every view
+    // shows the site's local time, the observing time's own, as the Events view and the
+    // other forms do (a bare UT time there read as the wrong hour).
+    SelectLocalTime();
     SetPopupList(kViewPopup, kViewList, s.view);
     ShowDate();
     const bool sky = s.view == kSkyView;
@@ -410,12 +402,8 @@ int PlanetAssistantCommand(int id) {
         if (GetField(kDate, text, sizeof text)) {
             int day = 0, month = 0, year = 0;
             ParseDate(text, &day, &month, &year);
-            // The field shows the form's date in the selected time system unless the time
-            // bar put a date of its own (local, at 00:00) there.
-            int y = 0, m = 0, d = 0, h = 0, mi = 0;
-            PlanetFormDisplayedInstant(&y, &m, &d, &h, &mi);
-            const bool own = year == y && month == m && day == d;
-            if (!own && year > 0 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month))
+            // The field shows the form's date unless the time bar put a date of its own there.
+            if (year > 0 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month))
                 s.year = year, s.month = month, s.day = day;
         }
         SetObservingInstant(ObservingDateTime{s.year, s.month, s.day, s.hour, s.minute, 0});

@@ -84,13 +84,11 @@ int PlanetAssistantPenUp(int x, int y);
 int LayoutPlanetAssistant(platform::Window dialog, int width, int height);
 // Remembers the date and frees the buffers; safe to call twice.
 void ClosePlanetAssistant();
-// The time system of the date and time fields 2455 and 2456: universal time in every view
-// but Events, local time there. The form's own date and time stay local; the date and time
-// form opened from the fields edits them in the system selected.
-void SelectUniversalTime();
+// The time system of the date and time fields 2455 and 2456: the site's local time, in
+// which the form keeps its own date and time; the date and time form opened from the
+// fields starts in it.
 void SelectLocalTime();
-// The form's date and time as the fields show them, and the fields written with them.
-void PlanetFormDisplayedInstant(int* year, int* month, int* day, int* hour, int* minute);
+// The fields written with the form's date and time.
 void ShowPlanetFormDate();
 void ShowPlanetFormTime();
 // The 3D globe of body row `row` centred at (x, y).

@@ -25,11 +25,11 @@
 #include "shell/draw_targets.h"
 #include "shell/fields.h"
 #include "shell/fonts.h"
+#include "shell/label_placement.h"
 #include "shell/list_views.h"
 #include "shell/time_bar.h"
 #include "shell/utilities.h"
 #include "sky/engine/chart_clock.h"
-#include "sky/engine/chart_colours.h"
 #include "sky/engine/chart_records.h"
 #include "sky/engine/chart_services.h"
 #include "sky/engine/chart_settings.h"
@@ -61,11 +61,18 @@ void DrawBodySymbol(int body, int x, int y) {
     DrawSymbolIcon(body, 0, std::max(x, half), std::max(y, half));
 }
 
-// A body's planet symbol centred on (x, y) and its name beside it in `colour`.
-void DrawBody(int body, int x, int y, Color colour) {
-    DrawBodySymbol(body, x, y);
-    SetTextColor(colour);
-    Text(bodyNames[body], x + Sx(8), y - Sy(6));
+// Where a body's symbol centred on (x, y) puts its pixels, as DrawBodySymbol moves it in
+// from the edges (the Moon: its phase picture): what the names keep clear of.
+Bounds BodySymbolBox(int body, int x, int y) {
+    if (body == kBodyMoon) return Bounds{x - Sx(8), y - Sy(8), Sx(16), Sy(16)};
+    const int half = symbolStrip.half > 0 ? symbolStrip.half : Sx(9);
+    return SymbolIconInk(body, std::max(x, half), std::max(y, half));
+}
+
+// A body's name beside its symbol, clear of the symbol's box and of what `names` holds.
+void DrawBodyName(LabelSpace& names, int body, int x, int y, const Bounds& symbol) {
+    const int gap = std::max({x - symbol.x, symbol.x + symbol.width - x, y - symbol.y, symbol.y + symbol.height - y});
+    DrawPlacedLabel(names, bodyNames[body], x, y, gap + 1);
 }
 
 // The declinations either side of the equator that the ecliptic strip shows.
@@ -124,22 +131,31 @@ int DrawSunView(const Observer& observer) {
     DrawRectangle(area, 0);
     const int cx = area.x + area.width / 2, cy = area.y + area.height / 2;
     const int level = GetNightLevel();
-    const Color line = Night() ? C(level, 0, 0) : C(0, 0, 150);
-    const Color text = Night() ? C(std::max(1, level - 10), 0, 0) : C(0, 0, 0);
+    // The night shades are of the night red already: turning them red again would dim them.
+    const Color line = Night() ? platform::Rgb(level, 0, 0) : C(0, 0, 150);
+    const Color text = Night() ? platform::Rgb(std::max(1, level - 10), 0, 0) : C(0, 0, 0);
     const int previousTransparent = SetTextTransparent(1);
     const Color previousText = SetTextColor(text);
     const int k = Hs();
     float places[kOrbitBodyCount][3] = {}, equatorial[kOrbitBodyCount][2] = {};
     OrbitPlaces(observer, s.year, s.month, s.day, 0, 0, places, equatorial, kOrbitViewDrawing);
 
-    // Wrapped in the box left of the centre, clear of the "0\xB0" label above it.
+    // Wrapped in the box left of the centre, clear of the "0\xB0" label beside it.
     const int previousFont = SetFont(2);
-    DrawTextInBox("Heliocentric planet positions for the next 30 days.", Sx(2), area.y + 2, cx - 10, area.height / 2);
+    const Bounds note{Sx(2), area.y + 2, cx - Sx(4) - Sx(6), area.height / 2};
+    const int noteHeight =
+        DrawTextInBox("Heliocentric planet positions for the next 30 days.", note.x, note.y, note.width, note.height);
     SetFont(previousFont);
-    Text("0\xB0", cx - Sx(4), area.y + Sy(14));
-    Text("90\xB0", 0, cy);
-    TextRight("270\xB0", area.x + area.width, cy);
-    Text("180\xB0", cx - Sx(4), area.y + area.height - Sy(14));
+    // The planets' names keep clear of the note, the angles and the symbols.
+    LabelSpace names{area, {Bounds{note.x, note.y, note.width, noteHeight}}};
+    auto angle = [&](const char* text, int x, int y) {
+        Text(text, x, y);
+        ReserveLabelSpace(names, StringBox(text, x, y));
+    };
+    angle("0\xB0", cx - Sx(4), area.y + Sy(14));
+    angle("90\xB0", 0, cy);
+    angle("270\xB0", area.x + area.width - StringBox("270\xB0", 0, 0).width, cy);
+    angle("180\xB0", cx - Sx(4), area.y + area.height - Sy(14));
     SetForeColor(line);
     for (int body : {kBodyMercury, kBodyVenus, kBodyMars, kBodyEarth}) {
         const double r = std::hypot(places[body][0] * k, places[body][1] * k);
@@ -159,8 +175,20 @@ int DrawSunView(const Observer& observer) {
     }
     OrbitPlaces(observer, s.year, s.month, s.day, 0, 0, places, equatorial, kOrbitViewDrawing);
     DrawBodySymbol(kBodySun, cx, cy);
-    for (int body = kBodyMercury; body <= kBodyEarth; ++body)
-        DrawBody(body, cx + static_cast<int>(k * places[body][0]), cy + static_cast<int>(k * places[body][1]), text);
+    ReserveLabelSpace(names, BodySymbolBox(kBodySun, cx, cy));
+    int at[kBodyEarth + 1][2] = {};
+    Bounds symbols[kBodyEarth + 1];
+    for (int body = kBodyMercury; body <= kBodyEarth; ++body) {
+        at[body][0] = cx + static_cast<int>(k * places[body][0]), at[body][1] = cy + static_cast<int>(k * places[body][1]);
+        DrawBodySymbol(body, at[body][0], at[body][1]);
+        symbols[body] = BodySymbolBox(body, at[body][0], at[body][1]);
+        ReserveLabelSpace(names, symbols[body]);
+    }
+    // The Earth's name first, then the planets' outwards from the Sun.
+    SetTextColor(text);
+    DrawBodyName(names, kBodyEarth, at[kBodyEarth][0], at[kBodyEarth][1], symbols[kBodyEarth]);
+    for (int body = kBodyMercury; body <= kBodyPluto; ++body)
+        DrawBodyName(names, body, at[body][0], at[body][1], symbols[body]);
     SetTextColor(previousText);
     SetTextTransparent(previousTransparent);
     return dots;
@@ -322,13 +350,16 @@ void DrawEclipticView(const Observer& observer) {
     PlanetFormState& s = S();
     const Bounds area = PlanetDrawingArea();
     const EclipticLayout layout = PlanetEclipticLayout();
-    // The strip takes the sky chart's colours, so that the chart's star dots (drawn for its
-    // background) sit on the background they were made for.
-    const Color background = RGBToColorRef(chartBackgroundColor);
-    const Color textColour = RGBToColorRef(chartColors[0]);
-    const Color grid = RGBToColorRef(chartColors[3]);
-    const Color lines = RGBToColorRef(chartColors[4]);
-    const Color ecliptic = RGBToColorRef(chartColors[5]);
+    // The colour scheme's ground and text for the current mode, as the form's controls
+    // have them (the chart's colours are the chart's, set only while it draws); the lines in
+    // shades that read on that ground, the night red's at night. The star dots are made
+    // for the same ground.
+    const int level = GetNightLevel();
+    const Color background = GetBackColor();
+    const Color textColour = GetForeColor();
+    const Color grid = Night() ? platform::Rgb(level / 2, 0, 0) : platform::Rgb(190, 190, 190);
+    const Color lines = Night() ? platform::Rgb(level * 2 / 3, 0, 0) : platform::Rgb(140, 140, 190);
+    const Color ecliptic = Night() ? platform::Rgb(level, 0, 0) : platform::Rgb(210, 160, 0);
     SetForeColor(background);
     DrawRectangle(area, 0);
     char text[40];
@@ -340,10 +371,13 @@ void DrawEclipticView(const Observer& observer) {
     const int width = area.width;
     auto xOf = [&](double ra) { return area.x + static_cast<int>(std::floor((24 - ra) * width / 24)); };
     auto yOf = [&](double dec) { return layout.centreY - static_cast<int>(dec * layout.perDegree); };
+    // The scale's labels, which the bodies' names keep clear of.
+    std::vector<Bounds> scaleLabels;
     for (int dec : {0, 20, -20}) {
         DrawLineColor(area.x, yOf(dec), area.x + width, yOf(dec), grid);
         std::snprintf(text, sizeof text, "%d\xB0", dec);
         Text(text, area.x + 1, yOf(dec) - Sy(12));
+        scaleLabels.push_back(StringBox(text, area.x + 1, yOf(dec) - Sy(12)));
     }
     const int axis = yOf(-kEclipticBand);
     for (int k = 0; k < 24; ++k) {
@@ -393,7 +427,8 @@ void DrawEclipticView(const Observer& observer) {
     const int plus = GetDpiFactor() == 1 ? 1 : 0;
     for (int i = 0; i < starCount; ++i) {
         int x = 0, y = 0;
-        if (starPlace(stars[i], &x, &y)) DrawStar(nullptr, 0, (stars[i].Half(6) >> 4) + plus, stars[i].Half(7), x, y);
+        if (starPlace(stars[i], &x, &y))
+            DrawStarOnSchemeGround(0, (stars[i].Half(6) >> 4) + plus, stars[i].Half(7), x, y);
     }
 
     BodyRecord records[kBodyPluto + 1] = {};
@@ -406,8 +441,20 @@ void DrawEclipticView(const Observer& observer) {
         const int x = xOf(records[body].rightAscension), y = yOf(records[body].declination);
         if (body == kBodyMoon) DrawMoonPicture(observer, x, y);
         else DrawBodySymbol(body, x, y);
-        Text(bodyNames[body], x + Sx(8), y - Sy(6));
     }
+    // The names over the strip, clear of the scale's labels, the symbols and each other: the
+    // Moon's and the Sun's first, the planets' outwards, a name that finds no room left out.
+    LabelSpace names{Bounds{area.x, yOf(kEclipticBand), width, axis - yOf(kEclipticBand)}, scaleLabels};
+    int places[kBodyPluto + 1][2];
+    Bounds symbols[kBodyPluto + 1];
+    for (int body = kBodySun; body <= kBodyPluto; ++body) {
+        places[body][0] = xOf(records[body].rightAscension), places[body][1] = yOf(records[body].declination);
+        symbols[body] = BodySymbolBox(body, places[body][0], places[body][1]);
+        ReserveLabelSpace(names, symbols[body]);
+    }
+    for (int body : {kBodyMoon, kBodySun, kBodyMercury, kBodyVenus, kBodyMars, kBodyJupiter, kBodySaturn, kBodyUranus,
+                     kBodyNeptune, kBodyPluto})
+        DrawBodyName(names, body, places[body][0], places[body][1], symbols[body]);
     if (layout.rows) DrawEclipticTable(layout, records, width);
     SetTextColor(previousText);
     SetTextTransparent(previousTransparent);

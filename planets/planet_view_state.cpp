@@ -68,8 +68,12 @@ void SetPlanetColors() {
         for (int i = 0; i < kSatelliteColourCount; ++i) s[i] = day[i];
         return;
     }
+    // The grounds stay under half the dimmest text on them (the foreground, the satellites
+    // down to level - 28 and the day bars' labels at level - 51), so that a dark-adapted eye
+    // reads them: the light band at 3/8 of the level, the other band and the views' ground at
+    // a fifth.
     const int level = GetNightLevel();
-    c = PlanetColours{NightRed(level - level / 4), NightRed(level / 4), NightRed(level / 2),
-                      NightRed(level / 2),         NightRed(0),         Rgb(220, 0, 0)};
+    c = PlanetColours{NightRed(level - level / 4), NightRed(level * 3 / 8), NightRed(level / 5),
+                      NightRed(level / 2),         NightRed(0),             Rgb(220, 0, 0)};
     for (int i = 0; i < kSatelliteColourCount; ++i) s[i] = NightRed(level - 7 * i);
 }

@@ -13,6 +13,7 @@
 #include "shell/draw_primitives.h"
 #include "shell/draw_targets.h"
 #include "shell/fonts.h"
+#include "shell/label_placement.h"
 #include "sky/engine/star_layers.h"
 
 namespace {
@@ -107,23 +108,26 @@ namespace {
 void DrawText(const char* text, int x, int y) { DrawString(text, static_cast<int>(std::strlen(text)), x, y); }
 int TextWidth(const char* text) { return CharsWidth(text, static_cast<int>(std::strlen(text))); }
 
-void DrawMoon(int k, int x, int y, Color colour) {
-    const Color previous = SetTextColor(colour);
-    DrawText(kMoons[k].label, x + 3 * Sx(1), y);
-    SetTextColor(previous);
+void DrawMoonDot(int k, int x, int y) {
     if (GetDpiFactor() == 1)
         DrawBitmapTransparent(kSatelliteDot, x, y);
     else
         DrawStar(GetCurrentDrawWindow(), 5, 6, kMoons[k].colourIndex, x, y);
 }
 
-void DrawRings(int cx, int cy, double tilt, int ySign) {
+// Half the side of a moon's dot, which its label keeps clear of.
+int MoonDotHalf() { return GetDpiFactor() == 1 ? 2 : 3 * Sx(1); }
+
+// The planet and its rings centred on (cx, cy); returns where they stand (nothing when the
+// picture is missing).
+Bounds DrawRings(int cx, int cy, double tilt, int ySign) {
     DrawWindow* strip = LoadBitmap16(kRingStrip);
-    if (!strip) return;
+    if (!strip) return Bounds{};
     const int cell = SaturnRingCell(tilt), row = SaturnRingRow(tilt, ySign);
     const int w = strip->width / 10, h = strip->height / 2;
     CopyBitsTransparent(strip, GetCurrentDrawWindow(), Bounds{cell * w, row * h, w, h}, cx - w / 2, cy - h / 2);
     DeleteOffscreen(strip);
+    return Bounds{cx - w / 2, cy - h / 2, w, h};
 }
 
 }  // namespace
@@ -168,15 +172,20 @@ void DrawSaturn(const Instant& instant, int x, int y, int width, int height,
             if (outCodes[k] != 5) continue;
             int px, py;
             at(k, &px, &py);
-            DrawMoon(k, px, py, colours[k]);
+            DrawMoonDot(k, px, py);
         }
     }
-    DrawRings(cx, cy, aspect.tilt, ySign);
+    const Bounds rings = DrawRings(cx, cy, aspect.tilt, ySign);
     if (mode == kSaturnSatellites) {
+        // The moons' labels keep clear of the legend, the rings and every moon's dot, and
+        // are left out where the moons crowd.
+        LabelSpace labels{view, {}};
+        ReserveLabelSpace(labels, rings);
         int left = x + 1;
         for (int k = 0; k < 3; ++k) {
             SetTextColor(colours[k]);
             DrawText(kMoons[k].name, left, y + 2);
+            ReserveLabelSpace(labels, StringBox(kMoons[k].name, left, y + 2));
             left += TextWidth(kMoons[k].name) + 4;
         }
         int right = x + width;
@@ -184,12 +193,27 @@ void DrawSaturn(const Instant& instant, int x, int y, int width, int height,
             right -= TextWidth(kMoons[k].name) + 4;
             SetTextColor(colours[k]);
             DrawText(kMoons[k].name, right, y + 2);
+            ReserveLabelSpace(labels, StringBox(kMoons[k].name, right, y + 2));
         }
         for (int k = 0; k < kSaturnViewMoons; ++k) {
             if (outCodes[k] == 5) continue;
             int px, py;
             at(k, &px, &py);
-            DrawMoon(k, px, py, colours[k]);
+            DrawMoonDot(k, px, py);
+        }
+        const int half = MoonDotHalf();
+        for (int k = 0; k < kSaturnViewMoons; ++k) {
+            int px, py;
+            at(k, &px, &py);
+            ReserveLabelSpace(labels, Bounds{px - half, py - half, 2 * half + 1, 2 * half + 1});
+        }
+        for (int k = 0; k < kSaturnViewMoons; ++k) {
+            int px, py;
+            at(k, &px, &py);
+            // A moon the planet hides has no label.
+            if (outCodes[k] == 5 && BoundsOverlap(rings, Bounds{px, py, 1, 1})) continue;
+            SetTextColor(colours[k]);
+            DrawPlacedLabel(labels, kMoons[k].label, px, py, half + Sx(1));
         }
     } else {
         const double b = std::fabs(aspect.tilt);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/gfx_internal.h"
 #include "platform/gfx_raster.h"
@@ -212,8 +213,72 @@ int Advance(text::Face* face, const std::u32string& chars) {
     return w;
 }
 
+TextProbe textProbe = nullptr;
+
+// Tells the probe where a line drawn at (x, y) lands: the visible part of its cell, the
+// pixel most of that part holds (the background colour when the cell is filled) and the
+// pixels its glyphs' ink is about to cover.
+void TellTextProbe(const Canvas& c, text::Face* face, const std::u32string& chars, int x, int y, const DcData& d) {
+    const text::Metrics& m = text::MetricsOf(face);
+    const Rect cell = Shift(Rect{x, y, x + Advance(face, chars), y + m.height}, c.origin);
+    // The cell's pixels by value: a cell holds few colours.
+    std::vector<std::pair<std::uint16_t, int>> counts;
+    auto count = [&counts](std::uint16_t pixel) {
+        for (auto& entry : counts)
+            if (entry.first == pixel) {
+                ++entry.second;
+                return;
+            }
+        counts.emplace_back(pixel, 1);
+    };
+    Rect seen{};
+    for (const Rect& clip : c.clip) {
+        const Rect part = Intersect(clip, cell);
+        if (part.Empty()) continue;
+        seen = seen.Empty() ? part
+                            : Rect{std::min(seen.left, part.left), std::min(seen.top, part.top),
+                                   std::max(seen.right, part.right), std::max(seen.bottom, part.bottom)};
+        for (int py = part.top; py < part.bottom; ++py)
+            for (int px = part.left; px < part.right; ++px) count(c.surface->Row(py)[px]);
+    }
+    if (seen.Empty()) return;
+    std::vector<Point> inked;
+    int inkTotal = 0;
+    int pen = x;
+    const int baseline = y + m.ascent;
+    for (char32_t ch : chars) {
+        const text::Glyph& g = text::GlyphOf(face, ch);
+        const Rect box = Shift(Rect{pen + g.left, baseline - g.top, pen + g.left + g.width, baseline - g.top + g.height},
+                               c.origin);
+        pen += g.advance;
+        for (std::uint8_t bit : g.bits) inkTotal += bit != 0;
+        for (const Rect& clip : c.clip) {
+            const Rect part = Intersect(clip, box);
+            for (int py = part.top; py < part.bottom; ++py)
+                for (int px = part.left; px < part.right; ++px)
+                    if (g.bits[static_cast<std::size_t>(py - box.top) * g.width + (px - box.left)])
+                        inked.push_back(Point{px, py});
+        }
+    }
+    // The ground is what most of the cell holds besides the ink: a text drawn again over
+    // itself covers part of it with its own colour. A cell all but filled with that colour
+    // is a text drawn in its ground's colour.
+    const std::uint16_t ink = ColorToPixel(d.text);
+    int total = 0, inkCount = 0;
+    for (const auto& [pixel, n] : counts) total += n, inkCount += pixel == ink ? n : 0;
+    std::uint16_t ground = ink;
+    if (inkCount * 5 < total * 4) {
+        int most = -1;
+        for (const auto& [pixel, n] : counts)
+            if (pixel != ink && (n > most || (n == most && pixel < ground))) ground = pixel, most = n;
+    }
+    if (d.mode == BackMode::Opaque) ground = ColorToPixel(d.back);
+    textProbe(TextLanding{chars, c.surface, seen, ink, ground, std::move(inked), inkTotal});
+}
+
 void DrawChars(Canvas& c, text::Face* face, const std::u32string& chars, int x, int y, const DcData& d) {
     const text::Metrics& m = text::MetricsOf(face);
+    if (textProbe) TellTextProbe(c, face, chars, x, y, d);
     if (d.mode == BackMode::Opaque) gfx::FillBox(c, Rect{x, y, x + Advance(face, chars), y + m.height}, ColorToPixel(d.back));
     const std::uint16_t ink = ColorToPixel(d.text);
     const int baseline = y + m.ascent;
@@ -614,6 +679,12 @@ int DrawTextIn(Dc dc, std::string_view text, const Rect& r, unsigned flags) {
 }
 
 int ScreenDpi() { return 96 * ScreenScale(); }
+
+TextProbe SetTextProbe(TextProbe probe) {
+    const TextProbe previous = textProbe;
+    textProbe = probe;
+    return previous;
+}
 
 namespace {
 

@@ -9,6 +9,7 @@
 // text and opaque background mode. Every call on a null or stale context fails
 // harmlessly.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "platform/types.h"
 
 namespace platform {
+
+struct Surface;
 
 struct Dc {
     std::uint64_t value = 0;
@@ -122,6 +125,25 @@ enum TextFlags : unsigned {
 // word break wraps at blanks, "&&" draws "&" and "&x" draws x, vertical centring applies
 // to a single line. Returns the height of the text drawn.
 int DrawTextIn(Dc dc, std::string_view text, const Rect& r, unsigned flags);
+
+// What a line of text lands on, told to the text probe just before it is drawn: the line,
+// the visible part of its cell (surface coordinates), its ink, the pixel most of that part
+// held until then besides the ink (the ink itself when the cell was nearly all of it; the
+// background colour in opaque mode), the pixels the ink is about to cover and how many it
+// would cover unclipped. Tests judge each text against its ground with it; nothing is told
+// of a line that shows nowhere.
+struct TextLanding {
+    std::u32string_view text;
+    const Surface* surface = nullptr;
+    Rect cell;
+    std::uint16_t ink = 0;
+    std::uint16_t ground = 0;
+    std::vector<Point> inked;
+    int inkTotal = 0;
+};
+using TextProbe = void (*)(const TextLanding&);
+// Installs the probe (null: none, the default); returns the one it replaces.
+TextProbe SetTextProbe(TextProbe probe);
 
 // Logical dots per inch of the screen: 96 x the screen scale.
 int ScreenDpi();

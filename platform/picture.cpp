@@ -1,8 +1,10 @@
 #include "platform/picture.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <array>
+#include <bit>
 #include <csetjmp>
 #include <cerrno>
 #include <cstdio>
@@ -326,11 +328,100 @@ bool SaveBitmapPng(GfxObject bitmap, const fs::path& path) {
     return s && SavePng(*s, path);
 }
 
+namespace {
+
+constexpr char kRawMagic[8] = {'V', 'K', 'R', 'A', 'W', '1', '6', '\0'};
+constexpr std::size_t kRawHeaderSize = 24;
+
+// The size and CRC-32 of a file, read whole; false when it cannot be read.
+bool FileFingerprint(const fs::path& path, std::uint32_t* size, std::uint32_t* crc) {
+    FilePtr file(std::fopen(path.c_str(), "rb"));
+    if (!file) return false;
+    uLong sum = crc32(0L, Z_NULL, 0);
+    std::uint64_t total = 0;
+    unsigned char buffer[1 << 16];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {
+        sum = crc32(sum, buffer, static_cast<uInt>(n));
+        total += n;
+    }
+    if (std::ferror(file.get()) || total > 0xFFFFFFFFu) return false;
+    *size = static_cast<std::uint32_t>(total);
+    *crc = static_cast<std::uint32_t>(sum);
+    return true;
+}
+
+void PutU32(std::uint8_t* at, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) at[k] = static_cast<std::uint8_t>(v >> (8 * k));
+}
+std::uint32_t U32(const std::uint8_t* at) {
+    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
+
+// The pixels of the file are little-endian, as the program holds them on the machines it
+// runs on; a big-endian one turns them round.
+void PixelsFromLittleEndian(SurfaceBytes& bits) {
+    if constexpr (std::endian::native == std::endian::big)
+        for (std::size_t i = 0; i + 1 < bits.size(); i += 2) std::swap(bits[i], bits[i + 1]);
+}
+
+}  // namespace
+
+fs::path RawPicturePath(const fs::path& picture) {
+    fs::path raw = picture;
+    raw.replace_extension(".raw16");
+    return raw;
+}
+
+bool SaveRawPicture(const fs::path& picture, std::string* problem) {
+    std::string why;
+    if (!problem) problem = &why;
+    Surface s;
+    if (!LoadPicture(picture, &s, problem)) return false;
+    std::uint32_t size = 0, crc = 0;
+    if (!FileFingerprint(picture, &size, &crc)) {
+        *problem = "the picture cannot be read again";
+        return false;
+    }
+    std::vector<std::uint8_t> bytes(kRawHeaderSize);
+    std::memcpy(bytes.data(), kRawMagic, sizeof kRawMagic);
+    PutU32(bytes.data() + 8, static_cast<std::uint32_t>(s.width));
+    PutU32(bytes.data() + 12, static_cast<std::uint32_t>(s.height));
+    PutU32(bytes.data() + 16, size);
+    PutU32(bytes.data() + 20, crc);
+    PixelsFromLittleEndian(s.bits);
+    bytes.insert(bytes.end(), s.bits.begin(), s.bits.end());
+    return WriteFileAtomically(RawPicturePath(picture), bytes.data(), bytes.size(), problem);
+}
+
+bool LoadRawPicture(const fs::path& picture, Surface* out) {
+    FilePtr file(std::fopen(RawPicturePath(picture).c_str(), "rb"));
+    if (!file) return false;
+    std::uint8_t header[kRawHeaderSize];
+    if (std::fread(header, 1, sizeof header, file.get()) != sizeof header ||
+        std::memcmp(header, kRawMagic, sizeof kRawMagic) != 0)
+        return false;
+    const std::uint32_t width = U32(header + 8), height = U32(header + 12);
+    if (!SizeProblem(width, height).empty()) return false;
+    // Made from the picture as it is now: one made again, or replaced, is decoded instead.
+    std::uint32_t size = 0, crc = 0;
+    if (!FileFingerprint(picture, &size, &crc) || size != U32(header + 16) || crc != U32(header + 20)) return false;
+    Surface s = MakeUnclearedSurface(static_cast<int>(width), static_cast<int>(height));
+    char past = 0;
+    if (std::fread(s.bits.data(), 1, s.bits.size(), file.get()) != s.bits.size() ||
+        std::fread(&past, 1, 1, file.get()) != 0)
+        return false;
+    PixelsFromLittleEndian(s.bits);
+    *out = std::move(s);
+    return true;
+}
+
 GfxObject LoadBitmapResource(int id) {
     if (id <= 0) return GfxObject{};
     fs::path path = BitmapPath(id);
     // Without a manifest entry (resources not loaded yet), the picture is found by its id.
     if (path.empty()) path = ResourcesFolder() / "bitmaps" / (std::to_string(id) + ".png");
+    if (Surface raw; LoadRawPicture(path, &raw)) return MakeBitmapFrom(std::move(raw));
     return LoadPictureBitmap(path);
 }
 

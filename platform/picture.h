@@ -36,8 +36,23 @@ GfxObject LoadPictureBitmap(const std::filesystem::path& path, std::string* prob
 bool SavePng(const Surface& surface, const std::filesystem::path& path);
 bool SaveBitmapPng(GfxObject bitmap, const std::filesystem::path& path);
 
+// A picture's pixels as the program holds them, made once at set-up beside a large picture
+// that is drawn at once (the world map's halves), so that showing it costs a read instead
+// of a decoding: "<name>.raw16" beside "<name>.png". The file: "VKRAW16" and a 0 byte, then
+// u32 width, u32 height, the u32 size and u32 CRC-32 of the picture file it was made from
+// (little-endian), then the surface's rows, last screen row first, each padded to 4 bytes,
+// 16-bit 5-5-5 pixels little-endian.
+std::filesystem::path RawPicturePath(const std::filesystem::path& picture);
+// Decodes the picture and writes its raw pixels beside it (replacing any there). False,
+// with `problem` saying why, when the picture cannot be decoded or the file written.
+bool SaveRawPicture(const std::filesystem::path& picture, std::string* problem = nullptr);
+// The raw pixels beside the picture, when they were made from the picture file as it is
+// now; false (and *out untouched) when they are missing, damaged or another picture's.
+bool LoadRawPicture(const std::filesystem::path& picture, Surface* out);
+
 // Bitmap resource `id` as a bitmap object: the manifest's file, or resources/bitmaps/<id>.png
-// when the manifest does not list it. Null when it is missing.
+// when the manifest does not list it, from its raw pixels when they were made. Null when it
+// is missing.
 GfxObject LoadBitmapResource(int id);
 
 }  // namespace platform

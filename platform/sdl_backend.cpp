@@ -408,6 +408,12 @@ void PresentOver(const Surface& screen, const Surface& below) {
 
 std::uint32_t Ticks() { return Sdl().SDL_GetTicks(); }
 
+// The device clock a start instant sets: that local time at the tick of the install,
+// running on with the ticks.
+std::optional<LocalTime> clockStart;
+std::uint32_t clockStartTick = 0;
+LocalTime StartedLocalTime() { return AddMilliseconds(*clockStart, static_cast<std::int64_t>(Ticks() - clockStartTick)); }
+
 bool KeyDown(int key) {
     if (key < 0 || key >= kKeyCount) return false;
     return S().keys[key];
@@ -509,7 +515,9 @@ bool Install(const Options& options, std::string* why) {
     s.backend.present = &Present;
     s.backend.presentOver = &PresentOver;
     s.backend.tickCount = &Ticks;
-    s.backend.localTime = &RealLocalTime;
+    clockStart = options.start;
+    clockStartTick = Ticks();
+    s.backend.localTime = clockStart ? &StartedLocalTime : &RealLocalTime;
     s.backend.keyIsDown = &KeyDown;
     s.backend.raise = &Raise;
     s.installed = true;

@@ -7,7 +7,10 @@
 // Everything runs on the interface thread, which must be the thread that installs the
 // backend; only wake() may come from another thread.
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "platform/backend.h"
 
 namespace platform::sdl {
 
@@ -19,6 +22,9 @@ struct Options {
     // scale is fitted to the display.
     int bandHeight = 0;
     std::string title = "Velkarion";
+    // The device clock's local time at the start, running on from there; none: the
+    // machine's clock.
+    std::optional<LocalTime> start;
 };
 
 // Opens the window at the screen's size and makes this the backend in use. A scale whose

@@ -8,6 +8,18 @@
 #include "satellites/two_line_elements.h"
 #include "theories/series_trig.h"
 
+// The propagators are built twice where the machine may have fused multiply-adds, which
+// halve the wait on the long chain of dependent steps from the time to the state; the
+// loader picks the build the processor runs.
+#if defined(__x86_64__) && defined(__has_attribute) && !defined(__clang__)
+#if __has_attribute(target_clones)
+#define SATELLITE_PROPAGATOR_BUILDS __attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
+#endif
+#ifndef SATELLITE_PROPAGATOR_BUILDS
+#define SATELLITE_PROPAGATOR_BUILDS
+#endif
+
 struct KeplerSolution {
     double sinE = 0.0;
     double cosE = 0.0;

@@ -9,7 +9,10 @@
 #include "core/calendar.h"
 #include "core/checked_math.h"
 #include "core/report.h"
+#include "satellites/orbit_decay.h"
+#include "satellites/pass_bounds.h"
 #include "satellites/satellite_geometry.h"
+#include "shell/draw_state.h"
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/keep_awake.h"
@@ -22,9 +25,18 @@ constexpr double kSemiMajorAxisFactor = 331.25;  // km, an orbit of one revoluti
 constexpr double kMinutesPerDay = 1440.0;
 constexpr double kRootBracket = 1.0 / 72.0;      // 20 minutes
 constexpr double kOneMinute = 1.0 / 1440.0;
+constexpr double kSecond = 1.0 / 86400.0;
 constexpr double kAosTolerance = 1.1574074074074074e-9;
 constexpr double kLosTolerance = 3.4722222222222225e-10;
-constexpr double kShortestStep = 0.0007;         // days, the step at the horizon
+constexpr double kShortestStep = 0.0007;         // days, the depth step at the horizon
+// A look goes this far (a second) past the span the bounds clear: where they cannot tell
+// the satellite from the horizon, only a pass shorter than that could lie wholly beyond the
+// span and before the look.
+constexpr double kPastClearSpan = kSecond;
+// Bounds are made for spans of at most this many days (a long search's orbit drifts).
+constexpr double kBoundsDays = 2.0;
+// Looks at a pass's set before its bracket, at most.
+constexpr int kSetLooks = 4;
 constexpr double kLongSearch = 1.0;              // days
 constexpr int kLongSearchPollEvery = 5;
 constexpr int kCulminationSamples = 12;
@@ -32,42 +44,11 @@ constexpr double kCulminationTolerance = 1e-4;  // of the offset from the rise: 
 
 double RevolutionsPerDay(const TleElements& elements) { return elements.meanMotion * kMinutesPerDay / kTwoPi; }
 
-// The scan's step (days) below the horizon: longer the deeper the satellite and the higher
+// The depth step (days) below the horizon: longer the deeper the satellite and the higher
 // its orbit; about a minute at the horizon.
 double ScanStep(double elevation, double height) {
     const double step = -0.00035 * (elevation * (height / 8400.0 + 0.46) - 2.0);
     return std::isfinite(step) ? std::max(step, kShortestStep) : kShortestStep;
-}
-
-// The root of the elevation between from and from + span days (span of either sign),
-// found on offsets from `from`: Brent's tolerance grows with the size of the abscissa, and
-// on Julian days it would be several seconds.
-double ElevationRoot(double from, double span, double tolerance) {
-    const double offset = FindRootBrent([from](double dt) { return SatelliteElevationAt(from + dt); },
-                                        std::min(0.0, span), std::max(0.0, span), tolerance);
-    return from + offset;
-}
-
-// Where the elevation crosses 0 on the side of t given by direction (-1 rise, +1 set): in the
-// 20 minutes beside t, else minute by minute out to one orbital period, else nowhere (NaN,
-// with *failed set when an elevation was not finite).
-double FindHorizonCrossing(double t, int direction, double tolerance, double periodDays, bool* failed) {
-    double crossing = ElevationRoot(t, direction * kRootBracket, tolerance);
-    if (std::isfinite(crossing)) return crossing;
-    // A long pass: still above the horizon 20 minutes out.
-    for (double reach = kRootBracket + kOneMinute; reach <= periodDays + kOneMinute / 2.0; reach += kOneMinute) {
-        const double edge = t + direction * reach;
-        const double elevation = SatelliteElevationAt(edge);
-        if (!std::isfinite(elevation)) {
-            *failed = true;
-            return std::numeric_limits<double>::quiet_NaN();
-        }
-        if (elevation <= 0.0) {
-            crossing = ElevationRoot(edge, -direction * kOneMinute, tolerance);
-            return std::isfinite(crossing) ? crossing : edge;
-        }
-    }
-    return std::numeric_limits<double>::quiet_NaN();
 }
 
 PassOutcome RefusalOutcome(int status) {
@@ -85,6 +66,196 @@ void DrawScanProgress(double t, int x, int y) {
     const int length = std::snprintf(text, sizeof text, "%d %02d:%02d", day, hour, minute);
     DrawChars(text, length, x + 70, y);
 }
+
+// One search's looks at its satellite: each counted as an evaluation; the scan below the
+// horizon steps over the spans the pass bounds clear of any rise (where they prove nothing,
+// an orbit that may come apart, by the depth below the horizon), and the rise and set are
+// roots of the elevation. The set's look-angle fields are written once, from the last look
+// that had a position, when the search ends.
+class PassScan {
+public:
+    PassScan(const ObserverLocation& site, TleElements* elements, double start, double end)
+        : site_(site), elements_(elements), end_(end) {
+        // The first minute without a position up to the end: a span cleared past it holds
+        // no pass, the satellite has come down.
+        const double until = std::max(start, end);
+        const double decayMinute = OrbitDecayMinute(*elements, kMinutesPerDay * (until - elements->epochJD));
+        decaysAt_ = elements->epochJD + decayMinute / kMinutesPerDay;
+    }
+    ~PassScan() {
+        if (looked_) LeaveSightingFields(site_, last_, elements_);
+    }
+    PassScan(const PassScan&) = delete;
+    PassScan& operator=(const PassScan&) = delete;
+
+    SatelliteSighting now, before;  // the scan's last look and the one before it
+    bool haveBefore = false;
+
+    bool DecaysBy(double jd) const { return jd >= decaysAt_; }
+
+    // The scan's next look; false when there is no position.
+    bool Step(double jd) {
+        SatelliteSighting next;
+        if (!LookAt(jd, &next)) return false;
+        if (scanned_) {
+            before = now;
+            haveBefore = true;
+        }
+        now = next;
+        scanned_ = true;
+        return true;
+    }
+
+    // The next instant to look at: past every span the bounds clear, the plane's without a
+    // look.
+    double NextLook() {
+        Cover(now.jd);
+        if (!bounds_.usable) return now.jd + ScanStep(now.elevation, FallbackHeight());
+        double next = Capped(now.jd, SightingClearDays(bounds_, now, haveBefore ? &before : nullptr));
+        while (next <= end_ && !DecaysBy(next)) {
+            Cover(next);
+            if (!bounds_.usable) break;
+            const double away = PlaneClearDays(bounds_, next);
+            if (!(away >= kPastClearSpan)) break;
+            next = Capped(next, away);
+        }
+        return next + kPastClearSpan;
+    }
+
+    // The rise before the scan's first look above the horizon: between it and the look
+    // before when there is one, else in the 20 minutes before it.
+    double Rise(double periodDays, bool* failed) {
+        if (haveBefore) {
+            const double rise = Root(now.jd, before.jd - now.jd, kAosTolerance, now.elevation, before.elevation);
+            if (std::isfinite(rise)) return rise;
+        }
+        return HorizonCrossing(now.jd, -1, kAosTolerance, periodDays, failed);
+    }
+
+    // The set after the scan's first look above the horizon: looked for where the geometry
+    // of the rise puts it, then by Newton's steps on the height over the horizon plane (its
+    // rate from SGP's velocity), each taken a fifth and a second too far so that two looks
+    // in a row soon fall on both sides; Brent's method closes that bracket. Without a guess,
+    // in the 20 minutes after the look.
+    double Set(double rise, double periodDays, bool* failed) {
+        if (haveBefore && bounds_.usable && std::isfinite(rise)) {
+            double at = GuessSet(bounds_, before, now, rise, 0.5 * periodDays);
+            SatelliteSighting last = now;
+            for (int round = 0; round < kSetLooks && std::isfinite(at); ++round) {
+                SatelliteSighting look = now;
+                if (at > now.jd && !LookAt(at, &look)) {
+                    *failed = true;
+                    return std::numeric_limits<double>::quiet_NaN();
+                }
+                if (round > 0 && (look.elevation > 0.0) != (last.elevation > 0.0)) {
+                    const SatelliteSighting& up = look.elevation > 0.0 ? look : last;
+                    const SatelliteSighting& down = look.elevation > 0.0 ? last : look;
+                    if (up.jd < down.jd) return Root(up.jd, down.jd - up.jd, kLosTolerance, up.elevation, down.elevation);
+                }
+                last = look;
+                const double rate = HeightRate(bounds_, look);
+                if (!(rate < 0.0)) break;
+                const double step = -look.zenith / rate;
+                at = look.jd + step + std::copysign(0.2 * std::fabs(step) + kSecond, step);
+            }
+            if (last.elevation > 0.0) return HorizonCrossing(last.jd, +1, kLosTolerance, periodDays, failed);
+        }
+        return HorizonCrossing(now.jd, +1, kLosTolerance, periodDays, failed);
+    }
+
+private:
+    // One look, counted as an evaluation; false without a position.
+    bool LookAt(double jd, SatelliteSighting* out) {
+        ++satelliteSearchContext.evaluations;
+        if (SightSatellite(site_, jd, *elements_, out) != kSatelliteComputed) return false;
+        last_ = *out;
+        looked_ = true;
+        return true;
+    }
+    // The elevation (degrees) at jd; NaN without a position.
+    double ElevationAt(double jd) {
+        SatelliteSighting look;
+        return LookAt(jd, &look) ? look.elevation : std::numeric_limits<double>::quiet_NaN();
+    }
+
+    // The root of the elevation between from and from + span days (span of either sign),
+    // found on offsets from `from`: Brent's tolerance grows with the size of the abscissa,
+    // and on Julian days it would be several seconds. Elevations known at the ends are given
+    // (NaN: looked at). The tolerances are finer than a Julian day can tell apart (some 40
+    // microseconds): an offset that lands on a Julian day already looked at takes its
+    // elevation again.
+    double Root(double from, double span, double tolerance, double atFrom = std::numeric_limits<double>::quiet_NaN(),
+                double atEnd = std::numeric_limits<double>::quiet_NaN()) {
+        constexpr int kKept = 8;
+        double jds[kKept], elevations[kKept];
+        int kept = 0;
+        const auto elevation = [&](double dt) {
+            if (dt == 0.0 && std::isfinite(atFrom)) return atFrom;
+            if (dt == span && std::isfinite(atEnd)) return atEnd;
+            const double jd = from + dt;
+            for (int i = 0; i < std::min(kept, kKept); ++i)
+                if (jds[i] == jd) return elevations[i];
+            const double e = ElevationAt(jd);
+            jds[kept % kKept] = jd;
+            elevations[kept % kKept] = e;
+            ++kept;
+            return e;
+        };
+        return from + FindRootBrent(elevation, std::min(0.0, span), std::max(0.0, span), tolerance);
+    }
+
+    // Where the elevation crosses 0 on the side of t given by direction (-1 rise, +1 set):
+    // in the 20 minutes beside t, else minute by minute out to one orbital period, else
+    // nowhere (NaN, with *failed set when a look had no position).
+    double HorizonCrossing(double t, int direction, double tolerance, double periodDays, bool* failed) {
+        double crossing = Root(t, direction * kRootBracket, tolerance);
+        if (std::isfinite(crossing)) return crossing;
+        // A long pass: still above the horizon 20 minutes out.
+        for (double reach = kRootBracket + kOneMinute; reach <= periodDays + kOneMinute / 2.0; reach += kOneMinute) {
+            const double edge = t + direction * reach;
+            const double elevation = ElevationAt(edge);
+            if (!std::isfinite(elevation)) {
+                *failed = true;
+                return std::numeric_limits<double>::quiet_NaN();
+            }
+            if (elevation <= 0.0) {
+                crossing = Root(edge, -direction * kOneMinute, tolerance);
+                return std::isfinite(crossing) ? crossing : edge;
+            }
+        }
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+
+    // Bounds that hold from jd on, made again for each span of a long search.
+    void Cover(double jd) {
+        if (covered_ && (jd < bounds_.toJD || bounds_.toJD >= end_)) return;
+        bounds_ = PassBoundsFor(*elements_, FrameOfSite(site_), jd, std::min(end_, jd + kBoundsDays));
+        covered_ = true;
+    }
+    // A step of `days` from jd, kept within the span the bounds hold for.
+    double Capped(double jd, double days) const {
+        return bounds_.toJD < end_ ? std::min(jd + days, bounds_.toJD) : jd + days;
+    }
+    // The height the depth step grows with: the satellite's own at the first look.
+    double FallbackHeight() {
+        if (!std::isfinite(height_)) {
+            TleElements copy = *elements_;
+            height_ = ComputeSatelliteSubpoint(now.jd, &copy) == kSatelliteComputed ? copy.height : 0.0;
+        }
+        return height_;
+    }
+
+    ObserverLocation site_;
+    TleElements* elements_;
+    double end_;
+    double decaysAt_ = 0.0;
+    PassBounds bounds_;
+    bool covered_ = false;
+    bool scanned_ = false;
+    SatelliteSighting last_;  // the last look with a position
+    bool looked_ = false;
+    double height_ = std::numeric_limits<double>::quiet_NaN();
+};
 
 }  // namespace
 
@@ -134,37 +305,37 @@ PassOutcome FindSatellitePasses(const Observer& observer, double start, double e
     }
     if (status != kSatelliteComputed) return RefusalOutcome(status);
 
-    // The step depends on the height: take this satellite's own, not what the set last held.
-    const int placed = ComputeSatelliteSubpoint(start, elements);
-    if (placed != kSatelliteComputed) return RefusalOutcome(placed);
-    const double height = elements->height;
-
-    double t = start;
-    double elevation = SatelliteElevationAt(t);
+    PassScan scan(observer.site, elements, start, end);
+    // A set that came down before the start has no position to look at.
+    if (scan.DecaysBy(start)) return PassOutcome::Decayed;
+    const bool placed = scan.Step(start);
     ResetIdleTimer();
-    if (!std::isfinite(elevation)) return PassOutcome::Decayed;
+    if (!placed) return PassOutcome::Decayed;
 
-    // The progress of a long scan is written where the screen can show it: before the busy
+    // The progress of a long scan is written where a screen can show it, before the busy
     // indicator steps (which presents the screen) and when the scan ends, each time with
     // the last instant scanned, so that the screen is as if every step had written it.
     int steps = 0;
     double unshown = std::numeric_limits<double>::quiet_NaN();
     const auto showProgress = [&] {
-        if (longSearch && std::isfinite(unshown)) DrawScanProgress(unshown, x, y);
+        if (longSearch && std::isfinite(unshown) && drawState.dc) DrawScanProgress(unshown, x, y);
         unshown = std::numeric_limits<double>::quiet_NaN();
     };
-    while (elevation <= 0.0) {
-        t += ScanStep(elevation, height);
-        if (t > end || !std::isfinite(t)) {
-            showProgress();
-            return std::isfinite(t) ? PassOutcome::NoPass : PassOutcome::Decayed;
-        }
-        elevation = SatelliteElevationAt(t);
-        if (!std::isfinite(elevation)) {
+    while (scan.now.elevation <= 0.0) {
+        const double next = scan.NextLook();
+        if (!std::isfinite(next) || scan.DecaysBy(next)) {
             showProgress();
             return PassOutcome::Decayed;
         }
-        unshown = t;
+        if (next > end) {
+            showProgress();
+            return PassOutcome::NoPass;
+        }
+        if (!scan.Step(next)) {
+            showProgress();
+            return PassOutcome::Decayed;
+        }
+        unshown = next;
         ++steps;
         if (!longSearch || steps % kLongSearchPollEvery == 0) {
             showProgress();
@@ -174,10 +345,11 @@ PassOutcome FindSatellitePasses(const Observer& observer, double start, double e
     }
     showProgress();
 
+    const double t = scan.now.jd;
     const double periodDays = elements->period / kMinutesPerDay;
     bool failed = false;
-    double rise = FindHorizonCrossing(t, -1, kAosTolerance, periodDays, &failed);
-    double set = failed ? rise : FindHorizonCrossing(t, +1, kLosTolerance, periodDays, &failed);
+    double rise = scan.Rise(periodDays, &failed);
+    double set = failed ? rise : scan.Set(rise, periodDays, &failed);
     if (failed) return PassOutcome::Decayed;
     // Above the horizon for a whole orbit either way: the pass fills the search window.
     if (!std::isfinite(rise)) rise = std::min(start, t);

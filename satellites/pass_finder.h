@@ -42,11 +42,13 @@ int IsGeostationary(const TleElements& elements);
 double SatelliteElevationAt(double jd);
 
 // The next pass of a converted set after `start` (UT Julian day), beginning no later than
-// `end`. A pass in progress at the start is found with its AOS before the start. A search
-// of more than a day draws its progress ("day hh:mm" of the scan, UT) at (x + 70, y) and
-// polls the navigation keys on every fifth step, a shorter one on every step. The scan's
-// step is set from the satellite's own height at the start instant. The elevations are
-// looked at from the observer's site.
+// `end`. A pass in progress at the start is found with its AOS before the start. The scan
+// below the horizon looks at the satellite only where the pass bounds (pass_bounds.h) cannot
+// rule out a rise: no pass longer than a second is stepped over. A search of more than a day
+// draws its progress ("day hh:mm" of the scan, UT) at (x + 70, y) when there is a screen,
+// and polls the navigation keys on every fifth step, a shorter one on every step. The
+// elevations are looked at from the observer's site; the set's look-angle fields are left as
+// at the last instant looked at. A set that comes down before a pass begins gives Decayed.
 PassOutcome FindSatellitePasses(const Observer& observer, double start, double end, double* aos, double* los,
                                 TleElements* elements, const double* latitude, int x, int y);
 

@@ -11,6 +11,7 @@
 #include "satellites/orbit_decay.h"
 #include "satellites/sgp.h"
 #include "satellites/sgp4.h"
+#include "theories/series_trig.h"
 
 SatelliteRecord currentSatelliteRecord;
 
@@ -46,7 +47,14 @@ int PropagateInto(bool useSgp4, double tsince, const TleElements& elements, Sate
     return kSatelliteComputed;
 }
 
-double AzimuthDegrees(double radians) { return std::fmod(radians * kRadToDeg + 360.0, 360.0); }
+// The remainder of (degrees + 360) by 360. An azimuth of [0, 2 pi) needs one exact
+// subtraction (the sum lies within a factor of two of 360 or 720), and no division.
+double AzimuthDegrees(double radians) {
+    const double shifted = radians * kRadToDeg + 360.0;
+    if (shifted >= 360.0 && shifted < 720.0) return shifted - 360.0;
+    if (shifted >= 720.0 && shifted < 1080.0) return shifted - 720.0;
+    return std::fmod(shifted, 360.0);
+}
 
 void StoreSubpoint(double jd, TleElements& el, SatelliteGeometry& g) {
     ComputeSubpoint(jd, g.position, &g.subpoint);
@@ -86,16 +94,75 @@ SatVector LineOfSight(const GeodeticPoint& site, const LookAngles& look) {
                              cosEl * std::sin(look.azimuth), std::sin(look.elevation));
 }
 
-// What a site's place gives every look-angle computation: the sine and cosine of its
-// latitude and its distances from the axis and the equator's plane (km). A search computes
-// thousands of look angles from one site.
-struct SiteFrame {
-    double longitude = 0.0;
-    double sinPhi = 0.0;
-    double cosPhi = 0.0;
-    double axisDistance = 0.0;  // from the Earth's axis
-    double z = 0.0;             // from the equator's plane
+// The site at its local sidereal angle theta, in the inertial frame; the magnitudes are not
+// measured.
+void PlaceSite(const SiteFrame& f, double sinTheta, double cosTheta, SatVector* position, SatVector* velocity) {
+    position->x = f.axisDistance * cosTheta;
+    position->y = f.axisDistance * sinTheta;
+    position->z = f.z;
+    velocity->x = -kEarthTurnPerSecond * position->y;
+    velocity->y = kEarthTurnPerSecond * position->x;
+    velocity->z = 0.0;
+}
+
+// The vector from the site to the satellite (km) and its component along the site's zenith
+// (the satellite's height over the horizon plane), both searches and look angles take.
+struct SiteToSatellite {
+    SatVector range;  // magnitude set
+    double zenith = 0.0;
 };
+
+SiteToSatellite LookFromSite(const SatVector& position, const SiteFrame& f, double sinTheta, double cosTheta,
+                             SatVector* observerPosition, SatVector* observerVelocity) {
+    PlaceSite(f, sinTheta, cosTheta, observerPosition, observerVelocity);
+    SiteToSatellite look;
+    look.range = SatVector{position.x - observerPosition->x, position.y - observerPosition->y,
+                           position.z - observerPosition->z, 0.0};
+    VectorMagnitude(&look.range);
+    const double rx = look.range.x, ry = look.range.y, rz = look.range.z;
+    look.zenith = f.cosPhi * (cosTheta * rx + sinTheta * ry) + f.sinPhi * rz;
+    return look;
+}
+
+// Elevation (radians) of a look: straight up when the satellite stands on the site.
+double ElevationOf(const SiteToSatellite& look) {
+    return look.range.magnitude > 0.0 ? ClampedAsin(look.zenith / look.range.magnitude) : kTwoPi / 4.0;
+}
+
+int LookAnglesFromFrame(double jd, const SatVector& position, const SatVector& velocity, const SiteFrame& f,
+                        GeodeticPoint* site, LookAngles* out) {
+    const double theta = Modulo2Pi(GreenwichSiderealAngle(jd) + f.longitude);
+    site->siderealAngle = theta;
+    double sinTheta = 0.0, cosTheta = 0.0;
+    SeriesSinCos(theta, &sinTheta, &cosTheta);
+    SatVector observerPosition, observerVelocity;
+    const SiteToSatellite look = LookFromSite(position, f, sinTheta, cosTheta, &observerPosition, &observerVelocity);
+    const SatVector rangeRateVector{velocity.x - observerVelocity.x, velocity.y - observerVelocity.y,
+                                    velocity.z - observerVelocity.z, 0.0};
+    const double range = look.range.magnitude;
+    const double rx = look.range.x, ry = look.range.y, rz = look.range.z;
+    const double south = f.sinPhi * (cosTheta * rx + sinTheta * ry) - f.cosPhi * rz;
+    const double east = -sinTheta * rx + cosTheta * ry;
+    // atan2 gives arctan(-E / S) with its quadrant, and 0 rather than NaN straight overhead.
+    out->azimuth = Modulo2Pi(std::atan2(east, -south));
+    out->elevation = ElevationOf(look);
+    out->range = range;
+    out->rangeRate = range > 0.0 ? DotProduct(look.range, rangeRateVector) / range : 0.0;
+    return out->elevation >= 0.0 ? 1 : 0;
+}
+
+// The look-angle fields of a set (and its julianDay) from its state (km, km/s) at jd, seen
+// from the site with its height.
+void StoreLookFromState(const ObserverLocation& site, double jd, const SatVector& position, const SatVector& velocity,
+                        TleElements& el) {
+    el.julianDay = jd;
+    GeodeticPoint placed;
+    LookAngles look;
+    LookAnglesFromFrame(jd, position, velocity, FrameOfSite(site), &placed, &look);
+    StoreLookAngleFields(look, el);
+}
+
+}  // namespace
 
 SiteFrame MakeSiteFrame(const GeodeticPoint& site) {
     SiteFrame f;
@@ -109,44 +176,8 @@ SiteFrame MakeSiteFrame(const GeodeticPoint& site) {
     return f;
 }
 
-// The site at its local sidereal angle theta, in the inertial frame; the magnitudes are not
-// measured.
-void PlaceSite(const SiteFrame& f, double sinTheta, double cosTheta, SatVector* position, SatVector* velocity) {
-    position->x = f.axisDistance * cosTheta;
-    position->y = f.axisDistance * sinTheta;
-    position->z = f.z;
-    velocity->x = -kEarthTurnPerSecond * position->y;
-    velocity->y = kEarthTurnPerSecond * position->x;
-    velocity->z = 0.0;
-}
-
-int LookAnglesFromFrame(double jd, const SatVector& position, const SatVector& velocity, const SiteFrame& f,
-                        GeodeticPoint* site, LookAngles* out) {
-    const double theta = Modulo2Pi(GreenwichSiderealAngle(jd) + f.longitude);
-    site->siderealAngle = theta;
-    const double sinTheta = std::sin(theta), cosTheta = std::cos(theta);
-    SatVector observerPosition, observerVelocity;
-    PlaceSite(f, sinTheta, cosTheta, &observerPosition, &observerVelocity);
-    SatVector rangeVector{position.x - observerPosition.x, position.y - observerPosition.y,
-                          position.z - observerPosition.z, 0.0};
-    const SatVector rangeRateVector{velocity.x - observerVelocity.x, velocity.y - observerVelocity.y,
-                                    velocity.z - observerVelocity.z, 0.0};
-    const double range = VectorMagnitude(&rangeVector);
-    const double sinPhi = f.sinPhi, cosPhi = f.cosPhi;
-    const double rx = rangeVector.x, ry = rangeVector.y, rz = rangeVector.z;
-    const double south = sinPhi * (cosTheta * rx + sinTheta * ry) - cosPhi * rz;
-    const double east = -sinTheta * rx + cosTheta * ry;
-    const double zenith = cosPhi * (cosTheta * rx + sinTheta * ry) + sinPhi * rz;
-    // atan2 gives arctan(-E / S) with its quadrant, and 0 rather than NaN straight overhead.
-    out->azimuth = Modulo2Pi(std::atan2(east, -south));
-    out->elevation = range > 0.0 ? ClampedAsin(zenith / range) : kTwoPi / 4.0;
-    out->range = range;
-    out->rangeRate = range > 0.0 ? DotProduct(rangeVector, rangeRateVector) / range : 0.0;
-    return out->elevation >= 0.0 ? 1 : 0;
-}
-
-// The frame of the site last asked for (with its height), made again only when the site
-// changes: the searches ask for the same site on every evaluation.
+// Made again only when the site changes: the searches ask for the same site on every
+// evaluation.
 const SiteFrame& FrameOfSite(const ObserverLocation& site) {
     struct Kept {
         bool made = false;
@@ -165,7 +196,27 @@ const SiteFrame& FrameOfSite(const ObserverLocation& site) {
     return kept.frame;
 }
 
-}  // namespace
+int SightSatellite(const ObserverLocation& site, double jd, const TleElements& elements, SatelliteSighting* out) {
+    SatelliteGeometry g;
+    if (PropagateInto(false, MinutesSinceEpoch(jd, elements), elements, g) != kSatelliteComputed)
+        return kSatelliteDecayed;
+    const SiteFrame& f = FrameOfSite(site);
+    const double theta = Modulo2Pi(GreenwichSiderealAngle(jd) + f.longitude);
+    out->jd = jd;
+    out->position = g.position;
+    out->velocity = g.velocity;
+    SeriesSinCos(theta, &out->sinTheta, &out->cosTheta);
+    SatVector observerPosition, observerVelocity;
+    const SiteToSatellite look =
+        LookFromSite(g.position, f, out->sinTheta, out->cosTheta, &observerPosition, &observerVelocity);
+    out->zenith = look.zenith;
+    out->elevation = ElevationOf(look) * kRadToDeg;
+    return kSatelliteComputed;
+}
+
+void LeaveSightingFields(const ObserverLocation& site, const SatelliteSighting& sighting, TleElements* elements) {
+    StoreLookFromState(site, sighting.jd, sighting.position, sighting.velocity, *elements);
+}
 
 const char* SatelliteStatusText(int status) {
     switch (status) {
@@ -218,14 +269,10 @@ int ComputeSatellitePosition(const ObserverLocation& site, int year, int month, 
 }
 
 int EvaluateSatelliteLookAngles(const ObserverLocation& site, double jd, TleElements* elements) {
-    TleElements& el = *elements;
     SatelliteGeometry g;
-    if (PropagateInto(false, MinutesSinceEpoch(jd, el), el, g) != kSatelliteComputed) return kSatelliteDecayed;
-    el.julianDay = jd;
-    GeodeticPoint placed;
-    LookAngles look;
-    LookAnglesFromFrame(jd, g.position, g.velocity, FrameOfSite(site), &placed, &look);
-    StoreLookAngleFields(look, el);
+    if (PropagateInto(false, MinutesSinceEpoch(jd, *elements), *elements, g) != kSatelliteComputed)
+        return kSatelliteDecayed;
+    StoreLookFromState(site, jd, g.position, g.velocity, *elements);
     return kSatelliteComputed;
 }
 

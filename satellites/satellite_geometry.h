@@ -89,6 +89,40 @@ int EvaluateSatelliteLookAngles(const ObserverLocation& site, double jd, TleElem
 // withHeight is false).
 GeodeticPoint SiteGeodetic(const ObserverLocation& site, bool withHeight);
 
+// What a site's place gives every look-angle computation: the sine and cosine of its
+// latitude and its distances from the axis and the equator's plane (km). A search computes
+// thousands of look angles from one site.
+struct SiteFrame {
+    double longitude = 0.0;  // east positive, radians
+    double sinPhi = 0.0;
+    double cosPhi = 0.0;
+    double axisDistance = 0.0;  // from the Earth's axis
+    double z = 0.0;             // from the equator's plane
+};
+SiteFrame MakeSiteFrame(const GeodeticPoint& site);
+// The frame of a site with its height, as ComputeSatelliteLookAngles places it; kept (per
+// thread) while the site is the same.
+const SiteFrame& FrameOfSite(const ObserverLocation& site);
+
+// One look at a satellite for the pass search: where it is and how far it stands over the
+// site's horizon plane, without the azimuth, range rate and fields of a full computation.
+struct SatelliteSighting {
+    double jd = 0.0;            // UT
+    SatVector position;         // km, inertial frame; the magnitude is the distance
+    SatVector velocity;         // km/s, as SGP gives it
+    double sinTheta = 0.0;      // the site's local sidereal angle
+    double cosTheta = 0.0;
+    double zenith = 0.0;        // km along the site's zenith from its horizon plane: > 0 above it
+    double elevation = 0.0;     // degrees, exactly as ComputeSatelliteLookAngles gives it
+};
+// The SGP state of a converted set at a UT Julian day seen from `site` with its height:
+// kSatelliteComputed, or kSatelliteDecayed (no position, or decayed before). The set is
+// not changed.
+int SightSatellite(const ObserverLocation& site, double jd, const TleElements& elements, SatelliteSighting* out);
+// Fields julianDay, elevation, azimuth, range and rangeRate of the set as
+// ComputeSatelliteLookAngles at the sighting's instant leaves them, from the sighting's state.
+void LeaveSightingFields(const ObserverLocation& site, const SatelliteSighting& sighting, TleElements* elements);
+
 // Earth radii and radii per minute to km and km/s; both magnitudes set.
 void ScaleSatelliteState(SatVector* position, SatVector* velocity);
 // Geodetic latitude, longitude (radians, positive west, (-pi, pi]), height (km) of the

@@ -591,11 +591,15 @@ int SatellitesAssistantPenUp(int x, int y) {
 int LayoutSatellitesAssistant(Window dialog, int width, int height) {
     SetSatelliteListRows(dialog, SatelliteListRows(GetSatelliteCount(), height));
     int dx = 0, dy = 0;
-    if (!GetResizeDelta(dialog, width, height, &dx, &dy)) return 0;
+    if (!GetResizeDelta(dialog, width, height, &dx, &dy)) {
+        FitListToWholeRows(dialog, kResultList);
+        return 0;
+    }
     for (int id : {kHelp, kViewPopup, kViewList, kElevationPopup, kElevationList}) MoveObject(dialog, id, dx, 0, 0, 0);
     for (int id : {kBack, kClockPopup, kShowInSky, kFovPopup, kStepPopup}) MoveObject(dialog, id, 0, dy, 0, 0);
     for (int id : {kTime, kDate, kNow, kExport, kDelete}) MoveObject(dialog, id, dx, dy, 0, 0);
     MoveObject(dialog, kResultList, 0, 0, dx, dy);
+    FitListToWholeRows(dialog, kResultList);
     for (int id : {kLine1, kLine2}) MoveObject(dialog, id, 0, 0, dx, 0);
     S().screenWidth = platform::ScreenWidth();
     S().screenHeight = platform::ScreenHeight();

@@ -30,6 +30,7 @@ void SgpMeanOrbit(double tsince, const TleElements& el, double* a, double* e) {
     *e = *a > el.q0 ? 1.0 - el.q0 / *a : 1e-6;
 }
 
+SATELLITE_PROPAGATOR_BUILDS
 int PropagateSgp(double tsince, SatVector* position, SatVector* velocity, const TleElements& el) {
     const double t = tsince;
     double a = 0.0;
@@ -43,14 +44,24 @@ int PropagateSgp(double tsince, SatVector* position, SatVector* velocity, const 
     const double ls = el.l0 + (el.meanMotion + el.perigeeRate + el.raanRate) * t + el.nDot * t * t +
                       el.nDDot * t * t * t;
 
-    // Long-period terms.
-    const double ayN = e * std::sin(perigee) - kXj3 * el.sinIncl / (kCk2Times4 * p);
-    const double axN = e * std::cos(perigee);
-    const double l = ls - kXj3 * axN * el.sinIncl * (3.0 + 5.0 * el.cosIncl) /
-                              (kCk2Times8 * p * GuardedOnePlusCos(el.cosIncl));
+    // The angles enter only through their sines and cosines, taken together once: the
+    // perigee, the node, and the mean argument of latitude less its long-period term,
+    // which then turns it (and the node's short-period term the node) by the angle-sum
+    // identities.
+    const double angles[4] = {perigee, ls - node, node, 0.0};
+    double sines[4], cosines[4];
+    SeriesSinCos4(angles, sines, cosines);
 
-    const double u = Modulo2Pi(Modulo2Pi(l) - node);
-    const KeplerSolution k = SolveKepler(std::sin(u), std::cos(u), axN, ayN);
+    // Long-period terms.
+    const double ayN = e * sines[0] - kXj3 * el.sinIncl / (kCk2Times4 * p);
+    const double axN = e * cosines[0];
+    const double longPeriod =
+        -kXj3 * axN * el.sinIncl * (3.0 + 5.0 * el.cosIncl) / (kCk2Times8 * p * GuardedOnePlusCos(el.cosIncl));
+
+    double sinCapU = 0.0;
+    double cosCapU = 0.0;
+    SinCosOfSum(sines[1], cosines[1], longPeriod, &sinCapU, &cosCapU);
+    const KeplerSolution k = SolveKepler(sinCapU, cosCapU, axN, ayN);
 
     const double eL2 = axN * axN + ayN * ayN;
     const double pL = a * (1.0 - eL2);
@@ -71,13 +82,14 @@ int PropagateSgp(double tsince, SatVector* position, SatVector* velocity, const 
     double sinUk = 0.0;
     double cosUk = 0.0;
     SinCosOfSum(sinU, cosU, -kCk2Quarter * (7.0 * el.cosIncl * el.cosIncl - 1.0) * sin2u / pL2, &sinUk, &cosUk);
-    const double nodek = node + kSatCk2Times1_5 * el.cosIncl * sin2u / pL2;
+    double sinNodek = 0.0;
+    double cosNodek = 0.0;
+    SinCosOfSum(sines[2], cosines[2], kSatCk2Times1_5 * el.cosIncl * sin2u / pL2, &sinNodek, &cosNodek);
     double sinIk = 0.0;
     double cosIk = 0.0;
     SinCosOfSum(el.sinIncl, el.cosIncl, kSatCk2Times1_5 * el.sinIncl * el.cosIncl * cos2u / pL2, &sinIk, &cosIk);
 
-    return OrientState(rk, sinUk, cosUk, std::sin(nodek), std::cos(nodek), sinIk, cosIk, rdot, rvdot, position,
-                       velocity);
+    return OrientState(rk, sinUk, cosUk, sinNodek, cosNodek, sinIk, cosIk, rdot, rvdot, position, velocity);
 }
 
 bool SgpMayLoseOrbit(const TleElements& el, double t0, double t1) {

@@ -133,13 +133,7 @@ void InitSgp4(const TleElements& el, Sgp4Model* out) {
     }
 }
 
-// Where the machine has them, with fused multiply-adds, which halve the wait on the long
-// chain of dependent steps from the time to the state.
-#if defined(__x86_64__) && defined(__has_attribute) && !defined(__clang__)
-#if __has_attribute(target_clones)
-__attribute__((target_clones("arch=x86-64-v3", "default")))
-#endif
-#endif
+SATELLITE_PROPAGATOR_BUILDS
 int PropagateSgp4Model(const Sgp4Model& m, double tsince, SatVector* position, SatVector* velocity) {
     const double t = tsince;
 

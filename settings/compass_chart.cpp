@@ -32,6 +32,7 @@
 #include "shell/form_dispatcher.h"
 #include "shell/form_frame.h"
 #include "shell/form_paint_step.h"
+#include "shell/label_placement.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/time_bar.h"
@@ -247,17 +248,25 @@ void DrawAltitudePath(const Observer& observer, const Instant& now, const Bounds
     const int widest = CharsWidth("350\xB0", 4) + 3 * f;
     int every = 3;
     while (every < 9 && 10.0 * every * plot.width / 360.0 < widest) every += 3;
+    // The scales' labels stand inside the panel, moved in from its right edge, and apart: a
+    // label that would run into one written before is left out.
+    LabelSpace labels{rect, {}};
+    auto write = [&](const char* text, int x, int y) {
+        Bounds box = StringBox(text, x, y);
+        box.x = std::min(box.x, rect.x + rect.width - box.width);
+        if (!LabelBoxFree(labels, box)) return;
+        ReserveLabelSpace(labels, box);
+        Text(text, box.x, box.y);
+    };
     for (int k = 0; k < 36; k += every) {
         const int a = (start + 10 * k) % 360;
         const int x = plot.x + ToIntChecked(10.0 * k * plot.width / 360.0, 0);
         if (a % 90 == 0) std::snprintf(label, sizeof label, "%c", "NESW"[a / 90]);
         else std::snprintf(label, sizeof label, "%d\xB0", a);
-        Text(label, x, rect.y);
+        write(label, x, rect.y);
     }
     bool had = false;
     int lastX = 0, lastY = 0;
-    // Where the last hour was written: an hour that would run into it is left out.
-    int hourStart = -1000, hourEnd = -1000;
     s.pathDrawn = 1;
     for (int h = -2; h <= 22; ++h) {
         place(h, &altitude, &azimuth);
@@ -267,12 +276,7 @@ void DrawAltitudePath(const Observer& observer, const Instant& now, const Bounds
             SetForeColor(c.black);
             DrawLine(x, plot.y + plot.height - 3 * f, x, plot.y + plot.height);
             std::snprintf(label, sizeof label, "%02d", ((hour + h) % 24 + 24) % 24);
-            const int left = x - 3 * f, width = CharsWidth(label, 2);
-            if (left >= hourEnd + f || left + width + f <= hourStart) {
-                Text(label, left, plot.y + plot.height - 9 * f);
-                hourStart = left;
-                hourEnd = left + width;
-            }
+            write(label, x - 3 * f, plot.y + plot.height - 9 * f);
         }
         if (altitude < -45.0) {
             had = false;

@@ -41,16 +41,19 @@ struct Colours {
 
 Colours ChartColours() {
     const bool night = preferences.word[pref::nightMode] > 0;
+    const int level = GetNightLevel();
     Colours c;
     c.background = night ? Rgb(0, 0, 0) : Rgb(102, 102, 153);
-    c.bands[0] = night ? Rgb(90, 0, 0) : Rgb(51, 102, 204);
-    c.bands[1] = night ? Rgb(65, 0, 0) : Rgb(0, 0, 102);
+    // At night the bands keep under half the labels' night red, which the month initials
+    // cross, and the curves are shades of that red apart from each other.
+    c.bands[0] = night ? Rgb(level * 2 / 5, 0, 0) : Rgb(51, 102, 204);
+    c.bands[1] = night ? Rgb(level / 4, 0, 0) : Rgb(0, 0, 102);
     c.bands[2] = Rgb(0, 0, 0);
-    c.set = Rgb(150, 255, 0);
-    c.rise = Rgb(255, 255, 0);
-    c.transit = Rgb(255, 0, 0);
+    c.set = night ? Rgb(level * 3 / 5, 0, 0) : Rgb(150, 255, 0);
+    c.rise = night ? Rgb(level * 4 / 5, 0, 0) : Rgb(255, 255, 0);
+    c.transit = night ? Rgb(level, 0, 0) : Rgb(255, 0, 0);
     c.hourLines = night ? Rgb(60, 0, 0) : Rgb(60, 60, 102);
-    c.labels = night ? Rgb(GetNightLevel(), 0, 0) : Rgb(220, 200, 40);
+    c.labels = night ? Rgb(level, 0, 0) : Rgb(220, 200, 40);
     return c;
 }
 

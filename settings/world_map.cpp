@@ -106,8 +106,17 @@ int SiteWorldMapTap(int x, int y) {
     siteForm.penY = y;
     DrawWorldMap(siteForm.view, observerLocation.longitude, observerLocation.latitude);
     const int previousFont = SetFont(4);
+    // The place tapped, on the form's background: it reads over sea and land, by day and at
+    // night.
+    const int previousTransparent = SetTextTransparent(0);
+    const platform::Color previousBack = SetBackColor(GetBackColor());
+    const platform::Color previousText = SetTextColor(GetForeColor());
+    platform::SetBackMode(GetDrawDC(), platform::BackMode::Opaque);
     DrawAngleLetter(longitude, 'W', 'E', Sx(2), Sy(24));
     DrawAngleLetter(latitude, 'N', 'S', Sx(60), Sy(24));
+    SetTextColor(previousText);
+    SetBackColor(previousBack);
+    SetTextTransparent(previousTransparent);
     char text[24];
     SetField(kSiteLatitudeField, DMSToStr(text, sizeof text, latitude));
     SetField(kSiteLongitudeField, DMSToStr(text, sizeof text, longitude));

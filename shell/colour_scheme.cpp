@@ -1,5 +1,7 @@
 #include "shell/colour_scheme.h"
 
+#include <cmath>
+
 #include "platform/gfx_context.h"
 #include "platform/surface.h"
 #include "platform/system_colors.h"
@@ -47,6 +49,16 @@ int NightMode() {
 void Drop(GfxObject& obj) {
     platform::DeleteObject(obj);
     obj = GfxObject{};
+}
+
+// The relative luminance of a colour (sRGB), 0 for black to 1 for white.
+double Luminance(Color c) {
+    auto linear = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(platform::RedOf(c)) + 0.7152 * linear(platform::GreenOf(c)) +
+           0.0722 * linear(platform::BlueOf(c));
 }
 
 }  // namespace
@@ -183,4 +195,13 @@ void ApplyColourPreset(int command) {
     if (!preset) return;
     for (int i = 0; i < kNightElementCount; ++i) nightColours.saved[i] = preset[i];
     nightColours.savedValid = true;
+}
+
+Color ReadableTextColour(Color text, Color ground) {
+    const double g = Luminance(ground);
+    if (Luminance(text) >= g) return text;
+    Color c = text;
+    for (int k = 19; k >= 0 && g + 0.05 < 3 * (Luminance(c) + 0.05); --k)
+        c = Rgb(platform::RedOf(text) * k / 20, platform::GreenOf(text) * k / 20, platform::BlueOf(text) * k / 20);
+    return c;
 }

@@ -92,3 +92,7 @@ void SetNightColours(int level);
 // Command 2003 or 2005 stores that default colour set as the one the day colours restore;
 // other commands change nothing.
 void ApplyColourPreset(int command);
+
+// `text` darkened, keeping its hue, until it reads on the lighter `ground` (a luminance
+// contrast of at least 3 to 1); unchanged when it already does or the ground is the darker.
+platform::Color ReadableTextColour(platform::Color text, platform::Color ground);

@@ -11,6 +11,7 @@
 #include "platform/resources.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_targets.h"
+#include "shell/fonts.h"
 #include "shell/form_window.h"
 #include "shell/message_box.h"
 #include "core/settings.h"
@@ -65,6 +66,15 @@ void SetUpTitle(Window dialog, int id, const char* title) {
     st->width = static_cast<std::int16_t>(textWidth + Sx(12));
 
     platform::MoveWindow(control, Rect{0, 0, st->width, Sy(24)}, true);
+    // A tab wider than its place (a long title in the first scale's font) pushes the controls
+    // beside it in the title band to its right, their right edges kept (a popup's list is
+    // placed from its trigger; a list reaching down the form is no control of the band).
+    for (const Window c : platform::ChildWindows(dialog)) {
+        if (c == control) continue;
+        const Rect r = platform::GetRectInParent(c);
+        if (r.bottom > Sy(24) || r.left <= 0 || r.left >= st->width + Sx(2) || r.right <= st->width + Sx(2)) continue;
+        platform::MoveWindow(c, Rect{st->width + Sx(2), r.top, r.right, r.bottom}, true);
+    }
     platform::InvalidateRect(control, nullptr, true);
     platform::SendMessage(control, platform::kMsgPaint, 0, 0);
 }
@@ -142,7 +152,14 @@ void PaintTextButton(Window w, ButtonState*) {
     const GfxObject bold = MakeBoldCopy(dc);
     const GfxObject oldFont = platform::SelectObject(dc, bold);
     platform::SetBackMode(dc, platform::BackMode::Transparent);
-    platform::DrawTextIn(dc, text, textRect, platform::kTextCenter | platform::kTextVCenter | platform::kTextSingleLine);
+    // The caption a little right of the middle where it ends inside the button there, else
+    // centred in it and drawn smaller where need be.
+    const int width = platform::TextExtent(dc, text).width;
+    if (textRect.left + (textRect.Width() + width) / 2 < rc.right)
+        platform::DrawTextIn(dc, text, textRect, platform::kTextCenter | platform::kTextVCenter | platform::kTextSingleLine);
+    else
+        DrawLineFitting(dc, text, Rect{rc.left + 1, textRect.top, rc.right - 1, textRect.bottom},
+                        platform::kTextCenter | platform::kTextVCenter);
     if (oldFont) platform::SelectObject(dc, oldFont);
     platform::DeleteObject(bold);
     if (platform::GetFocus() == w) platform::DrawFocusRect(dc, rc);

@@ -123,8 +123,10 @@ void DrawDateCalendar() {
     }
     SetFont(2);
     const int days = DaysInMonth(dateEdit.year, dateEdit.month);
-    const int night = preferences.word[pref::nightMode];
     int row = 0;
+    // Every number in the form's text colour, by day and at night: a number crosses the
+    // lower edge of its Moon and stands mostly on the form's ground, where a black number
+    // (once kept for the bright Moons at night) is lost on the black.
     for (int d = 1; d <= days; ++d) {
         const int column = CalendarColumn(dateEdit.year, dateEdit.month, d);
         if (column == 0 && d > 1) ++row;
@@ -133,7 +135,6 @@ void DrawDateCalendar() {
         DrawBitmapMasked(kMoonIconFirst + icon, x + Sx(2), y + Sy(1));
         char number[16];
         std::snprintf(number, sizeof number, "%02d", d);
-        SetTextColor(night != 0 && icon >= 4 && icon <= 10 ? dateEdit.brightNumberColour : text);
         DrawCenteredText(number, x + cellW / 2, y + Sy(13));
         if (d == dateEdit.day) dateEdit.selectedDay = Bounds{x, y, cellW, cellH};
     }
@@ -463,7 +464,6 @@ void InitDateForm() {
     if (!dateEdit.pickerFlag) PushFormHistory(FormId::DateTime);
     const int night = preferences.word[pref::nightMode];
     dateEdit.frameColour = night == 0 ? platform::Rgb(255, 0, 0) : platform::Rgb(GetNightLevel(), 0, 0);
-    dateEdit.brightNumberColour = platform::Rgb(0, 0, 0);
     dateEdit.calendar = Bounds{Sx(kCalendarLeft), Sy(kCalendarTop), 7 * Sx(kCalendarCellWidth),
                                6 * Sy(kCalendarCellHeight)};
     // The controls are filled once; later paints (after a pick in the calendar or a list,

@@ -68,7 +68,6 @@ struct DateEditState {
     Bounds calendar;           // screen pixels of the form's client area
     Bounds selectedDay;        // the frame of the selected day
     platform::Color frameColour;
-    platform::Color brightNumberColour;
 };
 extern DateEditState dateEdit;
 

@@ -11,6 +11,7 @@
 #include "platform/messages.h"
 #include "shell/colour_scheme.h"
 #include "shell/controls.h"
+#include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
 #include "shell/message_box.h"
 #include "shell/scratch_text.h"
@@ -45,7 +46,12 @@ void PaintField(Window w) {
     platform::SetBackColor(dc, GetBackColor());
     platform::SetTextColor(dc, GetForeColor());
     platform::SetBackMode(dc, platform::BackMode::Transparent);
-    platform::DrawTextIn(dc, text, rc, platform::kTextWordBreak);
+    // A field of one line shows its text whole, smaller where it is too wide; a taller one
+    // wraps it at blanks.
+    if (rc.Height() < 2 * platform::GetTextMetrics(dc).height && text.find('\n') == std::string::npos)
+        DrawLineFitting(dc, text, rc, 0);
+    else
+        platform::DrawTextIn(dc, text, rc, platform::kTextWordBreak);
     // Ruled like a note pad: one dashed line every 13 x scale (+1), at least one.
     const int d = std::max(1, static_cast<int>(13 * screenScale.vertical));
     const int n = std::max(rc.Height(), d) / d;
@@ -72,7 +78,8 @@ void PaintLabel(Window w) {
     platform::SetBackMode(dc, platform::BackMode::Transparent);
     const GfxObject bold = MakeBoldCopy(dc);
     const GfxObject oldFont = platform::SelectObject(dc, bold);
-    platform::DrawTextIn(dc, text, rc, platform::kTextVCenter | platform::kTextSingleLine);
+    // Whole, smaller where it is too wide for its place.
+    DrawLineFitting(dc, text, rc, platform::kTextVCenter);
     if (oldFont) platform::SelectObject(dc, oldFont);
     platform::DeleteObject(bold);
     platform::EndPaint(w, dc);

@@ -2,6 +2,7 @@
 #include "core/angle_units.h"
 #include "shell/fonts_internal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -118,6 +119,36 @@ bool LoadSymbolStrip() {
     return true;
 }
 
+// The steps a line too wide for its room is drawn smaller by, in fifteenths of the height.
+constexpr int kFittingSteps[3] = {15, 12, 10};
+
+// Runs `use` with the dc's font at the first step where the text fits `room` (the last step
+// when none does).
+template <typename Use>
+void AtFittingSize(platform::Dc dc, std::string_view text, int room, Use use) {
+    platform::FontSpec spec;
+    const GfxObject font = platform::CurrentObject(dc, platform::ObjectKind::Font);
+    if (platform::TextExtent(dc, text).width <= room || !platform::GetFontSpec(font, &spec)) {
+        use();
+        return;
+    }
+    // A font of height 0 has the system font's size: its cell height stands for it.
+    const int height = spec.height != 0 ? spec.height : platform::GetTextMetrics(dc).height;
+    for (std::size_t i = 1; i < std::size(kFittingSteps); ++i) {
+        spec.height = height * kFittingSteps[i] / 15;
+        const GfxObject smaller = platform::MakeFont(spec);
+        if (!smaller) break;
+        const GfxObject previous = platform::SelectObject(dc, smaller);
+        const bool done = platform::TextExtent(dc, text).width <= room || i + 1 == std::size(kFittingSteps);
+        if (done) use();
+        platform::SelectObject(dc, previous);
+        platform::DeleteObject(smaller);
+        if (done) return;
+    }
+    use();
+}
+
+
 }  // namespace
 
 // ---- Fonts -------------------------------------------------------------------------------
@@ -191,6 +222,31 @@ int DrawCharsWithin(const char* text, int count, int x, int y, int room, int nar
     return narrower;
 }
 
+void DrawLineFitting(platform::Dc dc, std::string_view text, const platform::Rect& r, unsigned flags) {
+    // Measured as DrawTextIn shows it: "&&" one "&", "&x" the x.
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && ++i >= text.size()) break;
+        shown += text[i];
+    }
+    AtFittingSize(dc, shown, r.Width(), [&] { platform::DrawTextIn(dc, text, r, flags | platform::kTextSingleLine); });
+}
+
+void DrawCharsFitting(const char* text, int count, const Bounds& box) {
+    std::string shown;
+    for (const char c : Cut(text, count)) {
+        shown += c;
+        if (c == '&') shown += '&';
+    }
+    DrawLineFitting(drawState.dc, shown, platform::Rect{box.x, box.y, box.x + box.width, box.y + box.height}, 0);
+}
+
+int FittingTextWidth(platform::Dc dc, std::string_view text, int room) {
+    int width = 0;
+    AtFittingSize(dc, text, room, [&] { width = platform::TextExtent(dc, text).width; });
+    return width;
+}
+
 int SetTextTransparent(int flag) {
     const int previous = textTransparent;
     textTransparent = flag;
@@ -256,6 +312,25 @@ int GetDpiFactor() {
 int SymbolIconHalf() {
     if (LoadSymbolStrip()) return symbolStrip.half;
     return UnitScale() ? 9 : 14;
+}
+
+Bounds SymbolIconInk(int n, int x, int y) {
+    const int half = SymbolIconHalf();
+    const Bounds cell{x - half, y - half, 2 * half, 2 * half};
+    const DrawWindow* s = symbolStrip.strip;
+    if (!s || !s->pixels || s->bytesPerPixel != 2 || n < 0 || (n + 1) * symbolStrip.cell > s->width) return cell;
+    int left = symbolStrip.cell, top = symbolStrip.cell, right = -1, bottom = -1;
+    for (int row = 0; row < symbolStrip.cell && row < s->height; ++row) {
+        // Bottom-up rows; the strip's key colour (black) is left out when it is drawn.
+        const auto* line = reinterpret_cast<const std::uint16_t*>(s->pixels + (s->height - 1 - row) * s->stride);
+        for (int col = 0; col < symbolStrip.cell; ++col) {
+            if ((line[n * symbolStrip.cell + col] & 0x7FFF) == 0) continue;
+            left = std::min(left, col), right = std::max(right, col);
+            top = std::min(top, row), bottom = std::max(bottom, row);
+        }
+    }
+    if (right < 0) return Bounds{x, y, 0, 0};
+    return Bounds{cell.x + left, cell.y + top, right - left + 1, bottom - top + 1};
 }
 
 int DrawSymbolIcon(int n, int, int x, int y) {

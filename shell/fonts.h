@@ -4,7 +4,9 @@
 // profile of a disc for a phase, the 24-hour bar, and a few small toolkit services.
 // Everything draws on the current draw target in the colour scheme's colours.
 #include <string>
+#include <string_view>
 
+#include "platform/gfx_context.h"
 #include "platform/gfx_objects.h"
 #include "platform/types.h"
 #include "shell/draw_targets.h"
@@ -63,6 +65,16 @@ void DrawLabelRight(const char* text, int x, int y);
 // Logical pixels per inch / 48: 2 at 96 dpi, 4 at 192 dpi.
 int GetDpiFactor();
 
+// One line of text in `r` of `dc`, as DrawTextIn draws it (its "&" prefixes, kTextCenter
+// or kTextVCenter), in the dc's font where it fits, else a size smaller (4/5 of the
+// height), else smaller still (2/3): a caption or a field's value that would be cut shows
+// whole where it can. FittingTextWidth gives the width a plain text then takes.
+void DrawLineFitting(platform::Dc dc, std::string_view text, const platform::Rect& r, unsigned flags);
+int FittingTextWidth(platform::Dc dc, std::string_view text, int room);
+// The text as it stands ("&" included) on the draw target, from the top left of `box`, in
+// the current font or smaller to fit its width.
+void DrawCharsFitting(const char* text, int count, const Bounds& box);
+
 // ---- Icon strips -------------------------------------------------------------------------
 
 struct IconStrip {
@@ -78,6 +90,9 @@ extern IconStrip toolStrip;
 int DrawSymbolIcon(int n, int mode, int x, int y);
 // Half the side of an object symbol at the screen's scale (the strip is loaded first).
 int SymbolIconHalf();
+// Where object symbol n centred on (x, y) puts its pixels (its cell where the strip gives
+// no pixels to look at): what labels beside it keep clear of.
+Bounds SymbolIconInk(int n, int x, int y);
 // Style 2: the strip for a white chart background (key white); otherwise key black.
 int LoadToolIcons(int style);
 // Tool icon n centred on (x, y).

@@ -14,6 +14,7 @@
 #include "shell/controls.h"
 #include "shell/form_dispatcher.h"
 #include "shell/message_box.h"
+#include "shell/popup_lists.h"
 #include "shell/scratch_text.h"
 #include "shell/utilities.h"
 
@@ -160,6 +161,8 @@ int SetListSelection(int listId, int row) {
         ReportMissing("Set: NULL List ptr", listId);
         return row;
     }
+    // The list of a popup opens on the row its form chose.
+    if (PopupControl* popup = GetListPopup(list)) popup->selected = static_cast<std::int16_t>(row < 0 ? -1 : row);
     return SelectListRow(list, row);
 }
 
@@ -172,9 +175,21 @@ int GetListRowCount(int listId) { return GetListCount(ActiveList(listId)); }
 
 void SetListRows(int listId, int n) {
     const Window list = ActiveList(listId);
-    if (!list) return;
+    if (!list || SetPopupListRows(list, n)) return;
     const Rect r = platform::GetRectInParent(list);
     platform::MoveWindow(list, Rect{r.left, r.top, r.right, r.top + std::max(0, n) * 15}, true);
+}
+
+void FitListToWholeRows(Window dialog, int listId) {
+    const Window list = FindListView(dialog, listId);
+    if (!list) return;
+    const int rowHeight = std::max(1, platform::ListRowHeight(list));
+    const Rect r = platform::GetRectInParent(list);
+    // A frame's pixels lie outside the rows.
+    const int frame = r.Height() - platform::GetClientRect(list).Height();
+    const int rows = std::max(1, (r.Height() - frame) / rowHeight);
+    const int height = rows * rowHeight + frame;
+    if (height < r.Height()) platform::MoveWindow(list, Rect{r.left, r.top, r.right, r.top + height}, true);
 }
 
 void SelectListItem(Window list, int row) {

@@ -47,13 +47,18 @@ void FillList(platform::Window list, const char* const* texts, int n);
 int GetListSelection(int listId);
 // Selects row n (scrolled into view, repainted at once) and returns the previous mark; a
 // row already marked and selected changes nothing and gives n. -1 takes the selection
-// from every row and leaves the mark; the result is -1. A missing list gives n.
+// from every row and leaves the mark; the result is -1. A missing list gives n. The list of
+// a popup then opens on row n (or none).
 int SetListSelection(int listId, int row);
 int GetListCount(platform::Window list);
 // 0 for a missing list, without a report.
 int GetListRowCount(int listId);
-// The list becomes n x 15 pixels high (not scaled), keeping its left, top and width.
+// The list becomes n x 15 pixels high (not scaled), keeping its left, top and width; the
+// list of a popup shows n whole rows of its own height instead (SetPopupListRows).
 void SetListRows(int listId, int n);
+// The list of the dialog shrinks to the whole rows its height holds (its top kept, at least
+// one row), so that it never ends in a part of a row.
+void FitListToWholeRows(platform::Window dialog, int listId);
 // Mark and selected state, on the list window itself.
 void SelectListItem(platform::Window list, int row);
 void ShowListItem(platform::Window list, int row);

@@ -16,9 +16,9 @@
 #include "platform/system_colors.h"
 #include "shell/colour_scheme.h"
 #include "shell/controls.h"
+#include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
 #include "shell/list_views.h"
-#include "shell/form_dispatcher.h"
 #include "shell/message_box.h"
 #include "core/settings.h"
 #include "shell/scratch_text.h"
@@ -62,32 +62,15 @@ PopupControl* DialogPopup(Window dialog, int triggerId) {
     return GetPopupControl(platform::GetDialogItem(dialog, static_cast<std::uint16_t>(triggerId)));
 }
 
-// One line, left-aligned and vertically centred; row texts are shown as they are, "&"
-// included.
-void DrawLine(platform::Dc dc, const std::string& text, const Rect& r) {
+// A label or a chosen row's text, as it stands ("&" included), on one line, left-aligned and
+// vertically centred; one wider than its place is drawn smaller to show whole.
+void DrawLabel(platform::Dc dc, const std::string& text, const Rect& r) {
     std::string shown;
     for (char c : text) {
         shown += c;
         if (c == '&') shown += '&';
     }
-    platform::DrawTextIn(dc, shown, r, platform::kTextVCenter | platform::kTextSingleLine);
-}
-
-// A label or a chosen row's text shows whole where it can: one wider than its place is drawn
-// a size smaller.
-void DrawLabel(platform::Dc dc, const std::string& text, const Rect& r) {
-    platform::FontSpec spec;
-    if (platform::TextExtent(dc, text).width <= r.Width() ||
-        !platform::GetFontSpec(platform::CurrentObject(dc, platform::ObjectKind::Font), &spec) || spec.height == 0) {
-        DrawLine(dc, text, r);
-        return;
-    }
-    spec.height = spec.height * 4 / 5;
-    const platform::GfxObject smaller = platform::MakeFont(spec);
-    const platform::GfxObject previous = smaller ? platform::SelectObject(dc, smaller) : platform::GfxObject{};
-    DrawLine(dc, text, r);
-    if (previous) platform::SelectObject(dc, previous);
-    if (smaller) platform::DeleteObject(smaller);
+    DrawLineFitting(dc, shown, r, platform::kTextVCenter);
 }
 
 std::string RowText(Window list, int row) {
@@ -145,19 +128,84 @@ void PaintTrigger(Window w, PopupControl* st, bool open, bool frame) {
     platform::EndPaint(w, dc);
 }
 
-// Up and Down on the trigger: the neighbouring row, kept inside the list. True when the
-// row changed.
+// Up and Down on the trigger or in the open list: the neighbouring row; Page Up and Page
+// Down: a list's height of rows further; kept inside the list. True when the row changed.
 bool StepChoice(Window trigger, PopupControl* st, int key) {
     FlushKeyEvents();
     const int count = GetListCount(st->list);
     if (count <= 0) return false;
     const int s = ListSelectionMark(st->list);
-    const int row = key == platform::kKeyUp ? std::max(s - 1, 0) : std::min(s + 1, count - 1);
+    const int page = std::max(
+        1, static_cast<int>(platform::SendMessage(st->list, platform::kMsgListGetCountPerPage, 0, 0)));
+    const int step = key == platform::kKeyPageUp || key == platform::kKeyPageDown ? page : 1;
+    const bool back = key == platform::kKeyUp || key == platform::kKeyPageUp;
+    const int row = back ? std::max(s - step, 0) : std::min(std::max(s, -1) + step, count - 1);
     const bool changed = row != s || st->selected != row;
     SelectListRow(st->list, row);
     st->selected = static_cast<std::int16_t>(row);
     platform::InvalidateRect(trigger, nullptr, false);
     return changed;
+}
+
+bool IsStepKey(int key) {
+    return key == platform::kKeyUp || key == platform::kKeyDown || key == platform::kKeyPageUp ||
+           key == platform::kKeyPageDown;
+}
+
+std::int16_t Short(int n) { return static_cast<std::int16_t>(std::clamp(n, -1, 0x7FFF)); }
+
+// Where a popup's list may lie in its dialog: the dialog's client area, no lower than the
+// screen's bottom edge (a dialog may reach under the menu band).
+Rect ListRoom(Window dialog) {
+    Rect room = platform::GetClientRect(dialog);
+    room.bottom = std::min(room.bottom, platform::ScreenToClient(dialog, Point{0, platform::ScreenHeight()}).y);
+    return room;
+}
+
+// The list shows `rows` whole rows of its own (ListRowHeight) inside its frame; a list taller
+// than the room keeps the whole rows that fit, and its scroll bar reaches the others. It
+// goes below the trigger, or above it when it would pass the room's bottom: ending 22 x
+// scale over that edge, or over the trigger when the trigger stands higher, so that the
+// trigger (which shows the row being chosen) and its neighbours stay whole; inside the
+// room on the right. `scrollBar`: the column leaves room for the scroll bar all the same.
+void PlaceList(const PopupControl* st, int rows, bool scrollBar) {
+    const Window list = st->list;
+    const int rowHeight = std::max(1, platform::ListRowHeight(list));
+    const Rect at = platform::GetRectInParent(list);
+    const Rect room = ListRoom(st->dialog);
+    int height = std::max(1, rows) * rowHeight + 2 * kPopupListFrame;
+    const bool cut = height > room.Height();
+    if (cut) height = std::max(1, (room.Height() - 2 * kPopupListFrame) / rowHeight) * rowHeight + 2 * kPopupListFrame;
+    int column = at.Width() - 2 * kPopupListFrame - 4;
+    if (scrollBar || cut) column -= platform::ListScrollBarWidth();
+    platform::SendMessage(list, platform::kMsgListInsertColumn, 0, std::max(0, column));
+
+    const Rect button = platform::GetRectInParent(st->trigger);
+    int top = button.bottom;
+    if (top + height > room.bottom) top = std::max(room.top, std::min(button.top, room.bottom - Sy(22)) - height);
+    int left = button.left;
+    if (left + at.Width() > room.right) left = std::max(0, left - (left + at.Width() - room.right));
+    platform::MoveWindow(list, Rect{left, top, left + at.Width(), top + height}, false);
+}
+
+// The list about to open shows its rows as they are now. One that follows its row count
+// is sized again from it (a list filled after its popup was made); one whose height a
+// form's layout changed keeps the whole rows it now holds, inside the room.
+void FitOpeningList(PopupControl* st) {
+    const int count = GetListCount(st->list);
+    st->rowCount = Short(count);
+    if (st->rowsFollowCount) {
+        st->visibleRows = Short(count + 1);
+        PlaceList(st, count + 1, false);
+        return;
+    }
+    const int rowHeight = std::max(1, platform::ListRowHeight(st->list));
+    const Rect at = platform::GetRectInParent(st->list);
+    const Rect room = ListRoom(st->dialog);
+    const int inside = at.Height() - 2 * kPopupListFrame;
+    const bool whole = inside > 0 && inside % rowHeight == 0;
+    const bool fits = at.top >= room.top && at.bottom <= room.bottom && at.left >= room.left && at.right <= room.right;
+    if (!whole || !fits) PlaceList(st, std::max(1, inside / rowHeight), true);
 }
 
 // What the trigger showed when the list opened, put back when it closes without a choice:
@@ -206,8 +254,14 @@ void RunPopup(Window trigger, PopupControl* st, Point at) {
     const Window list = st->list;
     const auto command = platform::MakeLong(static_cast<std::uint16_t>(st->triggerId), static_cast<std::uint16_t>(st->listId));
 
+    FitOpeningList(st);
+    // A choice past the rows the list holds now (a form that filled it again) is none.
+    if (st->selected >= GetListCount(list)) st->selected = -1;
     SelectListRow(list, st->selected);
     const ShownChoice opened = TakeShownChoice(st);
+    // Without a choice no row is marked: neither the trigger nor the keys start from a row
+    // marked before.
+    if (st->selected < 0) platform::SendMessage(list, platform::kMsgListSetSelectionMark, 0, -1);
     platform::BringWindowToTop(list);
     platform::ShowWindow(list, true);
     platform::SetFocus(list);
@@ -273,8 +327,7 @@ void RunPopup(Window trigger, PopupControl* st, Point at) {
         }
         if (IsKey(m.message)) {
             const int key = static_cast<int>(m.wParam);
-            if (m.message == platform::kMsgKeyDown && (key == platform::kKeyUp || key == platform::kKeyDown))
-                StepChoice(trigger, st, key);
+            if (m.message == platform::kMsgKeyDown && IsStepKey(key)) StepChoice(trigger, st, key);
             if (m.message == platform::kMsgKeyDown && key == platform::kKeyEscape) {
                 st->selected = static_cast<std::int16_t>(openedWith);
                 SelectListRow(list, openedWith);
@@ -396,7 +449,6 @@ void InitPopupList(Window dialog, int triggerId, int listId, int rowCount, int v
     // The open list is framed, and sized by the rows it draws itself (an owner-drawn list
     // may measure its rows otherwise than the dialog's font), so it shows whole rows only.
     platform::SetWindowStyle(list, platform::GetWindowStyle(list) | platform::kStyleBorder);
-    const int rowHeight = std::max(1, platform::ListRowHeight(list));
     st->selected = static_cast<std::int16_t>(selected);
     st->dialog = dialog;
     st->trigger = trigger;
@@ -405,8 +457,9 @@ void InitPopupList(Window dialog, int triggerId, int listId, int rowCount, int v
     st->listId = static_cast<std::int16_t>(listId);
     st->drawRow = nullptr;
     st->bitmapId = static_cast<std::int16_t>(preferences.word[pref::nightMode] != 0 ? kPopupIconNight : kPopupIconDay);
-    st->rowCount = static_cast<std::int16_t>(rowCount < 0 ? GetListCount(list) : rowCount);
-    st->visibleRows = static_cast<std::int16_t>(visibleRows > 0 ? visibleRows : st->rowCount + 1);
+    st->rowCount = Short(rowCount < 0 ? GetListCount(list) : rowCount);
+    st->rowsFollowCount = static_cast<std::int16_t>(visibleRows > 0 ? 0 : 1);
+    st->visibleRows = Short(visibleRows > 0 ? visibleRows : st->rowCount + 1);
     st->listPrevious = platform::GetWindowProc(list);
     st->triggerPrevious = platform::SetWindowProc(trigger, &PopupListProc);
     platform::SetUserData(trigger, reinterpret_cast<LParam>(st));
@@ -419,31 +472,27 @@ void InitPopupList(Window dialog, int triggerId, int listId, int rowCount, int v
     platform::SendMessage(list, platform::kMsgListSetTextColor, 0, static_cast<LParam>(GetForeColor()));
     st->label[0] = 0;
     st->frame = 1;
-    const Rect at = platform::GetRectInParent(list);
-    const Rect inside = platform::GetClientRect(dialog);
-    // A list taller than its dialog would lose its last rows under the dialog's edge: it
-    // keeps the whole rows that fit, and its scroll bar reaches the others.
-    int height = st->visibleRows * rowHeight + 2 * kPopupListFrame;
-    const bool cut = height > inside.Height();
-    if (cut) height = std::max(1, (inside.Height() - 2 * kPopupListFrame) / rowHeight) * rowHeight + 2 * kPopupListFrame;
-    int column = at.Width() - 2 * kPopupListFrame - 4;
-    if (visibleRows > 0 || cut) column -= platform::ListScrollBarWidth();
-    platform::SendMessage(list, platform::kMsgListInsertColumn, 0, std::max(0, column));
+    PlaceList(st, st->visibleRows, visibleRows > 0);
     platform::SendMessage(list, platform::kMsgListSetExtendedStyle, platform::kListFullRowSelect,
                           platform::kListFullRowSelect);
     SelectListRow(list, selected);
-
-    // Below the trigger, or above it when it would pass the dialog's bottom: ending 22 x
-    // scale over that edge, or over the trigger when the trigger stands higher, so that
-    // the trigger (which shows the row being chosen) and its neighbours stay whole; inside
-    // the dialog on the right.
-    const Rect button = platform::GetRectInParent(trigger);
-    int top = button.bottom;
-    if (top + height > inside.bottom) top = std::max(0, std::min(button.top, inside.bottom - Sy(22)) - height);
-    int left = button.left;
-    if (left + at.Width() > inside.right) left = std::max(0, left - (left + at.Width() - inside.right));
-    platform::MoveWindow(list, Rect{left, top, left + at.Width(), top + height}, false);
     if (platform::IsWindowVisible(list)) platform::ShowWindow(list, false);
+}
+
+PopupControl* GetListPopup(Window list) {
+    if (!platform::IsWindow(list)) return nullptr;
+    for (Window child : platform::ChildWindows(platform::GetParent(list)))
+        if (PopupControl* st = GetPopupControl(child); st && st->list == list) return st;
+    return nullptr;
+}
+
+bool SetPopupListRows(Window list, int n) {
+    PopupControl* st = GetListPopup(list);
+    if (!st) return false;
+    st->rowsFollowCount = 0;
+    st->visibleRows = Short(std::max(1, n));
+    PlaceList(st, st->visibleRows, true);
+    return true;
 }
 
 void SetPopupList(int triggerId, int listId, int index) {
@@ -468,6 +517,17 @@ void SetPopupLabel(int triggerId, const char* text) {
     if (text) std::snprintf(st->label, sizeof st->label, "%s", text[0] ? text : " ");
     platform::InvalidateRect(trigger, nullptr, false);
     PaintControlNow(trigger);
+}
+
+bool PopupLabelFits(int triggerId, const char* text) {
+    const Window trigger = platform::GetDialogItem(GetActiveForm(), static_cast<std::uint16_t>(triggerId));
+    const PopupControl* st = GetPopupControl(trigger);
+    if (!st || !text) return false;
+    const int room = platform::GetClientRect(trigger).Width() - static_cast<int>(st->textOffset * screenScale.horizontal);
+    const platform::Dc dc = platform::GetWindowDc(trigger);
+    const bool fits = FittingTextWidth(dc, text, room) <= room;
+    platform::ReleaseDc(trigger, dc);
+    return fits;
 }
 
 void SetPopupIcon(Window dialog, int triggerId, int bitmapId, int transparent, std::uint32_t keyColour) {
@@ -506,6 +566,8 @@ LResult PopupListProc(Window w, unsigned message, WParam wParam, LParam lParam) 
             switch (static_cast<int>(wParam)) {
                 case platform::kKeyUp:
                 case platform::kKeyDown:
+                case platform::kKeyPageUp:
+                case platform::kKeyPageDown:
                     // A choice made with the keys reaches the form as a picked row does.
                     if (StepChoice(w, st, static_cast<int>(wParam))) {
                         st->label[0] = 0;
@@ -516,8 +578,6 @@ LResult PopupListProc(Window w, unsigned message, WParam wParam, LParam lParam) 
                     }
                     PaintControlNow(w);
                     return 0;
-                case platform::kKeyPageUp: ShowMessageBox("VK_PRIOR", ""); return 0;
-                case platform::kKeyPageDown: ShowMessageBox("VK_NEXT", ""); return 0;
                 default: return 0;
             }
         case platform::kMsgKeyUp:

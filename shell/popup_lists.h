@@ -6,6 +6,15 @@
 // the form reads the row with GetListSelection(list id) and usually shows it with
 // SetPopupList.
 //
+// The open list shows whole rows and stays inside its dialog and the screen: a list with
+// more rows than fit scrolls. A popup made without a number of visible rows shows all its
+// rows and one more, counted again at each opening, so a list filled after the popup was
+// made opens with its rows.
+//
+// The choice a list opens on is the popup's: set by SetPopupList, by a pick, or by
+// SetListSelection on its list (a form that keeps its choice in the list). With no choice
+// the list opens with no row marked.
+//
 // While the list is open a loop of its own runs: the main window's accelerators still
 // work (Ctrl+Q quits), windows go on painting and messages posted to the main window are
 // handled; other input is the popup's, and a tap outside the list closes it without a
@@ -41,6 +50,7 @@ struct PopupControl {
     std::int16_t selected;                 // -1 none
     std::int16_t penDownOnList;
     std::int16_t frame;                    // 1: the open list's first paint frames the icon
+    std::int16_t rowsFollowCount;          // 1: visible rows are the row count + 1 at each opening
 };
 
 // The icons a popup is made with, by day and by night.
@@ -51,11 +61,11 @@ constexpr int kTriggerTextLimit = 32;
 // Pixels of the open list's frame (the window-frame colour) on each side.
 constexpr int kPopupListFrame = 1;
 
-// rowCount < 0: the list's item count. visibleRows <= 0: rowCount + 1 rows high. The list
-// gets a frame and is as high as that many of its own rows (ListRowHeight) plus the
-// frame, so it shows whole rows only. It is placed below the trigger, or above when it
-// would pass the dialog's bottom, and kept inside the dialog; it stays hidden until
-// opened. Registers the trigger id.
+// rowCount < 0: the list's item count. visibleRows <= 0: rowCount + 1 rows high, and the
+// row count is taken again at each opening. The list gets a frame and is as high as that
+// many of its own rows (ListRowHeight) plus the frame, so it shows whole rows only. It is
+// placed below the trigger, or above when it would pass the dialog's bottom, and kept
+// inside the dialog and the screen; it stays hidden until opened. Registers the trigger id.
 void InitPopupList(platform::Window dialog, int triggerId, int listId, int rowCount, int visibleRows, int selected);
 // The choice shown: -1 shows nothing and leaves the list alone. "SetPopupList:\nNULL popup
 // Wnd" with the id for a missing trigger.
@@ -64,6 +74,9 @@ void SetPopupList(int triggerId, int listId, int index);
 // shows nothing, a null text clears the label. "SetPopupLabel:\nNULL popup Wnd" with the id
 // for a missing trigger.
 void SetPopupLabel(int triggerId, const char* text);
+// Whether `text` shows whole as the label of the trigger on the form now current, at the
+// smallest size a label is drawn in (false for a missing trigger).
+bool PopupLabelFits(int triggerId, const char* text);
 // The icon (no repaint); bitmap 0 draws none.
 void SetPopupIcon(platform::Window dialog, int triggerId, int bitmapId, int transparent, std::uint32_t keyColour);
 void SetListDrawFunction(platform::Window dialog, int triggerId, PopupRowFunction drawRow);
@@ -74,6 +87,11 @@ void SetPopupListProc(platform::Window dialog, int triggerId);
 
 // The popup state of a trigger window (null when it is none).
 PopupControl* GetPopupControl(platform::Window trigger);
+// The popup whose list this is (null when it is none).
+PopupControl* GetListPopup(platform::Window list);
+// The open list of a popup shows n whole rows from now on (placed as when it was made).
+// False when the list belongs to no popup.
+bool SetPopupListRows(platform::Window list, int n);
 
 platform::LResult PopupListProc(platform::Window w, unsigned message, platform::WParam wParam, platform::LParam lParam);
 platform::LResult DrawOnlyPopupProc(platform::Window w, unsigned message, platform::WParam wParam,

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "core/angle_units.h"
 #include "theories/series_trig.h"
@@ -46,8 +47,8 @@ constexpr int kFSlots = 2 * kMaxF + 2;  // f = -5..6
 constexpr int kFirstSlots = (kMaxD + 1) * kMSlots;
 constexpr int kSecondSlots = (2 * kMaxMp + 1) * kFSlots;
 
-int FirstSlot(int d, int m) { return d * kMSlots + m + kMaxM; }
-int SecondSlot(int mp, int f) { return (mp + kMaxMp) * kFSlots + f + kMaxF; }
+constexpr int FirstSlot(int d, int m) { return d * kMSlots + m + kMaxM; }
+constexpr int SecondSlot(int mp, int f) { return (mp + kMaxMp) * kFSlots + f + kMaxF; }
 
 // cos and sin of k D (k = -8..8), k M (-4..5), k M' (-6..6) and k F (-5..6) in one array.
 constexpr int kDZero = kMaxD;
@@ -65,46 +66,95 @@ void FillMultiples(Pair once, int less, int most, Pair* zero) {
 }
 
 // The slot tables of one call. firstSine holds (cos, sin) of the first part and second
-// (sin, cos, sin, cos) of the second part, so that the product of a first pair and a
-// second pair adds up to the sine of the whole argument, and with (-sin, cos) of the
-// first part to its cosine. The second pair is there twice for the longitude and distance
-// sums, which multiply it by two amplitudes in one step; the other sums read its first
-// half.
+// (sin, cos) of the second part, so that the product of a first pair and a second pair adds
+// up to the sine of the whole argument, and with (-sin, cos) of the first part to its
+// cosine.
 struct SlotTables {
     Pair firstSine[kFirstSlots];
-    Quad second[kSecondSlots];
+    Pair second[kSecondSlots];
 };
 
-// One series as the loop reads it: its terms grouped by their first slot, and for every
-// term the byte offset of its second slot (in the table of quads) and its amplitude. A
-// group's terms are summed as pairs first and multiplied by the group's first pair once,
-// which saves a load and a multiplication per term.
-//
-// Every group holds an even number of terms, so that the loops take them two at a time
-// without a tail: a group of an odd number ends with a term of amplitude 0 that reads the
-// group's first second pair.
+// ---------------------------------------------------------------------------------------
+// The series are laid out while the program is compiled: every term's slots and amplitudes
+// are constants, so the sums below unroll into one straight run of multiplications and
+// additions that read the slot tables at fixed places. Reading each term's slot from a
+// table, counting the terms and setting up each group at run time would cost more than the
+// sums themselves.
+
+// Terms grouped by their first slot, groups in the order of the slots, terms in the order
+// of the tables. A group's terms are summed first and multiplied by its first part once.
 template <int N>
-struct SeriesLayout {
-    std::uint16_t second[N + kFirstSlots];
-    Pair amplitude[N + kFirstSlots];  // twice, so that it multiplies a pair straight from memory
-    int groupCount;
-    std::uint8_t groupFirst[kFirstSlots];   // the group's first slot
-    std::uint16_t groupPairs[kFirstSlots];  // its number of terms, halved
+struct GroupedTerms {
+    int groupCount = 0;
+    int groupFirst[kFirstSlots] = {};
+    int groupStart[kFirstSlots + 1] = {};  // the last group's end after the last group
+    int second[N] = {};
+
+    // Closes the group of the first slot `first`, whose terms start at `start`, unless it
+    // has none; `end` is where the terms end so far.
+    constexpr void Close(int first, int start, int end) {
+        if (end == start) return;
+        groupFirst[groupCount] = first;
+        groupStart[groupCount++] = start;
+        groupStart[groupCount] = end;
+    }
 };
 
 // The longitude (sine) and distance (cosine) series laid out together: most of their
 // arguments are shared, and a shared argument's second pair is then read once for both.
 constexpr int kMostTwinTerms = kMoonLongitudeTermCount + kMoonDistanceTermCount;
 
-struct TwinSeriesLayout {
-    std::uint16_t second[kMostTwinTerms + kFirstSlots];
-    // The longitude amplitude twice, then the distance amplitude twice; 0 where a series
-    // has no such term.
-    Quad amplitude[kMostTwinTerms + kFirstSlots];
-    int groupCount;
-    std::uint8_t groupFirst[kFirstSlots];
-    std::uint16_t groupPairs[kFirstSlots];
+struct TwinLayout : GroupedTerms<kMostTwinTerms> {
+    double longitude[kMostTwinTerms] = {};  // 0 where a series has no such term
+    double distance[kMostTwinTerms] = {};
 };
+
+constexpr TwinLayout LayOutTwins() {
+    TwinLayout layout;
+    int count = 0;
+    for (int first = 0; first < kFirstSlots; ++first) {
+        const int start = count;
+        auto add = [&](const MoonTerm& term, double* amplitudes) {
+            if (FirstSlot(term.d, term.m) != first) return;
+            const int second = SecondSlot(term.mp, term.f);
+            int k = start;
+            while (k < count && layout.second[k] != second) ++k;
+            if (k == count) layout.second[count++] = second;
+            amplitudes[k] += term.amplitude;
+        };
+        for (const MoonTerm& term : kMoonLongitudeTerms) add(term, layout.longitude);
+        for (const MoonTerm& term : kMoonDistanceTerms) add(term, layout.distance);
+        layout.Close(first, start, count);
+    }
+    return layout;
+}
+
+// The latitude series, taken two terms at a time: a group of an odd number of terms ends
+// with a term of amplitude 0 that reads the group's first second slot.
+constexpr int kMostLatitudeTerms = kMoonLatitudeTermCount + kFirstSlots;
+
+struct LatitudeLayout : GroupedTerms<kMostLatitudeTerms> {
+    double amplitude[kMostLatitudeTerms] = {};
+};
+
+constexpr LatitudeLayout LayOutLatitude() {
+    LatitudeLayout layout;
+    int count = 0;
+    for (int first = 0; first < kFirstSlots; ++first) {
+        const int start = count;
+        for (const MoonTerm& term : kMoonLatitudeTerms) {
+            if (FirstSlot(term.d, term.m) != first) continue;
+            layout.second[count] = SecondSlot(term.mp, term.f);
+            layout.amplitude[count++] = term.amplitude;
+        }
+        if ((count - start) % 2 != 0) layout.second[count++] = layout.second[start];
+        layout.Close(first, start, count);
+    }
+    return layout;
+}
+
+constexpr TwinLayout kTwins = LayOutTwins();
+constexpr LatitudeLayout kLatitude = LayOutLatitude();
 
 // The angles the planetary and fixed-equinox terms add to multiples of D, M' and F: built
 // from the planetary mean longitudes Ve, Ea, Ma, Ju, the mean longitude zeta referred to the
@@ -187,119 +237,69 @@ constexpr ExtraTerm kLatitudeExtraTerms[] = {
     {-0.0011020707028792996, kLatitudeT, 0, 0, 0, 0.0},
 };
 
-// The planetary and fixed-equinox terms as their loop reads them. Their argument is an
-// extra angle plus d D (a combination filled once per call) plus a second part from the
-// slot table; the phase is folded into the amplitude: A sin(x + phase) is
-// (A cos phase) sin x + (A sin phase) cos x.
-constexpr int kMostExtraTerms = 32;
-
-struct ExtraLayout {
-    int count = 0;
-    std::uint8_t combination[kMostExtraTerms];
-    std::uint16_t second[kMostExtraTerms];  // byte offset of the second part's slot
-    double sineAmplitude[kMostExtraTerms];
-    double cosineAmplitude[kMostExtraTerms];
-};
+// The planetary and fixed-equinox terms. Their argument is an extra angle plus d D (a
+// combination made once per call) plus a second part from the slot table; the phase is
+// folded into the amplitude: A sin(x + phase) is (A cos phase) sin x + (A sin phase) cos x.
 
 // An extra angle plus d D.
 struct Combination {
     ExtraAngle angle;
-    std::uint8_t multiple;  // of D
+    int multiple;  // of D, as the index of its slot among the multiples
 };
 // No more than one per term.
 constexpr int kMostCombinations = std::size(kLongitudeExtraTerms) + std::size(kLatitudeExtraTerms);
 
-// The three series, made once from the tables.
-struct MoonLayout {
-    TwinSeriesLayout longitudeDistance;
-    SeriesLayout<kMoonLatitudeTermCount> latitude;
-    ExtraLayout longitudeExtra, latitudeExtra;
-    Combination combinations[kMostCombinations];
+// Every term's combination and second slot, the longitude's terms first. Their amplitudes
+// take the cosine and sine of the phase, so they are worked out at the first call instead.
+struct ExtraLayout {
+    Combination combinations[kMostCombinations] = {};
     int combinationCount = 0;
+    int combination[kMostCombinations] = {};
+    int second[kMostCombinations] = {};
 };
 
-template <int N>
-SeriesLayout<N> LayOut(const MoonTerm* terms) {
-    SeriesLayout<N> layout{};
-    int count = 0;
-    for (int first = 0; first < kFirstSlots; ++first) {
-        const int start = count;
-        for (int i = 0; i < N; ++i) {
-            if (FirstSlot(terms[i].d, terms[i].m) != first) continue;
-            const int second = SecondSlot(terms[i].mp, terms[i].f);
-            layout.second[count] = static_cast<std::uint16_t>(second * sizeof(Quad));
-            layout.amplitude[count] = Pair{terms[i].amplitude, terms[i].amplitude};
-            ++count;
-        }
-        if (count == start) continue;
-        if ((count - start) % 2 != 0) layout.second[count++] = layout.second[start];  // amplitude 0
-        layout.groupFirst[layout.groupCount] = static_cast<std::uint8_t>(first);
-        layout.groupPairs[layout.groupCount] = static_cast<std::uint16_t>((count - start) / 2);
-        ++layout.groupCount;
-    }
-    return layout;
-}
-
-TwinSeriesLayout LayOutTwins() {
-    TwinSeriesLayout layout{};
-    int count = 0;
-    for (int first = 0; first < kFirstSlots; ++first) {
-        const int start = count;
-        auto add = [&](const MoonTerm& term, int lane) {
-            if (FirstSlot(term.d, term.m) != first) return;
-            const int second = SecondSlot(term.mp, term.f);
-            const auto offset = static_cast<std::uint16_t>(second * sizeof(Quad));
-            int k = start;
-            while (k < count && layout.second[k] != offset) ++k;
-            if (k == count) layout.second[count++] = offset;
-            layout.amplitude[k][lane] += term.amplitude;
-            layout.amplitude[k][lane + 1] += term.amplitude;
-        };
-        for (const MoonTerm& term : kMoonLongitudeTerms) add(term, 0);
-        for (const MoonTerm& term : kMoonDistanceTerms) add(term, 2);
-        if (count == start) continue;
-        if ((count - start) % 2 != 0) layout.second[count++] = layout.second[start];  // amplitude 0
-        layout.groupFirst[layout.groupCount] = static_cast<std::uint8_t>(first);
-        layout.groupPairs[layout.groupCount] = static_cast<std::uint16_t>((count - start) / 2);
-        ++layout.groupCount;
-    }
-    return layout;
-}
-
-template <int N>
-ExtraLayout LayOutExtra(const ExtraTerm (&terms)[N], MoonLayout* layout) {
-    static_assert(N <= kMostExtraTerms);
-    ExtraLayout extra;
-    for (const ExtraTerm& t : terms) {
-        const Combination wanted{t.angle, static_cast<std::uint8_t>(kDZero + t.d)};
+constexpr ExtraLayout LayOutExtra() {
+    ExtraLayout layout;
+    int n = 0;
+    auto add = [&](const ExtraTerm& t) {
+        const Combination wanted{t.angle, kDZero + t.d};
         int k = 0;
-        while (k < layout->combinationCount &&
-               (layout->combinations[k].angle != wanted.angle || layout->combinations[k].multiple != wanted.multiple))
+        while (k < layout.combinationCount &&
+               (layout.combinations[k].angle != wanted.angle || layout.combinations[k].multiple != wanted.multiple))
             ++k;
-        if (k == layout->combinationCount) layout->combinations[layout->combinationCount++] = wanted;
-        const int second = SecondSlot(t.mp, t.f);
-        const double phase = t.phase * kDegToRad;
-        extra.combination[extra.count] = static_cast<std::uint8_t>(k);
-        extra.second[extra.count] = static_cast<std::uint16_t>(second * sizeof(Quad));
-        extra.sineAmplitude[extra.count] = t.amplitude * std::cos(phase);
-        extra.cosineAmplitude[extra.count] = t.amplitude * std::sin(phase);
-        ++extra.count;
-    }
-    return extra;
-}
-
-MoonLayout MakeLayout() {
-    MoonLayout layout;
-    layout.longitudeDistance = LayOutTwins();
-    layout.latitude = LayOut<kMoonLatitudeTermCount>(kMoonLatitudeTerms);
-    layout.longitudeExtra = LayOutExtra(kLongitudeExtraTerms, &layout);
-    layout.latitudeExtra = LayOutExtra(kLatitudeExtraTerms, &layout);
+        if (k == layout.combinationCount) layout.combinations[layout.combinationCount++] = wanted;
+        layout.combination[n] = k;
+        layout.second[n++] = SecondSlot(t.mp, t.f);
+    };
+    for (const ExtraTerm& t : kLongitudeExtraTerms) add(t);
+    for (const ExtraTerm& t : kLatitudeExtraTerms) add(t);
     return layout;
 }
 
-const MoonLayout& Layout() {
-    static const MoonLayout layout = MakeLayout();
-    return layout;
+constexpr ExtraLayout kExtra = LayOutExtra();
+constexpr int kLongitudeExtraCount = std::size(kLongitudeExtraTerms);
+constexpr int kLatitudeExtraCount = std::size(kLatitudeExtraTerms);
+
+// (A cos phase, A cos phase, A sin phase, A sin phase) of every extra term, the longitude's
+// first.
+struct ExtraAmplitudes {
+    Quad amplitude[kMostCombinations];
+};
+
+const ExtraAmplitudes& TheExtraAmplitudes() {
+    static const ExtraAmplitudes amplitudes = [] {
+        ExtraAmplitudes a{};
+        int n = 0;
+        auto add = [&](const ExtraTerm& t) {
+            const double phase = t.phase * kDegToRad;
+            const double sine = t.amplitude * std::cos(phase), cosine = t.amplitude * std::sin(phase);
+            a.amplitude[n++] = Quad{sine, sine, cosine, cosine};
+        };
+        for (const ExtraTerm& t : kLongitudeExtraTerms) add(t);
+        for (const ExtraTerm& t : kLatitudeExtraTerms) add(t);
+        return a;
+    }();
+    return amplitudes;
 }
 
 // (-sin, cos) from (cos, sin).
@@ -312,7 +312,7 @@ Quad TimesBoth(Quad a, Pair b) {
 }
 
 // Both slot tables, whole: for each d (each mp), the M (F) multiples of its row two at a
-// time turned by d D (mp M').
+// time turned by d D (mp M'); the second table's pairs swapped to (sin, cos).
 void FillSlots(const Pair* multiples, SlotTables* tables) {
     for (int d = 0; d <= kMaxD; ++d) {
         for (int m = -kMaxM; m < kMSlots - kMaxM; m += 2) {
@@ -327,90 +327,113 @@ void FillSlots(const Pair* multiples, SlotTables* tables) {
             Quad a;
             std::memcpy(&a, &multiples[kFZero + f], sizeof a);
             const Quad r = TimesBoth(a, multiples[kMpZero + mp]);
-            tables->second[SecondSlot(mp, f)] = __builtin_shufflevector(r, r, 1, 0, 1, 0);
-            tables->second[SecondSlot(mp, f + 1)] = __builtin_shufflevector(r, r, 3, 2, 3, 2);
+            const Quad swapped = __builtin_shufflevector(r, r, 1, 0, 3, 2);
+            std::memcpy(&tables->second[SecondSlot(mp, f)], &swapped, sizeof swapped);
         }
     }
 }
-
-// A pair from a table of pairs (so aligned as a pair), and two pairs side by side.
-Pair LoadPair(const char* bytes) { return *reinterpret_cast<const Pair*>(bytes); }
 
 Quad Join(Pair low, Pair high) { return __builtin_shufflevector(low, high, 0, 1, 2, 3); }
 Pair Low(Quad q) { return Pair{q[0], q[1]}; }
 Pair High(Quad q) { return Pair{q[2], q[3]}; }
 
-// Sum of amplitude x (first pair . second pair) over the series: within a group the
-// amplitudes times the second pairs, in two running sums so that the additions do not wait
-// on each other (the even terms' in the low half of a quad, the odd terms' in the high
-// half), then the group's first pair times that.
-template <int N>
-double SeriesSum(const SeriesLayout<N>& series, const Pair* first, const Quad* second) {
-    const char* secondBytes = reinterpret_cast<const char*>(second);
-    const char* amplitudeBytes = reinterpret_cast<const char*>(series.amplitude);
-    Pair total0 = {}, total1 = {};
-    int i = 0;
-    for (int g = 0; g < series.groupCount; ++g) {
-        Quad sum = {};
-        for (int pair = series.groupPairs[g]; pair > 0; --pair, i += 2) {
-            Quad amplitudes;
-            std::memcpy(&amplitudes, amplitudeBytes + i * sizeof(Pair), sizeof amplitudes);
-            sum += amplitudes *
-                   Join(LoadPair(secondBytes + series.second[i]), LoadPair(secondBytes + series.second[i + 1]));
-        }
-        const Pair sum0 = Low(sum);
-        const Pair group = first[series.groupFirst[g]] * (sum0 + High(sum));
-        if (g & 1)
-            total1 += group;
-        else
-            total0 += group;
-    }
-    const Pair total = total0 + total1;
-    return total[0] + total[1];
+// The longitude and distance amplitudes of term I times its second pair, taken twice: the
+// longitude's products in the low half, the distance's in the high half.
+template <int I>
+[[gnu::always_inline]] inline Quad TwinTerm(const Pair* second) {
+    constexpr double l = kTwins.longitude[I], r = kTwins.distance[I];
+    const Pair p = second[kTwins.second[I]];
+    return Quad{l, l, r, r} * Join(p, p);
 }
 
-// The longitude and distance sums together, as SeriesSum does one: the longitude's in the
-// low half of a quad, the distance's in the high half, every second quad read once for
-// both; a group's sums are multiplied by (cos, sin) and (-sin, cos) of its first part.
-void TwinSums(const TwinSeriesLayout& series, const SlotTables& tables, double* sineSum, double* cosineSum) {
-    const char* secondBytes = reinterpret_cast<const char*>(tables.second);
-    auto second = [&](int i) { return *reinterpret_cast<const Quad*>(secondBytes + series.second[i]); };
+// The sum of a group's Count terms from term Start, in two running sums so that the additions
+// do not wait on each other: the even terms' and the odd terms'. K counts the terms after
+// the first two.
+template <int Start, int Count, std::size_t... K>
+[[gnu::always_inline]] inline Quad TwinGroupSum(const Pair* second, std::index_sequence<K...>) {
+    Quad sums[2] = {TwinTerm<Start>(second), {}};
+    if constexpr (Count > 1) sums[1] = TwinTerm<Start + 1>(second);
+    ((sums[K % 2] += TwinTerm<Start + 2 + K>(second)), ...);
+    return sums[0] + sums[1];
+}
+
+// Group G's sums multiplied by (cos, sin) and (-sin, cos) of its first part.
+template <int G>
+[[gnu::always_inline]] inline Quad TwinGroup(const SlotTables& tables) {
+    constexpr int start = kTwins.groupStart[G], count = kTwins.groupStart[G + 1] - start;
+    const Pair first = tables.firstSine[kTwins.groupFirst[G]];
+    return Join(first, Quarter(first)) *
+           TwinGroupSum<start, count>(tables.second, std::make_index_sequence<(count > 2 ? count - 2 : 0)>{});
+}
+
+// The longitude and distance sums together: the longitude's in the low half of a quad, the
+// distance's in the high half.
+template <std::size_t... G>
+[[gnu::always_inline]] inline void TwinSums(const SlotTables& tables, double* sineSum, double* cosineSum,
+                                            std::index_sequence<G...>) {
     Quad total = {};
-    int i = 0;
-    for (int g = 0; g < series.groupCount; ++g) {
-        Quad sum0 = {}, sum1 = {};
-        for (int pair = series.groupPairs[g]; pair > 0; --pair, i += 2) {
-            sum0 += series.amplitude[i] * second(i);
-            sum1 += series.amplitude[i + 1] * second(i + 1);
-        }
-        const Pair first = tables.firstSine[series.groupFirst[g]];
-        total += Join(first, Quarter(first)) * (sum0 + sum1);
-    }
+    ((total += TwinGroup<G>(tables)), ...);
     *sineSum = total[0] + total[1];
     *cosineSum = total[2] + total[3];
 }
 
-// Sum of the extra terms: the combination's (cos, sin) and (-sin, cos) pairs times the
-// second part's pair give the sine and the cosine of the whole argument.
-double ExtraSum(const ExtraLayout& extra, const Pair* sineCombinations, const Pair* cosineCombinations,
-                const SlotTables& tables) {
-    const char* secondBytes = reinterpret_cast<const char*>(tables.second);
-    Pair sum0 = {}, sum1 = {};
-    for (int i = 0; i < extra.count; ++i) {
-        const Pair& second = *reinterpret_cast<const Pair*>(secondBytes + extra.second[i]);
-        sum0 += extra.sineAmplitude[i] * (sineCombinations[extra.combination[i]] * second);
-        sum1 += extra.cosineAmplitude[i] * (cosineCombinations[extra.combination[i]] * second);
-    }
-    const Pair total = sum0 + sum1;
+// The latitude amplitudes of terms I and I + 1 times their second pairs, side by side.
+template <int I>
+[[gnu::always_inline]] inline Quad LatitudeTerms(const Pair* second) {
+    constexpr double a = kLatitude.amplitude[I], b = kLatitude.amplitude[I + 1];
+    return Quad{a, a, b, b} * Join(second[kLatitude.second[I]], second[kLatitude.second[I + 1]]);
+}
+
+// Group G's terms summed as pairs first (the even terms' in the low half of a quad, the odd
+// terms' in the high half), then multiplied by the group's first pair once.
+template <int G, std::size_t... K>
+[[gnu::always_inline]] inline Pair LatitudeGroupSum(const SlotTables& tables, std::index_sequence<K...>) {
+    constexpr int start = kLatitude.groupStart[G];
+    Quad sum = {};
+    ((sum += LatitudeTerms<start + 2 * K>(tables.second)), ...);
+    return tables.firstSine[kLatitude.groupFirst[G]] * (Low(sum) + High(sum));
+}
+
+template <int G>
+[[gnu::always_inline]] inline Pair LatitudeGroup(const SlotTables& tables) {
+    constexpr int pairs = (kLatitude.groupStart[G + 1] - kLatitude.groupStart[G]) / 2;
+    return LatitudeGroupSum<G>(tables, std::make_index_sequence<pairs>{});
+}
+
+// The latitude sum: the groups' in two running sums, alternately.
+template <std::size_t... G>
+[[gnu::always_inline]] inline double LatitudeSum(const SlotTables& tables, std::index_sequence<G...>) {
+    Pair totals[2] = {};
+    ((totals[G % 2] += LatitudeGroup<G>(tables)), ...);
+    const Pair total = totals[0] + totals[1];
     return total[0] + total[1];
+}
+
+// Extra term I: the combination's (cos, sin, -sin, cos) times the second part's pair, taken
+// twice, gives the products whose sums are the sine of the whole argument (low half) and its
+// cosine (high half); the amplitudes weigh the sine and the cosine.
+template <int I>
+[[gnu::always_inline]] inline Quad ExtraTermValue(const ExtraAmplitudes& amplitudes, const Quad* combinations,
+                                                  const Pair* second) {
+    const Pair p = second[kExtra.second[I]];
+    return amplitudes.amplitude[I] * (combinations[kExtra.combination[I]] * Join(p, p));
+}
+
+// The sum of the extra terms from term First on, one per K.
+template <int First, std::size_t... K>
+[[gnu::always_inline]] inline double ExtraSum(const ExtraAmplitudes& amplitudes, const Quad* combinations,
+                                              const Pair* second, std::index_sequence<K...>) {
+    Quad sum = {};
+    ((sum += ExtraTermValue<First + K>(amplitudes, combinations, second)), ...);
+    return (sum[0] + sum[2]) + (sum[1] + sum[3]);
 }
 
 // The three series at the given arguments (the extra angles, then D, M, M' and F); where
 // the machine has them, with its wide registers, which take a quad in one step (the sums
-// are the same to the last bit either way). Everything it calls is compiled into it, so
-// that the wide registers reach the loops and the sines and cosines of the arguments stay
-// in registers. Clang does not take the two attributes together; it builds the one
-// version, which gives the same sums.
+// are the same to the last bit either way: every lane is worked out alone, in the same
+// order). Everything it calls is compiled into it, so that the wide registers reach the
+// sums and the sines and cosines of the arguments stay in registers. Clang does not take
+// the two attributes together; it builds the one version, which gives the same sums.
 #if defined(__x86_64__) && defined(__has_attribute) && !defined(__clang__)
 #if __has_attribute(target_clones) && __has_attribute(flatten)
 __attribute__((target_clones("avx2", "default"), flatten))
@@ -427,22 +450,23 @@ void SumSeries(const double* angles, double* sumL, double* sumR, double* sumB) {
     FillMultiples(angle(kExtraAngleCount + 2), kMaxMp, kMaxMp, multiples + kMpZero);
     FillMultiples(angle(kExtraAngleCount + 3), kMaxF, kFSlots - kMaxF - 1, multiples + kFZero);
 
-    const MoonLayout& layout = Layout();
     SlotTables tables;
     FillSlots(multiples, &tables);
-    Pair sineCombinations[kMostCombinations], cosineCombinations[kMostCombinations];
-    for (int k = 0; k < layout.combinationCount; ++k) {
-        const Combination& c = layout.combinations[k];
+    Quad combinations[kMostCombinations];
+    for (int k = 0; k < kExtra.combinationCount; ++k) {
+        const Combination& c = kExtra.combinations[k];
         const Pair r = Times(angle(c.angle), multiples[c.multiple]);
-        sineCombinations[k] = r;
-        cosineCombinations[k] = Quarter(r);
+        combinations[k] = Join(r, Quarter(r));
     }
 
     double mainL, mainB;
-    TwinSums(layout.longitudeDistance, tables, &mainL, sumR);
-    mainB = SeriesSum(layout.latitude, tables.firstSine, tables.second);
-    *sumL = mainL + ExtraSum(layout.longitudeExtra, sineCombinations, cosineCombinations, tables);
-    *sumB = mainB + ExtraSum(layout.latitudeExtra, sineCombinations, cosineCombinations, tables);
+    TwinSums(tables, &mainL, sumR, std::make_index_sequence<kTwins.groupCount>{});
+    mainB = LatitudeSum(tables, std::make_index_sequence<kLatitude.groupCount>{});
+    const ExtraAmplitudes& amplitudes = TheExtraAmplitudes();
+    *sumL = mainL + ExtraSum<0>(amplitudes, combinations, tables.second,
+                                std::make_index_sequence<kLongitudeExtraCount>{});
+    *sumB = mainB + ExtraSum<kLongitudeExtraCount>(amplitudes, combinations, tables.second,
+                                                   std::make_index_sequence<kLatitudeExtraCount>{});
 }
 
 // A mean argument in degrees, in radians reduced with the floating remainder (the sign of the

@@ -9,7 +9,10 @@ against, computed with independent public implementations of the same models:
       and horizontal coordinates (gmst82 + eqeq94, hd2ae) of places of date;
   tests/data/astro/constellations_ephem.txt      python3-ephem 4.1: constellation() of
       J2000.0 positions: a random sweep, points close to every boundary row, and points
-      around both poles.
+      around both poles;
+  tests/data/chart/tapped_star_erfa.txt          python3-erfa 2.0: a bright star's catalog
+      place taken to the true equator of an evening (pnm80, precession then nutation, no
+      aberration: the reduction of the default coordinate mode), with its altitude there.
 
 Run:  /usr/bin/python3 tools/make_apparent_fixtures.py
 """
@@ -193,9 +196,47 @@ def write_constellations(rng):
     print("wrote", path, len(lines) - 5, "positions")
 
 
+# The bright star the chart test taps, its J2000.0 place as the Hipparcos catalogue gives
+# it, and the evening it is tapped on: site (latitude north, longitude east, zone minutes)
+# and local clock.
+TAPPED_STAR = ("Betelgeuse", (5, 55, 10.30536), (7, 24, 25.4304))
+TAPPED_SITE = (48.2, 16.4, 60)
+TAPPED_AT = (2025, 1, 15, 21, 0, 0)
+
+
+def write_tapped_star():
+    path = os.path.join(ROOT, "tests", "data", "chart", "tapped_star_erfa.txt")
+    name, (rh, rm, rs), (dd, dm, ds) = TAPPED_STAR
+    ra = (rh + rm / 60.0 + rs / 3600.0) * 15.0
+    dec = dd + dm / 60.0 + ds / 3600.0
+    lat, lon, zone = TAPPED_SITE
+    y, mo, d, h, mi, sec = TAPPED_AT
+    jd = sum(erfa.cal2jd(y, mo, d)) + (h + (mi - zone) / 60.0 + sec / 3600.0) / 24.0
+    v = erfa.s2c(math.radians(ra), math.radians(dec))
+    w = erfa.rxp(erfa.pnm80(jd, 0.0), v)
+    ra_date, dec_date = erfa.c2s(w)
+    ra_date = math.degrees(ra_date) % 360.0
+    dec_date = math.degrees(dec_date)
+    # The altitude through the apparent sidereal time, to show the star stands well up.
+    last = erfa.gmst82(jd, 0.0) + erfa.eqeq94(jd, 0.0) + math.radians(lon)
+    az, alt = erfa.hd2ae(last - math.radians(ra_date), math.radians(dec_date), math.radians(lat))
+    lines = [
+        "# A bright star's J2000.0 place taken to the true equator of date by python3-erfa %s" % erfa.__version__,
+        "# (pnm80 at the local instant taken as TT), by tools/make_apparent_fixtures.py.",
+        "# name ra2000 (hours) dec2000 (deg) | latitude longitude (east) zone (minutes) |",
+        "# year month day hour minute second (local) | ra dec of date (hours, deg) | altitude (deg)",
+        " ".join([name, fmt(ra / 15.0), fmt(dec), fmt(lat), fmt(lon), str(zone)] + [str(x) for x in TAPPED_AT] +
+                 [fmt(ra_date / 15.0), fmt(dec_date), "%.3f" % math.degrees(alt)]),
+    ]
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    print("wrote", path, name, "at %.1f degrees" % math.degrees(alt))
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     rng = random.Random(20240611)
     write_nutation_precession(rng)
     write_constellations(rng)
     write_earth_horizon(rng)
+    write_tapped_star()

@@ -5,7 +5,7 @@
 
 DATA_DIR defaults to /work/shared/data/astro. The outputs are committed:
 
-    theories/tables/moon_terms.{h,cpp}     ELP 2000-82B main problem, truncated
+    theories/tables/moon_terms.h           ELP 2000-82B main problem, truncated
     theories/tables/sun_terms.{h,cpp}      abridged VSOP87D Earth (Meeus)
     astro/tables/plan94_tables.{h,cpp}     Simon et al. (1994) mean elements and periodic terms
     astro/tables/pluto_terms.{h,cpp}       Meeus Table 37.A (Pluto)
@@ -89,11 +89,17 @@ def moon_tables():
             kept = out
         series[which] = (kept, constant)
 
+    # One header: the series code lays the terms out while it is compiled, so the tables are
+    # constant expressions rather than data in a source file of their own.
     h = [GENERATED,
          "// Main-problem terms of the Moon: ELP 2000-82B (Chapront-Touze & Chapront, A&A 124, 50,\n"
          "// 1983; A&A 190, 342, 1988; IMCCE / CDS catalogue VI/79) with the ELP 2000-85 corrections\n"
          "// of the amplitudes, as carried by github:bluescarni/heyoka (MPL-2.0),\n"
-         "// src/detail/elp2000/elp2000_1_3.cpp @9c91f71d.\n",
+         "// src/detail/elp2000/elp2000_1_3.cpp @9c91f71d (files ELP1, ELP2, ELP3). The ELP 2000-85\n"
+         "// corrections are the constants fitted to DE200/LE200.\n"
+         "// Kept: the largest %d longitude, %d latitude and %d distance terms. Five longitude\n"
+         "// amplitudes (2D-M', M, 2F, 2D-2M', 2D-M-M') are the values this program has always used.\n"
+         % (MOON_KEEP["longitude"], MOON_KEEP["latitude"], MOON_KEEP["distance"]),
          "#pragma once\n\n",
          "// One term A sin (or cos) of (d D + m M + mp M' + f F).\n",
          "struct MoonTerm {\n    signed char d;\n    signed char m;\n    signed char mp;\n"
@@ -102,33 +108,20 @@ def moon_tables():
               "distance": "kMoonDistanceTermCount"}
     arrays = {"longitude": "kMoonLongitudeTerms", "latitude": "kMoonLatitudeTerms",
               "distance": "kMoonDistanceTerms"}
+    comments = {"longitude": "Sine terms (arc seconds), in decreasing order of amplitude.",
+                "latitude": "Sine terms (arc seconds), in decreasing order of amplitude.",
+                "distance": "Cosine terms (km), in decreasing order of amplitude."}
     for which in ("longitude", "latitude", "distance"):
         h.append("inline constexpr int %s = %d;\n" % (counts[which], len(series[which][0])))
-    h.append("\n// Sine terms (arc seconds), in decreasing order of amplitude.\n")
-    h.append("extern const MoonTerm %s[%s];\n" % (arrays["longitude"], counts["longitude"]))
-    h.append("// Sine terms (arc seconds), in decreasing order of amplitude.\n")
-    h.append("extern const MoonTerm %s[%s];\n" % (arrays["latitude"], counts["latitude"]))
-    h.append("// Cosine terms (km), in decreasing order of amplitude.\n")
-    h.append("extern const MoonTerm %s[%s];\n" % (arrays["distance"], counts["distance"]))
     h.append("// Mean Earth-Moon distance of the main problem (km).\n")
     h.append("inline constexpr double kMoonMeanDistanceKm = %s;\n" % series["distance"][1])
-    write("theories/tables/moon_terms.h", "".join(h))
-
-    c = [GENERATED,
-         "// Source: ELP 2000-82B main problem (files ELP1, ELP2, ELP3 of IMCCE / CDS VI/79), as\n"
-         "// carried by github:bluescarni/heyoka src/detail/elp2000/elp2000_1_3.cpp @9c91f71d\n"
-         "// (MPL-2.0). Amplitudes include the ELP 2000-85 corrections (constants fitted to\n"
-         "// DE200/LE200). Cite Chapront-Touze & Chapront, A&A 124, 50 (1983) and A&A 190, 342 (1988).\n"
-         "// Kept: the largest %d longitude, %d latitude and %d distance terms. Five longitude\n"
-         "// amplitudes (2D-M', M, 2F, 2D-2M', 2D-M-M') are the values this program has always used.\n"
-         % (MOON_KEEP["longitude"], MOON_KEEP["latitude"], MOON_KEEP["distance"]),
-         '#include "theories/tables/moon_terms.h"\n']
     for which in ("longitude", "latitude", "distance"):
-        c.append("\nconst MoonTerm %s[%s] = {\n" % (arrays[which], counts[which]))
+        h.append("\n// %s\n" % comments[which])
+        h.append("inline constexpr MoonTerm %s[%s] = {\n" % (arrays[which], counts[which]))
         for rank, d, m, mp, f, a in series[which][0]:
-            c.append("    {%d, %d, %d, %d, %s},\n" % (d, m, mp, f, a))
-        c.append("};\n")
-    write("theories/tables/moon_terms.cpp", "".join(c))
+            h.append("    {%d, %d, %d, %d, %s},\n" % (d, m, mp, f, a))
+        h.append("};\n")
+    write("theories/tables/moon_terms.h", "".join(h))
 
 
 def sun_tables():

@@ -2,8 +2,8 @@
 # Times the program's Sun, Moon, planet, rise-and-set and SGP4 functions and the same
 # measures of two peer libraries on the same inputs in one run, and prints them side by
 # side with their ratio: astronomy-engine (npm) on the same 1,000 instants, satellite.js
-# (npm) on the same element sets and minutes from their epochs. A benchmark, not a test:
-# nothing fails on the figures.
+# (npm) on the same element sets and minutes from their epochs, and on the same pass
+# searches. A benchmark, not a test: nothing fails on the figures.
 #
 #   bash bench/peers/run.sh BUILD_FOLDER   (make bench-peers builds and runs it)
 #
@@ -41,6 +41,7 @@ rounds="${PEER_ROUNDS:-3}"
 instants="$cache/instants.txt"
 elements="$cache/elements.txt"
 minutes="$cache/minutes.txt"
+searches="$cache/pass_searches.txt"
 ours="$cache/velkarion.tsv"
 astronomy="$cache/astronomy-engine.tsv"
 satellites="$cache/satellite.js.tsv"
@@ -48,9 +49,9 @@ satellites="$cache/satellite.js.tsv"
 : > "$astronomy"
 : > "$satellites"
 for ((round = 1; round <= rounds; ++round)); do
-    "$build/velkarion_peer_times" "$instants" "$elements" "$minutes" >> "$ours"
+    "$build/velkarion_peer_times" "$instants" "$elements" "$minutes" "$searches" >> "$ours"
     node "$here/astronomy_engine_times.js" "$cache/node_modules" "$instants" >> "$astronomy"
-    node "$here/satellite_js_times.mjs" "$cache/node_modules" "$elements" "$minutes" >> "$satellites"
+    node "$here/satellite_js_times.mjs" "$cache/node_modules" "$elements" "$minutes" "$searches" >> "$satellites"
 done
 
 # compare PEER_NAME PEER_FILE: the measures the peer times, ours beside its, the ratio and,
@@ -67,10 +68,12 @@ compare() {
             if (!($1 in theirs) || $2 < theirs[$1]) theirs[$1] = $2
         }
         END {
-            # The ratios this project aims at: the Moon, a planet alone (Mars) and SGP4.
+            # The ratios this project aims at: the Moon, a planet alone (Mars), SGP4 and the
+            # pass search (microseconds per satellite-day).
             target["moon"] = 10
             target["mars"] = 5
             target["sgp4"] = 3
+            target["passes_per_satellite_day"] = 3
             printf "%-24s %12s %20s %8s  %s\n", "measure", "Velkarion", peer, "ratio", "target"
             for (i = 1; i <= n; ++i) {
                 m = order[i]

@@ -3,7 +3,7 @@
 // the program's functions on them and prints one line per measure: its name and the
 // microseconds per call (the best of several passes).
 //
-//   velkarion_peer_times INSTANTS_FILE ELEMENTS_FILE MINUTES_FILE
+//   velkarion_peer_times INSTANTS_FILE ELEMENTS_FILE MINUTES_FILE SEARCHES_FILE
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -21,6 +21,7 @@
 #include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/settings.h"
+#include "satellites/pass_finder.h"
 #include "satellites/sgp4.h"
 #include "satellites/two_line_elements.h"
 
@@ -67,6 +68,55 @@ std::vector<double> Minutes() {
     return minutes;
 }
 
+// The pass searches: each set seen from three sites (Vienna, Sydney, Quito: latitude north,
+// longitude east, degrees, and height, metres) over its first four days from 0h UT of its
+// epoch's day. One search covers one satellite-day.
+struct PassSearch {
+    int set = 0;
+    ObserverLocation site{};
+    double start = 0.0;  // UT Julian day; the search ends a day later
+};
+constexpr int kSearchDays = 4;
+
+std::vector<PassSearch> PassSearches(const std::vector<TleElements>& sets) {
+    struct Site {
+        float latitude, longitudeEast;
+        int height;
+    };
+    constexpr Site kSites[] = {{48.2f, 16.4f, 200}, {-33.87f, 151.21f, 58}, {-0.22f, -78.5f, 2850}};
+    std::vector<PassSearch> searches;
+    for (std::size_t s = 0; s < sets.size(); ++s) {
+        const double firstDay = std::floor(sets[s].epochJD - 0.5) + 0.5;
+        for (const Site& site : kSites) {
+            for (int day = 0; day < kSearchDays; ++day)
+                searches.push_back({static_cast<int>(s), MakeSite(site.latitude, -site.longitudeEast, 0, site.height),
+                                    firstDay + day});
+        }
+    }
+    return searches;
+}
+
+// Every pass of each satellite-day, one search after another from the end of the last pass,
+// as the pass view lists them; returns the number of passes found.
+int FindEveryPass(const std::vector<TleElements>& sets, const std::vector<PassSearch>& searches, double* sum) {
+    int passes = 0;
+    for (const PassSearch& search : searches) {
+        TleElements elements = sets[static_cast<std::size_t>(search.set)];
+        Observer observer;
+        observer.site = search.site;
+        const double latitude = static_cast<double>(search.site.latitude) * kDegToRad;
+        const double end = search.start + 1.0;
+        double t = search.start, aos = 0.0, los = 0.0;
+        while (t <= end &&
+               FindSatellitePasses(observer, t, end, &aos, &los, &elements, &latitude, 0, 0) == PassOutcome::Found) {
+            ++passes;
+            *sum += los - aos;
+            t = los + 1.0 / 1440.0;
+        }
+    }
+    return passes;
+}
+
 bool WriteLines(const char* path, const std::vector<std::string>& lines) {
     std::FILE* f = std::fopen(path, "w");
     if (f == nullptr) {
@@ -96,8 +146,8 @@ double Time(int calls, const std::function<double()>& pass) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: velkarion_peer_times INSTANTS_FILE ELEMENTS_FILE MINUTES_FILE\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: velkarion_peer_times INSTANTS_FILE ELEMENTS_FILE MINUTES_FILE SEARCHES_FILE\n");
         return 2;
     }
     const std::vector<double> jds = Instants();
@@ -205,5 +255,22 @@ int main(int argc, char** argv) {
                     }
                     return s;
                 }));
+
+    // The pass search, per satellite-day; the peer's side reads the same searches.
+    const std::vector<PassSearch> searches = PassSearches(sets);
+    std::vector<std::string> searchLines;
+    for (const PassSearch& search : searches) {
+        std::snprintf(text, sizeof text, "%d %.9g %.9g %.3f %.9f", search.set, search.site.latitude,
+                      -search.site.longitude, search.site.height * 0.001, search.start);
+        searchLines.push_back(text);
+    }
+    if (!WriteLines(argv[4], searchLines)) return 1;
+    int passes = 0;
+    std::printf("passes_per_satellite_day\t%.4f\n", Time(static_cast<int>(searches.size()), [&] {
+                    double s = 0.0;
+                    passes = FindEveryPass(sets, searches, &s);
+                    return s;
+                }));
+    std::printf("# passes %d in %zu satellite-days\n", passes, searches.size());
     return 0;
 }

@@ -100,8 +100,11 @@ ChartColourSet BuildChartColourSet() {
     c.lightGrey = night ? c.darkRed : Rgb(238, 238, 238);
 
     if (night) {
+        // Nothing but reds at night: the horizon ruler's labels, the bodies' discs and the
+        // ecliptic take the night red (the ecliptic a shade below it, apart from the lines).
         c.background = c.black;
-        c.foreground = c.white;
+        c.foreground = Rgb(level, 0, 0);
+        c.yellow = Rgb(level * 3 / 4, 0, 0);
         c.secondary = NightShade(level, 206);
         c.constellation = Rgb(level, 0, 0);
         c.grid = NightShade(level, 186);

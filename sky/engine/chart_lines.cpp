@@ -16,6 +16,7 @@
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
 #include "shell/fonts.h"
+#include "shell/label_placement.h"
 #include "sky/engine/chart_math.h"
 #include "sky/engine/chart_overlays.h"
 #include "sky/engine/chart_projection.h"
@@ -355,7 +356,7 @@ void DrawSkyViewGrid(const SkyView& view, int horizonFlag, int visibleSkyOnly) {
     DrawSkyViewGrid(view, horizonFlag, visibleSkyOnly, ChartSetting(pref::skyViewPlain) != 0);
 }
 
-void DrawSkyViewGrid(const SkyView& view, int horizonFlag, int visibleSkyOnly, bool plain) {
+void DrawSkyViewGrid(const SkyView& view, int horizonFlag, int visibleSkyOnly, bool plain, LabelSpace* labels) {
     if (plain) return;
     const SkyViewTrig trig = MakeSkyViewTrig(view);
     const int ringWanted = skyCacheKey.horizonFlag;
@@ -395,7 +396,11 @@ void DrawSkyViewGrid(const SkyView& view, int horizonFlag, int visibleSkyOnly, b
                              static_cast<std::int32_t>(std::cos(az) * 16777216.0), 0};
         const bool ok = SkyViewProjectVector(view, trig, ring, &x, &y) != 0;
         if (ok && previous) DrawLine(px, py, x, y);
-        if (ok && i % 3 == 0 && i < 24) Text(kLetters[i / 3], x, y > view.centreY ? y + 5 : y - 10);
+        if (ok && i % 3 == 0 && i < 24) {
+            const int ty = y > view.centreY ? y + 5 : y - 10;
+            Text(kLetters[i / 3], x, ty);
+            if (labels) ReserveLabelSpace(*labels, StringBox(kLetters[i / 3], x, ty));
+        }
         previous = ok;
         px = x;
         py = y;

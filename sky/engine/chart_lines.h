@@ -8,6 +8,8 @@
 #include "platform/types.h"
 #include "sky/engine/sky_matrix.h"
 
+struct LabelSpace;
+
 // The horizon view's ruler: azimuth ticks and labels with the compass letters, and the
 // altitude lines. view is the orientation row of the zoom level; scaleX the level's 16.16
 // scale without orientation signs; (centreX, centreY) where azimuth and altitude 0 fall.
@@ -37,9 +39,11 @@ void DrawEcliptic(float lst, platform::Color colour, int xMin, int xMax);
 // letters, through the view's turn and tilt, in the current drawing colour. The grid's
 // horizon flag -1 leaves the grid out and draws the ring alone.
 void DrawSkyViewEcliptic(const SkyView& view, int wholeSphere);
-// Nothing with `plain` (the first form asks the chart's setting).
+// Nothing with `plain` (the first form asks the chart's setting). The compass letters are
+// added to `labels` (when given) for the view's names to keep clear of.
 void DrawSkyViewGrid(const SkyView& view, int horizonFlag, int visibleSkyOnly);
-void DrawSkyViewGrid(const SkyView& view, int horizonFlag, int visibleSkyOnly, bool plain);
+void DrawSkyViewGrid(const SkyView& view, int horizonFlag, int visibleSkyOnly, bool plain,
+                     LabelSpace* labels = nullptr);
 
 // Turns the sky map so that the view centre's azimuth is at the bottom; *rotation is the
 // chart's rotation angle in degrees, updated.

@@ -4,10 +4,8 @@
 #include <cstdio>
 
 #include "astro/angle_text.h"
-#include "astro/horizontal.h"
 #include "catalog/constellations.h"
 #include "catalog/object_types.h"
-#include "catalog/selection_list.h"
 #include "core/observing_time.h"
 #include "core/settings.h"
 #include "shell/colour_scheme.h"
@@ -17,6 +15,7 @@
 #include "sky/engine/chart_clock.h"
 #include "sky/engine/chart_colours.h"
 #include "sky/engine/chart_links.h"
+#include "sky/engine/chart_readout.h"
 #include "sky/engine/chart_services.h"
 #include "sky/engine/chart_settings.h"
 #include "sky/engine/chart_state.h"
@@ -65,6 +64,9 @@ void PrepareChartView(const Observer& observer) {
 
 namespace {
 
+// The first info line as it was drawn last.
+char placeLine[128] = "";
+
 // What lies under the info lines, saved before each drawing of them, so that new lines
 // replace the old instead of mixing with them.
 DrawWindow* infoUnder = nullptr;
@@ -92,6 +94,8 @@ void SaveInfoLinesArea() {
 
 }  // namespace
 
+const char* LastChartInfoLine() { return placeLine; }
+
 void PutBackChartInfoLinesArea() {
     DrawWindow* target = GetCurrentDrawWindow();
     if (!infoUnder || !target) return;
@@ -110,10 +114,7 @@ void DrawChartInfoLines(const Observer& observer, double lst, ChartView* view) {
     CheckViewIndexes(*view);
     const ObservingDateTime& t = observingDateTime;
     double ra = view->ra, dec = view->dec, altitude = 0.0, azimuth = 0.0;
-    // A body's or a comet's place is already of date: it is shown as it stands.
-    const int mode = IsPlaceOfDate(static_cast<int>(view->catalog)) ? kModeNone : preferences.word[pref::coordinateMode];
-    ComputeApparentPosition(observer, CurrentInstant(observer), view->ra, view->dec, mode, &ra, &dec, &altitude,
-                            &azimuth);
+    ChartReadoutPlace(observer, static_cast<int>(view->catalog), view->ra, view->dec, &ra, &dec, &altitude, &azimuth);
 
     char first[32], second[32], line[128];
     if (ChartSetting(pref::mountType) != 0) {
@@ -137,6 +138,7 @@ void DrawChartInfoLines(const Observer& observer, double lst, ChartView* view) {
 
     int n = std::snprintf(line, sizeof line, "%s %s %s", first, second, magnitude);
     DrawString(line, n, x, firstY);
+    std::snprintf(placeLine, sizeof placeLine, "%s", line);
 
     char date[40];
     FormatDateShort(date, t.day, t.month, t.year);

@@ -16,6 +16,9 @@ void PrepareChartView(const Observer& observer);
 // the observer the form builds as it draws the lines, which may be newer than the chart's
 // clock (a site or time changed since its last step).
 void DrawChartInfoLines(const Observer& observer, double lst, ChartView* view);
+// The first of the two lines (the place and the magnitude) as DrawChartInfoLines wrote it
+// last, for those who watch the chart.
+const char* LastChartInfoLine();
 // Puts the band saved by the last DrawChartInfoLines back onto the current target, so that
 // lines drawn next replace those on the screen. Nothing when none was saved.
 void PutBackChartInfoLinesArea();

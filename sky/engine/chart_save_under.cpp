@@ -63,6 +63,8 @@ void RestoreCursorArea(int x, int y, const Bounds* clip, DrawWindow* target) {
     platform::SelectClip(target->dc, platform::GfxObject{});
 }
 
+void FreeBubbleArea() { FreeArea(chartState.bubble); }
+
 void FreeChartBitmaps() {
     FreeArea(chartState.bubble);
     FreeArea(chartState.cursor);

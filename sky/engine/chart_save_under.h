@@ -24,3 +24,5 @@ void RestoreCursorArea(int x, int y, const Bounds* clip, DrawWindow* target);
 
 // Frees both areas' bitmaps and clears them.
 void FreeChartBitmaps();
+// Frees the bubble's alone: what it held belongs to a picture the chart has drawn over.
+void FreeBubbleArea();

@@ -20,6 +20,7 @@
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
 #include "shell/fonts.h"
+#include "shell/label_placement.h"
 #include "shell/utilities.h"
 #include "sky/engine/chart_colours.h"
 #include "sky/engine/chart_math.h"
@@ -130,6 +131,15 @@ void RestoreFromBitmap(int n, DrawWindow* target) {
 
 void Text(const char* text, int x, int y) { DrawString(text, static_cast<int>(std::strlen(text)), x, y); }
 
+// The status lines' height each: the design's 6 dots, or their font's line where that is
+// taller (so that the two lines never run into each other).
+int StatusLineHeight() {
+    const int previousFont = SetFont(0);
+    const int height = std::max(6 * Dpi(), StringBox("0", 0, 0).height);
+    SetFont(previousFont);
+    return height;
+}
+
 // A leader line from the point out to (x + dx, y + dy) with the text at its outer end.
 void DrawLeaderLabel(const char* text, int x, int y, int dx, int dy) {
     SetForeColor(ChartColour(kLabelColour));
@@ -155,7 +165,7 @@ void LabelRecord(const SelectionRecord& r, int x, int y, int dx, int dy) {
 void DrawLabelAt(const char* text, int x, int y, int dx, int dy) { DrawLeaderLabel(text, x, y, dx, dy); }
 
 void SaveStatusLinesArea(const Bounds& area) {
-    const int lines = 2 * 6 * Dpi() + 2;
+    const int lines = 2 * StatusLineHeight() + 2;
     SaveToBitmap(3, GetDrawWindow(), Bounds{area.x, area.y + area.height - lines, area.width, lines});
     // Kept in screen pixels: a tap draws on the screen, the view may have been drawn in its
     // own window at its origin.
@@ -180,10 +190,17 @@ void PointPosition(int x, int y, std::int32_t* first, std::int32_t* second) {
         return;
     }
     std::int32_t ra = 0, dec = 0;
-    if (ScreenToSky(v, x, y, &ra, &dec)) {
-        *first = ra / 15;
-        *second = dec;
+    if (!ScreenToSky(v, x, y, &ra, &dec)) return;
+    if (skyCacheKey.horizonFlag == 0) {
+        // The equatorial view draws the catalog frame: its point is told as of date, as the
+        // views with a horizon tell theirs.
+        double hours = ra * kUnitPerFixed * kRadToHours, degrees = dec * kUnitPerFixed * kRadToDeg;
+        SkyPlaceToDate(&hours, &degrees);
+        ra = HoursToFixedAngle(hours);
+        dec = DegreesToFixedAngle(degrees);
     }
+    *first = ra / 15;
+    *second = dec;
 }
 
 }  // namespace skyview
@@ -264,6 +281,11 @@ void DrawBrightStarLayer(const Pass& p) {
 
 void DrawConstellationNames(const Pass& p) {
     SetTextColor(ChartColour(kLineColour));
+    // A name whose point lies in the view but runs past its edge is moved in to show whole
+    // (one whose point lies outside is left out); one that would meet a star's letter or
+    // another name moves a line down or up, or is left out.
+    LabelSpace own{p.area, {}};
+    LabelSpace& names = p.labels ? *p.labels : own;
     for (const ConstellationEntry& c : ConstellationTable) {
         // Entries without a label position have none to draw.
         if (c.labelRa == 0 && c.labelDec == 0) continue;
@@ -271,7 +293,17 @@ void DrawConstellationNames(const Pass& p) {
         ProjectToChart(c.labelRa * 4392, c.labelDec * 2928, &x, &y, &z);
         int px = 0, py = 0;
         if (ProjectVector(p, x, y, z, &px, &py) != 0) continue;
-        Text(c.abbreviation, px - 10, py);
+        if (!BoundsOverlap(p.area, Bounds{px, py, 1, 1})) continue;
+        Bounds box = StringBox(c.abbreviation, px - 10, py);
+        box.x = std::clamp(box.x, p.area.x, std::max(p.area.x, p.area.x + p.area.width - box.width));
+        box.y = std::clamp(box.y, p.area.y, std::max(p.area.y, p.area.y + p.area.height - box.height));
+        for (const int dy : {0, box.height, -box.height}) {
+            const Bounds at{box.x, box.y + dy, box.width, box.height};
+            if (!LabelBoxFree(names, at)) continue;
+            ReserveLabelSpace(names, at);
+            Text(c.abbreviation, at.x, at.y);
+            break;
+        }
     }
 }
 
@@ -329,14 +361,41 @@ double NorthAngle(const Pass& p, const SelectionRecord& r, int x, int y) {
 
 // Draws the records that are in view and labels them. Returns the index of the record
 // labelled at the centre, -1 for none.
+// Whether record i is drawn on the view: on it, and in the list's category (or the list's
+// current record) when the records are the selection list's.
+bool RecordDrawn(const SelectionRecord* records, int i) {
+    if (records[i].offChart != 0) return false;
+    return records != selectionList.records || IsRecordInCategory(i) || IsCurrentRecord(records, i);
+}
+
+// Whether a record drawn at (x, y) stands by the view's centre, where the view names it.
+bool ByTheCentre(const Pass& p, int x, int y) {
+    const int near = static_cast<int>(12 * screenScale.horizontal);
+    return std::abs(x - p.frame.view.centreX) <= near && std::abs(y - p.frame.view.centreY) <= near;
+}
+
+// Where the name of the record by the view's centre will stand (nothing when the view names
+// every record, or the record is a bright star named by the star layer's own fonts), for
+// the stars' letters and the constellations' names to keep clear of.
+Bounds CentreRecordLabelBox(const Pass& p, const SelectionRecord* records, int count) {
+    if (p.options.objectNames != 0 && p.detail) return Bounds{};
+    for (int i = 0; i < count; ++i) {
+        if (!RecordDrawn(records, i)) continue;
+        const SelectionRecord& r = records[i];
+        const int x = SelectionPixelX(r), y = SelectionPixelY(r);
+        if (!ByTheCentre(p, x, y)) continue;
+        if (r.catalogCode == kCatalogHr) return Bounds{};
+        const int g = Dpi();
+        return StringBox(r.label, x + 10 * g + 1, y + 10 * g - 6);
+    }
+    return Bounds{};
+}
+
 int DrawRecords(const Pass& p, const SelectionRecord* records, int count) {
     const int g = Dpi();
     const double sx = screenScale.horizontal;
     const bool labelAll = p.options.objectNames != 0 && p.detail;
-    const int near = static_cast<int>(12 * sx);
-    const int cx = p.frame.view.centreX, cy = p.frame.view.centreY;
     const double sizeScale = GetZoomScale(p.zoom) * sx;
-    const bool filtered = records == selectionList.records;
     int labelled = -1;
     // The labels placed so far, and their positions in that list by band of 64 columns: a
     // label's box is narrower than a band, so only those of its band and the two beside it
@@ -349,8 +408,7 @@ int DrawRecords(const Pass& p, const SelectionRecord* records, int count) {
     std::vector<int> nearby;
     for (int i = 0; i < count; ++i) {
         const SelectionRecord& r = records[i];
-        if (r.offChart != 0) continue;
-        if (filtered && !IsRecordInCategory(i) && !IsCurrentRecord(records, i)) continue;
+        if (!RecordDrawn(records, i)) continue;
         const int x = SelectionPixelX(r), y = SelectionPixelY(r);
         PaintRecordSymbol(p.zoom, r, x, y);
         if (p.zoom > 8) {
@@ -392,8 +450,8 @@ int DrawRecords(const Pass& p, const SelectionRecord* records, int count) {
             bands[band].push_back(static_cast<int>(labels.size()));
             labels.push_back(box);
             LabelRecord(r, x, y, box.x - x, box.y + 6 - y);
-            if (labelled < 0 && std::abs(x - cx) <= near && std::abs(y - cy) <= near) labelled = i;
-        } else if (labelled < 0 && std::abs(x - cx) <= near && std::abs(y - cy) <= near) {
+            if (labelled < 0 && ByTheCentre(p, x, y)) labelled = i;
+        } else if (labelled < 0 && ByTheCentre(p, x, y)) {
             labelled = i;
             LabelRecord(r, x, y, 10 * g, 10 * g);
         }
@@ -471,8 +529,14 @@ int DrawSkyView(const SelectionRecord* records, int count, const SkyRecordMarks&
     SetBackColor(BackgroundColour());
     const int previousFont = SetFont(0);
 
-    Pass p{MakeFrame(v), area, 30, st.visibleOnly != 0, detail != 0, zoom, options};
+    // The names and letters keep clear of the status lines and the direction gauge drawn
+    // over them last.
+    LabelSpace labels{area, {}};
+    if (options.hideInfoBar == 0) ReserveLabelSpace(labels, SkyViewStatusBox(area));
+    if (options.hideCompass == 0) ReserveLabelSpace(labels, DirectionGaugeBox(area));
+    Pass p{MakeFrame(v), area, 30, st.visibleOnly != 0, detail != 0, zoom, options, &labels};
     ProjectRecords(p, records, count, marks);
+    ReserveLabelSpace(labels, CentreRecordLabelBox(p, records, count));
     ProjectStars(p);
     if (ChartSetting(pref::showConstLines) != 0 && LoadConstellationLines(ChartSetting(pref::constellationLineSet) != 0 ? 1 : 0))
         DrawConstellationLines(p);
@@ -527,6 +591,12 @@ void ComposeSkyViewStatus(const SelectionRecord* record, std::int32_t first, std
 
 void ComposeSkyViewStatus(const SelectionRecord* record, std::int32_t first, std::int32_t second, char* line1,
                           char* line2, bool altAzGrid) {
+    const double a = altAzGrid ? first * kUnitPerFixed * kRadToDeg : first * 15 * kUnitPerFixed * kRadToHours;
+    ComposeSkyViewStatusOf(record, a, second * kUnitPerFixed * kRadToDeg, line1, line2, altAzGrid);
+}
+
+void ComposeSkyViewStatusOf(const SelectionRecord* record, double first, double second, char* line1, char* line2,
+                            bool altAzGrid) {
     const SkyCacheKey& key = skyCacheKey;
     char date[24] = "";
     FormatDateShort(date, key.day, key.month, key.year);
@@ -539,26 +609,31 @@ void ComposeSkyViewStatus(const SelectionRecord* record, std::int32_t first, std
 
     char a[24] = "", b[24] = "", mag[16] = "";
     if (record) std::snprintf(mag, sizeof mag, "%0.1f", record->magnitude10 * 0.1);
+    // Written as the chart's info lines and the object forms write places: a right ascension
+    // within a day (never 24h), every value rounded to the second shown.
     if (!altAzGrid) {
-        HmsFixToStr(a, sizeof a, first);
-        DmsFixToStr(b, sizeof b, second);
+        HMSToStr(a, sizeof a, first);
+        DMSToStr(b, sizeof b, second);
         std::snprintf(line2, kStatusLineSize, "%s  %s  %s   ", a, b, mag);
     } else {
-        DmsFixToStr(a, sizeof a, second);
-        DmsFixToStr(b, sizeof b, first);
+        DMSToStr(a, sizeof a, second);
+        DMSToStr(b, sizeof b, chartmath::WrapDegrees(first));
         std::snprintf(line2, kStatusLineSize, "%s  %s  %s", a, b, mag);
     }
 }
 
 }  // namespace skyview
 
-void DrawSkyViewStatus(const Bounds& rect, const SelectionRecord* record, std::int32_t first, std::int32_t second,
-                       const SkyViewOptions& options) {
+namespace {
+
+// The status lines of a view: the gauge for the view's centre (the fixed-point angles given
+// for a finder chart's), the lines with the place given in hours and degrees.
+void DrawStatus(const Bounds& rect, const SelectionRecord* record, std::int32_t first, std::int32_t second,
+                double placeFirst, double placeSecond, const SkyViewOptions& options) {
     SetBackColor(BackgroundColour());
     SetTextColor(ChartColour(kLabelColour));
     first %= kFixTurn;
     if (first < 0) first += kFixTurn;
-    const int g = Dpi();
     if (options.hideCompass == 0) {
         std::int32_t a = 0, b = 0;
         if (skyViewState.finderKeyValid) {
@@ -573,11 +648,49 @@ void DrawSkyViewStatus(const Bounds& rect, const SelectionRecord* record, std::i
     }
     if (options.hideInfoBar != 0) return;
 
+    char* lines[2] = {skyViewState.statusLines[0], skyViewState.statusLines[1]};
+    ComposeSkyViewStatusOf(record, placeFirst, placeSecond, lines[0], lines[1], options.altAzGrid != 0);
+    const int lineHeight = StatusLineHeight();
+    // In the view's own font, whoever writes them (the drawing, a tap, the mount followed),
+    // on the view's background, so that they read over the stars and lines under them.
+    const int previousFont = SetFont(0);
+    const int transparent = SetTextTransparent(0);
+    platform::SetBackMode(GetDrawDC(), platform::BackMode::Opaque);
+    Text(lines[0], rect.x + 2, rect.y + rect.height - 2 * lineHeight - 2);
+    Text(lines[1], rect.x + 2, rect.y + rect.height - lineHeight - 2);
+    SetTextTransparent(transparent);
+    SetFont(previousFont);
+}
+
+}  // namespace
+
+void DrawSkyViewStatus(const Bounds& rect, const SelectionRecord* record, std::int32_t first, std::int32_t second,
+                       const SkyViewOptions& options) {
+    const bool altAz = options.altAzGrid != 0;
+    DrawStatus(rect, record, first, second,
+               altAz ? first * kUnitPerFixed * kRadToDeg : first * 15 * kUnitPerFixed * kRadToHours,
+               second * kUnitPerFixed * kRadToDeg, options);
+}
+
+void ReplaceSkyViewStatus(const Bounds& rect, const SelectionRecord* record, const SkyStatusPlace& place,
+                          const SkyViewOptions& options) {
+    RestoreStatusLinesArea();
+    const bool altAz = options.altAzGrid != 0;
+    const std::int32_t first = altAz ? DegreesToFixedAngle(place.azimuth) : HoursToFixedAngle(place.ra) / 15;
+    const std::int32_t second = DegreesToFixedAngle(altAz ? place.altitude : place.dec);
+    DrawStatus(rect, record, first, second, altAz ? place.azimuth : place.ra, altAz ? place.altitude : place.dec,
+               options);
+}
+
+Bounds SkyViewStatusBox(const Bounds& rect) {
     char line1[kStatusLineSize], line2[kStatusLineSize];
-    ComposeSkyViewStatus(record, first, second, line1, line2, options.altAzGrid != 0);
-    const int lineHeight = 6 * g;
-    Text(line1, rect.x + 2, rect.y + rect.height - 2 * lineHeight - 2);
-    Text(line2, rect.x + 2, rect.y + rect.height - lineHeight - 2);
+    ComposeSkyViewStatus(nullptr, 0, 0, line1, line2, false);
+    // The widest the second line gets: a place and a magnitude, in the lines' font.
+    const int previousFont = SetFont(0);
+    const int width = std::max(StringBox(line1, 0, 0).width, StringBox("00h00m00  -00\xB0" "00'00  -00.0   ", 0, 0).width);
+    SetFont(previousFont);
+    const int height = 2 * StatusLineHeight() + 2;
+    return Bounds{rect.x, rect.y + rect.height - height, width + 2, height};
 }
 
 // ---- Finder chart -------------------------------------------------------------------------

@@ -53,6 +53,7 @@ struct SkyViewState {
     int finderYear, finderMonth, finderDay, finderHour, finderMinute;
     OffscreenPtr bitmaps[4];
     Bounds saved[4];         // where each bitmap was last saved from (3: in screen pixels)
+    char statusLines[2][80]; // the two status lines as they were written last
 };
 // Never destroyed: at exit the platform's drawing objects its bitmaps hold may already be
 // gone. A state replaced by another deletes its bitmaps.
@@ -95,9 +96,23 @@ int ShowTapInfo(const SelectionRecord* records, int count, const Bounds& rect, i
 // The two status lines at the bottom left of a view: the date, time and sidereal time of
 // the sky matrix, and a position (fixed point: right ascension / 15 and declination, or
 // azimuth and altitude with "Alt/Az Grid") with the record's magnitude when one is given.
-// Also draws the direction gauge.
+// Also draws the direction gauge. The lines stand on the view's background.
 void DrawSkyViewStatus(const Bounds& rect, const SelectionRecord* record, std::int32_t first, std::int32_t second,
                        const SkyViewOptions& options);
+// Where the status lines of a view of `rect` stand at their widest.
+Bounds SkyViewStatusBox(const Bounds& rect);
+// A place the status lines tell: right ascension (hours) and declination, and azimuth (from
+// north through east) and altitude (degrees), told by "Alt/Az Grid" of the options.
+struct SkyStatusPlace {
+    double ra;
+    double dec;
+    double azimuth;
+    double altitude;
+};
+// The status lines of the view last drawn written again whole for a place: what the drawing
+// had under them is put back first, so that nothing of the lines before stays.
+void ReplaceSkyViewStatus(const Bounds& rect, const SelectionRecord* record, const SkyStatusPlace& place,
+                          const SkyViewOptions& options);
 
 // 0 saves the rectangle of the current target into view bitmap 0 (made on first use at the
 // rectangle's size); 1 copies it back at the rectangle's position. Nothing when the bitmap

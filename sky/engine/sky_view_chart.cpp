@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
+#include "catalog/databases.h"
 #include "catalog/selection_list.h"
 #include "core/observing_time.h"
 #include "core/report.h"
@@ -12,6 +14,7 @@
 #include "sky/engine/chart_math.h"
 #include "sky/engine/chart_object_index.h"
 #include "sky/engine/chart_projection.h"
+#include "sky/engine/chart_readout.h"
 #include "sky/engine/chart_records.h"
 #include "sky/engine/chart_settings.h"
 #include "sky/engine/chart_state.h"
@@ -31,12 +34,35 @@ void UpdateChartSkyMatrix(const Observer& observer) {
     }
 }
 
-void DrawAroundCentre(int detail, const SkyViewOptions& options) {
+// Returns the row of the record labelled at the centre, -1 for none.
+int DrawAroundCentre(int detail, const SkyViewOptions& options) {
     float first = 0.0f, second = 0.0f;
     Bounds rect;
     GetChartCentre(&first, &second, &rect);
-    DrawSkyView(selectionList.records, ChartRecordCount(), SelectionListMarks(0), rect, nullptr, chartZoom, first, second,
-                detail, options);
+    return DrawSkyView(selectionList.records, ChartRecordCount(), SelectionListMarks(0), rect, nullptr, chartZoom,
+                       first, second, detail, options);
+}
+
+// Whether the chart's object stands at the middle of the view last drawn (within a pixel).
+bool ObjectInMiddle(const ChartView& object) {
+    const SkyView& v = skyViewState.view;
+    double ra = object.ra, dec = object.dec;
+    ChartCatalogPlace(static_cast<int>(object.catalog), &ra, &dec);
+    std::int32_t x = 0, y = 0;
+    if (v.scaleX == 0 || !SkyViewProjectPoint(v, HoursToFixedAngle(ra), DegreesToFixedAngle(dec), &x, &y)) return false;
+    return std::abs(x - v.centreX) <= 1 && std::abs(y - v.centreY) <= 1;
+}
+
+// The status lines of the drawing tell the place of its middle as the other chart types'
+// info lines tell a place (ChartSkyViewMiddleOfDate), in place of the one the drawing read
+// back from its middle pixel.
+void TellMiddle(const Observer& observer, int labelledRow, const SkyViewOptions& options) {
+    if (options.hideInfoBar != 0) return;
+    SkyStatusPlace place{};
+    ChartSkyViewMiddleOfDate(observer, &place.ra, &place.dec, &place.altitude, &place.azimuth);
+    const int record =
+        labelledRow >= 0 && labelledRow < selectionList.indexCount ? GetSelectionObject(labelledRow) : -1;
+    ReplaceSkyViewStatus(skyViewState.rect, record >= 0 ? &selectionList.records[record] : nullptr, place, options);
 }
 
 }  // namespace
@@ -65,7 +91,10 @@ void DrawChartSkyView(const Observer& observer, const SkyViewOptions& options) {
         RebuildObjectPopup();
         chartState.selectionProjected = 1;
     }
-    DrawAroundCentre(1, options);
+    // The list button names the current row among the rows of this drawing (the visible
+    // sky lists only what is above the horizon), as the sky map's drawing does.
+    RefreshObjectPopup();
+    TellMiddle(observer, DrawAroundCentre(1, options), options);
 }
 
 void DragChartSkyView(int dx, int dy) {
@@ -81,6 +110,18 @@ void CentreChartSkyViewOn(const Observer& observer, double raHours, double decDe
     UpdateChartSkyMatrix(observer);
     if (ofDate) SkyPlaceFromDate(&raHours, &decDeg);
     CenterChartOn(raHours, decDeg);
+}
+
+void ChartSkyViewMiddleOfDate(const Observer& observer, double* raHours, double* decDeg, double* altitude,
+                              double* azimuth) {
+    const ChartView& object = chartViews[0].view;
+    double ra = object.ra, dec = object.dec;
+    int catalog = static_cast<int>(object.catalog);
+    if (!ObjectInMiddle(object)) {
+        ChartSkyViewCentrePlace(observer, &ra, &dec);
+        catalog = kCatalogNone;
+    }
+    ChartReadoutPlace(observer, catalog, ra, dec, raHours, decDeg, altitude, azimuth);
 }
 
 void ChartSkyViewCentrePlace(const Observer& observer, double* raHours, double* decDeg) {

@@ -23,6 +23,11 @@ void DragChartSkyView(int dx, int dy);
 void CentreChartSkyViewOn(const Observer& observer, double raHours, double decDeg, bool ofDate = false);
 // The catalog place (hours, degrees) at the centre of the view, through the same matrix.
 void ChartSkyViewCentrePlace(const Observer& observer, double* raHours, double* decDeg);
+// The place of date (hours, degrees, with its altitude and azimuth) the chart tells for the
+// middle of the view last drawn (sky/engine/chart_readout.h): the chart's object's own while
+// the view looks at it (within a pixel), else the middle's.
+void ChartSkyViewMiddleOfDate(const Observer& observer, double* raHours, double* decDeg, double* altitude,
+                              double* azimuth);
 
 // The sky around a telescope position (right ascension hours, declination degrees), seen
 // from the observer's site at the observing instant, drawn with full detail into `target`'s

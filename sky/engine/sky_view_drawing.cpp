@@ -40,7 +40,7 @@ void PaintStar(int zoom, const StarRecord& star, int x, int y) {
 void PaintBrightStars(const Pass& p) {
     const Bounds& a = p.area;
     DrawBrightStars(p.zoom, 99, a.x, a.x + a.width - 1, a.y, a.y + a.height - 1,
-                    p.options.chartMode == kChartModeHorizon);
+                    p.options.chartMode == kChartModeHorizon, p.labels);
 }
 
 void PaintRecordSymbol(int zoom, const SelectionRecord& r, int x, int y) {
@@ -63,7 +63,7 @@ void PaintGrid(const Pass& p, int horizonFlag) {
     // rows and the key (which the chart's cache and the finder chart read) come back after.
     const int keyFlag = skyCacheKey.horizonFlag;
     SetForeColor(ChartColour(3));
-    DrawSkyViewGrid(p.frame.view, horizonFlag, p.visibleOnly ? 1 : 0, p.options.plain != 0);
+    DrawSkyViewGrid(p.frame.view, horizonFlag, p.visibleOnly ? 1 : 0, p.options.plain != 0, p.labels);
     skyCacheKey.horizonFlag = keyFlag;
     SelectFullSkyMatrix();
 }

@@ -8,6 +8,7 @@
 #include "catalog/selection_list.h"
 #include "platform/types.h"
 #include "shell/draw_targets.h"
+#include "shell/label_placement.h"
 #include "sky/engine/object_layers.h"
 #include "sky/engine/sky_matrix.h"
 #include "sky/engine/sky_view.h"
@@ -36,6 +37,7 @@ struct Pass {
     bool detail;
     int zoom;
     SkyViewOptions options;
+    LabelSpace* labels = nullptr;  // the stars' letters and the constellations' names, kept apart
 };
 
 // A record's label with its leader line from (x, y) out to (x + dx, y + dy).
@@ -62,6 +64,10 @@ void ComposeSkyViewStatus(const SelectionRecord* record, std::int32_t first, std
                           char* line2);
 void ComposeSkyViewStatus(const SelectionRecord* record, std::int32_t first, std::int32_t second, char* line1,
                           char* line2, bool altAzGrid);
+// The same for a place in hours and degrees (azimuth and altitude in degrees with "Alt/Az
+// Grid").
+void ComposeSkyViewStatusOf(const SelectionRecord* record, double first, double second, char* line1, char* line2,
+                            bool altAzGrid);
 
 // ---- Layers -------------------------------------------------------------------------------
 void PaintStar(int zoom, const StarRecord& star, int x, int y);

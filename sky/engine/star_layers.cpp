@@ -18,7 +18,9 @@
 #include "catalog/star_tables.h"
 #include "core/report.h"
 #include "core/settings.h"
+#include "shell/colour_scheme.h"
 #include "shell/fonts.h"
+#include "shell/label_placement.h"
 #include "shell/utilities.h"
 #include "sky/engine/chart_projection.h"
 #include "sky/engine/chart_records.h"
@@ -45,8 +47,7 @@ bool WhiteStrip() { return ChartSetting(pref::chartBackground) == kBackgroundWhi
 
 int ZoomIndex(int zoom) { return std::clamp(zoom, 0, 13); }
 
-// Where a level entry keeps its magnitude (see StellarStarEntry).
-constexpr std::size_t kStellarMagnitudeByte = 10;
+constexpr std::size_t kStellarMagnitudeByte = kStellarMagnitudeOffset;
 
 // The star buffer, as 8-byte little-endian entries.
 void PutStarEntry(int position, std::uint32_t index, int x, int y) {
@@ -151,6 +152,8 @@ int EntriesPerZone() {
 // redraw visits only the stars bright enough for its zoom and not every record of the band
 // in view, and each star's unit vector, worked out when the star is first drawn in a sky
 // view, since its two sines and cosines were most of the cost of turning it into the view.
+// A file that carries that order in its records (version 1) is read as it stands; the
+// order of an older file is made once at its first drawing.
 constexpr std::int32_t kNotWorkedOut = INT32_MIN;
 // An entry's position in its zone is kept in a byte and the zone's chosen entries in a
 // bit set: a zone of more entries is read as it stands.
@@ -158,6 +161,7 @@ constexpr int kMostKeptEntries = 128;
 struct KeptLevel {
     std::uint64_t openSerial = 0;  // 0: nothing kept
     int entries = 0;               // per zone
+    bool inFile = false;           // the records end with their order
     std::vector<std::uint8_t> order;       // per zone, its entries' positions, brightest first
     std::vector<std::uint8_t> magnitudes;  // per zone, the entries' magnitudes in that order
     std::vector<SkyVector> unitVectors;    // by star index; z is kNotWorkedOut until worked out
@@ -180,31 +184,25 @@ bool OrderZones(KeptLevel& kept, int records) {
             bytes = block.data();
         if (!bytes) return false;
         for (std::uint32_t r = 0; r < n; ++r) {
-            const std::uint8_t* rec = bytes + r * size;
             const std::size_t at = (from + r) * static_cast<std::size_t>(entries);
-            std::uint8_t* order = kept.order.data() + at;
-            for (int i = 0; i < entries; ++i) order[i] = static_cast<std::uint8_t>(i);
-            const auto magnitude = [rec](std::uint8_t i) {
-                return rec[static_cast<std::size_t>(i) * kStellarStarEntrySize + kStellarMagnitudeByte];
-            };
-            std::stable_sort(order, order + entries,
-                             [&](std::uint8_t a, std::uint8_t b) { return magnitude(a) < magnitude(b); });
-            for (int i = 0; i < entries; ++i) kept.magnitudes[at + i] = magnitude(order[i]);
+            OrderStellarEntries(bytes + r * size, entries, kept.order.data() + at, kept.magnitudes.data() + at);
         }
     }
     return true;
 }
 
 // The kept state of the open level, made at its first drawing; null for a file open for
-// update, a zone of more than kMostKeptEntries entries or a file that can't be read whole.
+// update, a zone of more than kMostKeptEntries entries or an older file that can't be read
+// whole.
 KeptLevel* KeptLevelOfOpenFile(int entries) {
     const RecordFile* file = stellarDb.get();
     if (!file || file->mode != 0 || entries <= 0 || entries > kMostKeptEntries) return nullptr;
     if (keptLevel.openSerial == file->openSerial) return &keptLevel;
     keptLevel = KeptLevel{};
     keptLevel.entries = entries;
+    keptLevel.inFile = StellarRecordsOrdered(*file, entries);
     const int records = GetDbRecordCount(stellarDb, 1);
-    if (!OrderZones(keptLevel, records)) {
+    if (!keptLevel.inFile && !OrderZones(keptLevel, records)) {
         keptLevel = KeptLevel{};
         return nullptr;
     }
@@ -246,12 +244,16 @@ void ForEachStellarEntry(int first, int last, int threshold, Use use) {
                     useEntry(zone, rec, i);
             return;
         }
-        // The zone's bright enough entries, then visited in the file's order as before.
+        // The zone's bright enough entries, then visited in the file's order as before. A
+        // position past the zone's entries (a damaged file) is passed over.
         const std::size_t at = static_cast<std::size_t>(zone) * entries;
+        const std::uint8_t* order = kept->inFile ? rec + static_cast<std::size_t>(entries) * kStellarStarEntrySize
+                                                 : kept->order.data() + at;
+        const std::uint8_t* magnitudes = kept->inFile ? order + entries : kept->magnitudes.data() + at;
         std::uint64_t chosen[kMostKeptEntries / 64] = {};
-        for (int k = 0; k < entries && kept->magnitudes[at + k] <= threshold; ++k) {
-            const int i = kept->order[at + k];
-            chosen[i / 64] |= std::uint64_t{1} << (i % 64);
+        for (int k = 0; k < entries && magnitudes[k] <= threshold; ++k) {
+            const int i = order[k];
+            if (i < entries) chosen[i / 64] |= std::uint64_t{1} << (i % 64);
         }
         for (int word = 0; word < kMostKeptEntries / 64; ++word)
             for (std::uint64_t bits = chosen[word]; bits != 0; bits &= bits - 1)
@@ -326,25 +328,46 @@ const Bounds& StarDot(const DrawWindow* strip, int size, int row) {
     return dot;
 }
 
-// The star strip for the current settings, loaded once.
-DrawWindow* StarStrip() {
+// The strip kept in savedChartBitmap, and the colour scheme it was turned red (or not) for.
+int keptStripId = 0;
+std::uint64_t keptStripScheme = 0;
+
+int StripIdFor(bool whiteGround) {
+    const bool mono = ChartSetting(pref::starColorMode) == 1;
+    if (whiteGround) return mono ? kStarStripWhiteMono : kStarStripWhiteColour;
+    return (NightOn() || mono) ? kStarStripBlackMono : kStarStripBlackColour;
+}
+
+// The star strip for a ground, loaded once. A strip loaded for another ground, or before
+// the night mode last changed (its colours then belong to the other mode), is let go first.
+DrawWindow* StarStrip(bool whiteGround) {
+    const int id = StripIdFor(whiteGround);
+    if (savedChartBitmap && (keptStripId != id || keptStripScheme != SchemeGeneration())) FreeSavedBitmap();
     if (!savedChartBitmap) {
-        savedChartBitmap = LoadBitmap16(StarStripId());
-        if (savedChartBitmap) savedChartBitmap->transparentColour = WhiteStrip() ? kWhiteKey : kBlackKey;
+        savedChartBitmap = LoadBitmap16(id);
+        if (savedChartBitmap) savedChartBitmap->transparentColour = whiteGround ? kWhiteKey : kBlackKey;
+        keptStripId = id;
+        keptStripScheme = SchemeGeneration();
         stripCells = StripCells{};
     }
     return savedChartBitmap;
+}
+
+void CopyStarCell(DrawWindow* strip, DrawWindow* window, int zoom, int sizeClass, int colourClass, int x, int y) {
+    DrawWindow* target = window ? window : GetCurrentDrawWindow();
+    if (!strip || !target) return;
+    // Only the cell's dot: the key colour around it leaves the chart as it is.
+    const int size = StarSizeIndex(zoom, sizeClass), top = StarColourRow(colourClass);
+    const Bounds& dot = StarDot(strip, size, top / kStarCell);
+    if (dot.width == 0) return;
+    CopyBits(strip, target, dot, x - 6 + (dot.x - size * kStarCell), y - 6 + (dot.y - top), kDrawTransparent);
 }
 
 }  // namespace
 
 // ---- The star dot ------------------------------------------------------------------------------
 
-int StarStripId() {
-    const bool mono = ChartSetting(pref::starColorMode) == 1;
-    if (WhiteStrip()) return mono ? kStarStripWhiteMono : kStarStripWhiteColour;
-    return (NightOn() || mono) ? kStarStripBlackMono : kStarStripBlackColour;
-}
+int StarStripId() { return StripIdFor(WhiteStrip()); }
 
 int StarSizeIndex(int zoom, int sizeClass) {
     const int z = ZoomIndex(zoom);
@@ -366,14 +389,11 @@ int StarColourRow(int colourClass) {
 }
 
 void DrawStar(DrawWindow* window, int zoom, int sizeClass, int colourClass, int x, int y) {
-    DrawWindow* strip = StarStrip();
-    DrawWindow* target = window ? window : GetCurrentDrawWindow();
-    if (!strip || !target) return;
-    // Only the cell's dot: the key colour around it leaves the chart as it is.
-    const Bounds& dot = StarDot(strip, StarSizeIndex(zoom, sizeClass), StarColourRow(colourClass) / kStarCell);
-    if (dot.width == 0) return;
-    const int cellX = StarSizeIndex(zoom, sizeClass) * kStarCell, cellY = StarColourRow(colourClass);
-    CopyBits(strip, target, dot, x - 6 + (dot.x - cellX), y - 6 + (dot.y - cellY), kDrawTransparent);
+    CopyStarCell(StarStrip(WhiteStrip()), window, zoom, sizeClass, colourClass, x, y);
+}
+
+void DrawStarOnSchemeGround(int zoom, int sizeClass, int colourClass, int x, int y) {
+    CopyStarCell(StarStrip(!NightOn()), nullptr, zoom, sizeClass, colourClass, x, y);
 }
 
 // ---- Bright stars ------------------------------------------------------------------------------
@@ -382,7 +402,8 @@ void DrawBrightStars(int zoom, int magnitudeLimit, int xMin, int xMax, int yMin,
     DrawBrightStars(zoom, magnitudeLimit, xMin, xMax, yMin, yMax, IsHorizonView());
 }
 
-void DrawBrightStars(int zoom, int magnitudeLimit, int xMin, int xMax, int yMin, int yMax, bool horizon) {
+void DrawBrightStars(int zoom, int magnitudeLimit, int xMin, int xMax, int yMin, int yMax, bool horizon,
+                     LabelSpace* shared) {
     const StarRecord* stars = BrightStars();
     if (!stars) return;
     const int f = GetDpiFactor();
@@ -392,6 +413,21 @@ void DrawBrightStars(int zoom, int magnitudeLimit, int xMin, int xMax, int yMin,
     GetChartMetrics(nullptr, nullptr, &sx, nullptr);
     const int turn = AzimuthTurnPixels(sx);
     const int count = GetStarTableCount();
+    // The letters and numbers stand inside the view and clear of each other: one that would
+    // meet another moves to the star's other side, or is left out.
+    LabelSpace own{Bounds{xMin, yMin, xMax - xMin + 1, yMax - yMin + 1}, {}};
+    LabelSpace& labels = shared ? *shared : own;
+    auto label = [&](int font, const char* text, int x, int y, int otherX) {
+        const int previous = SetFont(font);
+        for (const int at : {x, otherX}) {
+            const Bounds box = StringBox(text, at, y);
+            if (!LabelBoxFree(labels, box)) continue;
+            ReserveLabelSpace(labels, box);
+            DrawString(text, static_cast<int>(std::strlen(text)), at, y);
+            break;
+        }
+        SetFont(previous);
+    };
     for (int i = 0; i < count; ++i) {
         const StarRecord& s = stars[i];
         const int sizeClass = s.Half(6) >> 4;
@@ -404,15 +440,16 @@ void DrawBrightStars(int zoom, int magnitudeLimit, int xMin, int xMax, int yMin,
         const int letter = s.Byte(17);
         const bool letterWanted = (letter != 0 && f != 1 && symbols && zoom > 2) || zoom >= 7;
         // Wide views name only the brightest two of a constellation.
-        if (letter != 0 && letterWanted && (zoom >= 6 || letter == 'a' || letter == 'b'))
-            DrawSymbolChar(static_cast<char>(letter), x - 5 * f, y - 2 * f);
+        if (letter != 0 && letterWanted && (zoom >= 6 || letter == 'a' || letter == 'b')) {
+            const char text[2] = {static_cast<char>(letter), '\0'};
+            label(kSymbolStdFontId, text, x - 5 * f, y - 2 * f, x + 2 * f);
+        }
         const int flamsteed = s.Byte(16);
         if (flamsteed != 0 && zoom >= 7 && symbols) {
             char text[8];
-            const int n = std::snprintf(text, sizeof text, "%d", flamsteed);
-            const int previous = SetFont(2);
-            DrawString(text, n, x + 2 * f, y);
-            SetFont(previous);
+            std::snprintf(text, sizeof text, "%d", flamsteed);
+            const int width = StringBox(text, 0, 0).width;
+            label(2, text, x + 2 * f, y, x - 2 * f - width);
         }
     }
 }

@@ -12,6 +12,7 @@
 
 #include "sky/engine/sky_matrix.h"
 
+struct LabelSpace;
 struct DrawWindow;
 
 inline constexpr int kStarBufferEntries = 2000;
@@ -42,8 +43,12 @@ int StarSizeIndex(int zoom, int sizeClass);
 int StarColourRow(int colourClass);
 // Copies the cell for the zoom, size class and colour class centred on (x, y) into the
 // window (null: the current draw target). The strip is loaded on first use and kept until
-// FreeSavedBitmap (sky/engine/chart_services.h).
+// FreeSavedBitmap (sky/engine/chart_services.h), or until it is asked for another ground
+// or the night mode changed since.
 void DrawStar(DrawWindow* window, int zoom, int sizeClass, int colourClass, int x, int y);
+// The same on the current draw target for a view drawn on the colour scheme's ground
+// (white by day, black at night) rather than on the chart's Background.
+void DrawStarOnSchemeGround(int zoom, int sizeClass, int colourClass, int x, int y);
 
 // ---- Layers --------------------------------------------------------------------------------
 
@@ -52,8 +57,11 @@ void DrawStar(DrawWindow* window, int zoom, int sizeClass, int colourClass, int 
 // numbers are added by zoom and the "Stars Symbols" setting. Fills each drawn star's pixel
 // words.
 // A star past either side is tried one turn of azimuth towards the inside when `horizon`
-// (the horizon view's plane); the first form asks the chart's mode.
-void DrawBrightStars(int zoom, int magnitudeLimit, int xMin, int xMax, int yMin, int yMax, bool horizon);
+// (the horizon view's plane); the first form asks the chart's mode. The letters and
+// numbers keep clear of each other and of what `labels` holds (null: of each other only),
+// which they are added to.
+void DrawBrightStars(int zoom, int magnitudeLimit, int xMin, int xMax, int yMin, int yMax, bool horizon,
+                     LabelSpace* labels = nullptr);
 void DrawBrightStars(int zoom, int magnitudeLimit, int xMin, int xMax, int yMin, int yMax);
 
 // The faint stars of chart modes 0 and 1 for a chart of width x height pixels whose plane

@@ -28,6 +28,7 @@
 #include "app/main_window.h"
 #include "core/settings.h"
 #include "support/headless_fixture.h"
+#include "support/popup_taps.h"
 #include "support/golden_screen.h"
 
 namespace fs = std::filesystem;
@@ -155,15 +156,20 @@ protected:
         ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::DateTime));
         ASSERT_TRUE(platform::IsWindow(formWindow));
     }
-    // Picks a row of a list as the form would see it.
+    // Picks a row of a list as the user does: a tap on the popup's trigger first, when the
+    // list is a popup's, then a tap on the row (the list scrolled to it with its scroll bar).
     void Pick(int listId, int row, int trigger = 0) {
-        Call([=] {
-            SetListSelection(listId, row);
-            const platform::WParam wp = trigger ? platform::MakeLong(static_cast<std::uint16_t>(trigger),
-                                                                     static_cast<std::uint16_t>(listId))
-                                                : static_cast<platform::WParam>(listId);
-            platform::SendMessage(GetActiveForm(), platform::kMsgCommand, wp, 0);
-        });
+        const platform::Window list = Item(listId);
+        if (trigger) {
+            ASSERT_TRUE(popup_taps::Open(Item(trigger), list)) << "popup " << trigger;
+        }
+        ASSERT_TRUE(popup_taps::TapRow(list, row)) << "row " << row << " of list " << listId;
+        RunUntilIdle();
+    }
+    static platform::Window Item(int id) {
+        platform::Window w;
+        platform::headless::Call([&] { w = platform::GetDialogItem(GetActiveForm(), static_cast<std::uint16_t>(id)); });
+        return w;
     }
     void Command(int id) {
         Call([id] { platform::SendMessage(GetActiveForm(), platform::kMsgCommand, static_cast<platform::WParam>(id), 0); });

@@ -157,7 +157,8 @@ protected:
     }
     // The place of date at the chart's middle. The sky views look at an azimuth and an
     // altitude, which the horizon at the chart's sidereal time turns into a place of date;
-    // the sky map centres on its object, a catalog place the chart precesses to its date.
+    // the sky map centres on its object, whose place of date is the one the object
+    // information gives (the coordinate mode's reduction of its catalog place).
     void ChartMiddleOfDate(double* ra, double* dec) {
         Call([=] {
             if (ChartMode() >= kChartModeWholeSky) {
@@ -167,9 +168,10 @@ protected:
                                        altitude * kDegToRad, ra, dec);
                 return;
             }
-            *ra = chartViews[0].view.ra;
-            *dec = chartViews[0].view.dec;
-            PrecessToChartDate(ra, dec);
+            double altitude = 0.0, azimuth = 0.0;
+            ComputeApparentPosition(CurrentObserver(), CurrentInstant(CurrentObserver()), chartViews[0].view.ra,
+                                    chartViews[0].view.dec, preferences.word[pref::coordinateMode], ra, dec, &altitude,
+                                    &azimuth);
         });
     }
     std::string Field(int id) {
@@ -412,15 +414,18 @@ TEST_F(MountEndToEnd, TheGotoSendsTheObjectHandedToTheChart) {
         BodyPointingPlace(kNeptune, &pointRa, &pointDec);
         ExpectTarget(pointRa, pointDec, ra, dec);
 
-        // A place typed in the position input, high in the south this evening.
+        // A place typed in the position input, high in the south this evening: a place of
+        // date, as the chart's lines tell places.
         TypePlace(chartctl::kInputEquatorial, "Typed", "23:00:00", "35:00:00");
         GotoFromChart(mount, &ra, &dec);
         Call([&] {
             int y, mo, d, h, mi, s;
             GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-            double altitude = 0.0, azimuth = 0.0;
-            ComputeApparentPosition(CurrentObserver(), MakeInstant(CurrentObserver(), y, mo, d, h, mi, s), 23.0, 35.0,
-                                    kModeTopocentricRefracted, &pointRa, &pointDec, &altitude, &azimuth);
+            double altitude = 0.0, azimuth = 0.0, catalogRa = 0.0, catalogDec = 0.0;
+            CatalogPlaceOfApparent(CurrentObserver(), CurrentInstant(CurrentObserver()), 23.0, 35.0,
+                                   preferences.word[pref::coordinateMode], &catalogRa, &catalogDec);
+            ComputeApparentPosition(CurrentObserver(), MakeInstant(CurrentObserver(), y, mo, d, h, mi, s), catalogRa,
+                                    catalogDec, kModeTopocentricRefracted, &pointRa, &pointDec, &altitude, &azimuth);
         });
         ExpectTarget(pointRa, pointDec, ra, dec);
     }

@@ -26,14 +26,6 @@ protected:
             for (int x = cx; x < cx + 16; ++x) pixels.push_back(At(x, y));
         return pixels;
     }
-    void Redraw() {
-        Call([] {
-            const platform::Dc dc = platform::GetWindowDc(formWindow);
-            SetDrawTarget(formWindow, dc);
-            DrawChart();
-            platform::ReleaseDc(formWindow, dc);
-        });
-    }
 };
 
 TEST_F(PictureComposition, TheChartMarksAnObjectWithAPictureAndCommand1871ShowsIt) {

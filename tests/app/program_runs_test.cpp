@@ -148,6 +148,7 @@ TEST_F(ProgramRuns, CommandLineMistakesNameTheArgumentAndWhy) {
         {{"--scale", "9"}, "--scale 9: scale 9 is not 1 to 8"},
         {{"--frobnicate"}, "unknown option --frobnicate"},
         {{"--tap", "10,10"}, "--tap needs --headless"},
+        {{"--at", "2024-05-10 22:30", "--key", "up"}, "--key needs --headless"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -221,6 +222,17 @@ TEST_F(ProgramRuns, TheInstanceLockIsPerUserFolderAndHeadlessRunsTakeNone) {
     EXPECT_EQ(other.status, 1);
     EXPECT_TRUE(Has(other.err, "velkarion: cannot open a window: ")) << other.err;
     EXPECT_TRUE(Has(other.err, "velkarion: no display: use --headless")) << other.err;
+}
+
+// In a window --at only starts the device clock: the start goes on to open the window,
+// which fails here for want of a display.
+TEST_F(ProgramRuns, AWindowStartTakesTheClocksStartInstant) {
+    const Outcome o = Wait(Launch({"--at", "2024-05-10 22:30"}, home,
+                                  {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}),
+                           20);
+    if (o.status == -1) GTEST_SKIP() << "a window opened without a display";
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(Has(o.err, "velkarion: no display: use --headless")) << o.err;
 }
 
 // A folder where the lock file should be would let two copies share the user folder: the

@@ -20,6 +20,8 @@ class WholeProgramFixture : public HeadlessFixture {
 protected:
     // The device clock at the start; derived fixtures change it before SetUp.
     platform::LocalTime startAt{2026, 12, 10, 21, 0, 0, 0, 4};
+    // The screen scale; derived fixtures change it before SetUp.
+    int scale = 1;
 
     void SetUp() override {
         char pattern[] = "/tmp/vkprogram-XXXXXX";
@@ -27,7 +29,7 @@ protected:
         runtime = pattern;
         ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         options.start = startAt;
-        options.scale = 1;
+        options.scale = scale;
         HeadlessFixture::SetUp();
         ASSERT_TRUE(platform::LoadResources());
         platform::ResetSystemColors();

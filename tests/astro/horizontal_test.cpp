@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "astro/apparent_place.h"
@@ -246,6 +247,39 @@ TEST_F(HorizontalTest, ModesOnOneStar) {
     const Seen low = See(ra, dec, -4, y, mo, d, h);
     EXPECT_EQ(low.ra, none.ra);
     EXPECT_EQ(low.alt, none.alt);
+}
+
+// A place of date typed or read from a mount is kept as the catalog place each mode takes
+// back to it: across the sky, at the pole, near the horizon (where refraction lifts it by
+// half a degree) and below it, and for a date centuries away.
+TEST_F(HorizontalTest, TheCatalogPlaceOfAnApparentPlaceReadsBackAsIt) {
+    SetSite(48.2f, -16.4f, 60);
+    struct Case {
+        double ra, dec;
+        int year;
+    } const cases[] = {{23.5, 40.0, 2024}, {0.0, 89.99, 2024}, {12.0, -30.0, 2024}, {6.0, 0.0, 1700}};
+    for (const Case& c : cases) {
+        for (int mode = kModeNone; mode <= kModeTopocentricRefracted; ++mode) {
+            SCOPED_TRACE(std::to_string(c.ra) + " " + std::to_string(mode));
+            const Instant when = MakeInstant(CurrentObserver(), c.year, 3, 1, 21, 30, 0);
+            double ra = 0.0, dec = 0.0;
+            CatalogPlaceOfApparent(CurrentObserver(), when, c.ra, c.dec, mode, &ra, &dec);
+            const Seen back = See(ra, dec, mode, c.year, 3, 1, 21);
+            EXPECT_LT(SeparationArcsec(back.ra, back.dec, c.ra, c.dec), 0.001);
+            EXPECT_GE(ra, 0.0);
+            EXPECT_LT(ra, 24.0);
+            if (mode >= kModeGeocentric) EXPECT_GT(SeparationArcsec(ra, dec, c.ra, c.dec), 10.0) << "taken back";
+        }
+    }
+    // Near the horizon in the west the refracted modes take off the refraction too.
+    const Instant when = MakeInstant(CurrentObserver(), 2024, 3, 1, 21, 30, 0);
+    const Seen low = See(1.2, 20.0, kModeGeocentric, 2024, 3, 1, 21);
+    ASSERT_GT(low.alt, 1.0);
+    ASSERT_LT(low.alt, 8.0);
+    double ra = 0.0, dec = 0.0;
+    CatalogPlaceOfApparent(CurrentObserver(), when, low.ra, low.dec, kModeGeocentricRefracted, &ra, &dec);
+    const Seen back = See(ra, dec, kModeGeocentricRefracted, 2024, 3, 1, 21);
+    EXPECT_LT(SeparationArcsec(back.ra, back.dec, low.ra, low.dec), 0.001);
 }
 
 TEST_F(HorizontalTest, ModeNoneCarriesAPlanetsApparentPlace) {

@@ -8,6 +8,7 @@
 
 #include "astro/precession_nutation.h"
 #include "astro/precession_nutation_internal.h"
+#include "astro/tables/nutation_iau1980.h"
 #include "support/fixture_files.h"
 
 namespace {

@@ -428,6 +428,23 @@ TEST_F(ElementImport, MergesTheUsersFileOnceAndSaysWhatItTook) {
     EXPECT_NE(Messages()[2].find("line 1: element lines without a name line"), std::string::npos) << Messages()[2];
 }
 
+// The message names the first eight sets refused and counts the others; the good set
+// among them is taken.
+TEST_F(ElementImport, TheMessageNamesEightRefusedSetsAndCountsTheRest) {
+    std::string text;
+    for (int i = 0; i < 11; ++i) text += "BAD " + std::to_string(i) + "\n" + WithDay(kIss1, "9x9") + "\n" + kIss2 + "\n";
+    text += std::string("ISS\n") + kIss1 + "\n" + kIss2 + "\n";
+    WriteElementFile(text);
+    ASSERT_EQ(ImportUserElementFile(), 1);
+    EXPECT_EQ(GetSatelliteCount(), 1);
+    ASSERT_EQ(Messages().size(), 1u);
+    const std::string said = Messages()[0];
+    EXPECT_NE(said.find("Sets skipped at line 2: wrong"), std::string::npos) << said;
+    EXPECT_NE(said.find("line 23: wrong"), std::string::npos) << said << " (the eighth)";
+    EXPECT_EQ(said.find("line 26:"), std::string::npos) << said << " (the ninth)";
+    EXPECT_NE(said.find("\nand 3 more sets skipped."), std::string::npos) << said;
+}
+
 // A long file steps the busy indicator while it is merged and takes it down after.
 TEST_F(ElementImport, ALongFileShowsProgress) {
     std::string text;

@@ -208,15 +208,17 @@ protected:
         e.magnitude = static_cast<std::uint8_t>(mag16);
         return e;
     }
-    // Writes the level file and returns each star number's record.
-    std::map<std::uint32_t, int> WriteLevel(int level, std::vector<StellarStarEntry> stars) {
+    // Writes the level file and returns each star number's record. A version other than 0
+    // ends each record with its entries' order, as the data builder writes version 1.
+    std::map<std::uint32_t, int> WriteLevel(int level, std::vector<StellarStarEntry> stars, std::uint32_t version = 0) {
         std::stable_sort(stars.begin(), stars.end(), [](const StellarStarEntry& a, const StellarStarEntry& b) {
             return StellarEntryDeclination(a) < StellarEntryDeclination(b);
         });
         const int per = StellarStarsPerRecord(stars.size());
         std::map<std::uint32_t, int> recordOf;
         const auto records = static_cast<std::uint32_t>((stars.size() + per - 1) / per);
-        WriteFile(Data(kStellarLevelFiles[level]), 0, kCreatorStellarLevel, static_cast<std::uint32_t>(per * 12), records,
+        const std::uint32_t size = version == 0 ? static_cast<std::uint32_t>(per * 12) : OrderedStellarRecordSize(per);
+        WriteFile(Data(kStellarLevelFiles[level]), version, kCreatorStellarLevel, size, records,
                   [&](std::uint32_t r, std::uint8_t* rec) {
                       for (int k = 0; k < per; ++k) {
                           const std::size_t at = r * static_cast<std::size_t>(per) + static_cast<std::size_t>(k);
@@ -224,6 +226,7 @@ protected:
                           EncodeStellarStarEntry(e, rec + k * 12);
                           if (at < stars.size()) recordOf[e.number] = static_cast<int>(r);
                       }
+                      if (version != 0) OrderStellarEntries(rec, per, rec + per * 12, rec + per * 13);
                   });
         return recordOf;
     }
@@ -388,6 +391,28 @@ TEST_F(StellarLevelTest, TheFaintStarLayerReadsTheZonesOfItsDeclinationBand) {
     ASSERT_TRUE(OpenDb(stellarDb, kCreatorStellarLevel, kTypeCodeQvn1, 0, kDataFolder, kStellarLevelFiles[2]));
     EXPECT_EQ(FindStellarRecordByDec(4.0), 0);
     EXPECT_EQ(FindStellarRecordByDec(6.0), 1);
+}
+
+// The data builder's files (version 1) end each record with its entries' order: the
+// entries are read as in a file without it. A file of a later version is not read.
+TEST_F(StellarLevelTest, AFileCarryingItsZonesOrderIsReadAsBeforeAndALaterVersionIsNot) {
+    WriteIndex(kHipIndexFile, kCreatorHipIndex, WriteLevel(kStarLevelHip110k, Band(60), kStellarLevelOrderedVersion));
+    preferences.word[pref::stellarCatalogChoice] = 4;
+    ASSERT_EQ(SelectStarCatalogLevel(5), 1);
+    EXPECT_EQ(starsPerRecord, 42);
+    EXPECT_EQ(GetStellarStarCount(), 84);
+    EXPECT_EQ(FindStellarRecordByDec(-38.0), 1) << "the first star of record 1";
+    StellarStarEntry e;
+    ASSERT_EQ(GetStellarStar(59, &e), 1);
+    EXPECT_EQ(e.number, 60u);
+    EXPECT_EQ(e.decDegrees, -21);
+    ASSERT_EQ(GetHipparcosStar(43, &e), 1);
+    EXPECT_EQ(e.decDegrees, -38);
+
+    WriteLevel(kStarLevelHip110k, Band(60), kStellarLevelOrderedVersion + 1);
+    ResetStarCatalogLevel();
+    EXPECT_EQ(SelectStarCatalogLevel(5), 0);
+    EXPECT_EQ(IsStellarDbOpen(), 0);
 }
 
 TEST_F(StellarLevelTest, NoLevelFileAtAll) {

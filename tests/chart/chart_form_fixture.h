@@ -197,6 +197,15 @@ protected:
         ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Chart));
         ASSERT_TRUE(platform::IsWindow(formWindow));
     }
+    // The chart drawn again whole, as its own commands draw it.
+    void Redraw() {
+        Call([] {
+            const platform::Dc dc = platform::GetWindowDc(formWindow);
+            SetDrawTarget(formWindow, dc);
+            DrawChart();
+            platform::ReleaseDc(formWindow, dc);
+        });
+    }
     platform::Point At(int x, int y) const {
         const platform::Point o = platform::WindowOrigin(formWindow);
         return platform::Point{o.x + x, o.y + y};

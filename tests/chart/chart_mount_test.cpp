@@ -20,6 +20,7 @@
 #include "chart/chart_form.h"
 #include "chart/chart_form_fixture.h"
 #include "chart/chart_keys.h"
+#include "chart/chart_mount_fixture.h"
 #include "chart/chart_sky_taps.h"
 #include "chart/chart_tap.h"
 #include "chart/scope_cursor.h"
@@ -30,7 +31,6 @@
 #include "shell/fonts.h"
 #include "shell/list_views.h"
 #include "shell/position_dialog.h"
-#include "shell/position_input.h"
 #include "shell/utilities.h"
 #include "shell/utilities_internal.h"
 #include "sky/engine/chart_frame.h"
@@ -50,182 +50,6 @@
 using namespace chartctl;
 
 namespace {
-
-// The mount as the chart sees it.
-struct FakeMount {
-    std::vector<std::string> calls;
-    unsigned connectResult = 1;
-    unsigned readResult = 1;
-    double ra = 0.0;
-    double dec = 0.0;
-    bool encoder = false;
-    bool emulated = false;
-    double gotoRa = 0.0, gotoDec = 0.0;
-    int gotoMode = -99;
-    int rate = -1;
-    int moved = -1;
-};
-FakeMount mount;
-
-void InstallMount(ChartLinks& links) {
-    links.scopeConnect = [] { return mount.calls.push_back("connect"), mount.connectResult; };
-    links.scopeDisconnect = [] { return mount.calls.push_back("disconnect"), 1u; };
-    links.scopeGetPosition = [](double* ra, double* dec) {
-        mount.calls.push_back("read");
-        *ra = mount.ra;
-        *dec = mount.dec;
-        return mount.readResult;
-    };
-    links.scopeSync = [](double ra, double dec, int mode) {
-        mount.calls.push_back("sync");
-        mount.gotoRa = ra;
-        mount.gotoDec = dec;
-        mount.gotoMode = mode;
-        return 1u;
-    };
-    links.scopeGoto = [](double ra, double dec, int mode) {
-        mount.calls.push_back("goto");
-        mount.gotoRa = ra;
-        mount.gotoDec = dec;
-        mount.gotoMode = mode;
-    };
-    links.scopeSetRate = [](int rate) { mount.rate = rate; };
-    links.moveScopeWhileKeyHeld = [](int direction) { mount.moved = direction; };
-    links.isEncoderDrive = [] { return mount.encoder; };
-    links.telescopeEmulated = [] { return mount.emulated; };
-}
-
-class ChartMountTest : public ChartFormFixture {
-protected:
-    void SetUp() override {
-        mount = FakeMount{};
-        ChartFormFixture::SetUp();
-        if (HasFatalFailure()) return;
-        ChartLinks links;
-        links.runObjectSelection = &FakeSearch;
-        links.initSelectionCriteria = [](int, int, int) {};
-        InstallMount(links);
-        SetChartLinks(links);
-        chartSkyModes = ChartSkyModes{&DrawChartSkyView, &TapChartSkyView, &DragChartSkyView};
-    }
-    void TearDown() override {
-        chartSkyModes = ChartSkyModes{};
-        scopeTracking = 0;
-        ChartFormFixture::TearDown();
-    }
-    static void ClearShown() {
-        platform::ClearShownBoxes();
-        ClearRecordedReports();
-    }
-    // Where a mount pointing at a pixel of the sky map says it points: the pixel's azimuth
-    // and altitude through the site's horizon at the chart's sidereal time, a place of date
-    // with no precession in it. x and y are multiples of the dpi factor.
-    static void MountAt(int x, int y, double* ra, double* dec) {
-        const int g = GetDpiFactor();
-        float azimuth = 0.0f, altitude = 0.0f;
-        PixelToAltAz(x / g, y / g, &azimuth, &altitude);
-        HorizontalToEquatorial(CurrentObserver(), chartClock.siderealTime, azimuth * test_units::kDeg,
-                               altitude * test_units::kDeg, ra, dec);
-    }
-    // The same on the sky view the chart drew last: the views with a horizon give the place
-    // of date under a pixel through the horizon alone; the equatorial view draws the catalog
-    // frame, which precession and nutation take to the date.
-    static void MountAtOnView(int x, int y, double* ra, double* dec) {
-        const SkyView& v = skyViewState.view;
-        std::int32_t a = 0, b = 0;
-        ASSERT_TRUE(ScreenToSky(v, x - v.originX, y - v.originY, &a, &b));
-        *ra = a / 16777216.0 * 12.0 / test_units::kPi;
-        *dec = b / 16777216.0 / test_units::kDeg;
-        if (skyCacheKey.horizonFlag != 0) return;
-        const ObservingDateTime& t = observingDateTime;
-        PrecessToDate(DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second, observerLocation.zoneMinutes),
-                      ra, dec);
-    }
-    // The chart centred on a catalog place (hours, degrees) and drawn.
-    void CentreOn(double ra, double dec) {
-        Call([ra, dec] {
-            const platform::Dc dc = platform::GetWindowDc(formWindow);
-            SetDrawTarget(formWindow, dc);
-            if (ChartMode() >= kChartModeWholeSky) {
-                CentreChartSkyViewOn(CurrentObserver(), ra, dec);
-            } else {
-                ChartView place{};
-                place.ra = static_cast<float>(ra);
-                place.dec = static_cast<float>(dec);
-                SetChartView(&place);
-                chartSelectionIndex = selectionList.currentPosition = -1;
-            }
-            DrawChart();
-            platform::ReleaseDc(formWindow, dc);
-        });
-    }
-    // The place of date the chart's object stands for in modes 0 and 1.
-    static void ViewOfDate(double* ra, double* dec) {
-        *ra = chartViews[0].view.ra;
-        *dec = chartViews[0].view.dec;
-        PrecessToChartDate(ra, dec);
-    }
-    int Follow(double ra, double dec) {
-        int drew = -1;
-        Call([&] {
-            const platform::Dc dc = platform::GetWindowDc(formWindow);
-            SetDrawTarget(formWindow, dc);
-            drew = FollowScopeOnChart(static_cast<float>(ra), static_cast<float>(dec));
-            platform::ReleaseDc(formWindow, dc);
-        });
-        return drew;
-    }
-    void Command(int id) {
-        Call([id] {
-            const platform::Dc dc = platform::GetWindowDc(formWindow);
-            SetDrawTarget(formWindow, dc);
-            ChartFormCommand(id);
-            platform::ReleaseDc(formWindow, dc);
-        });
-    }
-    void Choose(int list, int row) {
-        Call([list, row] {
-            SetListSelection(list, row);
-            const platform::Dc dc = platform::GetWindowDc(formWindow);
-            SetDrawTarget(formWindow, dc);
-            ChartFormSelect(list);
-            platform::ReleaseDc(formWindow, dc);
-        });
-    }
-    // A place typed in the position input (`control`: the equatorial or the horizontal one)
-    // and taken with Ok.
-    void TypePlace(int control, const char* name, const char* first, const char* second) {
-        Command(control);
-        TypeInPositionDialog(name, first, second);
-    }
-    // Where a telescope sees a place now, of the frame the place is in (a catalog place of
-    // J2000.0, or a place of date), refracted: what the chart hands the mount.
-    void PlaceNow(double ra, double dec, bool ofDate, double* sentRa, double* sentDec) {
-        Call([&] {
-            const Observer observer = CurrentObserver();
-            double altitude = 0.0, azimuth = 0.0;
-            if (ofDate)
-                ComputeRefractedPlaceOfDate(observer, DeviceClockInstant(observer), ra, dec, sentRa, sentDec, &altitude,
-                                            &azimuth);
-            else
-                ComputeApparentPosition(observer, DeviceClockInstant(observer), ra, dec, kModeTopocentricRefracted,
-                                        sentRa, sentDec, &altitude, &azimuth);
-        });
-    }
-    // The mount was handed the place a telescope sees now, as it stands.
-    void ExpectSentNow(double ra, double dec, bool ofDate) {
-        double sentRa = 0.0, sentDec = 0.0;
-        PlaceNow(ra, dec, ofDate, &sentRa, &sentDec);
-        EXPECT_EQ(mount.gotoMode, kModeNone);
-        EXPECT_LT(AngularSeparation(mount.gotoRa, mount.gotoDec, sentRa, sentDec) * 3600.0, 0.01)
-            << mount.gotoRa << " " << mount.gotoDec << " against " << sentRa << " " << sentDec;
-    }
-    // The record of the chart's current row, -1 without one.
-    static int CurrentRowRecord() {
-        const int row = chartSelectionIndex;
-        return row >= 0 && row < selectionList.indexCount ? GetSelectionObject(row) : -1;
-    }
-};
 
 // The mount reports places of date: the cursor stands on the pixel the mount points at, and
 // near an edge the chart re-centres on the mount's place.
@@ -257,9 +81,11 @@ TEST_F(ChartMountTest, ScopeCursorFollowsTheMountAndRecentresNearAnEdge) {
     EXPECT_EQ(chartScope.recentres, recentres + 1);
     EXPECT_EQ(chartSelectionIndex, -1);
     EXPECT_EQ(chartViews[0].view.number, 0u);
+    // The chart's object is the mount's place: the place of date it stands for is the one
+    // the mount said, not one precessed again.
     double viewRa = 0.0, viewDec = 0.0;
-    ViewOfDate(&viewRa, &viewDec);
-    EXPECT_LT(AngularSeparation(viewRa, viewDec, ra, dec) * 3600.0, 1.0);
+    ViewInformationPlace(&viewRa, &viewDec);
+    EXPECT_LT(AngularSeparation(viewRa, viewDec, ra, dec) * 3600.0, 0.2);
 }
 
 // The sky views follow the mount too: the cursor where the view shows the mount's place,
@@ -762,19 +588,19 @@ TEST_F(ChartMountTest, ManualPositionsBecomeUserObjects) {
         EXPECT_EQ(v.catalog, 63u);
         EXPECT_EQ(v.number, 1 + number++);  // the view holds the number + 1
         EXPECT_STREQ(v.name, c.name);
+        // The dialog speaks places of date: the chart keeps the catalog place whose place of
+        // date (as the object information gives it) is the one typed.
+        double ra = 0.0, dec = 0.0;
+        ViewInformationPlace(&ra, &dec);
         if (c.control == kInputHorizontal) {
-            // Due south 45 degrees up is on the meridian: of date, at the sidereal time and
-            // 45 degrees south of the zenith. The chart keeps the catalog place that the
-            // precession to its date takes there.
-            double ra = 0.0, dec = 0.0;
-            ViewOfDate(&ra, &dec);
+            // Due south 45 degrees up is on the meridian: at the sidereal time and 45 degrees
+            // south of the zenith.
             EXPECT_LT(AngularSeparation(ra, dec, chartClock.siderealTime, observerLocation.latitude - 45.0) * 3600.0,
                       1.0)
                 << ra << " " << dec;
             continue;
         }
-        EXPECT_NEAR(v.ra, HmsStrToHours(c.first), 1e-4);
-        EXPECT_NEAR(v.dec, DmsStrToDeg(c.second), 1e-4);
+        EXPECT_LT(AngularSeparation(ra, dec, HmsStrToHours(c.first), DmsStrToDeg(c.second)) * 3600.0, 0.2);
     }
     EXPECT_EQ(chartInputNumber, 3);
 }
@@ -823,10 +649,11 @@ TEST_F(ChartMountTest, TheHorizontalInputStartsAtTheSkyViewsMiddle) {
 
 // A place typed in the position input becomes the chart's object in every chart type, as a
 // list row chosen does: the list's row and position name it, a sky view turns to it, and
-// the GoTo sends it, not the object the chart showed before. The reference for the
-// horizontal input is the place sent taken to the chart's date by precession and nutation
-// and through the site's horizon at the chart's sidereal time. Where the chart type shows
-// only the sky above the horizon, a place below it is refused and nothing changes.
+// the GoTo sends it, not the object the chart showed before. The place typed is of date: the
+// chart's object reads back as typed (the horizontal input through the site's horizon at the
+// chart's sidereal time), and the GoTo sends it where a telescope sees it now, refracted.
+// Where the chart type shows only the sky above the horizon, a place below it is refused and
+// nothing changes.
 TEST_F(ChartMountTest, ATypedPlaceIsWhatTheGotoSendsInEveryChartType) {
     Open();
     chartInputNumber = 1;
@@ -878,25 +705,21 @@ TEST_F(ChartMountTest, ATypedPlaceIsWhatTheGotoSendsInEveryChartType) {
                 EXPECT_LT(AngularSeparation(ra, dec, made.rightAscension, made.declination) * 3600.0, 2.0);
             }
 
-            // A catalog place, sent where a telescope sees it now.
+            // The place typed is of date: the chart keeps the catalog place whose place of date
+            // it is, and the GoTo sends that place where a telescope sees it now.
             ExpectSentNow(chartViews[0].view.ra, chartViews[0].view.dec, false);
+            double ra = 0.0, dec = 0.0;
+            ViewInformationPlace(&ra, &dec);
             if (in.control == kInputEquatorial) {
-                EXPECT_NEAR(chartViews[0].view.ra, HmsStrToHours(in.first), 1e-5);
-                EXPECT_NEAR(chartViews[0].view.dec, DmsStrToDeg(in.second), 1e-4);
+                EXPECT_LT(AngularSeparation(ra, dec, HmsStrToHours(in.first), DmsStrToDeg(in.second)) * 3600.0, 0.2);
                 continue;
             }
-            const ObservingDateTime& t = observingDateTime;
-            double ra = chartViews[0].view.ra, dec = chartViews[0].view.dec;
-            PrecessToDate(DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second, observerLocation.zoneMinutes),
-                          &ra, &dec);
             const double lst = chartClock.siderealTime, latitude = observerLocation.latitude;
-            // The sky map and the horizon view turn their places with precession alone: the
-            // nutation (under 20 arc seconds) is the difference there.
             EXPECT_LT(AngularSeparation(ComputeAzimuth(lst, ra, dec, latitude) / 15.0,
                                         ComputeAltitude(lst, ra, dec, latitude), DmsStrToDeg(in.first) / 15.0,
                                         DmsStrToDeg(in.second)) *
                           3600.0,
-                      30.0);
+                      1.0);
         }
     }
 }

@@ -33,6 +33,7 @@
 #include "sky/engine/sky_view_chart.h"
 #include "sky/engine/sky_view_internal.h"
 #include "support/draw_target_window.h"
+#include "support/drawn_texts.h"
 #include "support/golden_screen.h"
 #include "support/recorded_reports.h"
 
@@ -48,13 +49,16 @@ const Bounds kView{0, 0, 240, 300};
 
 class SkyViewTest : public ChartTest {
 protected:
+    // The screen scale of the test.
+    virtual int Scale() const { return 1; }
     void SetUp() override {
         ChartTest::SetUp();
         platform::ResetWindows();
-        platform::SetScreenGeometry(1, 0, 0);
+        platform::SetScreenGeometry(Scale(), 0, 0);
         InitScreenScale();
+        ReleaseFonts();
         CreateSchemeBrushes();
-        OpenDrawTargetWindow(platform::Rect{0, 0, 240, 320}, window, dc);
+        OpenDrawTargetWindow(platform::Rect{0, 0, 240 * Scale(), 320 * Scale()}, window, dc);
         SetChartSetting(pref::showConstLines, 0);
         skyViewState = SkyViewState{};
         SetSkyViewOwner(0);   // no other form's view: no tracks
@@ -64,6 +68,7 @@ protected:
     void TearDown() override {
         FreeSkyViewBitmaps();
         FreeChartBitmaps();
+        ReleaseFonts();
         CloseDrawTargetWindow(window, dc);
         platform::ResetWindows();
         DeleteSchemeBrushes();
@@ -240,6 +245,49 @@ TEST_F(SkyViewTest, FinderChartKeepsItsMatrixWithinTheMinuteAndRestoresSettingsA
     EXPECT_NE(chartMatrix.piMinusLst, 12345);
     EXPECT_EQ(std::memcmp(&before, &preferences, sizeof before), 0);
 }
+
+// A finder chart of M2 among close stars that carry Greek letters and Flamsteed numbers,
+// with the constellation names, at each scale: no letter, number or name prints over
+// another, and every text shows whole inside the view.
+class FinderChartLabelsTest : public SkyViewTest, public ::testing::WithParamInterface<int> {
+protected:
+    int Scale() const override { return GetParam(); }
+};
+
+TEST_P(FinderChartLabelsTest, LettersNumbersAndNamesStandApartInsideTheView) {
+    // Ten stars within a degree of M2, each lettered alpha or beta and numbered.
+    constexpr float kRa = 21.5583f, kDec = -0.8233f;
+    WriteFile(Data(kDefaultStarsFile), 0, kCreatorDefaultStars, kStarRecordSize, 10, [&](std::uint32_t i, std::uint8_t* r) {
+        le::PutI16(r, 0, static_cast<std::int16_t>(i + 1));
+        le::PutF32(r, 4, kRa + 0.02f * static_cast<float>(i % 5) - 0.04f);
+        le::PutF32(r, 8, kDec + 0.3f * static_cast<float>(i / 5) + 0.05f * static_cast<float>(i % 3));
+        le::PutI16(r, 12, 3 * 16);
+        r[16] = static_cast<std::uint8_t>(20 + i);
+        r[17] = i % 2 ? 'b' : 'a';
+    });
+    ResetStarTables();
+    OpenCatalogDatabases(1);
+    ASSERT_EQ(LoadStarTable(0), 1);
+    ASSERT_EQ(GetStarTableCount(), 10);
+    ClearRecordedReports();
+    ObjectRef m2;
+    m2.catalog = 40, m2.number = 2, m2.type = 16;
+    m2.ra = kRa, m2.dec = kDec, m2.magnitude = 6.2f;
+    std::snprintf(m2.name, sizeof m2.name, "M2");
+    SetChartSetting(pref::showStarSymbols, 1);
+    SetChartSetting(pref::showConstNames, 1);
+    const Bounds view{0, 0, 240 * Scale(), 90 * Scale()};
+    for (int zoom : {4, 7, 9}) {
+        SCOPED_TRACE(zoom);
+        DrawnTexts texts;
+        DrawFinderChart(CurrentObserver(), m2, "M2", view, zoom, 2025, 1, 31, 21, 0);
+        EXPECT_EQ(texts.Overprinted(), std::vector<std::string>{});
+        EXPECT_EQ(texts.NotWholeInside(platform::Rect{0, 0, view.width, view.height}), std::vector<std::string>{});
+        EXPECT_GE(texts.Showing().size(), 3u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, FinderChartLabelsTest, ::testing::Values(1, 2, 3));
 
 TEST_F(SkyViewTest, TapInfoWidensItsSearchTwiceThenGivesUp) {
     BuildSky(kChartModeWholeSky);

@@ -18,6 +18,8 @@
 #include "eclipses/local_circumstances.h"
 #include "eclipses/umbra_ground.h"
 #include "platform/headless.h"
+#include "platform/paths.h"
+#include "platform/picture.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_targets.h"
 #include "shell/world_map.h"
@@ -297,6 +299,51 @@ TEST_F(EclipseMapTest, TheWorldMapIsDecodedOnceAndFoundAgainAfterASchemeChange) 
     EXPECT_EQ(eclipseForm.mapHalves.pictures, PictureCacheGeneration());
     EXPECT_EQ(eclipseForm.mapHalves.west, decoded());
     EXPECT_EQ(land(), shown);
+}
+
+// The halves' raw pixels, made at set-up, are read in place of decoding the pictures and
+// draw the same map; raw pixels made from another picture are not taken.
+TEST_F(EclipseMapTest, TheMapDrawnFromTheRawPixelsIsTheMapDecoded) {
+    const fs::path generated = resources / "bitmaps" / "generated";
+    const auto shown = [this] {
+        Command(kListButton);
+        Call([] { ClearPictureCache(); });
+        Pick(kPagePopup, kPageList, kPageMap);
+        std::vector<std::uint16_t> pixels;
+        for (int y = eclipseForm.mapRect[1]; y < eclipseForm.mapRect[1] + eclipseForm.mapRect[3]; ++y)
+            for (int x = eclipseForm.mapRect[0]; x < eclipseForm.mapRect[0] + eclipseForm.mapRect[2]; ++x)
+                pixels.push_back(PixelAt(x, y));
+        return pixels;
+    };
+    const auto land = [](const std::vector<std::uint16_t>& pixels) { return std::count(pixels.begin(), pixels.end(), kMapLand); };
+    OpenAt(2024, 4, 8);
+    const std::vector<std::uint16_t> decoded = shown();
+    ASSERT_GT(land(decoded), 20);
+    for (const char* half : {"6015.png", "6016.png"}) ASSERT_TRUE(platform::SaveRawPicture(generated / half));
+    EXPECT_EQ(shown(), decoded);
+
+    // The pixels of the raw file are what is shown: made land but for the top-left one,
+    // the sea the halves are laid down without (it starts the last of the rows, which run
+    // from the bottom of the picture up), the map is land.
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(platform::ReadWholeFile(generated / "6015.raw16", bytes));
+    const std::size_t topLeft = bytes.size() - static_cast<std::size_t>(platform::SurfaceStride(1207));
+    const std::uint16_t sea = static_cast<std::uint16_t>(bytes[topLeft] | bytes[topLeft + 1] << 8);
+    for (std::size_t i = 24; i + 1 < bytes.size(); i += 2) {
+        const std::uint16_t pixel = i == topLeft ? sea : kMapLand;
+        bytes[i] = static_cast<std::uint8_t>(pixel & 0xFF);
+        bytes[i + 1] = static_cast<std::uint8_t>(pixel >> 8);
+    }
+    ASSERT_TRUE(platform::WriteFileAtomically(generated / "6015.raw16", bytes.data(), bytes.size()));
+    EXPECT_GT(land(shown()), land(decoded) + 1000);
+
+    // Raw pixels made from another picture are passed over: the picture is decoded.
+    platform::Surface other = platform::MakeSurface(1207, 1207);
+    ASSERT_TRUE(platform::SavePng(other, generated / "other.png"));
+    ASSERT_TRUE(platform::SaveRawPicture(generated / "other.png"));
+    fs::rename(generated / "other.raw16", generated / "6015.raw16");
+    EXPECT_EQ(shown(), decoded);
+    EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
 }
 
 TEST_F(EclipseMapTest, MissingMapPicturesLeaveAGraticuleThatStillWorks) {

@@ -122,3 +122,25 @@ TEST_F(EclipsePageLayoutTest, LunarPagesShowEveryLineWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// At each scale the page choice stands right of the title's tab, never over it (at the
+// first scale "EclipseAssistant" ran under the choice's icon).
+class EclipseTitleBandTest : public EclipseFormTest, public ::testing::WithParamInterface<int> {
+protected:
+    EclipseTitleBandTest() { options.scale = GetParam(); }
+};
+
+TEST_P(EclipseTitleBandTest, ThePageChoiceStandsRightOfTheTitle) {
+    Open();
+    const platform::Rect title = platform::GetRectInParent(Item(kTitle));
+    const platform::Rect choice = platform::GetRectInParent(Item(kPagePopup));
+    EXPECT_GE(choice.left, title.right);
+    EXPECT_LT(choice.left, choice.right);
+    EXPECT_LE(choice.right, platform::GetRectInParent(Item(kHelp)).left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, EclipseTitleBandTest, ::testing::Values(1, 2, 3));
+
+}  // namespace

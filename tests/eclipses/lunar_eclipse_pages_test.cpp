@@ -20,6 +20,7 @@
 #include "eclipses/eclipse_list.h"
 #include "eclipses/eclipse_page_text.h"
 #include "shell/form_paint_step.h"
+#include "support/drawn_texts.h"
 #include "support/fixture_files.h"
 
 using namespace eclipse_form;
@@ -331,6 +332,44 @@ TEST_F(LunarPagesTest, PathPageDrawsAHorizonLinePerContactAndTheZenithPoint) {
     EXPECT_EQ(drawn, 2);
     EXPECT_LT(FindPageText("U1"), 0);
 }
+
+// The Path page at each scale, by day and at night: the contacts' names and the legend
+// stand apart on the map, whole inside it and clear of the eclipse mark, in the map's light
+// text ("All Eclipse Visible" was black on the dark map).
+class LunarPathScaled : public LunarPagesTest, public ::testing::WithParamInterface<std::tuple<int, bool>> {
+protected:
+    LunarPathScaled() { options.scale = std::get<0>(GetParam()); }
+};
+
+TEST_P(LunarPathScaled, TheMapsTextsStandApartWholeAndLight) {
+    const int s = std::get<0>(GetParam());
+    const bool night = std::get<1>(GetParam());
+    Call([night] {
+        preferences.word[pref::nightMode] = night ? 2 : 0;
+        SetNightColours(night ? 2 : 0);
+    });
+    OpenAt(kTotal2022);
+    DrawnTexts texts;
+    Pick(kPagePopup, kPageList, kPagePath);
+    // The small map across the form under the page's heading.
+    const platform::Point o = platform::ClientToScreen(formWindow, platform::Point{0, 37 * s});
+    const platform::Rect map{o.x, o.y, o.x + 240 * s, o.y + 120 * s};
+    const std::uint16_t light = platform::ColorToPixel(night ? platform::Rgb(231, 0, 0) : platform::Rgb(231, 231, 231));
+    EXPECT_EQ(texts.Overprinted(map), std::vector<std::string>{});
+    for (const char* text : {"All Eclipse", "Visible", "P1", "U2"}) {
+        const std::vector<DrawnText> shown = texts.Showing(text);
+        ASSERT_FALSE(shown.empty()) << text;
+        EXPECT_TRUE(shown.back().Whole() && shown.back().Inside(map)) << shown.back().Describe();
+        EXPECT_EQ(shown.back().ink, light) << text;
+    }
+    Call([] {
+        preferences.word[pref::nightMode] = 0;
+        SetNightColours(0);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(ScalesDayAndNight, LunarPathScaled,
+                         ::testing::Combine(::testing::Values(1, 2, 3), ::testing::Bool()));
 
 TEST_F(LunarPagesTest, DiagramPageShowsTheShadowAndTheMoonAtEachContact) {
     OpenAt(kTotal2022);

@@ -32,6 +32,7 @@
 #include "shell/forms_fixture.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
+#include "support/drawn_texts.h"
 #include "support/fixture_files.h"
 #include "support/recorded_reports.h"
 
@@ -766,6 +767,32 @@ TEST_P(MoonMapAtScale, TheShownZoomButtonChangesThePicture) {
         EXPECT_EQ(moonImage->width, moonImageView.imageSize);
     }
     EXPECT_EQ(moonImageView.zoomMode, opening);
+}
+
+// A tapped feature's label shows whole on its popup beside the mirror's icon ("Cleomedes,
+// 130.8km" ran under the information button), a name too long to show with its diameter
+// alone; and the mirror shows its icon without a text cut beside it.
+TEST_P(MoonMapAtScale, TheFeatureLabelShowsWholeBesideTheMirrorsIcon) {
+    for (const std::string name : {"Cleomedes", "Oceanus Procellarum"}) {
+        SCOPED_TRACE(name);
+        std::vector<TestFeature> features = LunarFeatures();
+        features.push_back(Feature(2, name.c_str(), 14.5f, 9.1f, 130.8f));
+        WriteFeatures(features);
+        Open(FormNumber(FormId::MoonMap));
+        DrawnTexts texts;
+        HeadlessFixture::Tap(MapPoint(features.back().column + 2, features.back().row - 1));
+        RunUntilIdle();
+        const std::string label = Label(moon_map::kFeaturePopup);
+        EXPECT_TRUE(label == name + ", 130.8km" || (name.size() > 10 && label == name)) << label;
+        const std::vector<DrawnText> shown = texts.Showing(label);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_TRUE(shown.back().Whole() && shown.back().Inside(platform::GetWindowRect(Item(moon_map::kFeaturePopup))))
+            << shown.back().Describe();
+        const platform::Rect mirror = platform::GetWindowRect(Item(moon_map::kMirrorPopup));
+        for (const DrawnText& t : texts.Showing()) EXPECT_TRUE(platform::Intersect(t.box, mirror).Empty()) << t.Describe();
+        Call([] { platform::SendMessage(formWindow, platform::kMsgCommand, kCmdCloseForm, 0); });
+        RunUntilIdle();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, MoonMapAtScale, ::testing::Values(1, 2, 3));

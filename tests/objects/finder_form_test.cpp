@@ -252,6 +252,7 @@ protected:
     void Type(const std::vector<int>& digits) {
         for (int d : digits) Command(kDigit0 + d);
     }
+    // As the user picks: a tap on the designation opens the list, a tap on the row.
     void PickRow(int row) { Pick(kObjectPopup, kObjectList, row); }
     std::string FoundPicture() { return pictureState.foundName; }
     FixtureCatalogs catalogs;
@@ -294,6 +295,39 @@ TEST_F(FinderCatalogs, ListPickingAndPictureNamesByCatalog) {
         EXPECT_EQ(std::string(objectSelection.displayName), c.shown);
         EXPECT_EQ(FoundPicture(), c.picture);
         EXPECT_EQ(pictureState.catalogCode, c.folder);
+    }
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{});
+}
+
+// The catalogs without a number to type are found through the list: a tap opens it with a
+// row per object, shown whole, a tap on a row finds it, and Find finds it again.
+TEST_F(FinderCatalogs, TheListFindsAPlanetACometAConstellationAndABrightStar) {
+    int ori = -1;
+    for (int i = 0; i < kConstellationCount; ++i)
+        if (std::string(ConstellationTable[i].abbreviation) == "Ori") ori = i;
+    struct Case {
+        int catalog, row, rows;
+        std::string shown;
+    } cases[] = {{kCatalogPlanet, 5, 10, "Jupiter"},
+                 {kCatalogComet, 1, 2, "(4) Vesta"},
+                 {kCatalogConstellation, ori, kConstellationCount, "Orion"},
+                 {kCatalogBrightStar, 2, 3, "Sirius"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        OpenOn(c.catalog);
+        ASSERT_TRUE(popup_taps::Open(Item(kObjectPopup), Item(kObjectList)));
+        EXPECT_EQ(GetListCount(Item(kObjectList)), c.rows);
+        const popup_taps::ShownRows shown = popup_taps::Shown(Item(kObjectList));
+        EXPECT_TRUE(shown.whole);
+        EXPECT_GE(shown.rows, std::min(c.rows, 8));
+        ASSERT_TRUE(popup_taps::TapRow(Item(kObjectList), c.row));
+        RunUntilIdle();
+        EXPECT_EQ(finderEntry.found, 1);
+        EXPECT_EQ(std::string(objectSelection.displayName), c.shown);
+        EXPECT_EQ(Label(kObjectPopup), c.shown);
+        Command(kFind);
+        EXPECT_EQ(finderEntry.found, 1);
+        EXPECT_EQ(std::string(objectSelection.displayName), c.shown);
     }
     EXPECT_EQ(ReportTexts(), std::vector<std::string>{});
 }

@@ -35,9 +35,11 @@
 #include "shell/colour_scheme.h"
 #include "shell/fonts.h"
 #include "platform/headless.h"
+#include "support/drawn_texts.h"
 #include "support/fixture_files.h"
 #include "support/recorded_reports.h"
 #include "support/scripted_questions.h"
+#include "screen_checks.h"
 
 using namespace night_tripper;
 
@@ -509,5 +511,26 @@ TEST(NightTripperPictures, EachCatalogHasItsPictureName) {
         EXPECT_EQ(code, c.code) << c.label;
     }
 }
+
+// M31's size, minutes of three digits, shows whole in its field at each scale, by day and
+// at night ("177'50x69" was cut).
+using NightTripperScaled = ScaledByDayAndNight<NightTripperTest>;
+
+TEST_P(NightTripperScaled, ALargeSizeShowsWholeInItsField) {
+    Fill({{"M31", kGroupMessier, kCatalogNgc, 224, 16, 34, 0.71f, 41.3f}});
+    selectionList.records[0].sizeA = 177.8f, selectionList.records[0].sizeB = 69.7f;
+    DrawnTexts texts;
+    Open();
+    const std::string size = Text(kSize);
+    ASSERT_EQ(size.substr(0, 4), "177'");
+    TextRoom room;
+    Call([&] { room = MeasureControlText(Item(kSize)); });
+    EXPECT_GT(room.needed, room.room);
+    EXPECT_EQ(texts.NotWholeInside(platform::GetWindowRect(Item(kSize)), size), std::vector<std::string>{});
+    EXPECT_FALSE(texts.Showing(size).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ScalesDayAndNight, NightTripperScaled,
+                         ::testing::Combine(::testing::Values(1, 2, 3), ::testing::Bool()));
 
 }  // namespace

@@ -49,6 +49,7 @@
 #include "sky/observing/comet_position.h"
 #include "sky/observing/sky_brightness.h"
 #include "sky/observing/visibility.h"
+#include "support/drawn_texts.h"
 #include "support/fixture_files.h"
 #include "support/recorded_reports.h"
 #include "support/test_pictures.h"
@@ -785,6 +786,51 @@ protected:
     FixtureCatalogs catalogs;
 };
 
+// The object list opens on a tap of its trigger with one row per number of the page, shown
+// whole and drawn, and the row tapped becomes the object: on every kind of page, also when
+// the form was opened on a selected object.
+TEST_F(ObjectInfoCatalogs, ATappedRowOfTheObjectListBecomesTheObject) {
+    struct Case {
+        int page, row;
+        std::string label;  // how the trigger names the object, from its start
+        bool selected;      // the form opened on the object the Finder found
+    } cases[] = {{5, 30, "M31", false},         {7, 5, "Jupiter", false}, {2, 1, "(4) Vesta", false},
+                 {0, 2, "Sirius", false},       {3, 60, "Ori", false},    {2, 1, "(4) Vesta", true},
+                 {5, 30, "M31", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label + (c.selected ? " over a selection" : ""));
+        OpenOn(c.page, 1);
+        if (c.selected) {
+            Call([&] {
+                ObjectRef o;
+                char label[kObjectTextSize] = {};
+                const Observer observer = CurrentObserver();
+                ASSERT_TRUE(BuildObjectDescription(observer, CurrentInstant(observer), objectInfoPages[c.page].catalog,
+                                                   0, &o, label, nullptr, 0, nullptr));
+                // As the Finder leaves it: the first object of the page found.
+                SetObjectSelection(&o, 1);
+                SetSelectionKind(static_cast<std::uint32_t>(CatalogToListIndex(o)));
+                GotoForm(FormId::ObjectInfo);
+            });
+            RunUntilIdle();
+        }
+        // The list opens on the object shown, stepped to with the keys.
+        Key(platform::kKeyDown);
+        const int shownRow = objectInfoState.listNumber - 1;
+        ASSERT_TRUE(popup_taps::Open(Item(kObjectPopup), Item(kObjectList)));
+        const popup_taps::ShownRows shown = popup_taps::Shown(Item(kObjectList));
+        EXPECT_TRUE(shown.whole);
+        EXPECT_GE(shown.rows, std::min(8, ObjectInfoPageSize(c.page)));
+        EXPECT_EQ(popup_taps::Ask(Item(kObjectList), platform::kMsgListGetSelectionMark), shownRow);
+        ASSERT_TRUE(popup_taps::TapRow(Item(kObjectList), c.row));
+        RunUntilIdle();
+        EXPECT_FALSE(platform::IsWindowVisible(Item(kObjectList)));
+        EXPECT_EQ(objectInfoState.listNumber, c.row + 1);
+        EXPECT_EQ(Label(kObjectPopup).substr(0, c.label.size()), c.label);
+    }
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{});
+}
+
 // An asteroid moves between the instant the form shows and the instant the mount is sent:
 // the GoTo places it anew, at the device clock, refracted. The form shows Vesta on 31
 // January; the telescope is sent on an evening of June, some 10 degrees further on.
@@ -839,15 +885,29 @@ TEST_P(ObjectInfoScaled, EveryTextShowsWholeAndTheLowerBandFitsTheScreen) {
     struct Case {
         int page, number;
         int lowerPanel;
-    } cases[] = {{5, 1, 3}, {7, 6, 1}, {7, 7, 2}, {6, 1, 3}, {3, longest + 1, 3}, {0, 2, 3}, {4, 1, 3}, {2, 2, 3}};
+    } cases[] = {{5, 1, 3},           {7, 6, 1}, {7, 7, 2}, {6, 1, 3}, {3, longest + 1, 3},
+                 {0, 2, 3},           {4, 1, 3}, {2, 2, 3}, {5, 31, 3},  // M31: two sizes of three digits
+                 {1, 5, 3}};                                              // C5: "Very difficult"
+    static const std::vector<std::string> kGrades = {"Too faint", "Very difficult", "Difficult", "Easy", "Very easy"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page * 1000 + c.number);
         OpenOn(c.page, c.number);
         Call([] { SetObservingDateTime(2025, 12, 31, 23, 59, 59); });
         Key(platform::kKeyDown);
+        DrawnTexts texts;
         Key(platform::kKeyUp);
         EXPECT_EQ(Cut(), std::vector<std::string>{});
         EXPECT_EQ(objectInfoState.lowerPanel, c.lowerPanel);
+        // The visibility word whole on the form, and clear of the size field beside it.
+        int words = 0;
+        for (const DrawnText& t : texts.Showing()) {
+            if (std::find(kGrades.begin(), kGrades.end(), t.text) == kGrades.end()) continue;
+            ++words;
+            const platform::Rect form = platform::GetWindowRect(formWindow);
+            EXPECT_TRUE(t.Whole() && t.Inside(form)) << t.Describe();
+            EXPECT_TRUE(platform::Intersect(t.box, platform::GetWindowRect(Item(kSize))).Empty()) << t.Describe();
+        }
+        if (c.page != 3 && c.page != 6) EXPECT_EQ(words, 1);
     }
     // Jupiter under the Red Spot line, down to the buttons.
     rec.bands.clear();

@@ -34,8 +34,10 @@
 #include "sky/engine/chart_links.h"
 #include "sky/engine/chart_popups.h"
 #include "sky/observing/drawing/object_pictures.h"
+#include "support/drawn_texts.h"
 #include "support/recorded_reports.h"
 #include "support/scripted_questions.h"
+#include "screen_checks.h"
 #include "support/test_pictures.h"
 #include "theories/moon_illumination.h"
 
@@ -558,5 +560,31 @@ TEST_F(ObserverLogForm, TheChartsObserverLogLinkOpensANewEntry) {
     EXPECT_EQ(observerLogState.mode, kObserverLogNewEntry);
     EXPECT_EQ(observerLogState.openedNew, 1);
 }
+
+// At each scale, by day and at night, a new entry's Moon and Sun values (a Sun far below the
+// horizon at midnight in December, "-66\xB0") and the Now button's caption show whole on the
+// form.
+class ObserverLogScaled : public ScaledByDayAndNight<ObserverLogForm> {
+protected:
+    ObserverLogScaled() { options.start = platform::LocalTime{2025, 12, 21, 0, 0, 0, 0, 0}; }
+};
+
+TEST_P(ObserverLogScaled, TheCircumstancesAndNowShowWhole) {
+    DrawnTexts texts;
+    OpenNew();
+    const platform::Rect form = platform::GetWindowRect(formWindow);
+    int values = 0;
+    for (const DrawnText& t : texts.Showing()) {
+        if (t.text.empty() || (t.text.back() != '%' && t.text.back() != '\xB0')) continue;
+        ++values;
+        EXPECT_TRUE(t.Whole() && t.Inside(form)) << t.Describe();
+    }
+    EXPECT_EQ(values, 2);
+    EXPECT_EQ(texts.NotWholeInside(platform::GetWindowRect(Item(kNow)), "Now"), std::vector<std::string>{});
+    EXPECT_FALSE(texts.Showing("Now").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ScalesDayAndNight, ObserverLogScaled,
+                         ::testing::Combine(::testing::Values(1, 2, 3), ::testing::Bool()));
 
 }  // namespace

@@ -1,9 +1,9 @@
 #pragma once
 // What the object forms' tests ask of the screen at each scale, by day and at night: that
-// every text shows whole, in the form's colours. A field
-// draws its text from its left edge, wrapped at blanks, and a popup trigger its label (or
-// the chosen row's text) on one line right of its icon, a size smaller when it is too wide
-// for its font; a text wider than that is cut. On the program's thread.
+// every text shows whole, in the form's colours. A field of one line draws its text from
+// its left edge, and a popup trigger its label (or the chosen row's text) on one line right
+// of its icon, both smaller when it is too wide for their font (FittingTextWidth); a text
+// wider than that is cut. On the program's thread.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,18 +46,7 @@ inline std::vector<std::string> CutTexts(platform::Window form, const std::vecto
         }
         if (text.empty() || text == " ") continue;
         const platform::Dc dc = platform::GetWindowDc(c);
-        int needed = platform::TextExtent(dc, text).width;
-        // A popup's text too wide for its font is drawn a size smaller.
-        platform::FontSpec spec;
-        if (GetPopupControl(c) && needed > room &&
-            platform::GetFontSpec(platform::CurrentObject(dc, platform::ObjectKind::Font), &spec)) {
-            spec.height = spec.height * 4 / 5;
-            const platform::GfxObject smaller = platform::MakeFont(spec);
-            const platform::GfxObject previous = platform::SelectObject(dc, smaller);
-            needed = platform::TextExtent(dc, text).width;
-            platform::SelectObject(dc, previous);
-            platform::DeleteObject(smaller);
-        }
+        const int needed = FittingTextWidth(dc, text, room);
         platform::ReleaseDc(c, dc);
         if (needed > room)
             cut.push_back(std::to_string(id) + " \"" + text + "\" needs " + std::to_string(needed) + " of " +

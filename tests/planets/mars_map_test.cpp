@@ -21,6 +21,8 @@
 #include "platform/surface.h"
 #include "sky/globe/globe_drawing.h"
 #include "sky/globe/map_textures.h"
+#include "support/drawn_texts.h"
+#include "support/popup_taps.h"
 #include "support/recorded_reports.h"
 
 using namespace planet_view_form;
@@ -218,5 +220,43 @@ TEST_F(MarsMapFormTest, AViewTapNamesTheRegionAndTurnsTheHours) {
     EXPECT_EQ(minutes(), after);
     Call([] { FreeMapImages(); });
 }
+
+}  // namespace
+
+namespace {
+
+// The region names at each scale: names of regions at the map's left and right edges move
+// in to show whole inside the view, and two regions side by side are not named over each
+// other ("Arcadia Planitia" was cut at the left edge, names ran off the right).
+class MarsMapNamesTest : public MarsMapFormTest, public ::testing::WithParamInterface<int> {
+protected:
+    MarsMapNamesTest() { options.scale = GetParam(); }
+};
+
+TEST_P(MarsMapNamesTest, NamesStandWholeInsideTheViewAndApart) {
+    auto region = [](const char* name, int kind, int x, int y) {
+        MarsFeatureRecord r = Feature(name, kind, x, y);
+        r.sizeKm = 1500;
+        return r;
+    };
+    WriteFeatures({region("Arcadia Planitia", 3, 2, 100), region("Lunae Planum", 4, 237, 150),
+                   region("Tempe Terra", 9, 120, 200), region("Xanthe Terra", 9, 126, 202)});
+    Open(&SelectMarsAssistant);
+    ASSERT_TRUE(popup_taps::Open(Item(kSubViewPopup), Item(kSubViewList)));
+    DrawnTexts texts;
+    ASSERT_TRUE(popup_taps::TapRow(Item(kSubViewList), kMapSubView));
+    RunUntilIdle();
+    const int s = GetParam();
+    const platform::Point o = platform::ClientToScreen(formWindow, platform::Point{0, 24 * s});
+    const platform::Rect view{o.x, o.y, o.x + 240 * s, o.y + (320 - 24 - 22) * s};
+    EXPECT_EQ(texts.Overprinted(view), std::vector<std::string>{});
+    for (const char* name : {"Arcadia Planitia", "Lunae Planum", "Tempe Terra"}) {
+        const std::vector<DrawnText> shown = texts.Showing(name);
+        ASSERT_FALSE(shown.empty()) << name;
+        EXPECT_TRUE(shown.back().Whole() && shown.back().Inside(view)) << shown.back().Describe();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, MarsMapNamesTest, ::testing::Values(1, 2, 3));
 
 }  // namespace

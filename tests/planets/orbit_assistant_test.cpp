@@ -24,6 +24,7 @@
 #include "sky/engine/chart_zoom.h"
 #include "sky/observing/comet_position.h"
 #include "sky/engine/sky_view.h"
+#include "support/drawn_texts.h"
 
 using namespace orbit_form;
 
@@ -410,6 +411,26 @@ TEST_F(OrbitFormTest, ListRowsPlaceTheNameAndTheRightAlignedMagnitude) {
     const int nameX = bestDates.dateWidth + 1;
     EXPECT_LE(bestDates.last, nameX + magnitudeEnd);
     EXPECT_GE(bestDates.last, nameX + magnitudeEnd - 3);
+}
+
+// A long name shows whole on the Brightest and Best Dates rows, smaller where it would run
+// into the magnitude (Best Dates cut every name at 21 characters).
+TEST_F(OrbitFormTest, ALongNameShowsWholeBesideTheMagnitude) {
+    WriteComets({EnckeLike("29P/Schwassmann-Wachmann 1")});
+    cometMagList = {CometListEntry{0, 12.4f, 2023, 10, 1, 12, 0}};
+    for (const int page : {kBrightest, kBestDates}) {
+        SCOPED_TRACE(page);
+        DrawnTexts texts;
+        Call([&] {
+            orbitForm.page = page;
+            InkedColumns(0);
+        });
+        const std::vector<DrawnText> name = texts.Showing("29P/");
+        ASSERT_FALSE(name.empty());
+        EXPECT_EQ(name.back().text, "29P/Schwassmann-Wachmann 1");
+        EXPECT_TRUE(name.back().Whole()) << name.back().Describe();
+        EXPECT_EQ(texts.Overprinted(), std::vector<std::string>{});
+    }
 }
 
 // ---- 3D view ----------------------------------------------------------------------------

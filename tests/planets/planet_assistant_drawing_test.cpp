@@ -148,7 +148,8 @@ TEST_F(PlanetAssistantDrawingTest, SunViewAtNight) {
     preferences.word[pref::nightMode] = 1;
     DrawSunView(CurrentObserver());
     background_ = 0;
-    line_ = platform::ColorToPixel(NightColour(platform::Rgb(GetNightLevel(), 0, 0)));
+    // The night red itself: not turned red a second time, which halved it at level 1.
+    line_ = platform::ColorToPixel(platform::Rgb(GetNightLevel(), 0, 0));
     EXPECT_EQ(Pixel(area_.x + 1, area_.y + area_.height - 2), background_);
     EXPECT_NE(line_ >> 10, 0) << "red";
     EXPECT_EQ(line_ & 0x3FF, 0) << "nothing but red";

@@ -28,6 +28,7 @@
 #include "shell/list_views.h"
 #include "shell/time_bar.h"
 #include "shell/utilities.h"
+#include "sky/engine/chart_colours.h"
 #include "sky/engine/chart_settings.h"
 #include "support/held_keys.h"
 #include "support/observing_state.h"
@@ -100,7 +101,7 @@ TEST_F(PlanetAssistantTest, DateAcrossVisitsAndSettingsGivenBack) {
     EXPECT_EQ(planetFormState.year, 2025);
     EXPECT_EQ(planetFormState.day, 16);
     EXPECT_EQ(planetFormState.hour, 21);
-    EXPECT_EQ(Text(kTime), "20:30");  // UT, an hour behind the site
+    EXPECT_EQ(Text(kTime), "21:30");  // the site's time, as the observing time
     // The form draws with options of its own: the chart's words stay the user's.
     EXPECT_EQ(preferences.word[pref::chartMode], 1);
     EXPECT_EQ(preferences.word[pref::showObjNames], 1);
@@ -323,38 +324,31 @@ TEST_F(PlanetAssistantTest, AnEventRowBecomesTheFormsInstant) {
     EXPECT_EQ(checked, 2);
 }
 
-// The Events view shows its times in local time, the other views in UT; "show on the
-// chart" hands the form's instant to the observing time, runs the planets' search and asks
-// for the chart.
+// Every view shows the form's date and time as the site's clock reads them, the observing
+// time's own (a UT "20:00" read as the wrong hour), and the date form opened from the
+// fields starts in local time; "show on the chart" hands the form's instant to the
+// observing time, runs the planets' search and asks for the chart.
 TEST_F(PlanetAssistantTest, TimeDisplayAndShowOnTheChart) {
     SetFormDialogProc(1900, &StandInFormProc<1900>);
     ASSERT_EQ(AllocSelectionList(), 1);
-    // 00:30 local on 16 January is 23:30 UT on the 15th (the site is an hour ahead).
+    // 00:30 local on 16 January, 23:30 UT on the 15th (the site is an hour ahead).
     planetFormSettings.rememberedYear = 2025, planetFormSettings.rememberedMonth = 1;
     planetFormSettings.rememberedDay = 16;
     planetFormSettings.rememberedHour = 0, planetFormSettings.rememberedMinute = 30;
-    char local[40], universal[40];
+    char local[40];
     FormatDate(local, 16, 1, 2025);
-    FormatDate(universal, 15, 1, 2025);
+    // A UT choice left in the date form elsewhere is not what the fields show.
+    Call([] { ShowDateInUT(); });
     Open();
-    EXPECT_EQ(dateEdit.utFlag, 1);
-    EXPECT_EQ(Text(kDate), universal);
-    EXPECT_EQ(Text(kTime), "23:30");
-    Pick(kViewPopup, kViewList, kEvents);
-    EXPECT_EQ(dateEdit.utFlag, 0);
-    EXPECT_EQ(Text(kDate), local);
-    EXPECT_EQ(Text(kTime), "00:30");
-    Pick(kViewPopup, kViewList, kRiseSet);
-    EXPECT_EQ(dateEdit.utFlag, 1);
-    EXPECT_EQ(Text(kDate), universal);
-    EXPECT_EQ(Text(kTime), "23:30");
-    // The form's own instant stays local.
-    EXPECT_EQ(planetFormState.day, 16);
-    EXPECT_EQ(planetFormState.hour, 0);
+    for (int view : {kEcliptic, kEvents, kRiseSet, kSunView}) {
+        Pick(kViewPopup, kViewList, view);
+        EXPECT_EQ(dateEdit.utFlag, 0) << view;
+        EXPECT_EQ(Text(kDate), local) << view;
+        EXPECT_EQ(Text(kTime), "00:30") << view;
+    }
     Key(platform::kKeyLeft);   // 21 January
-    FormatDate(universal, 20, 1, 2025);
-    EXPECT_EQ(Text(kDate), universal);
-    // The field's UT date is not taken for a local one.
+    FormatDate(local, 21, 1, 2025);
+    EXPECT_EQ(Text(kDate), local);
     Command(kShowOnChart);
     EXPECT_EQ(GetCurrentFormId(), 1900);
     EXPECT_EQ(observingDateTime.day, 21);
@@ -391,6 +385,48 @@ TEST_F(PlanetAssistantTest, AtEveryNightLevelTheEventRowsAreRedOnTheirRows) {
         Command(kBack);
     }
     Call([] { UseNightLevel(0); });
+}
+
+// The form's first view, the ecliptic strip with its table, draws in the colour scheme of
+// the mode: at every night level no pixel with green or blue a dark-adapted eye would see,
+// whatever colours the chart last drew with (it was never opened here, and then it drew at
+// night); back by day, dark text on the light ground and no night red left.
+TEST_F(PlanetAssistantTest, TheEclipticViewFollowsTheNightMode) {
+    const platform::Surface* screen = nullptr;
+    platform::Rect area{};
+    auto count = [&](auto&& wanted) {
+        int n = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) n += wanted(screen->Row(y)[x]);
+        return n;
+    };
+    auto open = [&] {
+        Open();
+        ASSERT_EQ(planetFormState.view, kEcliptic);
+        screen = platform::WindowSurface(formWindow);
+        const platform::Point o = platform::WindowOrigin(formWindow);
+        const Bounds b = PlanetDrawingArea();
+        area = platform::Rect{o.x + b.x, o.y + b.y, o.x + b.x + b.width, o.y + b.y + b.height};
+    };
+    // Green or blue above 60 (5-bit 8 and up).
+    const auto coloured = [](std::uint16_t p) { return ((p >> 5) & 31) >= 8 || (p & 31) >= 8; };
+    const auto red = [](std::uint16_t p) { return (p & 0x3FF) == 0 && (p >> 10) != 0; };
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE(testing::Message() << "night level " << level);
+        Call([level] { UseNightLevel(level); });
+        open();
+        EXPECT_EQ(count(coloured), 0);
+        // The table's text and the strip's lines and labels are there, in red.
+        EXPECT_GT(count(red), 1500);
+        Command(kBack);
+        // As the chart leaves its colours after drawing at night.
+        Call([] { SetChartColors(); });
+    }
+    Call([] { UseNightLevel(0); });
+    open();
+    EXPECT_EQ(count(red), 0);
+    EXPECT_GT(count([](std::uint16_t p) { return p == 0; }), 1500) << "black text on the scheme's white";
+    Command(kBack);
 }
 
 // The time the other views show leaves nothing on the Charts (but for Elevation), by day and

@@ -37,6 +37,7 @@
 #include "sky/globe/map_textures.h"
 #include "sky/engine/sky_matrix.h"
 #include "sky/engine/star_layers.h"
+#include "support/drawn_texts.h"
 #include "support/fixture_files.h"
 #include "support/observing_state.h"
 #include "support/recorded_reports.h"
@@ -97,11 +98,14 @@ protected:
             const int cx = x % 29;
             return cx >= 13 && cx <= 16 && y >= 13 && y <= 16 ? SymbolColour(x / 29) : Px(0, 0, 0);
         });
-        // The star strips on a black key: a dot in the middle of every cell.
-        for (int id : {kStarStripBlackColour, kStarStripBlackMono})
-            WriteBitmap(id, 13 * kStarCell, 7 * kStarCell, [](int x, int y) {
-                return x % kStarCell == 6 && y % kStarCell == 6 ? kStarDot : Px(0, 0, 0);
+        // The star strips on their keys (black, and white for a white ground): a dot in the
+        // middle of every cell.
+        for (int id : {kStarStripBlackColour, kStarStripBlackMono, kStarStripWhiteColour, kStarStripWhiteMono}) {
+            const std::uint16_t key = id == kStarStripWhiteColour || id == kStarStripWhiteMono ? Px(31, 31, 31) : 0;
+            WriteBitmap(id, 13 * kStarCell, 7 * kStarCell, [key](int x, int y) {
+                return x % kStarCell == 6 && y % kStarCell == 6 ? kStarDot : key;
             });
+        }
         // The Moon pictures: their top-left pixel is the mask's key.
         for (int id = 6050; id <= 6063; ++id)
             WriteBitmap(id, 16, 16, [](int x, int y) { return x + y < 2 ? Px(0, 0, 0) : kMoonPicture; });
@@ -187,7 +191,6 @@ protected:
         return platform::Point{static_cast<int>(std::floor((24 - ra) * kWidth / 24)),
                                l.centreY - static_cast<int>(dec * l.perDegree)};
     }
-    static std::uint16_t ChartPixel(const ColourRecord& c) { return Px(c.red >> 3, c.green >> 3, c.blue >> 3); }
 
     std::filesystem::path root;
     DrawWindow* target = nullptr;
@@ -236,7 +239,17 @@ TEST_F(PlanetAssistantViewsTest, EclipticStarsAndConstellationLines) {
                {{0, 1}, {3, 4}, {5, 2}});
     Draw(240, [] { DrawEclipticView(CurrentObserver()); });
     const EclipticLayout l = PlanetEclipticLayout();
-    const std::uint16_t line = ChartPixel(chartColors[4]);
+    // A line: what is neither the ground nor a star dot, there where no label stands.
+    const std::uint16_t ground = platform::ColorToPixel(GetBackColor());
+    auto linesNear = [&](platform::Point p, int reach) {
+        int n = 0;
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx) {
+                const std::uint16_t v = Pixel(p.x + dx, p.y + dy);
+                n += v != ground && v != kStarDot;
+            }
+        return n;
+    };
     for (int star : {0, 1, 3, 4, 5}) {
         static const float kPlaces[6][2] = {{15, 30}, {17, 30}, {15, 50}, {23.9f, -30}, {0.1f, -30}, {13, 35}};
         const platform::Point p = OnStrip(l, kPlaces[star][0], kPlaces[star][1]);
@@ -244,12 +257,9 @@ TEST_F(PlanetAssistantViewsTest, EclipticStarsAndConstellationLines) {
     }
     const platform::Point outside = OnStrip(l, 15, 50);
     EXPECT_EQ(CountNear(outside.x, outside.y, 3, kStarDot), 0);
-    const platform::Point middle = OnStrip(l, 16, 30);
-    EXPECT_GT(CountNear(middle.x, middle.y, 1, line), 0);
-    const platform::Point towardsOutside = OnStrip(l, 13.4, 38);
-    EXPECT_EQ(CountNear(towardsOutside.x, towardsOutside.y, 2, line), 0);
-    const platform::Point acrossZero = OnStrip(l, 12, -30);
-    EXPECT_EQ(CountNear(acrossZero.x, acrossZero.y, 2, line), 0);
+    EXPECT_GT(linesNear(OnStrip(l, 16, 30), 1), 0);
+    EXPECT_EQ(linesNear(OnStrip(l, 13.4, 38), 2), 0) << "towards the star outside the band";
+    EXPECT_EQ(linesNear(OnStrip(l, 12, -30), 2), 0) << "across 0 h";
     EXPECT_TRUE(RecordedReports().empty());
 
     // Closing the form lets go of the chart's star strip, and the next visit loads again.
@@ -365,6 +375,40 @@ TEST_P(PlanetChartsLegendTest, NamesStandClearOnTheirBand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, PlanetChartsLegendTest, ::testing::Values(1, 2, 3));
+
+// The bodies' names on the ecliptic strip and the Sun View at the end of January 2025, when
+// the Sun, Mercury and Pluto, and the Moon, Venus, Saturn and Neptune crowd near 21 h and
+// 23 h: at each scale, by day and at night, no name prints over another or a scale's label,
+// and every one shows whole inside the drawing; the Moon's and the Sun's (the Earth's on the
+// Sun View) are among them.
+TEST_P(PlanetChartsLegendTest, BodiesNamesStandApartOnTheStripAndTheSunView) {
+    const int s = GetParam();
+    planetFormState.year = 2025, planetFormState.month = 1, planetFormState.day = 31;
+    planetFormState.hour = 20, planetFormState.minute = 0;
+    DrawnTexts texts;
+    for (int night : {0, 1}) {
+        preferences.word[pref::nightMode] = night;
+        SetNightColours(night);
+        FreeSymbolStrips();
+        for (const bool sunView : {false, true}) {
+            SCOPED_TRACE(std::string(sunView ? "Sun View" : "ecliptic strip") + (night ? " at night" : " by day"));
+            texts.Clear();
+            Draw(320 * s, [sunView] {
+                if (sunView) DrawSunView(CurrentObserver());
+                else DrawEclipticView(CurrentObserver());
+            }, kWidth * s);
+            const Bounds a = PlanetDrawingArea();
+            EXPECT_EQ(texts.Overprinted(), std::vector<std::string>{});
+            EXPECT_EQ(texts.NotWholeInside(platform::Rect{a.x, a.y, a.x + a.width, a.y + a.height}),
+                      std::vector<std::string>{});
+            for (const char* name : {"Mars", "Jupiter", "Uranus"}) EXPECT_FALSE(texts.Showing(name).empty()) << name;
+            for (const char* name : sunView ? std::vector<const char*>{"Earth"} : std::vector<const char*>{"Moon", "Sun"})
+                EXPECT_FALSE(texts.Showing(name).empty()) << name;
+        }
+    }
+    preferences.word[pref::nightMode] = 0;
+    SetNightColours(0);
+}
 
 // The Sky View opens the faint-star level of the "Card Catalog" setting whatever its zoom
 // (the zoom only limits the magnitude), and takes the chart's label fonts of its zoom.

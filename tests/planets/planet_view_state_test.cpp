@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/settings.h"
+#include "platform/surface.h"
 #include "shell/colour_scheme.h"
 
 namespace {
@@ -85,9 +86,19 @@ TEST_F(PlanetViewStateTest, ColoursByDayAndNight) {
         SetPlanetColors();
         const PlanetColours& c = planetView.colours;
         EXPECT_EQ(c.foreground, Rgb(L - L / 4, 0, 0));
-        EXPECT_EQ(c.lightBand, Rgb(L / 4, 0, 0));
-        EXPECT_EQ(c.stripBackground, Rgb(L / 2, 0, 0));
         EXPECT_EQ(c.planetStripe, Rgb(L / 2, 0, 0));
+        // The texts on the bands and grounds (the foreground, the satellites' names, and on
+        // the ground the day bars' labels in red level - 51) are twice as bright as they
+        // are, as drawn.
+        auto red = [](Color colour) { return platform::RedOf(platform::PixelToColor(platform::ColorToPixel(colour))); };
+        GetSatelliteColors(satellites);
+        for (Color ground : {c.lightBand, c.stripBackground}) {
+            EXPECT_EQ(platform::GreenOf(ground) + platform::BlueOf(ground), 0);
+            for (Color text : {c.foreground, satellites[4]})
+                EXPECT_GE(red(text), 2 * red(ground)) << red(text) << " on " << red(ground);
+        }
+        EXPECT_GE(red(Rgb(L - 51, 0, 0)), 2 * red(c.stripBackground));
+        EXPECT_GT(red(c.lightBand), red(c.stripBackground)) << "the bands apart";
         EXPECT_EQ(c.darkBackground, Color{1}) << "black is the transparent colour";
         EXPECT_EQ(c.cursor, Rgb(220, 0, 0));
         GetSatelliteColors(satellites);

@@ -247,6 +247,53 @@ TEST(PictureIo, OversizedPicturesAreRefusedBeforeDecoding) {
     fs::remove(edge);
 }
 
+// Raw pixels beside a picture give its decoded surface, bit for bit, while they are whole
+// and were made from the picture as it is; anything else is no raw picture.
+TEST(PictureIo, RawPixelsAreThePicturesOwnOrNothing) {
+    Surface s = MakeSurface(37, 5);  // rows padded to 4 bytes
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 37; ++x) s.Row(y)[x] = static_cast<std::uint16_t>((x * 881 + y * 17) & 0x7FFF);
+    const fs::path png = Temp("raw.png");
+    const fs::path raw = RawPicturePath(png);
+    EXPECT_EQ(raw.extension(), ".raw16");
+    ASSERT_TRUE(SavePng(s, png));
+    Surface out;
+    EXPECT_FALSE(LoadRawPicture(png, &out)) << "not made yet";
+    ASSERT_TRUE(SaveRawPicture(png));
+    ASSERT_TRUE(LoadRawPicture(png, &out));
+    EXPECT_EQ(out.width, 37);
+    EXPECT_EQ(out.height, 5);
+    EXPECT_EQ(out.bits, s.bits);
+
+    const std::vector<std::uint8_t> made = ReadBytes(raw);
+    ASSERT_EQ(made.size(), 24u + static_cast<std::size_t>(SurfaceStride(37)) * 5);
+    const auto refused = [&](std::vector<std::uint8_t> bytes) {
+        std::FILE* f = std::fopen(raw.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        Surface none;
+        return !LoadRawPicture(png, &none) && !none.Valid();
+    };
+    EXPECT_TRUE(refused({made.begin(), made.end() - 1})) << "cut short";
+    std::vector<std::uint8_t> longer = made;
+    longer.push_back(0);
+    EXPECT_TRUE(refused(longer)) << "bytes past the pixels";
+    std::vector<std::uint8_t> wrong = made;
+    wrong[0] = 'X';
+    EXPECT_TRUE(refused(wrong)) << "not a raw picture";
+    wrong = made;
+    wrong[8 + 1] = 0x40;  // 16421 pixels wide
+    EXPECT_TRUE(refused(wrong)) << "too wide";
+    // The picture made again with other pixels: its old raw pixels are not its own.
+    ASSERT_FALSE(refused(made)) << "whole again";
+    s.Row(2)[3] ^= 1;
+    ASSERT_TRUE(SavePng(s, png));
+    EXPECT_FALSE(LoadRawPicture(png, &out));
+    EXPECT_FALSE(SaveRawPicture(Temp("missing.png")));
+    fs::remove(png);
+    fs::remove(raw);
+}
+
 TEST(PictureIo, BitmapResourcesLoadByIdAtTheirSizes) {
     struct Case {
         int id, width, height;

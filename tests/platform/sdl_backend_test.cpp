@@ -14,9 +14,11 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/gfx_context.h"
 #include "platform/gfx_objects.h"
 #include "platform/messages.h"
@@ -131,6 +133,25 @@ protected:
         sdl::Sdl().SDL_PushEvent(&ev);
     }
 };
+
+// A start instant sets the device clock, which runs on from there.
+TEST_F(SdlBackend, AStartInstantSetsTheDeviceClock) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "not under the address sanitizer (see below)";
+#endif
+    sdl::Options options;
+    options.scale = 1;
+    options.start = LocalTime{2024, 5, 10, 22, 30, 0, 0, 0};
+    std::string why;
+    if (!sdl::Install(options, &why)) GTEST_SKIP() << "no window could be opened: " << why;
+    const LocalTime now = GetLocalTime();
+    EXPECT_EQ(std::make_tuple(now.year, now.month, now.day, now.hour, now.minute), std::make_tuple(2024, 5, 10, 22, 30));
+    EXPECT_EQ(now.dayOfWeek, 5) << "a Friday";
+    sdl::Uninstall();
+    options.start.reset();
+    if (!sdl::Install(options, &why)) GTEST_SKIP() << "no window could be opened: " << why;
+    EXPECT_EQ(GetLocalTime().year, RealLocalTime().year) << "the machine's clock";
+}
 
 TEST_F(SdlBackend, ShowsFramesAndTranslatesInput) {
     if (const std::string why = OpenWindow(1); !why.empty()) GTEST_SKIP() << why;

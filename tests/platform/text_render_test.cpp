@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/gfx_context.h"
 #include "platform/gfx_objects.h"
@@ -201,6 +202,50 @@ TEST(TextRender, SymbolFontDrawsGreekForLatinLetters) {
     Surface expected;
     ASSERT_TRUE(LoadPicture(golden, &expected)) << golden;
     EXPECT_EQ(expected.bits, greek.Pixels().bits);
+}
+
+// The text probe tells what each line lands on: the cell's ground (what most of the cell
+// holds besides the ink, the filled colour in opaque mode, the ink itself when the cell is
+// all of it), the pixels the ink covers, and nothing for a line drawn nowhere.
+std::vector<TextLanding> landings;
+
+TEST(TextRender, TheProbeTellsEachLinesGround) {
+    TextCanvas c(120, 30, Font(-14));
+    const TextProbe before = SetTextProbe([](const TextLanding& t) {
+        landings.push_back(t);
+        landings.back().text = {};
+    });
+    landings.clear();
+    const std::uint16_t white = ColorToPixel(Rgb(255, 255, 255)), blue = ColorToPixel(Rgb(0, 0, 255));
+    const std::uint16_t dark = ColorToPixel(Rgb(40, 40, 40)), grey = ColorToPixel(Rgb(99, 99, 99));
+    const GfxObject darkBrush = MakeBrush(Rgb(40, 40, 40)), greyBrush = MakeBrush(Rgb(99, 99, 99));
+    FillRect(c.dc, Rect{0, 0, 120, 30}, darkBrush);
+    TextOut(c.dc, 2, 2, "Cnc");  // on the dark ground
+    TextOut(c.dc, 2, 2, "Cnc");  // again over itself: the dark ground still
+    SetTextColor(c.dc, Rgb(99, 99, 99));
+    FillRect(c.dc, Rect{60, 0, 120, 30}, greyBrush);
+    TextOut(c.dc, 62, 2, "Cnc");  // in the ground's colour
+    DeleteObject(darkBrush);
+    DeleteObject(greyBrush);
+    SetBackMode(c.dc, BackMode::Opaque);
+    SetBackColor(c.dc, Rgb(0, 0, 255));
+    TextOut(c.dc, 2, 2, "Io");    // on its own blue cell
+    TextOut(c.dc, 110, 2, "Io");  // cut at the right edge
+    TextOut(c.dc, 200, 2, "Io");  // nowhere
+    SetTextProbe(before);
+    ASSERT_EQ(landings.size(), 5u);
+    EXPECT_EQ(landings[0].ground, dark);
+    EXPECT_EQ(landings[0].ink, white);
+    EXPECT_EQ(landings[1].ground, dark);
+    EXPECT_EQ(landings[2].ground, grey);
+    EXPECT_EQ(landings[2].ink, grey);
+    EXPECT_EQ(landings[3].ground, blue);
+    EXPECT_EQ(static_cast<int>(landings[0].inked.size()), landings[0].inkTotal);
+    EXPECT_GT(landings[0].inkTotal, 20);
+    EXPECT_LT(static_cast<int>(landings[4].inked.size()), landings[4].inkTotal);
+    for (const Point& p : landings[4].inked) EXPECT_LT(p.x, 120);
+    EXPECT_EQ(landings[4].cell.right, 120);
+    landings.clear();
 }
 
 }  // namespace

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "astro/numerical_tools.h"
 #include "core/report.h"
 #include "platform/messages.h"
 #include "satellites/satellite_fixture.h"
@@ -164,6 +169,122 @@ TEST_F(PassSearch, UnsearchableSetsReturnAtOnce) {
             EXPECT_GT(IdleTimerResets(), awake);
         }
     }
+}
+
+// Every pass of [start, end] in order, one search after another from a minute after the
+// last set, and how the last search ended.
+struct PassList {
+    struct Pass {
+        double aos = 0.0, los = 0.0;
+    };
+    std::vector<Pass> passes;
+    PassOutcome end = PassOutcome::NoPass;
+};
+
+PassList SearchedPasses(const Observer& observer, TleElements* el, double start, double end) {
+    const double latitude = DegToRad(observer.site.latitude);
+    PassList list;
+    double t = start, aos = 0.0, los = 0.0;
+    while ((list.end = FindSatellitePasses(observer, t, end, &aos, &los, el, &latitude, 0, 0)) == PassOutcome::Found) {
+        list.passes.push_back({aos, los});
+        t = los + 60.0 * kSecond;
+    }
+    return list;
+}
+
+// The same with the scan the search made before it stepped over the spans the pass bounds
+// clear: a step that grows with the depth below the horizon and the satellite's height at
+// the start (about a minute at the horizon), then the rise and the set by Brent's method in
+// the 20 minutes either side of the first look above the horizon (minute by minute beyond).
+PassList StepByStepPasses(const Observer& observer, TleElements el, double start, double end) {
+    satelliteSearchContext.elements = &el;
+    satelliteSearchContext.site = observer.site;
+    const auto root = [](double from, double span, double tolerance) {
+        return from + FindRootBrent([from](double dt) { return SatelliteElevationAt(from + dt); },
+                                    std::min(0.0, span), std::max(0.0, span), tolerance);
+    };
+    const auto crossing = [&](double t, double direction, double tolerance) {
+        const double found = root(t, direction / 72.0, tolerance);
+        if (std::isfinite(found)) return found;
+        for (double reach = 21.0; reach <= el.period + 0.5; reach += 1.0) {
+            const double edge = t + direction * reach / 1440.0;
+            if (SatelliteElevationAt(edge) <= 0.0) return root(edge, -direction / 1440.0, tolerance);
+        }
+        return std::numeric_limits<double>::quiet_NaN();
+    };
+    PassList list;
+    for (double t = start;;) {
+        if (ComputeSatelliteSubpoint(t, &el) != kSatelliteComputed) return list.end = PassOutcome::Decayed, list;
+        const double height = el.height;
+        double elevation = SatelliteElevationAt(t);
+        while (elevation <= 0.0) {
+            t += std::max(-0.00035 * (elevation * (height / 8400.0 + 0.46) - 2.0), 0.0007);
+            if (t > end) return list;
+            elevation = SatelliteElevationAt(t);
+        }
+        if (!std::isfinite(elevation)) return list.end = PassOutcome::Decayed, list;
+        list.passes.push_back({crossing(t, -1.0, 1.1574074074074074e-9), crossing(t, 1.0, 3.4722222222222225e-10)});
+        t = list.passes.back().los + 60.0 * kSecond;
+    }
+}
+
+// Near-circular, eccentric, high, sun-synchronous and decaying sets, two days each from
+// three sites: every pass the step-by-step scan finds, the search finds within a second at
+// both ends. The search's own further passes are real (up at their middle) and of the kinds
+// that scan steps over: shorter than two minutes (its step near the horizon is a minute or
+// more), or rising within its last step before the end. A set that comes down in the span
+// ends both in Decayed, and a search leaves the set's fields at its last instant.
+TEST_F(PassSearch, FindsEveryPassOfTheStepByStepScan) {
+    const ObserverReference& culminations = ReadCulminationReference();
+    std::vector<std::pair<std::string, TleElements>> sets;
+    for (const char* name : {"iss", "88888", "circ2000", "sunsync"}) sets.push_back({name, ref.Elements(name)});
+    for (const char* name : {"00005", "28057", "29238"}) sets.push_back({name, culminations.Elements(name)});
+    sets.push_back({"22312", ConvertLines("1 22312U 93002D   06094.46235912  .99999999  81888-5  49949-3 0  3953",
+                                          "2 22312  62.1486  77.4698 0308723 267.9229  88.7392 15.95744531 98783")});
+    const ObserverSite sites[] = {ref.Site("london"), culminations.Site("quito"), culminations.Site("sydney")};
+    int compared = 0, further = 0, decayed = 0;
+    for (auto& [name, el] : sets) {
+        const double start = std::floor(el.epochJD - 0.5) + 0.5, end = start + 2.0;
+        for (const ObserverSite& site : sites) {
+            PlaceObserver(site);
+            const Observer observer = CurrentObserver();
+            const PassList before = StepByStepPasses(observer, el, start, end);
+            TleElements searched = el;
+            const PassList after = SearchedPasses(observer, &searched, start, end);
+            EXPECT_EQ(after.end, before.end) << name << " " << site.latitude;
+            decayed += after.end == PassOutcome::Decayed;
+            if (after.end == PassOutcome::NoPass) {
+                TleElements again = searched;
+                ASSERT_EQ(ComputeSatelliteLookAngles(observer.site, searched.julianDay, &again), kSatelliteComputed);
+                EXPECT_EQ(again.elevation, searched.elevation) << name;
+                EXPECT_EQ(again.azimuth, searched.azimuth) << name;
+                EXPECT_EQ(again.rangeRate, searched.rangeRate) << name;
+            }
+            std::vector<bool> matched(after.passes.size(), false);
+            for (const PassList::Pass& old : before.passes) {
+                bool found = false;
+                for (std::size_t k = 0; k < after.passes.size() && !found; ++k) {
+                    if (std::fabs(after.passes[k].aos - old.aos) < kSecond &&
+                        std::fabs(after.passes[k].los - old.los) < kSecond)
+                        found = matched[k] = true;
+                }
+                EXPECT_TRUE(found) << name << " from " << site.latitude << ": lost the pass rising at " << old.aos;
+                ++compared;
+            }
+            for (std::size_t k = 0; k < after.passes.size(); ++k) {
+                if (matched[k]) continue;
+                const PassList::Pass& p = after.passes[k];
+                satelliteSearchContext.elements = &searched;
+                EXPECT_GT(SatelliteElevationAt(0.5 * (p.aos + p.los)), 0.0) << name << " at " << p.aos;
+                EXPECT_TRUE(p.los - p.aos < 120.0 * kSecond || p.aos > end - 25.0 / 1440.0)
+                    << name << " from " << site.latitude << ": a further pass rising at " << p.aos;
+                ++further;
+            }
+        }
+    }
+    EXPECT_GT(compared, 150);
+    EXPECT_LT(further, compared / 20);
+    EXPECT_EQ(decayed, 3);
 }
 
 class PassSearchKeys : public HeadlessFixture {};

@@ -39,6 +39,9 @@
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "sky/engine/chart_settings.h"
+#include "sky/engine/chart_colours.h"
+#include "support/drawn_texts.h"
+#include "support/popup_taps.h"
 #include "support/recorded_reports.h"
 
 using namespace satellites_form;
@@ -156,6 +159,44 @@ TEST_P(SatelliteListRows, WholeRowsForEveryCountInsideTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, SatelliteListRows, ::testing::Values(1, 2));
+
+// At each scale: the Pass and Next lists end on a whole row (the Pass list ended in half a
+// row at scale 2), and the Sky View's status lines stand on the view's background with no
+// other text under them.
+class SatelliteViewsScaled : public SatelliteListRows {};
+
+TEST_P(SatelliteViewsScaled, ListsEndOnAWholeRowAndTheSkyViewsStatusStandsOnItsGround) {
+    WriteDatabase({{"ISS (ZARYA)", kIssLine1, kIssLine2}});
+    Open();
+    for (const int view : {kPass, kNext}) {
+        SCOPED_TRACE(view);
+        ASSERT_TRUE(popup_taps::Open(Item(kViewPopup), Item(kViewList)));
+        ASSERT_TRUE(popup_taps::TapRow(Item(kViewList), view));
+        RunUntilIdle();
+        int height = 0, rowHeight = 0;
+        Call([&] {
+            height = platform::GetClientRect(Item(kResultList)).Height();
+            rowHeight = platform::ListRowHeight(Item(kResultList));
+        });
+        ASSERT_GT(rowHeight, 0);
+        EXPECT_EQ(height % rowHeight, 0) << height << " for rows of " << rowHeight;
+        EXPECT_GE(height / rowHeight, 5);
+    }
+    ASSERT_TRUE(popup_taps::Open(Item(kViewPopup), Item(kViewList)));
+    DrawnTexts texts;
+    ASSERT_TRUE(popup_taps::TapRow(Item(kViewList), kSkyView));
+    RunUntilIdle();
+    const std::vector<DrawnText> date = texts.Showing("21/09/08");
+    ASSERT_FALSE(date.empty());
+    const DrawnText& line = date.back();
+    const std::uint16_t ground = platform::ColorToPixel(RGBToColorRef(chartBackgroundColor));
+    EXPECT_EQ(line.ground, ground);
+    EXPECT_TRUE(line.Whole()) << line.Describe();
+    const platform::Rect status{line.box.left, line.box.top, line.box.right, line.box.bottom + line.box.Height() * 2};
+    EXPECT_EQ(texts.Overprinted(status), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, SatelliteViewsScaled, ::testing::Values(1, 2, 3));
 
 TEST_F(SatellitesForm, KeysStopAtBothEndsAndFlareViewTakesThem) {
     WriteDatabase(Sets(3));

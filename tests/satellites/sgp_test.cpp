@@ -83,6 +83,81 @@ TEST(Sgp, DecayedOrOrbitlessInstantsGiveNoPosition) {
     EXPECT_EQ(position.x, 0.0);
 }
 
+// The report's SGP step by step with the C library's sines and cosines and the angles
+// reduced as it reduces them: what the propagator's turned angles must reproduce.
+StateKm PlainSgp(double t, const TleElements& el) {
+    constexpr double kXj3 = -2.53881e-6, kCk2 = 5.413079e-4;
+    double a = 0.0, e = 0.0;
+    SgpMeanOrbit(t, el, &a, &e);
+    const double p = a * (1.0 - e * e);
+    const double node = el.raan + el.raanRate * t;
+    const double perigee = el.argPerigee + el.perigeeRate * t;
+    const double ls = el.l0 + (el.meanMotion + el.perigeeRate + el.raanRate) * t + el.nDot * t * t + el.nDDot * t * t * t;
+    const double ayN = e * std::sin(perigee) - kXj3 * el.sinIncl / (4.0 * kCk2 * p);
+    const double axN = e * std::cos(perigee);
+    const double l = ls - kXj3 * axN * el.sinIncl * (3.0 + 5.0 * el.cosIncl) / (8.0 * kCk2 * p * (1.0 + el.cosIncl));
+    const double capU = Modulo2Pi(Modulo2Pi(l) - node);
+    double E = capU;
+    for (int pass = 0; pass < 10; ++pass) {
+        const double next = E + (capU - ayN * std::cos(E) + axN * std::sin(E) - E) /
+                                    (1.0 - ayN * std::sin(E) - axN * std::cos(E));
+        const bool done = std::fabs(next - E) <= 1e-6;
+        E = next;
+        if (done) break;
+    }
+    const double ecosE = axN * std::cos(E) + ayN * std::sin(E), esinE = axN * std::sin(E) - ayN * std::cos(E);
+    const double eL2 = axN * axN + ayN * ayN, pL = a * (1.0 - eL2), r = a * (1.0 - ecosE);
+    const double rdot = el.ke * std::sqrt(a) * esinE / r, rvdot = el.ke * std::sqrt(pL) / r;
+    const double root = 1.0 + std::sqrt(1.0 - eL2);
+    const double u = std::atan2((a / r) * (std::sin(E) - ayN - axN * esinE / root),
+                                (a / r) * (std::cos(E) - axN + ayN * esinE / root));
+    const double rk = r + kCk2 / 2.0 * el.sinIncl * el.sinIncl * std::cos(2.0 * u) / pL;
+    const double uk = u - kCk2 / 4.0 * (7.0 * el.cosIncl * el.cosIncl - 1.0) * std::sin(2.0 * u) / (pL * pL);
+    const double nodek = node + 1.5 * kCk2 * el.cosIncl * std::sin(2.0 * u) / (pL * pL);
+    const double ik = el.inclination + 1.5 * kCk2 * el.sinIncl * el.cosIncl * std::cos(2.0 * u) / (pL * pL);
+    const double m[3] = {-std::sin(nodek) * std::cos(ik), std::cos(nodek) * std::cos(ik), std::sin(ik)};
+    const double n[3] = {std::cos(nodek), std::sin(nodek), 0.0};
+    SatVector position, velocity;
+    double* pos[3] = {&position.x, &position.y, &position.z};
+    double* vel[3] = {&velocity.x, &velocity.y, &velocity.z};
+    for (int i = 0; i < 3; ++i) {
+        const double uu = m[i] * std::sin(uk) + n[i] * std::cos(uk), vv = m[i] * std::cos(uk) - n[i] * std::sin(uk);
+        *pos[i] = rk * uu;
+        *vel[i] = rdot * uu + rvdot * vv;
+    }
+    return ToKm(position, velocity);
+}
+
+// Near-circular, eccentric, retrograde and fast-decaying sets, from two days before their
+// epochs to ten days after: the same states within a part in a thousand million.
+TEST(Sgp, AgreesWithTheReportsStepsWrittenOut) {
+    const char* sets[][2] = {
+        {kStr3Line1, kStr3Line2},
+        {"1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927",
+         "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537"},
+        {"1 00005U 58002B   00179.78495062  .00000023  00000-0  28098-4 0  4753",
+         "2 00005  34.2682 348.7242 1859667 331.7664  19.3264 10.82419157413667"},
+        {"1 28057U 03049A   06177.78615833  .00000060  00000-0  35940-4 0  1836",
+         "2 28057  98.4283 247.6961 0000884  88.1964 271.9322 14.35478080140550"},
+        {"1 29238U 06022G   06177.28732010  .00766286  10823-4  13334-2 0   101",
+         "2 29238  51.5595 213.7903 0202579  95.2503 267.9010 15.73823839  1061"},
+    };
+    int compared = 0;
+    for (const auto& set : sets) {
+        const TleElements el = ConvertLines(set[0], set[1]);
+        for (double minutes = -2880.0; minutes <= 14400.0; minutes += 97.3) {
+            SatVector position, velocity;
+            if (PropagateSgp(minutes, &position, &velocity, el) != kOrbitPropagated) continue;
+            const StateKm fast = ToKm(position, velocity), plain = PlainSgp(minutes, el);
+            const double r = Distance(plain.position, {}), v = Distance(plain.velocity, {});
+            EXPECT_LT(Distance(fast.position, plain.position), 1e-9 * r) << set[1] << " at " << minutes;
+            EXPECT_LT(Distance(fast.velocity, plain.velocity), 1e-9 * v) << set[1] << " at " << minutes;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 800);
+}
+
 // A retrograde equatorial orbit: the long-period terms divide by 1 + cos i, which is 0.
 TEST(Sgp, RetrogradeEquatorialOrbitStaysFinite) {
     const TleElements el = ConvertLines(kStr3Line1, std::string(kStr3Line2).replace(8, 8, "180.0000"));

@@ -239,7 +239,9 @@ TEST_F(NStarFormTest, DelRemovesTheSelectedStarAndMovesUpFromTheLastRow) {
     Hold(40, 0, 40, 0, "B");
     Hold(70, 0, 70, 0, "C");
     Open();
-    Pick(2101, 2101, 1);
+    // A tap on the second row of the table.
+    ASSERT_TRUE(popup_taps::TapRow(Item(2101), 1));
+    RunUntilIdle();
     ASSERT_EQ(nStarSelectedRow, 1);
     Command(2110);
     ASSERT_EQ(nStarCount, 2);

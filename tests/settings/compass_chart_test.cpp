@@ -19,6 +19,7 @@
 #include "shell/forms_fixture.h"
 #include "shell/list_views.h"
 #include "shell/night_palette.h"
+#include "support/drawn_texts.h"
 #include "support/observing_state.h"
 #include "support/recorded_reports.h"
 
@@ -189,7 +190,69 @@ TEST_P(CompassScaleTest, TheDateAndTimeFitTheirFields) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, CompassScaleTest, ::testing::Values(1, 2));
+// The list is filled at the first paint, after its popup was made: it opens on a tap with
+// its rows whole, as many as the form holds, inside the form; a tapped row becomes the
+// object, and so does the row the keys choose in the open list.
+TEST_P(CompassScaleTest, TheObjectListOpensWithItsRowsAndPicksByTapAndByKeys) {
+    constexpr int kRecords = 40;
+    for (int i = 0; i < kRecords; ++i) PutRecord(i, ("Object " + std::to_string(i)).c_str(), i * 0.5, 10.0);
+    Open();
+    ASSERT_TRUE(popup_taps::Open(Item(kObjectPopup), Item(kObjectList)));
+    const popup_taps::ShownRows shown = popup_taps::Shown(Item(kObjectList));
+    EXPECT_TRUE(shown.whole);
+    EXPECT_GE(shown.rows, 12);
+    EXPECT_LT(shown.rows, kRecords);
+    platform::Rect list, form;
+    Call([&] {
+        list = platform::GetWindowRect(Item(kObjectList));
+        form = platform::GetWindowRect(formWindow);
+    });
+    EXPECT_GE(list.top, form.top);
+    EXPECT_LE(list.bottom, std::min(form.bottom, platform::ScreenHeight()));
+    ASSERT_TRUE(popup_taps::TapRow(Item(kObjectList), 33));
+    RunUntilIdle();
+    EXPECT_STREQ(compassChart.name, "Object 33");
+
+    // Page Down from row 33 stops at the last row, Page Up goes a page back, Up one more.
+    ASSERT_TRUE(popup_taps::Open(Item(kObjectPopup), Item(kObjectList)));
+    Key(platform::kKeyPageDown);
+    EXPECT_EQ(ListSelectionMark(Item(kObjectList)), kRecords - 1);
+    Key(platform::kKeyPageUp);
+    Key(platform::kKeyUp);
+    const int expected = kRecords - 1 - static_cast<int>(platform::SendMessage(Item(kObjectList),
+                                                                                platform::kMsgListGetCountPerPage, 0, 0)) - 1;
+    EXPECT_STREQ(compassChart.name, "Object 33");  // marked, not chosen
+    Key(platform::kKeyReturn);
+    EXPECT_FALSE(platform::IsWindowVisible(Item(kObjectList)));
+    EXPECT_EQ(compassChart.name, "Object " + std::to_string(expected));
+}
+
+// The path panel's azimuth and hour labels, for objects all round the sky: each whole inside
+// the panel, none over another (the last hour was cut at the right edge at the first scale).
+TEST_P(CompassScaleTest, ThePathsLabelsStandWholeAndApartInTheirPanel) {
+    const int s = GetParam();
+    for (int i = 0; i < 6; ++i) PutRecord(i, ("Object " + std::to_string(i)).c_str(), i * 4.0, -30.0 + 15.0 * i);
+    Open();
+    for (int row = 0; row < 6; ++row) {
+        SCOPED_TRACE(row);
+        ASSERT_TRUE(popup_taps::Open(Item(kObjectPopup), Item(kObjectList)));
+        DrawnTexts texts;
+        ASSERT_TRUE(popup_taps::TapRow(Item(kObjectList), row));
+        RunUntilIdle();
+        const platform::Point o = platform::ClientToScreen(formWindow, platform::Point{0, 205 * s});
+        const platform::Rect panel{o.x, o.y, o.x + platform::GetClientRect(formWindow).right - 10 * s, o.y + 85 * s};
+        EXPECT_EQ(texts.Overprinted(panel), std::vector<std::string>{});
+        int labels = 0;
+        for (const DrawnText& t : texts.Showing()) {
+            if (platform::Intersect(t.box, panel).Empty()) continue;
+            ++labels;
+            EXPECT_TRUE(t.Whole() && t.Inside(panel)) << t.Describe();
+        }
+        EXPECT_GE(labels, 8);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, CompassScaleTest, ::testing::Values(1, 2, 3));
 
 class CompassLandscapeTest : public CompassTest {
 protected:

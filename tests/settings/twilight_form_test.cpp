@@ -297,6 +297,20 @@ TEST_F(TwilightTest, TheLondonChartFromJanuaryLooksAsItShould) {
                      {platform::Rect{130, 298, 218, 320}});
 }
 
+// The time modes' list shows its longest row, "Universal Time (UT)", whole at each scale,
+// on the trigger and in the open list.
+class TwilightScaleTest : public TwilightTest, public ::testing::WithParamInterface<int> {
+protected:
+    void Configure() override { options.scale = GetParam(); }
+};
+
+TEST_P(TwilightScaleTest, TheTimeModesShowWhole) {
+    Open();
+    ExpectPopupShowsWhole(kTimeModePopup, kTimeModeList, "Universal Time (UT)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, TwilightScaleTest, ::testing::Values(1, 2, 3));
+
 class TwilightLandscapeTest : public TwilightTest {
 protected:
     void Configure() override {

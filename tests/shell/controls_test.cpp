@@ -7,7 +7,9 @@
 
 #include "platform/headless.h"
 #include "shell/controls.h"
+#include "shell/fields.h"
 #include "shell/form_dispatcher.h"
+#include "support/drawn_texts.h"
 #include "tests/core/start_state.h"
 #include "tests/shell/forms_fixture.h"
 
@@ -235,6 +237,63 @@ TEST_F(Controls, BitmapButtonsTakeTheirBitmapsSizeAndReportWhatIsMissing) {
     EXPECT_EQ(Texts(), (std::vector<std::string>{"SetButtonIcon\nCan't find 4242\n",
                                                  "SetButtonIcon\nCan't find bitmap 7777 for button 60213\n"}));
 }
+
+// At each scale: a title too long for its tab pushes a control of the title band to its
+// right, the control's right edge kept, and leaves a control under the band where it was;
+// and a field, a label and a text button show a text too wide for them whole, smaller.
+class ScaledControls : public FormsFixture, public ::testing::WithParamInterface<int> {
+protected:
+    ScaledControls() { options.scale = GetParam(); }
+};
+
+TEST_P(ScaledControls, ALongTitlePushesTheBandsControlsRight) {
+    // Form C with "Other" beside the title, in its band.
+    std::string layout = FormLayoutText(kFormC);
+    const std::string other = "button 60213 \"Other\" 150 40 60 20";
+    layout.replace(layout.find(other), other.size(), "button 60213 \"Other\" 62 2 60 18");
+    platform::DialogLayout parsed;
+    std::string error;
+    ASSERT_TRUE(platform::ParseDialogLayout(layout, &parsed, &error)) << error;
+    platform::RegisterDialogLayout(parsed);
+    Scripts()[kFormC].title = "Title wider";
+    Open(kFormC);
+    const int s = GetParam();
+    const platform::Rect title = platform::GetRectInParent(Item(kTitle));
+    const platform::Rect moved = platform::GetRectInParent(Item(kOther));
+    ASSERT_GT(title.right, 62 * s);
+    ASSERT_LT(title.right, 122 * s);
+    EXPECT_GE(moved.left, title.right);
+    EXPECT_EQ(moved.right, 122 * s);
+    EXPECT_EQ(moved.top, 2 * s);
+    EXPECT_EQ(platform::GetRectInParent(Item(kGo)).left, 10 * s);
+}
+
+TEST_P(ScaledControls, FieldsLabelsAndButtonsShowALongTextWhole) {
+    Scripts()[kFormA].fields = {{kShortField, 0}};
+    Scripts()[kFormA].labels = {kLabel};
+    Scripts()[kFormA].release = {kTitle, kGo, kHold, kOther, kShortField, kLabel};
+    Open(kFormA);
+    DrawnTexts texts;
+    Call([] {
+        // A third or so wider than the controls.
+        SetField(kShortField, "177'50x69'40 177'50x69'40 177'50x69'40");
+        SetField(kLabel, "A label of the words");
+        platform::SetWindowText(Item(kGo), "Wide button");
+        platform::InvalidateRect(Item(kGo), nullptr, true);
+    });
+    RunUntilIdle();
+    for (const int id : {kShortField, kLabel, kGo}) {
+        TextRoom room;
+        Call([&] { room = MeasureControlText(Item(id)); });
+        EXPECT_GT(room.needed, room.room) << id << ": the text is wider than the control in its font";
+        const platform::Rect box = platform::GetWindowRect(Item(id));
+        EXPECT_EQ(texts.NotWholeInside(box, platform::GetWindowText(Item(id)).substr(0, 5)), std::vector<std::string>{})
+            << id;
+        EXPECT_EQ(texts.Showing(platform::GetWindowText(Item(id))).size(), 1u) << id;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledControls, ::testing::Values(1, 2, 3));
 
 }  // namespace
 }  // namespace forms_test

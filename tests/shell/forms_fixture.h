@@ -33,6 +33,7 @@
 #include "core/settings.h"
 #include "shell/scratch_text.h"
 #include "support/headless_fixture.h"
+#include "support/popup_taps.h"
 #include "shell/commands.h"
 
 // A main window as the program's: shows the form a kCmdShowForm command names.
@@ -121,10 +122,14 @@ protected:
         });
         RunUntilIdle();
     }
-    // Picks a row of a popup list as the popup does.
+    // Picks a row of a popup list as the user does: a tap on the trigger opens the list, its
+    // scroll bar is tapped until the row shows, and a tap on the row picks it. A popup that
+    // a tap cannot open, or a row it cannot reach, fails the test.
     void Pick(int trigger, int list, int row) {
-        Call([=] { SetListSelection(list, row); });
-        Command(trigger, list);
+        ASSERT_TRUE(popup_taps::Open(Item(trigger), Item(list))) << "popup " << trigger << " does not open";
+        ASSERT_TRUE(popup_taps::TapRow(Item(list), row)) << "row " << row << " of list " << list;
+        RunUntilIdle();
+        EXPECT_FALSE(platform::IsWindowVisible(Item(list))) << "list " << list << " stays open";
     }
     // The label a popup trigger shows in place of its choice ("?" without a popup).
     std::string Label(int trigger) {
@@ -135,20 +140,22 @@ protected:
         });
         return out;
     }
-    // A popup's longest row shows whole on its trigger (right of the icon) and in its open list.
+    // A popup's longest row shows whole on its trigger (right of the icon, smaller where it is
+    // too wide for its font) and in its open list.
     void ExpectPopupShowsWhole(int trigger, int list, const std::string& longest) {
-        int need = 0, onTrigger = 0, inList = 0;
+        int need = 0, onTrigger = 0, needOnTrigger = 0, inList = 0;
         Call([&] {
             const platform::Window t = Item(trigger), l = Item(list);
             const PopupControl* p = GetPopupControl(t);
             ASSERT_NE(p, nullptr);
+            onTrigger = platform::GetClientRect(t).Width() - static_cast<int>(p->textOffset * screenScale.horizontal);
             const platform::Dc dc = platform::GetWindowDc(t);
             need = platform::TextExtent(dc, longest).width;
+            needOnTrigger = FittingTextWidth(dc, longest, onTrigger);
             platform::ReleaseDc(t, dc);
-            onTrigger = platform::GetClientRect(t).Width() - static_cast<int>(p->textOffset * screenScale.horizontal);
             inList = platform::GetClientRect(l).Width() - 2 * kPopupListFrame - 4;
         });
-        EXPECT_LE(need, onTrigger) << longest << " on its trigger";
+        EXPECT_LE(needOnTrigger, onTrigger) << longest << " on its trigger";
         EXPECT_LE(need, inList) << longest << " in its list";
     }
     void SetText(int id, const std::string& text) {

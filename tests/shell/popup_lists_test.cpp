@@ -354,6 +354,64 @@ TEST_F(PopupListTest, AChoiceMadeWithTheKeysOnTheTriggerReachesTheForm) {
     EXPECT_EQ(GetListSelection(kList), 0);
 }
 
+// A popup made while its list is empty (a form that fills it at its first paint) opens on
+// the rows the list holds then, and one more; SetListRows gives a popup's list that many
+// whole rows of its own height, at any scale.
+TEST_F(PopupListTest, AListFilledAfterItsPopupWasMadeOpensWithItsRows) {
+    Call([&] { InitPopupList(dialog, kTrigger, kList, 0, 0, -1); });
+    TapWindow(Control(kTrigger));
+    EXPECT_FALSE(Open());
+    Append(kList, 6);
+    TapWindow(Control(kTrigger));
+    ASSERT_TRUE(Open());
+    const popup_taps::ShownRows shown = popup_taps::Shown(Control(kList));
+    EXPECT_TRUE(shown.whole);
+    EXPECT_EQ(shown.rows, 7);
+    EXPECT_FALSE(platform::ListScrollBarShown(Control(kList)));
+    Tap(RowPoint(kList, 5));
+    EXPECT_EQ(seen.commands, std::vector<WParam>{kPicked});
+    EXPECT_EQ(GetListSelection(kList), 5);
+
+    Call([] { SetListRows(kList, 3); });
+    TapWindow(Control(kTrigger));
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(popup_taps::Shown(Control(kList)).rows, 3);
+    EXPECT_TRUE(popup_taps::Shown(Control(kList)).whole);
+    EXPECT_TRUE(platform::ListScrollBarShown(Control(kList)));
+}
+
+// In the open list Page Down and Page Up go a list's height of rows, kept inside the list,
+// and the list scrolls to show the row; Return chooses it. On the closed trigger they
+// choose as Up and Down do.
+TEST_F(PopupListTest, PageKeysGoAPageInTheOpenListAndOnTheTrigger) {
+    MakePopup(20, 4);
+    TapWindow(Control(kTrigger));
+    ASSERT_TRUE(Open());
+    Key(platform::kKeyPageDown);
+    EXPECT_EQ(Mark(kList), 4);
+    Key(platform::kKeyPageDown);
+    EXPECT_EQ(Mark(kList), 8);
+    const int top = static_cast<int>(platform::SendMessage(Control(kList), platform::kMsgListGetTopIndex, 0, 0));
+    EXPECT_LE(top, 8);
+    EXPECT_GT(top + 4, 8);
+    Key(platform::kKeyPageUp);
+    EXPECT_EQ(Mark(kList), 4);
+    for (int i = 0; i < 6; ++i) Key(platform::kKeyPageDown);
+    EXPECT_EQ(Mark(kList), 19);
+    EXPECT_TRUE(seen.commands.empty());
+    Key(platform::kKeyReturn);
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(seen.commands, std::vector<WParam>{kPicked});
+    EXPECT_EQ(GetListSelection(kList), 19);
+
+    Call([&] { platform::SetFocus(Control(kTrigger)); });
+    Key(platform::kKeyPageUp);
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(GetListSelection(kList), 15);
+    EXPECT_EQ(seen.commands, (std::vector<WParam>{kPicked, kPicked}));
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(PopupListTest, RowsMarkedInTheOpenListAreNoChoiceUntilPicked) {
     MakePopup(5);
     Call([] { SetPopupLabel(kTrigger, "Pick one"); });

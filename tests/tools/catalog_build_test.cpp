@@ -125,10 +125,10 @@ TEST_F(CatalogBuildTest, EveryFileHasItsCreatorCodeVersionAndRecordSize) {
         {kEyepieceFile, kCreatorEyepieces, 0, 0, true},
         {kLocationFile, kCreatorLocations, 0, 64, false},
         {kCameraLogFile, kCreatorCameraLog, 0, 0, true},
-        {"velkarion_hr.ppc", kCreatorStellarLevel, 0, 42 * 12, false},
-        {"velkarion_hip_16k.ppc", kCreatorStellarLevel, 0, 42 * 12, false},
-        {"velkarion_hip_110k.ppc", kCreatorStellarLevel, 0, 42 * 12, false},
-        {"velkarion_tycho_390k.ppc", kCreatorStellarLevel, 0, 42 * 12, false},
+        {"velkarion_hr.ppc", kCreatorStellarLevel, 1, 42 * 14, false},
+        {"velkarion_hip_16k.ppc", kCreatorStellarLevel, 1, 42 * 14, false},
+        {"velkarion_hip_110k.ppc", kCreatorStellarLevel, 1, 42 * 14, false},
+        {"velkarion_tycho_390k.ppc", kCreatorStellarLevel, 1, 42 * 14, false},
         {kHrIndexFile, kCreatorHrIndex, 0, 84, false},
         {kHipIndexFile, kCreatorHipIndex, 0, 84, false},
         {kTychoIndexFile, kCreatorTychoIndex, 0, 8, true},
@@ -453,6 +453,26 @@ TEST_F(CatalogBuildTest, StellarLevelsHoldTheStarsAndTheirIndexesFindThem) {
         }
     }
     preferences.word[pref::stellarCatalogChoice] = saved;
+    // Each record ends with its entries' positions brightest first, equal magnitudes in
+    // their places, then those magnitudes.
+    for (const char* file : {"velkarion_hr.ppc", "velkarion_hip_110k.ppc", "velkarion_tycho_390k.ppc"}) {
+        for (const std::vector<std::uint8_t>& r : ReadAll(file, kCreatorStellarLevel)) {
+            const std::uint8_t* order = r.data() + 42 * 12;
+            std::vector<bool> seen(42);
+            for (int k = 0; k < 42; ++k) {
+                const int at = order[k];
+                ASSERT_LT(at, 42) << file;
+                EXPECT_FALSE(seen[at]) << file << " position " << at << " twice";
+                seen[at] = true;
+                EXPECT_EQ(order[42 + k], r[at * 12 + 10]) << file;
+                if (k > 0) {
+                    const int before = order[k - 1];
+                    EXPECT_TRUE(r[before * 12 + 10] < r[at * 12 + 10] || (r[before * 12 + 10] == r[at * 12 + 10] && before < at))
+                        << file << " positions " << before << ", " << at;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(CatalogBuildTest, LocationsAreTownsByCountryWithTheirZonesStandardOffset) {

@@ -15,12 +15,18 @@
 // folder to fill, --sources a text file whose
 // contents head the generated SOURCES file (which package and version each source came
 // from).
+//
+//   catalog_builder --raw-picture PNG
+//
+// writes the picture's pixels, decoded as the program decodes them, beside it as
+// <name>.raw16, which the program then reads in place of decoding the picture.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "platform/picture.h"
 #include "tools/catalog_builder/builder.h"
 #include "tools/catalog_builder/inputs.h"
 #include "tools/catalog_builder/writer.h"
@@ -33,7 +39,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: catalog_builder --bsc PATH --arcs PATH --d3 DIR [--openngc TSV] [--stellarium-dso FILE]\n"
                  "                       [--stellarium-stars DIR] [--towns JSON] [--zoneinfo DIR] [--nomenclature FILE]\n"
-                 "                       [--mars-markers FILE] [--minor-bodies FILE]... --out DIR [--sources FILE]\n");
+                 "                       [--mars-markers FILE] [--minor-bodies FILE]... --out DIR [--sources FILE]\n"
+                 "       catalog_builder --raw-picture PNG\n");
     return 2;
 }
 
@@ -45,6 +52,15 @@ void Progress(const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--raw-picture") == 0) {
+        if (argc != 3) return Usage();
+        std::string problem;
+        if (!platform::SaveRawPicture(argv[2], &problem)) {
+            std::fprintf(stderr, "catalog_builder: %s: %s\n", argv[2], problem.c_str());
+            return 1;
+        }
+        return 0;
+    }
     SourcePaths paths;
     std::filesystem::path out, sourcesFile;
     for (int i = 1; i < argc; ++i) {

@@ -203,8 +203,11 @@ def main(data_dir, sources_dir):
     # Hipparcos stars of the 110K level: whole seconds of time and arc, sixteenths of a
     # magnitude (0 for anything brighter), B-V in tenths.
     entries = {}
-    for r in records(data_dir / "velkarion_hip_110k.ppc"):
-        for k in range(len(r) // 12):
+    level = data_dir / "velkarion_hip_110k.ppc"
+    # A level file of version 1 ends each record with its entries' order, two bytes an entry.
+    per_entry = 14 if struct.unpack_from("<I", level.read_bytes(), 0)[0] == 1 else 12
+    for r in records(level):
+        for k in range(len(r) // per_entry):
             number, h, m, s, d, am, asec, mag16, colour = struct.unpack_from("<I6bBb", r, 12 * k)
             if number:
                 entries[number] = (h + m / 60 + s / 3600, d + am / 60 + asec / 3600, mag16 / 16, colour / 10)

@@ -175,8 +175,9 @@ StellarStarEntry ToStellarEntry(const LevelStar& s) {
 }
 
 // A stellar level file: records of 42 entries (80 in files of more than 25000 stars),
-// sorted by declination. Slots past the last star hold entries that are never drawn: at
-// the pole, at the faintest magnitude, numbered 0.
+// sorted by declination, each ending with its entries' order brightest first (version 1),
+// which the chart would otherwise make at every opening. Slots past the last star hold
+// entries that are never drawn: at the pole, at the faintest magnitude, numbered 0.
 struct LevelFile {
     RecordFileImage image;
     std::map<std::uint32_t, int> recordOf;  // star number -> record, for the index files
@@ -193,7 +194,7 @@ LevelFile Level(const std::vector<LevelStar>& stars) {
     });
     const int perRecord = StellarStarsPerRecord(entries.size());
     LevelFile f;
-    f.image = Image(kCreatorStellarLevel, 0, static_cast<std::uint32_t>(perRecord * kStellarStarEntrySize));
+    f.image = Image(kCreatorStellarLevel, kStellarLevelOrderedVersion, OrderedStellarRecordSize(perRecord));
     StellarStarEntry filler;
     filler.decDegrees = 90;
     filler.magnitude = 255;
@@ -206,6 +207,8 @@ LevelFile Level(const std::vector<LevelStar>& stars) {
             EncodeStellarStarEntry(e, rec + k * kStellarStarEntrySize);
             if (at < entries.size() && e.number > 0) f.recordOf.emplace(e.number, record);
         }
+        std::uint8_t* order = rec + perRecord * kStellarStarEntrySize;
+        OrderStellarEntries(rec, perRecord, order, order + perRecord);
     }
     return f;
 }

@@ -1,5 +1,6 @@
 #include "sky/observing/drawing/visibility_drawing.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "astro/observer.h"
@@ -21,6 +22,7 @@ using platform::Rgb;
 // The grade bitmaps have a white background, left out when they are drawn (5-5-5 white).
 constexpr std::uint32_t kGradeKeyColour = 0x7FFF;
 constexpr int kWordFont = 4;
+constexpr int kNarrowWordFont = 2;
 constexpr int kInitialsFont = 2;
 constexpr const char* kMonthInitials = "JFMAMJJASOND";
 constexpr int kDaysInMonth[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -39,15 +41,21 @@ void DrawDifficultyScale(int buttonId, double margin) {
     const platform::Rect r = platform::GetRectInParent(button);
     const int sx = static_cast<int>(screenScale.horizontal);
     const int sy = static_cast<int>(screenScale.vertical);
-    const Bounds band{r.left - 5 * sx, r.bottom - sy, r.Width() + 10 * sx, 15 * sy};
+    // The word centred under the scale, moved right where it would reach left of the scale
+    // (over the field beside it), and in the smaller font where the form's margin is too
+    // near: its band runs from the scale's left edge to that margin.
+    const int right = std::max(r.right, platform::GetClientRect(form).right - 2 * sx);
+    const Bounds band{r.left, r.bottom - sy, right - r.left, 15 * sy};
     FillRectangle(band);
 
     const char* word = VisibilityGradeWord(grade);
     const int length = static_cast<int>(std::strlen(word));
     const int previousFont = SetFont(kWordFont);
+    if (CharsWidth(word, length) > band.width) SetFont(kNarrowWordFont);
     const Color previousText = SetTextColor(Night() ? GetForeColor() : Rgb(0, 0, 0));
     const int width = CharsWidth(word, length);
-    DrawStringNoFont(word, length, band.x + (band.width - width) / 2, band.y + sy);
+    const int x = std::clamp((r.left + r.right - width) / 2, band.x, std::max(band.x, right - width));
+    DrawStringNoFont(word, length, x, band.y + sy);
     SetTextColor(previousText);
     SetFont(previousFont);
 }

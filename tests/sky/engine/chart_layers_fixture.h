@@ -103,10 +103,15 @@ protected:
         ASSERT_TRUE(OpenDb(stellarDb, kCreatorStellarLevel, kTypeCodeQvn1, 0, kDataFolder, "level_test.ppc"));
         starsPerRecord = 42;
     }
-    void WriteLevelFile(const char* name, std::vector<FaintStar> stars) {
+    // Plain (version 0), ordered (version 1, each zone ending with its entries' order), or
+    // ordered with positions past the zone in place of the order, as in a damaged file.
+    enum class LevelForm { Plain, Ordered, OrderPastTheZone };
+    void WriteLevelFile(const char* name, std::vector<FaintStar> stars, LevelForm form = LevelForm::Plain) {
         std::sort(stars.begin(), stars.end(), [](const FaintStar& a, const FaintStar& b) { return a.dec < b.dec; });
         const std::uint32_t records = static_cast<std::uint32_t>((stars.size() + 41) / 42);
-        WriteFile(Data(name), 0, kCreatorStellarLevel, 42 * kStellarStarEntrySize, records,
+        const bool ordered = form != LevelForm::Plain;
+        WriteFile(Data(name), ordered ? kStellarLevelOrderedVersion : 0, kCreatorStellarLevel,
+                  ordered ? OrderedStellarRecordSize(42) : 42 * kStellarStarEntrySize, records,
                   [&](std::uint32_t r, std::uint8_t* bytes) {
                       for (std::size_t i = 0; i < 42; ++i) {
                           const std::size_t k = r * 42 + i;
@@ -128,6 +133,10 @@ protected:
                           e.magnitude = static_cast<std::uint8_t>(s.magnitude);
                           EncodeStellarStarEntry(e, bytes + i * kStellarStarEntrySize);
                       }
+                      std::uint8_t* order = bytes + 42 * kStellarStarEntrySize;
+                      if (ordered) OrderStellarEntries(bytes, 42, order, order + 42);
+                      if (form == LevelForm::OrderPastTheZone)
+                          for (int k = 0; k < 42; ++k) order[k] = static_cast<std::uint8_t>(200 + k);
                   });
     }
 

@@ -91,6 +91,32 @@ TEST_F(SkyViewLayerTest, FaintStarsFollowTheFileOrderAndTheFileOpen) {
     EXPECT_TRUE(same(buffered(), moved)) << "the stars of the file opened before";
 }
 
+// A level file whose zones carry their order (as the data builder writes them) draws the
+// same stars as one without, and positions past the zone in that order (a damaged file)
+// are passed over.
+TEST_F(SkyViewLayerTest, ALevelFileCarryingItsOrderDrawsTheSameStars) {
+    preferences.word[pref::starLimitChoice] = 4;
+    std::vector<FaintStar> stars;
+    const int magnitudes[] = {40, 120, 121, 200, 96, 96, 16, 119, 150, 96};
+    for (int i = 0; i < 100; ++i) stars.push_back({std::fmod(i * 0.23, 24.0), 70.0 + i * 0.19, magnitudes[i % 10]});
+    const auto drawn = [&](const char* file) {
+        ResetStarCatalogLevel();
+        EXPECT_TRUE(OpenDb(stellarDb, kCreatorStellarLevel, kTypeCodeQvn1, 0, kDataFolder, file));
+        starsPerRecord = 42;
+        DrawStellarStarsHorizon(view, 5, 7, 5, 0);
+        std::vector<std::uint32_t> indexes;
+        for (int i = 0; i < StarBufferCount(); ++i) indexes.push_back(GetStarBufferEntry(i).index);
+        return indexes;
+    };
+    WriteLevelFile("level_plain.ppc", stars);
+    WriteLevelFile("level_ordered.ppc", stars, LevelForm::Ordered);
+    WriteLevelFile("level_damaged.ppc", stars, LevelForm::OrderPastTheZone);
+    const std::vector<std::uint32_t> plain = drawn("level_plain.ppc");
+    ASSERT_GT(plain.size(), 40u);
+    EXPECT_EQ(drawn("level_ordered.ppc"), plain);
+    EXPECT_TRUE(drawn("level_damaged.ppc").empty());
+}
+
 TEST_F(SkyViewLayerTest, ObjectsInTheViewAndNotBelowTheHorizon) {
     OpenObjectIndexFile({Object(1, 2.0, 86.0), Object(2, 14.0, 80.0), Object(3, 6.0, -60.0)});
     DrawDeepSkyObjects(nullptr, 0, Bounds{0, 0, 240, 320}, 5, &view, 1);

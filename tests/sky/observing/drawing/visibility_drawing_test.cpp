@@ -4,6 +4,7 @@
 #include "astro/observer.h"
 #include "shell/forms_fixture.h"
 #include "sky/observing/drawing/visibility_drawing.h"
+#include "support/drawn_texts.h"
 #include "support/symbol_font.h"
 
 namespace {
@@ -103,6 +104,29 @@ TEST_F(VisibilityDrawing, GradePicturesShowAnEyeOpenOnceVisibleAndBarsByGrade) {
         previousLit = lit;
     }
 }
+
+// At each scale the longest word, "Very difficult", shows whole under its scale and never
+// left of it, where the forms have the field beside the scale.
+class VisibilityWords : public VisibilityDrawing, public ::testing::WithParamInterface<int> {
+protected:
+    VisibilityWords() { options.scale = GetParam(); }
+};
+
+TEST_P(VisibilityWords, TheLongestWordStaysWholeRightOfTheScalesLeftEdge) {
+    drawnMargin = 0.8;
+    forms_test::Scripts()[kFormA].draw = &DrawGrade;
+    DrawnTexts texts;
+    Open(kFormA);
+    RunUntilIdle();
+    const std::vector<DrawnText> word = texts.Showing("Very difficult");
+    ASSERT_FALSE(word.empty());
+    const platform::Rect scale = platform::GetWindowRect(Item(kGo));
+    const platform::Rect form = platform::GetWindowRect(formWindow);
+    EXPECT_TRUE(word.back().Whole()) << word.back().Describe();
+    EXPECT_TRUE(word.back().Inside(platform::Rect{scale.left, form.top, form.right, form.bottom})) << word.back().Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, VisibilityWords, ::testing::Values(1, 2, 3));
 
 TEST_F(VisibilityDrawing, BestPeriodBarFillsTheNightMonthsAndMarksTheDate) {
     observerLocation = MakeSite(50.0f, 0.0f, 0, 0);

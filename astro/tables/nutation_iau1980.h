@@ -5,10 +5,37 @@
 //   Source: ERFA nut80.c (liberfa 2.0; copy at github:bluescarni/heyoka src/detail/erfa/nut80.c @9c91f71d). Licence: ERFA BSD-3-Clause (derived with permission from SOFA; Copyright NumFOCUS Foundation).
 //   106 rows; 14 rows have a nonzero longitude rate, 64 a nonzero obliquity coefficient, 8 a nonzero obliquity rate (the counts the nutation code expects).
 // Coefficients in units of 0.0001 arc second (rates per Julian century).
-#include "astro/precession_nutation.h"
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int kNutationTermCount = 106;
+inline constexpr int kNutationLongitudeCount = 106;
+inline constexpr int kNutationLongitudeRateCount = 14;
+inline constexpr int kNutationObliquityCount = 64;
+inline constexpr int kNutationObliquityRateCount = 8;
+// Argument slots 0 to 4 are l, l', 2F, D, Omega; every further slot is made by one step.
+inline constexpr int kNutationBaseSlots = 5;
+inline constexpr int kNutationArgumentStepCount = 101;
+inline constexpr int kNutationSlotCount = kNutationBaseSlots + kNutationArgumentStepCount;
+
+// Slot kNutationBaseSlots + i = slot a + sign x slot b, for step i.
+struct NutationArgumentStep {
+    std::int8_t a;
+    std::int8_t b;
+    std::int8_t sign;
+};
+
+// One coefficient of a series list: the published term (0-based row), the argument slot
+// and the value in 0.0001 arc second (per Julian century for the rates).
+struct NutationCoefficient {
+    std::int16_t term;
+    std::int16_t slot;
+    double value;
+};
 
 // Multipliers of l, l', F, D, Omega for every term, in the published order.
-const std::int8_t kNutationMultipliers[][5] = {
+inline constexpr std::int8_t kNutationMultipliers[kNutationTermCount][5] = {
     {0, 0, 0, 0, 1},
     {0, 0, 0, 0, 2},
     {-2, 0, 2, 0, 1},
@@ -119,7 +146,7 @@ const std::int8_t kNutationMultipliers[][5] = {
 
 // Slots 0 to 4 are l, l', 2F, D, Omega; each step makes the next slot as
 // slot a + sign * slot b.
-const NutationArgumentStep kNutationArgumentSteps[] = {
+inline constexpr NutationArgumentStep kNutationArgumentSteps[kNutationArgumentStepCount] = {
     {0, 0, 1},
     {5, 0, 1},
     {1, 1, 1},
@@ -223,7 +250,7 @@ const NutationArgumentStep kNutationArgumentSteps[] = {
     {1, 102, 1},
 };
 
-const NutationCoefficient kNutationLongitude[] = {
+inline constexpr NutationCoefficient kNutationLongitude[kNutationLongitudeCount] = {
     {0, 4, -171996.0},
     {1, 9, 2062.0},
     {2, 98, 46.0},
@@ -332,7 +359,7 @@ const NutationCoefficient kNutationLongitude[] = {
     {105, 97, 1.0},
 };
 
-const NutationCoefficient kNutationLongitudeRate[] = {
+inline constexpr NutationCoefficient kNutationLongitudeRate[kNutationLongitudeRateCount] = {
     {0, 4, -174.2},
     {1, 9, 0.2},
     {8, 101, -1.6},
@@ -349,7 +376,7 @@ const NutationCoefficient kNutationLongitudeRate[] = {
     {38, 34, -0.1},
 };
 
-const NutationCoefficient kNutationObliquity[] = {
+inline constexpr NutationCoefficient kNutationObliquity[kNutationObliquityCount] = {
     {0, 4, 92025.0},
     {1, 9, -895.0},
     {2, 98, -24.0},
@@ -416,7 +443,7 @@ const NutationCoefficient kNutationObliquity[] = {
     {88, 80, -1.0},
 };
 
-const NutationCoefficient kNutationObliquityRate[] = {
+inline constexpr NutationCoefficient kNutationObliquityRate[kNutationObliquityRateCount] = {
     {0, 4, 8.9},
     {1, 9, 0.5},
     {8, 101, -3.1},

@@ -1,0 +1,512 @@
+// What the chart tells in its five types, driven on the headless form as a user does it: one
+// place of date for every object whoever handed it over (a list row, a place typed, the
+// mount, a tap), the texts of the lines, the information button on an object outside the
+// list, the mount found in the horizon view, and a tap after a redraw leaving nothing of
+// the picture before.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "astro/angle_text.h"
+#include "astro/horizontal.h"
+#include "astro/planet_positions.h"
+#include "astro/rise_set.h"
+#include "astro/separation.h"
+#include "catalog/byte_order.h"
+#include "catalog/catalog_set.h"
+#include "catalog/databases.h"
+#include "catalog/object_selection.h"
+#include "catalog/object_types.h"
+#include "catalog/record_file.h"
+#include "catalog/selection_hooks.h"
+#include "catalog/selection_list.h"
+#include "catalog/star_tables.h"
+#include "chart/chart_mount_fixture.h"
+#include "chart/chart_tap.h"
+#include "platform/gfx_context.h"
+#include "shell/draw_targets.h"
+#include "sky/engine/chart_object_index.h"
+#include "sky/engine/chart_popups.h"
+#include "sky/engine/chart_redraw.h"
+#include "sky/engine/chart_settings.h"
+#include "sky/engine/chart_zoom.h"
+#include "sky/engine/sky_view_internal.h"
+
+using namespace chartctl;
+
+namespace {
+
+// An object of a catalog at its J2000.0 place.
+ObjectRef Catalogued(int catalog, int number, int type, double ra, double dec) {
+    ObjectRef ref;
+    ref.catalog = static_cast<std::uint32_t>(catalog);
+    ref.number = static_cast<std::uint32_t>(number);
+    ref.type = type;
+    ref.ra = static_cast<float>(ra);
+    ref.dec = static_cast<float>(dec);
+    return ref;
+}
+// The Double Cluster, C14 (the finder and the list number Caldwell objects from 0).
+ObjectRef C14() {
+    ObjectRef c14 = Catalogued(kCatalogCaldwell, 13, kTypeOpenCluster, 2.0 + 18.0 / 60 + 59.0 / 3600,
+                               57.0 + 7.0 / 60 + 2.0 / 3600);
+    c14.magnitude = 4.3f;
+    return c14;
+}
+
+constexpr int kModes[] = {kChartModeSkyMap, kChartModeHorizon, kChartModeWholeSky, kChartModeVisibleSky,
+                          kChartModeEquatorialSky};
+
+class ChartReadoutTest : public ChartMountTest {
+protected:
+    // A December evening at the fixture's site, by the device clock too ("Get Scope RA&Dec"
+    // asks whether the mount points at the sky now): the Moon and Saturn well up.
+    void SetUp() override {
+        options.start = platform::LocalTime{2024, 12, 9, 20, 0, 0, 0, 1};
+        ChartMountTest::SetUp();
+        if (HasFatalFailure()) return;
+        SetObservingDateTime(2024, 12, 9, 20, 0, 0);
+        // Hours and degrees in the display form the program starts with: "00h00m00".
+        preferences.word[pref::hourFormat] = 2;
+        preferences.word[pref::degreeFormat] = 2;
+    }
+
+    // The line that tells the place: the first info line of the sky map and the horizon
+    // view, the second status line of the sky views; its first two words are the place.
+    static std::vector<std::string> PlaceWords() {
+        const std::string line = ChartMode() >= kChartModeWholeSky ? skyViewState.statusLines[1] : LastChartInfoLine();
+        std::istringstream in(line);
+        std::vector<std::string> words;
+        for (std::string w; in >> w && words.size() < 2;) words.push_back(w);
+        return words;
+    }
+    // A place of date as every readout writes it.
+    static std::vector<std::string> Written(double ra, double dec) {
+        char a[32], b[32];
+        HMSToStr(a, sizeof a, ra);
+        DMSToStr(b, sizeof b, dec);
+        return {a, b};
+    }
+    // The place the position input starts from, as its two fields show it; then Cancel.
+    std::vector<std::string> Prefilled() {
+        Command(kInputEquatorial);
+        const auto stack = platform::ModalStack();
+        EXPECT_FALSE(stack.empty());
+        if (stack.empty()) return {};
+        const platform::Window dialog = stack.back();
+        const auto item = [&](int id) { return platform::GetDialogItem(dialog, static_cast<std::uint16_t>(id)); };
+        std::vector<std::string> words;
+        Call([&] {
+            words = {platform::GetWindowText(item(kPositionFirst)), platform::GetWindowText(item(kPositionSecond))};
+        });
+        TapWindow(item(kPositionCancel));
+        EXPECT_TRUE(RunUntilIdle());
+        return words;
+    }
+    // The screen's pixels of a rectangle.
+    static std::vector<platform::Color> Pixels(const Bounds& r) {
+        const platform::Surface* screen = platform::WindowSurface(formWindow);
+        const platform::Point o = platform::WindowOrigin(formWindow);
+        std::vector<platform::Color> v;
+        for (int y = r.y; y < r.y + r.height; ++y)
+            for (int x = r.x; x < r.x + r.width; ++x)
+                v.push_back(platform::PixelToColor(screen->Row(y + o.y)[x + o.x]));
+        return v;
+    }
+    // The list the user made: a bright star, a deep-sky object (catalog places of J2000.0),
+    // Saturn and the Moon (places of date where a search put them).
+    void ListOneOfEachKind() {
+        Call([] {
+            SetSelectionRecordCount(0);
+            SetSelectionIndexCount(0);
+            const auto add = [](ObjectRef ref, int group, int index) {
+                const int slot = selectionList.recordCount;
+                SetSelectionIndexCount(slot);
+                ASSERT_EQ(AddObjectToSelection(index, group, selectionList.records, ref), 1);
+                SetSelectionRecordCount(slot + 1);
+                SetSelectionIndexCount(slot + 1);
+            };
+            ObjectRef capella = Catalogued(kCatalogBrightStar, 24, kTypeStar, 5.0 + 16.0 / 60 + 41.36 / 3600,
+                                           45.0 + 59.0 / 60 + 52.8 / 3600);
+            capella.magnitude = 0.1f;
+            SetObjectRefName(&capella, "Capella");
+            add(capella, kGroupByCatalog, 24);
+            add(C14(), kGroupCaldwell, 13);
+            for (int body : {6, 1}) {
+                BodyRecord place{};
+                const ObservingDateTime& t = observingDateTime;
+                ASSERT_EQ(
+                    ComputePlanetAt(observerLocation, ObserverDeltaT(CurrentObserver(), t.year, t.month, t.day),
+                                    kModeTopocentric, &place, body, t.year, t.month, t.day, t.hour, t.minute, t.second),
+                    1);
+                ObjectRef ref;
+                ref.catalog = kCatalogPlanet;
+                ref.number = static_cast<std::uint32_t>(body);
+                ref.type = kTypePlanet;
+                ref.ra = static_cast<float>(place.rightAscension);
+                ref.dec = static_cast<float>(place.declination);
+                add(ref, kGroupBody, body);
+            }
+            for (int i = 0; i < selectionList.recordCount; ++i) selectionListPtr[i] = &selectionList.records[i];
+            InvalidateSelectionProjection();
+        });
+    }
+    // The record listed with a catalog code and number.
+    static int RecordOf(int catalog, int number) {
+        for (int i = 0; i < selectionList.recordCount; ++i)
+            if (selectionList.records[i].catalogCode == catalog && selectionList.records[i].objectNumber == number)
+                return i;
+        return -1;
+    }
+    // The place of date the object information gives for a catalog place.
+    static std::vector<std::string> WrittenOfDate(double ra, double dec) {
+        double r = 0.0, d = 0.0;
+        InformationPlace(ra, dec, &r, &d);
+        return Written(r, d);
+    }
+};
+
+// One object of each kind in each chart type: its info line (the sky map and the horizon
+// view) or status line (the sky views), and the place the position input starts from, are
+// the place of date the object information and the finder give, in the coordinate mode of
+// the preferences (precession and nutation, or the topocentric place refracted); a body's
+// as the list has it at the chart's instant; a place typed as it was typed; the mount's as
+// the mount said it, at right ascension 0 written 00h, never 24h.
+TEST_F(ChartReadoutTest, EveryChartTypeTellsOnePlaceOfDateForEveryKindOfObject) {
+    Open();
+    ListOneOfEachKind();
+    preferences.word[pref::scopeDrive] = 5;
+    mount.ra = 0.0;
+    mount.dec = 30.0;
+    chartInputNumber = 1;
+    int typed = 0;
+    for (int coordinateMode : {kModeGeocentric, kModeTopocentricRefracted}) {
+        for (int mode : kModes) {
+            preferences.word[pref::coordinateMode] = coordinateMode;
+            Choose(kMenuList, 5 + mode);
+            const struct Kind {
+                const char* what;
+                int catalog, number;
+            } listed[] = {{"star", kCatalogBrightStar, 24},
+                          {"deep-sky", kCatalogCaldwell, 13},
+                          {"planet", kCatalogPlanet, 6},
+                          {"Moon", kCatalogPlanet, 1}};
+            for (const Kind& k : listed) {
+                SCOPED_TRACE(std::to_string(coordinateMode) + " " + std::to_string(mode) + " " + k.what);
+                const int record = RecordOf(k.catalog, k.number);
+                ASSERT_GE(record, 0);
+                const int row = FindSelectionPos(record);
+                ASSERT_GE(row, 0) << "listed in this chart type";
+                Choose(kObjectsList, row);
+                const SelectionRecord& r = selectionList.records[record];
+                const std::vector<std::string> expected = k.catalog == kCatalogPlanet
+                                                              ? Written(r.rightAscension, r.declination)
+                                                              : WrittenOfDate(r.rightAscension, r.declination);
+                EXPECT_EQ(PlaceWords(), expected);
+                EXPECT_EQ(Prefilled(), expected);
+            }
+            {
+                SCOPED_TRACE(std::to_string(coordinateMode) + " " + std::to_string(mode) + " typed");
+                TypePlace(kInputEquatorial, ("Typed " + std::to_string(++typed)).c_str(), "23:30:00", "40:00:00");
+                const std::vector<std::string> expected = Written(23.5, 40.0);
+                EXPECT_EQ(PlaceWords(), expected);
+                EXPECT_EQ(Prefilled(), expected);
+            }
+            {
+                SCOPED_TRACE(std::to_string(coordinateMode) + " " + std::to_string(mode) + " mount");
+                Choose(kScopeList, scope_popup::kGetScopePosition);
+                ASSERT_EQ(chartSelectionIndex, -1) << "nothing listed lies at the mount";
+                const std::vector<std::string> expected = Written(0.0, 30.0);
+                ASSERT_EQ(expected[0], "00h00m00");
+                EXPECT_EQ(PlaceWords(), expected);
+                EXPECT_EQ(Prefilled(), expected);
+            }
+        }
+    }
+}
+
+// The chart's bright stars, with Betelgeuse among them at its catalog place.
+class TappedStarTest : public ChartReadoutTest {
+protected:
+    void SetUp() override {
+        ChartReadoutTest::SetUp();
+        if (HasFatalFailure()) return;
+        const auto rows = ReadFixtureWords("chart/tapped_star_erfa.txt");
+        ASSERT_EQ(rows.size(), 1u);
+        const std::vector<std::string>& w = rows[0];
+        ASSERT_GE(w.size(), 15u);
+        ra2000 = std::atof(w[1].c_str());
+        dec2000 = std::atof(w[2].c_str());
+        SetLatitude(observerLocation, static_cast<float>(std::atof(w[3].c_str())));
+        observerLocation.longitude = static_cast<float>(-std::atof(w[4].c_str()));
+        observerLocation.zoneMinutes = static_cast<std::int16_t>(std::atoi(w[5].c_str()));
+        SetObservingDateTime(std::atoi(w[6].c_str()), std::atoi(w[7].c_str()), std::atoi(w[8].c_str()),
+                             std::atoi(w[9].c_str()), std::atoi(w[10].c_str()), std::atoi(w[11].c_str()));
+        raOfDate = std::atof(w[12].c_str());
+        decOfDate = std::atof(w[13].c_str());
+        // Betelgeuse first, as the brightest, then the fixture's stars.
+        RecordFileImage image;
+        image.version = 0;
+        image.creator = kCreatorDefaultStars;
+        image.recordSize = kStarRecordSize;
+        std::uint8_t* r = image.Append();
+        le::PutI16(r, 0, 2061);
+        le::PutF32(r, 4, static_cast<float>(ra2000));
+        le::PutF32(r, 8, static_cast<float>(dec2000));
+        le::PutI16(r, 12, 8);  // 0.5 in sixteenths
+        le::PutI16(r, 14, 6);
+        for (int i = 0; i < 36; ++i) {
+            std::uint8_t* s = image.Append();
+            le::PutI16(s, 0, static_cast<std::int16_t>(100 + i));
+            le::PutF32(s, 4, static_cast<float>(std::fmod(i * 2.37, 24.0)));
+            le::PutF32(s, 8, static_cast<float>(-60.0 + (i * 37) % 140));
+            le::PutI16(s, 12, static_cast<std::int16_t>(16 * (i % 5) + 16));
+            le::PutI16(s, 14, static_cast<std::int16_t>(i % 7));
+        }
+        CloseCatalogDatabases();
+        ResetStarTables();
+        ASSERT_TRUE(WriteRecordFileImage(root / "install" / "data" / kDefaultStarsFile, image));
+        OpenCatalogDatabases(1);
+        ClearRecordedReports();
+        ASSERT_EQ(LoadStarTable(0), 1);
+        ASSERT_EQ(GetStarTableCount(), 37);
+    }
+    double ra2000 = 0.0, dec2000 = 0.0, raOfDate = 0.0, decOfDate = 0.0;
+};
+
+// A tap on Betelgeuse in each chart type makes the star the chart's object, and the lines
+// then tell the star's own place of date, not the place under the stylus: within 2" of
+// python3-erfa's precession and nutation of its catalog place, and written as that place is.
+TEST_F(TappedStarTest, ATappedStarIsToldAtItsOwnPlace) {
+    Open();
+    for (int mode : kModes) {
+        SCOPED_TRACE(mode);
+        Choose(kMenuList, 5 + mode);
+        // The chart looks a little away from the star, in a wide field where a pixel is a
+        // good part of a degree.
+        CentreOn(ra2000 + 0.4, dec2000 + 4.0);
+        const StarRecord& star = BrightStars()[0];
+        ASSERT_EQ(star.StarNumber(), 2061);
+        ASSERT_EQ(star.word[starword::hidden], 0);
+        PenAt(star.word[starword::pixelX], star.word[starword::pixelY]);
+        const ChartView& v = chartViews[0].view;
+        ASSERT_EQ(v.type, kTypeStar);
+        double ra = 0.0, dec = 0.0;
+        InformationPlace(v.ra, v.dec, &ra, &dec);
+        EXPECT_LT(AngularSeparation(ra, dec, raOfDate, decOfDate) * 3600.0, 2.0);
+        EXPECT_EQ(PlaceWords(), Written(raOfDate, decOfDate));
+    }
+}
+
+// A tap after a redraw of another zoom leaves no pixel of the picture before: around the
+// find, everything but the cursor is the new drawing, in every chart type.
+TEST_F(ChartReadoutTest, ATapAfterAZoomLeavesNothingOfThePictureBefore) {
+    SetChartSetting(pref::hideCompass, 1);
+    Open();
+    for (int mode : kModes) {
+        SCOPED_TRACE(mode);
+        Choose(kMenuList, 5 + mode);
+        const Bounds r = chartState.chartRect;
+        const int x = r.x + r.width / 2 + r.width / 8, y = r.y + r.height / 2 + r.height / 8;
+        Choose(kZoomList, 6);
+        PenAt(x, y);
+        Choose(kZoomList, 8);
+        const std::vector<platform::Color> before = Pixels(r);
+        // Where the drawing put its cursor (on the chart's object, or in the view's middle).
+        const int drawnX = chartTap.cursorX, drawnY = chartTap.cursorY;
+        const int draws = chartForm.drawRuns;
+        PenAt(x, y);
+        ASSERT_EQ(chartForm.drawRuns, draws) << "the tap alone, no redraw";
+        const std::vector<platform::Color> after = Pixels(r);
+        // What may differ: the cursor at the find, the one the drawing put in (taken off),
+        // and the lines at the bottom.
+        const int g = GetDpiFactor();
+        const auto near = [&](int px, int py, int cx, int cy) {
+            return std::abs(px - cx) <= 12 * g && std::abs(py - cy) <= 12 * g;
+        };
+        int changed = 0;
+        for (int py = r.y; py < r.y + r.height - static_cast<int>(40 * screenScale.vertical); ++py)
+            for (int px = r.x; px < r.x + r.width; ++px) {
+                if (near(px, py, chartTap.cursorX, chartTap.cursorY) || near(px, py, drawnX, drawnY)) continue;
+                const std::size_t i = static_cast<std::size_t>((py - r.y) * r.width + (px - r.x));
+                if (before[i] != after[i]) ++changed;
+            }
+        EXPECT_EQ(changed, 0);
+    }
+}
+
+// The information button opens the page of the object the chart shows, whoever handed it
+// over, in every chart type: the finder's C14 (Ok from the chart) on the Caldwell page when
+// the list took it, as the finder's object, named, when a full list could not; a place typed
+// in the position input as the finder's object too (no catalog page holds it).
+TEST_F(ChartReadoutTest, TheInformationButtonOpensThePageOfTheObjectShown) {
+    SelectionHooks hooks;
+    hooks.selectChartObject = &HandObjectToChart;
+    const SelectionHooks saved = SetSelectionHooks(hooks);
+    const ObjectRef c14 = C14();
+    const auto finderHandsC14 = [this, &c14] {
+        Call([&c14] {
+            SetObjectSelection(&c14, 0);
+            SetSelectedName("C14");
+            LocateSelectionInList();
+        });
+        Redraw();
+    };
+    const auto information = [this] {
+        askedForms.clear();
+        Command(kInformation);
+        EXPECT_EQ(askedForms, std::vector<int>{112});
+    };
+    chartInputNumber = 1;
+    for (bool full : {false, true}) {
+        for (int mode : kModes) {
+            SCOPED_TRACE(std::to_string(mode) + (full ? " full list" : ""));
+            Open();
+            Choose(kMenuList, 5 + mode);
+            if (full) {
+                // A list of other objects to its last place.
+                Call([] {
+                    const int capacity = selectionList.capacity;
+                    const SelectionRecord other = selectionList.records[0];
+                    ASSERT_NE(other.catalogCode, kCatalogCaldwell);
+                    for (int i = 0; i < capacity; ++i) {
+                        SelectionRecord& r = selectionList.records[i];
+                        r = other;
+                        r.objectNumber = 1000 + i;
+                        selectionListPtr[i] = &r;
+                    }
+                    SetSelectionRecordCount(capacity);
+                    SetSelectionIndexCount(capacity);
+                    for (int i = 0; i < capacity; ++i) selectionList.index[i] = i;
+                    InvalidateSelectionProjection();
+                });
+            }
+            finderHandsC14();
+            information();
+            if (!full) {
+                EXPECT_FALSE(IsObjectSelected());
+                EXPECT_EQ(currentObject.listPosition, 1) << "the Caldwell page";
+                EXPECT_EQ(currentObject.number, 14u);
+            } else {
+                ASSERT_TRUE(IsObjectSelected());
+                EXPECT_EQ(GetSelectionKind(), kSelectionKindObject) << "the finder's object";
+                EXPECT_STREQ(objectSelection.displayName, "C14");
+                EXPECT_EQ(objectSelection.object.catalog, static_cast<std::uint32_t>(kCatalogCaldwell));
+                EXPECT_FLOAT_EQ(objectSelection.object.ra, c14.ra);
+                EXPECT_FLOAT_EQ(objectSelection.object.dec, c14.dec);
+            }
+            if (full) continue;
+            Open();
+            const std::string name = "Typed " + std::to_string(mode);
+            TypePlace(kInputEquatorial, name.c_str(), "23:30:00", "40:00:00");
+            information();
+            ASSERT_TRUE(IsObjectSelected());
+            EXPECT_EQ(GetSelectionKind(), kSelectionKindObject);
+            EXPECT_EQ(std::string(objectSelection.displayName), name);
+            EXPECT_FLOAT_EQ(objectSelection.object.ra, chartViews[0].view.ra);
+            EXPECT_FLOAT_EQ(objectSelection.object.dec, chartViews[0].view.dec);
+        }
+    }
+    SetSelectionHooks(saved);
+}
+
+// The horizon view keeps its horizon in the picture, but not at the price of the mount: with
+// the mount 45 degrees up and a field reaching lower, "Get Scope RA&Dec" shows the mount on
+// the chart, and following it draws the scope cursor there instead of re-centring at every
+// read.
+TEST_F(ChartReadoutTest, TheHorizonViewShowsAMountAboveItsField) {
+    Open();
+    Choose(kMenuList, 5 + kChartModeHorizon);
+    Choose(kZoomList, 9);
+    preferences.word[pref::scopeDrive] = 5;
+    Call([] {
+        HorizontalToEquatorial(CurrentObserver(), chartClock.siderealTime, 200.0 * test_units::kDeg,
+                               45.0 * test_units::kDeg, &mount.ra, &mount.dec);
+    });
+    const Bounds r = chartState.chartRect;
+    const auto mountPixel = [](int* x, int* y) {
+        double ra = mount.ra, dec = mount.dec;
+        ChartPlaceFromDate(&ra, &dec);
+        std::int32_t p = 0, q = 0, px = 0, py = 0;
+        ASSERT_EQ(
+            ProjectHorizontalPoint(chartClock.siderealTime, static_cast<float>(ra), static_cast<float>(dec), &p, &q),
+            1);
+        PlaneToPixel(p, q, &px, &py);
+        *x = px;
+        *y = py;
+    };
+    // The chart looks at the horizon below the mount at first: the mount is far above the
+    // field.
+    double lowRa = 0.0, lowDec = 0.0;
+    Call([&] {
+        HorizontalToEquatorial(CurrentObserver(), chartClock.siderealTime, 200.0 * test_units::kDeg,
+                               5.0 * test_units::kDeg, &lowRa, &lowDec);
+        ChartPlaceFromDate(&lowRa, &lowDec);
+    });
+    CentreOn(lowRa, lowDec);
+    int x = 0, y = 0;
+    mountPixel(&x, &y);
+    ASSERT_LT(y, r.y);
+
+    Choose(kScopeList, scope_popup::kGetScopePosition);
+    mountPixel(&x, &y);
+    const int margin = 20 * GetDpiFactor();
+    EXPECT_GT(y, r.y + margin);
+    EXPECT_LT(y, r.y + r.height - margin);
+    EXPECT_NEAR(x, r.x + r.width / 2, 2);
+
+    // Followed there, the cursor is drawn at the mount and the chart stays.
+    scopeTracking = 1;
+    const int recentres = chartScope.recentres;
+    EXPECT_EQ(Follow(mount.ra, mount.dec), 1);
+    EXPECT_EQ(chartScope.recentres, recentres);
+    EXPECT_EQ(chartScope.cursorShown, 1);
+    EXPECT_NEAR(chartScope.y, y, 1);
+    // The mount moved a little: the cursor follows it, the chart still stays.
+    EXPECT_EQ(Follow(mount.ra + 0.002, mount.dec), 1);
+    EXPECT_EQ(chartScope.recentres, recentres);
+    scopeTracking = 0;
+}
+
+// The status line of a followed mount (an alt-azimuth one: its altitude and azimuth) is
+// written whole over what the view had under its lines: nothing of the lines before (the
+// magnitude of the object labelled at the view's middle) is left at its end.
+TEST_F(ChartReadoutTest, TheFollowedMountsStatusLineReplacesTheLineBeforeWhole) {
+    SetChartSetting(pref::mountType, 1);
+    Open();
+    Choose(kMenuList, 5 + kChartModeWholeSky);
+    Choose(kObjectsList, 0);
+    ASSERT_NE(std::string(skyViewState.statusLines[1]).find("8.0"), std::string::npos) << skyViewState.statusLines[1];
+    const Bounds v = skyViewState.rect;
+    const Bounds band{v.x, v.y + v.height - 20 * GetDpiFactor(), v.width / 2, 20 * GetDpiFactor()};
+    scopeTracking = 1;
+    double ra = 0.0, dec = 0.0;
+    MountAtOnView(v.x + v.width / 2 + 10, v.y + v.height / 2, &ra, &dec);
+    ASSERT_EQ(Follow(ra, dec), 1);
+    scopeTracking = 0;
+    EXPECT_EQ(std::string(skyViewState.statusLines[1]).find("8.0"), std::string::npos) << skyViewState.statusLines[1];
+    const std::vector<platform::Color> followed = Pixels(band);
+    // The same lines written on what the view had under its lines.
+    Call([ra, dec] {
+        const platform::Dc dc = platform::GetWindowDc(formWindow);
+        SetDrawTarget(formWindow, dc);
+        const double lst = chartClock.siderealTime, latitude = CurrentObserver().site.latitude;
+        const int transparent = SetTextTransparent(0);
+        skyview::RestoreStatusLinesArea();
+        SkyViewOptions options = ChartSkyViewOptions();
+        options.altAzGrid = 1;
+        ReplaceSkyViewStatus(
+            skyViewState.rect, nullptr,
+            SkyStatusPlace{ra, dec, ComputeAzimuth(lst, ra, dec, latitude), ComputeAltitude(lst, ra, dec, latitude)},
+            options);
+        SetTextTransparent(transparent);
+        platform::ReleaseDc(formWindow, dc);
+    });
+    EXPECT_EQ(Pixels(band), followed);
+}
+
+}  // namespace
