@@ -287,17 +287,21 @@ void Line(Canvas& c, Point a, Point b, std::uint16_t pixel, Dash& dash) {
             const std::ptrdiff_t xStep = w.sx;
             const std::ptrdiff_t yStep = -w.sy * static_cast<std::ptrdiff_t>(c.surface->stride / 2);
             const auto walk = [&](auto put) {
-                for (std::int64_t k = from; k < to; ++k) {
+                // The address moves only to a pixel still to be drawn, never past the last.
+                for (std::int64_t k = from;;) {
                     put(at);
+                    if (++k == to) break;
                     const std::int64_t e2 = 2 * err;
+                    std::ptrdiff_t move = 0;
                     if (e2 >= -w.dy) {
                         err -= w.dy;
-                        at += xStep;
+                        move = xStep;
                     }
                     if (e2 <= w.dx) {
                         err += w.dx;
-                        at += yStep;
+                        move += yStep;
                     }
+                    at += move;
                 }
             };
             if (dash.dashed) {
