@@ -31,6 +31,7 @@
 #ifdef VELKARION_TEST_X11
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #endif
 
 namespace platform {
@@ -288,6 +289,20 @@ public:
         XDestroyImage(image);
         return pixels;
     }
+    // A key event of the keyboard at the window, as the server delivers it (with the
+    // keyboard's focus given to the window first, as a click gives it).
+    void Key(bool press, KeySym key) const {
+        XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+        XEvent e{};
+        e.xkey.type = press ? KeyPress : KeyRelease;
+        e.xkey.display = display_;
+        e.xkey.window = window_;
+        e.xkey.root = DefaultRootWindow(display_);
+        e.xkey.same_screen = True;
+        e.xkey.keycode = XKeysymToKeycode(display_, key);
+        XSendEvent(display_, window_, True, press ? KeyPressMask : KeyReleaseMask, &e);
+        XFlush(display_);
+    }
     // As the user's dragging of its frame resizes it; moved to the screen's corner, so that
     // all of it stays on the screen.
     void Resize(int width, int height) const {
@@ -299,6 +314,40 @@ private:
     ::Display* display_;
     ::Window window_ = 0;
 };
+
+// The keys as the X server delivers them: a press let go after 100 ms is one step of a
+// held-key loop; a key held past the auto-repeat delay comes again as a press while it is
+// down (the server's repeat, which SDL marks as such), and each wait ends there.
+TEST_F(SdlBackend, TheServersKeyRepeatsAreTheHeldKeysSteps) {
+    if (std::getenv("SDL_VIDEODRIVER")) GTEST_SKIP() << "no X display";
+    if (const std::string why = OpenWindow(1); !why.empty()) GTEST_SKIP() << why;
+    const DisplayedWindow window("Velkarion");
+    ASSERT_TRUE(window.Found());
+    using Clock = std::chrono::steady_clock;
+
+    window.Key(true, XK_Right);
+    std::thread person([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        window.Key(false, XK_Right);
+    });
+    const auto pressed = Clock::now();
+    EXPECT_FALSE(WaitKeyRepeat(kKeyRight));
+    EXPECT_GE(Clock::now() - pressed, std::chrono::milliseconds(90)) << "waited for the release";
+    person.join();
+
+    window.Key(true, XK_Right);
+    window.Key(true, XK_Right);
+    // Let go half a second on, should the repeat not end the wait.
+    person = std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        window.Key(false, XK_Right);
+    });
+    const auto held = Clock::now();
+    EXPECT_TRUE(WaitKeyRepeat(kKeyRight));
+    EXPECT_LT(Clock::now() - held, std::chrono::milliseconds(400)) << "ended by the repeat";
+    EXPECT_FALSE(WaitKeyRepeat(kKeyRight));
+    person.join();
+}
 
 std::uint32_t Rgb888Of(std::uint16_t pixel) {
     const Color c = PixelToColor(pixel);
