@@ -80,6 +80,19 @@ inline void KeyedEight(const std::uint16_t* from, std::uint16_t* to, std::uint16
     std::memcpy(to, &out, sizeof out);
 }
 
+// Eight pixels of a stamp: the ink where the mask is set, what was there elsewhere.
+using EightMaskBytes = std::uint8_t __attribute__((vector_size(8)));
+
+inline void StampEight(const std::uint8_t* mask, std::uint16_t* to, std::uint16_t pixel) {
+    EightMaskBytes m;
+    std::memcpy(&m, mask, sizeof m);
+    EightPixels t;
+    std::memcpy(&t, to, sizeof t);
+    const EightPixels set = reinterpret_cast<EightPixels>(EightMasks(__builtin_convertvector(m, EightPixels) != 0));
+    const EightPixels out = (t & ~set) | (pixel & set);
+    std::memcpy(to, &out, sizeof out);
+}
+
 // A blit at one to one: each clipped row is one copy, or without a key's pixels a loop
 // over it (the chart's stars are such blits, thousands a redraw). Source columns and rows
 // outside the source are left out, as the general blit leaves them.
@@ -186,11 +199,19 @@ void Stamp(Canvas& c, int x, int y, int w, int h, const std::uint8_t* mask, std:
     for (const Rect& clip : ClipFor(c, box)) {
         Rect part = Intersect(box, clip);
         if (part.Empty()) continue;
+        const int n = part.Width();
         for (int sy = part.top; sy < part.bottom; ++sy) {
-            const std::uint8_t* m = mask + static_cast<std::size_t>(sy - box.top) * w - box.left;
-            std::uint16_t* row = c.surface->Row(sy);
-            for (int sx = part.left; sx < part.right; ++sx)
-                if (m[sx]) row[sx] = pixel;
+            const std::uint8_t* m = mask + static_cast<std::size_t>(sy - box.top) * w + (part.left - box.left);
+            std::uint16_t* row = c.surface->Row(sy) + part.left;
+            if (n < 8) {
+                for (int i = 0; i < n; ++i)
+                    if (m[i]) row[i] = pixel;
+                continue;
+            }
+            // Eight at a time, the last eight ending at the row's end (a pixel done twice
+            // comes out the same).
+            for (int i = 0; i + 8 < n; i += 8) StampEight(m + i, row + i, pixel);
+            StampEight(m + n - 8, row + n - 8, pixel);
         }
     }
 }
@@ -270,7 +291,14 @@ void Line(Canvas& c, Point a, Point b, std::uint16_t pixel, Dash& dash) {
     // The segment's bounds, a and b both in: rectangles beside it are passed over at once.
     const Rect bounds{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     if (c.surface) {
-        for (const Rect& r : c.clip) {
+        // A segment lying inside one clip rectangle goes through that one alone (a far
+        // reaching one, whose ends could not be moved to the surface, through them all).
+        constexpr int kNear = 1 << 28;
+        const bool near = bounds.left > -kNear && bounds.right < kNear && bounds.top > -kNear && bounds.bottom < kNear;
+        const ClipParts parts = near ? ClipFor(c, Rect{bounds.left + c.origin.x, bounds.top + c.origin.y,
+                                                       bounds.right + 1 + c.origin.x, bounds.bottom + 1 + c.origin.y})
+                                     : ClipParts{c.clip.data(), c.clip.data() + c.clip.size()};
+        for (const Rect& r : parts) {
             const Rect box{r.left - c.origin.x, r.top - c.origin.y, r.right - c.origin.x, r.bottom - c.origin.y};
             if (box.right <= bounds.left || box.left > bounds.right || box.bottom <= bounds.top ||
                 box.top > bounds.bottom)
