@@ -107,13 +107,23 @@ void DrawNightBarRow(const NightBarLayout& layout, const Bounds& rect, const cha
     const int length = label ? static_cast<int>(std::strlen(label)) : 0;
     const int oldMode = SetTextTransparent(1);
     const platform::Color oldText = SetTextColor(night ? Rgb(255, 0, 0) : Rgb(0, 0, 0));
+    // A span cut short by the strip's edge may be narrower than the label: the label stands
+    // only in the spans that hold it whole, or, when none does, in the widest one, kept inside
+    // the row (centred on a short span at the edge it ran off the list).
+    const int labelWidth = length > 0 ? CharsWidth(label, length) : 0;
+    const bool anyHolds = std::any_of(layout.object.begin(), layout.object.end(),
+                                      [&](const BarSpan& s) { return s.width >= labelWidth; });
+    const BarSpan* widest = nullptr;
+    for (const BarSpan& s : layout.object)
+        if (!widest || s.width > widest->width) widest = &s;
     for (const BarSpan& s : layout.object) {
         Fill(s, rect, rect.y + 1, barHeight, bar, layout.objectFillsRow ? 0 : barHeight / 2);
         const int centre = rect.x + s.x + s.width / 2;
         if (brightStarNumber > 0) {
             DrawBrightStarLabel(brightStarNumber, centre, labelY, 1);
-        } else if (length > 0) {
-            DrawString(label, length, centre - CharsWidth(label, length) / 2, labelY);
+        } else if (length > 0 && (s.width >= labelWidth || (!anyHolds && &s == widest))) {
+            const int left = std::clamp(centre - labelWidth / 2, rect.x, std::max(rect.x, rect.x + rect.width - labelWidth));
+            DrawString(label, length, left, labelY);
         }
     }
     SetTextTransparent(oldMode);

@@ -311,7 +311,13 @@ void ShowPositionAndEvents(const SelectionRecord& r) {
     std::snprintf(text, sizeof text, "%d\xB0",
                   static_cast<int>(ComputeAltitude(lst, placeRa, placeDec, site.latitude) + 0.5));
     SetField(kTransitAltitude, text);
-    DrawDayBar(Sx(97), Sy(240), Sx(130), Sy(18), static_cast<float>(t.hour + t.minute / 60.0),
+    // The bar's 130 pixels make 144 at scale 1, which ran off the screen with the last "0h":
+    // there it takes the widest width of fewer hour pixels that ends inside the screen.
+    int screenWidth = 0, screenHeight = 0;
+    GetScreenSize(&screenWidth, &screenHeight);
+    int barWidth = Sx(130);
+    while (barWidth >= 50 && Sx(97) + DayBarReach(barWidth) > screenWidth) barWidth = barWidth / 25 * 25 - 1;
+    DrawDayBar(Sx(97), Sy(240), barWidth, Sy(18), static_cast<float>(t.hour + t.minute / 60.0),
                static_cast<float>(s.rise), static_cast<float>(s.transit), static_cast<float>(s.set));
     DrawBestPeriodBar(observer, Sx(100), Sy(277), Sx(140), Sy(15), t.year, o.ra, o.dec, t.month, t.day);
 }

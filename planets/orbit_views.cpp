@@ -25,6 +25,7 @@
 #include "shell/draw_primitives.h"
 #include "shell/fields.h"
 #include "shell/fonts.h"
+#include "shell/label_placement.h"
 #include "shell/utilities.h"
 #include "sky/engine/chart_settings.h"
 #include "sky/engine/chart_zoom.h"
@@ -227,15 +228,117 @@ int DrawArcFixedB(const std::int32_t m[9], int cx, int cy, std::int64_t q, const
     return count;
 }
 
-// The axis cross: the rotated unit axes, 16 pixels long, ending in their letters.
+// A text's box where DrawText puts it.
+Bounds TextBox(const char* text, int x, int y) {
+    return Bounds{x, y, TextWidth(text), std::max(1, platform::GetTextMetrics(GetDrawDC()).height)};
+}
+
+constexpr const char* kAxisLetters[3] = {"x", "y", "z"};
+
+// The end of axis j of the axis cross drawn from (x0, y0): the rotated unit axis, 16 layout
+// pixels long (16 screen pixels put the letters of a larger scale over each other).
+platform::Point AxisEnd(const std::int32_t view[9], int j, int x0, int y0) {
+    return platform::Point{x0 + static_cast<int>((std::int64_t{view[j]} * Sx(16)) >> 24),
+                           y0 + static_cast<int>((std::int64_t{view[3 + j]} * Sx(16)) >> 24)};
+}
+
+// Where an axis letter stands beside the end of its axis.
+platform::Point AxisLetterAt(const platform::Point& end) { return platform::Point{end.x + Sx(1), end.y - Sx(6)}; }
+
+// The axis cross: the three axes ending in their letters.
 void DrawMarkedLine(const std::int32_t view[9], int x0, int y0, platform::Color colour) {
-    const char* letters[3] = {"x", "y", "z"};
     SetForeColor(colour);
     for (int j = 0; j < 3; ++j) {
-        const int x = x0 + static_cast<int>((std::int64_t{view[j]} * 16) >> 24);
-        const int y = y0 + static_cast<int>((std::int64_t{view[3 + j]} * 16) >> 24);
-        DrawLine(x0, y0, x, y);
-        DrawText(letters[j], x + 1, y - 6);
+        const platform::Point end = AxisEnd(view, j, x0, y0);
+        DrawLine(x0, y0, end.x, end.y);
+        const platform::Point at = AxisLetterAt(end);
+        DrawText(kAxisLetters[j], at.x, at.y);
+    }
+}
+
+// Where each body's symbol stands in the view, for the bodies whose symbol is drawn.
+struct BodySymbols {
+    bool drawn[kOrbit3DBodies] = {};
+    int x[kOrbit3DBodies] = {}, y[kOrbit3DBodies] = {};          // where the body stands
+    int iconX[kOrbit3DBodies] = {}, iconY[kOrbit3DBodies] = {};  // where its symbol is centred
+};
+
+// A body is left out when its orbit is too large for the zoom, or too small (the Sun and an
+// object on an open orbit excepted).
+bool BodySkipped(const Orbit3DObject& o, int k) {
+    const bool ellipse = o.type == 0;
+    return (o.semiMajor > 400 && k > 1) || (o.semiMajor < 11 && k != 0 && !(k == 1 && !ellipse));
+}
+
+BodySymbols PlaceBodySymbols(const std::int32_t view[9], const Orbit3DObject* objects, int count, int cx, int cy) {
+    BodySymbols symbols;
+    for (int k = 0; k < count && k < kOrbit3DBodies; ++k) {
+        const Orbit3DObject& o = objects[k];
+        if (BodySkipped(o, k) || !o.positionValid) continue;
+        const std::int64_t x = Pixels(Row(view, 0, o.x, o.y, o.z));
+        const std::int64_t y = Pixels(Row(view, 1, o.x, o.y, o.z));
+        if (!Drawable(x) || !Drawable(y)) continue;
+        symbols.drawn[k] = true;
+        symbols.x[k] = cx + static_cast<int>(x);
+        symbols.y[k] = cy + static_cast<int>(y);
+        // The icon copy leaves out an icon that would start left of or above the target: one
+        // at the left edge is drawn moved in, to show whole.
+        const int half = SymbolIconHalf();
+        symbols.iconX[k] = std::max(symbols.x[k], half);
+        symbols.iconY[k] = std::max(symbols.y[k], half);
+    }
+    return symbols;
+}
+
+int SymbolIcon(int k) { return k == 1 ? 11 : k; }
+
+// The object's name, which the page is about, where no place beside its symbol is free: under
+// or over the symbol a line further out each time, moved in from the view's edges.
+bool PlaceFurtherOut(LabelSpace& space, int x, int y, int gap, int width, int height, Bounds* placed) {
+    const Bounds& a = space.area;
+    const int left = std::clamp(x - width / 2, a.x, std::max(a.x, a.x + a.width - width));
+    for (int line = 0; line < 4; ++line)
+        for (const int top : {y + gap + line * height, y - gap - (line + 1) * height}) {
+            const Bounds box{left, top, width, height};
+            if (!LabelBoxFree(space, box)) continue;
+            ReserveLabelSpace(space, box);
+            *placed = box;
+            return true;
+        }
+    return false;
+}
+
+// The bodies' names, each kept clear of the symbols, the axis cross, the distance lines and
+// the names placed before it, and whole inside the view: under its symbol where that is free,
+// as it always stood, else at the first free place round the symbol; a name that finds none is
+// left out. The object's name comes first, then the Sun's and the Earth's, then the planets'
+// outwards. `nameAt[k]` is the name's box, empty when it is left out.
+void PlaceBodyNames(LabelSpace& space, const Orbit3DObject* objects, const BodySymbols& symbols, Bounds nameAt[]) {
+    Bounds ink[kOrbit3DBodies];
+    for (int k = 0; k < kOrbit3DBodies; ++k) {
+        nameAt[k] = Bounds{};
+        if (!symbols.drawn[k]) continue;
+        ink[k] = SymbolIconInk(SymbolIcon(k), symbols.iconX[k], symbols.iconY[k]);
+        ReserveLabelSpace(space, ink[k]);
+    }
+    for (const int k : {1, 0, 10, 2, 3, 4, 5, 6, 7, 8, 9}) {
+        if (!symbols.drawn[k]) continue;
+        const char* name = objects[k].name;
+        const int x = symbols.iconX[k], y = symbols.iconY[k];
+        const Bounds under = TextBox(name, x - TextWidth(name) / 2, y + Sy(6));
+        // The place under the symbol may touch the symbol's own ink box.
+        LabelSpace others{space.area, {}};
+        for (const Bounds& t : space.taken)
+            if (t.x != ink[k].x || t.y != ink[k].y || t.width != ink[k].width || t.height != ink[k].height)
+                others.taken.push_back(t);
+        if (LabelBoxFree(others, under)) {
+            ReserveLabelSpace(space, under);
+            nameAt[k] = under;
+            continue;
+        }
+        const int gap = std::max({x - ink[k].x, ink[k].x + ink[k].width - x, y - ink[k].y, ink[k].y + ink[k].height - y});
+        if (!PlaceLabel(space, x, y, gap + 1, under.width, under.height, &nameAt[k]) && k == 1)
+            PlaceFurtherOut(space, x, y, gap + 1, under.width, under.height, &nameAt[k]);
     }
 }
 
@@ -262,14 +365,37 @@ void DrawOrbitView(DrawWindow* offscreen, const Bounds& rect, const Orbit3DObjec
     std::int32_t view[9];
     FixRotationMatrix(view, angle1 * kFixOrbitUnitsPerDegree, angle2 * kFixOrbitUnitsPerDegree,
                       angle3 * kFixOrbitUnitsPerDegree);
-    DrawMarkedLine(view, Sx(20), Sx(70), label);
+    const int crossX = Sx(20), crossY = Sx(70);
+    DrawMarkedLine(view, crossX, crossY, label);
     const int cx = rect.x + rect.width / 2, cy = rect.y + rect.height / 2;
+
+    // The distance lines under the bodies, and the names placed clear of them and the cross.
+    char earthLine[64], sunLine[64];
+    const int distanceY = rect.y + rect.height - Sy(13);
+    LabelSpace names{rect, {}};
+    if (count > 1) {
+        std::snprintf(earthLine, sizeof earthLine, "Earth (AU):%.3f", objects[1].earthDistance);
+        std::snprintf(sunLine, sizeof sunLine, "Sun (AU):%.3f", objects[1].sunDistance);
+        ReserveLabelSpace(names, TextBox(earthLine, Sx(5), distanceY));
+        ReserveLabelSpace(names, TextBox(sunLine, Sx(120), distanceY));
+    }
+    ReserveLabelSpace(names, Bounds{crossX - Sx(16), crossY - Sx(16), Sx(32) + 1, Sx(32) + 1});
+    for (int j = 0; j < 3; ++j) {
+        const platform::Point at = AxisLetterAt(AxisEnd(view, j, crossX, crossY));
+        ReserveLabelSpace(names, TextBox(kAxisLetters[j], at.x, at.y));
+    }
+    const BodySymbols symbols = PlaceBodySymbols(view, objects, count, cx, cy);
+    Bounds nameAt[kOrbit3DBodies];
+    PlaceBodyNames(names, objects, symbols, nameAt);
+
     ClipRectangle(rect);
     for (int k = 0; k < count && k < kOrbit3DBodies; ++k) {
         const Orbit3DObject& o = objects[k];
         const bool ellipse = o.type == 0;
-        if (o.semiMajor > 400 && k > 1) { lastOrbitView.skipped[k] = true; continue; }
-        if (o.semiMajor < 11 && k != 0 && !(k == 1 && !ellipse)) { lastOrbitView.skipped[k] = true; continue; }
+        if (BodySkipped(o, k)) {
+            lastOrbitView.skipped[k] = true;
+            continue;
+        }
         std::int32_t m[9];
         FixMatrixMultiply(view, o.matrix, m);
         const Pens& pens = k == 1 ? objectPens : planetPens;
@@ -281,25 +407,18 @@ void DrawOrbitView(DrawWindow* offscreen, const Bounds& rect, const Orbit3DObjec
         } else if (o.type == 1 && o.q > 0) {
             lastOrbitView.segments[k] = DrawArcFixedB(m, cx, cy, o.q, pens);
         }
-        if (!o.positionValid) continue;
-        const std::int64_t x = Pixels(Row(view, 0, o.x, o.y, o.z));
-        const std::int64_t y = Pixels(Row(view, 1, o.x, o.y, o.z));
-        if (!Drawable(x) || !Drawable(y)) continue;
-        const int px = cx + static_cast<int>(x), py = cy + static_cast<int>(y);
-        DrawSymbolIcon(k == 1 ? 11 : k, 0, px, py);
-        DrawText(o.name, px - TextWidth(o.name) / 2, py + Sy(6));
+        if (!symbols.drawn[k]) continue;
+        const int px = symbols.x[k], py = symbols.y[k];
+        DrawSymbolIcon(SymbolIcon(k), 0, symbols.iconX[k], symbols.iconY[k]);
+        if (nameAt[k].width > 0) DrawText(o.name, nameAt[k].x, nameAt[k].y);
         lastOrbitView.symbol[k] = true;
         lastOrbitView.symbolX[k] = px;
         lastOrbitView.symbolY[k] = py;
     }
     ResetClip();
     if (count > 1) {
-        char text[64];
-        const int y = rect.y + rect.height - Sy(13);
-        std::snprintf(text, sizeof text, "Earth (AU):%.3f", objects[1].earthDistance);
-        DrawText(text, Sx(5), y);
-        std::snprintf(text, sizeof text, "Sun (AU):%.3f", objects[1].sunDistance);
-        DrawText(text, Sx(120), y);
+        DrawText(earthLine, Sx(5), distanceY);
+        DrawText(sunLine, Sx(120), distanceY);
     }
     SetTextTransparent(previousTransparent);
     SetTextColor(previousText);

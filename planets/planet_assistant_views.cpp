@@ -371,13 +371,38 @@ void DrawEclipticView(const Observer& observer) {
     const int width = area.width;
     auto xOf = [&](double ra) { return area.x + static_cast<int>(std::floor((24 - ra) * width / 24)); };
     auto yOf = [&](double dec) { return layout.centreY - static_cast<int>(dec * layout.perDegree); };
-    // The scale's labels, which the bodies' names keep clear of.
-    std::vector<Bounds> scaleLabels;
+    BodyRecord records[kBodyPluto + 1] = {};
+    for (int body = kBodySun; body <= kBodyPluto; ++body)
+        ComputePlanet(observer, MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0), &records[body],
+                      body);
+    int places[kBodyPluto + 1][2];
+    Bounds symbols[kBodyPluto + 1];
+    for (int body = kBodySun; body <= kBodyPluto; ++body) {
+        places[body][0] = xOf(records[body].rightAscension), places[body][1] = yOf(records[body].declination);
+        symbols[body] = BodySymbolBox(body, places[body][0], places[body][1]);
+    }
+    // The scale's labels, over their lines at the left edge; one that a body's symbol or the
+    // Moon's picture would cover goes to the right edge, or under its line, or is left out.
+    // They are drawn over the ecliptic, and the bodies' names keep clear of them.
+    struct ScaleLabel {
+        char text[8];
+        Bounds box;
+    };
+    std::vector<ScaleLabel> scale;
+    const LabelSpace clearOfBodies{area, std::vector<Bounds>(std::begin(symbols), std::end(symbols))};
     for (int dec : {0, 20, -20}) {
         DrawLineColor(area.x, yOf(dec), area.x + width, yOf(dec), grid);
-        std::snprintf(text, sizeof text, "%d\xB0", dec);
-        Text(text, area.x + 1, yOf(dec) - Sy(12));
-        scaleLabels.push_back(StringBox(text, area.x + 1, yOf(dec) - Sy(12)));
+        ScaleLabel label{};
+        std::snprintf(label.text, sizeof label.text, "%d\xB0", dec);
+        const int left = area.x + 1, right = area.x + width - StringBox(label.text, 0, 0).width - 1;
+        const int over = yOf(dec) - Sy(12), under = yOf(dec) + Sy(1);
+        for (const platform::Point at : {platform::Point{left, over}, platform::Point{right, over},
+                                         platform::Point{left, under}, platform::Point{right, under}}) {
+            label.box = StringBox(label.text, at.x, at.y);
+            if (!LabelBoxFree(clearOfBodies, label.box)) continue;
+            scale.push_back(label);
+            break;
+        }
     }
     const int axis = yOf(-kEclipticBand);
     for (int k = 0; k < 24; ++k) {
@@ -401,6 +426,7 @@ void DrawEclipticView(const Observer& observer) {
         if (l > 1 && std::abs(x - lastX) < Sx(120)) DrawLineColor(lastX, lastY, x, y, ecliptic);
         lastX = x, lastY = y;
     }
+    for (const ScaleLabel& label : scale) Text(label.text, label.box.x, label.box.y);
     // The default stars of the band and the constellation lines between them; a line
     // whose ends lie either side of 0 h would cross the whole strip and is left out.
     if (!s.eclipticStarsLoaded) {
@@ -431,10 +457,6 @@ void DrawEclipticView(const Observer& observer) {
             DrawStarOnSchemeGround(0, (stars[i].Half(6) >> 4) + plus, stars[i].Half(7), x, y);
     }
 
-    BodyRecord records[kBodyPluto + 1] = {};
-    for (int body = kBodySun; body <= kBodyPluto; ++body)
-        ComputePlanet(observer, MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0), &records[body],
-                      body);
     static constexpr int kOrder[10] = {kBodyPluto, kBodyNeptune, kBodyUranus,  kBodySaturn, kBodyJupiter,
                                        kBodyMars,  kBodySun,     kBodyMercury, kBodyVenus,  kBodyMoon};
     for (int body : kOrder) {
@@ -444,14 +466,9 @@ void DrawEclipticView(const Observer& observer) {
     }
     // The names over the strip, clear of the scale's labels, the symbols and each other: the
     // Moon's and the Sun's first, the planets' outwards, a name that finds no room left out.
-    LabelSpace names{Bounds{area.x, yOf(kEclipticBand), width, axis - yOf(kEclipticBand)}, scaleLabels};
-    int places[kBodyPluto + 1][2];
-    Bounds symbols[kBodyPluto + 1];
-    for (int body = kBodySun; body <= kBodyPluto; ++body) {
-        places[body][0] = xOf(records[body].rightAscension), places[body][1] = yOf(records[body].declination);
-        symbols[body] = BodySymbolBox(body, places[body][0], places[body][1]);
-        ReserveLabelSpace(names, symbols[body]);
-    }
+    LabelSpace names{Bounds{area.x, yOf(kEclipticBand), width, axis - yOf(kEclipticBand)}, {}};
+    for (const ScaleLabel& label : scale) ReserveLabelSpace(names, label.box);
+    for (const Bounds& symbol : symbols) ReserveLabelSpace(names, symbol);
     for (int body : {kBodyMoon, kBodySun, kBodyMercury, kBodyVenus, kBodyMars, kBodyJupiter, kBodySaturn, kBodyUranus,
                      kBodyNeptune, kBodyPluto})
         DrawBodyName(names, body, places[body][0], places[body][1], symbols[body]);

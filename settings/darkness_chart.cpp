@@ -362,14 +362,17 @@ void DrawYearDarknessChart(const Observer& observer, const char* name, int catal
         std::snprintf(label, sizeof label, "%dh", h % 24);
         Text(label, 1, lineY - (h < 24 ? Sx(5) : Sx(6)) - Sy(4));
     }
-    // Month initials above the midnight line.
+    // Month initials above the midnight line, each from its first column; the one of a month
+    // that begins in the chart's last columns would run off the right edge and is left out.
     const int midnight = g.y0 + ToIntChecked(24.0 * g.pixelsPerHour, 0);
     int labelled = -1;
     for (int d = 0; d < g.days; d += 30) {
         const int column = g.x0 + ToIntChecked(d * g.pixelsPerDay, 0);
         if (column <= labelled) continue;
+        const char* initial = kMonthInitials[(month - 1 + d / 30) % 12];
+        if (column + CharsWidth(initial, 1) > width) break;
         labelled = column;
-        Text(kMonthInitials[(month - 1 + d / 30) % 12], column, midnight - Sx(6) - Sy(8));
+        Text(initial, column, midnight - Sx(6) - Sy(8));
     }
     SetTextColor(previousText);
     SetTextTransparent(previousTransparent);

@@ -456,6 +456,16 @@ void DrawDayBar(int x, int y, int width, int height, float mark, float start, fl
     SetForeColor(caller);
 }
 
+int DayBarReach(int width) {
+    const int bar = 24 * (width / 25) + 24;
+    // The label as DrawString draws it: in font 2 while font 0 is set.
+    const int entry = drawState.fontId;
+    if (entry == 0) SetFont(2);
+    const int label = CharsWidth("0h", 2);
+    SetFont(entry);
+    return std::max(bar, bar - static_cast<int>(5 * screenScale.horizontal) + label);
+}
+
 // ---- Toolkit services --------------------------------------------------------------------
 
 int IsKeyDown(int key) { return platform::AsyncKeyIsDown(key) ? 1 : 0; }

@@ -107,6 +107,9 @@ void ComputePhaseProfile(double phase, int left[], int right[], int n);
 // The 24-hour bar: the span from start to middle and on to end (hours, wrapping past 24),
 // hour ticks, labels and an optional mark (mark < 0: none).
 void DrawDayBar(int x, int y, int width, int height, float mark, float start, float middle, float end);
+// How far right of its x the bar of `width` reaches, its last "0h" included: each of its 24
+// hours is a pixel wider than a 25th of the width, so the bar runs past the width it is given.
+int DayBarReach(int width);
 
 // ---- Toolkit services --------------------------------------------------------------------
 

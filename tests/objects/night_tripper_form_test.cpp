@@ -530,6 +530,29 @@ TEST_P(NightTripperScaled, ALargeSizeShowsWholeInItsField) {
     EXPECT_FALSE(texts.Showing(size).empty());
 }
 
+// The texts the form draws itself, the day bar's hours and the bar view's names, show whole
+// on the screen, and no text over another, in both views at each scale, by day and at
+// night: the day bar's right-hand "0h" ran off the screen at scale 1, and a name centred on a
+// bar cut short by the strip's edge ran off the list.
+TEST_P(NightTripperScaled, BothViewsShowTheirOwnTextsWholeAndApart) {
+    Fill(kMixed);
+    const platform::Rect screen{0, 0, 240 * Scale(), 320 * Scale()};
+    DrawnTexts texts;
+    Open();
+    for (const bool barView : {false, true}) {
+        SCOPED_TRACE(barView ? "bar view" : "name view");
+        if (barView) {
+            texts.Clear();
+            Command(kToggleView);
+            ASSERT_EQ(nightTripperState.barView, 1);
+        }
+        EXPECT_EQ(texts.Showing("0h").size(), 2u);
+        for (const char* own : {"0h", "12h", "NGC7000", "C5", "M31", "Jupiter", "IC10"})
+            EXPECT_EQ(texts.NotWholeInside(screen, own), std::vector<std::string>{});
+        EXPECT_EQ(texts.Overprinted(), std::vector<std::string>{});
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ScalesDayAndNight, NightTripperScaled,
                          ::testing::Combine(::testing::Values(1, 2, 3), ::testing::Bool()));
 

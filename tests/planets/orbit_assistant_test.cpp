@@ -694,4 +694,73 @@ TEST_P(OrbitScaledFormTest, PageListRowsHoldTheirNames) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, OrbitScaledFormTest, ::testing::Values(1, 2, 3));
 
+// The 3D view at each scale, by day and at night.
+class Orbit3DLabelsTest : public OrbitFormTest, public ::testing::WithParamInterface<std::tuple<int, bool>> {
+protected:
+    Orbit3DLabelsTest() { options.scale = std::get<0>(GetParam()); }
+    void SetUp() override {
+        OrbitFormTest::SetUp();
+        if (HasFatalFailure() || !std::get<1>(GetParam())) return;
+        Call([] {
+            preferences.word[pref::nightMode] = 2;
+            SetNightColours(2);
+            FreeSymbolStrips();
+        });
+    }
+    void TearDown() override {
+        Call([] {
+            preferences.word[pref::nightMode] = 0;
+            SetNightColours(0);
+        });
+        OrbitFormTest::TearDown();
+    }
+};
+
+// The names of the bodies, the axis letters and the distances: each whole inside the view
+// and none over another, on dates when the Earth and Venus stand together, when Mercury
+// stands beside the Sun, and when the comet stands at the view's left edge (its name, centred
+// under it, was cut there). Where they crowd some planets' names are left out, never the
+// comet's.
+TEST_P(Orbit3DLabelsTest, NamesStandWholeInsideTheViewAndApart) {
+    // The second at perihelion on 1 September 2023, 3.6 AU from the Sun towards the view's
+    // left edge.
+    const std::vector<CometRecord> comets = {
+        EnckeLike(), MakeComet("29P/Schwassmann-Wachmann", 2023, 9, 1.0, 3.6, 0.1, 180.0, 0.0, 0.0)};
+    WriteComets(comets);
+    const struct {
+        const char* what;
+        int comet, year, month, day;
+    } cases[] = {
+        {"Venus before the Earth", 0, 2023, 8, 13},
+        {"Mercury beside the Sun", 0, 2023, 10, 1},
+        {"the comet at the left edge", 1, 2023, 9, 1},
+    };
+    const int s = std::get<0>(GetParam());
+    const platform::Rect view{0, 46 * s, 240 * s, 320 * s - 22 * s};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetObservingDateTime(c.year, c.month, c.day, 21, 30, 0);
+        S() = OrbitFormState{};
+        S().currentComet = c.comet;
+        DrawnTexts texts;
+        Open();
+        ASSERT_TRUE(lastOrbitView.symbol[1]);
+        std::set<std::string> shown;
+        for (const DrawnText& t : texts.Showing()) {
+            if (platform::Intersect(t.box, view).Empty()) continue;
+            EXPECT_TRUE(t.Whole() && t.Inside(view)) << t.Describe();
+            shown.insert(t.text);
+        }
+        EXPECT_EQ(texts.Overprinted(view), std::vector<std::string>{});
+        EXPECT_EQ(shown.count(comets[static_cast<std::size_t>(c.comet)].name), 1u);
+        int bodies = 0;
+        for (int k = 0; k < kOrbit3DBodies; ++k) bodies += k != 1 && shown.count(orbit3DObjects[k].name);
+        EXPECT_GE(bodies, 3);
+        Close();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScalesDayAndNight, Orbit3DLabelsTest,
+                         ::testing::Combine(::testing::Values(1, 2, 3), ::testing::Bool()));
+
 }  // namespace

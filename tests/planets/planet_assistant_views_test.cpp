@@ -410,6 +410,44 @@ TEST_P(PlanetChartsLegendTest, BodiesNamesStandApartOnTheStripAndTheSunView) {
     SetNightColours(0);
 }
 
+// The strip's scale labels at each scale, by day and at night, on evenings when the Moon's
+// picture stands over the "-20°" at the left edge (3 and 4 January 2025) and over the "0°"
+// (1 February), with Saturn near: each shows once, whole, with all of its ink showing (none
+// under a body's symbol, the Moon's picture or the ecliptic).
+TEST_P(PlanetChartsLegendTest, ScaleLabelsShowClearOfTheBodies) {
+    const int s = GetParam();
+    const struct {
+        int month, day;
+    } evenings[] = {{1, 3}, {1, 4}, {2, 1}};
+    for (int night : {0, 1}) {
+        preferences.word[pref::nightMode] = night;
+        SetNightColours(night);
+        FreeSymbolStrips();
+        for (const auto& e : evenings) {
+            SCOPED_TRACE("2025-" + std::to_string(e.month) + "-" + std::to_string(e.day) + (night ? " at night" : ""));
+            planetFormState.year = 2025, planetFormState.month = e.month, planetFormState.day = e.day;
+            planetFormState.hour = 21, planetFormState.minute = 0;
+            DrawnTexts texts;
+            Draw(320 * s, [] { DrawEclipticView(CurrentObserver()); }, kWidth * s);
+            const Bounds a = PlanetDrawingArea();
+            for (const char* label : {"0\xB0", "20\xB0", "-20\xB0"}) {
+                std::vector<DrawnText> shown;
+                for (const DrawnText& t : texts.Showing(label))
+                    if (t.text == label) shown.push_back(t);
+                ASSERT_EQ(shown.size(), 1u) << label;
+                EXPECT_EQ(texts.NotWholeInside(platform::Rect{a.x, a.y, a.x + a.width, a.y + a.height}, label),
+                          std::vector<std::string>{});
+                int covered = 0;
+                for (const platform::Point& p : shown[0].inked)
+                    covered += (Pixel(p.x, p.y) & 0x7FFF) != (shown[0].ink & 0x7FFF);
+                EXPECT_EQ(covered, 0) << shown[0].Describe();
+            }
+        }
+    }
+    preferences.word[pref::nightMode] = 0;
+    SetNightColours(0);
+}
+
 // The Sky View opens the faint-star level of the "Card Catalog" setting whatever its zoom
 // (the zoom only limits the magnitude), and takes the chart's label fonts of its zoom.
 TEST_F(PlanetAssistantViewsTest, SkyViewTakesTheCardCatalogLevelAndTheZoomFonts) {

@@ -27,6 +27,7 @@
 #include "shell/time_bar.h"
 #include "sky/engine/chart_services.h"
 #include "support/fixture_files.h"
+#include "support/drawn_texts.h"
 #include "support/golden_screen.h"
 #include "support/observing_state.h"
 #include "support/recorded_reports.h"
@@ -309,6 +310,47 @@ TEST_P(TwilightScaleTest, TheTimeModesShowWhole) {
     ExpectPopupShowsWhole(kTimeModePopup, kTimeModeList, "Universal Time (UT)");
 }
 
+// The month initials shown on a chart and whether every text of it stands whole inside the
+// chart area and apart from the others: each wrong text described.
+struct ChartTexts {
+    int initials = 0;
+    std::vector<std::string> faults;
+};
+
+ChartTexts JudgeChartTexts(const DrawnTexts& texts, int scale) {
+    // The chart fills the screen under the title band, down to the bottom bar.
+    const platform::Rect area{0, 24 * scale, platform::ScreenWidth(), platform::ScreenHeight() - 22 * scale};
+    ChartTexts out;
+    out.faults = texts.NotWholeInside(area);
+    for (const std::string& overprinted : texts.Overprinted()) out.faults.push_back(overprinted);
+    for (const DrawnText& t : texts.Showing())
+        out.initials += t.text.size() == 1 && std::strchr("JFMASOND", t.text[0]) != nullptr;
+    return out;
+}
+
+// Every text of the chart, the month initials, the hours, the object's name and the legend,
+// whole inside the chart and apart at each scale, by day and at night; a year's chart names
+// its twelve months (the thirteenth initial, at the last columns, was cut at the right edge).
+TEST_P(TwilightScaleTest, TheChartsTextsStandWholeAndApart) {
+    Open();
+    for (const int night : {0, 1, 3}) {
+        SCOPED_TRACE("night " + std::to_string(night));
+        Call([night] {
+            preferences.word[pref::nightMode] = night;
+            SetNightColours(night);
+        });
+        DrawnTexts texts;
+        Chart(5.59, -5.39, -1, 2024, 1, 0);
+        const ChartTexts chart = JudgeChartTexts(texts, GetParam());
+        EXPECT_EQ(chart.faults, std::vector<std::string>{});
+        EXPECT_EQ(chart.initials, 12);
+    }
+    Call([] {
+        preferences.word[pref::nightMode] = 0;
+        SetNightColours(0);
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, TwilightScaleTest, ::testing::Values(1, 2, 3));
 
 class TwilightLandscapeTest : public TwilightTest {
@@ -323,6 +365,12 @@ TEST_F(TwilightLandscapeTest, AWideScreenShowsTwoYears) {
     Open();
     EXPECT_EQ(DarknessChartDays(), 720);
     EXPECT_FLOAT_EQ(timeBar.pixelsPerDay, (320.0f - 8.0f) / 720.0f);
+    // Every thirty days an initial, each whole: the last, at the right edge, is left out.
+    DrawnTexts texts;
+    Chart(5.59, -5.39, -1, 2024, 1, 0);
+    const ChartTexts chart = JudgeChartTexts(texts, 1);
+    EXPECT_EQ(chart.faults, std::vector<std::string>{});
+    EXPECT_EQ(chart.initials, 23);
 }
 
 }  // namespace
