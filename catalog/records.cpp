@@ -283,14 +283,17 @@ void EncodeConstellationLineRecord(const ConstellationLineRecord& r, std::uint8_
 
 void DecodeObjectIndexEntry(const std::uint8_t* b, ObjectIndexEntry& e) { DecodeWith(kObjectIndexLayout, b, e); }
 static_assert(std::get<5>(kObjectIndexLayout).member == &ObjectIndexEntry::type &&
-              std::get<6>(kObjectIndexLayout).member == &ObjectIndexEntry::limit);
-void DecodeObjectIndexTypeAndLimit(const std::uint8_t* b, ObjectIndexEntry& e) {
-    Read(std::get<5>(kObjectIndexLayout), b, e);
-    Read(std::get<6>(kObjectIndexLayout), b, e);
-}
+              std::get<5>(kObjectIndexLayout).at == kObjectIndexTypeAt &&
+              std::get<6>(kObjectIndexLayout).member == &ObjectIndexEntry::limit &&
+              std::get<6>(kObjectIndexLayout).at == kObjectIndexLimitAt);
 void EncodeObjectIndexEntry(const ObjectIndexEntry& e, std::uint8_t* b) { EncodeWith(kObjectIndexLayout, e, b); }
 
-void DecodeStellarStarEntry(const std::uint8_t* b, StellarStarEntry& e) { DecodeWith(kStellarStarLayout, b, e); }
+// The inline decoder of the header reads the fields where the layout has them.
+static_assert(std::get<0>(kStellarStarLayout).at == 0 && std::get<1>(kStellarStarLayout).at == 4 &&
+              std::get<2>(kStellarStarLayout).at == 5 && std::get<3>(kStellarStarLayout).at == 6 &&
+              std::get<4>(kStellarStarLayout).at == 7 && std::get<5>(kStellarStarLayout).at == 8 &&
+              std::get<6>(kStellarStarLayout).at == 9 && std::get<7>(kStellarStarLayout).at == 10 &&
+              std::get<8>(kStellarStarLayout).at == 11);
 void EncodeStellarStarEntry(const StellarStarEntry& e, std::uint8_t* b) { EncodeWith(kStellarStarLayout, e, b); }
 
 void SetObjectRefName(ObjectRef* object, const char* name) {

@@ -202,8 +202,26 @@ void EncodeBrightStarRecord(const BrightStarRecord& rec, std::uint8_t* bytes);
 void DecodeConstellationLineRecord(const std::uint8_t* bytes, ConstellationLineRecord& out);
 void EncodeConstellationLineRecord(const ConstellationLineRecord& rec, std::uint8_t* bytes);
 void DecodeObjectIndexEntry(const std::uint8_t* bytes, ObjectIndexEntry& out);
-// The type and magnitude limit of an entry alone: a drawing passes over most entries on them.
-void DecodeObjectIndexTypeAndLimit(const std::uint8_t* bytes, ObjectIndexEntry& out);
+// The type and magnitude limit of an entry alone (16-bit, little-endian, at bytes 16 and
+// 18): a drawing passes over most entries on them, tens of thousands a redraw.
+inline constexpr int kObjectIndexTypeAt = 16;
+inline constexpr int kObjectIndexLimitAt = 18;
+inline void DecodeObjectIndexTypeAndLimit(const std::uint8_t* bytes, ObjectIndexEntry& out) {
+    out.type = static_cast<std::int16_t>(bytes[kObjectIndexTypeAt] | bytes[kObjectIndexTypeAt + 1] << 8);
+    out.limit = static_cast<std::int16_t>(bytes[kObjectIndexLimitAt] | bytes[kObjectIndexLimitAt + 1] << 8);
+}
 void EncodeObjectIndexEntry(const ObjectIndexEntry& entry, std::uint8_t* bytes);
-void DecodeStellarStarEntry(const std::uint8_t* bytes, StellarStarEntry& out);
+// Read inline: a deep view's pass decodes tens of thousands of entries a redraw.
+inline void DecodeStellarStarEntry(const std::uint8_t* bytes, StellarStarEntry& out) {
+    out.number = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+                 static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    out.raHours = static_cast<std::int8_t>(bytes[4]);
+    out.raMinutes = static_cast<std::int8_t>(bytes[5]);
+    out.raSeconds = static_cast<std::int8_t>(bytes[6]);
+    out.decDegrees = static_cast<std::int8_t>(bytes[7]);
+    out.decMinutes = static_cast<std::int8_t>(bytes[8]);
+    out.decSeconds = static_cast<std::int8_t>(bytes[9]);
+    out.magnitude = bytes[10];
+    out.colour = static_cast<std::int8_t>(bytes[11]);
+}
 void EncodeStellarStarEntry(const StellarStarEntry& entry, std::uint8_t* bytes);

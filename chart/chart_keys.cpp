@@ -53,7 +53,8 @@ void ScrollChart(int key, int direction) {
         // A step whose key is up by now is shown by the full redraw after the keys.
         if (!IsKeyDown(key)) break;
         ShowShifted();
-        platform::IdleWait();
+        // One step a press; more only as the desktop repeats the held key.
+        if (!platform::WaitKeyRepeat(key)) break;
     }
     chartForm.panX = WrapChartOffset(chartForm.panX + dx);
     chartForm.panY += dy;
@@ -90,7 +91,7 @@ void ScrollSkyView(int key, int direction) {
         if (chartSkyModes.draw) chartSkyModes.draw(CurrentObserver(), ChartSkyViewOptions());
         platform::MarkScreenChanged();
         platform::PresentScreen();
-        platform::IdleWait();
+        if (!platform::WaitKeyRepeat(key)) break;
     }
 }
 

@@ -38,6 +38,9 @@ struct InputEvent {
     int key = 0;
     unsigned char character = 0;
     std::uint32_t time = 0;      // tick count of the event
+    // A key down the desktop sends again while the key stays held, after its auto-repeat
+    // delay and at its repeat rate.
+    bool repeat = false;
 };
 
 struct Backend {
@@ -50,6 +53,9 @@ struct Backend {
     void (*wake)() = nullptr;
     // Shows the composed screen.
     void (*present)(const Surface& screen) = nullptr;
+    // Optional: shows the screen with `below` (as wide) under it, as present would show the
+    // two composed into one frame, without that copy of the screen.
+    void (*presentOver)(const Surface& screen, const Surface& below) = nullptr;
     // Milliseconds since some start; wraps after 49 days like any 32-bit tick count.
     std::uint32_t (*tickCount)() = nullptr;
     LocalTime (*localTime)() = nullptr;

@@ -42,6 +42,57 @@ Span RowSpan(const Rect& box, double a, double b, int y) {
     return Span{left, box.right - 1 - (left - box.left)};
 }
 
+// The clip rectangles a drawing of `area` (surface coordinates) has to go through: only
+// one when it lies wholly inside one (any other it meets would only be drawn the same
+// again), which is most small drawings, such as the thousands of stars of a chart.
+struct ClipParts {
+    const Rect* first;
+    const Rect* last;
+    const Rect* begin() const { return first; }
+    const Rect* end() const { return last; }
+};
+
+ClipParts ClipFor(const Canvas& c, const Rect& area) {
+    const Rect* all = c.clip.data();
+    const auto inside = [&](const Rect& r) {
+        return area.left >= r.left && area.top >= r.top && area.right <= r.right && area.bottom <= r.bottom;
+    };
+    if (c.lastHit < c.clip.size() && inside(all[c.lastHit])) return ClipParts{all + c.lastHit, all + c.lastHit + 1};
+    for (std::size_t i = 0; i < c.clip.size(); ++i)
+        if (inside(all[i])) {
+            c.lastHit = i;
+            return ClipParts{all + i, all + i + 1};
+        }
+    return ClipParts{all, all + c.clip.size()};
+}
+
+// Eight pixels of a keyed blit in vector lanes: the source's, but the key's keep what was
+// there. Source and destination are different surfaces.
+using EightPixels = std::uint16_t __attribute__((vector_size(16)));
+using EightMasks = std::int16_t __attribute__((vector_size(16)));
+
+inline void KeyedEight(const std::uint16_t* from, std::uint16_t* to, std::uint16_t keyBits) {
+    EightPixels f, t;
+    std::memcpy(&f, from, sizeof f);
+    std::memcpy(&t, to, sizeof t);
+    const EightPixels keep = reinterpret_cast<EightPixels>(EightMasks((f & 0x7FFF) == keyBits));
+    const EightPixels out = (t & keep) | (f & ~keep);
+    std::memcpy(to, &out, sizeof out);
+}
+
+// Eight pixels of a stamp: the ink where the mask is set, what was there elsewhere.
+using EightMaskBytes = std::uint8_t __attribute__((vector_size(8)));
+
+inline void StampEight(const std::uint8_t* mask, std::uint16_t* to, std::uint16_t pixel) {
+    EightMaskBytes m;
+    std::memcpy(&m, mask, sizeof m);
+    EightPixels t;
+    std::memcpy(&t, to, sizeof t);
+    const EightPixels set = reinterpret_cast<EightPixels>(EightMasks(__builtin_convertvector(m, EightPixels) != 0));
+    const EightPixels out = (t & ~set) | (pixel & set);
+    std::memcpy(to, &out, sizeof out);
+}
+
 // A blit at one to one: each clipped row is one copy, or without a key's pixels a loop
 // over it (the chart's stars are such blits, thousands a redraw). Source columns and rows
 // outside the source are left out, as the general blit leaves them.
@@ -51,22 +102,23 @@ void CopyUnscaled(Canvas& dst, int dx, int dy, int w, int h, const Surface& src,
     const Rect area{left + std::max(0, -sx), top + std::max(0, -sy), left + std::min(w, src.width - sx),
                     top + std::min(h, src.height - sy)};
     if (area.Empty()) return;
-    for (const Rect& clip : dst.clip) {
+    for (const Rect& clip : ClipFor(dst, area)) {
         const Rect part = Intersect(area, clip);
         if (part.Empty()) continue;
         if (key) {
-            const int keyBits = *key & 0x7FFF;
+            const auto keyBits = static_cast<std::uint16_t>(*key & 0x7FFF);
+            const int n = part.Width();
             for (int y = part.top; y < part.bottom; ++y) {
-                const std::uint16_t* __restrict from = src.Row(sy + (y - top)) + sx + (part.left - left);
-                std::uint16_t* __restrict to = dst.surface->Row(y) + part.left;
-                // Every pixel written, the key's with what was there, eight at a time: a loop
-                // the compiler runs over many pixels at once.
-                const int n = part.Width();
-                int i = 0;
-                for (; i + 8 <= n; i += 8)
-                    for (int k = 0; k < 8; ++k)
-                        to[i + k] = (from[i + k] & 0x7FFF) == keyBits ? to[i + k] : from[i + k];
-                for (; i < n; ++i) to[i] = (from[i] & 0x7FFF) == keyBits ? to[i] : from[i];
+                const std::uint16_t* from = src.Row(sy + (y - top)) + sx + (part.left - left);
+                std::uint16_t* to = dst.surface->Row(y) + part.left;
+                if (n < 8) {
+                    for (int i = 0; i < n; ++i) to[i] = (from[i] & 0x7FFF) == keyBits ? to[i] : from[i];
+                    continue;
+                }
+                // Eight at a time, the last eight ending at the row's end: a pixel done twice
+                // comes out the same, and a star's 13-pixel row takes two steps.
+                for (int i = 0; i + 8 < n; i += 8) KeyedEight(from + i, to + i, keyBits);
+                KeyedEight(from + n - 8, to + n - 8, keyBits);
             }
             continue;
         }
@@ -133,7 +185,8 @@ void InvertPixel(Canvas& c, int x, int y) {
 void FillBox(Canvas& c, const Rect& r, std::uint16_t pixel) {
     if (!c.surface) return;
     Rect s{r.left + c.origin.x, r.top + c.origin.y, r.right + c.origin.x, r.bottom + c.origin.y};
-    for (const Rect& clip : c.clip) {
+    if (s.Empty()) return;
+    for (const Rect& clip : ClipFor(c, s)) {
         Rect part = Intersect(s, clip);
         if (part.Empty()) continue;
         for (int y = part.top; y < part.bottom; ++y) FillRow(c.surface->Row(y) + part.left, part.Width(), pixel);
@@ -143,14 +196,22 @@ void FillBox(Canvas& c, const Rect& r, std::uint16_t pixel) {
 void Stamp(Canvas& c, int x, int y, int w, int h, const std::uint8_t* mask, std::uint16_t pixel) {
     if (!c.surface || w <= 0 || h <= 0) return;
     const Rect box{x + c.origin.x, y + c.origin.y, x + c.origin.x + w, y + c.origin.y + h};
-    for (const Rect& clip : c.clip) {
+    for (const Rect& clip : ClipFor(c, box)) {
         Rect part = Intersect(box, clip);
         if (part.Empty()) continue;
+        const int n = part.Width();
         for (int sy = part.top; sy < part.bottom; ++sy) {
-            const std::uint8_t* m = mask + static_cast<std::size_t>(sy - box.top) * w - box.left;
-            std::uint16_t* row = c.surface->Row(sy);
-            for (int sx = part.left; sx < part.right; ++sx)
-                if (m[sx]) row[sx] = pixel;
+            const std::uint8_t* m = mask + static_cast<std::size_t>(sy - box.top) * w + (part.left - box.left);
+            std::uint16_t* row = c.surface->Row(sy) + part.left;
+            if (n < 8) {
+                for (int i = 0; i < n; ++i)
+                    if (m[i]) row[i] = pixel;
+                continue;
+            }
+            // Eight at a time, the last eight ending at the row's end (a pixel done twice
+            // comes out the same).
+            for (int i = 0; i + 8 < n; i += 8) StampEight(m + i, row + i, pixel);
+            StampEight(m + n - 8, row + n - 8, pixel);
         }
     }
 }
@@ -230,7 +291,14 @@ void Line(Canvas& c, Point a, Point b, std::uint16_t pixel, Dash& dash) {
     // The segment's bounds, a and b both in: rectangles beside it are passed over at once.
     const Rect bounds{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     if (c.surface) {
-        for (const Rect& r : c.clip) {
+        // A segment lying inside one clip rectangle goes through that one alone (a far
+        // reaching one, whose ends could not be moved to the surface, through them all).
+        constexpr int kNear = 1 << 28;
+        const bool near = bounds.left > -kNear && bounds.right < kNear && bounds.top > -kNear && bounds.bottom < kNear;
+        const ClipParts parts = near ? ClipFor(c, Rect{bounds.left + c.origin.x, bounds.top + c.origin.y,
+                                                       bounds.right + 1 + c.origin.x, bounds.bottom + 1 + c.origin.y})
+                                     : ClipParts{c.clip.data(), c.clip.data() + c.clip.size()};
+        for (const Rect& r : parts) {
             const Rect box{r.left - c.origin.x, r.top - c.origin.y, r.right - c.origin.x, r.bottom - c.origin.y};
             if (box.right <= bounds.left || box.left > bounds.right || box.bottom <= bounds.top ||
                 box.top > bounds.bottom)
@@ -240,21 +308,38 @@ void Line(Canvas& c, Point a, Point b, std::uint16_t pixel, Dash& dash) {
             const std::int64_t minorMoves = w.MinorMoves(from);
             const std::int64_t xMoves = w.XMajor() ? from : minorMoves, yMoves = w.XMajor() ? minorMoves : from;
             std::int64_t err = w.dx - w.dy - w.dy * xMoves + w.dx * yMoves;
-            std::int64_t x = a.x + w.sx * xMoves, y = a.y + w.sy * yMoves;
-            int on = static_cast<int>((phase + from) % kDashPeriod);
-            for (std::int64_t k = from; k < to; ++k) {
-                if (!dash.dashed || on < kDashOn)
-                    c.surface->Row(static_cast<int>(y) + c.origin.y)[x + c.origin.x] = pixel;
-                if (++on == kDashPeriod) on = 0;
-                const std::int64_t e2 = 2 * err;
-                if (e2 >= -w.dy) {
-                    err -= w.dy;
-                    x += w.sx;
+            const std::int64_t x = a.x + w.sx * xMoves, y = a.y + w.sy * yMoves;
+            // The walk moves a pixel address: a step in x is one pixel, a step down a row
+            // is a stride back (rows are stored bottom-up).
+            std::uint16_t* at = c.surface->Row(static_cast<int>(y) + c.origin.y) + (x + c.origin.x);
+            const std::ptrdiff_t xStep = w.sx;
+            const std::ptrdiff_t yStep = -w.sy * static_cast<std::ptrdiff_t>(c.surface->stride / 2);
+            const auto walk = [&](auto put) {
+                // The address moves only to a pixel still to be drawn, never past the last.
+                for (std::int64_t k = from;;) {
+                    put(at);
+                    if (++k == to) break;
+                    const std::int64_t e2 = 2 * err;
+                    std::ptrdiff_t move = 0;
+                    if (e2 >= -w.dy) {
+                        err -= w.dy;
+                        move = xStep;
+                    }
+                    if (e2 <= w.dx) {
+                        err += w.dx;
+                        move += yStep;
+                    }
+                    at += move;
                 }
-                if (e2 <= w.dx) {
-                    err += w.dx;
-                    y += w.sy;
-                }
+            };
+            if (dash.dashed) {
+                int on = static_cast<int>((phase + from) % kDashPeriod);
+                walk([&](std::uint16_t* p) {
+                    if (on < kDashOn) *p = pixel;
+                    if (++on == kDashPeriod) on = 0;
+                });
+            } else {
+                walk([&](std::uint16_t* p) { *p = pixel; });
             }
         }
     }

@@ -28,6 +28,19 @@ struct State {
     bool penTaken = false; // the pen went down on the menu and is not up yet
     bool openedByThisPen = false;
     Surface frame;
+    // The band alone, for a backend that shows it under the screen without a frame made of
+    // the two.
+    Surface band;
+    // What the band in `frame` and `band` was drawn with: a frame whose band would look the
+    // same gets only the screen copied in.
+    struct BandLook {
+        int open = -1, highlight = -1, width = 0, height = 0;
+        std::uint16_t colours[6] = {};
+        friend bool operator==(const BandLook&, const BandLook&) = default;
+    };
+    BandLook frameBand, bandBand;
+    bool frameBandDrawn = false;
+    bool bandDrawn = false;
 };
 
 State& S() {
@@ -320,10 +333,124 @@ void Wait(int timeoutMs) {
 void Wake() {
     if (S().inner->wake) S().inner->wake();
 }
+// ---- The frame ------------------------------------------------------------------------------
+
+struct Inks {
+    std::uint16_t face, ink, edge, light, selected, selectedInk;
+};
+
+Inks MenuInks() {
+    return Inks{ColorToPixel(SystemColor(kColorMenu)),         ColorToPixel(SystemColor(kColorMenuText)),
+                ColorToPixel(SystemColor(kColorButtonShadow)), ColorToPixel(SystemColor(kColorButtonHighlight)),
+                ColorToPixel(SystemColor(kColorHighlight)),    ColorToPixel(SystemColor(kColorHighlightText))};
+}
+
+// The band below the screen (which ends at `top`): a face with a line along its top, and
+// the titles.
+void DrawBand(gfx::Canvas& c, int top, const Inks& inks) {
+    const State& s = S();
+    const int width = c.surface->width;
+    gfx::FillBox(c, Rect{0, top, width, top + BandHeight()}, inks.face);
+    gfx::FillBox(c, Rect{0, top, width, top + Scale()}, inks.edge);
+    for (int i = 0; i < static_cast<int>(s.menu.popups.size()); ++i) {
+        const Rect r = TitleRectOf(i);
+        const bool open = i == s.open;
+        if (open) gfx::FillBox(c, r, inks.selected);
+        DrawText(c, r.left + TitlePad(), r.top, r.Height(), ShownText(s.menu.popups[static_cast<std::size_t>(i)].title),
+                 open ? inks.selectedInk : inks.ink);
+    }
+}
+
+// The open drop-down over the screen.
+void DrawDropDown(gfx::Canvas& c, const Inks& inks) {
+    const State& s = S();
+    const int scale = Scale();
+    const Rect box = DropDownRect();
+    gfx::FillBox(c, box, inks.face);
+    gfx::FillBox(c, Rect{box.left, box.top, box.right, box.top + scale}, inks.light);
+    gfx::FillBox(c, Rect{box.left, box.top, box.left + scale, box.bottom}, inks.light);
+    gfx::FillBox(c, Rect{box.right - scale, box.top, box.right, box.bottom}, inks.edge);
+    const auto& items = s.menu.popups[static_cast<std::size_t>(s.open)].items;
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        const Rect r = ItemRectOf(i);
+        const MenuItem& item = items[static_cast<std::size_t>(i)];
+        if (item.separator) {
+            const int mid = (r.top + r.bottom) / 2;
+            gfx::FillBox(c, Rect{r.left + 2 * scale, mid, r.right - 2 * scale, mid + scale}, inks.edge);
+            continue;
+        }
+        const bool lit = i == s.highlight;
+        if (lit) gfx::FillBox(c, r, inks.selected);
+        DrawText(c, r.left + TitlePad() - 2 * scale, r.top, r.Height(), ShownText(item.text),
+                 lit ? inks.selectedInk : inks.ink);
+    }
+}
+
+State::BandLook LookOf(const Inks& inks, int width) {
+    const State& s = S();
+    return State::BandLook{s.open, s.highlight, width, BandHeight(),
+                           {inks.face, inks.ink, inks.edge, inks.light, inks.selected, inks.selectedInk}};
+}
+
+// The screen into the frame with the open drop-down over it, and the band below it unless
+// `drawBand` is false and the band the menu's own frame holds looks as it would be drawn
+// now: most frames change the screen alone.
+void Compose(const Surface& screen, Surface* frame, bool drawBand) {
+    if (!frame) return;
+    State& s = S();
+    const int band = BandHeight();
+    if (frame->width != screen.width || frame->height != screen.height + band) {
+        *frame = MakeSurface(screen.width, screen.height + band);
+        drawBand = true;
+    }
+    if (!frame->Valid()) return;
+    for (int y = 0; y < screen.height; ++y) {
+        const std::uint16_t* from = screen.Row(y);
+        std::copy(from, from + screen.width, frame->Row(y));
+    }
+    const Inks inks = MenuInks();
+    if (frame == &s.frame) {
+        const State::BandLook look = LookOf(inks, frame->width);
+        if (!s.frameBandDrawn || look != s.frameBand) drawBand = true;
+        s.frameBand = look;
+        s.frameBandDrawn = true;
+    }
+    gfx::Canvas c = gfx::WholeSurface(*frame);
+    if (drawBand) DrawBand(c, screen.height, inks);
+    if (s.open >= 0) DrawDropDown(c, inks);
+}
+
+// The band alone, drawn again only when its look changed.
+const Surface& BandBelow(const Surface& screen) {
+    State& s = S();
+    const Inks inks = MenuInks();
+    const State::BandLook look = LookOf(inks, screen.width);
+    if (s.band.width != screen.width || s.band.height != look.height) {
+        s.band = MakeSurface(screen.width, look.height);
+        s.bandDrawn = false;
+    }
+    if (!s.bandDrawn || look != s.bandBand) {
+        gfx::Canvas c = gfx::WholeSurface(s.band);
+        c.origin = Point{0, -screen.height};  // drawn where it lies in a whole frame
+        DrawBand(c, screen.height, inks);
+        s.bandBand = look;
+        s.bandDrawn = true;
+    }
+    return s.band;
+}
+
+// ---- The wrapper backend, continued ------------------------------------------------------------
+
 void Present(const Surface& screen) {
     State& s = S();
+    // Without a drop-down over the screen, a backend that can takes the screen as it is
+    // with the band under it.
+    if (s.open < 0 && s.inner->presentOver) {
+        s.inner->presentOver(screen, BandBelow(screen));
+        return;
+    }
     if (!s.inner->present) return;
-    ComposeFrame(screen, &s.frame);
+    Compose(screen, &s.frame, false);
     s.inner->present(s.frame);
 }
 std::uint32_t Ticks() { return S().inner->tickCount ? S().inner->tickCount() : 0; }
@@ -341,64 +468,14 @@ int HighlightedItem() { return S().highlight; }
 Rect TitleRect(int popup) { return TitleRectOf(popup); }
 Rect ItemRect(int item) { return ItemRectOf(item); }
 
-void ComposeFrame(const Surface& screen, Surface* frame) {
-    if (!frame) return;
-    State& s = S();
-    const int band = BandHeight();
-    if (frame->width != screen.width || frame->height != screen.height + band)
-        *frame = MakeSurface(screen.width, screen.height + band);
-    if (!frame->Valid()) return;
-    for (int y = 0; y < screen.height; ++y) {
-        const std::uint16_t* from = screen.Row(y);
-        std::copy(from, from + screen.width, frame->Row(y));
-    }
-    gfx::Canvas c = gfx::WholeSurface(*frame);
-    const std::uint16_t face = ColorToPixel(SystemColor(kColorMenu));
-    const std::uint16_t ink = ColorToPixel(SystemColor(kColorMenuText));
-    const std::uint16_t edge = ColorToPixel(SystemColor(kColorButtonShadow));
-    const std::uint16_t light = ColorToPixel(SystemColor(kColorButtonHighlight));
-    const std::uint16_t selected = ColorToPixel(SystemColor(kColorHighlight));
-    const std::uint16_t selectedInk = ColorToPixel(SystemColor(kColorHighlightText));
-    const int scale = Scale();
-
-    // The band: a face with a line along its top, and the titles.
-    gfx::FillBox(c, Rect{0, screen.height, frame->width, frame->height}, face);
-    gfx::FillBox(c, Rect{0, screen.height, frame->width, screen.height + scale}, edge);
-    for (int i = 0; i < static_cast<int>(s.menu.popups.size()); ++i) {
-        const Rect r = TitleRectOf(i);
-        const bool open = i == s.open;
-        if (open) gfx::FillBox(c, r, selected);
-        DrawText(c, r.left + TitlePad(), r.top, r.Height(), ShownText(s.menu.popups[static_cast<std::size_t>(i)].title),
-                 open ? selectedInk : ink);
-    }
-
-    // The drop-down over the screen.
-    if (s.open < 0) return;
-    const Rect box = DropDownRect();
-    gfx::FillBox(c, box, face);
-    gfx::FillBox(c, Rect{box.left, box.top, box.right, box.top + scale}, light);
-    gfx::FillBox(c, Rect{box.left, box.top, box.left + scale, box.bottom}, light);
-    gfx::FillBox(c, Rect{box.right - scale, box.top, box.right, box.bottom}, edge);
-    const auto& items = s.menu.popups[static_cast<std::size_t>(s.open)].items;
-    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-        const Rect r = ItemRectOf(i);
-        const MenuItem& item = items[static_cast<std::size_t>(i)];
-        if (item.separator) {
-            const int mid = (r.top + r.bottom) / 2;
-            gfx::FillBox(c, Rect{r.left + 2 * scale, mid, r.right - 2 * scale, mid + scale}, edge);
-            continue;
-        }
-        const bool lit = i == s.highlight;
-        if (lit) gfx::FillBox(c, r, selected);
-        DrawText(c, r.left + TitlePad() - 2 * scale, r.top, r.Height(), ShownText(item.text), lit ? selectedInk : ink);
-    }
-}
+void ComposeFrame(const Surface& screen, Surface* frame) { Compose(screen, frame, true); }
 
 bool Install(int menuId, TargetFunction target) {
     State& s = S();
     const Menu* menu = FindMenu(menuId);
     if (!menu) return false;
     s.menu = *menu;
+    s.frameBandDrawn = s.bandDrawn = false;
     s.target = target;
     s.open = s.highlight = -1;
     s.penTaken = s.openedByThisPen = false;
@@ -409,6 +486,7 @@ bool Install(int menuId, TargetFunction target) {
     s.wrapper.waitInput = &Wait;
     s.wrapper.wake = &Wake;
     s.wrapper.present = &Present;
+    s.wrapper.presentOver = nullptr;
     s.wrapper.tickCount = s.inner->tickCount ? &Ticks : nullptr;
     s.wrapper.localTime = s.inner->localTime ? &Local : nullptr;
     s.wrapper.keyIsDown = &KeyDown;
@@ -429,6 +507,8 @@ void Uninstall() {
     s.open = s.highlight = -1;
     s.penTaken = false;
     s.frame = Surface{};
+    s.band = Surface{};
+    s.frameBandDrawn = s.bandDrawn = false;
     MarkScreenChanged();
 }
 

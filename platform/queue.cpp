@@ -551,6 +551,39 @@ bool AsyncKeyIsDown(int key) {
     return b.keyIsDown && b.keyIsDown(key);
 }
 
+namespace {
+
+// Removes the desktop's repeats of `key` waiting in the queue; true when there was one.
+bool TakeKeyRepeats(int key) {
+    Queue& q = Q();
+    std::lock_guard lock(q.mutex);
+    const auto repeat = [key](const Entry& e) {
+        return e.input && e.event.kind == InputKind::KeyDown && e.event.repeat && e.event.key == key;
+    };
+    const auto kept = std::remove_if(q.entries.begin(), q.entries.end(), repeat);
+    const bool any = kept != q.entries.end();
+    q.entries.erase(kept, q.entries.end());
+    return any;
+}
+
+// A wait for a held key ends at once on its release or repeat, which wake the backend; the
+// limit only bounds how long a lost event could keep the loop waiting.
+constexpr int kHeldKeyWaitMs = 50;
+
+}  // namespace
+
+bool WaitKeyRepeat(int key) {
+    for (;;) {
+        PullInput();
+        const bool repeated = TakeKeyRepeats(key);
+        if (!AsyncKeyIsDown(key)) return false;
+        if (repeated) return true;
+        PresentScreen();
+        if (C().idle && C().idle()) continue;
+        CurrentBackend().waitInput(kHeldKeyWaitMs);
+    }
+}
+
 // ---- Accelerators and the main loop ---------------------------------------------------
 
 bool TranslateAccelerator(Window w, const AcceleratorTable& table, const Message& m) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <deque>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -17,17 +18,19 @@ struct State {
     bool installed = false;
     int scale = 1;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int width = 0;            // the frame's size, as the texture holds it
-    int height = 0;
+    // The frame last presented, in the screen's pixels: a present converts only what
+    // differs from it, and a redraw shows it again.
+    Surface shown;
+    // The window's surface the frame was last put on; SDL makes a new one when the window
+    // changes size, which then gets the whole frame.
+    SDL_Surface* surface = nullptr;
+    bool whole = true;        // the next present puts the whole frame
     int windowWidth = 0;      // the size last given to the window
     int windowHeight = 0;
     std::uint32_t wakeEvent = 0;
     std::deque<InputEvent> pending;
     bool keys[kKeyCount] = {};
     bool penDown = false;
-    Uint32 format = SDL_PIXELFORMAT_RGB555;   // the texture's
     Backend backend;
 };
 
@@ -82,30 +85,62 @@ unsigned char ControlCharacter(int key) {
     }
 }
 
-// The renderer's logical size maps mouse positions onto the screen's pixels.
-Point ToScreen(int x, int y) { return Point{x, y}; }
+// Where the frame lies in a window of another size (the user resized it): scaled to fit,
+// its proportions kept, centred with black bars on two sides.
+SDL_Rect FrameArea(int windowWidth, int windowHeight, int frameWidth, int frameHeight) {
+    if (frameWidth <= 0 || frameHeight <= 0 || (windowWidth == frameWidth && windowHeight == frameHeight))
+        return SDL_Rect{0, 0, windowWidth, windowHeight};
+    const long long across = static_cast<long long>(windowWidth) * frameHeight;
+    const long long down = static_cast<long long>(windowHeight) * frameWidth;
+    if (across == down) return SDL_Rect{0, 0, windowWidth, windowHeight};
+    if (across < down) {
+        const int h = static_cast<int>(static_cast<long long>(frameHeight) * windowWidth / frameWidth);
+        return SDL_Rect{0, (windowHeight - h) / 2, windowWidth, h};
+    }
+    const int w = static_cast<int>(static_cast<long long>(frameWidth) * windowHeight / frameHeight);
+    return SDL_Rect{(windowWidth - w) / 2, 0, w, windowHeight};
+}
+
+// A mouse position in the window as a point of the screen: the same unless the window was
+// resized, when the frame is scaled into it.
+Point ToScreen(int x, int y) {
+    const State& s = S();
+    int w = 0, h = 0;
+    if (!s.window || !s.shown.Valid()) return Point{x, y};
+    Sdl().SDL_GetWindowSize(s.window, &w, &h);
+    if (w == s.shown.width && h == s.shown.height) return Point{x, y};
+    const SDL_Rect area = FrameArea(w, h, s.shown.width, s.shown.height);
+    if (area.w <= 0 || area.h <= 0) return Point{x, y};
+    const auto scaled = [](int v, int from, int size, int frame) {
+        const long long d = static_cast<long long>(v - from) * frame;
+        return static_cast<int>(d >= 0 ? d / size : -((-d + size - 1) / size));
+    };
+    return Point{scaled(x, area.x, area.w, s.shown.width), scaled(y, area.y, area.h, s.shown.height)};
+}
 
 void Push(InputEvent e) {
     e.time = Sdl().SDL_GetTicks();
     S().pending.push_back(e);
 }
 
+// A frame as the backend gets it: the screen, and the rows shown below it (the menu band)
+// when they come apart from it.
+struct Frame {
+    const Surface& top;
+    const Surface* below = nullptr;
+
+    int Width() const { return top.width; }
+    int Height() const { return top.height + (below ? below->height : 0); }
+    const std::uint16_t* Row(int y) const { return y < top.height ? top.Row(y) : below->Row(y - top.height); }
+};
+
+void ShowFrame(const Frame& frame);
+
+// The window shows the last frame again (it was uncovered).
 void Redraw() {
     State& s = S();
-    if (!s.renderer || !s.texture) return;
-    Sdl().SDL_RenderClear(s.renderer);
-    Sdl().SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
-    Sdl().SDL_RenderPresent(s.renderer);
-}
-
-// Frames go through SDL's software renderer into the window's own surface. An accelerated
-// renderer loads the system's whole graphics driver stack (a hundred megabytes for a
-// 480 x 640 picture); so would SDL's check, when it first makes a window surface, for a
-// graphics driver it could use instead, unless told to keep to the plain surface.
-SDL_Renderer* CreateFrameRenderer(SDL_Window* window) {
-    Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    Sdl().SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    return Sdl().SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    s.whole = true;
+    if (s.shown.Valid()) ShowFrame(Frame{s.shown});
 }
 
 void Translate(const SDL_Event& ev) {
@@ -156,6 +191,7 @@ void Translate(const SDL_Event& ev) {
             s.keys[key] = down;
             e.kind = down ? InputKind::KeyDown : InputKind::KeyUp;
             e.key = key;
+            e.repeat = down && ev.key.repeat != 0;
             Push(e);
             if (down && ControlCharacter(key)) {
                 InputEvent c;
@@ -208,51 +244,166 @@ void Wake() {
     Sdl().SDL_PushEvent(&ev);
 }
 
-// The texture's format: the window surface's own (SDL's 8-8-8 on a 24-bit display), so
-// that a redraw copies the frame without converting it; the screen's 5-5-5 on any other.
-Uint32 FrameFormat(SDL_Window* window) {
-    return Sdl().SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
-                                                                            : SDL_PIXELFORMAT_RGB555;
+// One pixel: each channel's five bits and its top three again below them, worked out in
+// 16-bit lanes.
+inline std::uint32_t Rgb888(std::uint16_t p) {
+    const auto red = static_cast<std::uint16_t>(((p >> 7) & 0xF8) | ((p >> 12) & 7));
+    const auto green = static_cast<std::uint16_t>(((p >> 2) & 0xF8) | ((p >> 7) & 7));
+    const auto blue = static_cast<std::uint16_t>(((p << 3) & 0xF8) | ((p >> 2) & 7));
+    return static_cast<std::uint16_t>(blue | green << 8) | static_cast<std::uint32_t>(red) << 16;
 }
 
-// One screen row into a texture row, top row first.
-void CopyRow(const std::uint16_t* row, int width, Uint32 format, std::uint8_t* out) {
-    if (format != SDL_PIXELFORMAT_RGB888) {
-        std::memcpy(out, row, static_cast<std::size_t>(width) * 2);
-        return;
+// Eight pixels in 16-bit vector lanes, about two instructions a pixel. A channel widened
+// as PixelToColor widens it, c << 3 | c >> 2, is c * 33 >> 2 (the two parts do not
+// overlap); green and blue then make one lane and red another, and the two lanes of each
+// pixel side by side are its 8-8-8 word.
+using EightPixels = std::uint16_t __attribute__((vector_size(16)));
+using TwoWords = std::uint64_t __attribute__((vector_size(16)));
+
+inline EightPixels LoadEight(const std::uint16_t* from) {
+    EightPixels p;
+    std::memcpy(&p, from, sizeof p);
+    return p;
+}
+
+inline void EightToRgb888(EightPixels p, std::uint32_t* to) {
+    const EightPixels blue = ((p & 0x1F) * 33) >> 2;
+    const EightPixels green = (((p >> 5) & 0x1F) * 33) >> 2;
+    const EightPixels red = (((p >> 10) & 0x1F) * 33) >> 2;
+    const EightPixels low = (green << 8) | blue;
+    const EightPixels first = __builtin_shuffle(low, red, EightPixels{0, 8, 1, 9, 2, 10, 3, 11});
+    const EightPixels second = __builtin_shuffle(low, red, EightPixels{4, 12, 5, 13, 6, 14, 7, 15});
+    std::memcpy(to, &first, sizeof first);
+    std::memcpy(to + 4, &second, sizeof second);
+}
+
+inline bool Zero(EightPixels p) {
+    const TwoWords d = reinterpret_cast<TwoWords>(p);
+    return (d[0] | d[1]) == 0;
+}
+
+// The pixels of a screen row that differ from the row shown, sixteen at a time, onto the
+// window's row, and into the row shown; false when nothing differs. A chart step changes
+// most rows but under half of their pixels, in runs: a run of sixteen unchanged pixels is
+// passed over, any other is put down whole (deciding eight by eight costs more in missed
+// branches than it saves).
+bool PutChangedPixels(const std::uint16_t* row, std::uint16_t* shown, int width, std::uint32_t* out) {
+    bool changed = false;
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const EightPixels a = LoadEight(row + x), b = LoadEight(row + x + 8);
+        if (Zero((a ^ LoadEight(shown + x)) | (b ^ LoadEight(shown + x + 8)))) continue;
+        EightToRgb888(a, out + x);
+        EightToRgb888(b, out + x + 8);
+        std::memcpy(shown + x, &a, sizeof a);
+        std::memcpy(shown + x + 8, &b, sizeof b);
+        changed = true;
     }
-    RowToRgb888(row, width, reinterpret_cast<std::uint32_t*>(out));
+    for (; x < width; ++x) {
+        if (row[x] == shown[x]) continue;
+        out[x] = Rgb888(row[x]);
+        shown[x] = row[x];
+        changed = true;
+    }
+    return changed;
 }
 
-void Present(const Surface& screen) {
+// The window at the frame's size on a 24-bit display, the usual case: the pixels that
+// changed go straight onto the window's surface, and only the rows that hold them go to
+// the display.
+void PutOnWindowSurface(const Frame& frame, SDL_Surface* out, bool whole) {
     State& s = S();
-    if (!s.renderer || !screen.Valid()) return;
-    if (!s.texture || screen.width != s.width || screen.height != s.height) {
-        if (s.texture) Sdl().SDL_DestroyTexture(s.texture);
-        s.format = FrameFormat(s.window);
-        s.texture = Sdl().SDL_CreateTexture(s.renderer, s.format, SDL_TEXTUREACCESS_STREAMING, screen.width,
-                                            screen.height);
-        if (!s.texture) return;
-        s.width = screen.width;
-        s.height = screen.height;
-        // Only a frame of another size resizes the window: SDL remakes the window's
-        // surface and asks for a redraw even when the size is the same.
-        if (s.width != s.windowWidth || s.height != s.windowHeight) {
-            Sdl().SDL_SetWindowSize(s.window, s.width, s.height);
-            Sdl().SDL_RenderSetLogicalSize(s.renderer, s.width, s.height);
-            s.windowWidth = s.width;
-            s.windowHeight = s.height;
+    const int width = frame.Width();
+    const bool again = &frame.top == &s.shown;
+    std::vector<SDL_Rect> rows;
+    auto* pixels = static_cast<std::uint8_t*>(out->pixels);
+    for (int y = 0; y < frame.Height(); ++y) {
+        auto* target = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * out->pitch);
+        bool changed = true;
+        if (whole) {
+            RowToRgb888(frame.Row(y), width, target);
+            if (!again) std::memcpy(s.shown.Row(y), frame.Row(y), static_cast<std::size_t>(width) * 2);
+        } else {
+            changed = PutChangedPixels(frame.Row(y), s.shown.Row(y), width, target);
+        }
+        if (!changed) continue;
+        if (!rows.empty() && rows.back().y + rows.back().h == y) {
+            ++rows.back().h;
+        } else {
+            rows.push_back(SDL_Rect{0, y, width, 1});
         }
     }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (Sdl().SDL_LockTexture(s.texture, nullptr, &pixels, &pitch) != 0) return;
-    // The screen is stored bottom-up; the texture wants its top row first.
-    auto* rows = static_cast<std::uint8_t*>(pixels);
-    for (int y = 0; y < screen.height; ++y)
-        CopyRow(screen.Row(y), screen.width, s.format, rows + static_cast<std::ptrdiff_t>(y) * pitch);
-    Sdl().SDL_UnlockTexture(s.texture);
-    Redraw();
+    if (!rows.empty()) Sdl().SDL_UpdateWindowSurfaceRects(s.window, rows.data(), static_cast<int>(rows.size()));
+}
+
+// Any other window (resized by the user, or a display of another depth): the frame in
+// 8-8-8 is scaled into it by SDL, which converts to the display's pixels; the bars
+// around it are black.
+void PutScaled(const Frame& frame, SDL_Surface* out) {
+    State& s = S();
+    const int width = frame.Width(), height = frame.Height();
+    if (&frame.top != &s.shown)
+        for (int y = 0; y < height; ++y)
+            std::memcpy(s.shown.Row(y), frame.Row(y), static_cast<std::size_t>(width) * 2);
+    SDL_Surface* wide = Sdl().SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    if (!wide) return;
+    for (int y = 0; y < height; ++y)
+        RowToRgb888(s.shown.Row(y), width,
+                    reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(wide->pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * wide->pitch));
+    SDL_Rect area = FrameArea(out->w, out->h, width, height);
+    Sdl().SDL_FillRect(out, nullptr, Sdl().SDL_MapRGB(out->format, 0, 0, 0));
+    Sdl().SDL_UpperBlitScaled(wide, nullptr, out, &area);
+    Sdl().SDL_FreeSurface(wide);
+    Sdl().SDL_UpdateWindowSurface(s.window);
+}
+
+void ShowFrame(const Frame& frame) {
+    State& s = S();
+    SDL_Surface* out = Sdl().SDL_GetWindowSurface(s.window);
+    if (!out) return;
+    if (out != s.surface) {
+        s.surface = out;
+        s.whole = true;
+    }
+    const int width = frame.Width(), height = frame.Height();
+    if (s.shown.width != width || s.shown.height != height) {
+        s.shown = MakeSurface(width, height);
+        s.whole = true;
+    }
+    const bool direct = out->format->format == SDL_PIXELFORMAT_RGB888 && out->w == width && out->h == height &&
+                        !SDL_MUSTLOCK(out);
+    if (direct) {
+        PutOnWindowSurface(frame, out, s.whole);
+    } else {
+        PutScaled(frame, out);
+    }
+    s.whole = false;
+}
+
+void Show(const Frame& frame) {
+    State& s = S();
+    if (!s.window || !frame.top.Valid()) return;
+    const int width = frame.Width(), height = frame.Height();
+    // Only a frame of another size resizes the window: SDL remakes the window's surface and
+    // asks for a redraw even when the size is the same.
+    if (width != s.windowWidth || height != s.windowHeight) {
+        Sdl().SDL_SetWindowSize(s.window, width, height);
+        s.windowWidth = width;
+        s.windowHeight = height;
+        s.whole = true;
+    }
+    ShowFrame(frame);
+}
+
+void Present(const Surface& screen) { Show(Frame{screen}); }
+
+void PresentOver(const Surface& screen, const Surface& below) {
+    if (below.width != screen.width || !below.Valid()) {
+        Present(screen);
+        return;
+    }
+    Show(Frame{screen, &below});
 }
 
 std::uint32_t Ticks() { return Sdl().SDL_GetTicks(); }
@@ -332,24 +483,24 @@ bool Install(const Options& options, std::string* why) {
     // Made at the size of the first frame, the band below the screen included: a window
     // resized at its first frame is drawn twice over.
     const int w = ScreenWidth(), h = ScreenHeight() + options.bandHeight * scale;
+    // Frames go onto the window's own surface. SDL would otherwise check, when it first
+    // makes that surface, for a graphics driver to draw it with, which loads the system's
+    // whole graphics driver stack (a hundred megabytes for a 480 x 640 picture).
+    Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     s.window = Sdl().SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                 SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-    if (s.window) {
-        s.renderer = CreateFrameRenderer(s.window);
-    }
-    if (!s.window || !s.renderer) {
+    if (!s.window || !Sdl().SDL_GetWindowSurface(s.window)) {
         if (why) *why = Sdl().SDL_GetError();
         if (s.window) Sdl().SDL_DestroyWindow(s.window);
         s.window = nullptr;
         Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
-    // Nearest-neighbour when the desktop window is resized: pixels stay crisp.
-    Sdl().SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    Sdl().SDL_RenderSetLogicalSize(s.renderer, w, h);
     s.windowWidth = w;
     s.windowHeight = h;
-    Sdl().SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    s.shown = Surface{};
+    s.surface = nullptr;
+    s.whole = true;
     s.wakeEvent = Sdl().SDL_RegisterEvents(1);
     if (s.wakeEvent == static_cast<std::uint32_t>(-1)) s.wakeEvent = 0;
     Sdl().SDL_StartTextInput();
@@ -362,6 +513,7 @@ bool Install(const Options& options, std::string* why) {
     s.backend.waitInput = &Wait;
     s.backend.wake = &Wake;
     s.backend.present = &Present;
+    s.backend.presentOver = &PresentOver;
     s.backend.tickCount = &Ticks;
     clockStart = options.start;
     clockStartTick = Ticks();
@@ -381,13 +533,10 @@ void Uninstall() {
     if (!s.installed) return;
     SetBackend(nullptr);
     Sdl().SDL_StopTextInput();
-    if (s.texture) Sdl().SDL_DestroyTexture(s.texture);
-    if (s.renderer) Sdl().SDL_DestroyRenderer(s.renderer);
     if (s.window) Sdl().SDL_DestroyWindow(s.window);
-    s.texture = nullptr;
-    s.renderer = nullptr;
     s.window = nullptr;
-    s.width = s.height = 0;
+    s.surface = nullptr;
+    s.shown = Surface{};
     s.windowWidth = s.windowHeight = 0;
     s.pending.clear();
     s.installed = false;
@@ -399,28 +548,11 @@ void Uninstall() {
 
 bool Installed() { return S().installed; }
 
-namespace {
-
-// One pixel: each channel's five bits and its top three again below them, worked out in
-// 16-bit lanes.
-inline std::uint32_t Rgb888(std::uint16_t p) {
-    const auto red = static_cast<std::uint16_t>(((p >> 7) & 0xF8) | ((p >> 12) & 7));
-    const auto green = static_cast<std::uint16_t>(((p >> 2) & 0xF8) | ((p >> 7) & 7));
-    const auto blue = static_cast<std::uint16_t>(((p << 3) & 0xF8) | ((p >> 2) & 7));
-    return static_cast<std::uint16_t>(blue | green << 8) | static_cast<std::uint32_t>(red) << 16;
-}
-
-}  // namespace
-
-// A frame is a third of a million pixels, converted at every present: eight at a time,
-// which the compiler turns into a few vector instructions even at -O2.
+// A frame is a third of a million pixels: eight at a time.
 void RowToRgb888(const std::uint16_t* row, int width, std::uint32_t* out) {
-    const std::uint16_t* __restrict from = row;
-    std::uint32_t* __restrict to = out;
     int x = 0;
-    for (; x + 8 <= width; x += 8)
-        for (int k = 0; k < 8; ++k) to[x + k] = Rgb888(from[x + k]);
-    for (; x < width; ++x) to[x] = Rgb888(from[x]);
+    for (; x + 8 <= width; x += 8) EightToRgb888(LoadEight(row + x), out + x);
+    for (; x < width; ++x) out[x] = Rgb888(row[x]);
 }
 
 int Scale() { return S().scale; }

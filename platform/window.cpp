@@ -969,12 +969,34 @@ void ComposeScreen(Surface& screen) {
 std::uint64_t ScreenGeneration() { return C().generation; }
 void MarkScreenChanged() { Touch(); }
 
+namespace {
+
+// The surface of the topmost shown window when it lies exactly on the screen: the screen
+// is that surface as it stands, and goes to the backend without a copy.
+const Surface* ScreenWindowSurface() {
+    const std::vector<Window>& topLevels = C().topLevels;
+    for (auto it = topLevels.rbegin(); it != topLevels.rend(); ++it) {
+        const WindowRecord* t = Find(*it);
+        if (!t || !t->visible || !t->surface.Valid()) continue;
+        const int sw = ScreenWidth(), sh = ScreenHeight();
+        const bool exact = t->rect == Rect{0, 0, sw, sh} && t->surface.width == sw && t->surface.height == sh;
+        return exact ? &t->surface : nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void PresentScreen() {
     Core& c = C();
     if (c.presented == c.generation) return;
     c.presented = c.generation;
     const Backend& b = CurrentBackend();
     if (!b.present) return;
+    if (const Surface* whole = ScreenWindowSurface()) {
+        b.present(*whole);
+        return;
+    }
     ComposeScreen(c.screen);
     b.present(c.screen);
 }

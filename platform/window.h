@@ -239,6 +239,12 @@ bool NextTimerDue(std::uint32_t* tick);
 bool KeyIsDown(int key);
 // The key state now, as the backend sees it (polling loops use this one).
 bool AsyncKeyIsDown(int key);
+// For a loop that steps while a key is held: waits until the desktop repeats the key
+// (true) or the key is let go (false), so that a press makes one step and a held key
+// repeats after the desktop's auto-repeat delay and at its rate. The waiting repeats of
+// the key are taken from the queue, so a step slower than the rate does not run on after
+// the release. Presents the screen and runs the idle hook while it waits.
+bool WaitKeyRepeat(int key);
 
 // ---- Accelerators and the main loop ---------------------------------------------------
 

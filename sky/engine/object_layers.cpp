@@ -75,12 +75,19 @@ struct ObjectProjector {
     }
 };
 
-bool AlreadySelected(const SelectionRecord* records, int count, const ObjectIndexEntry& e, int x, int y) {
-    for (int i = 0; i < count; ++i) {
-        const SelectionRecord& r = records[i];
-        if (r.offChart) continue;
-        if (r.catalogCode == e.catalog && static_cast<std::uint32_t>(r.objectNumber) == e.number) return true;
-        if (std::abs(SelectionPixelX(r) - x) < 2 && std::abs(SelectionPixelY(r) - y) < 2) return true;
+// The selection objects on the chart, in list order: an object of the index is looked up
+// among them, and most of a long list lies off a chart.
+std::vector<const SelectionRecord*> OnChart(const SelectionRecord* records, int count) {
+    std::vector<const SelectionRecord*> on;
+    for (int i = 0; i < count; ++i)
+        if (!records[i].offChart) on.push_back(&records[i]);
+    return on;
+}
+
+bool AlreadySelected(const std::vector<const SelectionRecord*>& onChart, const ObjectIndexEntry& e, int x, int y) {
+    for (const SelectionRecord* r : onChart) {
+        if (r->catalogCode == e.catalog && static_cast<std::uint32_t>(r->objectNumber) == e.number) return true;
+        if (std::abs(SelectionPixelX(*r) - x) < 2 && std::abs(SelectionPixelY(*r) - y) < 2) return true;
     }
     return false;
 }
@@ -139,17 +146,23 @@ void DrawDeepSkyObjects(const SelectionRecord* records, int count, const Bounds&
     first = std::max(first - 1, 0);
     last = std::min(last + 1, GetDbRecordCount(objectIndexDb, 1) - 1);
 
-    // The zones in view are read in one piece: a read per zone made up most of a redraw.
+    // The zones in view in one piece, in place in the mapped file (a wide view's zones are
+    // most of the file, which a read would copy at every redraw), or read when the file
+    // cannot be mapped.
     static std::vector<std::uint8_t> zones;
-    if (ReadRecordBlock(objectIndexDb.get(), static_cast<std::uint32_t>(first),
-                        static_cast<std::uint32_t>(last - first + 1), zones) != 0) {
+    const auto zoneCount = static_cast<std::uint32_t>(last - first + 1);
+    const std::uint8_t* bytes = MappedRecordBlock(objectIndexDb.get(), static_cast<std::uint32_t>(first), zoneCount);
+    if (!bytes && ReadRecordBlock(objectIndexDb.get(), static_cast<std::uint32_t>(first), zoneCount, zones) == 0)
+        bytes = zones.data();
+    if (!bytes) {
         ShowMessage("Can't get stellar record", "");
         HideBusy(1);
         return;
     }
+    const std::vector<const SelectionRecord*> onChart = OnChart(records, count);
     int buffered = 0;
     for (int zone = first; zone <= last; ++zone) {
-        const std::uint8_t* rec = zones.data() + static_cast<std::size_t>(zone - first) * objectIndexDb->recordSize;
+        const std::uint8_t* rec = bytes + static_cast<std::size_t>(zone - first) * objectIndexDb->recordSize;
         const int entries =
             std::min<int>(kObjectIndexEntriesPerRecord, static_cast<int>(objectIndexDb->recordSize / kObjectIndexEntrySize));
         for (int i = 0; i < entries; ++i) {
@@ -167,7 +180,7 @@ void DrawDeepSkyObjects(const SelectionRecord* records, int count, const Bounds&
             if (!view && IsHorizonView() && (x < viewRect.x || x >= viewRect.x + viewRect.width))
                 x += x < viewRect.x ? proj.turn : -proj.turn;
             if (!Inside(viewRect, x, y)) continue;
-            if (AlreadySelected(records, count, e, x, y)) continue;
+            if (AlreadySelected(onChart, e, x, y)) continue;
             if (buffered < kObjectBufferEntries) PutObjectEntry(buffered++, e, x, y);
             DrawObjectSymbol(e.type, 0, x, y);
         }

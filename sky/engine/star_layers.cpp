@@ -292,6 +292,42 @@ void FinishStellarLayer(StarCollector& collector) {
 
 const StarRecord* StarAt(int i) { return BrightStars() + i; }
 
+// The part of each cell of the star strip that is not the key colour: a star's dot fills a
+// few pixels of its 13 x 13 cell, and a blit of the rest would change nothing. Worked out
+// for each cell when first drawn from the strip in use; width 0 for a cell with no dot,
+// the whole cell for a strip whose pixels cannot be read.
+struct StripCells {
+    static constexpr int kRows = 7;
+    bool known[kStarSizes][kRows] = {};
+    Bounds dot[kStarSizes][kRows] = {};
+};
+StripCells stripCells;
+
+const Bounds& StarDot(const DrawWindow* strip, int size, int row) {
+    Bounds& dot = stripCells.dot[size][row];
+    if (stripCells.known[size][row]) return dot;
+    stripCells.known[size][row] = true;
+    const int x0 = size * kStarCell, y0 = row * kStarCell;
+    dot = Bounds{x0, y0, kStarCell, kStarCell};
+    if (!strip->pixels || strip->bytesPerPixel != 2 || x0 + kStarCell > strip->width || y0 + kStarCell > strip->height)
+        return dot;
+    const std::uint16_t key = platform::ColorToPixel(strip->transparentColour) & 0x7FFF;
+    int left = kStarCell, top = kStarCell, right = -1, bottom = -1;
+    for (int y = 0; y < kStarCell; ++y) {
+        const auto* line = reinterpret_cast<const std::uint16_t*>(
+            strip->pixels + static_cast<std::ptrdiff_t>(strip->height - 1 - (y0 + y)) * strip->stride);
+        for (int x = 0; x < kStarCell; ++x) {
+            if ((line[x0 + x] & 0x7FFF) == key) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    dot = right < 0 ? Bounds{x0, y0, 0, 0} : Bounds{x0 + left, y0 + top, right - left + 1, bottom - top + 1};
+    return dot;
+}
+
 // The strip kept in savedChartBitmap, and the colour scheme it was turned red (or not) for.
 int keptStripId = 0;
 std::uint64_t keptStripScheme = 0;
@@ -312,6 +348,7 @@ DrawWindow* StarStrip(bool whiteGround) {
         if (savedChartBitmap) savedChartBitmap->transparentColour = whiteGround ? kWhiteKey : kBlackKey;
         keptStripId = id;
         keptStripScheme = SchemeGeneration();
+        stripCells = StripCells{};
     }
     return savedChartBitmap;
 }
@@ -319,8 +356,11 @@ DrawWindow* StarStrip(bool whiteGround) {
 void CopyStarCell(DrawWindow* strip, DrawWindow* window, int zoom, int sizeClass, int colourClass, int x, int y) {
     DrawWindow* target = window ? window : GetCurrentDrawWindow();
     if (!strip || !target) return;
-    const Bounds cell{StarSizeIndex(zoom, sizeClass) * kStarCell, StarColourRow(colourClass), kStarCell, kStarCell};
-    CopyBits(strip, target, cell, x - 6, y - 6, kDrawTransparent);
+    // Only the cell's dot: the key colour around it leaves the chart as it is.
+    const int size = StarSizeIndex(zoom, sizeClass), top = StarColourRow(colourClass);
+    const Bounds& dot = StarDot(strip, size, top / kStarCell);
+    if (dot.width == 0) return;
+    CopyBits(strip, target, dot, x - 6 + (dot.x - size * kStarCell), y - 6 + (dot.y - top), kDrawTransparent);
 }
 
 }  // namespace

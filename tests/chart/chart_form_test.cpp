@@ -269,22 +269,21 @@ TEST_F(ChartFormTest, HorizonViewDragWrapsByATurn) {
     EXPECT_EQ(chartForm.panX, 17) << "turn - 3 + 20 is 17 past a turn";
 }
 
-// A press of the right key that the key handler finds held for `polls` questions (the first
-// one it asks as it starts).
-void PressRightHeldFor(int polls) {
-    static HeldNavKeys* held = nullptr;
-    platform::headless::Call([polls] { held = new HeldNavKeys(polls); });
-    QueueKeyPresses({platform::kKeyRight});
-    platform::headless::Call([] {
-        delete held;
-        held = nullptr;
-    });
-}
+// How long the right key is held (as a desktop delivers it: repeats after its auto-repeat
+// delay), and the steps that makes: one a press, however long short of the delay, then one
+// a repeat (at 500, 533, 566 and 599 ms of a 600 ms hold). `shown` is the steps drawn
+// before the full redraw after the key: a step whose key is up by the time it is made is
+// left to that redraw.
+struct HeldRight {
+    std::uint32_t holdMs;
+    int steps, shown;
+};
+constexpr HeldRight kHeldRight[] = {{0, 1, 0}, {100, 1, 1}, {400, 1, 1}, {600, 5, 5}};
 
-// In the sky views a cursor key moves the centre a thirtieth of the field for every pass it
-// is held, at least once. Each pass still held is drawn, and the full redraw after the key
-// shows where the last one left the view: drawn as well, it would draw that picture twice.
-TEST_F(ChartFormTest, CursorKeysStepTheSkyViewAndDrawOnlyThePassesHeld) {
+// In the sky views a cursor key moves the centre a thirtieth of the field a step. Each step
+// still held is drawn, and the full redraw after the key shows where the last one left the
+// view.
+TEST_F(ChartFormTest, CursorKeysStepTheSkyViewOnceAPressAndAtEachRepeat) {
     static int skyDraws = 0;
     // The counting hook is taken away however the test ends, so no later test counts.
     struct RestoreSkyModes {
@@ -298,23 +297,18 @@ TEST_F(ChartFormTest, CursorKeysStepTheSkyViewAndDrawOnlyThePassesHeld) {
     SetChartSetting(pref::chartMode, kChartModeWholeSky);
     Open();
     const double step = GetZoomFieldWidth(chartZoom) / 30.0;
-    // The key handler asks once whether a key is held as it starts: `polls` answers yes
-    // hold the key for polls - 1 passes after the first.
-    const struct {
-        int polls, steps;
-    } cases[] = {{0, 1}, {3, 3}};
-    for (const auto [polls, steps] : cases) {
-        SCOPED_TRACE(polls);
+    for (const auto [holdMs, steps, shown] : kHeldRight) {
+        SCOPED_TRACE(holdMs);
         float azimuth = 0.0f, altitude = 0.0f;
         GetChartCentre(&azimuth, &altitude, nullptr);
         skyDraws = 0;
         const int runs = chartForm.drawRuns;
-        PressRightHeldFor(polls);
+        HoldKey(platform::kKeyRight, holdMs);
         float now = 0.0f, nowAltitude = 0.0f;
         GetChartCentre(&now, &nowAltitude, nullptr);
         EXPECT_NEAR(now, azimuth + steps * step, 1e-3);
         EXPECT_FLOAT_EQ(nowAltitude, altitude);
-        EXPECT_EQ(skyDraws, steps) << "the passes held and the full redraw";
+        EXPECT_EQ(skyDraws, shown + 1) << "the steps held and the full redraw";
         EXPECT_EQ(chartForm.drawRuns, runs + 1);
     }
     // The full redraw is the picture the chart draws there.
@@ -324,23 +318,21 @@ TEST_F(ChartFormTest, CursorKeysStepTheSkyViewAndDrawOnlyThePassesHeld) {
     EXPECT_EQ(platform::headless::Frame().bits, shown.bits);
 }
 
-// The sky map shifts its picture for every pass a cursor key is held and shows each pass
-// still held; the full redraw after the key is the one picture a single press shows.
-TEST_F(ChartFormTest, CursorKeysShiftTheSkyMapAndShowOnlyThePassesHeld) {
+// The sky map shifts its picture a step a press and at each repeat of the held key, and
+// shows each step still held; the full redraw after the key is the one picture a quick
+// press shows.
+TEST_F(ChartFormTest, CursorKeysShiftTheSkyMapOnceAPressAndAtEachRepeat) {
     Open();
     const int step = 4 * GetDpiFactor();
-    const struct {
-        int polls, steps;
-    } cases[] = {{0, 1}, {3, 3}};
-    for (const auto [polls, steps] : cases) {
-        SCOPED_TRACE(polls);
+    for (const auto [holdMs, steps, shown] : kHeldRight) {
+        SCOPED_TRACE(holdMs);
         const int panX = chartForm.panX, runs = chartForm.drawRuns;
         const std::uint64_t frames = platform::headless::FrameCount();
-        PressRightHeldFor(polls);
+        HoldKey(platform::kKeyRight, holdMs);
         EXPECT_EQ(chartForm.panX, panX + steps * step);
         EXPECT_EQ(chartForm.drawRuns, runs + 1);
-        EXPECT_EQ(platform::headless::FrameCount() - frames, static_cast<std::uint64_t>(steps))
-            << "the passes held and the full redraw";
+        EXPECT_EQ(platform::headless::FrameCount() - frames, static_cast<std::uint64_t>(shown + 1))
+            << "the steps held and the full redraw";
     }
 }
 

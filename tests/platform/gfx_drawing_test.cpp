@@ -378,6 +378,27 @@ TEST(GfxDrawing, OneToOneCopyEqualsThePixelByPixelBlit) {
     }
 }
 
+// A keyed blit at one to one, at every width from one pixel to past two vector steps: each
+// destination pixel gets the source's, but keeps its own under the key's.
+TEST(GfxDrawing, KeyedOneToOneBlitKeepsWhatLiesUnderTheKeyAtEveryWidth) {
+    const Color key = Rgb(255, 0, 255);
+    Canvas src(20, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 20; ++x) SetPixel(src.dc, x, y, (x * 7 + y) % 3 == 0 ? key : Rgb(x * 12, y * 100, 56));
+    for (int w = 1; w <= 20; ++w) {
+        Canvas dst(24, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 24; ++x) SetPixel(dst.dc, x, y, Rgb(0, x * 8, 200));
+        TransparentBlit(dst.dc, 2, 0, w, 2, src.dc, 0, 0, w, 2, key);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 24; ++x) {
+                const bool copied = x >= 2 && x < 2 + w && src.At(x - 2, y) != key;
+                EXPECT_EQ(dst.At(x, y), copied ? src.At(x - 2, y) : PixelToColor(ColorToPixel(Rgb(0, x * 8, 200))))
+                    << "width " << w << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(GfxDrawing, OverlappingCopyOnOneSurfaceActsThroughATemporary) {
     Canvas c(6, 1);
     for (int x = 0; x < 6; ++x) SetPixel(c.dc, x, 0, Rgb(x * 40, 0, 0));

@@ -208,6 +208,35 @@ TEST_F(LoopTest, KeyStateFollowsTheScript) {
     EXPECT_TRUE(KeyIsDown(kKeyUp));
 }
 
+// A held key's loop steps at the desktop's repeats of the key: the wait for the next step
+// ends at a repeat or at the release; repeats that came during a long step are one step,
+// and those before the release none.
+TEST_F(LoopTest, AKeyRepeatWaitEndsAtTheDesktopsRepeatOrTheRelease) {
+    const std::uint32_t t = headless::Tick();
+    const auto key = [](InputKind kind, std::uint32_t at, bool repeat = false) {
+        headless::Schedule(InputEvent{.kind = kind, .key = kKeyRight, .time = at, .repeat = repeat});
+    };
+    key(InputKind::KeyDown, t);
+    for (std::uint32_t at : {500u, 533u, 566u}) key(InputKind::KeyDown, t + at, true);
+    key(InputKind::KeyUp, t + 580);
+    EXPECT_TRUE(WaitKeyRepeat(kKeyRight));
+    EXPECT_EQ(headless::Tick(), t + 500) << "held until the first repeat";
+    headless::SetTick(t + 570);
+    EXPECT_TRUE(WaitKeyRepeat(kKeyRight)) << "two repeats in a long step";
+    EXPECT_FALSE(WaitKeyRepeat(kKeyRight));
+    EXPECT_EQ(headless::Tick(), t + 580) << "ended by the release";
+
+    const std::uint32_t u = headless::Tick();
+    key(InputKind::KeyDown, u);
+    key(InputKind::KeyDown, u + 500, true);
+    key(InputKind::KeyUp, u + 510);
+    headless::SetTick(u + 520);
+    EXPECT_FALSE(WaitKeyRepeat(kKeyRight)) << "a repeat before the release";
+    // The presses themselves stay queued for the loop.
+    RunUntilIdle();
+    EXPECT_EQ(events, (std::vector<std::string>{"key 39", "key 39"}));
+}
+
 TEST_F(LoopTest, CtrlQAndTheCloseBoxSendCommandOneToTheMainWindow) {
     AcceleratorTable table{3, {Accelerator{.control = true, .key = 'Q', .command = 1}}};
     SetMainAccelerators(window, &table);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/gfx_context.h"
+#include "platform/gfx_objects.h"
 #include "platform/message_box_window.h"
 #include "platform/resources.h"
 #include "platform/system_colors.h"
@@ -71,6 +73,7 @@ protected:
         target = Window{};
     }
     int S() const { return GetParam(); }
+    void ShowTheFramesComposedAfresh();
 };
 
 TEST_P(MenuBarTest, TheBandLiesBelowTheScreen) {
@@ -198,6 +201,87 @@ TEST_P(MenuBarTest, OpenDropDownIsDrawnOverTheScreen) {
     RunUntilIdle();
     const platform::Surface& closed = platform::headless::Frame();
     EXPECT_EQ(closed.bits, before.bits);
+}
+
+// A backend that takes the screen and the band apart (as the window's does), putting them
+// together for the headless one under it.
+struct TwoPartBackend {
+    static inline const platform::Backend* under = nullptr;
+    static inline platform::Backend backend;
+    static void PresentOver(const platform::Surface& screen, const platform::Surface& below) {
+        platform::Surface frame = platform::MakeSurface(screen.width, screen.height + below.height);
+        for (int y = 0; y < frame.height; ++y) {
+            const std::uint16_t* from = y < screen.height ? screen.Row(y) : below.Row(y - screen.height);
+            std::copy(from, from + frame.width, frame.Row(y));
+        }
+        under->present(frame);
+    }
+    // Puts it under the menu bar.
+    static void Install() {
+        platform::menubar::Uninstall();
+        under = &platform::CurrentBackend();
+        backend = *under;
+        backend.presentOver = &PresentOver;
+        platform::SetBackend(&backend);
+        platform::menubar::Install(700, &Target);
+    }
+    static void Uninstall() {
+        platform::menubar::Uninstall();
+        platform::SetBackend(under);
+        platform::menubar::Install(700, &Target);
+    }
+};
+
+// Each frame shown is the one composed afresh from the screen, band and all, whether the
+// screen changed alone (the band kept from the frame before), a title or an item was lit,
+// or the menu's colours changed; also when the backend takes the screen and the band apart.
+TEST_P(MenuBarTest, EachFrameShownIsTheFrameComposedAfresh) {
+    for (const bool apart : {false, true}) {
+        SCOPED_TRACE(apart ? "screen and band apart" : "one frame");
+        if (apart) Call([] { TwoPartBackend::Install(); });
+        ShowTheFramesComposedAfresh();
+        if (apart) Call([] { TwoPartBackend::Uninstall(); });
+    }
+}
+
+void MenuBarTest::ShowTheFramesComposedAfresh() {
+    const auto expectFresh = [this](const char* when) {
+        RunUntilIdle();
+        platform::Surface fresh;
+        Call([&] {
+            platform::Surface screen;
+            platform::ComposeScreen(screen);
+            platform::menubar::ComposeFrame(screen, &fresh);
+        });
+        EXPECT_EQ(platform::headless::Frame().bits, fresh.bits) << when;
+    };
+    expectFresh("first");
+    const auto paint = [this](platform::Color colour) {
+        Call([colour] {
+            const platform::Dc dc = platform::GetWindowDc(target);
+            const platform::GfxObject brush = platform::MakeBrush(colour);
+            platform::FillRect(dc, Rect{10, 10, 60, 60}, brush);
+            platform::DeleteObject(brush);
+            platform::ReleaseDc(target, dc);
+            platform::MarkScreenChanged();
+        });
+    };
+    paint(platform::Rgb(200, 40, 40));
+    expectFresh("the screen changed");
+    Tap(Centre(platform::menubar::TitleRect(1)));
+    expectFresh("a title open");
+    Key(platform::kKeyDown);
+    expectFresh("an item lit");
+    paint(platform::Rgb(40, 200, 40));
+    expectFresh("the screen changed under the drop-down");
+    Key(platform::kKeyEscape);
+    expectFresh("closed");
+    const int menu[] = {platform::kColorMenu, platform::kColorMenuText};
+    const platform::Color red[] = {platform::Rgb(128, 0, 0), platform::Rgb(255, 0, 0)};
+    Call([&] { platform::SetSystemColors(2, menu, red); });
+    expectFresh("night colours");
+    Call([] { platform::ResetSystemColors(); });
+    expectFresh("day colours");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, MenuBarTest, ::testing::Values(1, 2));

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -25,6 +26,13 @@
 #include "platform/sdl_library.h"
 #include "platform/surface.h"
 #include "platform/window.h"
+
+// After the program's headers, which use some of the names Xlib defines as macros.
+#ifdef VELKARION_TEST_X11
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#endif
 
 namespace platform {
 namespace {
@@ -80,9 +88,24 @@ protected:
             xvfb = 0;
         }
     }
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // The display and session-bus libraries under SDL keep allocations for the life of
+        // the process, which the leak checker would report; the plain build runs these tests.
+        GTEST_SKIP() << "not under the address sanitizer";
+#endif
+    }
     void TearDown() override {
         sdl::Uninstall();
         ResetWindows();
+    }
+    // Opens the window at `scale`; SDL's reason when it cannot.
+    static std::string OpenWindow(int scale, int bandHeight = 0) {
+        sdl::Options options;
+        options.scale = scale;
+        options.bandHeight = bandHeight;
+        std::string why;
+        return sdl::Install(options, &why) ? std::string() : "no window could be opened: " + why;
     }
     static std::vector<InputEvent> Take() {
         std::vector<InputEvent> got;
@@ -103,10 +126,11 @@ protected:
         }
         sdl::Sdl().SDL_PushEvent(&ev);
     }
-    static void PushKey(Uint32 type, SDL_Keycode key) {
+    static void PushKey(Uint32 type, SDL_Keycode key, bool repeat = false) {
         SDL_Event ev{};
         ev.type = type;
         ev.key.keysym.sym = key;
+        ev.key.repeat = repeat ? 1 : 0;
         sdl::Sdl().SDL_PushEvent(&ev);
     }
 };
@@ -131,15 +155,7 @@ TEST_F(SdlBackend, AStartInstantSetsTheDeviceClock) {
 }
 
 TEST_F(SdlBackend, ShowsFramesAndTranslatesInput) {
-#if defined(__SANITIZE_ADDRESS__)
-    // The display and session-bus libraries under SDL keep allocations for the life of
-    // the process, which the leak checker would report; the plain build runs this test.
-    GTEST_SKIP() << "not under the address sanitizer";
-#endif
-    sdl::Options options;
-    options.scale = 1;
-    std::string why;
-    if (!sdl::Install(options, &why)) GTEST_SKIP() << "no window could be opened: " << why;
+    if (const std::string why = OpenWindow(1); !why.empty()) GTEST_SKIP() << why;
     EXPECT_TRUE(sdl::Installed());
     EXPECT_EQ(ScreenWidth(), 240);
 
@@ -191,6 +207,237 @@ TEST_F(SdlBackend, ShowsFramesAndTranslatesInput) {
     waker.join();
 }
 
+// A cursor key pressed for 100 ms, as a person presses it, is one step of a held-key loop:
+// the wait for a second step lasts until the release. Held past the desktop's auto-repeat
+// delay, SDL sends the key again marked as a repeat, and each wait ends there; repeats that
+// piled up during a long step make one step.
+TEST_F(SdlBackend, AKeyPressIsOneStepAndTheDesktopsRepeatsAreMore) {
+    if (const std::string why = OpenWindow(1); !why.empty()) GTEST_SKIP() << why;
+    using Clock = std::chrono::steady_clock;
+    const auto releaseAfter = [](int ms) {
+        return std::thread([ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            PushKey(SDL_KEYUP, SDLK_RIGHT);
+        });
+    };
+
+    PushKey(SDL_KEYDOWN, SDLK_RIGHT);
+    std::thread person = releaseAfter(100);
+    const auto pressed = Clock::now();
+    EXPECT_FALSE(WaitKeyRepeat(kKeyRight));
+    EXPECT_GE(Clock::now() - pressed, std::chrono::milliseconds(90)) << "waited for the release";
+    person.join();
+
+    PushKey(SDL_KEYDOWN, SDLK_RIGHT);
+    for (int k = 0; k < 3; ++k) PushKey(SDL_KEYDOWN, SDLK_RIGHT, true);
+    person = releaseAfter(100);
+    EXPECT_TRUE(WaitKeyRepeat(kKeyRight));
+    EXPECT_FALSE(WaitKeyRepeat(kKeyRight));
+    person.join();
+
+    // The repeats are told apart from the presses.
+    PushKey(SDL_KEYDOWN, SDLK_LEFT);
+    PushKey(SDL_KEYDOWN, SDLK_LEFT, true);
+    const std::vector<InputEvent> got = Take();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_FALSE(got[0].repeat);
+    EXPECT_TRUE(got[1].repeat);
+}
+
+#ifdef VELKARION_TEST_X11
+
+// The program's window as the X server has it, found by its title.
+class DisplayedWindow {
+public:
+    explicit DisplayedWindow(const char* title) : display_(XOpenDisplay(nullptr)) {
+        if (!display_) return;
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return;
+        for (unsigned i = 0; i < count && !window_; ++i) {
+            char* name = nullptr;
+            if (XFetchName(display_, children[i], &name) && name) {
+                if (std::string(name) == title) window_ = children[i];
+                XFree(name);
+            }
+        }
+        if (children) XFree(children);
+    }
+    ~DisplayedWindow() {
+        if (display_) XCloseDisplay(display_);
+    }
+    DisplayedWindow(const DisplayedWindow&) = delete;
+    DisplayedWindow& operator=(const DisplayedWindow&) = delete;
+
+    bool Found() const { return window_ != 0; }
+    // What it shows, as 8-8-8 colours (red in bits 16-23) row by row.
+    std::vector<std::uint32_t> Pixels(int* width, int* height) const {
+        std::vector<std::uint32_t> pixels;
+        XWindowAttributes a;
+        if (!window_ || !XGetWindowAttributes(display_, window_, &a)) return pixels;
+        // A window not wholly on the screen cannot be read: an error, not the end of the run.
+        const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+        XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(a.width),
+                                  static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+        XSync(display_, False);
+        XSetErrorHandler(previous);
+        if (!image) return pixels;
+        *width = a.width;
+        *height = a.height;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)));
+        XDestroyImage(image);
+        return pixels;
+    }
+    // A key event of the keyboard at the window, as the server delivers it (with the
+    // keyboard's focus given to the window first, as a click gives it).
+    void Key(bool press, KeySym key) const {
+        XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+        XEvent e{};
+        e.xkey.type = press ? KeyPress : KeyRelease;
+        e.xkey.display = display_;
+        e.xkey.window = window_;
+        e.xkey.root = DefaultRootWindow(display_);
+        e.xkey.same_screen = True;
+        e.xkey.keycode = XKeysymToKeycode(display_, key);
+        XSendEvent(display_, window_, True, press ? KeyPressMask : KeyReleaseMask, &e);
+        XFlush(display_);
+    }
+    // As the user's dragging of its frame resizes it; moved to the screen's corner, so that
+    // all of it stays on the screen.
+    void Resize(int width, int height) const {
+        XMoveResizeWindow(display_, window_, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XSync(display_, False);
+    }
+
+private:
+    ::Display* display_;
+    ::Window window_ = 0;
+};
+
+// The keys as the X server delivers them: a press let go after 100 ms is one step of a
+// held-key loop; a key held past the auto-repeat delay comes again as a press while it is
+// down (the server's repeat, which SDL marks as such), and each wait ends there.
+TEST_F(SdlBackend, TheServersKeyRepeatsAreTheHeldKeysSteps) {
+    if (std::getenv("SDL_VIDEODRIVER")) GTEST_SKIP() << "no X display";
+    if (const std::string why = OpenWindow(1); !why.empty()) GTEST_SKIP() << why;
+    const DisplayedWindow window("Velkarion");
+    ASSERT_TRUE(window.Found());
+    using Clock = std::chrono::steady_clock;
+
+    window.Key(true, XK_Right);
+    std::thread person([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        window.Key(false, XK_Right);
+    });
+    const auto pressed = Clock::now();
+    EXPECT_FALSE(WaitKeyRepeat(kKeyRight));
+    EXPECT_GE(Clock::now() - pressed, std::chrono::milliseconds(90)) << "waited for the release";
+    person.join();
+
+    window.Key(true, XK_Right);
+    window.Key(true, XK_Right);
+    // Let go half a second on, should the repeat not end the wait.
+    person = std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        window.Key(false, XK_Right);
+    });
+    const auto held = Clock::now();
+    EXPECT_TRUE(WaitKeyRepeat(kKeyRight));
+    EXPECT_LT(Clock::now() - held, std::chrono::milliseconds(400)) << "ended by the repeat";
+    EXPECT_FALSE(WaitKeyRepeat(kKeyRight));
+    person.join();
+}
+
+std::uint32_t Rgb888Of(std::uint16_t pixel) {
+    const Color c = PixelToColor(pixel);
+    return static_cast<std::uint32_t>(RedOf(c)) << 16 | static_cast<std::uint32_t>(GreenOf(c)) << 8 |
+           static_cast<std::uint32_t>(BlueOf(c));
+}
+
+// Presents `frame`, or its rows from `split` on below the rest when `split` is set, and
+// compares every pixel the display shows with the frame scaled by `zoom` into the window
+// at (left, top); outside it the window is black.
+void ExpectShown(const DisplayedWindow& window, const Surface& frame, int zoom = 1, int left = 0, int split = 0) {
+    if (split > 0) {
+        Surface top = MakeSurface(frame.width, split), below = MakeSurface(frame.width, frame.height - split);
+        for (int y = 0; y < frame.height; ++y)
+            std::memcpy(y < split ? top.Row(y) : below.Row(y - split), frame.Row(y), frame.width * 2u);
+        CurrentBackend().presentOver(top, below);
+    } else {
+        CurrentBackend().present(frame);
+    }
+    int width = 0, height = 0;
+    const std::vector<std::uint32_t> shown = window.Pixels(&width, &height);
+    ASSERT_FALSE(shown.empty()) << "the window cannot be read from the display";
+    EXPECT_EQ(height, frame.height * zoom);
+    int wrong = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int fx = (x - left) / zoom, fy = y / zoom;
+            const bool inside = x >= left && fx < frame.width && fy < frame.height;
+            const std::uint32_t want = inside ? Rgb888Of(frame.Row(fy)[fx]) : 0;
+            const std::uint32_t got = shown[static_cast<std::size_t>(y) * width + x];
+            if (got != want && ++wrong <= 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << " shows " << std::hex << got << " for " << want;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// The frames reach the display pixel for pixel as PixelToColor gives them: a whole first
+// frame, then frames of which only some pixels changed (eight together, one alone at a
+// row's end, whole rows), one that changed nothing, frames given as a screen with a band
+// below it, and, once the user has resized the window to twice the height and wider
+// still, the frame scaled into it between black bars, where the mouse positions map back
+// onto the screen's pixels.
+TEST_F(SdlBackend, TheDisplayShowsEveryPixelOfEachFrame) {
+    if (std::getenv("SDL_VIDEODRIVER")) GTEST_SKIP() << "no X display to read back";
+    if (const std::string why = OpenWindow(1); !why.empty()) GTEST_SKIP() << why;
+    const DisplayedWindow window("Velkarion");
+    ASSERT_TRUE(window.Found());
+    Surface frame = MakeSurface(240, 320);
+    std::uint32_t seed = 12345;
+    for (std::uint8_t& byte : frame.bits) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<std::uint8_t>(seed >> 16);
+    }
+    ExpectShown(window, frame);
+    frame.Row(7)[8] ^= 0x7FFF;
+    frame.Row(7)[239] ^= 0x0421;
+    frame.Row(300)[100] ^= 1;
+    frame.Row(319)[0] = 0;
+    for (int y = 100; y < 120; ++y)
+        for (int x = 0; x < 240; ++x) frame.Row(y)[x] = static_cast<std::uint16_t>(x * 137 + y);
+    ExpectShown(window, frame);
+    ExpectShown(window, frame);
+    ExpectShown(window, frame, 1, 0, 300);
+    frame.Row(310)[5] ^= 0x2222;
+    frame.Row(299)[200] ^= 0x1111;
+    ExpectShown(window, frame, 1, 0, 300);
+    frame.Row(301)[6] ^= 0x3333;
+    ExpectShown(window, frame);
+
+    window.Resize(600, 640);
+    // SDL learns of the new size as it takes the window's events.
+    for (int k = 0; k < 20; ++k) {
+        Take();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    frame.Row(0)[0] ^= 0x1234;
+    ExpectShown(window, frame, 2, 60);
+    frame.Row(319)[239] ^= 0x1234;
+    ExpectShown(window, frame, 2, 60, 300);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 60 + 2 * 50 + 1, 2 * 100 + 1);
+    PushMouse(SDL_MOUSEBUTTONUP, 60 + 2 * 50, 2 * 100);
+    const std::vector<InputEvent> got = Take();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].point, (Point{50, 100}));
+    EXPECT_EQ(got[1].point, (Point{50, 100}));
+}
+
+#endif
+
 // Every screen pixel (the unused top bit either way) reaches a 24-bit display as the
 // colour PixelToColor gives it.
 TEST(SdlFrames, RowsReachA24BitDisplayInTheColoursPixelToColorGives) {
@@ -209,14 +456,7 @@ TEST(SdlFrames, RowsReachA24BitDisplayInTheColoursPixelToColorGives) {
 // largest scale that fits: Xvfb's 640 x 800 and the offscreen driver's 1024 x 768 both take
 // scale 2 when 8 is asked for.
 TEST_F(SdlBackend, AScaleTooLargeForTheDisplayIsLoweredToOneThatFits) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "not under the address sanitizer";
-#endif
-    sdl::Options options;
-    options.scale = 8;
-    options.bandHeight = 26;
-    std::string why;
-    if (!sdl::Install(options, &why)) GTEST_SKIP() << "no window could be opened: " << why;
+    if (const std::string why = OpenWindow(8, 26); !why.empty()) GTEST_SKIP() << why;
     SDL_Rect usable;
     ASSERT_EQ(sdl::Sdl().SDL_GetDisplayUsableBounds(0, &usable), 0);
     int fits = 8;
@@ -228,8 +468,7 @@ TEST_F(SdlBackend, AScaleTooLargeForTheDisplayIsLoweredToOneThatFits) {
     sdl::Uninstall();
 
     // A scale that fits is kept.
-    options.scale = 1;
-    ASSERT_TRUE(sdl::Install(options, &why)) << why;
+    ASSERT_EQ(OpenWindow(1, 26), "");
     EXPECT_EQ(sdl::Scale(), 1);
 }
 

@@ -52,3 +52,17 @@ inline void QueueKeyPresses(std::initializer_list<int> keys) {
     }
     platform::headless::RunUntilIdle();
 }
+
+// A key held `holdMs` as a desktop delivers it: the key down now, its repeats (marked as
+// such) after the usual auto-repeat delay and then at the usual rate while it is held, the
+// key up at the end; then runs until idle.
+inline void HoldKey(int key, std::uint32_t holdMs) {
+    constexpr std::uint32_t kRepeatDelayMs = 500, kRepeatIntervalMs = 33;
+    const std::uint32_t now = platform::headless::Tick();
+    platform::headless::Schedule(platform::InputEvent{platform::InputKind::KeyDown, {}, key, 0, now});
+    for (std::uint32_t t = kRepeatDelayMs; t < holdMs; t += kRepeatIntervalMs)
+        platform::headless::Schedule(platform::InputEvent{platform::InputKind::KeyDown, {}, key, 0, now + t, true});
+    platform::headless::Schedule(platform::InputEvent{platform::InputKind::KeyUp, {}, key, 0, now + holdMs});
+    platform::headless::RunUntilIdle();
+}
+

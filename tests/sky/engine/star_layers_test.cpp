@@ -69,6 +69,51 @@ TEST_F(StarLayerTest, StarDotIsCentredAndShrinksWithTheSizeIndex) {
     EXPECT_TRUE(Lit(150, 50));
 }
 
+// A star is drawn as its whole strip cell would be, key colour and all, in every cell of
+// every strip: on a chart of every colour, each cell's pixels change what the cell's would.
+TEST_F(StarLayerTest, AStarDrawsWhatItsWholeCellWould) {
+    struct Strip {
+        int background, mono;
+    };
+    for (const Strip& c : {Strip{2, 0}, Strip{2, 1}, Strip{0, 0}, Strip{0, 1}}) {
+        SetChartSetting(pref::chartBackground, c.background);
+        SetChartSetting(pref::starColorMode, c.mono);
+        FreeSavedBitmap();
+        const int id = StarStripId();
+        DrawWindow* whole = LoadBitmap16(id);
+        ASSERT_NE(whole, nullptr);
+        whole->transparentColour = id == kStarStripWhiteColour || id == kStarStripWhiteMono ? 0xFFFFFF : 0x000000;
+        DrawWindow* expected = CreateOffscreenDIB(240, 320, 16);
+        ASSERT_NE(expected, nullptr);
+        // A background of every colour: white and black among them, under both keys.
+        const auto paint = [](DrawWindow* w) {
+            for (int y = 0; y < 320; ++y)
+                for (int x = 0; x < 240; ++x)
+                    platform::SetPixel(w->dc, x, y, platform::Rgb((x * 37) & 0xFF, (y * 11) & 0xFF, ((x + y) * 5) & 0xFF));
+            platform::FillRect(w->dc, platform::Rect{0, 0, 240, 40}, platform::StockObject(platform::Stock::WhiteBrush));
+            platform::FillRect(w->dc, platform::Rect{0, 280, 240, 320}, platform::StockObject(platform::Stock::BlackBrush));
+        };
+        paint(canvas);
+        paint(expected);
+        for (int size = 0; size < kStarSizes; ++size)
+            for (int row = 0; row < kStarColourRows; ++row) {
+                const int colourClass[] = {-4, -1, 0, 3, 6, 8, 14};
+                int zoom = 0, sizeClass = 0;
+                while (StarSizeIndex(zoom, sizeClass) != size) sizeClass += StarSizeIndex(zoom, sizeClass) < size ? 1 : -1;
+                const int x = 8 + (size * 18) % 224, y = 8 + row * 44 + (size % 2) * 20;
+                DrawStar(canvas, zoom, sizeClass, colourClass[row], x, y);
+                CopyBits(whole, expected, Bounds{size * kStarCell, row * kStarCell, kStarCell, kStarCell}, x - 6, y - 6,
+                         kDrawTransparent);
+            }
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 240; ++x)
+                ASSERT_EQ(platform::GetPixel(canvas->dc, x, y), platform::GetPixel(expected->dc, x, y))
+                    << "strip " << id << " at " << x << "," << y;
+        DeleteOffscreen(expected);
+        DeleteOffscreen(whole);
+    }
+}
+
 TEST_F(StarLayerTest, BrightStarsSkipFaintAndHiddenOnesAndLabelByZoom) {
     LoadStars({{1, 10}, {2, 10}, {3, 10}, {4, 10}});
     SetChartSetting(pref::showStarSymbols, 1);
