@@ -331,9 +331,10 @@ void HomeStatus() {
 
     char text[40];
     const Observer observer = CurrentObserver();
-    double rise = 0.0, transit = 0.0, set = 0.0, night = 0.0;
-    const int sunResult = ComputeSunRiseSet(observer, t.year, t.month, t.day, &rise, &transit, &set, &night);
-    const bool sunAllDay = RiseSetAllDay(sunResult, rise, transit, set);
+    const Instant now = CurrentInstant(observer);
+    const SunRiseSetTwilight sun = ComputeSunRiseSetTwilight(observer, now);
+    const double rise = sun.events.rise, set = sun.events.set, night = sun.twilightEnd;
+    const bool sunAllDay = sun.events.status != RiseSetStatus::kRisesAndSets;
     DrawBitmapMasked(4049, a.x, a.y + Sy(kRowHeight * 5 - 3));
     FormatSunEventRow(text, rise, sunAllDay);
     DrawRow("Rise", text, 4);
@@ -353,10 +354,8 @@ void HomeStatus() {
     panelShown.moonIcon = MoonPhaseIcon(fraction, waxing);
     DrawBitmapMasked(panelShown.moonIcon, a.x, a.y + Sy(kRowHeight * 8 - 2));
 
-    double moonRise = 0.0, moonTransit = 0.0, moonSet = 0.0;
-    const int moonResult =
-        ComputeMoonRiseSetTransit(observer, t.year, t.month, t.day, &moonRise, &moonTransit, &moonSet);
-    const MoonRows rows = ArrangeMoonRows(moonRise, moonSet, RiseSetAllDay(moonResult, moonRise, moonTransit, moonSet));
+    const RiseSetTimes moon = ComputeMoonRiseSetTransit(observer, now);
+    const MoonRows rows = ArrangeMoonRows(moon.rise, moon.set, moon.status != RiseSetStatus::kRisesAndSets);
     DrawRow(rows.setFirst ? "Set" : "Rise", rows.setFirst ? rows.set : rows.rise, 7);
     DrawRow(rows.setFirst ? "Rise" : "Set", rows.setFirst ? rows.rise : rows.set, 8);
 

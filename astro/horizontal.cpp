@@ -197,9 +197,7 @@ void CatalogPlaceOfApparent(const Observer& observer, const Instant& when, doubl
 bool ComputeBodyPointingPlace(const Observer& observer, const Instant& when, int bodyIndex, double* raHours,
                               double* decDeg) {
     BodyRecord body{};
-    if (!ComputePlanetAt(observer.site, when.deltaT, kModeTopocentric, &body, bodyIndex, when.year, when.month,
-                         when.day, when.hour, when.minute, when.second))
-        return false;
+    if (!ComputePlanet(observer, when, kModeTopocentric, &body, bodyIndex)) return false;
     double altitude = 0.0, azimuth = 0.0;
     ComputeRefractedPlaceOfDate(observer, when, body.rightAscension, body.declination, raHours, decDeg, &altitude,
                                 &azimuth);

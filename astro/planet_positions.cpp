@@ -153,8 +153,12 @@ void PlanetPhase(int bodyIndex, double distance, double bodySunDistance, double 
     }
 }
 
-int ComputeBodyAnalyticAt(const ObserverLocation& site, double deltaT, int coordinateMode, BodyRecord* record,
-                          int bodyIndex, double jdTT) {
+namespace {
+
+// The analytic branch at a terrestrial-time Julian day with the Delta T that gives its
+// universal time.
+int BodyAnalytic(const ObserverLocation& site, double deltaT, int coordinateMode, BodyRecord* record, int bodyIndex,
+                 double jdTT) {
     if (!IsAnalytic(bodyIndex)) {
         *record = BodyRecord{};
         return 0;
@@ -223,21 +227,32 @@ int ComputeBodyAnalyticAt(const ObserverLocation& site, double deltaT, int coord
     return 1;
 }
 
+}  // namespace
+
+int ComputeBodyAnalytic(const Observer& observer, const Instant& when, int coordinateMode, BodyRecord* record,
+                        int bodyIndex) {
+    return BodyAnalytic(observer.site, when.deltaT, coordinateMode, record, bodyIndex, when.jdTt);
+}
+
 int ComputeBodyAnalytic(const Observer& observer, BodyRecord* record, int bodyIndex, double jdTT) {
     int year, month, day;
     JDToDate(jdTT, &year, &month, &day, nullptr, nullptr, nullptr);
-    return ComputeBodyAnalyticAt(observer.site, ObserverDeltaT(observer, year, month, day),
-                                 preferences.word[pref::coordinateMode], record, bodyIndex, jdTT);
+    return BodyAnalytic(observer.site, ObserverDeltaT(observer, year, month, day),
+                        preferences.word[pref::coordinateMode], record, bodyIndex, jdTT);
 }
 
-int ComputePlanetAt(const ObserverLocation& site, double deltaT, int coordinateMode, BodyRecord* record,
-                    int bodyIndex, int year, int month, int day, int hour, int minute, int second) {
+int ComputePlanet(const Observer& observer, const Instant& when, int coordinateMode, BodyRecord* record,
+                  int bodyIndex) {
+    const ObserverLocation& site = observer.site;
+    const double deltaT = when.deltaT;
+    const int year = when.year, month = when.month, day = when.day;
+    const int hour = when.hour, minute = when.minute, second = when.second;
     if (!IsKnownBody(bodyIndex)) {
         *record = BodyRecord{};
         return 0;
     }
     const double jdTT = DateTimeToJD(year, month, day, hour, minute, second, site.zoneMinutes) + deltaT / 86400.0;
-    if (IsAnalytic(bodyIndex)) return ComputeBodyAnalyticAt(site, deltaT, coordinateMode, record, bodyIndex, jdTT);
+    if (IsAnalytic(bodyIndex)) return BodyAnalytic(site, deltaT, coordinateMode, record, bodyIndex, jdTT);
 
     SolarSystemBody body{}, earth{};
     SetBody(0, kPipelineNumber[bodyIndex], "", &body);
@@ -267,6 +282,5 @@ int ComputePlanetAt(const ObserverLocation& site, double deltaT, int coordinateM
 }
 
 int ComputePlanet(const Observer& observer, const Instant& when, BodyRecord* record, int bodyIndex) {
-    return ComputePlanetAt(observer.site, when.deltaT, preferences.word[pref::coordinateMode], record, bodyIndex,
-                           when.year, when.month, when.day, when.hour, when.minute, when.second);
+    return ComputePlanet(observer, when, preferences.word[pref::coordinateMode], record, bodyIndex);
 }

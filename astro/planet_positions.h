@@ -1,13 +1,13 @@
 #pragma once
 // The one entry through which the system asks for a solar-system body: its apparent place
 // (geocentric or topocentric by the user's coordinate mode), distance, magnitude, phase,
-// apparent diameter, elongation and ecliptic place, for a local civil time at a site
-// (`ObserverLocation`).
+// apparent diameter, elongation and ecliptic place, for an observer at an instant.
 //
 // Mercury to Neptune and the Earth go through the apparent-place pipeline and its
 // planetary theory; the Sun, the Moon, Pluto and the centre of the Earth's shadow through
 // the long Sun and Moon series and the Pluto series.
 #include "astro/apparent_place.h"
+#include "astro/horizontal.h"  // the coordinate modes
 #include "astro/observer.h"
 
 // The system's names of solar-system bodies (the row of `bodyNames`).
@@ -45,23 +45,24 @@ struct BodyRecord {
     double eclipticLatitude;     // degrees
 };
 
-// Fills the record for a body index and a local civil date and time at `site`, with
-// Delta T (TT − UT, seconds) and the coordinate mode (`Preferences` word 10: 2 and above
+// Fills the record for a body index at the instant (its local civil time at the observer's
+// site, with its Delta T) in a coordinate mode (`Preferences` word 10: 2 and above
 // topocentric). Returns 1; 0 with the record zeroed for an index outside the table
 // (0..10, 13) or a date the pipeline's ephemeris does not cover. The Earth (10) gets a
 // defined record: distance, places, elongation and diameter 0, fraction 1, magnitude kept.
-int ComputePlanetAt(const ObserverLocation& site, double deltaT, int coordinateMode, BodyRecord* record,
-                    int bodyIndex, int year, int month, int day, int hour, int minute, int second);
-// The same for an observer at an instant (with its Delta T) in the user's coordinate mode.
+int ComputePlanet(const Observer& observer, const Instant& when, int coordinateMode, BodyRecord* record,
+                  int bodyIndex);
+// The same in the user's coordinate mode.
 int ComputePlanet(const Observer& observer, const Instant& when, BodyRecord* record, int bodyIndex);
 
 // The analytic branch for the Sun (0), the Moon (1), Pluto (9) and the shadow's centre
-// (13) at a terrestrial-time Julian day, seen from `site` in the topocentric modes; Delta T
-// gives the universal time the Moon's phase and the site's turn are taken at. Returns 1;
-// 0 with the record zeroed for any other index.
-int ComputeBodyAnalyticAt(const ObserverLocation& site, double deltaT, int coordinateMode, BodyRecord* record,
-                          int bodyIndex, double jdTT);
-// The same for an observer, with its Delta T of the date of jdTT and the user's mode.
+// (13) at the instant's terrestrial time, seen from the observer's site in the topocentric
+// modes; the instant's Delta T gives the universal time the Moon's phase and the site's turn
+// are taken at. Returns 1; 0 with the record zeroed for any other index.
+int ComputeBodyAnalytic(const Observer& observer, const Instant& when, int coordinateMode, BodyRecord* record,
+                        int bodyIndex);
+// The same at a terrestrial-time Julian day, with the observer's Delta T of its date and the
+// user's mode.
 int ComputeBodyAnalytic(const Observer& observer, BodyRecord* record, int bodyIndex, double jdTT);
 
 // Apparent diameter in arc minutes at `distance` AU; 0 for indexes outside 0..9.

@@ -26,11 +26,6 @@ constexpr double kJD1900 = 2415020.0;
 constexpr double kAberration = 0.005691611111111111;  // 20.4898" in degrees
 constexpr double kAUkm = 149597870.0;
 
-// Julian day of terrestrial time for a local civil time in the site's zone.
-double LocalToTerrestrialJD(const ObserverLocation& site, double deltaT, int year, int month, int day, int hour,
-                            int minute, int second) {
-    return DateTimeToJD(year, month, day, hour, minute, second, site.zoneMinutes) + deltaT / 86400.0;
-}
 
 // ---------------------------------------------------------------------------------------
 // The short lunar series.
@@ -188,9 +183,9 @@ void MoonPositionMap(double T, double* longitude, double* latitude, double* dist
     *distance = (385000.55 + s.sumR * 0.001) * 6.6845826851794845e-9;
 }
 
-void MoonPositionAt(const ObserverLocation& site, double deltaT, double* ra, double* dec, int year, int month,
-                    int day, int hour, int minute, int second) {
-    const double jd = LocalToTerrestrialJD(site, deltaT, year, month, day, hour, minute, second);
+void MoonPosition(const Observer& observer, const Instant& when, double* ra, double* dec) {
+    const ObserverLocation& site = observer.site;
+    const double jd = when.jdTt;
     const double T = (jd - kJ2000) * kPerCentury;
     const ShortLunarSeries s = EvaluateShortLunarSeries(T);
 
@@ -217,15 +212,8 @@ void MoonPositionAt(const ObserverLocation& site, double deltaT, double* ra, dou
     *dec = std::asin(z / std::sqrt(x * x + y * y + z * z)) * kRadToDeg;
 }
 
-void MoonPosition(const Observer& observer, double* ra, double* dec, int year, int month, int day, int hour, int minute,
-                  int second) {
-    MoonPositionAt(observer.site, ObserverDeltaT(observer, year, month, day), ra, dec, year, month, day, hour, minute,
-                   second);
-}
-
-void SunPositionAt(const ObserverLocation& site, double deltaT, double* ra, double* dec, int year, int month,
-                   int day, int hour, int minute, int second) {
-    const double jd = LocalToTerrestrialJD(site, deltaT, year, month, day, hour, minute, second);
+void SunPosition(const Instant& when, double* ra, double* dec) {
+    const double jd = when.jdTt;
     const Sun1900Elements sun = ComputeSun1900((jd - kJD1900) * kPerCentury);
     const double eps = sun.obliquity * kDegToRad;
     const double lon = sun.trueLongitude * kDegToRad;
@@ -235,11 +223,6 @@ void SunPositionAt(const ObserverLocation& site, double deltaT, double* ra, doub
     *dec = std::asin(std::sin(lon) * std::sin(eps)) * kRadToDeg;
 }
 
-void SunPosition(const Observer& observer, double* ra, double* dec, int year, int month, int day, int hour, int minute,
-                 int second) {
-    SunPositionAt(observer.site, ObserverDeltaT(observer, year, month, day), ra, dec, year, month, day, hour, minute,
-                  second);
-}
 
 void SunPositionFull(FullPosition* record, double T) {
     double dpsi = 0.0, deps = 0.0;

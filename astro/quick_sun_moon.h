@@ -6,35 +6,23 @@
 //
 // T is Julian centuries of 36525 days from J2000.0 unless a function says otherwise.
 // Longitudes of the site are degrees positive WEST, as `ObserverLocation` keeps them.
-//
-// Functions named ...At take the site and Delta T they work for; the same names without
-// At take an observer and its Delta T of the date.
 #include "astro/observer.h"
 #include "core/settings.h"
 
-// The Moon from a short lunar series, equator and mean equinox of date, for a local civil
-// time at `site` with Delta T (TT - UT) in seconds: right ascension hours [0, 24),
+// The Moon from a short lunar series, equator and mean equinox of date, at the instant's
+// terrestrial time seen from the observer's site: right ascension hours [0, 24),
 // declination degrees. The site moves the result by only a thousandth of the horizontal
 // parallax, so it is practically geocentric, which the Moon's rise and set limit altitude
 // expects.
-void MoonPositionAt(const ObserverLocation& site, double deltaT, double* ra, double* dec, int year, int month,
-                    int day, int hour, int minute, int second);
-// The same for an observer with its Delta T of the date.
-void MoonPosition(const Observer& observer, double* ra, double* dec, int year, int month, int day, int hour, int minute,
-                  int second);
+void MoonPosition(const Observer& observer, const Instant& when, double* ra, double* dec);
 
 // The Moon's geocentric ecliptic longitude and latitude (radians, mean equinox of date) and
 // distance (AU) from the same short series; T in terrestrial time.
 void MoonPositionMap(double T, double* longitude, double* latitude, double* distance);
 
-// The Sun from the 1900.0 elements for a local civil time in the zone of `site`, with
-// Delta T in seconds: right ascension hours [0, 24), declination degrees; geometric, mean
-// equinox of date.
-void SunPositionAt(const ObserverLocation& site, double deltaT, double* ra, double* dec, int year, int month,
-                   int day, int hour, int minute, int second);
-// The same for an observer with its Delta T of the date.
-void SunPosition(const Observer& observer, double* ra, double* dec, int year, int month, int day, int hour, int minute,
-                 int second);
+// The Sun from the 1900.0 elements at the instant's terrestrial time: right ascension hours
+// [0, 24), declination degrees; geometric, mean equinox of date.
+void SunPosition(const Instant& when, double* ra, double* dec);
 
 // The apparent place of the long-series Sun or Moon.
 struct FullPosition {

@@ -149,17 +149,33 @@ RiseSetTimes ComputeRiseSet(const Observer& observer, const Instant& date, doubl
     return RiseSetTimes{RiseSetStatus::kRisesAndSets, r, t, s};
 }
 
-bool RiseSetAllDay(int result, double rise, double transit, double set) {
-    return result == kRiseSetNeverSets || (rise == 0.0 && transit == 0.0 && set == 0.0);
+namespace {
+
+// The case a moving body's events fall in: the day it stays above the limit was told by the
+// search, and rise, transit and set all 0 is the day below it.
+RiseSetTimes MovingEvents(bool neverSets, double rise, double transit, double set) {
+    RiseSetStatus status = RiseSetStatus::kRisesAndSets;
+    if (neverSets)
+        status = RiseSetStatus::kNeverSets;
+    else if (rise == 0.0 && transit == 0.0 && set == 0.0)
+        status = RiseSetStatus::kNeverRises;
+    return RiseSetTimes{status, rise, transit, set};
 }
 
-int ComputeRiseSetMovingAt(const ObserverLocation& site, double deltaT, int year, int month, int day, int hour,
-                           int minute, int second, double ra1, double dec1, double ra2, double dec2, double ra3,
-                           double dec3, double altitude, double* rise, double* transit, double* set) {
-    const double theta0 = LocalSiderealTime(year, month, day, hour, minute, second, 0.0, site.zoneMinutes) * 15.0;
+}  // namespace
+
+RiseSetTimes ComputeRiseSetMoving(const Observer& observer, const Instant& from, const double raAt[3],
+                                  const double decAt[3], double altitude) {
+    const ObserverLocation& site = observer.site;
+    const double deltaT = from.deltaT;
+    const double theta0 =
+        LocalSiderealTime(from.year, from.month, from.day, from.hour, from.minute, from.second, 0.0, site.zoneMinutes) *
+        15.0;
     const double sinLat = site.sinLatitude;
     const double cosLat = site.cosLatitude;
     const double h0 = altitude;
+    const double ra1 = raAt[0], dec1 = decAt[0], dec2 = decAt[1], dec3 = decAt[2];
+    double ra2 = raAt[1], ra3 = raAt[2];
 
     const double cosH0 = (std::sin(h0 * kDegToRad) - sinLat * std::sin(dec2 * kDegToRad)) /
                          (cosLat * std::cos(dec2 * kDegToRad));
@@ -206,22 +222,14 @@ int ComputeRiseSetMovingAt(const ObserverLocation& site, double deltaT, int year
     const ScalarFunction height = [&](double m) { return placeAt(m).altitude - h0; };
     const DayCrossings crossings = FindDayCrossings(height, transitAfterCorrections(firstTransit), cycle, !estimated);
     if (!crossings.any) {
-        if (placeAt(0.5).altitude > h0) {
-            *rise = 0.0;
-            *transit = 12.0;
-            *set = kNeverSetsHour;
-            return kRiseSetNeverSets;
-        }
-        *rise = *transit = *set = 0.0;
-        return kRiseSetNormal;
+        if (placeAt(0.5).altitude > h0) return MovingEvents(true, 0.0, 12.0, kNeverSetsHour);
+        return MovingEvents(false, 0.0, 0.0, 0.0);
     }
     if (!estimated) {
         // The midnight declination gives no estimate to start from: the crossings found
         // are the events.
-        *rise = 24.0 * crossings.rise;
-        *transit = 24.0 * transitAfterCorrections(firstTransit);
-        *set = 24.0 * crossings.set;
-        return kRiseSetNormal;
+        return MovingEvents(false, 24.0 * crossings.rise, 24.0 * transitAfterCorrections(firstTransit),
+                            24.0 * crossings.set);
     }
 
     const double H0 = std::acos(cosH0) * kRadToDeg;
@@ -282,91 +290,92 @@ int ComputeRiseSetMovingAt(const ObserverLocation& site, double deltaT, int year
     auto onTheDay = [](double m) { return m >= 0.0 && m < 1.0; };
     if (!onTheDay(m1) && onTheDay(dayCrossings().rise)) m1 = dayCrossings().rise;
     if (!onTheDay(m2) && onTheDay(dayCrossings().set)) m2 = dayCrossings().set;
-    *rise = 24.0 * m1;
-    *transit = 24.0 * m0;
-    *set = 24.0 * m2;
-    return kRiseSetNormal;
+    return MovingEvents(false, 24.0 * m1, 24.0 * m0, 24.0 * m2);
 }
 
-int ComputeMoonRiseSetAt(const ObserverLocation& site, double deltaT, int year, int month, int day, double* rise,
-                         double* transit, double* set, double* dec) {
-    double ra[3], de[3];
-    for (int i = 0; i < 3; ++i) MoonPositionAt(site, deltaT, &ra[i], &de[i], year, month, day - 1 + i, 0, 0, 0);
-    if (dec != nullptr) *dec = de[1];
-    return ComputeRiseSetMovingAt(site, deltaT, year, month, day, 0, 0, 0, ra[0], de[0], ra[1], de[1], ra[2], de[2],
-                                  kMoonRiseSetAltitude, rise, transit, set);
+namespace {
+
+// The local midnight `days` after the one starting the date of `date` (the days counted on
+// from its date as they stand), with the date's Delta T: a moving body's places and events
+// of a day are all taken with one Delta T.
+Instant LocalMidnight(const Observer& observer, const Instant& date, int days = 0) {
+    Instant t = MakeInstant(observer, date.year, date.month, date.day + days);
+    t.deltaT = date.deltaT;
+    t.jdTt = t.jdUt + t.deltaT / 86400.0;
+    return t;
 }
 
-int ComputeMoonRiseSetTransitAt(const ObserverLocation& site, double deltaT, double nextDeltaT, int year, int month,
-                                int day, double* rise, double* transit, double* set) {
-    int result = ComputeMoonRiseSetAt(site, deltaT, year, month, day, rise, transit, set, nullptr);
-    if (*rise >= 24.0 || *set >= 24.0) {
-        double nextRise, nextTransit, nextSet;
-        result = ComputeMoonRiseSetAt(site, nextDeltaT, year, month, day + 1, &nextRise, &nextTransit, &nextSet,
-                                      nullptr);
-        if (*rise >= 24.0) *rise = nextRise + 24.0;
-        if (*set >= 24.0) *set = nextSet + 24.0;
+// The Moon's or the Sun's places at the local midnights starting the day before, the day
+// and the day after `date`.
+template <typename Place>
+void MidnightPlaces(const Observer& observer, const Instant& date, Place place, double ra[3], double dec[3]) {
+    for (int i = 0; i < 3; ++i) place(observer, LocalMidnight(observer, date, i - 1), &ra[i], &dec[i]);
+}
+
+void SunPlace(const Observer&, const Instant& when, double* ra, double* dec) { SunPosition(when, ra, dec); }
+
+MoonRiseSetDeclination MoonEvents(const Observer& observer, const Instant& date) {
+    double ra[3], dec[3];
+    MidnightPlaces(observer, date, MoonPosition, ra, dec);
+    return MoonRiseSetDeclination{
+        ComputeRiseSetMoving(observer, LocalMidnight(observer, date), ra, dec, kMoonRiseSetAltitude),
+        dec[1]};
+}
+
+}  // namespace
+
+MoonRiseSetDeclination ComputeMoonRiseSetDeclination(const Observer& observer, const Instant& date) {
+    return MoonEvents(observer, date);
+}
+
+RiseSetTimes ComputeMoonRiseSet(const Observer& observer, const Instant& date) {
+    return MoonEvents(observer, date).events;
+}
+
+RiseSetTimes ComputeMoonRiseSetTransit(const Observer& observer, const Instant& date) {
+    RiseSetTimes events = MoonEvents(observer, date).events;
+    if (events.rise >= 24.0 || events.set >= 24.0) {
+        // The next day as its date stands (the 32nd of a month is the 1st of the next).
+        const RiseSetTimes next =
+            MoonEvents(observer, MakeInstant(observer, date.year, date.month, date.day + 1)).events;
+        if (events.rise >= 24.0) events.rise = next.rise + 24.0;
+        if (events.set >= 24.0) events.set = next.set + 24.0;
+        events.status = next.status == RiseSetStatus::kNeverSets ? RiseSetStatus::kNeverSets
+                                                                  : RiseSetStatus::kRisesAndSets;
     }
-    return result;
+    return events;
 }
 
-int ComputeSunRiseSetAt(const ObserverLocation& site, double deltaT, int year, int month, int day, double* rise,
-                        double* transit, double* set, double* twilightEnd) {
-    double ra[3], de[3];
-    for (int i = 0; i < 3; ++i) SunPositionAt(site, deltaT, &ra[i], &de[i], year, month, day - 1 + i, 0, 0, 0);
-    if (twilightEnd != nullptr) {
-        double r, t, s;
-        ComputeRiseSetMovingAt(site, deltaT, year, month, day, 0, 0, 0, ra[0], de[0], ra[1], de[1], ra[2], de[2],
-                               kAstronomicalTwilightAltitude, &r, &t, &s);
-        *twilightEnd = s;
-    }
-    return ComputeRiseSetMovingAt(site, deltaT, year, month, day, 0, 0, 0, ra[0], de[0], ra[1], de[1], ra[2], de[2],
-                                  kSunRiseSetAltitude, rise, transit, set);
+RiseSetTimes ComputeSunRiseSet(const Observer& observer, const Instant& date) {
+    double ra[3], dec[3];
+    MidnightPlaces(observer, date, SunPlace, ra, dec);
+    return ComputeRiseSetMoving(observer, LocalMidnight(observer, date), ra, dec, kSunRiseSetAltitude);
 }
 
-int ComputeRiseSetMoving(const Observer& observer, const Instant& from, double ra1, double dec1, double ra2,
-                         double dec2, double ra3, double dec3, double altitude, double* rise, double* transit,
-                         double* set) {
-    return ComputeRiseSetMovingAt(observer.site, from.deltaT, from.year, from.month, from.day, from.hour, from.minute,
-                                  from.second, ra1, dec1, ra2, dec2, ra3, dec3, altitude, rise, transit, set);
+SunRiseSetTwilight ComputeSunRiseSetTwilight(const Observer& observer, const Instant& date) {
+    double ra[3], dec[3];
+    MidnightPlaces(observer, date, SunPlace, ra, dec);
+    const Instant midnight = LocalMidnight(observer, date);
+    SunRiseSetTwilight r;
+    r.twilightEnd = ComputeRiseSetMoving(observer, midnight, ra, dec, kAstronomicalTwilightAltitude).set;
+    r.events = ComputeRiseSetMoving(observer, midnight, ra, dec, kSunRiseSetAltitude);
+    return r;
 }
 
-int ComputeMoonRiseSet(const Observer& observer, int year, int month, int day, double* rise, double* transit,
-                       double* set, double* dec) {
-    return ComputeMoonRiseSetAt(observer.site, ObserverDeltaT(observer, year, month, day), year, month, day, rise,
-                                transit, set, dec);
-}
-
-int ComputeMoonRiseSetTransit(const Observer& observer, int year, int month, int day, double* rise, double* transit,
-                              double* set) {
-    return ComputeMoonRiseSetTransitAt(observer.site, ObserverDeltaT(observer, year, month, day),
-                                       ObserverDeltaT(observer, year, month, day + 1), year, month, day, rise, transit,
-                                       set);
-}
-
-int ComputeSunRiseSet(const Observer& observer, int year, int month, int day, double* rise, double* transit,
-                      double* set, double* twilightEnd) {
-    return ComputeSunRiseSetAt(observer.site, ObserverDeltaT(observer, year, month, day), year, month, day, rise,
-                               transit, set, twilightEnd);
-}
-
-int ComputeBodyRiseSet(const Observer& observer, int body, int year, int month, int day, double* rise,
-                       double* transit, double* set) {
-    if (body == kBodySun) return ComputeSunRiseSet(observer, year, month, day, rise, transit, set, nullptr);
-    if (body == kBodyMoon) return ComputeMoonRiseSet(observer, year, month, day, rise, transit, set, nullptr);
-    *rise = *transit = *set = 0.0;
-    if (body < kBodyMercury || body > kBodyPluto) return kRiseSetNormal;
+RiseSetTimes ComputeBodyRiseSet(const Observer& observer, int body, const Instant& date) {
+    if (body == kBodySun) return ComputeSunRiseSet(observer, date);
+    if (body == kBodyMoon) return ComputeMoonRiseSet(observer, date);
+    const RiseSetTimes none = MovingEvents(false, 0.0, 0.0, 0.0);
+    if (body < kBodyMercury || body > kBodyPluto) return none;
     double ra[3], dec[3];
     for (int i = 0; i < 3; ++i) {
-        int y = year, m = month, d = day;
+        int y = date.year, m = date.month, d = date.day;
         AddDays(&y, &m, &d, i - 1);
         BodyRecord r{};
-        if (!ComputePlanetAt(observer.site, ObserverDeltaT(observer, y, m, d), kModeGeocentric, &r, body, y, m, d, 0,
-                             0, 0))
-            return kRiseSetNormal;
+        if (!ComputePlanet(observer, MakeInstant(observer, y, m, d), kModeGeocentric, &r, body)) return none;
         ra[i] = r.rightAscension;
         dec[i] = r.declination;
     }
-    return ComputeRiseSetMoving(observer, MakeInstant(observer, year, month, day), ra[0], dec[0], ra[1], dec[1],
-                                ra[2], dec[2], kPlanetRiseSetAltitude, rise, transit, set);
+    return ComputeRiseSetMoving(observer, MakeInstant(observer, date.year, date.month, date.day), ra, dec,
+                                kPlanetRiseSetAltitude);
 }

@@ -18,6 +18,8 @@ namespace {
 const ObserverLocation kSite = MakeSite(48.2f, -16.4f, 60, 200);
 constexpr double kDeltaT = 69.2;
 constexpr int kGeocentric = 0;
+// The observer whose Delta T is kDeltaT through 2024.
+const Observer kObserver{kSite, kDeltaT, 2024};
 
 // One body per benchmark; the minute steps so that no cache answers twice.
 void BM_ComputePlanet(benchmark::State& state) {
@@ -25,7 +27,7 @@ void BM_ComputePlanet(benchmark::State& state) {
     int minute = 0;
     BodyRecord record{};
     for (auto _ : state) {
-        ComputePlanetAt(kSite, kDeltaT, kGeocentric, &record, body, 2024, 5, 10, 21, minute, 0);
+        ComputePlanet(kObserver, MakeInstant(kObserver, 2024, 5, 10, 21, minute), kGeocentric, &record, body);
         benchmark::DoNotOptimize(record);
         minute = (minute + 1) % 60;
     }
@@ -38,9 +40,8 @@ BENCHMARK(BM_ComputePlanet)->DenseRange(0, 10)->Arg(13);
 void BM_ComputeSunRiseSet(benchmark::State& state) {
     int day = 1;
     for (auto _ : state) {
-        double rise, transit, set, twilight;
-        benchmark::DoNotOptimize(ComputeSunRiseSetAt(kSite, kDeltaT, 2024, 5, day, &rise, &transit, &set, &twilight));
-        benchmark::DoNotOptimize(set);
+        const SunRiseSetTwilight sun = ComputeSunRiseSetTwilight(kObserver, MakeInstant(kObserver, 2024, 5, day));
+        benchmark::DoNotOptimize(sun);
         day = day % 28 + 1;
     }
 }
@@ -49,10 +50,8 @@ BENCHMARK(BM_ComputeSunRiseSet);
 void BM_ComputeMoonRiseSetTransit(benchmark::State& state) {
     int day = 1;
     for (auto _ : state) {
-        double rise, transit, set;
-        benchmark::DoNotOptimize(
-            ComputeMoonRiseSetTransitAt(kSite, kDeltaT, kDeltaT, 2024, 5, day, &rise, &transit, &set));
-        benchmark::DoNotOptimize(set);
+        const RiseSetTimes moon = ComputeMoonRiseSetTransit(kObserver, MakeInstant(kObserver, 2024, 5, day));
+        benchmark::DoNotOptimize(moon);
         day = day % 28 + 1;
     }
 }
@@ -105,7 +104,7 @@ void BM_SearchThirteenLunations(benchmark::State& state) {
         int year = 2024, month = 1, day = 1;
         for (int i = 0; i < 384; ++i) {
             for (int body = 0; body < kNamedBodyCount; ++body)
-                ComputePlanetAt(kSite, kDeltaT, kGeocentric, &records[body], body, year, month, day, 0, 0, 0);
+                ComputePlanet(kObserver, MakeInstant(kObserver, year, month, day), kGeocentric, &records[body], body);
             AddDays(&year, &month, &day, 1);
         }
         benchmark::DoNotOptimize(records);

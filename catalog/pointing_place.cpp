@@ -24,8 +24,7 @@ void ComputePointingPlace(const Observer& observer, const Instant& when, const O
     if (body) {
         BodyRecord placed{};
         if (number >= 0 && number < kBodyEarth &&
-            ComputePlanetAt(observer.site, when.deltaT, kModeTopocentric, &placed, number, when.year, when.month,
-                            when.day, when.hour, when.minute, when.second)) {
+            ComputePlanet(observer, when, kModeTopocentric, &placed, number)) {
             ra = placed.rightAscension;
             dec = placed.declination;
         }

@@ -524,18 +524,15 @@ int SortSelectionList(const Observer& observer, const Instant& when, int choice)
 
 void UpdateObjectEphemeris(const Observer& observer, const Instant& when) {
     if (!selectionList.records) return;
-    const int year = when.year, month = when.month, day = when.day;
-    const int hour = when.hour, minute = when.minute, second = when.second;
+    const int year = when.year;
     const double jd = when.jdUt;
     const int count = std::clamp(selectionList.recordCount, 0, selectionList.capacity);
-    const double deltaT = when.deltaT;
     for (int i = 0; i < count; ++i) {
         SelectionRecord& r = selectionList.records[i];
         if (r.catalogCode == kCatalogPlanet) {
             // The bodies are kept as seen from the site, whatever the user's coordinate mode.
             BodyRecord body{};
-            const int placed = ComputePlanetAt(observer.site, deltaT, kModeTopocentric, &body, r.objectIndex, year,
-                                               month, day, hour, minute, second);
+            const int placed = ComputePlanet(observer, when, kModeTopocentric, &body, r.objectIndex);
             if (!placed) continue;
             r.rightAscension = static_cast<float>(body.rightAscension);
             r.declination = static_cast<float>(body.declination);

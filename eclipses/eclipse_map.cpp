@@ -125,11 +125,12 @@ void DrawLocalView(const Observer& observer, const EclipseEntry& e, double hours
                    int x, int y, int size) {
     int yy, mm, dd, h, mi, sec;
     JDToDate(JulianDay0h(e.year, e.month, e.day) + hours / 24.0, &yy, &mm, &dd, &h, &mi, &sec);
-    const ObserverLocation site = MakeSite(static_cast<float>(latitude), static_cast<float>(longitude), 0);
-    const double deltaT = ObserverDeltaT(observer, yy, mm, dd);
+    Observer there = observer;
+    there.site = MakeSite(static_cast<float>(latitude), static_cast<float>(longitude), 0);
+    const Instant when = MakeInstant(there, yy, mm, dd, h, mi, sec);
     BodyRecord sun{}, moon{};
-    ComputePlanetAt(site, deltaT, 0, &sun, kBodySun, yy, mm, dd, h, mi, sec);
-    ComputePlanetAt(site, deltaT, 0, &moon, kBodyMoon, yy, mm, dd, h, mi, sec);
+    ComputePlanet(there, when, kModeGeocentric, &sun, kBodySun);
+    ComputePlanet(there, when, kModeGeocentric, &moon, kBodyMoon);
     const double T = (JulianDay0h(yy, mm, dd) + (h + mi / 60.0 + sec / 3600.0) / 24.0 - 2451545.0) / 36525.0;
     double sunRa = sun.rightAscension * kHoursToRad, sunDec = sun.declination * kDegToRad;
     double moonRa = moon.rightAscension * kHoursToRad, moonDec = moon.declination * kDegToRad;

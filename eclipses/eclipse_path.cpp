@@ -96,8 +96,9 @@ int ListBottom() {
 void DrawMoonSide(const Observer& observer, const EclipseEntry& e, int xm, int ym, double* latitude,
                   double* longitude) {
     double ra, dec;
-    MoonPositionAt(MakeSite(0, 0, 0), ObserverDeltaT(observer, e.year, e.month, e.day), &ra, &dec, e.year,
-                   e.month, e.day, e.hour, e.minute, 0);
+    Observer greenwich = observer;
+    greenwich.site = MakeSite(0, 0, 0);
+    MoonPosition(greenwich, MakeInstant(greenwich, e.year, e.month, e.day, e.hour, e.minute), &ra, &dec);
     const double lst = LocalSiderealTime(e.year, e.month, e.day, e.hour, e.minute, e.second, 0.0, 0);
     const double g = 15.0 * NormalizeHourAngle(lst - ra);
     const int width = Sy(240), height = Sy(120);

@@ -82,7 +82,7 @@ void AddLunarPhases(const Observer& observer, double phase, float value, int ecl
 bool GeocentricPlace(const Observer& observer, int body, double jdUt, int zoneMinutes, BodyRecord* record) {
     int y, m, d, h, mi, s;
     JDToDateTime(jdUt + zoneMinutes / 1440.0, &y, &m, &d, &h, &mi, &s);
-    return ComputePlanetAt(observer.site, ObserverDeltaT(observer, y, m, d), 0, record, body, y, m, d, h, mi, s) != 0;
+    return ComputePlanet(observer, MakeInstant(observer, y, m, d, h, mi, s), kModeGeocentric, record, body) != 0;
 }
 
 double PairSeparation(const Observer& observer, int b1, int b2, double jdUt, int zoneMinutes) {

@@ -61,8 +61,16 @@ bool Night() { return preferences.word[pref::nightMode] > 0; }
 // The lunar pages work in UT whatever the site's zone: the phase routine's instants are UT.
 ObserverLocation UtSite() { return MakeSite(0.0f, 0.0f, 0); }
 
+// The observer's Delta T at the UT site.
+Observer AtUtSite(const Observer& observer) {
+    Observer ut = observer;
+    ut.site = UtSite();
+    return ut;
+}
+
 void MoonAtUt(const Observer& observer, int y, int m, int d, int h, int mi, int s, double* ra, double* dec) {
-    MoonPositionAt(UtSite(), ObserverDeltaT(observer, y, m, d), ra, dec, y, m, d, h, mi, s);
+    const Observer ut = AtUtSite(observer);
+    MoonPosition(ut, MakeInstant(ut, y, m, d, h, mi, s), ra, dec);
 }
 
 // "hh:mm UT" of a contact.
@@ -300,11 +308,11 @@ void DrawLunarEclipseTimes(const EclipseEntry* list, int row, int width, int hei
     std::snprintf(text, sizeof text, "(Greatest at %02dh%02dm%02ds UT)", e->hour, e->minute, e->second);
     PageString(text, std::max(2 * left + Sx(70), dateEnd + Sx(8)), Sy(13) + Sy(24));
 
-    const ObserverLocation ut = UtSite();
-    const double deltaT = ObserverDeltaT(observer, e->year, e->month, e->day);
+    const Observer ut = AtUtSite(observer);
+    const Instant greatest = MakeInstant(ut, e->year, e->month, e->day, e->hour, e->minute, e->second);
     BodyRecord sun{}, moon{};
-    ComputePlanetAt(ut, deltaT, 0, &sun, kBodySun, e->year, e->month, e->day, e->hour, e->minute, e->second);
-    ComputePlanetAt(ut, deltaT, 0, &moon, kBodyMoon, e->year, e->month, e->day, e->hour, e->minute, e->second);
+    ComputePlanet(ut, greatest, kModeGeocentric, &sun, kBodySun);
+    ComputePlanet(ut, greatest, kModeGeocentric, &moon, kBodyMoon);
     const int k = 14 * GetDpiFactor();
     const double ratio = sun.distance > 0.0 ? moon.distance / sun.distance : 0.0;
     const double penumbra = 6378.14 + 701378.14 * ratio;
@@ -352,9 +360,9 @@ void DrawLunarEclipseTimes(const EclipseEntry* list, int row, int width, int hei
         int y, m, d, h, mi, s;
         JDToDate(q[c.slot] + kHalfSecondDays, &y, &m, &d, &h, &mi, &s);
         BodyRecord at{}, shadow{};
-        const double dt = ObserverDeltaT(observer, y, m, d);
-        ComputePlanetAt(ut, dt, 0, &at, kBodyMoon, y, m, d, h, mi, s);
-        ComputePlanetAt(ut, dt, 0, &shadow, kBodyEarthShadow, y, m, d, h, mi, s);
+        const ::Instant when = MakeInstant(ut, y, m, d, h, mi, s);
+        ComputePlanet(ut, when, kModeGeocentric, &at, kBodyMoon);
+        ComputePlanet(ut, when, kModeGeocentric, &shadow, kBodyEarthShadow);
         Contact& contact = contacts[count++];
         contact.name = c.name;
         offset(at.rightAscension - shadow.rightAscension, at.declination - shadow.declination, shadow.declination,
@@ -411,8 +419,8 @@ void DrawLunarEclipseTimes(const EclipseEntry* list, int row, int width, int hei
             int y = e->year, m = e->month, d = e->day;
             AddDays(&y, &m, &d, i == 0 ? -2 : 2);
             BodyRecord other{};
-            ComputePlanetAt(ut, ObserverDeltaT(observer, y, m, d), 0, &other, kBodySun, y, m, d, e->hour, e->minute,
-                            e->second);
+            ComputePlanet(ut, MakeInstant(ut, y, m, d, e->hour, e->minute, e->second), kModeGeocentric, &other,
+                          kBodySun);
             offset(other.rightAscension - sun.rightAscension, -(other.declination - sun.declination), -sun.declination,
                    &ends[i][0], &ends[i][1]);
         }

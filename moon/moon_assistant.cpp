@@ -130,7 +130,7 @@ void ClearContent() {
 // day, with the limit altitude.
 struct DayEvents {
     double rise = 0, transit = 0, set = 0;
-    int result = kRiseSetNormal;
+    RiseSetStatus status = RiseSetStatus::kRisesAndSets;
     bool allDay = false;
 };
 
@@ -143,17 +143,18 @@ DayEvents EventsOn(const Observer& observer, int year, int month, int day, doubl
         place(observer, &ra[i], &dec[i], y, m, d);
     }
     DayEvents e;
-    e.result = ComputeRiseSetMoving(observer, MakeInstant(observer, year, month, day), ra[0], dec[0], ra[1], dec[1],
-                                    ra[2], dec[2], altitude, &e.rise, &e.transit, &e.set);
-    e.allDay = RiseSetAllDay(e.result, e.rise, e.transit, e.set);
+    const RiseSetTimes t = ComputeRiseSetMoving(observer, MakeInstant(observer, year, month, day), ra, dec, altitude);
+    e.rise = t.rise, e.transit = t.transit, e.set = t.set;
+    e.status = t.status;
+    e.allDay = t.status != RiseSetStatus::kRisesAndSets;
     return e;
 }
 
 void MoonPlace(const Observer& observer, double* ra, double* dec, int y, int m, int d) {
-    MoonPosition(observer, ra, dec, y, m, d, 0, 0, 0);
+    MoonPosition(observer, MakeInstant(observer, y, m, d), ra, dec);
 }
 void SunPlace(const Observer& observer, double* ra, double* dec, int y, int m, int d) {
-    SunPosition(observer, ra, dec, y, m, d, 0, 0, 0);
+    SunPosition(MakeInstant(observer, y, m, d), ra, dec);
 }
 
 bool OnTheDay(double t) { return t > 0.0 && t < 24.0; }
@@ -175,7 +176,7 @@ std::vector<HourSpan> UpSpans(const DayEvents& first, const DayEvents& second) {
     std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.t < b.t; });
     bool up;
     if (!events.empty()) up = !events.front().rise;
-    else up = first.allDay && first.result == kRiseSetNeverSets;
+    else up = first.status == RiseSetStatus::kNeverSets;
     std::vector<HourSpan> spans;
     double from = 0.0;
     for (const Event& e : events) {
@@ -268,8 +269,9 @@ int MoonCalendarTapDay(int year, int month, int x, int y) {
 }
 
 std::string MoonDayInfoText(const Observer& observer, int year, int month, int day) {
-    double rise = 0, transit = 0, set = 0, dec = 0;
-    ComputeMoonRiseSet(observer, year, month, day, &rise, &transit, &set, &dec);
+    const MoonRiseSetDeclination moon = ComputeMoonRiseSetDeclination(observer, MakeInstant(observer, year, month, day));
+    const double rise = moon.events.rise, transit = moon.events.transit, set = moon.events.set;
+    const double dec = moon.declination;
     char riseText[24] = "----", transitText[24], setText[24] = "----";
     if (OnTheDay(rise)) HMSToStr(riseText, sizeof riseText, rise);
     HMSToStr(transitText, sizeof transitText, transit);

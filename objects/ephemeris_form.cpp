@@ -15,6 +15,7 @@
 #include "catalog/databases.h"
 #include "catalog/object_lookup.h"
 #include "catalog/object_selection.h"
+#include "catalog/object_rise_set.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
 #include "core/report.h"
@@ -120,10 +121,13 @@ void DrawTitle(const ObjectRef& object, const char* label, const char* second) {
 void RiseSetTexts(const ObjectRef& object, int year, int month, int day, char (*texts)[16]) {
     const EphemerisState& s = ephemerisState;
     const ObserverLocation& site = observerLocation;
-    double rise = 0, transit = 0, set = 0, ra = object.ra, dec = object.dec;
-    const int result = ObjectRiseSet(object, year, month, day, s.hour, s.minute, &rise, &transit, &set, &ra, &dec);
-    const bool allDay = RiseSetAllDay(result, rise, transit, set);
-    const bool neverRises = allDay && rise == 0.0 && transit == 0.0 && set == 0.0;
+    const Observer observer = CurrentObserver();
+    const ObjectRiseSetTimes events = ObjectRiseSet(observer, MakeInstant(observer, year, month, day, s.hour, s.minute),
+                                                    object, GetHorizonAltitude());
+    const double rise = events.events.rise, transit = events.events.transit, set = events.events.set;
+    const double ra = events.ra, dec = events.dec;
+    const bool allDay = events.events.status != RiseSetStatus::kRisesAndSets;
+    const bool neverRises = events.events.status == RiseSetStatus::kNeverRises;
     if (allDay) {
         std::snprintf(texts[0], 16, "%s", kNoEvent);
         std::snprintf(texts[3], 16, "%s", kNoEvent);
@@ -229,33 +233,6 @@ int EphemerisKeyDown(int key) {
 }
 
 }  // namespace
-
-int ObjectRiseSet(const ObjectRef& object, int year, int month, int day, int hour, int minute, double* rise,
-                  double* transit, double* set, double* ra, double* dec) {
-    const bool body = object.catalog == kCatalogPlanet;
-    if (ra) *ra = object.ra;
-    if (dec) *dec = object.dec;
-    // The Sun, the Moon and the planets move through the day: every form takes their events
-    // from their moving places, as the planet and Moon forms do.
-    if (body && object.number <= static_cast<std::uint32_t>(kBodyPluto))
-        return ComputeBodyRiseSet(CurrentObserver(), static_cast<int>(object.number), year, month, day, rise, transit,
-                                  set);
-    // A catalog place is of J2000: the events follow the place of the date (precession alone
-    // moves a transit by a minute in 25 years). Comets are placed for the date.
-    const bool ofDate = body || object.catalog == kCatalogComet;
-    double placeRa = 0, placeDec = 0, alt = 0, az = 0;
-    const Observer observer = CurrentObserver();
-    ComputeApparentPosition(observer, MakeInstant(observer, year, month, day, hour, minute, 0), object.ra, object.dec,
-                            ofDate ? kModeNone : kModeTopocentric, &placeRa, &placeDec, &alt, &az);
-    const RiseSetTimes events =
-        ComputeRiseSet(observer, MakeInstant(observer, year, month, day), GetHorizonAltitude(), placeRa, placeDec);
-    *rise = events.rise;
-    *transit = events.transit;
-    *set = events.set;
-    if (ra) *ra = placeRa;
-    if (dec) *dec = placeDec;
-    return *rise == 0.0 && *set == kNeverSetsHour ? kRiseSetNeverSets : kRiseSetNormal;
-}
 
 int EphemerisStepDays(int row) { return row >= 0 && row < 9 ? kStepDays[row] : kStepDays[3]; }
 

@@ -57,16 +57,6 @@ const EphemerisRow* LastEphemerisRows(int* count);
 // in the Rise/Set mode.
 void OpenEphemeris(int number, int catalog, int year, int month, int day, int hour, int minute);
 
-// Rise, transit and set of an object on a local date at the user's site, for the horizon
-// altitude setting, as the object forms give them (local hours, ComputeRiseSet's and the
-// moving bodies' conventions): the Sun, the Moon and the planets from their moving places
-// (ComputeBodyRiseSet, whatever the horizon setting), a comet from the place given (already
-// of its date), any catalog place (J2000) from its place of date at the given time of day. ra and dec (either may be null) receive the place
-// used. Returns kRiseSetNeverSets for an object above the horizon all day, else
-// kRiseSetNormal.
-int ObjectRiseSet(const ObjectRef& object, int year, int month, int day, int hour, int minute, double* rise,
-                  double* transit, double* set, double* ra, double* dec);
-
 // The table for the mode on the current draw target; leaves the observing date and time at
 // the table's start.
 void DrawEphemerisTable(int mode);

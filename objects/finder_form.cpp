@@ -19,6 +19,7 @@
 #include "catalog/object_types.h"
 #include "catalog/record_file.h"
 #include "catalog/star_tables.h"
+#include "catalog/object_rise_set.h"
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -282,15 +283,16 @@ void DrawFinderData() {
     DrawRow(y, "Eye.", text);
     std::snprintf(text, sizeof text, "%.1f", o.sizeA);
     DrawRow(y, "Size", text);
-    const ObservingDateTime& t = observingDateTime;
-    double rise = 0, transit = 0, set = 0;
-    ObjectRiseSet(o, t.year, t.month, t.day, t.hour, t.minute, &rise, &transit, &set, nullptr, nullptr);
+    const Observer observer = CurrentObserver();
+    const Instant now = CurrentInstant(observer);
+    const RiseSetTimes events = ObjectRiseSet(observer, now, o, GetHorizonAltitude()).events;
+    const double rise = events.rise, transit = events.transit, set = events.set;
     DrawChars("Rise & Set", 10, Sx(2), y);
     // 24 hour cells and their gaps: 140 units end the bar inside the screen. Its upper half
     // holds the hour labels, on the drawing colour (the form's background): 18 units from a
     // little above the row leave them room above the hours and end it over the chart.
     const platform::Color ink = SetForeColor(GetBackColor());
-    DrawDayBar(Sx(80), y - Sy(4), Sx(140), Sy(18), static_cast<float>(t.hour + t.minute / 60.0),
+    DrawDayBar(Sx(80), y - Sy(4), Sx(140), Sy(18), static_cast<float>(now.hour + now.minute / 60.0),
                static_cast<float>(rise), static_cast<float>(transit), static_cast<float>(set));
     SetForeColor(ink);
     DrawFinderChartAndDescription(o, width, height);

@@ -44,12 +44,11 @@ void Fill(const BarSpan& span, const Bounds& rect, int top, int height, platform
 
 NightBarLayout LayoutNightBar(double now, int width, const NightSunTimes& sun, double objectRise, double objectSet) {
     NightBarLayout layout;
-    const bool allDay = RiseSetAllDay(sun.result, sun.rise, sun.transit, sun.set);
     const double dusk = sun.twilightEnd;
     const bool neverDark = dusk >= kNeverSetsHour;
-    if (allDay && sun.result == kRiseSetNeverSets) {
+    if (sun.status == RiseSetStatus::kNeverSets) {
         // Polar day: neither night nor darkness.
-    } else if (allDay) {
+    } else if (sun.status == RiseSetStatus::kNeverRises) {
         Place(now, width, 0, 24, layout.night);
         if (dusk <= 0)
             Place(now, width, 0, 24, layout.dark);
@@ -86,10 +85,13 @@ NightSunTimes NightSunTimesFor(const Observer& observer, int year, int month, in
         cache.height == site.height)
         return cache.times;
     NightSunTimes t;
-    t.result = ComputeSunRiseSet(observer, year, month, day, &t.rise, &t.transit, &t.set, &t.twilightEnd);
+    const SunRiseSetTwilight sun = ComputeSunRiseSetTwilight(observer, MakeInstant(observer, year, month, day));
+    t.status = sun.events.status;
+    t.rise = sun.events.rise, t.transit = sun.events.transit, t.set = sun.events.set;
+    t.twilightEnd = sun.twilightEnd;
     // Local mean noon stands in for the transit the computation does not give in polar night.
-    t.noon = RiseSetAllDay(t.result, t.rise, t.transit, t.set) ? 12.0 + site.zoneMinutes / 60.0 + site.longitude / 15.0
-                                                               : t.transit;
+    t.noon = t.status != RiseSetStatus::kRisesAndSets ? 12.0 + site.zoneMinutes / 60.0 + site.longitude / 15.0
+                                                       : t.transit;
     cache = Cached{year, month, day, site.latitude, site.longitude, site.zoneMinutes, site.height, t, true};
     return t;
 }

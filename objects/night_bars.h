@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "astro/observer.h"
+#include "astro/rise_set.h"
 #include "shell/draw_targets.h"
 
-// The Sun's events of the observing date, local hours (ComputeSunRiseSet's results).
+// The Sun's events of the observing date, local hours (ComputeSunRiseSetTwilight's results).
 struct NightSunTimes {
-    int result = 1;            // kRiseSetNormal or kRiseSetNeverSets
+    RiseSetStatus status = RiseSetStatus::kRisesAndSets;
     double rise = 0, transit = 0, set = 0;
     double twilightEnd = 0;    // evening end of astronomical twilight; 23.99: never dark, 0: dark all day
     double noon = 12;          // the local hour of the Sun's transit, used when it never rises

@@ -20,6 +20,7 @@
 #include "catalog/object_types.h"
 #include "catalog/oculars.h"
 #include "catalog/selection_list.h"
+#include "catalog/object_rise_set.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
 #include "core/report.h"
@@ -302,8 +303,9 @@ void ShowPositionAndEvents(const SelectionRecord& r) {
     SetField(kAzimuth, DMSToStr(text, sizeof text, az));
     SetField(kAltitude, DMSToStr(text, sizeof text, alt));
     NightTripperState& s = S();
-    double placeRa = o.ra, placeDec = o.dec;
-    ObjectRiseSet(o, t.year, t.month, t.day, t.hour, t.minute, &s.rise, &s.transit, &s.set, &placeRa, &placeDec);
+    const ObjectRiseSetTimes events = ObjectRiseSet(observer, CurrentInstant(observer), o, GetHorizonAltitude());
+    s.rise = events.events.rise, s.transit = events.events.transit, s.set = events.events.set;
+    const double placeRa = events.ra, placeDec = events.dec;
     HMSToStr(text, sizeof text, s.transit);
     int h = 0, m = 0, sec = 0;
     ParseSexagesimal(text, ':', &h, &m, &sec);
@@ -386,8 +388,10 @@ void DrawBarRow(int row, Bounds rect, int, int) {
     const SelectionRecord* r = RecordAt(row);
     if (!r) return;
     const ObservingDateTime& t = observingDateTime;
-    double rise = 0, transit = 0, set = 0;
-    ObjectRiseSet(RiseSetObject(*r), t.year, t.month, t.day, t.hour, t.minute, &rise, &transit, &set, nullptr, nullptr);
+    const Observer observer = CurrentObserver();
+    const RiseSetTimes events =
+        ObjectRiseSet(observer, CurrentInstant(observer), RiseSetObject(*r), GetHorizonAltitude()).events;
+    const double rise = events.rise, set = events.set;
     const NightBarLayout layout = LayoutNightBar(
         t.hour + t.minute / 60.0, rect.width, NightSunTimesFor(CurrentObserver(), t.year, t.month, t.day), rise, set);
     char label[40];

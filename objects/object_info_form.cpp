@@ -21,6 +21,7 @@
 #include "catalog/record_file.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
+#include "catalog/object_rise_set.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
 #include "core/report.h"
@@ -161,9 +162,9 @@ double WithinDay(double hours) {
 // planets (found for the moving bodies they are) within it.
 void ComputeEvents(const ObjectRef& o) {
     ObjectInfoState& s = objectInfoState;
-    const ObservingDateTime& t = observingDateTime;
-    s.rise = s.transit = s.set = 0;
-    ObjectRiseSet(o, t.year, t.month, t.day, t.hour, t.minute, &s.rise, &s.transit, &s.set, nullptr, nullptr);
+    const Observer observer = CurrentObserver();
+    const RiseSetTimes events = ObjectRiseSet(observer, CurrentInstant(observer), o, GetHorizonAltitude()).events;
+    s.rise = events.rise, s.transit = events.transit, s.set = events.set;
     if (o.catalog == kCatalogPlanet && o.number >= 1)
         s.rise = WithinDay(s.rise), s.transit = WithinDay(s.transit), s.set = WithinDay(s.set);
 }

@@ -121,11 +121,11 @@ void SearchPlanets(SearchRun& run) {
     const SelectionCriteria& c = run.criteria;
     run.box.Title("Checking Planets");
     ObjectRef& candidate = run.candidate;
-    const double deltaT = ObserverDeltaT(run.observer, c.year, c.month, c.day);
+    const Instant when = MakeInstant(run.observer, c.year, c.month, c.day, c.hour, c.minute);
     for (int body = 0; body < kSearchedBodies; ++body) {
         BodyRecord rec{};
         // Topocentric places: the altitude test is made for the observer.
-        ComputePlanetAt(run.observer.site, deltaT, 2, &rec, body, c.year, c.month, c.day, c.hour, c.minute, 0);
+        ComputePlanet(run.observer, when, kModeTopocentric, &rec, body);
         ResetCandidate(candidate);
         candidate.catalog = kCatalogPlanet;
         candidate.number = static_cast<std::uint32_t>(body);

@@ -47,8 +47,7 @@ void ComputeMarsPhysicalEphemeris(const Observer& observer, const Instant& when,
     // The geocentric place: the coordinate mode is an argument, so the user's choice of a
     // topocentric place is left alone.
     BodyRecord mars{};
-    ComputePlanetAt(observer.site, when.deltaT, 0, &mars, kBodyMars, when.year, when.month, when.day, when.hour,
-                    when.minute, when.second);
+    ComputePlanet(observer, when, kModeGeocentric, &mars, kBodyMars);
     const double alpha = mars.rightAscension * kPi / 12.0;
     const double delta = mars.declination * kDegToRad;
     const double distance = mars.distance;

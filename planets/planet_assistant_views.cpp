@@ -196,9 +196,10 @@ int DrawSunView(const Observer& observer) {
 
 BodyDayEvents PlanetDayEvents(const Observer& observer, int body, int year, int month, int day) {
     BodyDayEvents e;
-    const int result = ComputeBodyRiseSet(observer, body, year, month, day, &e.rise, &e.transit, &e.set);
-    e.allDay = RiseSetAllDay(result, e.rise, e.transit, e.set);
-    e.neverSets = result == kRiseSetNeverSets;
+    const RiseSetTimes t = ComputeBodyRiseSet(observer, body, MakeInstant(observer, year, month, day));
+    e.rise = t.rise, e.transit = t.transit, e.set = t.set;
+    e.allDay = t.status != RiseSetStatus::kRisesAndSets;
+    e.neverSets = t.status == RiseSetStatus::kNeverSets;
     if (e.neverSets) {
         // The moving-body search gives no transit for a body that stays up: the meridian
         // passage of its place, taken again at the passage found from its place at noon.

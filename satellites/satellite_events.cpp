@@ -42,9 +42,9 @@ bool PlaceBody(SatelliteEventContext& context, double jd) {
     // The body as seen from the site, whatever the user's coordinate mode. The routine
     // takes local civil time: the minutes carry the zone offset.
     const Observer& observer = context.observer;
-    const int placed =
-        ComputePlanetAt(observer.site, ObserverDeltaT(observer, year, month, day), kModeTopocentric, &record, body,
-                        year, month, day, hour, minute + observer.site.zoneMinutes, second);
+    const int placed = ComputePlanet(
+        observer, MakeInstant(observer, year, month, day, hour, minute + observer.site.zoneMinutes, second),
+        kModeTopocentric, &record, body);
     ++context.bodyComputations;
     if (!placed) return false;
     context.bodyRightAscension = DegToRad(record.rightAscension * 15.0);

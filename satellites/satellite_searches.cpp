@@ -178,11 +178,10 @@ void KeepRow(const SatellitePass& row) {
 void SunDay(const Observer& observer, double jd, double* rise, double* set) {
     int year = 0, month = 0, day = 0;
     JDToDate(jd + ZoneDays(observer), &year, &month, &day, nullptr, nullptr, nullptr);
-    double riseHours = 0.0, transit = 0.0, setHours = 0.0;
-    ComputeSunRiseSet(observer, year, month, day, &riseHours, &transit, &setHours, nullptr);
+    const RiseSetTimes sun = ComputeSunRiseSet(observer, MakeInstant(observer, year, month, day));
     const double midnight = DateTimeToJD(year, month, day, 0, 0, 0, observer.site.zoneMinutes);
-    *rise = midnight + riseHours / 24.0;
-    *set = midnight + setHours / 24.0;
+    *rise = midnight + sun.rise / 24.0;
+    *set = midnight + sun.set / 24.0;
 }
 
 }  // namespace

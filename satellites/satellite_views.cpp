@@ -275,11 +275,10 @@ int BuildSatelliteSkyRecords(const Observer& observer, int satellite, int spanMi
     {
         // The Sun and the Moon as seen from the site, whatever the user's coordinate mode.
         ::BodyRecord sun{}, moon{};
-        const double deltaT = ObserverDeltaT(observer, s.formYear, s.formMonth, s.formDay);
-        ComputePlanetAt(observer.site, deltaT, kModeTopocentric, &sun, kBodySun, s.formYear, s.formMonth, s.formDay,
-                        s.formHour, s.formMinute, s.formSecond);
-        ComputePlanetAt(observer.site, deltaT, kModeTopocentric, &moon, kBodyMoon, s.formYear, s.formMonth, s.formDay,
-                        s.formHour, s.formMinute, s.formSecond);
+        const Instant when =
+            MakeInstant(observer, s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute, s.formSecond);
+        ComputePlanet(observer, when, kModeTopocentric, &sun, kBodySun);
+        ComputePlanet(observer, when, kModeTopocentric, &moon, kBodyMoon);
         s.tapItems[0] = BodySkyRecord(0, "Sun", sun);
         s.tapItems[1] = BodySkyRecord(1, "Moon", moon);
     }

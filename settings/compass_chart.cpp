@@ -103,12 +103,11 @@ void TakeRow(int row) {
 
 void PlaceOf(const Observer& observer, const Instant& t, int body, double* ra, double* dec) {
     if (body == kSunMarker) {
-        SunPosition(observer, ra, dec, t.year, t.month, t.day, t.hour, t.minute, t.second);
+        SunPosition(t, ra, dec);
     } else if (body == kMoonMarker) {
         // The Moon as seen from the site, whatever the user's coordinate mode.
         BodyRecord moon{};
-        ComputePlanetAt(observer.site, t.deltaT, kModeTopocentric, &moon, 1, t.year, t.month, t.day, t.hour, t.minute,
-                        t.second);
+        ComputePlanet(observer, t, kModeTopocentric, &moon, kBodyMoon);
         *ra = moon.rightAscension;
         *dec = moon.declination;
     } else {

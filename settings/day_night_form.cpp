@@ -75,19 +75,17 @@ void ClockText(char* out, std::size_t size, const char* prefix, double hours) {
 }
 
 struct SunDay {
-    int result = kRiseSetNormal;
+    RiseSetStatus status = RiseSetStatus::kRisesAndSets;
     double rise = 0, transit = 0, set = 0;
-    bool AllDay() const { return RiseSetAllDay(result, rise, transit, set); }
+    bool AllDay() const { return status != RiseSetStatus::kRisesAndSets; }
     // Above the altitude the whole day (midnight sun) rather than below it.
-    bool AllDayAbove() const { return result == kRiseSetNeverSets; }
+    bool AllDayAbove() const { return status == RiseSetStatus::kNeverSets; }
 };
 
 SunDay SunEvents(const Observer& observer, const double ra[3], const double dec[3], int year, int month, int day,
                  double altitude) {
-    SunDay d;
-    d.result = ComputeRiseSetMoving(observer, MakeInstant(observer, year, month, day), ra[0], dec[0], ra[1], dec[1],
-                                    ra[2], dec[2], altitude, &d.rise, &d.transit, &d.set);
-    return d;
+    const RiseSetTimes t = ComputeRiseSetMoving(observer, MakeInstant(observer, year, month, day), ra, dec, altitude);
+    return SunDay{t.status, t.rise, t.transit, t.set};
 }
 
 double DayLength(const SunDay& d) {
@@ -143,10 +141,9 @@ void DrawSunSkyView() {
         dayNight.skyView = nullptr;
     }
     dayNight.skyViewArea = area;
-    const ObservingDateTime& t = observingDateTime;
     double ra = 0, dec = 0;
     const Observer observer = CurrentObserver();
-    SunPosition(observer, &ra, &dec, t.year, t.month, t.day, t.hour, t.minute, t.second);
+    SunPosition(CurrentInstant(observer), &ra, &dec);
     SkyViewOptions options = EmbeddedSkyViewOptions();
     options.objDrilldown = 0;
     options.hideCompass = 1;
@@ -189,7 +186,7 @@ void ShowFields() {
                   seconds % 60);
     SetField(kEquationOfTime, text);
     double ra = 0, dec = 0;
-    SunPosition(CurrentObserver(), &ra, &dec, t.year, t.month, t.day, t.hour, t.minute, t.second);
+    SunPosition(CurrentInstant(CurrentObserver()), &ra, &dec);
     std::snprintf(text, sizeof text, "%d\xB0", ToIntChecked(dec, 0));
     SetField(kSunDeclination, text);
 }
@@ -318,7 +315,7 @@ void ComputeDayNightRows(const Observer& observer, int year, int month, int day,
     for (int i = 0; i < 4; ++i) {
         int y = year, m = month, d = day;
         AddDays(&y, &m, &d, i - 2);
-        SunPosition(observer, &ra[i], &dec[i], y, m, d, 0, 0, 0);
+        SunPosition(MakeInstant(observer, y, m, d), &ra[i], &dec[i]);
     }
     int py = year, pm = month, pd = day;
     AddDays(&py, &pm, &pd, -1);

@@ -223,9 +223,10 @@ int main(int argc, char** argv) {
                     for (double jd : jds) {
                         int year, month, day;
                         JDToDate(jd, &year, &month, &day, nullptr, nullptr, nullptr);
-                        double rise, transit, set, twilight;
-                        ComputeSunRiseSetAt(site, kDeltaT, year, month, day, &rise, &transit, &set, &twilight);
-                        s += rise + set;
+                        const Observer observer{site, kDeltaT, year};  // kDeltaT serves every date
+                        const SunRiseSetTwilight sun =
+                            ComputeSunRiseSetTwilight(observer, MakeInstant(observer, year, month, day));
+                        s += sun.events.rise + sun.events.set;
                     }
                     return s;
                 }));

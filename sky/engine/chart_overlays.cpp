@@ -73,7 +73,7 @@ int GetMoonPhaseBitmap(const Observer& observer, int year, int month, int day, i
 
     const double lst = LocalSiderealTime(year, month, day, hour, 0, 0, site.longitude, site.zoneMinutes);
     double ra = 0.0, dec = 0.0;
-    MoonPosition(observer, &ra, &dec, year, month, day, hour, 0, 0);
+    MoonPosition(observer, MakeInstant(observer, year, month, day, hour), &ra, &dec);
     double h = lst - ra;
     while (h > 12.0) h -= 24.0;
     while (h < -12.0) h += 24.0;

@@ -553,8 +553,11 @@ TEST_F(HomeFormTest, PanelShowsTheSkyOfItsSiteAndMoment) {
     Call([&] {
         shown = LastHomePanel();
         lst = LocalSiderealTime(2024, 3, 20, 21, 30, 0, -4.85, 60);
-        ComputeSunRiseSet(CurrentObserver(), 2024, 3, 20, &sun[0], &sun[1], &sun[2], &sun[3]);
-        ComputeMoonRiseSetTransit(CurrentObserver(), 2024, 3, 20, &moon[0], &moon[1], &moon[2]);
+        const Instant day = MakeInstant(CurrentObserver(), 2024, 3, 20);
+        const SunRiseSetTwilight s = ComputeSunRiseSetTwilight(CurrentObserver(), day);
+        sun[0] = s.events.rise, sun[1] = s.events.transit, sun[2] = s.events.set, sun[3] = s.twilightEnd;
+        const RiseSetTimes m = ComputeMoonRiseSetTransit(CurrentObserver(), day);
+        moon[0] = m.rise, moon[1] = m.transit, moon[2] = m.set;
         fraction = ComputeMoonIllumination(2024, 3, 20, 21, 60, nullptr);
         later = ComputeMoonIllumination(2024, 3, 20, 22, 60, nullptr);
     });

@@ -51,20 +51,19 @@ TEST_F(ObserverTest, AnInstantAppliesTheZoneAndTheObserversDeltaTOnce) {
 // works for that site and Delta T, as it did when the observer was made.
 TEST_F(ObserverTest, AComputationWorksForTheObserverItIsGivenNotTheCurrentSite) {
     const Observer paris = CurrentObserver();
-    double rise = 0.0, transit = 0.0, set = 0.0;
-    ComputeSunRiseSet(paris, 2024, 6, 21, &rise, &transit, &set, nullptr);
+    const Instant day = MakeInstant(paris, 2024, 6, 21);
+    const RiseSetTimes sun = ComputeSunRiseSet(paris, day);
 
     UseTestSite(-33.9, -151.2, 600);
     SetPreferenceFloat(pref::deltaTUser, 90.0f);
     observingDateTime.year = 2020;
-    double rise2 = 0.0, transit2 = 0.0, set2 = 0.0;
-    ComputeSunRiseSet(paris, 2024, 6, 21, &rise2, &transit2, &set2, nullptr);
-    EXPECT_EQ(rise2, rise);
-    EXPECT_EQ(transit2, transit);
-    EXPECT_EQ(set2, set);
+    const RiseSetTimes again = ComputeSunRiseSet(paris, day);
+    EXPECT_EQ(again.rise, sun.rise);
+    EXPECT_EQ(again.transit, sun.transit);
+    EXPECT_EQ(again.set, sun.set);
 
-    ComputeSunRiseSet(CurrentObserver(), 2024, 6, 21, &rise2, &transit2, &set2, nullptr);
-    EXPECT_NE(set2, set);
+    const Observer sydney = CurrentObserver();
+    EXPECT_NE(ComputeSunRiseSet(sydney, MakeInstant(sydney, 2024, 6, 21)).set, sun.set);
 }
 
 }  // namespace

@@ -225,8 +225,8 @@ TEST_F(PlanetPositionsTest, ShadowCentreAndTopocentricMode) {
 }
 
 TEST_F(PlanetPositionsTest, ArgumentFormsReadNoCurrentSiteModeOrDeltaT) {
-    // With another site, Delta T and coordinate mode current, the ...At forms give what the
-    // reading forms give with theirs current.
+    // With another site, Delta T and coordinate mode current, the forms given an observer and
+    // a mode give what the reading forms give with theirs current.
     ObserverLocation site = MakeSite(-33.9f, -151.2f, 600, 40);
     const double deltaT = 71.5;
     const double jd = DateTimeToJD(2021, 7, 4, 22, 10, 0, 600) + deltaT / 86400.0;
@@ -252,8 +252,10 @@ TEST_F(PlanetPositionsTest, ArgumentFormsReadNoCurrentSiteModeOrDeltaT) {
         for (const int body : bodies) {
             SCOPED_TRACE(testing::Message() << "mode " << mode << " body " << body);
             BodyRecord planet = Filled(7.0), analytic = Filled(7.0);
-            ComputePlanetAt(site, deltaT, mode, &planet, body, 2021, 7, 4, 22, 10, 0);
-            ComputeBodyAnalyticAt(site, deltaT, mode, &analytic, body, jd);
+            const Observer given{site, deltaT, 2021};
+            const Instant when = MakeInstant(given, 2021, 7, 4, 22, 10, 0);
+            ComputePlanet(given, when, mode, &planet, body);
+            ComputeBodyAnalytic(given, when, mode, &analytic, body);
             EXPECT_EQ(Fields(planet), expected[i++]);
             EXPECT_EQ(Fields(analytic), expected[i++]);
         }

@@ -51,12 +51,13 @@ TEST_F(QuickSunMoonTest, QuickPositionsFollowAnIndependentEphemeris) {
         double ra = -1.0, dec = 0.0;
         if (r.body == 0) {
             // 1900.0 elements without nutation and aberration: within a minute of arc.
-            SunPosition(CurrentObserver(), &ra, &dec, r.year, r.month, r.day, r.hour, r.minute, r.second);
+            SunPosition(MakeInstant(CurrentObserver(), r.year, r.month, r.day, r.hour, r.minute, r.second), &ra, &dec);
             EXPECT_LT(SeparationArcsec(ra, dec, r.ra, r.dec), 75.0);
             ++suns;
         } else {
             // The short lunar series: a few minutes of arc, practically geocentric.
-            MoonPosition(CurrentObserver(), &ra, &dec, r.year, r.month, r.day, r.hour, r.minute, r.second);
+            MoonPosition(CurrentObserver(),
+                         MakeInstant(CurrentObserver(), r.year, r.month, r.day, r.hour, r.minute, r.second), &ra, &dec);
             EXPECT_LT(SeparationArcsec(ra, dec, r.ra, r.dec), 180.0);
             double lon, lat, distance;
             MoonPositionMap((UtJD(r) + r.deltaT / 86400.0 - 2451545.0) / 36525.0, &lon, &lat, &distance);
@@ -73,9 +74,9 @@ TEST_F(QuickSunMoonTest, QuickPositionsFollowAnIndependentEphemeris) {
 TEST_F(QuickSunMoonTest, QuickMoonIsPracticallyGeocentric) {
     UseTestSite(40.0, 0.0);
     double ra1, dec1, ra2, dec2;
-    MoonPosition(CurrentObserver(), &ra1, &dec1, 2010, 3, 14, 20, 0, 0);
+    MoonPosition(CurrentObserver(), MakeInstant(CurrentObserver(), 2010, 3, 14, 20), &ra1, &dec1);
     UseTestSite(40.0, 120.0);
-    MoonPosition(CurrentObserver(), &ra2, &dec2, 2010, 3, 14, 20, 0, 0);
+    MoonPosition(CurrentObserver(), MakeInstant(CurrentObserver(), 2010, 3, 14, 20), &ra2, &dec2);
     EXPECT_LT(SeparationArcsec(ra1, dec1, ra2, dec2), 10.0);  // the parallax itself is near a degree
 }
 
@@ -83,7 +84,7 @@ TEST_F(QuickSunMoonTest, SunNearTheMarchEquinox) {
     UseTestSite(51.0, 0.0);
     for (int hour = 0; hour < 48; hour += 3) {
         double ra, dec;
-        SunPosition(CurrentObserver(), &ra, &dec, 2021, 3, 19, hour, 0, 0);
+        SunPosition(MakeInstant(CurrentObserver(), 2021, 3, 19, hour), &ra, &dec);
         EXPECT_GE(ra, 0.0) << hour;
         EXPECT_LT(ra, 24.0) << hour;
         EXPECT_TRUE(ra < 0.2 || ra > 23.8) << hour;

@@ -147,43 +147,32 @@ TEST_F(RiseSetTest, VenusRisingAtBoston) {
     UseTestSite(42.3333, 71.0833, 0);
     observingDateTime.year = 1988;
     SetPreferenceFloat(pref::deltaTUser, 56.0f);
-    double rise, transit, set;
-    const int result = ComputeRiseSetMoving(CurrentObserver(), MakeInstant(CurrentObserver(), 1988, 3, 20, 0, 0, 0),
-                                            40.68021 / 15, 18.04761, 41.73129 / 15, 18.44092, 42.78204 / 15, 18.82742,
-                                            -0.5667, &rise, &transit, &set);
-    EXPECT_EQ(result, kRiseSetNormal);
-    EXPECT_NEAR(rise, 0.51766 * 24.0, 0.2 / 60);
-    EXPECT_NEAR(transit, 0.81980 * 24.0, 0.2 / 60);
-    EXPECT_NEAR(set, 0.12130 * 24.0, 0.2 / 60);
+    const double ra[3] = {40.68021 / 15, 41.73129 / 15, 42.78204 / 15}, dec[3] = {18.04761, 18.44092, 18.82742};
+    const RiseSetTimes events =
+        ComputeRiseSetMoving(CurrentObserver(), MakeInstant(CurrentObserver(), 1988, 3, 20), ra, dec, -0.5667);
+    EXPECT_EQ(events.status, RiseSetStatus::kRisesAndSets);
+    EXPECT_NEAR(events.rise, 0.51766 * 24.0, 0.2 / 60);
+    EXPECT_NEAR(events.transit, 0.81980 * 24.0, 0.2 / 60);
+    EXPECT_NEAR(events.set, 0.12130 * 24.0, 0.2 / 60);
 }
 
 TEST_F(RiseSetTest, MovingBodyEdgeCases) {
     UseTestSite(42.3333, 71.0833, -300);
-    double r1, t1, s1, r2, t2, s2;
+    const Instant date = MakeInstant(CurrentObserver(), 2020, 3, 1);
+    auto events = [&](double ra1, double dec1, double ra2, double dec2, double ra3, double dec3) {
+        const double ra[3] = {ra1, ra2, ra3}, dec[3] = {dec1, dec2, dec3};
+        const RiseSetTimes e = ComputeRiseSetMoving(CurrentObserver(), date, ra, dec, 0.125);
+        return std::vector<double>{e.rise, e.transit, e.set, static_cast<double>(e.status)};
+    };
     // Right ascensions across 0 h are taken as continuing past 24 h.
-    ComputeRiseSetMoving(CurrentObserver(), MakeInstant(CurrentObserver(), 2020, 3, 1, 0, 0, 0), 23.9, 5.0, 0.1, 5.5,
-                         0.3, 6.0, 0.125, &r1, &t1, &s1);
-    ComputeRiseSetMoving(CurrentObserver(), MakeInstant(CurrentObserver(), 2020, 3, 1, 0, 0, 0), 23.9, 5.0, 24.1, 5.5,
-                         24.3, 6.0, 0.125, &r2, &t2, &s2);
-    EXPECT_EQ((std::vector<double>{r1, t1, s1}), (std::vector<double>{r2, t2, s2}));
-    ComputeRiseSetMoving(CurrentObserver(), MakeInstant(CurrentObserver(), 2020, 3, 1, 0, 0, 0), 23.5, 5.0, 23.9, 5.5,
-                         0.2, 6.0, 0.125, &r1, &t1, &s1);
-    ComputeRiseSetMoving(CurrentObserver(), MakeInstant(CurrentObserver(), 2020, 3, 1, 0, 0, 0), 23.5, 5.0, 23.9, 5.5,
-                         24.2, 6.0, 0.125, &r2, &t2, &s2);
-    EXPECT_EQ((std::vector<double>{r1, t1, s1}), (std::vector<double>{r2, t2, s2}));
+    EXPECT_EQ(events(23.9, 5.0, 0.1, 5.5, 0.3, 6.0), events(23.9, 5.0, 24.1, 5.5, 24.3, 6.0));
+    EXPECT_EQ(events(23.5, 5.0, 23.9, 5.5, 0.2, 6.0), events(23.5, 5.0, 23.9, 5.5, 24.2, 6.0));
 
     // Never sets and never rises.
-    EXPECT_EQ(ComputeRiseSetMoving(CurrentObserver(), MakeInstant(CurrentObserver(), 2020, 3, 1, 0, 0, 0), 2.0, 80.0,
-                                   2.1, 80.0, 2.2, 80.0, 0.125, &r1, &t1, &s1),
-              kRiseSetNeverSets);
-    EXPECT_EQ((std::vector<double>{r1, t1, s1}), (std::vector<double>{0.0, 12.0, kNeverSetsHour}));
-    EXPECT_TRUE(RiseSetAllDay(kRiseSetNeverSets, r1, t1, s1));
-    EXPECT_EQ(ComputeRiseSetMoving(CurrentObserver(), MakeInstant(CurrentObserver(), 2020, 3, 1, 0, 0, 0), 2.0, -80.0,
-                                   2.1, -80.0, 2.2, -80.0, 0.125, &r1, &t1, &s1),
-              kRiseSetNormal);
-    EXPECT_EQ((std::vector<double>{r1, t1, s1}), (std::vector<double>{0.0, 0.0, 0.0}));
-    EXPECT_TRUE(RiseSetAllDay(kRiseSetNormal, r1, t1, s1));
-    EXPECT_FALSE(RiseSetAllDay(kRiseSetNormal, 0.0, 11.5, 23.0));  // a rise at midnight
+    EXPECT_EQ(events(2.0, 80.0, 2.1, 80.0, 2.2, 80.0),
+              (std::vector<double>{0.0, 12.0, kNeverSetsHour, static_cast<double>(RiseSetStatus::kNeverSets)}));
+    EXPECT_EQ(events(2.0, -80.0, 2.1, -80.0, 2.2, -80.0),
+              (std::vector<double>{0.0, 0.0, 0.0, static_cast<double>(RiseSetStatus::kNeverRises)}));
 }
 
 // One site and date of rise_set_ephem.txt; NaN where the event misses the local day.
@@ -216,9 +205,10 @@ std::vector<EphemDay> ReadEphemDays() {
 // Compares one body's events of a day: an event of the day within `minutes`, an event
 // that misses the day outside 0..24 h; the "never rises" and "never sets" answers only
 // where the reference has neither rise nor set.
-void ExpectEvents(const char* what, int result, const double ours[3], const double reference[3], double minutes) {
+void ExpectEvents(const char* what, const RiseSetTimes& events, const double reference[3], double minutes) {
     SCOPED_TRACE(what);
-    if (RiseSetAllDay(result, ours[0], ours[1], ours[2])) {
+    const double ours[3] = {events.rise, events.transit, events.set};
+    if (events.status != RiseSetStatus::kRisesAndSets) {
         EXPECT_TRUE(std::isnan(reference[0]) && std::isnan(reference[2]));
         return;
     }
@@ -236,21 +226,20 @@ TEST_F(RiseSetTest, SunAndMoonFollowAnIndependentEphemeris) {
     for (const EphemDay& d : ReadEphemDays()) {
         SCOPED_TRACE(testing::Message() << d.site << " " << d.year << "-" << d.month << "-" << d.day);
         UseTestSite(d.latitude, -d.longitudeEast, d.zone);
-        double sun[3], twilight, moon[3];
-        const int sunResult =
-            ComputeSunRiseSet(CurrentObserver(), d.year, d.month, d.day, &sun[0], &sun[1], &sun[2], &twilight);
-        const int moonResult =
-            ComputeMoonRiseSet(CurrentObserver(), d.year, d.month, d.day, &moon[0], &moon[1], &moon[2], nullptr);
+        const Instant date = MakeInstant(CurrentObserver(), d.year, d.month, d.day);
+        const SunRiseSetTwilight sun = ComputeSunRiseSetTwilight(CurrentObserver(), date);
+        const RiseSetTimes moon = ComputeMoonRiseSet(CurrentObserver(), date);
+        const double twilight = sun.twilightEnd;
         // Where the Sun only grazes the horizon around noon (69.6 N on 2024 January 15: up
         // for a quarter of an hour), an arc second of altitude moves its events by seconds
         // of time: the low-precision Sun and the parallax the reference includes shift them
         // by two minutes.
         const bool grazing = d.values[2] - d.values[0] > 0.0 && d.values[2] - d.values[0] < 1.0;
-        ExpectEvents("Sun", sunResult, sun, &d.values[0], grazing ? 3.0 : 1.0);
+        ExpectEvents("Sun", sun.events, &d.values[0], grazing ? 3.0 : 1.0);
         // At 70 degrees the Moon climbs slowly, and its fixed limit altitude stands for a
         // parallax and semidiameter that change with its distance.
-        ExpectEvents("Moon", moonResult, moon, &d.values[4], std::fabs(d.latitude) > 60.0 ? 1.5 : 1.0);
-        if (sunResult == kRiseSetNeverSets) {
+        ExpectEvents("Moon", moon, &d.values[4], std::fabs(d.latitude) > 60.0 ? 1.5 : 1.0);
+        if (sun.events.status == RiseSetStatus::kNeverSets) {
             ++midnightSun;
             // Nor does it reach the depth of astronomical twilight.
             EXPECT_EQ(twilight, kNeverSetsHour);
@@ -281,9 +270,9 @@ TEST_F(RiseSetTest, MoonWhereItOnlyJustRisesReportsOnlyItsCrossings) {
         UseTestSite(std::stod(w[2]), -std::stod(w[3]), std::stoi(w[4]));
         const int year = std::stoi(w[5]), month = std::stoi(w[6]), day = std::stoi(w[7]);
         SCOPED_TRACE(w[1] + " " + w[5] + "-" + w[6] + "-" + w[7]);
-        double v[3];
-        const int result = ComputeMoonRiseSet(CurrentObserver(), year, month, day, &v[0], &v[1], &v[2], nullptr);
-        const bool allDay = RiseSetAllDay(result, v[0], v[1], v[2]);
+        const RiseSetTimes moon = ComputeMoonRiseSet(CurrentObserver(), MakeInstant(CurrentObserver(), year, month, day));
+        const double v[3] = {moon.rise, moon.transit, moon.set};
+        const bool allDay = moon.status != RiseSetStatus::kRisesAndSets;
         const double reference[2] = {w[8] == "-" ? std::nan("") : std::stod(w[8]),
                                      w[9] == "-" ? std::nan("") : std::stod(w[9])};
         for (int e = 0; e < 2; ++e) {
@@ -293,8 +282,10 @@ TEST_F(RiseSetTest, MoonWhereItOnlyJustRisesReportsOnlyItsCrossings) {
                 EXPECT_FALSE(std::isnan(reference[e])) << (e ? "set " : "rise ") << ours;
                 const int seconds = static_cast<int>(ours * 3600.0);
                 double ra, dec;
-                MoonPosition(CurrentObserver(), &ra, &dec, year, month, day, seconds / 3600, seconds / 60 % 60,
-                             seconds % 60);
+                MoonPosition(CurrentObserver(),
+                             MakeInstant(CurrentObserver(), year, month, day, seconds / 3600, seconds / 60 % 60,
+                                         seconds % 60),
+                             &ra, &dec);
                 const ObserverLocation& site = observerLocation;
                 const double lst = LstAt(year, month, day, seconds / 3600.0, site.longitude, site.zoneMinutes);
                 const double altitude = ComputeAltitude(lst, ra, dec, site.latitude);
@@ -316,62 +307,49 @@ TEST_F(RiseSetTest, MoonEventsOfTheNextDay) {
     UseTestSite(51.4769, 0.0, 0);
     int slipped = 0;
     for (int day = 1; day <= 60; ++day) {
-        double r, t, s, dec;
-        ComputeMoonRiseSet(CurrentObserver(), 2019, 3, day, &r, &t, &s, &dec);
+        const Observer observer = CurrentObserver();
+        const MoonRiseSetDeclination moon = ComputeMoonRiseSetDeclination(observer, MakeInstant(observer, 2019, 3, day));
+        const double r = moon.events.rise, t = moon.events.transit, s = moon.events.set;
         double ra0, dec0;
-        MoonPosition(CurrentObserver(), &ra0, &dec0, 2019, 3, day, 0, 0, 0);
-        EXPECT_EQ(dec, dec0);
-        double r2, t2, s2;
-        ComputeMoonRiseSetTransit(CurrentObserver(), 2019, 3, day, &r2, &t2, &s2);
-        EXPECT_EQ(t2, t);
-        double nr, nt, ns;
-        ComputeMoonRiseSet(CurrentObserver(), 2019, 3, day + 1, &nr, &nt, &ns, nullptr);
-        EXPECT_EQ(r2, r >= 24.0 ? nr + 24.0 : r) << day;
-        EXPECT_EQ(s2, s >= 24.0 ? ns + 24.0 : s) << day;
+        MoonPosition(observer, MakeInstant(observer, 2019, 3, day), &ra0, &dec0);
+        EXPECT_EQ(moon.declination, dec0);
+        const RiseSetTimes line = ComputeMoonRiseSetTransit(observer, MakeInstant(observer, 2019, 3, day));
+        EXPECT_EQ(line.transit, t);
+        const RiseSetTimes next = ComputeMoonRiseSet(observer, MakeInstant(observer, 2019, 3, day + 1));
+        EXPECT_EQ(line.rise, r >= 24.0 ? next.rise + 24.0 : r) << day;
+        EXPECT_EQ(line.set, s >= 24.0 ? next.set + 24.0 : s) << day;
         if (r >= 24.0 || s >= 24.0) ++slipped;
     }
     EXPECT_GE(slipped, 2);  // about once a month each
 }
 
 TEST_F(RiseSetTest, ArgumentFormsReadNoCurrentSiteOrDeltaT) {
-    // The ...At forms give, with another site and Delta T current, what the reading forms
-    // give with theirs current.
+    // An observer and its instants give, with another site and Delta T current, what the
+    // current ones gave with theirs current.
     const ObserverLocation site = MakeSite(-33.9f, -151.2f, 600, 40);
     const double deltaT = 71.5;
     observerLocation = site;
     observingDateTime.year = 2021;
     SetPreferenceFloat(pref::deltaTUser, static_cast<float>(deltaT));
-    struct Events {
-        double v[4];
-        int result;
+    auto events = [](const Observer& observer, int day) {
+        const Instant date = MakeInstant(observer, 2021, 7, day);
+        const SunRiseSetTwilight sun = ComputeSunRiseSetTwilight(observer, date);
+        const MoonRiseSetDeclination moon = ComputeMoonRiseSetDeclination(observer, date);
+        const RiseSetTimes line = ComputeMoonRiseSetTransit(observer, date);
+        std::vector<double> v;
+        for (const RiseSetTimes& e : {sun.events, moon.events, line})
+            v.insert(v.end(), {e.rise, e.transit, e.set, static_cast<double>(e.status)});
+        v.push_back(sun.twilightEnd);
+        v.push_back(moon.declination);
+        return v;
     };
-    auto reading = [](int day) {
-        Events sun{}, moon{}, moonLine{};
-        sun.result = ComputeSunRiseSet(CurrentObserver(), 2021, 7, day, &sun.v[0], &sun.v[1], &sun.v[2], &sun.v[3]);
-        moon.result =
-            ComputeMoonRiseSet(CurrentObserver(), 2021, 7, day, &moon.v[0], &moon.v[1], &moon.v[2], &moon.v[3]);
-        moonLine.result =
-            ComputeMoonRiseSetTransit(CurrentObserver(), 2021, 7, day, &moonLine.v[0], &moonLine.v[1], &moonLine.v[2]);
-        return std::vector<Events>{sun, moon, moonLine};
-    };
-    std::vector<std::vector<Events>> expected;
-    for (int day = 1; day <= 31; day += 3) expected.push_back(reading(day));
+    const Observer given = CurrentObserver();
+    std::vector<std::vector<double>> expected;
+    for (int day = 1; day <= 31; day += 3) expected.push_back(events(CurrentObserver(), day));
 
     UseTestSite(64.1, 21.9, 0);
     SetPreferenceFloat(pref::deltaTUser, 5.0f);
-    for (int day = 1, i = 0; day <= 31; day += 3, ++i) {
-        SCOPED_TRACE(day);
-        Events sun{}, moon{}, moonLine{};
-        sun.result = ComputeSunRiseSetAt(site, deltaT, 2021, 7, day, &sun.v[0], &sun.v[1], &sun.v[2], &sun.v[3]);
-        moon.result = ComputeMoonRiseSetAt(site, deltaT, 2021, 7, day, &moon.v[0], &moon.v[1], &moon.v[2], &moon.v[3]);
-        moonLine.result = ComputeMoonRiseSetTransitAt(site, deltaT, deltaT, 2021, 7, day, &moonLine.v[0],
-                                                      &moonLine.v[1], &moonLine.v[2]);
-        const Events got[3] = {sun, moon, moonLine};
-        for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(got[k].result, expected[i][k].result) << k;
-            for (int e = 0; e < 4; ++e) EXPECT_EQ(got[k].v[e], expected[i][k].v[e]) << k << " " << e;
-        }
-    }
+    for (int day = 1, i = 0; day <= 31; day += 3, ++i) EXPECT_EQ(events(given, day), expected[i]) << day;
 }
 
 }  // namespace

@@ -107,8 +107,8 @@ TEST_F(ChartFormTest, TheListsBodiesStandWhereTheyAreAtTheChartsInstant) {
         selectionList.indexCount = 0;
         for (int body : {1, 4}) {
             BodyRecord place{};
-            ASSERT_EQ(ComputePlanetAt(observerLocation, at.deltaT, kModeTopocentric, &place, body, y, mo, d, h, mi,
-                                      at.second),
+            const Observer fixed{observerLocation, at.deltaT, y};  // the row's Delta T serves its year
+            ASSERT_EQ(ComputePlanet(fixed, MakeInstant(fixed, y, mo, d, h, mi, at.second), kModeTopocentric, &place, body),
                       1);
             ObjectRef ref{};
             ref.catalog = 45;
@@ -160,8 +160,9 @@ TEST_F(ChartFormTest, TheListsBodiesStandWhereTheyAreAtTheChartsInstant) {
     Advance(130000);
     ASSERT_TRUE(RunUntilIdle());
     const auto moonAt = [](const ObservingDateTime& t, BodyRecord* place) {
-        ASSERT_EQ(ComputePlanetAt(observerLocation, ObserverDeltaT(CurrentObserver(), t.year, t.month, t.day),
-                                  kModeTopocentric, place, 1, t.year, t.month, t.day, t.hour, t.minute, t.second),
+        const Observer observer = CurrentObserver();
+        ASSERT_EQ(ComputePlanet(observer, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute, t.second),
+                                kModeTopocentric, place, kBodyMoon),
                   1);
     };
     const PlanetEphemRow& last = instants[2];

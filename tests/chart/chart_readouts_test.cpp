@@ -138,11 +138,8 @@ protected:
             add(C14(), kGroupCaldwell, 13);
             for (int body : {6, 1}) {
                 BodyRecord place{};
-                const ObservingDateTime& t = observingDateTime;
-                ASSERT_EQ(
-                    ComputePlanetAt(observerLocation, ObserverDeltaT(CurrentObserver(), t.year, t.month, t.day),
-                                    kModeTopocentric, &place, body, t.year, t.month, t.day, t.hour, t.minute, t.second),
-                    1);
+                const Observer observer = CurrentObserver();
+                ASSERT_EQ(ComputePlanet(observer, CurrentInstant(observer), kModeTopocentric, &place, body), 1);
                 ObjectRef ref;
                 ref.catalog = kCatalogPlanet;
                 ref.number = static_cast<std::uint32_t>(body);

@@ -136,7 +136,8 @@ TEST(LunarEclipseGeometry, MoonOnTheEquatorDrawsNoStrayRow) {
         int y, m, d, h, mi, s;
         JDToDate(jd, &y, &m, &d, &h, &mi, &s);
         double ra, dec;
-        MoonPositionAt(ut, 69.0, &ra, &dec, y, m, d, h, mi, s);
+        const Observer fixed{ut, 69.0, y};  // Delta T 69 s serves the year
+        MoonPosition(fixed, MakeInstant(fixed, y, m, d, h, mi, s), &ra, &dec);
         return dec;
     };
     double a = JulianDay0h(2022, 11, 1), b = a + 1.0;

@@ -286,8 +286,7 @@ TEST_F(MoonForms, CalendarTapsMapToMondayFirstDays) {
 TEST_F(MoonForms, TappedDayTextShowsDashesWithoutMoonrise) {
     int found = 0;
     for (int d = 1; d <= 30 && !found; ++d) {
-        double rise = 0, transit = 0, set = 0;
-        ComputeMoonRiseSet(CurrentObserver(), 1992, 4, d, &rise, &transit, &set, nullptr);
+        const double rise = ComputeMoonRiseSet(CurrentObserver(), MakeInstant(CurrentObserver(), 1992, 4, d)).rise;
         if (!(rise > 0.0 && rise < 24.0)) found = d;
     }
     ASSERT_NE(found, 0);
@@ -305,9 +304,9 @@ double AltitudeAt(bool moon, int year, int month, int day, double hours) {
     AddMinutes(&y, &m, &d, &h, &mi, static_cast<int>(std::lround(hours * 60.0)));
     double ra = 0, dec = 0;
     if (moon)
-        MoonPosition(CurrentObserver(), &ra, &dec, y, m, d, h, mi, 0);
+        MoonPosition(CurrentObserver(), MakeInstant(CurrentObserver(), y, m, d, h, mi), &ra, &dec);
     else
-        SunPosition(CurrentObserver(), &ra, &dec, y, m, d, h, mi, 0);
+        SunPosition(MakeInstant(CurrentObserver(), y, m, d, h, mi), &ra, &dec);
     const double lst = LocalSiderealTime(y, m, d, h, mi, 0, observerLocation.longitude, observerLocation.zoneMinutes);
     return ComputeAltitude(lst, ra, dec, observerLocation.latitude);
 }
@@ -318,8 +317,8 @@ TEST_F(MoonForms, MonthTablesFollowTheAltitudes) {
     EXPECT_EQ(riseSet[0].weekday, 'W');
     int withoutRise = 0;
     for (const MoonTableRow& r : riseSet) {
-        double rise = 0, transit = 0, set = 0;
-        ComputeMoonRiseSet(CurrentObserver(), 1992, 4, r.day, &rise, &transit, &set, nullptr);
+        const RiseSetTimes moon = ComputeMoonRiseSet(CurrentObserver(), MakeInstant(CurrentObserver(), 1992, 4, r.day));
+        const double rise = moon.rise;
         EXPECT_EQ(r.hasStart, rise > 0.0 && rise < 24.0) << r.day;
         if (r.hasStart) {
             EXPECT_NEAR(r.start, rise, 1e-9) << r.day;

@@ -17,7 +17,7 @@ constexpr int kWidth = 240;  // 10 pixels an hour
 
 NightSunTimes Equinox() {
     NightSunTimes s;
-    s.result = kRiseSetNormal;
+    s.status = RiseSetStatus::kRisesAndSets;
     s.rise = 6, s.transit = 12, s.set = 18;
     s.twilightEnd = 19.5;
     return s;

@@ -444,8 +444,8 @@ TEST_F(NightTripperTest, TheBarsRunFromRiseToSetAsEphemHasThem) {
         if (c.body) {
             // The Moon where the list keeps it: its place at the observing time.
             BodyRecord place{};
-            ASSERT_EQ(ComputePlanetAt(observerLocation, GetDeltaT(c.year, c.month, c.day), kModeTopocentric, &place, 1,
-                                      c.year, c.month, c.day, c.hour, 0, 0),
+            ASSERT_EQ(ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), c.year, c.month, c.day, c.hour),
+                                    kModeTopocentric, &place, kBodyMoon),
                       1);
             Fill({{"Moon", kGroupBody, kCatalogPlanet, 1, 27, -120, static_cast<float>(place.rightAscension),
                    static_cast<float>(place.declination)}});

@@ -26,6 +26,7 @@
 #include "catalog/designations.h"
 #include "catalog/object_lookup.h"
 #include "catalog/object_selection.h"
+#include "catalog/object_rise_set.h"
 #include "catalog/object_types.h"
 #include "catalog/oculars.h"
 #include "catalog/pointing_place.h"
@@ -524,8 +525,11 @@ TEST_F(ObjectInfoForm, RiseTransitAndSetOfDateAgreeWithPythonEphem) {
             o.type = 6;
             o.ra = static_cast<float>(hours(w[10]));
             o.dec = static_cast<float>(hours(w[11]));
-            ObjectRiseSet(o, std::atoi(w[7].c_str()), std::atoi(w[8].c_str()), std::atoi(w[9].c_str()), 21, 0, &rise,
-                          &transit, &set, nullptr, nullptr);
+            const Observer observer = CurrentObserver();
+            const Instant when =
+                MakeInstant(observer, std::atoi(w[7].c_str()), std::atoi(w[8].c_str()), std::atoi(w[9].c_str()), 21);
+            const RiseSetTimes events = ObjectRiseSet(observer, when, o, GetHorizonAltitude()).events;
+            rise = events.rise, transit = events.transit, set = events.set;
         });
         if (w[12] == "down") {
             EXPECT_EQ(rise, 0.0);

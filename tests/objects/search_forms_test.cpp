@@ -380,7 +380,8 @@ TEST_F(EphemerisForm, RowsStepByTheChosenDaysAndLeaveTheObservingDateAtTheStart)
         const double rise = Hours(rows[r].text[3]);
         BodyRecord mars{};
         const int h = static_cast<int>(rise), mi = static_cast<int>(std::lround((rise - h) * 60.0));
-        ComputePlanetAt(observerLocation, GetDeltaT(y, m, d), 0, &mars, 4, y, m, d, h, mi, 0);
+        ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), y, m, d, h, mi), kModeGeocentric, &mars,
+                      kBodyMars);
         const double lst = LocalSiderealTime(y, m, d, h, mi, 0, observerLocation.longitude, 60);
         EXPECT_NEAR(ComputeAltitude(lst, mars.rightAscension, mars.declination, 50.0), -0.6, 0.5);
     }
@@ -395,11 +396,10 @@ TEST_F(EphemerisForm, TheSunAndTheMoonUseTheirOwnRiseAndSet) {
         for (std::size_t r = 0; r < 2; ++r) {
             int y = 2025, m = 1, d = 31;
             AddDays(&y, &m, &d, 7 * static_cast<int>(r));
-            double rise = 0, transit = 0, set = 0;
-            if (body == 0)
-                ComputeSunRiseSet(CurrentObserver(), y, m, d, &rise, &transit, &set, nullptr);
-            else
-                ComputeMoonRiseSet(CurrentObserver(), y, m, d, &rise, &transit, &set, nullptr);
+            const Instant date = MakeInstant(CurrentObserver(), y, m, d);
+            const RiseSetTimes events = body == 0 ? ComputeSunRiseSet(CurrentObserver(), date)
+                                                  : ComputeMoonRiseSet(CurrentObserver(), date);
+            double rise = events.rise;
             while (rise >= 24.0) rise -= 24.0;
             while (rise < 0.0) rise += 24.0;
             EXPECT_NEAR(Hours(rows[r].text[3]), rise, 1.5 / 60.0);

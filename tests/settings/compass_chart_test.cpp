@@ -119,7 +119,7 @@ TEST_F(CompassTest, WithNoObjectTheFiguresAreTheSuns) {
     EXPECT_EQ(compassChart.drawn[kObjectMarker], 0);
     EXPECT_EQ(compassChart.drawn[kMoonMarker], 1);
     double ra = 0, dec = 0;
-    SunPosition(CurrentObserver(), &ra, &dec, 2024, 6, 21, 22, 0, 0);
+    SunPosition(MakeInstant(CurrentObserver(), 2024, 6, 21, 22), &ra, &dec);
     EXPECT_NEAR(compassChart.altitude[kSunMarker], ComputeAltitude(Lst(), ra, dec, 51.5074), 1e-6);
     EXPECT_LT(compassChart.altitude[kSunMarker], 0.0) << "22:00 UT in June at London";
 }
