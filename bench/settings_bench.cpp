@@ -108,7 +108,10 @@ void BM_DarknessChartWithVenus(benchmark::State& state) {
         return;
     }
     for (auto _ : state)
-        state.SetIterationTime(screen.Time([] { DrawYearDarknessChart(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 1, 1), "Venus", 0, 0, 0.0, 0.0, 3, 0); }));
+        state.SetIterationTime(screen.Time([] {
+            const Observer observer = CurrentObserver();
+            DrawYearDarknessChart(observer, MakeInstant(observer, 2024, 1, 1), "Venus", 0, 0, 0.0, 0.0, 3, 0);
+        }));
     state.SetLabel("720 days, target 60 ms");
 }
 BENCHMARK(BM_DarknessChartWithVenus)->UseManualTime()->Unit(benchmark::kMillisecond);

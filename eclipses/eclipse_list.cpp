@@ -254,7 +254,8 @@ int BuildEclipseList(const Observer& observer, const Instant& from, EclipseEntry
 double GreatestLunarEclipse(const Instant& listed, double* separation) {
     constexpr double kTwoHoursInCenturies = 2.2815423226100845e-6;
     const double deltaT = listed.deltaT;
-    const double jd0 = DateTimeToJD(listed.year, listed.month, listed.day, listed.hour - 4, listed.minute, listed.second, 0);
+    const double jd0 =
+        DateTimeToJD(listed.year, listed.month, listed.day, listed.hour - 4, listed.minute, listed.second, 0);
     const double t0 = (jd0 + deltaT / 86400.0 - 2451545.0) / 36525.0;
     SelectPositionSource(0);
 

@@ -215,7 +215,8 @@ TEST_F(EclipseMapTest, DragsScrollTheMapAndTapsShowTheLocalEclipse) {
     LocalEclipse local;
     Call([&] {
         const EclipseEntry& e = formState.eclipseList[row];
-        const Instant toTheMinute = MakeInstant(UtObserver(CurrentObserver()), e.year, e.month, e.day, e.hour, e.minute);
+        const Instant toTheMinute =
+            MakeInstant(UtObserver(CurrentObserver()), e.year, e.month, e.day, e.hour, e.minute);
         FindLocalContacts(toTheMinute, &local, formState.typedLatitude, formState.typedLongitude);
     });
     EXPECT_NEAR(BoxHours("Partial Start"), local.outerStart, 30.0 / 3600.0);

@@ -116,10 +116,12 @@ TEST_F(LocalCircumstancesTest, TotalPlaceAfterAPartialOneShowsAFullSun) {
     const ContactRow& nashville = rows[0];
     LocalEclipse local;
     PinDeltaT(london.year, london.deltaT);
-    FindLocalContacts(UtAt(london.year, london.month, london.day, 9, 30), &local, london.latitude, london.longitudeWest);
+    FindLocalContacts(UtAt(london.year, london.month, london.day, 9, 30), &local, london.latitude,
+                      london.longitudeWest);
     EXPECT_NEAR(local.obscuration, london.obscuration, 1.0);
     PinDeltaT(nashville.year, nashville.deltaT);
-    FindLocalContacts(UtAt(nashville.year, nashville.month, nashville.day, 18, 30), &local, nashville.latitude, nashville.longitudeWest);
+    FindLocalContacts(UtAt(nashville.year, nashville.month, nashville.day, 18, 30), &local, nashville.latitude,
+                      nashville.longitudeWest);
     EXPECT_GT(local.maxMagnitude, 1.0);
     EXPECT_EQ(local.obscuration, 100);
 }
