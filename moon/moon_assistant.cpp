@@ -267,7 +267,8 @@ int MoonCalendarTapDay(int year, int month, int x, int y) {
     return CalendarDayAt(year, month, row, column);
 }
 
-std::string MoonDayInfoText(const Observer& observer, int year, int month, int day) {
+std::string MoonDayInfoText(const Observer& observer, const Instant& on) {
+    const int year = on.year, month = on.month, day = on.day;
     double rise = 0, transit = 0, set = 0, dec = 0;
     ComputeMoonRiseSet(observer, year, month, day, &rise, &transit, &set, &dec);
     char riseText[24] = "----", transitText[24], setText[24] = "----";
@@ -853,7 +854,8 @@ void PenDown(int x, int y) {
         ShowMessage("Please click on one Moon.", "");
         return;
     }
-    ShowMessage(MoonDayInfoText(CurrentObserver(), s.year, s.month, day).c_str(), "");
+    const Observer observer = CurrentObserver();
+    ShowMessage(MoonDayInfoText(observer, MakeInstant(observer, s.year, s.month, day)).c_str(), "");
 }
 
 }  // namespace

@@ -388,8 +388,9 @@ void DrawBarRow(int row, Bounds rect, int, int) {
     const ObservingDateTime& t = observingDateTime;
     double rise = 0, transit = 0, set = 0;
     ObjectRiseSet(RiseSetObject(*r), t.year, t.month, t.day, t.hour, t.minute, &rise, &transit, &set, nullptr, nullptr);
-    const NightBarLayout layout = LayoutNightBar(
-        t.hour + t.minute / 60.0, rect.width, NightSunTimesFor(CurrentObserver(), t.year, t.month, t.day), rise, set);
+    const Observer observer = CurrentObserver();
+    const NightBarLayout layout = LayoutNightBar(t.hour + t.minute / 60.0, rect.width,
+                                                 NightSunTimesFor(observer, CurrentInstant(observer)), rise, set);
     char label[40];
     Label(*r, label, sizeof label);
     DrawNightBarRow(layout, rect, label, r->catalogCode == kCatalogHr ? r->objectNumber : 0, Night());
