@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "astro/astronomical_constants.h"
 #include "core/settings.h"
 #include "core/observing_time.h"
 
@@ -80,6 +81,7 @@ double LocalSiderealTime(int year, int month, int day, int hour, int minute, int
 }
 
 double GetMeanObliquity(double T) {
-    const double eps = 23.43929111111111 + ((0.001813 * T - 0.00059) * T - 46.815) * T / 3600.0;
+    // IAU 1980.
+    const double eps = kObliquityJ2000Arcsec / 3600.0 + ((0.001813 * T - 0.00059) * T - 46.815) * T / 3600.0;
     return std::fmod(eps, 360.0);
 }
