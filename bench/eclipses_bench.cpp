@@ -93,7 +93,7 @@ void BM_FindLocalContacts(benchmark::State& state) {
     UseEclipseOf2017();
     LocalEclipse local;
     for (auto _ : state) {
-        FindLocalContacts(CurrentObserver(), &local, 2017, 8, 21, 18, 30, 36.1627, 86.7816);
+        FindLocalContacts(MakeInstant(UtObserver(CurrentObserver()), 2017, 8, 21, 18, 30), &local, 36.1627, 86.7816);
         benchmark::DoNotOptimize(local);
     }
     state.SetLabel("target under 30 ms");
@@ -105,12 +105,12 @@ BENCHMARK(BM_FindLocalContacts)->Unit(benchmark::kMillisecond);
 void BM_LocalEclipseTrack(benchmark::State& state) {
     UseEclipseOf2017();
     const BesselElements& elements = Elements2017();
-    const Observer observer = CurrentObserver();
+    const Observer ut = UtObserver(CurrentObserver());
     LocalEclipse local;
     for (auto _ : state) {
         for (int i = 0; i < 60; ++i) {
             const int minute = 15 * 60 + 5 * i;
-            if (GetLocalEclipse(observer, &local, 2017, 8, 21, 0, minute, 0)) {
+            if (GetLocalEclipse(MakeInstant(ut, 2017, 8, 21, 0, minute), &local)) {
                 for (double magnitude : {0.0, 0.25, 0.5, 0.75, 0.99}) {
                     benchmark::DoNotOptimize(GetLimitLatitude(elements, local.pointLongitude, magnitude, 70.3, -1));
                     benchmark::DoNotOptimize(GetLimitLatitude(elements, local.pointLongitude, magnitude, 70.3, 1));
@@ -136,7 +136,9 @@ BENCHMARK(BM_EclipseLimitCurves)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildEclipseList(benchmark::State& state) {
     EclipseEntry* list = nullptr;
-    for (auto _ : state) benchmark::DoNotOptimize(BuildEclipseList(CurrentObserver(), &list, 6, 2024, 1, 1));
+    const Observer observer = CurrentObserver();
+    const Instant from = MakeInstant(UtObserver(observer), 2024, 1, 1);
+    for (auto _ : state) benchmark::DoNotOptimize(BuildEclipseList(observer, from, &list, 6));
     FreeEclipseList(&list);
     state.SetLabel("target under 20 ms");
 }
@@ -175,7 +177,8 @@ void BM_SearchEventYear(benchmark::State& state) {
     SetSiteZone(-300);
     for (auto _ : state) {
         FreeEventList();
-        benchmark::DoNotOptimize(SearchEventPeriod(CurrentObserver(), 2024, 1, 1, 370));
+        const Observer observer = CurrentObserver();
+        benchmark::DoNotOptimize(SearchEventPeriod(observer, MakeInstant(observer, 2024, 1, 1), 370));
     }
     FreeEventList();
     observerLocation = site;

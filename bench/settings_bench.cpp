@@ -90,10 +90,11 @@ void BM_DayNightRefresh(benchmark::State& state) {
     }
     for (auto _ : state)
         state.SetIterationTime(screen.Time([] {
-            const ObservingDateTime& t = observingDateTime;
-            DrawDayNightMap(0, 48, t.year, t.month, t.day, t.hour, t.minute, t.second);
+            const Observer observer = CurrentObserver();
+            const Instant now = CurrentInstant(observer);
+            DrawDayNightMap(observer, now, 0, 48);
             DayNightRows rows;
-            ComputeDayNightRows(CurrentObserver(), t.year, t.month, t.day, &rows);
+            ComputeDayNightRows(observer, now, &rows);
             benchmark::DoNotOptimize(rows);
         }));
     state.SetLabel("target 16 ms");
@@ -107,7 +108,10 @@ void BM_DarknessChartWithVenus(benchmark::State& state) {
         return;
     }
     for (auto _ : state)
-        state.SetIterationTime(screen.Time([] { DrawYearDarknessChart(CurrentObserver(), "Venus", 0, 0, 0.0, 0.0, 3, 2024, 1, 0); }));
+        state.SetIterationTime(screen.Time([] {
+            const Observer observer = CurrentObserver();
+            DrawYearDarknessChart(observer, MakeInstant(observer, 2024, 1, 1), "Venus", 0, 0, 0.0, 0.0, 3, 0);
+        }));
     state.SetLabel("720 days, target 60 ms");
 }
 BENCHMARK(BM_DarknessChartWithVenus)->UseManualTime()->Unit(benchmark::kMillisecond);

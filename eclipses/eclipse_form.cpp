@@ -198,7 +198,7 @@ double EntryCenturies(const EclipseEntry& e, double deltaT) {
 // the long series.
 void RefineSolarInstant(const Observer& observer, EclipseEntry* e, double T) {
     SelectPositionSource(0);
-    SetEclipseInstant(observer, e->year, e->month, e->day, e->hour, e->minute, e->second);
+    SetEclipseInstant(EclipseInstant(observer, *e));
     double times[3], sunRa[3], sunDec[3], moonRa[3], moonDec[3], distance;
     for (int i = 0; i < 3; ++i) {
         times[i] = e->hour + i - 1 + e->minute / 60.0 + e->second / 3600.0;
@@ -218,8 +218,7 @@ void ComputeLunarEntry(EclipseEntry* e) {
     ComputedEclipse& computed = computedEclipse;
     if (e->refined < 0) {
         double separation = 0.0;
-        const double jd = GreatestLunarEclipse(CurrentObserver(), e->year, e->month, e->day, e->hour, e->minute,
-                                               e->second, &separation);
+        const double jd = GreatestLunarEclipse(EclipseInstant(CurrentObserver(), *e), &separation);
         e->refined = ToIntChecked(std::fabs(separation), 0);
         if (std::isfinite(jd)) JDToDate(jd, &e->year, &e->month, &e->day, &e->hour, &e->minute, &e->second);
     }
@@ -468,8 +467,10 @@ void RefreshEclipseForm() {
     EclipseFormState& formState = eclipseForm;
     ComputedEclipse& computed = computedEclipse;
     if (!formState.eclipseList) {
-        formState.eclipseCount = BuildEclipseList(CurrentObserver(), &formState.eclipseList, kListRowsAsked,
-                                                  formState.listYear, formState.listMonth, formState.listDay);
+        const Observer observer = CurrentObserver();
+        const Instant from =
+            MakeInstant(UtObserver(observer), formState.listYear, formState.listMonth, formState.listDay);
+        formState.eclipseCount = BuildEclipseList(observer, from, &formState.eclipseList, kListRowsAsked);
         formState.selectedRow = -1;
     }
     ShowPageControls(formState.page);
@@ -585,7 +586,7 @@ void DrawEclipseDiagram() {
         TextRight("Moon", formState.formWidth - Sx(1), bandY);
         TextRight("(Geocentric)", formState.formWidth - Sx(1), bandY + Sy(12));
         SelectPositionSource(0);
-        SetEclipseInstant(observer, e->year, e->month, e->day, e->hour, e->minute, e->second);
+        SetEclipseInstant(EclipseInstant(observer, *e));
         const double T = EntryCenturies(*e, deltaT);
         double sunRa, sunDec, moonRa, moonDec, distance;
         GetApparentSun(T, &sunRa, &sunDec, &distance);

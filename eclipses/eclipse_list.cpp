@@ -195,7 +195,7 @@ void FreeEclipseList(EclipseEntry** list) {
     *list = nullptr;
 }
 
-int BuildEclipseList(const Observer& observer, EclipseEntry** list, int maxCount, int year, int month, int day) {
+int BuildEclipseList(const Observer& observer, const Instant& from, EclipseEntry** list, int maxCount) {
     if (!list) return 0;
     FreeEclipseList(list);
     *list = static_cast<EclipseEntry*>(std::calloc(kEclipseListRows, sizeof(EclipseEntry)));
@@ -212,7 +212,8 @@ int BuildEclipseList(const Observer& observer, EclipseEntry** list, int maxCount
     // follow the date by half a lunation, so that a Full Moon in the first days would be
     // skipped, or precede it, so that a New Moon before the date would be listed. The search
     // starts a lunation earlier and keeps the eclipses from 0h UT of the date on.
-    const double from = DateTimeToJD(year, month, day, 0, 0, 0, 0);
+    const int year = from.year, month = from.month, day = from.day;
+    const double fromJd = DateTimeToJD(year, month, day, 0, 0, 0, 0);
     int lunation = 0;
     {
         int y = year, m = month, d = day;
@@ -226,7 +227,7 @@ int BuildEclipseList(const Observer& observer, EclipseEntry** list, int maxCount
         const double newMoon =
             GetMoonPhaseTime(observer, kPhaseNewMoon, 1, &type, &when, &lunation, 0, &d, &m, &y, 0, 0, nullptr);
         if (!std::isfinite(newMoon)) break;
-        if (type != kEclipseNone && std::isfinite(when) && when >= from) AddRow(&rows[count++], 1, type, when, 0);
+        if (type != kEclipseNone && std::isfinite(when) && when >= fromJd) AddRow(&rows[count++], 1, type, when, 0);
 
         double circumstances[kLunarCircumstanceCount];
         for (double& c : circumstances) c = std::numeric_limits<double>::quiet_NaN();
@@ -237,24 +238,24 @@ int BuildEclipseList(const Observer& observer, EclipseEntry** list, int maxCount
         if (!std::isfinite(fullMoon)) break;
         // Far from the date's first day nothing is lost by not refining (a Full Moon more
         // than a day before the date has no eclipse on or after it).
-        if (fullMoon < from - 1.0) continue;
+        if (fullMoon < fromJd - 1.0) continue;
         // The phase routine's test decides nothing at the shadows' edges: the refined
         // magnitudes do, and the row's duration comes from the refined contacts.
         LunarShadowPass pass{};
         if (RefineLunarEclipseType(observer, fullMoon, &type, &when, &pass) && type != kEclipseNone)
             LunarPassQuantities(pass, circumstances);
-        if (type != kEclipseNone && std::isfinite(when) && when >= from)
+        if (type != kEclipseNone && std::isfinite(when) && when >= fromJd)
             AddRow(&rows[count++], 0, type, when, LunarDuration(circumstances));
     }
     HideBusy(1);
     return count;
 }
 
-double GreatestLunarEclipse(const Observer& observer, int year, int month, int day, int hour, int minute, int second,
-                            double* separation) {
+double GreatestLunarEclipse(const Instant& listed, double* separation) {
     constexpr double kTwoHoursInCenturies = 2.2815423226100845e-6;
-    const double deltaT = ObserverDeltaT(observer, year, month, day);
-    const double jd0 = DateTimeToJD(year, month, day, hour - 4, minute, second, 0);
+    const double deltaT = listed.deltaT;
+    const double jd0 =
+        DateTimeToJD(listed.year, listed.month, listed.day, listed.hour - 4, listed.minute, listed.second, 0);
     const double t0 = (jd0 + deltaT / 86400.0 - 2451545.0) / 36525.0;
     SelectPositionSource(0);
 

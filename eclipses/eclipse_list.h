@@ -2,7 +2,7 @@
 // The list of coming solar and lunar eclipses, found lunation by lunation, and the instant
 // of greatest eclipse of a listed lunar eclipse.
 #include "astro/lunar_phases.h"
-#include "astro/observer.h"
+#include "eclipses/ut_instant.h"
 
 // One row of the eclipse list.
 struct EclipseEntry {
@@ -12,6 +12,11 @@ struct EclipseEntry {
     int duration;   // lunar: seconds of the deepest phase (total, else partial, else penumbral); 0 solar
     int refined;    // -1 until refined to greatest eclipse, then the least separation in whole arc seconds
 };
+
+// The UT instant of a row, with the observer's Delta T of its date.
+inline Instant EclipseInstant(const Observer& observer, const EclipseEntry& e) {
+    return MakeInstant(UtObserver(observer), e.year, e.month, e.day, e.hour, e.minute, e.second);
+}
 
 // Rows in an eclipse list block; a list asks for at most one less, since the lunation
 // that reaches the count may add a second row.
@@ -28,22 +33,21 @@ extern const char eclipseTypeNames[kEclipseTypeNameCount][10];
 const char* EclipseTypeName(double type);
 
 // Frees *list when set and makes a new zero-filled block of kEclipseListRows rows, filled
-// with every eclipse whose instant is on or after 0h UT of the date, solar before lunar
-// within a lunation. Stops
+// with every eclipse whose instant is on or after 0h UT of the date of `from` (a UT instant,
+// eclipses/ut_instant.h), solar before lunar within a lunation. Stops
 // after the lunation in which the row count reaches maxCount (clamped to 1..14), after
 // kEclipseListLunations lunations, or at an instant that is not finite; returns the row
 // count. A block that cannot be made is reported and leaves *list null and 0 rows.
-int BuildEclipseList(const Observer& observer, EclipseEntry** list, int maxCount, int year, int month, int day);
+int BuildEclipseList(const Observer& observer, const Instant& from, EclipseEntry** list, int maxCount);
 // Frees the block and clears the pointer; harmless on null.
 void FreeEclipseList(EclipseEntry** list);
 
-// The Julian day (UT) of greatest eclipse of the lunar eclipse listed at the UT date and
-// time: the least separation of the Moon from the antisolar point over the four hours
+// The Julian day (UT) of greatest eclipse of the lunar eclipse listed at a UT instant
+// (EclipseInstant): the least separation of the Moon from the antisolar point over the four hours
 // before the listed instant, sampled at 0, 2 and 4 hours with the long series (which stays
 // selected). Writes the least separation in arc seconds. When the Moon's offset from the
-// shadow does not change the listed instant is returned. The observer gives the Delta T.
-double GreatestLunarEclipse(const Observer& observer, int year, int month, int day, int hour, int minute, int second,
-                            double* separation);
+// shadow does not change the listed instant is returned. The instant gives the Delta T.
+double GreatestLunarEclipse(const Instant& listed, double* separation);
 
 // The Moon's pass through the Earth's shadow near a Full Moon, from the apparent Sun and
 // Moon of the long series (the shadow's radius enlarged by 1/50 for the atmosphere): the

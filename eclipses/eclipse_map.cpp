@@ -253,7 +253,9 @@ void TurnGlobe(int dx, int dy) {
 int ComputeEclipseTrack(const Observer& observer, const BesselElements& elements, const EclipseEntry& e,
                         TrackRecord* table, int capacity, void (*progress)(const TrackRecord&)) {
     if (!table || capacity < 1) return 0;
-    const double deltaT = ObserverDeltaT(observer, e.year, e.month, e.day);
+    const Instant listed = EclipseInstant(observer, e);
+    const Observer ut = UtObserver(observer);
+    const double deltaT = listed.deltaT;
     const double day0 = JulianDay0h(e.year, e.month, e.day);
     LocalEclipse ground;
     // The backward pass fills the table from its end, then moves to the front.
@@ -261,7 +263,7 @@ int ComputeEclipseTrack(const Observer& observer, const BesselElements& elements
     for (int step = 0; back < capacity; ++step) {
         int y = e.year, m = e.month, d = e.day, h = e.hour, mi = e.minute;
         AddMinutes(&y, &m, &d, &h, &mi, -kStepMinutes * step);
-        if (!GetLocalEclipse(observer, &ground, y, m, d, h, mi, 0)) break;
+        if (!GetLocalEclipse(MakeInstant(ut, y, m, d, h, mi), &ground)) break;
         const double hours = (JulianDay0h(y, m, d) - day0) * 24.0 + h + mi / 60.0;
         table[capacity - 1 - back] = MakeRecord(elements, ground, hours, h, mi, deltaT);
         if (progress) progress(table[capacity - 1 - back]);
@@ -272,13 +274,13 @@ int ComputeEclipseTrack(const Observer& observer, const BesselElements& elements
     for (int step = 1; count < capacity; ++step) {
         int y = e.year, m = e.month, d = e.day, h = e.hour, mi = e.minute;
         AddMinutes(&y, &m, &d, &h, &mi, kStepMinutes * step);
-        if (!GetLocalEclipse(observer, &ground, y, m, d, h, mi, 0)) break;
+        if (!GetLocalEclipse(MakeInstant(ut, y, m, d, h, mi), &ground)) break;
         const double hours = (JulianDay0h(y, m, d) - day0) * 24.0 + h + mi / 60.0;
         table[count] = MakeRecord(elements, ground, hours, h, mi, deltaT);
         if (progress) progress(table[count]);
         ++count;
     }
-    GetLocalEclipse(observer, &ground, e.year, e.month, e.day, e.hour, e.minute, e.second);
+    GetLocalEclipse(listed, &ground);
     return count;
 }
 
@@ -405,8 +407,9 @@ void DrawEclipseAtPlace() {
     const int previousFont = SetFont(2);
     const Observer observer = CurrentObserver();
     LocalEclipse ground;
-    if (!GetLocalEclipse(observer, &ground, e->year, e->month, e->day, formState.timeHour, formState.timeMinute,
-                         formState.timeSecond)) {
+    const Instant shown = MakeInstant(UtObserver(observer), e->year, e->month, e->day, formState.timeHour,
+                                      formState.timeMinute, formState.timeSecond);
+    if (!GetLocalEclipse(shown, &ground)) {
         std::snprintf(text, sizeof text,
                       "No central eclipse at this time.\n\nThe maximun of this eclipse is at %02d:%02d UT, so please "
                       "select a time closer to this time or check with the Path module the start and the end of the "

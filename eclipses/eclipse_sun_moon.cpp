@@ -67,13 +67,13 @@ void BodyEclipticPosition(void (*series)(double, double*, double*, double*),
 }
 }  // namespace
 
-double SetEclipseInstant(const Observer& observer, int year, int month, int day, int hour, int minute, int second) {
+double SetEclipseInstant(const Instant& when) {
     EclipseState& s = eclipseState;
     s.nutationLongitude = 0.0;
     s.trueObliquity = 0.0;
-    minusDeltaTSeconds = -ObserverDeltaT(observer, year, month, day);
-    s.dayNumber = DateTimeToJD(year, month, day, 12, 0, 0, 0) - 2451545.5;
-    s.clockHours = hour + minute / 60.0 + second / 3600.0;
+    minusDeltaTSeconds = -when.deltaT;
+    s.dayNumber = DateTimeToJD(when.year, when.month, when.day, 12, 0, 0, 0) - 2451545.5;
+    s.clockHours = when.hour + when.minute / 60.0 + when.second / 3600.0;
     s.positionsReady = 1;
     s.minusDeltaTHours = minusDeltaTSeconds / 3600.0;
     s.axisLatitude = 0.0;

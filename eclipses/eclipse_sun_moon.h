@@ -5,12 +5,12 @@
 // Calling order: SetEclipseInstant (or SetEclipseSiderealTime with a new base) first, then
 // ComputeLocalSunMoon, which calls the others.
 
-#include "astro/observer.h"
+#include "eclipses/ut_instant.h"
 
-// Starts a new instant from a UT date and clock time: the observer's Delta T of the date,
-// the day number, the clock hours; clears the nutation and the point's latitude. Returns the
-// apparent sidereal time at 0h of the date less Delta T, hours.
-double SetEclipseInstant(const Observer& observer, int year, int month, int day, int hour, int minute, int second);
+// Starts a new instant from a UT instant (eclipses/ut_instant.h): its Delta T, the day
+// number of its date, its clock hours; clears the nutation and the point's latitude. Returns
+// the apparent sidereal time at 0h of the date less Delta T, hours.
+double SetEclipseInstant(const Instant& when);
 
 // Sets `eclipseT` (TT) from the base t0UtCenturies (centuries of 0h UT of the date) and
 // the clock hours, and `siderealTime0` with the equation of the equinoxes. The nutation is

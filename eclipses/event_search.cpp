@@ -324,13 +324,13 @@ void RefineConjunctions(const Observer& observer) {
     }
 }
 
-int SearchEventPeriod(const Observer& observer, int year, int month, int day, int periodDays) {
+int SearchEventPeriod(const Observer& observer, const Instant& from, int periodDays) {
     if (eventList.count > 0) {
         SortEvents();
         return eventList.count;
     }
     const int zone = observer.site.zoneMinutes;
-    const LocalDate start{year, month, day};
+    const LocalDate start{from.year, from.month, from.day};
     const Period period{LocalMidnight(start, zone), LocalMidnight(start, zone) + periodDays, zone, observer};
     AddLunarPhases(observer, kPhaseFullMoon, 100.0f, kEventLunarEclipse, start, periodDays, zone);
     AddLunarPhases(observer, kPhaseNewMoon, 0.0f, kEventSolarEclipse, start, periodDays, zone);

@@ -9,9 +9,10 @@
 inline constexpr int kEventPeriodDays[4] = {30, 90, 180, 370};
 
 // Fills the event list (see eclipses/event_list.h) with the events of periodDays days from
-// the local date on, each dated in the site's local civil time, and sorts it. A list that
-// already holds records is left as it is (only sorted). Returns the record count.
-int SearchEventPeriod(const Observer& observer, int year, int month, int day, int periodDays);
+// the local date of `from` on (its clock is not used), each dated in the site's local civil
+// time, and sorts it. A list that already holds records is left as it is (only sorted).
+// Returns the record count.
+int SearchEventPeriod(const Observer& observer, const Instant& from, int periodDays);
 
 // The closest approach of every two-body record of the list: the least separation near
 // its instant, bracketed by whole days and found by Brent's method on geocentric places. A

@@ -188,17 +188,16 @@ void FindInnerContacts(double* start, double* end, double t0UtCenturies, double 
     *end = StepToContact(t0UtCenturies, fromHours, step, threshold, &diameterRatio);
 }
 
-void FindLocalContacts(const Observer& observer, LocalEclipse* local, int year, int month, int day, int hour,
-                       int minute, double latitude, double longitudeWest) {
+void FindLocalContacts(const Instant& when, LocalEclipse* local, double latitude, double longitudeWest) {
     EclipseState& s = eclipseState;
     local->innerStart = local->innerEnd = local->outerStart = local->outerEnd = -1.0;
-    SetEclipseInstant(observer, year, month, day, hour, minute, 0);
+    SetEclipseInstant(when);
     s.axisLatitude = latitude;
     s.axisLongitude = longitudeWest;
     NormalizeEclipsePlace(local);
     const double T = s.dayNumber / 36525.0;
 
-    const double greatest = FindGreatestHour(hour + minute / 60.0);
+    const double greatest = FindGreatestHour(s.clockHours);
     local->maxTime = greatest;
     s.clockHours = greatest;
     double ratio, magnitude;
@@ -230,7 +229,8 @@ void FindLocalContacts(const Observer& observer, LocalEclipse* local, int year, 
 
 void FindEclipseContacts(const Observer& observer, ComputedEclipse* computed, const EclipseEntry& e, double latitude,
                          double longitudeWest) {
-    FindLocalContacts(observer, &computed->local, e.year, e.month, e.day, e.hour, e.minute, latitude, longitudeWest);
+    const Instant toTheMinute = MakeInstant(UtObserver(observer), e.year, e.month, e.day, e.hour, e.minute);
+    FindLocalContacts(toTheMinute, &computed->local, latitude, longitudeWest);
     computed->partialStartHours = computed->local.outerStart;
     computed->partialEndHours = computed->local.outerEnd;
     computed->centralStartHours = computed->local.innerStart;

@@ -49,13 +49,12 @@ double StepToContact(double t0UtCenturies, double fromHours, double step, double
 void FindInnerContacts(double* start, double* end, double t0UtCenturies, double fromHours, double step,
                        double threshold, double diameterRatio);
 
-// The whole search at a place around a UT date and clock time: greatest eclipse within
-// +-3 hours, its magnitude, obscuration and the Sun's place, then the contacts. Shows
+// The whole search at a place around a UT instant (eclipses/ut_instant.h): greatest eclipse
+// within +-3 hours, its magnitude, obscuration and the Sun's place, then the contacts. Shows
 // "No Eclipse found!" when the greatest magnitude is below 0.
-void FindLocalContacts(const Observer& observer, LocalEclipse* local, int year, int month, int day, int hour,
-                       int minute, double latitude, double longitudeWest);
-// The same for an eclipse of the list at a place, into the computed eclipse's local
-// circumstances and its four contact hours.
+void FindLocalContacts(const Instant& when, LocalEclipse* local, double latitude, double longitudeWest);
+// The same for an eclipse of the list at a place, from its instant to the minute, into the
+// computed eclipse's local circumstances and its four contact hours.
 void FindEclipseContacts(const Observer& observer, ComputedEclipse* computed, const EclipseEntry& e, double latitude,
                          double longitudeWest);
 

@@ -61,8 +61,8 @@ bool Night() { return preferences.word[pref::nightMode] > 0; }
 // The lunar pages work in UT whatever the site's zone: the phase routine's instants are UT.
 ObserverLocation UtSite() { return MakeSite(0.0f, 0.0f, 0); }
 
-void MoonAtUt(const Observer& observer, int y, int m, int d, int h, int mi, int s, double* ra, double* dec) {
-    MoonPositionAt(UtSite(), ObserverDeltaT(observer, y, m, d), ra, dec, y, m, d, h, mi, s);
+void MoonAtUt(const Instant& t, double* ra, double* dec) {
+    MoonPositionAt(UtSite(), t.deltaT, ra, dec, t.year, t.month, t.day, t.hour, t.minute, t.second);
 }
 
 // "hh:mm UT" of a contact.
@@ -131,17 +131,16 @@ void LunarAltitudeAzimuth(const Observer& observer, double jd, double longitudeW
     int y, m, d, h, mi, s;
     JDToDate(jd, &y, &m, &d, &h, &mi, &s);
     double ra, dec;
-    MoonAtUt(observer, y, m, d, h, mi, s, &ra, &dec);
+    MoonAtUt(MakeInstant(UtObserver(observer), y, m, d, h, mi, s), &ra, &dec);
     const double lst = LocalSiderealTime(y, m, d, h, mi, s, longitudeWest, 0);
     *altitude = ComputeAltitude(lst, ra, dec, latitude);
     *azimuth = ComputeAzimuth(lst, ra, dec, latitude);
 }
 
-void SubLunarPoint(const Observer& observer, int year, int month, int day, int hour, int minute, int second,
-                   double* mapLongitude, double* latitude) {
+void SubLunarPoint(const Instant& when, double* mapLongitude, double* latitude) {
     double ra, dec;
-    MoonAtUt(observer, year, month, day, hour, minute, second, &ra, &dec);
-    const double gst = LocalSiderealTime(year, month, day, hour, minute, second, 0.0, 0);
+    MoonAtUt(when, &ra, &dec);
+    const double gst = LocalSiderealTime(when.year, when.month, when.day, when.hour, when.minute, when.second, 0.0, 0);
     double longitude = std::fmod(180.0 - 15.0 * (gst - ra), 360.0);
     if (longitude < 0.0) longitude += 360.0;
     *mapLongitude = longitude;
@@ -152,7 +151,7 @@ void LunarHorizonRows(const Observer& observer, double jd, int mapY, int width, 
     int y, m, d, h, mi, s;
     JDToDate(jd, &y, &m, &d, &h, &mi, &s);
     double ra, dec;
-    MoonAtUt(observer, y, m, d, h, mi, s, &ra, &dec);
+    MoonAtUt(MakeInstant(UtObserver(observer), y, m, d, h, mi, s), &ra, &dec);
     const double hourAngle = 15.0 * NormalizeHourAngle(LocalSiderealTime(y, m, d, h, mi, s, 0.0, 0) - ra);
     // A Moon on the equator has its horizon along two meridians.
     const double slope = -std::cos(dec * kDegToRad) / SineAwayFromZero(std::sin(dec * kDegToRad));
@@ -208,7 +207,7 @@ int DrawLunarEclipseDiagram(const Observer& observer, const EclipseEntry* list, 
         names.push_back(StringBox(c.name, mapX + last - dx, y));
     }
     double longitude, latitude;
-    SubLunarPoint(observer, e->year, e->month, e->day, e->hour, e->minute, e->second, &longitude, &latitude);
+    SubLunarPoint(EclipseInstant(observer, *e), &longitude, &latitude);
     const int x = ToIntChecked(mapX + mapWidth * longitude / 360.0 - 2.0, mapX);
     const int y = ToIntChecked(mapY + mapHeight / 2.0 - (mapHeight / 2.0) * latitude / 90.0 - 2.0, middle);
     DrawBitmapMasked(kLunarIconBase + ToIntChecked(e->type, 0), x, y);

@@ -8,6 +8,7 @@
 //
 // Longitudes are degrees positive WEST; times UT.
 #include "astro/lunar_phases.h"
+#include "eclipses/ut_instant.h"
 
 struct EclipseEntry;
 
@@ -25,10 +26,9 @@ inline bool LunarContactOccurs(const double* quantities, int slot) { return quan
 void LunarAltitudeAzimuth(const Observer& observer, double jd, double longitudeWest, double latitude, double* altitude,
                           double* azimuth);
 
-// The point with the Moon in the zenith at a UT instant: map longitude 0 .. 360 from 180
-// degrees west eastward, and latitude.
-void SubLunarPoint(const Observer& observer, int year, int month, int day, int hour, int minute, int second,
-                   double* mapLongitude, double* latitude);
+// The point with the Moon in the zenith at a UT instant (eclipses/ut_instant.h): map
+// longitude 0 .. 360 from 180 degrees west eastward, and latitude.
+void SubLunarPoint(const Instant& when, double* mapLongitude, double* latitude);
 // The rows (one per column) of the line on which the Moon stands on the horizon at the UT
 // Julian day, over a map of `width` x `height` pixels at (mapX, mapY): longitude 0 .. 360
 // (from 180 degrees west) across the width, latitude +90 .. -90 down the height.

@@ -71,10 +71,9 @@ void NormalizeEclipsePlace(LocalEclipse* local) {
     s.previousLongitude = local->pointLongitude;
 }
 
-int GetLocalEclipse(const Observer& observer, LocalEclipse* local, int year, int month, int day, int hour, int minute,
-                    int second) {
+int GetLocalEclipse(const Instant& when, LocalEclipse* local) {
     EclipseState& s = eclipseState;
-    SetEclipseInstant(observer, year, month, day, hour, minute, second);
+    SetEclipseInstant(when);
     local->clockHours = s.clockHours;
     if (!ComputeLocalSunMoon()) return 0;
 

@@ -3,7 +3,7 @@
 // the recording of that place, and the umbra (or antumbra) on the ground at an instant of
 // a central solar eclipse: its ellipse, speed, direction, the central duration on the
 // axis and the lines of equal duration beside it.
-#include "astro/observer.h"
+#include "eclipses/ut_instant.h"
 #include "eclipses/local_eclipse.h"
 
 // For the working body of `eclipseState` (right ascension hours, declination, distance)
@@ -24,10 +24,9 @@ struct ShadowEllipse {
     double S = 0.0;
 };
 
-// The umbra on the ground at a UT instant. Returns `axisHit`: 0 when the axis misses the
-// Earth; the record then keeps everything but `clockHours`.
-int GetLocalEclipse(const Observer& observer, LocalEclipse* local, int year, int month, int day, int hour, int minute,
-                    int second);
+// The umbra on the ground at a UT instant (eclipses/ut_instant.h). Returns `axisHit`: 0 when
+// the axis misses the Earth; the record then keeps everything but `clockHours`.
+int GetLocalEclipse(const Instant& when, LocalEclipse* local);
 
 // The lines of equal central duration for the record's `centralDuration` (s): none up to
 // 25 s (the slots are cleared), at most four below 45 s, at most eight beyond, each found

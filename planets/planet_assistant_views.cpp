@@ -686,7 +686,8 @@ void SearchEvents(const Observer& observer) {
     const PlanetFormState& s = S();
     SetEventListView(s.filter, PlanetDrawingArea().width);
     if (eventList.count == 0)
-        SearchEventPeriod(observer, s.year, s.month, s.day, kEventPeriodDays[std::clamp(s.period, 0, 3)]);
+        SearchEventPeriod(observer, MakeInstant(observer, s.year, s.month, s.day),
+                          kEventPeriodDays[std::clamp(s.period, 0, 3)]);
     SortEvents();
 }
 

@@ -118,8 +118,8 @@ int DrawSatelliteDataPage(const Observer& observer, int satellite) {
     if (satellite < 0 || !s.recordLoaded) return 1;
     SetPopupList(kSatellitePopup, kSatelliteList, satellite);
     currentSatelliteRecord = s.elementRecord;
-    const int status = ComputeSatellitePosition(observer.site, s.formYear, s.formMonth, s.formDay, s.formHour,
-                                                s.formMinute, s.formSecond, &s.elements);
+    const Instant when = SatelliteFormInstant(observer);
+    const int status = ComputeSatellitePosition(observer, when, &s.elements);
     s.passesValid = 1;
     // The keys redraw the page without erasing the window: the last satellite's values would
     // stay under the new ones. The page reaches down to the clock row.
@@ -153,8 +153,7 @@ int DrawSatelliteDataPage(const Observer& observer, int satellite) {
     DrawGroundTrack(map, utc - 2.0 * step / 1440.0, periodMinutes, &track);
     currentSatelliteRecord = s.elementRecord;
     SatelliteGeometry geometry;
-    ComputeSatellitePosition(observer.site, s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute,
-                             s.formSecond, &s.elements, &geometry);
+    ComputeSatellitePosition(observer, when, &s.elements, &geometry);
     int x = 0, y = 0;
     SatelliteMapPoint(s.elements.subLongitude, s.elements.subLatitude, map.left, map.top, map.width, map.height, &x, &y);
     DrawObjectSymbol(kSatelliteSymbol, 0, x, y);

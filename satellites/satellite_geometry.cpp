@@ -241,9 +241,10 @@ GeodeticPoint SiteGeodetic(const ObserverLocation& site, bool withHeight) {
     return p;
 }
 
-int ComputeSatellitePosition(const ObserverLocation& site, int year, int month, int day, int hour, int minute,
-                             int second, TleElements* elements, SatelliteGeometry* geometry) {
-    const double jd = DateTimeToJD(year, month, day, hour, minute, second, site.zoneMinutes);
+int ComputeSatellitePosition(const Observer& observer, const Instant& when, TleElements* elements,
+                             SatelliteGeometry* geometry) {
+    const ObserverLocation& site = observer.site;
+    const double jd = when.jdUt;
     TleElements& el = *elements;
     if (ConvertTleElements(currentSatelliteRecord, &el) != kElementsValid) return kSatelliteInvalid;
     if (el.deepSpace) return kSatelliteDeepSpace;

@@ -65,13 +65,13 @@ extern SatelliteRecord currentSatelliteRecord;
 // Beyond this many days from the epoch ComputeSatellitePosition switches from SGP to SGP4.
 inline constexpr double kSgp4FromDays = 5.0;
 
-// The full state of currentSatelliteRecord at a local civil time in the zone of `site`
-// (whose height is not used here): converts the record into `elements`, propagates (SGP
+// The full state of currentSatelliteRecord at an instant (its UT Julian day) seen from the
+// observer's site (whose height is not used here): converts the record into `elements`, propagates (SGP
 // within 5 days of the epoch, SGP4 from there), fills fields 24 to 33 and, when given,
 // `geometry`. A refused set propagates nothing; a refused or decayed one leaves every
 // result field and the geometry as they were, and the status says which.
-int ComputeSatellitePosition(const ObserverLocation& site, int year, int month, int day, int hour, int minute,
-                             int second, TleElements* elements, SatelliteGeometry* geometry = nullptr);
+int ComputeSatellitePosition(const Observer& observer, const Instant& when, TleElements* elements,
+                             SatelliteGeometry* geometry = nullptr);
 // SGP state of a converted set at a UT Julian day, seen from `site` with its height:
 // julianDay, elevation (degrees), azimuth (degrees, [0, 360)), range, rangeRate.
 int ComputeSatelliteLookAngles(const ObserverLocation& site, double jd, TleElements* elements);

@@ -138,8 +138,7 @@ void FinishSearch(const Observer& observer) {
     HideBusy();
     if (s.recordLoaded) {
         currentSatelliteRecord = s.elementRecord;
-        ComputeSatellitePosition(observer.site, s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute,
-                                 s.formSecond, &s.elements);
+        ComputeSatellitePosition(observer, SatelliteFormInstant(observer), &s.elements);
     }
     ClearSatelliteViewArea();
     DrawSatelliteListHeader();

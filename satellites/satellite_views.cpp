@@ -78,8 +78,7 @@ int ComputeFormPosition(const Observer& observer) {
     SatellitesAssistantState& s = S();
     if (!s.recordLoaded) return kSatelliteInvalid;
     currentSatelliteRecord = s.elementRecord;
-    return ComputeSatellitePosition(observer.site, s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute,
-                                    s.formSecond, &s.elements);
+    return ComputeSatellitePosition(observer, SatelliteFormInstant(observer), &s.elements);
 }
 
 void DrawStatusInView(int status) {
@@ -298,7 +297,7 @@ int BuildSatelliteSkyRecords(const Observer& observer, int satellite, int spanMi
         std::snprintf(label, sizeof label, "%d %02d:%02d:%02d", day, hour, minute, second);
         std::snprintf(r.label, sizeof r.label, "%.14s", label);
         currentSatelliteRecord = s.elementRecord;
-        if (ComputeSatellitePosition(observer.site, year, month, day, hour, minute, second, &track) !=
+        if (ComputeSatellitePosition(observer, MakeInstant(observer, year, month, day, hour, minute, second), &track) !=
             kSatelliteComputed) {
             r.offChart = 1;
             continue;

@@ -353,6 +353,11 @@ void ShowRowInSky() {
 
 }  // namespace
 
+Instant SatelliteFormInstant(const Observer& observer) {
+    const SatellitesAssistantState& s = satellitesAssistant;
+    return MakeInstant(observer, s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute, s.formSecond);
+}
+
 int SatellitesAssistantDelete(int satellite) {
     SatellitesAssistantState& s = S();
     if (satellite < 0 || !DeleteSatellite(satellite)) return 0;

@@ -83,6 +83,9 @@ struct SatellitesAssistantState {
 };
 extern SatellitesAssistantState satellitesAssistant;
 
+// The form's date and time, a local civil time at the observer's site.
+Instant SatelliteFormInstant(const Observer& observer);
+
 platform::LResult SatellitesAssistant(platform::Window w, unsigned message, platform::WParam wParam,
                                       platform::LParam lParam);
 int SatellitesAssistantCommand(int id);

@@ -249,9 +249,8 @@ SunBandEvents SunBandEventsFrom(const SunNightPlaces& p, double altitude) {
 
 }  // namespace
 
-SunBandEvents GetSunBandEvents(const Observer& observer, int year, int month, int day, double altitude,
-                              int offsetMinutes) {
-    return SunBandEventsFrom(GetSunNightPlaces(observer, year, month, day, offsetMinutes), altitude);
+SunBandEvents GetSunBandEvents(const Observer& observer, const Instant& date, double altitude, int offsetMinutes) {
+    return SunBandEventsFrom(GetSunNightPlaces(observer, date.year, date.month, date.day, offsetMinutes), altitude);
 }
 
 int DarknessChartDays() {
@@ -272,8 +271,9 @@ DarknessChartGeometry GetDarknessChartGeometry() {
     return g;
 }
 
-void DrawYearDarknessChart(const Observer& observer, const char* name, int catalog, int number, double ra, double dec,
-                           int bodyIndex, int year, int month, int timeMode) {
+void DrawYearDarknessChart(const Observer& observer, const Instant& first, const char* name, int catalog, int number,
+                           double ra, double dec, int bodyIndex, int timeMode) {
+    const int year = first.year, month = first.month;
     FreeTimeBarBitmap();
     int width = 0, height = 0;
     GetScreenSize(&width, &height);

@@ -25,24 +25,24 @@ struct DarknessChartGeometry {
 DarknessChartGeometry GetDarknessChartGeometry();
 
 // The night of one band: the Sun's centre (geometric, no horizon allowance) against the band's
-// altitude through the night that follows a date, at the current site, on a clock
-// offsetMinutes ahead of UT. The night is the one around the Sun's lower culmination nearest
-// the clock's midnight; evening is when the moving Sun sinks below the altitude after the
-// upper culmination before it, morning when it rises above it again before the next one,
-// both in hours from the midnight starting the date (morning past 24). When the Sun is below
-// the altitude already at the upper culmination before (after), evening (morning) is that
-// culmination. No night: the Sun stays above the altitude all night.
+// altitude through the night that follows the date of an instant (its clock is not used), at
+// the observer's site, on a clock offsetMinutes ahead of UT. The night is the one around the
+// Sun's lower culmination nearest the clock's midnight; evening is when the moving Sun sinks
+// below the altitude after the upper culmination before it, morning when it rises above it
+// again before the next one, both in hours from the midnight starting the date (morning past
+// 24). When the Sun is below the altitude already at the upper culmination before (after),
+// evening (morning) is that culmination. No night: the Sun stays above the altitude all night.
 struct SunBandEvents {
     bool night = false;
     double evening = 0.0, morning = 0.0;
 };
-SunBandEvents GetSunBandEvents(const Observer& observer, int year, int month, int day, double altitude,
-                              int offsetMinutes);
+SunBandEvents GetSunBandEvents(const Observer& observer, const Instant& date, double altitude, int offsetMinutes);
 
-// Draws the chart for the observer's site. ra < 0: no object, the bands alone. bodyIndex >= 0:
+// Draws the chart for the observer's site from day 1 of the month of `first` (its day and
+// clock are not used). ra < 0: no object, the bands alone. bodyIndex >= 0:
 // a planet (`BodyIndex`) placed day by day; catalog kCatalogComet: the comet or
 // asteroid `number` placed day by day (the observing date is set to each day for the
 // computation and put back); any other object stays at ra, dec. Stores the pixels per day
 // for the date cursor. A held navigation key stops the drawing.
-void DrawYearDarknessChart(const Observer& observer, const char* name, int catalog, int number, double ra, double dec,
-                           int bodyIndex, int year, int month, int timeMode);
+void DrawYearDarknessChart(const Observer& observer, const Instant& first, const char* name, int catalog, int number,
+                           double ra, double dec, int bodyIndex, int timeMode);

@@ -100,12 +100,12 @@ double DayLength(const SunDay& d) {
 void DrawTextAt(const char* text, int x, int y) { DrawString(text, static_cast<int>(std::strlen(text)), x, y); }
 
 void DrawTextRows() {
-    const ObservingDateTime& t = observingDateTime;
     const int top = Sy(213);
     Bounds area{0, top, dayNight.screenWidth, dayNight.screenHeight - top};
     FillRectangle(area);
     DayNightRows rows;
-    ComputeDayNightRows(CurrentObserver(), t.year, t.month, t.day, &rows);
+    const Observer observer = CurrentObserver();
+    ComputeDayNightRows(observer, CurrentInstant(observer), &rows);
     const int x = Sx(5);
     const int line = Sy(13);
     SetFont(2);
@@ -254,7 +254,8 @@ int GetTerminatorLatitude(int longitude, double k) {
 
 // ---- The map ---------------------------------------------------------------------------------
 
-void DrawDayNightMap(int x, int y, int year, int month, int day, int hour, int minute, int second) {
+void DrawDayNightMap(const Observer& observer, const Instant& when, int x, int y) {
+    const int year = when.year, month = when.month, day = when.day;
     const int u = MapUnit();
     const int width = u * 120, height = u * 60;
     DrawWindow* map = CreateOffscreenDIB(width, height, 16);
@@ -270,7 +271,7 @@ void DrawDayNightMap(int x, int y, int year, int month, int day, int hour, int m
         DrawRectangle(Bounds{0, 0, width, height}, 0);
     }
 
-    const double h = hour + (minute - observerLocation.zoneMinutes) / 60.0 + second / 3600.0;
+    const double h = when.hour + (when.minute - observer.site.zoneMinutes) / 60.0 + when.second / 3600.0;
     const double subsolar = GetSubsolarLongitude(day, month, year, h);
     const int declination = ToIntChecked(GetSunLowPrecision(day, month, year, h), 0);
     double e = GetSubsolarLongitude(day, month, year, 12.0);
@@ -312,7 +313,8 @@ void DrawDayNightMap(int x, int y, int year, int month, int day, int hour, int m
 
 // ---- The rows of text ---------------------------------------------------------------------
 
-void ComputeDayNightRows(const Observer& observer, int year, int month, int day, DayNightRows* rows) {
+void ComputeDayNightRows(const Observer& observer, const Instant& date, DayNightRows* rows) {
+    const int year = date.year, month = date.month, day = date.day;
     // The Sun at the local midnights from two days before to the day after.
     double ra[4], dec[4];
     for (int i = 0; i < 4; ++i) {
@@ -357,8 +359,8 @@ void ComputeDayNightRows(const Observer& observer, int year, int month, int day,
 
 void RefreshDayNightForm() {
     BeginOffscreenDraw(false);
-    const ObservingDateTime& t = observingDateTime;
-    DrawDayNightMap(dayNight.mapX, Sy(24), t.year, t.month, t.day, t.hour, t.minute, t.second);
+    const Observer observer = CurrentObserver();
+    DrawDayNightMap(observer, CurrentInstant(observer), dayNight.mapX, Sy(24));
     ShowFields();
     if (dayNight.screenHeight > Sy(240)) DrawTextRows();
     if (dayNight.screenHeight > Sy(320) || dayNight.screenWidth > Sx(320)) DrawSunSkyView();

@@ -49,7 +49,8 @@ struct DayNightState {
 };
 extern DayNightState dayNight;
 
-// The rows of text under the map for one date at the current site, worked out from the
+// The rows of text under the map for the date of an instant (its clock is not used) at the
+// observer's site, worked out from the
 // Sun's rise and set (local hours; the Sun's centre at -0.8333, -6, -12 and -18 degrees).
 struct DayNightRows {
     char dayLength[24];       // ": %02dh%02dm", "24h00m" under the midnight sun, "00h00m" in the polar night
@@ -58,7 +59,7 @@ struct DayNightRows {
     char rise[3][24];         // civil (-6), nautical (-12), astronomical (-18): ": %02dh%02dm" or ": --h--m"
     char set[3][24];          // "%02dh%02dm" or "--h--m"
 };
-void ComputeDayNightRows(const Observer& observer, int year, int month, int day, DayNightRows* rows);
+void ComputeDayNightRows(const Observer& observer, const Instant& date, DayNightRows* rows);
 
 platform::LResult DayNight(platform::Window dialog, unsigned message, platform::WParam wParam,
                            platform::LParam lParam);
@@ -66,8 +67,8 @@ void ReleaseDayNightControls(platform::Window dialog);
 int LayoutDayNightForm(platform::Window dialog, int width, int height);
 void InitDayNightForm();
 void RefreshDayNightForm();
-// The map at (x, y) for a local date and time at the current site.
-void DrawDayNightMap(int x, int y, int year, int month, int day, int hour, int minute, int second);
+// The map at (x, y) for an instant at the observer's site.
+void DrawDayNightMap(const Observer& observer, const Instant& when, int x, int y);
 // The latitude (whole degrees, rounded) of the terminator at a longitude (degrees from the
 // subsolar meridian) for k = 1 / tan(declination); an infinite k (the Sun on the equator)
 // puts the terminator on the meridians 90 degrees from the Sun.

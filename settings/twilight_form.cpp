@@ -112,8 +112,9 @@ void RefreshDarknessForm() {
     char text[40];
     FormatDate(text, s.dayShown, s.chartMonth, s.chartYear);
     SetField(kDate, text);
-    DrawYearDarknessChart(CurrentObserver(), s.name, s.catalog, s.number, s.ra, s.dec, s.bodyIndex, s.chartYear,
-                          s.chartMonth, s.timeMode);
+    const Observer observer = CurrentObserver();
+    DrawYearDarknessChart(observer, MakeInstant(observer, s.chartYear, s.chartMonth, 1), s.name, s.catalog, s.number,
+                          s.ra, s.dec, s.bodyIndex, s.timeMode);
 }
 
 void InitDarknessForm() {

@@ -79,7 +79,7 @@ TEST_F(EclipseList, SixRowsFromADateMatchNasa) {
     const Case cases[] = {{2024, 1, 1, kEclipsesFrom2024}, {2006, 1, 1, kEclipsesFrom2006}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.year);
-        const int count = BuildEclipseList(CurrentObserver(), &list, 6, c.year, c.month, c.day);
+        const int count = BuildEclipseList(CurrentObserver(), UtAt(c.year, c.month, c.day), &list, 6);
         ExpectRows(list, count, c.expected);
         // Nothing past the rows counted.
         EXPECT_EQ(list[count].kind, 0);
@@ -89,10 +89,10 @@ TEST_F(EclipseList, SixRowsFromADateMatchNasa) {
 
 TEST_F(EclipseList, TheLunationThatReachesTheCountKeepsBothItsRows) {
     // From 2022 April 1 the first eclipse lunation has a solar and then a lunar eclipse.
-    const int count = BuildEclipseList(CurrentObserver(), &list, 1, 2022, 4, 1);
+    const int count = BuildEclipseList(CurrentObserver(), UtAt(2022, 4, 1), &list, 1);
     ExpectRows(list, count, kEclipsesOf2022May);
     // A rebuild replaces the block; a count past what the block holds is cut to it.
-    const int many = BuildEclipseList(CurrentObserver(), &list, 99, 2024, 1, 1);
+    const int many = BuildEclipseList(CurrentObserver(), UtAt(2024, 1, 1), &list, 99);
     EXPECT_GE(many, kEclipseListMaxCount);
     EXPECT_LE(many, kEclipseListRows);
 }
@@ -101,7 +101,7 @@ TEST_F(EclipseList, LunarDurationsAreThoseOfTheDeepestPhase) {
     // Totality against NASA.
     for (const PublishedTotality& p : {kTotalLunar2019, kTotalLunar2022}) {
         SCOPED_TRACE(p.year);
-        const int count = BuildEclipseList(CurrentObserver(), &list, 2, p.year, p.month, 1);
+        const int count = BuildEclipseList(CurrentObserver(), UtAt(p.year, p.month, 1), &list, 2);
         int found = 0;
         for (int i = 0; i < count; ++i) {
             if (list[i].kind != 0 || list[i].month != p.month) continue;
@@ -121,7 +121,7 @@ TEST_F(EclipseList, LunarDurationsAreThoseOfTheDeepestPhase) {
     const Case cases[] = {{2024, 3, kEclipsePenumbral, kLunarP1, kLunarP4}, {2024, 9, kEclipsePartial, kLunarU1, kLunarU4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.month);
-        ASSERT_GE(BuildEclipseList(CurrentObserver(), &list, 1, c.year, c.month, 1), 1);
+        ASSERT_GE(BuildEclipseList(CurrentObserver(), UtAt(c.year, c.month, 1), &list, 1), 1);
         ASSERT_EQ(list[0].type, c.type);
         double q[kLunarCircumstanceCount];
         ASSERT_EQ(LunarEclipseQuantities(CurrentObserver(), list[0], q), 1);
@@ -138,12 +138,11 @@ TEST_F(EclipseList, GreatestLunarEclipseMatchesNasaAndEphem) {
     for (int i = 0; i < 2; ++i) {
         const PublishedTotality& p = published[i];
         SCOPED_TRACE(p.year);
-        ASSERT_GE(BuildEclipseList(CurrentObserver(), &list, 2, p.year, p.month, 1), 1);
+        ASSERT_GE(BuildEclipseList(CurrentObserver(), UtAt(p.year, p.month, 1), &list, 2), 1);
         const EclipseEntry* row = list[0].kind == 0 ? &list[0] : &list[1];
         SelectPositionSource(1);
         double separation = -1.0;
-        const double greatest = GreatestLunarEclipse(CurrentObserver(), row->year, row->month, row->day, row->hour,
-                                                     row->minute, row->second, &separation);
+        const double greatest = GreatestLunarEclipse(EclipseInstant(CurrentObserver(), *row), &separation);
         EXPECT_EQ(positionSource, 0);
         EXPECT_NEAR(greatest, DateTimeToJD(p.year, p.month, p.day, p.hour, p.minute, p.second, 0), 30.0 / 86400.0);
         EXPECT_NEAR(greatest, ephem[i][3], 30.0 / 86400.0);
@@ -182,7 +181,7 @@ TEST_F(EclipseList, EveryLunarEclipseFrom1990OnAndNoOther) {
     std::vector<EclipseEntry> lunar;
     int year = 1990, month = 1, day = 1;
     while (year < 2042) {
-        const int count = BuildEclipseList(CurrentObserver(), &list, kEclipseListMaxCount, year, month, day);
+        const int count = BuildEclipseList(CurrentObserver(), UtAt(year, month, day), &list, kEclipseListMaxCount);
         ASSERT_GT(count, 0);
         for (int i = 0; i < count; ++i)
             if (list[i].kind == 0 && list[i].year < 2042) lunar.push_back(list[i]);
@@ -272,7 +271,7 @@ TEST(LunarEclipseCanon, TypesMagnitudesAndDurationsFrom1990To2100) {
         EclipseEntry* list = nullptr;
         int y = c.year, m = c.month, d = c.day;
         AddDays(&y, &m, &d, -20);
-        const int count = BuildEclipseList(CurrentObserver(), &list, 3, y, m, d);
+        const int count = BuildEclipseList(CurrentObserver(), UtAt(y, m, d), &list, 3);
         const double when = DateTimeToJD(c.year, c.month, c.day, c.hour, c.minute, 0, 0);
         int found = 0;
         for (int i = 0; i < count; ++i) {
@@ -297,7 +296,7 @@ TEST_F(EclipseList, TheFirstDaysEclipseLeadsTheList) {
         {0, 4, 2048, 1, 1, 6, 52}, {0, 1, 2075, 1, 2, 9, 52}, {0, 2, 2094, 1, 1, 16, 57}};
     for (const PublishedEclipseTime& c : cases) {
         SCOPED_TRACE(c.year);
-        const int count = BuildEclipseList(CurrentObserver(), &list, 6, c.year, 1, 1);
+        const int count = BuildEclipseList(CurrentObserver(), UtAt(c.year, 1, 1), &list, 6);
         ASSERT_GE(count, 6);
         EXPECT_EQ(list[0].kind, c.kind);
         EXPECT_EQ(list[0].type, c.type);
@@ -329,14 +328,14 @@ TEST_F(EclipseList, AListHoldsEveryEclipseFromItsStartOnAndNoneBefore) {
         if (sinceMidnight < 10 || sinceMidnight > 1430) continue;
         SCOPED_TRACE(testing::Message() << (p.kind ? "solar " : "lunar ") << year << "-" << month << "-" << day);
         const double from = DateTimeToJD(year, month, day, 0, 0, 0, 0);
-        int count = BuildEclipseList(CurrentObserver(), &list, 1, year, month, day);
+        int count = BuildEclipseList(CurrentObserver(), UtAt(year, month, day), &list, 1);
         ASSERT_GE(count, 1);
         EXPECT_EQ(list[0].kind, p.kind);
         EXPECT_NEAR(RowJD(list[0]), p.jd, 0.25);
         for (int i = 0; i < count; ++i) EXPECT_GE(RowJD(list[i]), from);
 
         AddDays(&year, &month, &day, 1);
-        count = BuildEclipseList(CurrentObserver(), &list, 1, year, month, day);
+        count = BuildEclipseList(CurrentObserver(), UtAt(year, month, day), &list, 1);
         ASSERT_GE(count, 1);
         for (int i = 0; i < count; ++i) {
             EXPECT_GE(RowJD(list[i]), from + 1.0);

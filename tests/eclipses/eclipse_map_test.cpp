@@ -61,7 +61,7 @@ protected:
         int y = e.year, m = e.month, d = e.day, h = 0, mi = 0;
         AddMinutes(&y, &m, &d, &h, &mi, static_cast<int>(std::lround(r.hours * 60.0)) + minutes);
         LocalEclipse ground;
-        return GetLocalEclipse(CurrentObserver(), &ground, y, m, d, h, mi, 0) != 0;
+        return GetLocalEclipse(MakeInstant(UtObserver(CurrentObserver()), y, m, d, h, mi), &ground) != 0;
     }
     // UT hours of "... at %dh%02dm%02d UT..." in a recorded text.
     static double BoxHours(const char* prefix) {
@@ -215,8 +215,9 @@ TEST_F(EclipseMapTest, DragsScrollTheMapAndTapsShowTheLocalEclipse) {
     LocalEclipse local;
     Call([&] {
         const EclipseEntry& e = formState.eclipseList[row];
-        FindLocalContacts(CurrentObserver(), &local, e.year, e.month, e.day, e.hour, e.minute, formState.typedLatitude,
-                          formState.typedLongitude);
+        const Instant toTheMinute =
+            MakeInstant(UtObserver(CurrentObserver()), e.year, e.month, e.day, e.hour, e.minute);
+        FindLocalContacts(toTheMinute, &local, formState.typedLatitude, formState.typedLongitude);
     });
     EXPECT_NEAR(BoxHours("Partial Start"), local.outerStart, 30.0 / 3600.0);
     EXPECT_NEAR(BoxHours("Greatest"), local.maxTime, 30.0 / 3600.0);

@@ -66,7 +66,7 @@ TEST_F(EclipseSunMoon, SiderealTimeAtZeroHoursIsTheMeanOneWithoutDeltaT) {
 
     // Delta T moves the instant to TT and the sidereal time back by Delta T seconds.
     PinDeltaT(2000, 64.0);
-    SetEclipseInstant(CurrentObserver(), 2000, 1, 1, 6, 30, 0);
+    SetEclipseInstant(UtAt(2000, 1, 1, 6, 30, 0));
     EXPECT_NEAR(eclipseState.clockHours, 6.5, 1e-12);
     EXPECT_NEAR(minusDeltaTSeconds, -64.0, 1e-5);
     EXPECT_NEAR(eclipseState.eclipseT * 36525.0 - eclipseState.dayNumber, (6.5 + 64.0 / 3600.0) / 24.0, 1e-9);
@@ -125,8 +125,7 @@ TEST_F(EclipseSunMoon, ShadowAxisMeetsTheEarthAtNasasPointOfGreatestEclipse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.eclipse.year);
         PinDeltaT(c.eclipse.year, c.eclipse.deltaT);
-        SetEclipseInstant(CurrentObserver(), c.eclipse.year, c.eclipse.month, c.eclipse.day, c.hour, c.minute,
-                          c.second);
+        SetEclipseInstant(UtAt(c.eclipse.year, c.eclipse.month, c.eclipse.day, c.hour, c.minute, c.second));
         ASSERT_EQ(ComputeLocalSunMoon(), 1);
         EXPECT_EQ(eclipseState.axisHit, 1);
         EXPECT_NEAR(eclipseState.axisLatitude, c.latitude, 0.2);
@@ -138,7 +137,7 @@ TEST_F(EclipseSunMoon, ShadowAxisMeetsTheEarthAtNasasPointOfGreatestEclipse) {
 
     // Two days earlier the line misses the Earth and the point stays where it was.
     PinDeltaT(2017, 70.3);
-    SetEclipseInstant(CurrentObserver(), 2017, 8, 19, 18, 25, 30);
+    SetEclipseInstant(UtAt(2017, 8, 19, 18, 25, 30));
     eclipseState.axisLatitude = 12.5;
     eclipseState.axisLongitude = -33.0;
     EXPECT_EQ(ComputeLocalSunMoon(), 0);
@@ -149,7 +148,7 @@ TEST_F(EclipseSunMoon, ShadowAxisMeetsTheEarthAtNasasPointOfGreatestEclipse) {
 
 TEST_F(EclipseSunMoon, TablesStandInForTheSeriesAndEmptyTablesFallBackOnIt) {
     PinDeltaT(2017, 70.3);
-    SetEclipseInstant(CurrentObserver(), 2017, 8, 21, 18, 25, 30);
+    SetEclipseInstant(UtAt(2017, 8, 21, 18, 25, 30));
     ComputeLocalSunMoon();
     const double seriesLatitude = eclipseState.axisLatitude;
     const double seriesMoonRA = eclipseState.moonRA;
@@ -158,7 +157,7 @@ TEST_F(EclipseSunMoon, TablesStandInForTheSeriesAndEmptyTablesFallBackOnIt) {
     FreeSunTable();
     FreeMoonTable();
     SelectPositionSource(1);
-    SetEclipseInstant(CurrentObserver(), 2017, 8, 21, 18, 25, 30);
+    SetEclipseInstant(UtAt(2017, 8, 21, 18, 25, 30));
     ComputeLocalSunMoon();
     EXPECT_DOUBLE_EQ(eclipseState.moonRA, seriesMoonRA);
     EXPECT_DOUBLE_EQ(eclipseState.axisLatitude, seriesLatitude);
@@ -168,7 +167,7 @@ TEST_F(EclipseSunMoon, TablesStandInForTheSeriesAndEmptyTablesFallBackOnIt) {
     const double step = 0.5 / 24.0 / 36525.0;
     ASSERT_EQ(BuildSunTable(T - 2.0 * step, step, 0.0), 1);
     ASSERT_EQ(BuildMoonTable(T - 2.0 * step, step, 0.0), 1);
-    SetEclipseInstant(CurrentObserver(), 2017, 8, 21, 18, 25, 30);
+    SetEclipseInstant(UtAt(2017, 8, 21, 18, 25, 30));
     ComputeLocalSunMoon();
     EXPECT_NEAR(eclipseState.moonRA, seriesMoonRA, 0.01 * kArcsec);
     EXPECT_NEAR(eclipseState.axisLatitude, seriesLatitude, 1e-5);

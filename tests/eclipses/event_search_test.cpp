@@ -63,7 +63,7 @@ TEST_F(EventSearch, FortyOneYearsOfListsHoldEveryEventOnce) {
         SCOPED_TRACE(testing::Message() << year << " zone " << zone);
         UseTestSite(48.85, -2.35, zone);
         FreeEventList();
-        SearchEventPeriod(CurrentObserver(), year, 1, 1, 370);
+        SearchEventPeriod(CurrentObserver(), MakeInstant(CurrentObserver(), year, 1, 1), 370);
         const double from = JulianDay0h(year, 1, 1) - zone / 1440.0, to = from + 370.0;
 
         // Lunar phases: every New and Full Moon of the period, at the reference instant.
@@ -163,7 +163,7 @@ TEST_F(EventSearch, EveryPeriodHoldsItsOwnLunarPhases) {
         for (int days : kEventPeriodDays) {
             SCOPED_TRACE(testing::Message() << "2004-" << month << "-15, " << days << " days");
             FreeEventList();
-            SearchEventPeriod(CurrentObserver(), 2004, month, 15, days);
+            SearchEventPeriod(CurrentObserver(), MakeInstant(CurrentObserver(), 2004, month, 15), days);
             const double from = JulianDay0h(2004, month, 15) - 60 / 1440.0;
             auto expected = Within(phases, 1, from, from + days);
             std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a[1] < b[1]; });
@@ -186,7 +186,7 @@ TEST_F(EventSearch, EveryInferiorConjunctionOfMercuryIsFound) {
     std::vector<double> found;
     for (int year = 2020; year <= 2028; ++year) {
         FreeEventList();
-        SearchEventPeriod(CurrentObserver(), year, 1, 1, 370);
+        SearchEventPeriod(CurrentObserver(), MakeInstant(CurrentObserver(), year, 1, 1), 370);
         for (const EventRecord& r : OfType(kEventOpposition))
             if (r.firstBody == 2) found.push_back(RecordJD(r, 0));
     }
@@ -200,14 +200,14 @@ TEST_F(EventSearch, EveryInferiorConjunctionOfMercuryIsFound) {
 
 TEST_F(EventSearch, AMonthHasOneFullAndOneNewMoonAndASecondCallSearchesNothing) {
     UseTestSite(51.5, 0.0, 60);
-    const int count = SearchEventPeriod(CurrentObserver(), 2024, 6, 1, 30);
+    const int count = SearchEventPeriod(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 6, 1), 30);
     int full = 0, fresh = 0;
     for (const EventRecord& r : OfType(kEventMoonPhase)) (r.value > 0.9f ? full : fresh)++;
     EXPECT_EQ(full, 1);
     EXPECT_EQ(fresh, 1);
     EXPECT_FALSE(IsBusyShown());
     const int steps = BusySteps();
-    EXPECT_EQ(SearchEventPeriod(CurrentObserver(), 2020, 1, 1, 370), count);
+    EXPECT_EQ(SearchEventPeriod(CurrentObserver(), MakeInstant(CurrentObserver(), 2020, 1, 1), 370), count);
     EXPECT_EQ(BusySteps(), steps);
 }
 

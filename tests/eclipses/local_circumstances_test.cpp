@@ -61,8 +61,7 @@ TEST_F(LocalCircumstancesTest, ContactsMatchTheIndependentEphemeris) {
         LocalEclipse local;
         const int hour = static_cast<int>(row.guessHour);
         const int minute = static_cast<int>((row.guessHour - hour) * 60.0);
-        FindLocalContacts(CurrentObserver(), &local, row.year, row.month, row.day, hour, minute, row.latitude,
-                          row.longitudeWest);
+        FindLocalContacts(UtAt(row.year, row.month, row.day, hour, minute), &local, row.latitude, row.longitudeWest);
         EXPECT_NEAR(local.maxTime, row.greatest, 20 * kSecond);
         EXPECT_NEAR(local.outerStart, row.c1, 20 * kSecond);
         EXPECT_NEAR(local.outerEnd, row.c4, 20 * kSecond);
@@ -90,8 +89,7 @@ TEST_F(LocalCircumstancesTest, ElementStepsRefinedFiveTimesMeetThePreciseSearch)
         ASSERT_EQ(FitBesselElements(&e, row.year, row.month, row.day, ElementHour(row)), 1);
         LocalEclipse precise;
         const int hour = static_cast<int>(row.guessHour);
-        FindLocalContacts(CurrentObserver(), &precise, row.year, row.month, row.day, hour, 0, row.latitude,
-                          row.longitudeWest);
+        FindLocalContacts(UtAt(row.year, row.month, row.day, hour, 0), &precise, row.latitude, row.longitudeWest);
 
         const double expected[3] = {precise.outerStart, precise.maxTime, precise.outerEnd};
         for (int which = -1; which <= 1; ++which) {
@@ -118,12 +116,12 @@ TEST_F(LocalCircumstancesTest, TotalPlaceAfterAPartialOneShowsAFullSun) {
     const ContactRow& nashville = rows[0];
     LocalEclipse local;
     PinDeltaT(london.year, london.deltaT);
-    FindLocalContacts(CurrentObserver(), &local, london.year, london.month, london.day, 9, 30, london.latitude,
+    FindLocalContacts(UtAt(london.year, london.month, london.day, 9, 30), &local, london.latitude,
                       london.longitudeWest);
     EXPECT_NEAR(local.obscuration, london.obscuration, 1.0);
     PinDeltaT(nashville.year, nashville.deltaT);
-    FindLocalContacts(CurrentObserver(), &local, nashville.year, nashville.month, nashville.day, 18, 30,
-                      nashville.latitude, nashville.longitudeWest);
+    FindLocalContacts(UtAt(nashville.year, nashville.month, nashville.day, 18, 30), &local, nashville.latitude,
+                      nashville.longitudeWest);
     EXPECT_GT(local.maxMagnitude, 1.0);
     EXPECT_EQ(local.obscuration, 100);
 }
@@ -133,7 +131,7 @@ TEST_F(LocalCircumstancesTest, PlaceOutsideThePenumbraFindsNoEclipseAndNoNumbers
     PinDeltaT(2017, 68.8);
     LocalEclipse local;
     local.obscuration = 57;
-    FindLocalContacts(CurrentObserver(), &local, 2017, 8, 21, 18, 25, -33.87, -151.21);
+    FindLocalContacts(UtAt(2017, 8, 21, 18, 25), &local, -33.87, -151.21);
     ASSERT_EQ(ReportTexts(), std::vector<std::string>{"No Eclipse found!\n"});
     EXPECT_LT(local.maxMagnitude, 0.0);
     EXPECT_EQ(local.outerStart, -1.0);
@@ -169,7 +167,7 @@ TEST_F(LocalCircumstancesTest, AnnularCentreCoversTheSquareOfTheDiameterRatio) {
     ASSERT_EQ(GetCentralLinePoint(e, p.greatestUt, p.deltaT, &latitude, &longitude, &duration, &width), 1);
 
     LocalEclipse local;
-    FindLocalContacts(CurrentObserver(), &local, p.year, p.month, p.day, 18, 0, latitude, longitude);
+    FindLocalContacts(UtAt(p.year, p.month, p.day, 18, 0), &local, latitude, longitude);
     eclipseState.clockHours = local.maxTime;
     double ratio, magnitude;
     ComputeLocalOverlap(eclipseState.dayNumber / 36525.0, &ratio, &magnitude);
@@ -193,7 +191,7 @@ TEST_F(LocalCircumstancesTest, AnnularCentreCoversTheSquareOfTheDiameterRatio) {
 
 TEST_F(LocalCircumstancesTest, SteppingGivesUpAfterTwelveHours) {
     PinDeltaT(2017, 68.8);
-    SetEclipseInstant(CurrentObserver(), 2017, 8, 21, 18, 0, 0);
+    SetEclipseInstant(UtAt(2017, 8, 21, 18, 0, 0));
     eclipseState.axisLatitude = 36.16;
     eclipseState.axisLongitude = 86.78;
     const double T = eclipseState.dayNumber / 36525.0;

@@ -112,8 +112,9 @@ TEST(LunarEclipseGeometry, MoonPlaceAndSubLunarPointAgreeWithEphem) {
     for (const auto& z : zeniths) {
         const int seconds = static_cast<int>(std::lround(z[3] * 3600.0));
         double mapLongitude, latitude;
-        SubLunarPoint(CurrentObserver(), int(z[0]), int(z[1]), int(z[2]), seconds / 3600, seconds / 60 % 60,
-                      seconds % 60, &mapLongitude, &latitude);
+        SubLunarPoint(MakeInstant(UtObserver(CurrentObserver()), int(z[0]), int(z[1]), int(z[2]), seconds / 3600,
+                                  seconds / 60 % 60, seconds % 60),
+                      &mapLongitude, &latitude);
         EXPECT_NEAR(latitude, z[4], 1.0);
         EXPECT_NEAR(std::remainder(mapLongitude - 180.0 - z[5], 360.0), 0.0, 1.0);
 

@@ -9,6 +9,12 @@
 #include "core/observing_time.h"
 #include "core/settings.h"
 #include "eclipses/bessel_elements.h"
+#include "eclipses/ut_instant.h"
+
+// An instant of a UT date and time for the current observer, as the eclipse form makes it.
+inline Instant UtAt(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    return MakeInstant(UtObserver(CurrentObserver()), year, month, day, hour, minute, second);
+}
 
 struct PublishedEclipse {
     int year, month, day;

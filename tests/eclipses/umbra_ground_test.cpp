@@ -22,7 +22,7 @@ TEST_F(UmbraGround, TotalityAtGreatestEclipseOf2017) {
     const PublishedEclipse& p = kTotal2017;
     PinDeltaT(p.year, p.deltaT);
     LocalEclipse local;
-    ASSERT_EQ(GetLocalEclipse(CurrentObserver(), &local, 2017, 8, 21, 18, 25, 30), 1);
+    ASSERT_EQ(GetLocalEclipse(UtAt(2017, 8, 21, 18, 25, 30), &local), 1);
     EXPECT_NEAR(local.pointLatitude, p.latitude, 0.2);
     EXPECT_NEAR(local.pointLongitude, p.longitudeWest, 0.2);
     EXPECT_NEAR(local.clockHours, 18.425, 1e-9);
@@ -45,7 +45,7 @@ TEST_F(UmbraGround, TotalityAtGreatestEclipseOf2017) {
 TEST_F(UmbraGround, HalfWidthIsTheEllipsesReachAcrossTheMotion) {
     PinDeltaT(2024, 74.0);
     LocalEclipse local;
-    ASSERT_EQ(GetLocalEclipse(CurrentObserver(), &local, 2024, 4, 8, 17, 30, 0), 1);
+    ASSERT_EQ(GetLocalEclipse(UtAt(2024, 4, 8, 17, 30, 0), &local), 1);
     // Sample the ellipse in the horizontal plane (long axis along the azimuth) and take its
     // reach across the direction of motion.
     const double a = local.sunAzimuth * kDegToRad;
@@ -68,7 +68,7 @@ TEST_F(UmbraGround, AnnularInstantGivesTheAntumbrasSize) {
     const PublishedEclipse& p = kAnnular2023;
     PinDeltaT(p.year, p.deltaT);
     LocalEclipse local;
-    ASSERT_EQ(GetLocalEclipse(CurrentObserver(), &local, 2023, 10, 14, 17, 59, 27), 1);
+    ASSERT_EQ(GetLocalEclipse(UtAt(2023, 10, 14, 17, 59, 27), &local), 1);
     EXPECT_LT(local.centralMagnitude, 1.0);
     EXPECT_GT(local.ellipseMinor, 80);  // the antumbra is some 180 km across
     EXPECT_LT(local.ellipseMinor, 110);
@@ -82,7 +82,7 @@ TEST_F(UmbraGround, MissedAxisLeavesTheRecord) {
     local.speed = 22;
     local.centralDuration = 33.0;
     LocalEclipse before = local;
-    EXPECT_EQ(GetLocalEclipse(CurrentObserver(), &local, 2017, 8, 19, 18, 25, 30), 0);
+    EXPECT_EQ(GetLocalEclipse(UtAt(2017, 8, 19, 18, 25, 30), &local), 0);
     EXPECT_NEAR(local.clockHours, 18.425, 1e-9);
     before.clockHours = local.clockHours;
     EXPECT_EQ(std::memcmp(&local, &before, sizeof local), 0);
@@ -96,16 +96,16 @@ TEST_F(UmbraGround, AxisLeavingTheEarthWithinTheSecondGivesNoSpeed) {
     local.direction = 77;
     int lastHit = -1;
     for (int second = 19 * 3600 + 55 * 60; second < 20 * 3600 + 10 * 60; second += 10) {
-        if (!GetLocalEclipse(CurrentObserver(), &local, 2017, 8, 21, 0, 0, second)) break;
+        if (!GetLocalEclipse(UtAt(2017, 8, 21, 0, 0, second), &local)) break;
         lastHit = second;
     }
     ASSERT_GT(lastHit, 0);
     for (int second = lastHit + 1; second < lastHit + 10; ++second) {
-        if (!GetLocalEclipse(CurrentObserver(), &local, 2017, 8, 21, 0, 0, second)) break;
+        if (!GetLocalEclipse(UtAt(2017, 8, 21, 0, 0, second), &local)) break;
         lastHit = second;
     }
     local.direction = 77;
-    ASSERT_EQ(GetLocalEclipse(CurrentObserver(), &local, 2017, 8, 21, 0, 0, lastHit), 1);
+    ASSERT_EQ(GetLocalEclipse(UtAt(2017, 8, 21, 0, 0, lastHit), &local), 1);
     EXPECT_EQ(local.speed, 0);
     EXPECT_EQ(local.direction, 77);
     EXPECT_EQ(local.centralDuration, 0.0);
@@ -115,7 +115,7 @@ TEST_F(UmbraGround, AxisLeavingTheEarthWithinTheSecondGivesNoSpeed) {
 TEST_F(UmbraGround, LevelsFallInDurationAwayFromTheAxis) {
     PinDeltaT(2024, 74.0);
     LocalEclipse local;
-    ASSERT_EQ(GetLocalEclipse(CurrentObserver(), &local, 2024, 4, 8, 18, 17, 15), 1);
+    ASSERT_EQ(GetLocalEclipse(UtAt(2024, 4, 8, 18, 17, 15), &local), 1);
     ASSERT_GT(local.centralDuration, 200.0);
     // The ellipse of that instant, for durations chosen below.
     const double a = local.sunAzimuth * kDegToRad, theta = local.direction * kDegToRad;

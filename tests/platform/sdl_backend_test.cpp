@@ -301,7 +301,7 @@ public:
         e.xkey.same_screen = True;
         e.xkey.keycode = XKeysymToKeycode(display_, key);
         XSendEvent(display_, window_, True, press ? KeyPressMask : KeyReleaseMask, &e);
-        XFlush(display_);
+        XSync(display_, False);
     }
     // As the user's dragging of its frame resizes it; moved to the screen's corner, so that
     // all of it stays on the screen.
@@ -325,26 +325,39 @@ TEST_F(SdlBackend, TheServersKeyRepeatsAreTheHeldKeysSteps) {
     ASSERT_TRUE(window.Found());
     using Clock = std::chrono::steady_clock;
 
+    // The server hands a sent key to the program's connection when it gets to it: on a busy
+    // machine that can be after the wait has begun, which would then see no key down.
+    const auto seenDown = [] {
+        for (int i = 0; i < 400 && !AsyncKeyIsDown(kKeyRight); ++i) {
+            HasPendingWork();
+            if (!AsyncKeyIsDown(kKeyRight)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return AsyncKeyIsDown(kKeyRight);
+    };
+
     window.Key(true, XK_Right);
+    const auto pressed = Clock::now();
+    ASSERT_TRUE(seenDown());
     std::thread person([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_until(pressed + std::chrono::milliseconds(100));
         window.Key(false, XK_Right);
     });
-    const auto pressed = Clock::now();
     EXPECT_FALSE(WaitKeyRepeat(kKeyRight));
     EXPECT_GE(Clock::now() - pressed, std::chrono::milliseconds(90)) << "waited for the release";
     person.join();
 
     window.Key(true, XK_Right);
     window.Key(true, XK_Right);
-    // Let go half a second on, should the repeat not end the wait.
+    ASSERT_TRUE(seenDown());
+    // Let go well after, should the repeat not end the wait (a loaded machine is slow to
+    // hand the repeat over, never a second slow).
+    const auto held = Clock::now();
     person = std::thread([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         window.Key(false, XK_Right);
     });
-    const auto held = Clock::now();
     EXPECT_TRUE(WaitKeyRepeat(kKeyRight));
-    EXPECT_LT(Clock::now() - held, std::chrono::milliseconds(400)) << "ended by the repeat";
+    EXPECT_LT(Clock::now() - held, std::chrono::milliseconds(1200)) << "ended by the repeat";
     EXPECT_FALSE(WaitKeyRepeat(kKeyRight));
     person.join();
 }

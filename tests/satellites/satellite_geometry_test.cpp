@@ -28,7 +28,8 @@ void SetCurrentRecord(const std::string& line1, const std::string& line2) {
 int PositionAt(double jd, TleElements* elements, SatelliteGeometry* geometry = nullptr) {
     int y, mo, d, h, mi, s;
     JDToDate(jd, &y, &mo, &d, &h, &mi, &s);
-    return ComputeSatellitePosition(observerLocation, y, mo, d, h, mi, s, elements, geometry);
+    const Observer observer = CurrentObserver();
+    return ComputeSatellitePosition(observer, MakeInstant(observer, y, mo, d, h, mi, s), elements, geometry);
 }
 
 TEST(SatelliteGeometry, GreenwichSiderealAngleAtJ2000) {

@@ -251,7 +251,8 @@ TEST_F(SatellitesForm, InfoViewShowsThePositionOfTheCurrentTime) {
     TleElements expected;
     SatelliteGeometry geometry;
     currentSatelliteRecord = MakeSatelliteRecord(kIssLine1, kIssLine2);
-    ASSERT_EQ(ComputeSatellitePosition(observerLocation, 2008, 9, 21, 12, 30, 0, &expected, &geometry),
+    const Observer observer = CurrentObserver();
+    ASSERT_EQ(ComputeSatellitePosition(observer, MakeInstant(observer, 2008, 9, 21, 12, 30), &expected, &geometry),
               kSatelliteComputed);
     EXPECT_NEAR(S().elements.subLatitude, expected.subLatitude, 1e-9);
     EXPECT_NEAR(S().elements.subLongitude, expected.subLongitude, 1e-9);

@@ -91,7 +91,7 @@ TEST(DayNightRows, LengthsAndTwilightsFollowTheReference) {
         const int year = std::stoi(day[4]), month = std::stoi(day[5]), date = std::stoi(day[6]);
         SCOPED_TRACE(day[0] + " " + day[4] + "-" + day[5] + "-" + day[6]);
         DayNightRows text;
-        ComputeDayNightRows(CurrentObserver(), year, month, date, &text);
+        ComputeDayNightRows(CurrentObserver(), MakeInstant(CurrentObserver(), year, month, date), &text);
         if (day[8] == "up") {
             EXPECT_STREQ(text.dayLength, ": 24h00m");
             EXPECT_STREQ(text.lengthChange, "");
@@ -134,7 +134,7 @@ TEST(DayNightRows, TwilightsWhereTheSunOnlyJustReachesTheirDepth) {
         const int year = std::stoi(w[4]), month = std::stoi(w[5]), day = std::stoi(w[6]);
         SCOPED_TRACE(w[1] + " " + w[4] + "-" + w[5] + "-" + w[6]);
         DayNightRows text;
-        ComputeDayNightRows(CurrentObserver(), year, month, day, &text);
+        ComputeDayNightRows(CurrentObserver(), MakeInstant(CurrentObserver(), year, month, day), &text);
         for (int k = 0; k < 3; ++k) {
             const char* shown[2] = {text.rise[k], text.set[k]};
             for (int e = 0; e < 2; ++e) {

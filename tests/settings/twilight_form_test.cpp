@@ -80,7 +80,10 @@ protected:
     // The chart drawn again for an object, as the form draws it.
     void Chart(double ra, double dec, int body, int year, int month, int mode) {
         Call([=] {
-            DrawOnForm(formWindow, [=] { DrawYearDarknessChart(CurrentObserver(), "Test", 0, 0, ra, dec, body, year, month, mode); });
+            DrawOnForm(formWindow, [=] {
+                const Observer observer = CurrentObserver();
+                DrawYearDarknessChart(observer, MakeInstant(observer, year, month, 1), "Test", 0, 0, ra, dec, body, mode);
+            });
         });
         RunUntilIdle();
     }
@@ -198,7 +201,11 @@ TEST_F(TwilightTest, ACometsDaysLeaveTheObservingDateAsItWas) {
     SetObservingDateTime(2024, 5, 17, 21, 45, 10);
     Open();
     Call([] {
-        DrawOnForm(formWindow, [] { DrawYearDarknessChart(CurrentObserver(), "2P/Encke", kCatalogComet, 0, 3.0, 20.0, -1, 2024, 1, 0); });
+        DrawOnForm(formWindow, [] {
+            const Observer observer = CurrentObserver();
+            DrawYearDarknessChart(observer, MakeInstant(observer, 2024, 1, 1), "2P/Encke", kCatalogComet, 0, 3.0, 20.0,
+                                  -1, 0);
+        });
     });
     RunUntilIdle();
     const ObservingDateTime& t = observingDateTime;
@@ -396,7 +403,8 @@ TEST(DarknessBands, EdgesAreTheSunsOwnCrossingsOfTheBandAltitude) {
         const int year = static_cast<int>(r[2]), month = static_cast<int>(r[3]), day = static_cast<int>(r[4]);
         SCOPED_TRACE(testing::Message() << "site " << site << " at " << r[1] << " on " << year << "-" << month << "-"
                                         << day);
-        const SunBandEvents e = GetSunBandEvents(CurrentObserver(), year, month, day, r[1], zone);
+        const Observer observer = CurrentObserver();
+        const SunBandEvents e = GetSunBandEvents(observer, MakeInstant(observer, year, month, day), r[1], zone);
         const bool setReference = r[5] >= 0.0, riseReference = r[6] >= 0.0;
         // The Sun's lowest point within a few minutes' motion of the altitude is left out:
         // there the crossing itself hangs on a hundredth of a degree.
@@ -457,7 +465,9 @@ TEST(DarknessBands, EveryNightFrom40To70NorthFollowsTheMovingSun) {
         for (int b = 0; b < 3; ++b) {
             SCOPED_TRACE(testing::Message() << site.latitude << " N on " << n.year << "-" << n.month << "-" << n.day
                                             << " at " << kBandAltitude[b]);
-            const SunBandEvents e = GetSunBandEvents(CurrentObserver(), n.year, n.month, n.day, kBandAltitude[b], site.zone);
+            const Observer observer = CurrentObserver();
+            const SunBandEvents e =
+                GetSunBandEvents(observer, MakeInstant(observer, n.year, n.month, n.day), kBandAltitude[b], site.zone);
             const double evening = n.edges[b][0], morning = n.edges[b][1];
             if (evening == 0.0 && morning == 0.0) {
                 // A night the Sun only grazes the altitude may still be found, but briefly.
@@ -514,7 +524,9 @@ TEST_F(TwilightTest, TheChartsOf2024HaveNoStripeAndTheirBandsFollowTheSun) {
                 DrawWindow* previous = SetDrawWindow(dib);
                 SetForeColor(sentinel);
                 DrawRectangle(Bounds{0, 0, 240, 320}, 0);
-                DrawYearDarknessChart(CurrentObserver(), "", 0, 0, -1.0, 0.0, -1, 2024, 1, kDarknessLocalTime);
+                const Observer observer = CurrentObserver();
+                DrawYearDarknessChart(observer, MakeInstant(observer, 2024, 1, 1), "", 0, 0, -1.0, 0.0, -1,
+                                      kDarknessLocalTime);
                 for (int y = 0; y < 320; ++y)
                     std::memcpy(&canvas[static_cast<std::size_t>(y) * 240], dib->pixels + (319 - y) * dib->stride, 480);
                 SetDrawWindow(previous);
@@ -583,7 +595,7 @@ TEST_F(TwilightTest, TheChartsOf2024HaveNoStripeAndTheirBandsFollowTheSun) {
 TEST(DarknessBands, AstronomicalNightLastsWhileTheSunGoesBelowMinus18) {
     SavedObservingState saved;
     UseTestSite(48.8566, -2.3522, 0);
-    const SunBandEvents e = GetSunBandEvents(CurrentObserver(), 2024, 6, 5, -18.0, 0);
+    const SunBandEvents e = GetSunBandEvents(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 6, 5), -18.0, 0);
     EXPECT_TRUE(e.night);
     EXPECT_GT(e.morning - e.evening, 0.5);
 }
