@@ -709,7 +709,8 @@ void DrawPlanetEventList(const Observer& observer, int row) {
     const int bodies[3] = {kBodySun, e.firstBody == 0 ? kBodyMoon : e.firstBody, e.secondBody};
     const int rows = e.type == kEventConjunction && e.secondBody > 0 ? 3 : 2;
     for (int i = 0; i < rows; ++i) {
-        const BodyDayEvents events = PlanetDayEvents(observer, bodies[i], MakeInstant(observer, s.year, s.month, s.day));
+        const BodyDayEvents events =
+            PlanetDayEvents(observer, bodies[i], MakeInstant(observer, s.year, s.month, s.day));
         // The bar's span: from the rise to the set (an event of the day before or after
         // stands at its clock time), none for a body down all day, the whole day for one
         // up all day.

@@ -129,7 +129,9 @@ TEST_F(RedSpotTest, AdjustConvergesOrRefuses) {
 
     // Ten minutes later than predicted: the longitude moves until the prediction meets it.
     const int target = h[1] * 60 + m[1] + 10;
-    ASSERT_EQ(AdjustRedSpotLongitude(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 3, 1, target / 60, target % 60)), 1);
+    ASSERT_EQ(AdjustRedSpotLongitude(CurrentObserver(),
+                                     MakeInstant(CurrentObserver(), 2025, 3, 1, target / 60, target % 60)),
+              1);
     int h2[3], m2[3];
     ComputeRedSpotTransits(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 3, 1), h2, m2);
     EXPECT_EQ(h2[1] * 60 + m2[1], target);
@@ -144,7 +146,9 @@ TEST_F(RedSpotTest, AdjustConvergesOrRefuses) {
     // Well away from every transit: refused, and the setting stays.
     ClearRecordedReports();
     const int away = h[0] * 60 + m[0] + 90;
-    EXPECT_EQ(AdjustRedSpotLongitude(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 3, 1, away / 60, away % 60)), 0);
+    EXPECT_EQ(
+        AdjustRedSpotLongitude(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 3, 1, away / 60, away % 60)),
+        0);
     ASSERT_EQ(RecordedReports().size(), 1u);
     EXPECT_EQ(RecordedReports()[0].heading, "It seems it is not a valid Red Spot UTC transit time");
     EXPECT_EQ(PreferenceFloat(pref::grsLongitude), adjusted);
@@ -161,7 +165,8 @@ TEST_F(RedSpotTest, AdjustAlwaysMakesItsFirstStep) {
         SetPreferenceFloat(pref::grsLongitude, start + 0.2f);
         ComputeRedSpotTransits(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 3, day), hs, ms);
         SetPreferenceFloat(pref::grsLongitude, start);
-        ASSERT_EQ(AdjustRedSpotLongitude(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 3, day, h[0], m[0])), 1);
+        ASSERT_EQ(
+            AdjustRedSpotLongitude(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 3, day, h[0], m[0])), 1);
         const float expected = (hs[0] == h[0] && ms[0] == m[0]) ? start + 0.2f : start;
         EXPECT_NEAR(PreferenceFloat(pref::grsLongitude), expected, 1e-4) << day;
     }
