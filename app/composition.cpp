@@ -146,8 +146,8 @@ void ComposeProgram() {
     // The N-star list labels bright stars as the chart does; its pick opens the chart at
     // the device time.
     assistants.drawBrightStarLabel = [](int starNumber, int x, int y) { DrawBrightStarLabel(starNumber, x, y, 1); };
-    assistants.setChartTime = [](int year, int month, int day, int hour, int minute) {
-        SetSkyDateTime(CurrentObserver(), nullptr, year, month, day, hour, minute);
+    assistants.setChartTime = [](const Observer& observer, const Instant& t) {
+        SetSkyDateTime(observer, nullptr, t.year, t.month, t.day, t.hour, t.minute);
     };
     assistants.chartObject = [](ObjectRef* out) {
         GetChartView(out);
@@ -163,25 +163,23 @@ void ComposeProgram() {
     objectLinks.selectMarsView = &SelectMarsAssistant;
     objectLinks.selectJupiterView = &SelectJupiterAssistant;
     objectLinks.selectSaturnView = &SelectSaturnAssistant;
-    objectLinks.redSpotTransits = [](int year, int month, int day, int hours[3], int minutes[3]) {
-        ComputeRedSpotTransits(CurrentObserver(), year, month, day, hours, minutes);
+    objectLinks.redSpotTransits = [](const Observer& observer, const Instant& date, int hours[3], int minutes[3]) {
+        ComputeRedSpotTransits(observer, date, hours, minutes);
     };
     // The planets are drawn as the planet view shows them: its zoom, orientation and colours.
     // Jupiter's view runs from the band's top to the foot of the screen above the buttons.
-    objectLinks.drawJupiter = [](int year, int month, int day, int hour, int minute, Bounds band) {
-        const Observer observer = CurrentObserver();
-        DrawJupiter(band.width, band.y, observer, MakeInstant(observer, year, month, day, hour, minute), nullptr,
-                    nullptr, nullptr, 1, planetView.xSign, planetView.ySign);
+    objectLinks.drawJupiter = [](const Observer& observer, const Instant& at, Bounds band) {
+        DrawJupiter(band.width, band.y, observer, at, nullptr, nullptr, nullptr, 1, planetView.xSign,
+                    planetView.ySign);
     };
-    objectLinks.drawSaturn = [](int year, int month, int day, int hour, int minute, Bounds band) {
+    objectLinks.drawSaturn = [](const Instant& at, Bounds band) {
         SetPlanetColors();
         platform::Color colours[kSatelliteColourCount];
         GetSatelliteColors(colours);
         double x[kSaturnViewMoons], y[kSaturnViewMoons];
         int codes[kSaturnViewMoons];
-        DrawSaturn(MakeInstant(CurrentObserver(), year, month, day, hour, minute), band.x, band.y, band.width,
-                   band.height, x, y, codes,
-                   kSaturnSatellites, colours, planetView.xSign, planetView.ySign);
+        DrawSaturn(at, band.x, band.y, band.width, band.height, x, y, codes, kSaturnSatellites, colours,
+                   planetView.xSign, planetView.ySign);
     };
     objectLinks.setCurrentComet = &SetCurrentCometIndex;
     objectLinks.setOrbitPage = &SetOrbitFormView;

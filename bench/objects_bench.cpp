@@ -451,7 +451,7 @@ void BM_NightTripperBarViewRedraw(benchmark::State& state) {
             const RiseSetTimes events = ComputeRiseSet(observer, date, 0, rows[i].first, rows[i].second);
             const double rise = events.rise, set = events.set;
             const NightBarLayout layout =
-                LayoutNightBar(22.0, width, NightSunTimesFor(CurrentObserver(), 2025, 3, day), rise, set);
+                LayoutNightBar(22.0, width, NightSunTimesFor(observer, date), rise, set);
             DrawNightBarRow(layout, Bounds{4, 140 + i * height, width, height}, "NGC 7000", 0, false);
         }
     }

@@ -123,7 +123,8 @@ void BM_ComputeRedSpotTransits(benchmark::State& state) {
     int day = 1;
     for (auto _ : state) {
         int hours[3], minutes[3];
-        ComputeRedSpotTransits(CurrentObserver(), 2025, 3, day, hours, minutes);
+        const Observer observer = CurrentObserver();
+        ComputeRedSpotTransits(observer, MakeInstant(observer, 2025, 3, day), hours, minutes);
         benchmark::DoNotOptimize(hours);
         day = day % 28 + 1;
     }
@@ -226,7 +227,7 @@ void MoonEventsDay(benchmark::State& state, int mode, int month) {
     int day = 1;
     for (auto _ : state) {
         planetView.eventYear = -1;
-        ComputeMoonEvents(observer, mode, 2025, month, day);
+        ComputeMoonEvents(observer, mode, MakeInstant(observer, 2025, month, day));
         day = day % 28 + 1;
     }
     state.SetLabel("target 30 ms");
@@ -337,7 +338,8 @@ void BM_BuildBrightestList(benchmark::State& state) {
     const FilesInPlace files = Bench().Files();
     OpenBenchComets();
     std::size_t rows = 0;
-    for (auto _ : state) rows = ComputeBrightestEntries(2024, 1, 1, 21, 0).size();
+    const Instant at = MakeInstant(CurrentObserver(), 2024, 1, 1, 21, 0);
+    for (auto _ : state) rows = ComputeBrightestEntries(at).size();
     state.counters["rows"] = static_cast<double>(rows);
     state.SetLabel("1000 records, target 20 ms");
 }
@@ -347,7 +349,8 @@ void BM_BuildBestDatesList(benchmark::State& state) {
     const FilesInPlace files = Bench().Files();
     OpenBenchComets();
     std::size_t rows = 0;
-    for (auto _ : state) rows = ComputeBestDatesEntries(2024, 1, 1, 21, 0).size();
+    const Instant at = MakeInstant(CurrentObserver(), 2024, 1, 1, 21, 0);
+    for (auto _ : state) rows = ComputeBestDatesEntries(at).size();
     state.counters["rows"] = static_cast<double>(rows);
     state.SetLabel("1000 records, target 500 ms");
 }

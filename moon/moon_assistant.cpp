@@ -268,7 +268,8 @@ int MoonCalendarTapDay(int year, int month, int x, int y) {
     return CalendarDayAt(year, month, row, column);
 }
 
-std::string MoonDayInfoText(const Observer& observer, int year, int month, int day) {
+std::string MoonDayInfoText(const Observer& observer, const Instant& on) {
+    const int year = on.year, month = on.month, day = on.day;
     const MoonRiseSetDeclination moon = ComputeMoonRiseSetDeclination(observer, MakeInstant(observer, year, month, day));
     const double rise = moon.events.rise, transit = moon.events.transit, set = moon.events.set;
     const double dec = moon.declination;
@@ -855,7 +856,8 @@ void PenDown(int x, int y) {
         ShowMessage("Please click on one Moon.", "");
         return;
     }
-    ShowMessage(MoonDayInfoText(CurrentObserver(), s.year, s.month, day).c_str(), "");
+    const Observer observer = CurrentObserver();
+    ShowMessage(MoonDayInfoText(observer, MakeInstant(observer, s.year, s.month, day)).c_str(), "");
 }
 
 }  // namespace

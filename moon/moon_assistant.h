@@ -94,8 +94,9 @@ std::vector<MoonCalendarCell> MoonCalendarIcons(const std::vector<double>& fract
 // The day under a tap at client point (x, y) of the form's month: the day, 0 for a cell
 // outside the month, -1 for a tap the calendar ignores.
 int MoonCalendarTapDay(int year, int month, int x, int y);
-// The tapped day's text for the current site.
-std::string MoonDayInfoText(const Observer& observer, int year, int month, int day);
+// The tapped day's text at the observer's site, for the local date of `on` (its time of day
+// is not used).
+std::string MoonDayInfoText(const Observer& observer, const Instant& on);
 
 // A month table's row: the window (hours of local time from the day's midnight, past 24
 // running into the next day), or none.

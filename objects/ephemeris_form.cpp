@@ -241,11 +241,12 @@ const EphemerisRow* LastEphemerisRows(int* count) {
     return drawnRows;
 }
 
-void OpenEphemeris(int number, int catalog, int year, int month, int day, int hour, int minute) {
+void OpenEphemeris(int number, int catalog, const Instant& start) {
     EphemerisState& s = ephemerisState;
     s.number = number;
     s.catalog = catalog;
-    s.year = year, s.month = month, s.day = day, s.hour = hour, s.minute = minute, s.second = 0;
+    s.year = start.year, s.month = start.month, s.day = start.day, s.hour = start.hour, s.minute = start.minute;
+    s.second = 0;
     s.mode = kEphemerisRiseSet;
     GotoForm(FormId::Ephemeris);
 }

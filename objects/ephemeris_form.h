@@ -5,6 +5,7 @@
 // altitude at the start time of day; in the Rise/Set mode the rise, transit (with its
 // altitude) and set. Moving bodies are placed again for every row. Dragging the stylus
 // over the table moves the start date, and with it the observing date of the program.
+#include "astro/observer.h"
 #include "catalog/records.h"
 #include "platform/types.h"
 #include "platform/window.h"
@@ -54,8 +55,9 @@ struct EphemerisRow {
 const EphemerisRow* LastEphemerisRows(int* count);
 
 // Opens the form on an object (number and catalog code as the object lookup takes them)
-// in the Rise/Set mode.
-void OpenEphemeris(int number, int catalog, int year, int month, int day, int hour, int minute);
+// in the Rise/Set mode, its table starting at the local date and time of `start` (to the
+// minute: the form keeps its own clock reading, as the date and time fields show it).
+void OpenEphemeris(int number, int catalog, const Instant& start);
 
 // The table for the mode on the current draw target; leaves the observing date and time at
 // the table's start.

@@ -711,9 +711,7 @@ int FinderCommand(int id) {
             FinderLookup(0);
             if (!f.found) return 1;
             const ObjectRef& o = objectSelection.object;
-            const ObservingDateTime& t = observingDateTime;
-            OpenEphemeris(static_cast<int>(o.number), static_cast<int>(o.catalog), t.year, t.month, t.day, t.hour,
-                          t.minute);
+            OpenEphemeris(static_cast<int>(o.number), static_cast<int>(o.catalog), CurrentInstant(CurrentObserver()));
             return 1;
         }
         case kInfo:

@@ -70,7 +70,8 @@ NightBarLayout LayoutNightBar(double now, int width, const NightSunTimes& sun, d
     return layout;
 }
 
-NightSunTimes NightSunTimesFor(const Observer& observer, int year, int month, int day) {
+NightSunTimes NightSunTimesFor(const Observer& observer, const Instant& date) {
+    const int year = date.year, month = date.month, day = date.day;
     struct Cached {
         int year = 0, month = 0, day = 0;
         float latitude = 0, longitude = 0;

@@ -39,8 +39,9 @@ struct NightBarLayout {
 NightBarLayout LayoutNightBar(double now, int width, const NightSunTimes& sun, double objectRise,
                               double objectSet);
 
-// The Sun's times of a local date at the current site, computed once per date and site.
-NightSunTimes NightSunTimesFor(const Observer& observer, int year, int month, int day);
+// The Sun's times of the local date of `date` (its time of day is not used) at the
+// observer's site, computed once per date and site.
+NightSunTimes NightSunTimesFor(const Observer& observer, const Instant& date);
 
 // Paints a row of the bar view into `rect` on the current draw target: the bands, the
 // object's bar with `label` centred in each piece, and the row's lines. With a star

@@ -392,8 +392,8 @@ void DrawBarRow(int row, Bounds rect, int, int) {
     const RiseSetTimes events =
         ObjectRiseSet(observer, CurrentInstant(observer), RiseSetObject(*r), GetHorizonAltitude()).events;
     const double rise = events.rise, set = events.set;
-    const NightBarLayout layout = LayoutNightBar(
-        t.hour + t.minute / 60.0, rect.width, NightSunTimesFor(CurrentObserver(), t.year, t.month, t.day), rise, set);
+    const NightBarLayout layout = LayoutNightBar(t.hour + t.minute / 60.0, rect.width,
+                                                 NightSunTimesFor(observer, CurrentInstant(observer)), rise, set);
     char label[40];
     Label(*r, label, sizeof label);
     DrawNightBarRow(layout, rect, label, r->catalogCode == kCatalogHr ? r->objectNumber : 0, Night());

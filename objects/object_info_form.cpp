@@ -209,6 +209,9 @@ void DrawLowerPanel(const ObjectRef& o) {
     const bool body = o.type == kTypePlanet && o.catalog == kCatalogPlanet;
     const ObjectFormLinks& l = objectFormLinks;
     const ObservingDateTime& t = observingDateTime;
+    // The planets are drawn at the observing time to the minute, as the planet views show it.
+    const Observer observer = CurrentObserver();
+    const Instant at = MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute);
     const int top = Sy(218), bottom = s.screenHeight - Sy(22);
     const bool jupiter = body && o.number == kBodyJupiter && l.drawJupiter && l.redSpotTransits;
     const bool saturn = body && o.number == kBodySaturn && l.drawSaturn;
@@ -225,7 +228,7 @@ void DrawLowerPanel(const ObjectRef& o) {
             const int headLength = static_cast<int>(std::strlen(head));
             DrawChars(head, headLength, Sx(2), y);
             int hours[3] = {}, minutes[3] = {};
-            l.redSpotTransits(t.year, t.month, t.day, hours, minutes);
+            l.redSpotTransits(observer, at, hours, minutes);
             int x = std::max(Sx(85), Sx(2) + CharsWidth(head, headLength) + Sx(4));
             for (int i = 0; i < 3; ++i) {
                 std::snprintf(s.redSpot[i], sizeof s.redSpot[i], "%02dh%02d", ((hours[i] % 24) + 24) % 24, minutes[i]);
@@ -236,10 +239,10 @@ void DrawLowerPanel(const ObjectRef& o) {
             SetTextColor(text);
             SetBackColor(back);
             bandTop = y + Sy(13);
-            l.drawJupiter(t.year, t.month, t.day, t.hour, t.minute, Bounds{0, bandTop, s.screenWidth, bottom - bandTop});
+            l.drawJupiter(observer, at, Bounds{0, bandTop, s.screenWidth, bottom - bandTop});
             s.lowerPanel = 1;
         } else {
-            l.drawSaturn(t.year, t.month, t.day, t.hour, t.minute, Bounds{0, bandTop, s.screenWidth, bottom - bandTop});
+            l.drawSaturn(at, Bounds{0, bandTop, s.screenWidth, bottom - bandTop});
             s.lowerPanel = 2;
         }
         return;
@@ -936,11 +939,10 @@ int ObjectInfoCommand(int id) {
         case kDescription: ShowObjectDescription(); return 1;
         case kRiseSet: {
             if (none) return 1;
-            const ObservingDateTime& t = observingDateTime;
             // The ephemeris opens on the object shown.
             SetObjectSelection(&currentObject.object, 10);
             OpenEphemeris(page == kObjectInfoFinderPage ? static_cast<int>(currentObject.object.number) : Number() - 1,
-                          PageCatalog(page), t.year, t.month, t.day, t.hour, t.minute);
+                          PageCatalog(page), CurrentInstant(CurrentObserver()));
             return 1;
         }
         case kBestPeriod: {

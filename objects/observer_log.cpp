@@ -161,22 +161,24 @@ int ExportObserverLogs(bool ask) {
     return exported;
 }
 
-ObservingCircumstances ComputeObservingCircumstances(const Observer& observer, int year, int month, int day, int hour,
-                                                     int minute) {
+ObservingCircumstances ComputeObservingCircumstances(const Observer& observer, const Instant& at) {
     const ObserverLocation& site = observer.site;
     ObservingCircumstances c;
-    const double fraction =
-        ComputeMoonIllumination(year, month, day, hour + minute / 60.0, site.zoneMinutes, nullptr);
+    const double fraction = ComputeMoonIllumination(at.year, at.month, at.day,
+                                                    at.hour + at.minute / 60.0 + at.second / 3600.0,
+                                                    site.zoneMinutes, nullptr);
     c.moonPercent = MoonLitPercent(fraction);
     BodyRecord sun{};
-    ComputePlanet(observer, MakeInstant(observer, year, month, day, hour, minute, 0), &sun, 0);
-    const double lst = LocalSiderealTime(year, month, day, hour, minute, 0, site.longitude, site.zoneMinutes);
+    ComputePlanet(observer, at, &sun, 0);
+    const double lst =
+        LocalSiderealTime(at.year, at.month, at.day, at.hour, at.minute, at.second, site.longitude, site.zoneMinutes);
     c.sunAltitude = static_cast<int>(ComputeAltitude(lst, sun.rightAscension, sun.declination, site.latitude));
     return c;
 }
 
-int SkyModelVisualLimit10(const Observer& observer, int year, int month, int day, int hour, int minute) {
+int SkyModelVisualLimit10(const Observer& observer, const Instant& at) {
     const ObserverLocation& site = observer.site;
+    const int year = at.year, month = at.month, day = at.day, hour = at.hour, minute = at.minute;
     SkyModel model;
     model.localSiderealTime =
         static_cast<float>(LocalSiderealTime(year, month, day, hour, minute, 0, site.longitude, site.zoneMinutes));

@@ -52,14 +52,13 @@ std::string ObserverLogExportHeader(int part);
 int ExportObserverLogs(bool ask = true);
 
 // The Moon's illuminated percentage (truncated) and the Sun's altitude at the site in
-// whole degrees (truncated) for a local date and time.
+// whole degrees (truncated) at a local instant.
 struct ObservingCircumstances {
     int moonPercent = 0;
     int sunAltitude = 0;
 };
-ObservingCircumstances ComputeObservingCircumstances(const Observer& observer, int year, int month, int day, int hour,
-                                                     int minute);
+ObservingCircumstances ComputeObservingCircumstances(const Observer& observer, const Instant& at);
 
-// The naked-eye limiting magnitude of the sky model at the site for a local date and time,
-// times 10, truncated.
-int SkyModelVisualLimit10(const Observer& observer, int year, int month, int day, int hour, int minute);
+// The naked-eye limiting magnitude of the sky model at the site at a local instant, to the
+// minute, times 10, truncated.
+int SkyModelVisualLimit10(const Observer& observer, const Instant& at);

@@ -183,14 +183,15 @@ void PrefillObserverLogEntry(bool fresh) {
         s.year = e.year, s.month = e.month, s.day = e.day, s.hour = e.hour, s.minute = e.minute, s.second = 0;
     }
     const Observer observer = CurrentObserver();
-    const ObservingCircumstances c = ComputeObservingCircumstances(observer, s.year, s.month, s.day, s.hour, s.minute);
+    const Instant at = MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute);
+    const ObservingCircumstances c = ComputeObservingCircumstances(observer, at);
     if (fresh && s.mode == kObserverLogNewEntry && !kept) {
         e = ObserverLogEntry{};
         e.transparency = s.lastTransparency;
         e.seeing = s.lastSeeing;
         e.visualLimit10 = s.lastVisualLimit != -1
                               ? s.lastVisualLimit
-                              : SkyModelVisualLimit10(observer, s.year, s.month, s.day, s.hour, s.minute);
+                              : SkyModelVisualLimit10(observer, at);
         CopyText(e.filter, s.lastFilter.empty() ? "None" : s.lastFilter.c_str());
         e.eyepiece = s.lastEyepiece;
         std::snprintf(e.scope, sizeof e.scope, "%dmm", GetApertureMm());

@@ -180,9 +180,17 @@ int FindLeastEarthDistance(const CometRecord& record, double first, double ref, 
     return 1;
 }
 
-std::vector<CometListEntry> ComputeBrightestEntries(int year, int month, int day, int hour, int minute) {
+namespace {
+
+// The Julian day the lists rank at: the instant's clock reading to the minute, without the
+// site's zone.
+double ListJd(const Instant& at) { return DateTimeToJD(at.year, at.month, at.day, at.hour, at.minute, 0, 0); }
+
+}  // namespace
+
+std::vector<CometListEntry> ComputeBrightestEntries(const Instant& at) {
     std::vector<CometListEntry> entries;
-    const double jdNow = DateTimeToJD(year, month, day, hour, minute, 0, 0);
+    const double jdNow = ListJd(at);
     const std::vector<bool> ranked = RankedCometRecords(jdNow);
     const int count = static_cast<int>(ranked.size());
     entries.reserve(ranked.size());
@@ -190,11 +198,11 @@ std::vector<CometListEntry> ComputeBrightestEntries(int year, int month, int day
         if (!ranked[static_cast<std::size_t>(n)] || !GetCometData(n, &cometWorkRecord)) continue;
         FillCometWorkElements(cometWorkRecord);
         CometPosition p;
-        if (!ComputeCometPosition(MakeCometElements(cometWorkRecord), jdNow, year, &p)) continue;
+        if (!ComputeCometPosition(MakeCometElements(cometWorkRecord), jdNow, at.year, &p)) continue;
         const double m = CometMagnitude(static_cast<int>(cometWorkRecord.kind), cometWorkRecord.magnitude1,
                                         cometWorkRecord.magnitude2, p.sunDistance, p.earthDistance, p.phaseAngle);
         if (!std::isfinite(m) || static_cast<float>(m) > static_cast<float>(kCometListMagnitudeCut)) continue;
-        entries.push_back({n, static_cast<float>(m), year, month, day, hour, minute});
+        entries.push_back({n, static_cast<float>(m), at.year, at.month, at.day, at.hour, at.minute});
         ShowBusy(1);
     }
     HideBusy();
@@ -205,9 +213,9 @@ std::vector<CometListEntry> ComputeBrightestEntries(int year, int month, int day
     return entries;
 }
 
-std::vector<CometListEntry> ComputeBestDatesEntries(int year, int month, int day, int hour, int minute) {
+std::vector<CometListEntry> ComputeBestDatesEntries(const Instant& at) {
     std::vector<CometListEntry> entries;
-    const double jdNow = DateTimeToJD(year, month, day, hour, minute, 0, 0);
+    const double jdNow = ListJd(at);
     const std::vector<bool> ranked = RankedCometRecords(jdNow);
     const int count = static_cast<int>(ranked.size());
     for (int n = 0; n < count; ++n) {
@@ -256,8 +264,8 @@ void BuildList(bool bestDates) {
     if (GetDrawWindow()) FillRectangle(Bounds{0, Sy(46), width, height - Sy(68)});
     SelectListFont();
     s.viewRect = Bounds{0, Sy(46), width, height - Sy(46) - 13};
-    cometMagList = bestDates ? ComputeBestDatesEntries(s.year, s.month, s.day, s.hour, s.minute)
-                             : ComputeBrightestEntries(s.year, s.month, s.day, s.hour, s.minute);
+    const Instant at = MakeInstant(CurrentObserver(), s.year, s.month, s.day, s.hour, s.minute);
+    cometMagList = bestDates ? ComputeBestDatesEntries(at) : ComputeBrightestEntries(at);
     // The owner draws the rows: the list needs their count (its height stays the page's).
     const platform::Window list = FindListView(GetActiveForm(), orbit_form::kRowList);
     FillList(list, nullptr, static_cast<int>(cometMagList.size()));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/observer.h"
 #include "catalog/records.h"
 #include "shell/draw_targets.h"
 
@@ -47,11 +48,13 @@ bool CometElementsCurrent(const CometRecord& record, double jd);
 // equals; every asteroid. Records that cannot be read are not ranked.
 std::vector<bool> RankedCometRecords(double jd);
 
-// The Brightest rows for an instant (second 0, the scale of the fields): every ranked record whose
-// magnitude, as the row stores it (a float), is at most 19.0, sorted by the magnitude in
-// hundredths, ties in record order. Records that cannot be solved or give no finite
-// magnitude are left out.
-std::vector<CometListEntry> ComputeBrightestEntries(int year, int month, int day, int hour, int minute);
+// Both lists rank at the instant's clock reading to the minute (the scale of the fields),
+// taken as a Julian day without the site's zone, as the orbit form reads its time.
+//
+// The Brightest rows for an instant: every ranked record whose magnitude, as the row stores
+// it (a float), is at most 19.0, sorted by the magnitude in hundredths, ties in record order.
+// Records that cannot be solved or give no finite magnitude are left out.
+std::vector<CometListEntry> ComputeBrightestEntries(const Instant& at);
 
 // The reference date of a record (Julian day): a comet's perihelion instant; an asteroid's
 // date (at 0 h) as far after its epoch as its perihelion date lies before it.
@@ -66,7 +69,7 @@ int FindLeastEarthDistance(const CometRecord& record, double first, double ref, 
 
 // The Best Dates rows for an instant, of the ranked records, sorted by date, rows of one day
 // in record order.
-std::vector<CometListEntry> ComputeBestDatesEntries(int year, int month, int day, int hour, int minute);
+std::vector<CometListEntry> ComputeBestDatesEntries(const Instant& at);
 
 // Build the list of the form's instant into cometMagList, fill the form's row list, make
 // the first row's record the current comet (0 when the list is empty) and show the form's

@@ -257,7 +257,7 @@ int DrawJupiter(int viewWidth, int top, const Observer& observer, const Instant&
         if (jupiterMoonFlags[i] < 0) DrawSatelliteDot(pixelX(p.x[i]), pixelY(p.y[i]), close);
 
     int transitHours[kRedSpotTransits], transitMinutes[kRedSpotTransits];
-    ComputeRedSpotTransits(observer, instant.year, instant.month, instant.day, transitHours, transitMinutes);
+    ComputeRedSpotTransits(observer, instant, transitHours, transitMinutes);
     const double dt = (instant.hour + instant.minute / 60.0) - (transitHours[0] + transitMinutes[0] / 60.0);
     const int cell = RedSpotCell(dt, xSign);
     // The disc's picture keeps its size at every screen scale, as the moons' distances do

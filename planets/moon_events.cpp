@@ -37,11 +37,12 @@ constexpr int kEventColumn = 160;
 // Seven samples 1.1 / 7 day apart: 0.943 days.
 constexpr double kSaturnSampleStep = 1.1 / 7;
 
-// The Julian day (terrestrial time) of a local instant at the observer's site, for Saturn's
-// moon theory.
-double SaturnJde(const Observer& observer, int year, int month, int day, int minutes) {
-    return DateTimeToJD(year, month, day, 0, 0, 0, observer.site.zoneMinutes) + minutes / 1440.0 +
-           ObserverDeltaT(observer, year, month, day) / 86400.0;
+// The Julian day (terrestrial time) `minutes` after local midnight of the date of `date` at
+// the observer's site, for Saturn's moon theory; Delta T is the date's, as the instant
+// carries it.
+double SaturnJde(const Observer& observer, const Instant& date, int minutes) {
+    return DateTimeToJD(date.year, date.month, date.day, 0, 0, 0, observer.site.zoneMinutes) + minutes / 1440.0 +
+           date.deltaT / 86400.0;
 }
 
 // Prepares the tables so that the seven samples bracket jd, centred on it.
@@ -87,21 +88,22 @@ int RecordMinutes(int day, int hour, int minute, int tableYear, int tableMonth, 
 
 }  // namespace
 
-void MoonEventStates(const Observer& observer, int mode, int year, int month, int day, int minutes,
+void MoonEventStates(const Observer& observer, int mode, const Instant& date, int minutes,
                      int states[kMoonEventSlots]) {
     std::fill(states, states + kMoonEventSlots, 0);
     if (mode == kJupiterMode) {
         int y, mo, d, h, mi;
-        LocalInstant(year, month, day, minutes, &y, &mo, &d, &h, &mi);
+        LocalInstant(date.year, date.month, date.day, minutes, &y, &mo, &d, &h, &mi);
         DrawJupiter(0, 0, observer, MakeInstant(observer, y, mo, d, h, mi), nullptr, nullptr, states, 0, 1, 1);
     } else if (mode == kSaturnMode) {
-        const double jd = SaturnJde(observer, year, month, day, minutes);
+        const double jd = SaturnJde(observer, date, minutes);
         CoverSaturnInstant(jd);
         GetSaturnPhenomena(jd, states);
     }
 }
 
-int ComputeMoonEvents(const Observer& observer, int mode, int year, int month, int day, long* scans) {
+int ComputeMoonEvents(const Observer& observer, int mode, const Instant& date, long* scans) {
+    const int year = date.year, month = date.month, day = date.day;
     PlanetViewState& v = planetView;
     if (v.eventYear == year && v.eventMonth == month && v.eventDay == day) return 0;
     std::memset(v.moonEventTable, 0, sizeof v.moonEventTable);
@@ -112,7 +114,7 @@ int ComputeMoonEvents(const Observer& observer, int mode, int year, int month, i
     // The states of the five slots; one out of range is reported once and counts as none.
     auto states = [&](int minutes, int out[kMoonEventSlots]) {
         ++count;
-        MoonEventStates(observer, mode, year, month, day, minutes, out);
+        MoonEventStates(observer, mode, date, minutes, out);
         for (int slot = 0; slot < kMoonEventSlots; ++slot) {
             if (out[slot] >= 0 && out[slot] <= 5) continue;
             if (!reported) ShowMessage("Bad event", "");
@@ -121,7 +123,7 @@ int ComputeMoonEvents(const Observer& observer, int mode, int year, int month, i
         }
     };
     if (mode == kSaturnMode)
-        PrepareSaturnTables(SaturnJde(observer, year, month, day, 0), kSaturnSampleStep, kBodySaturn);
+        PrepareSaturnTables(SaturnJde(observer, date, 0), kSaturnSampleStep, kBodySaturn);
 
     // Every minute of the day, up to 23:59, so that a phenomenon that begins late in the
     // evening is listed on its day: each run of one state is a phenomenon of its own,
@@ -222,7 +224,7 @@ void DrawMoonEvents(const Observer& observer) {
     const int mode = v.mode;
     if (mode != kJupiterMode && mode != kSaturnMode) return;
     const int hour = v.hour, minute = v.minute;
-    ComputeMoonEvents(observer, mode, v.year, v.month, v.day);
+    ComputeMoonEvents(observer, mode, MakeInstant(observer, v.year, v.month, v.day));
     v.hour = hour, v.minute = minute;
     if (mode == kSaturnMode) FreeSaturnTables();
     HideBusy();

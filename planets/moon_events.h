@@ -15,15 +15,16 @@ extern const char* const kMoonEventKinds[6];
 inline constexpr int kMoonEventRefineLimit = 12 * 60;
 
 // The phenomenon states (0..5) of the five moon slots `minutes` minutes after local
-// midnight of the given local date, for the mode (Jupiter or Saturn). Saturn's tables are
-// prepared again when the instant lies outside their sampled span.
-void MoonEventStates(const Observer& observer, int mode, int year, int month, int day, int minutes,
+// midnight of the local date of `date` (its time of day is not used), for the mode (Jupiter
+// or Saturn). Saturn's tables are prepared again when the instant lies outside their
+// sampled span.
+void MoonEventStates(const Observer& observer, int mode, const Instant& date, int minutes,
                      int states[kMoonEventSlots]);
 
-// Computes the table of planetView.moonEventTable for the local date (unless it already
-// holds that date): scan, refinement and sort. Returns 1 when it computed, 0 when it reused.
-// `scans` (may be null) counts the state computations made.
-int ComputeMoonEvents(const Observer& observer, int mode, int year, int month, int day, long* scans = nullptr);
+// Computes the table of planetView.moonEventTable for the local date of `date` (unless it
+// already holds that date): scan, refinement and sort. Returns 1 when it computed, 0 when it
+// reused. `scans` (may be null) counts the state computations made.
+int ComputeMoonEvents(const Observer& observer, int mode, const Instant& date, long* scans = nullptr);
 
 // Minutes from local midnight of the table's date to a record's start or its end.
 int MoonEventStart(const MoonEventRecord& record);

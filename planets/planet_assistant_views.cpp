@@ -194,7 +194,8 @@ int DrawSunView(const Observer& observer) {
     return dots;
 }
 
-BodyDayEvents PlanetDayEvents(const Observer& observer, int body, int year, int month, int day) {
+BodyDayEvents PlanetDayEvents(const Observer& observer, int body, const Instant& date) {
+    const int year = date.year, month = date.month, day = date.day;
     BodyDayEvents e;
     const RiseSetTimes t = ComputeBodyRiseSet(observer, body, MakeInstant(observer, year, month, day));
     e.rise = t.rise, e.transit = t.transit, e.set = t.set;
@@ -296,7 +297,7 @@ void DrawPlanetTable(const Observer& observer, int view) {
             if (body <= kBodyMoon) std::snprintf(cells[6], 24, "-");
             else std::snprintf(cells[6], 24, "%d\xB0", static_cast<int>(r.elongation + 0.5));
         } else {
-            PlanetRiseSetCells(PlanetDayEvents(observer, body, s.year, s.month, s.day), cells);
+            PlanetRiseSetCells(PlanetDayEvents(observer, body, MakeInstant(observer, s.year, s.month, s.day)), cells);
         }
         // Two lines a row: the first columns, then the rest.
         for (int c = 0; c < columns; ++c) {
@@ -709,7 +710,8 @@ void DrawPlanetEventList(const Observer& observer, int row) {
     const int bodies[3] = {kBodySun, e.firstBody == 0 ? kBodyMoon : e.firstBody, e.secondBody};
     const int rows = e.type == kEventConjunction && e.secondBody > 0 ? 3 : 2;
     for (int i = 0; i < rows; ++i) {
-        const BodyDayEvents events = PlanetDayEvents(observer, bodies[i], s.year, s.month, s.day);
+        const BodyDayEvents events =
+            PlanetDayEvents(observer, bodies[i], MakeInstant(observer, s.year, s.month, s.day));
         // The bar's span: from the rise to the set (an event of the day before or after
         // stands at its clock time), none for a body down all day, the whole day for one
         // up all day.

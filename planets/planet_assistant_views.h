@@ -42,7 +42,8 @@ struct BodyDayEvents {
     bool allDay = false;
     bool neverSets = false;
 };
-BodyDayEvents PlanetDayEvents(const Observer& observer, int body, int year, int month, int day);
+// `date`: an instant of the local date (its time of day is not used).
+BodyDayEvents PlanetDayEvents(const Observer& observer, int body, const Instant& date);
 // The Rise&Set table's cells of those events: "%02dh%02d", or "-----" for an event of the day
 // before or after, for the rise and set of a body up or down all day, and for the transit
 // of one down all day.

@@ -120,9 +120,9 @@ void RedSpotTransitsFor(double jdMidnight, double longitude, int hours[kRedSpotT
     }
 }
 
-void ComputeRedSpotTransits(const Observer& observer, int year, int month, int day, int hours[kRedSpotTransits],
+void ComputeRedSpotTransits(const Observer& observer, const Instant& date, int hours[kRedSpotTransits],
                             int minutes[kRedSpotTransits]) {
-    const double jd = LocalMidnight(observer, year, month, day);
+    const double jd = LocalMidnight(observer, date.year, date.month, date.day);
     RedSpotTransitsFor(jd, RedSpotLongitudeAt(observer, jd), hours, minutes);
 }
 
@@ -132,9 +132,10 @@ RedSpotSight ClassifyRedSpotTransit(double jupiterAltitude, double sunAltitude) 
     return kRedSpotLow;
 }
 
-int ComputeRedSpotTable(const Observer& observer, int year, int month, int day, int rowCount, RedSpotTableRow* rows,
+int ComputeRedSpotTable(const Observer& observer, const Instant& first, int rowCount, RedSpotTableRow* rows,
                         int capacity) {
     const ObserverLocation& site = observer.site;
+    int year = first.year, month = first.month, day = first.day;
     int written = 0;
     for (int i = 0; i < rowCount && written < capacity; ++i) {
         RedSpotTableRow& row = rows[written++];
@@ -148,7 +149,7 @@ int ComputeRedSpotTable(const Observer& observer, int year, int month, int day, 
         ComputePlanet(observer, MakeInstant(observer, year, month, day, 21, 0, 0), &jupiter, kBodyJupiter);
         ComputePlanet(observer, MakeInstant(observer, year, month, day, 12, 0, 0), &sun, kBodySun);
         int hours[kRedSpotTransits], minutes[kRedSpotTransits];
-        ComputeRedSpotTransits(observer, year, month, day, hours, minutes);
+        ComputeRedSpotTransits(observer, MakeInstant(observer, year, month, day), hours, minutes);
         for (int k = 0; k < kRedSpotTransits; ++k) {
             if (hours[k] > 23) continue;
             const double lst =
@@ -198,8 +199,8 @@ void DrawRedSpotTable(const Observer& observer) {
     SetFont(0);
 
     RedSpotTableRow rows[256];
-    const int count = ComputeRedSpotTable(observer, planetView.year, planetView.month, planetView.day,
-                                          rowCount - 1, rows, 256);
+    const int count = ComputeRedSpotTable(
+        observer, MakeInstant(observer, planetView.year, planetView.month, planetView.day), rowCount - 1, rows, 256);
     for (int i = 0; i < count; ++i) {
         const RedSpotTableRow& row = rows[i];
         // The view's date follows the rows while they are drawn.
@@ -244,16 +245,16 @@ int SolveRedSpotLongitude(const Observer& observer) {
     int hour = 0, minute = 0, second = 0;
     // A cancelled picker leaves the setting alone.
     if (!EditDateTime(&year, &month, &day, &hour, &minute, &second)) return 0;
-    return AdjustRedSpotLongitude(observer, year, month, day, hour, minute);
+    return AdjustRedSpotLongitude(observer, MakeInstant(observer, year, month, day, hour, minute));
 }
 
-int AdjustRedSpotLongitude(const Observer& observer, int year, int month, int day, int hour, int minute) {
-    const double jd = LocalMidnight(observer, year, month, day);
+int AdjustRedSpotLongitude(const Observer& observer, const Instant& observed) {
+    const double jd = LocalMidnight(observer, observed.year, observed.month, observed.day);
     const double drift = RedSpotLongitudeAt(observer, jd) - PreferenceFloat(pref::grsLongitude);
     int hours[kRedSpotTransits], minutes[kRedSpotTransits];
     const double start = PreferenceFloat(pref::grsLongitude);
     RedSpotTransitsFor(jd, start + drift, hours, minutes);
-    const int target = hour * 60 + minute;
+    const int target = observed.hour * 60 + observed.minute;
     int k = 0;
     while (k < kRedSpotTransits && std::abs(target - (hours[k] * 60 + minutes[k])) >= 60) ++k;
     if (k == kRedSpotTransits) {

@@ -20,10 +20,10 @@ double JupiterCentralMeridianII(double jd);
 // device's current date at the observer's site and drifting continuously before and after it.
 double RedSpotLongitudeAt(const Observer& observer, double jd);
 
-// The three transits of the Red Spot for a local date at the observer's site, counted from
-// local midnight: the first in hours 0 to 9, each next one a rotation later (the third may
-// pass hour 24).
-void ComputeRedSpotTransits(const Observer& observer, int year, int month, int day, int hours[kRedSpotTransits],
+// The three transits of the Red Spot on the local date of `date` (its time of day is not
+// used) at the observer's site, counted from local midnight: the first in hours 0 to 9, each
+// next one a rotation later (the third may pass hour 24).
+void ComputeRedSpotTransits(const Observer& observer, const Instant& date, int hours[kRedSpotTransits],
                             int minutes[kRedSpotTransits]);
 // The same with the Spot at longitude `longitude` for the whole day.
 void RedSpotTransitsFor(double jdMidnight, double longitude, int hours[kRedSpotTransits],
@@ -45,9 +45,9 @@ struct RedSpotTableRow {
     RedSpotSight sight[kRedSpotTransits];
 };
 // The table's rows for the screen height (rows 1 to n - 1 of the drawing, n = (height - 59
-// x scale) / (15 x scale)) from the view's date; returns the number of rows written, at
-// most `capacity`.
-int ComputeRedSpotTable(const Observer& observer, int year, int month, int day, int rowCount, RedSpotTableRow* rows,
+// x scale) / (15 x scale)) from the local date of `first` (the view's date) on; returns the
+// number of rows written, at most `capacity`.
+int ComputeRedSpotTable(const Observer& observer, const Instant& first, int rowCount, RedSpotTableRow* rows,
                         int capacity);
 
 // Draws the Red Spot sub-view for the view's date (planetView) as the observer sees it into
@@ -57,6 +57,7 @@ void DrawRedSpotTable(const Observer& observer);
 // The "Adjust" command: asks for an observed transit time on the observing date and moves
 // the setting until the predicted transit meets it. 1 when the setting was changed.
 int SolveRedSpotLongitude(const Observer& observer);
-// The same for a transit observed at a local date and time: refused with "It seems it is not
-// a valid Red Spot UTC transit time" when no predicted transit is within an hour of it.
-int AdjustRedSpotLongitude(const Observer& observer, int year, int month, int day, int hour, int minute);
+// The same for a transit observed at a local instant (to the minute): refused with "It seems
+// it is not a valid Red Spot UTC transit time" when no predicted transit is within an hour of
+// it.
+int AdjustRedSpotLongitude(const Observer& observer, const Instant& observed);

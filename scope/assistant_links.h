@@ -3,6 +3,7 @@
 // from the sky chart and the object search, which live beside this folder: the program
 // installs them at start (app/composition.cpp); until then, and in tests that install
 // nothing, each call does nothing.
+#include "astro/observer.h"
 #include "shell/draw_targets.h"
 
 struct ObjectRef;
@@ -17,8 +18,9 @@ struct AssistantLinks {
     // The chart's label of bright star `starNumber` (its HR number) at (x, y) of the current
     // draw target. Not installed: the caller writes the name it has.
     void (*drawBrightStarLabel)(int starNumber, int x, int y) = nullptr;
-    // Sets the chart's observing instant (to the minute) before the chart is opened.
-    void (*setChartTime)(int year, int month, int day, int hour, int minute) = nullptr;
+    // Sets the chart's observing instant (to the minute) at the observer's site before the
+    // chart is opened.
+    void (*setChartTime)(const Observer& observer, const Instant& at) = nullptr;
     // The chart's current object (what the user last tapped there) into *out; false when it
     // has none. Not installed: the selected object stands for it.
     bool (*chartObject)(ObjectRef* out) = nullptr;

@@ -108,7 +108,10 @@ bool ReadMountAxes(const Observer& observer, double* first, double* second) {
 void SetChartTimeNow() {
     int y, mo, d, h, mi;
     GetLocalDateTime(&y, &mo, &d, &h, &mi, nullptr);
-    if (const auto set = GetAssistantLinks().setChartTime) set(y, mo, d, h, mi);
+    if (const auto set = GetAssistantLinks().setChartTime) {
+        const Observer observer = CurrentObserver();
+        set(observer, MakeInstant(observer, y, mo, d, h, mi));
+    }
 }
 
 // ---- Add, and the star the chart gives back ------------------------------------------------

@@ -291,7 +291,7 @@ TEST_F(MoonForms, TappedDayTextShowsDashesWithoutMoonrise) {
     }
     ASSERT_NE(found, 0);
     std::string text;
-    Call([&] { text = MoonDayInfoText(CurrentObserver(), 1992, 4, found); });
+    Call([&] { text = MoonDayInfoText(CurrentObserver(), MakeInstant(CurrentObserver(), 1992, 4, found)); });
     EXPECT_NE(text.find("\x95 Rise       ----\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Phase    "), std::string::npos);
     EXPECT_NE(text.find("\x95 Visual limit (23h) "), std::string::npos);

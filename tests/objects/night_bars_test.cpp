@@ -75,7 +75,8 @@ protected:
         observerLocation.longitude = -20.0f;
         observerLocation.zoneMinutes = 60;
         observerLocation.height = 0;
-        return LayoutNightBar(0.0, kWidth, NightSunTimesFor(CurrentObserver(), 2025, month, 21), 0, 0);
+        const Observer observer = CurrentObserver();
+        return LayoutNightBar(0.0, kWidth, NightSunTimesFor(observer, MakeInstant(observer, 2025, month, 21)), 0, 0);
     }
     ObserverLocation saved{};
 };

@@ -720,17 +720,17 @@ TEST_F(ObjectInfoForm, AChartTapOnAnObjectOpensTheFormOnIt) {
 // The band under the panel takes Jupiter with its Red Spot transits, Saturn or a finder chart.
 void InstallPlanetRecorders() {
     ObjectFormLinks l = objectFormLinks;
-    l.redSpotTransits = [](int year, int month, int day, int hours[3], int minutes[3]) {
-        rec.calls.push_back("redspot " + std::to_string(year * 10000 + month * 100 + day));
+    l.redSpotTransits = [](const Observer&, const Instant& date, int hours[3], int minutes[3]) {
+        rec.calls.push_back("redspot " + std::to_string(date.year * 10000 + date.month * 100 + date.day));
         const int h[3] = {3, 13, 25}, m[3] = {7, 4, 0};
         for (int i = 0; i < 3; ++i) hours[i] = h[i], minutes[i] = m[i];
     };
-    l.drawJupiter = [](int, int, int, int hour, int, Bounds band) {
-        rec.calls.push_back("jupiter " + std::to_string(hour));
+    l.drawJupiter = [](const Observer&, const Instant& at, Bounds band) {
+        rec.calls.push_back("jupiter " + std::to_string(at.hour));
         rec.bands.push_back(band);
     };
-    l.drawSaturn = [](int, int, int, int hour, int, Bounds band) {
-        rec.calls.push_back("saturn " + std::to_string(hour));
+    l.drawSaturn = [](const Instant& at, Bounds band) {
+        rec.calls.push_back("saturn " + std::to_string(at.hour));
         rec.bands.push_back(band);
     };
     SetObjectFormLinks(l);

@@ -415,8 +415,9 @@ TEST_F(ObserverLogForm, ANewEntryIsPrefilledWithTheCircumstancesAndRemembersTheL
     EXPECT_EQ(Text(kFilter), "None");
     EXPECT_EQ(Text(kLocation), "Forclaz");
     char limit[16];
-    std::snprintf(limit, sizeof limit, "%.1f",
-                  SkyModelVisualLimit10(CurrentObserver(), s.year, s.month, s.day, s.hour, s.minute) / 10.0);
+    const Observer observer = CurrentObserver();
+    const Instant at = MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute);
+    std::snprintf(limit, sizeof limit, "%.1f", SkyModelVisualLimit10(observer, at) / 10.0);
     EXPECT_EQ(Text(kVisualLimit), limit);
 
     SetText(kName, "M 13");

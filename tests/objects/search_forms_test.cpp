@@ -331,8 +331,7 @@ protected:
         ephemerisStep = step;
         Call([=] {
             ClearObjectSelection();
-            const ObservingDateTime& t = observingDateTime;
-            OpenEphemeris(number, catalog, t.year, t.month, t.day, t.hour, t.minute);
+            OpenEphemeris(number, catalog, CurrentInstant(CurrentObserver()));
         });
         ASSERT_TRUE(RunUntilIdle());
         ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Ephemeris));

@@ -63,7 +63,7 @@ TEST_F(OrbitFormTest, BrightestCutsAt19AndKeepsRecordOrderForEqualHundredths) {
                  WithMagnitude(EnckeLike("P/Four"), jd, 2023, 10.001f), unsolvable,
                  WithMagnitude(EnckeLike("P/Six"), jd, 2023, 12.0f)});
     std::vector<CometListEntry> entries;
-    Call([&] { entries = ComputeBrightestEntries(2023, 10, 1, 0, 0); });
+    Call([&] { entries = ComputeBrightestEntries(MakeInstant(CurrentObserver(), 2023, 10, 1)); });
     // 10.004 and 10.001 share the key 1000: record order, not the magnitude, decides.
     EXPECT_EQ(Records(entries), (std::vector<int>{2, 3, 5, 0}));
     ASSERT_EQ(entries.size(), 4u);
@@ -91,7 +91,7 @@ TEST_F(OrbitFormTest, BestDatesKeepReferenceDatesUpTo30DaysPast) {
     faint.magnitude1 = 40.0f;
     WriteComets({days31, days30, faint});
     std::vector<CometListEntry> entries;
-    Call([&] { entries = ComputeBestDatesEntries(2023, 10, 1, 0, 0); });
+    Call([&] { entries = ComputeBestDatesEntries(MakeInstant(CurrentObserver(), 2023, 10, 1)); });
     EXPECT_EQ(Records(entries), (std::vector<int>{1}));
 }
 
@@ -138,8 +138,8 @@ TEST_F(OrbitFormTest, ListsRankEachCometOnceFromACurrentApparition) {
                  MakeComet("C/Recent (2021)", 2021, 6, 1.0, 1.0, 1.0, 30.0, 40.0, 50.0, 4.2, -2.0)});
     std::vector<CometListEntry> brightest, best;
     Call([&] {
-        brightest = ComputeBrightestEntries(2023, 10, 1, 0, 0);
-        best = ComputeBestDatesEntries(2023, 10, 1, 0, 0);
+        brightest = ComputeBrightestEntries(MakeInstant(CurrentObserver(), 2023, 10, 1));
+        best = ComputeBestDatesEntries(MakeInstant(CurrentObserver(), 2023, 10, 1));
     });
     std::vector<int> ranked = Records(brightest);
     std::sort(ranked.begin(), ranked.end());
@@ -147,7 +147,7 @@ TEST_F(OrbitFormTest, ListsRankEachCometOnceFromACurrentApparition) {
     // Best Dates: the perihelion of October 2023, once; the asteroid's date lies long past.
     EXPECT_EQ(Records(best), (std::vector<int>{2}));
     // Four years on, the set of 2027 is the nearest.
-    Call([&] { brightest = ComputeBrightestEntries(2027, 6, 1, 0, 0); });
+    Call([&] { brightest = ComputeBrightestEntries(MakeInstant(CurrentObserver(), 2027, 6, 1)); });
     ranked = Records(brightest);
     EXPECT_NE(std::find(ranked.begin(), ranked.end(), 3), ranked.end());
     EXPECT_EQ(std::find(ranked.begin(), ranked.end(), 2), ranked.end());
@@ -201,7 +201,7 @@ TEST_F(OrbitFormTest, BestDateRowTakesTheLeastDistanceWithThePerihelionSunDistan
     const CometRecord r = EnckeLike();
     WriteComets({r});
     std::vector<CometListEntry> entries;
-    Call([&] { entries = ComputeBestDatesEntries(2023, 10, 1, 0, 0); });
+    Call([&] { entries = ComputeBestDatesEntries(MakeInstant(CurrentObserver(), 2023, 10, 1)); });
     ASSERT_EQ(entries.size(), 1u);
     const double ref = MakeCometElements(r).perihelionJd;
     double least = 0.0;

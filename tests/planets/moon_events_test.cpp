@@ -33,6 +33,8 @@ protected:
         planetView = saved_;
     }
     static void Reset() { planetView.eventYear = -1; }
+    // The instant of a local date at the current test site.
+    static Instant Day(int year, int month, int day) { return MakeInstant(CurrentObserver(), year, month, day); }
     // First start and last end of the listed records of a slot whose kind is in `kinds`
     // and which overlap [from, to]; false when there is none.
     static bool Spell(int slot, std::initializer_list<int> kinds, int from, int to, int* start, int* end) {
@@ -67,7 +69,7 @@ TEST_F(MoonEventsTest, MatchesTheIndependentScan) {
         // The spells that overlap the day.
         if (last < 0 || first >= 1440) continue;
         Reset();
-        ComputeMoonEvents(CurrentObserver(), jupiter ? kJupiterMode : kSaturnMode, year, month, day);
+        ComputeMoonEvents(CurrentObserver(), jupiter ? kJupiterMode : kSaturnMode, Day(year, month, day));
         int start = 0, end = 0;
         const bool found = transit ? Spell(slot, {kTransit, kTransitAndShadow}, first, last, &start, &end)
                                    : Spell(slot, {kEclipse, kOccultation}, first, last, &start, &end);
@@ -92,13 +94,13 @@ TEST_F(MoonEventsTest, LocalTimesFollowTheSiteZone) {
         const int year = 2025, month = mode == kJupiterMode ? 1 : 8, day = mode == kJupiterMode ? 16 : 20;
         UseTestSite(48.85, -2.35, 0);
         Reset();
-        ComputeMoonEvents(CurrentObserver(), mode, year, month, day);
+        ComputeMoonEvents(CurrentObserver(), mode, Day(year, month, day));
         MoonEventRecord utc[kMoonEventCount];
         std::copy(std::begin(planetView.moonEventTable), std::end(planetView.moonEventTable), utc);
         for (int zone : {60, -300}) {
             UseTestSite(48.85, -2.35, zone);
             Reset();
-            ComputeMoonEvents(CurrentObserver(), mode, year, month, day);
+            ComputeMoonEvents(CurrentObserver(), mode, Day(year, month, day));
             for (const MoonEventRecord& r : utc) {
                 if (r.startDay == 0) continue;
                 // Spells of the UT day that stay inside the local day are found at the same instant.
@@ -124,10 +126,10 @@ TEST_F(MoonEventsTest, LocalTimesFollowTheSiteZone) {
 // moves more than twelve hours; the table is reused for the same date.
 TEST_F(MoonEventsTest, RefinementAndCache) {
     long scans = 0;
-    EXPECT_EQ(ComputeMoonEvents(CurrentObserver(), kJupiterMode, 2025, 1, 16, &scans), 1);
+    EXPECT_EQ(ComputeMoonEvents(CurrentObserver(), kJupiterMode, Day(2025, 1, 16), &scans), 1);
     const long first = scans;
     EXPECT_GT(first, 100);
-    EXPECT_EQ(ComputeMoonEvents(CurrentObserver(), kJupiterMode, 2025, 1, 16, &scans), 0);
+    EXPECT_EQ(ComputeMoonEvents(CurrentObserver(), kJupiterMode, Day(2025, 1, 16), &scans), 0);
     EXPECT_EQ(scans, first);
     bool previousDay = false;
     for (const MoonEventRecord& r : planetView.moonEventTable) {
@@ -149,7 +151,7 @@ TEST_F(MoonEventsTest, RefinementAndCache) {
 
 // The Saturn filter keeps one moon.
 TEST_F(MoonEventsTest, SaturnFilter) {
-    ComputeMoonEvents(CurrentObserver(), kSaturnMode, 2025, 8, 20);
+    ComputeMoonEvents(CurrentObserver(), kSaturnMode, Day(2025, 8, 20));
     int all = 0;
     for (const MoonEventRecord& r : planetView.moonEventTable) {
         if (!MoonEventListed(r, 0)) continue;
@@ -173,7 +175,7 @@ TEST_F(MoonEventsTest, RefinedSidesAreExactAcrossMidnight) {
     int before = 0, after = 0;
     for (const Case& c : cases) {
         Reset();
-        ComputeMoonEvents(CurrentObserver(), c.mode, c.year, c.month, c.day);
+        ComputeMoonEvents(CurrentObserver(), c.mode, Day(c.year, c.month, c.day));
         const PlanetViewState table = planetView;
         for (const MoonEventRecord& r : table.moonEventTable) {
             if (!MoonEventListed(r, 0)) continue;
@@ -186,12 +188,12 @@ TEST_F(MoonEventsTest, RefinedSidesAreExactAcrossMidnight) {
             // elsewhere than the scan's may move a side by a minute.
             const int slack = c.mode == kSaturnMode ? 1 : 0;
             for (int minute : {start + slack, end - slack}) {
-                MoonEventStates(CurrentObserver(), c.mode, c.year, c.month, c.day, minute, states);
+                MoonEventStates(CurrentObserver(), c.mode, Day(c.year, c.month, c.day), minute, states);
                 EXPECT_EQ(states[r.slot], r.kind) << what << " at " << minute;
             }
-            MoonEventStates(CurrentObserver(), c.mode, c.year, c.month, c.day, start - 1 - slack, states);
+            MoonEventStates(CurrentObserver(), c.mode, Day(c.year, c.month, c.day), start - 1 - slack, states);
             EXPECT_NE(states[r.slot], r.kind) << what << " before the start";
-            MoonEventStates(CurrentObserver(), c.mode, c.year, c.month, c.day, end + 1 + slack, states);
+            MoonEventStates(CurrentObserver(), c.mode, Day(c.year, c.month, c.day), end + 1 + slack, states);
             EXPECT_NE(states[r.slot], r.kind) << what << " after the end";
             EXPECT_LT(r.startHour, 24);
             EXPECT_LT(r.endHour, 24);
@@ -218,12 +220,12 @@ TEST_F(MoonEventsTest, PhenomenaBeginningLateInTheEveningAreListed) {
         for (int day = 1; day <= 12; ++day) {
             const int year = 2025, month = mode == kJupiterMode ? 1 : 8;
             Reset();
-            ComputeMoonEvents(CurrentObserver(), mode, year, month, day);
+            ComputeMoonEvents(CurrentObserver(), mode, Day(year, month, day));
             const PlanetViewState table = planetView;
             int previous[kMoonEventSlots], now[kMoonEventSlots];
-            MoonEventStates(CurrentObserver(), mode, year, month, day, 23 * 60, previous);
+            MoonEventStates(CurrentObserver(), mode, Day(year, month, day), 23 * 60, previous);
             for (int minute = 23 * 60 + 1; minute < 1440; ++minute) {
-                MoonEventStates(CurrentObserver(), mode, year, month, day, minute, now);
+                MoonEventStates(CurrentObserver(), mode, Day(year, month, day), minute, now);
                 for (int slot = 0; slot < kMoonEventSlots; ++slot) {
                     if (now[slot] == 0 || now[slot] == previous[slot]) continue;
                     ++late;
@@ -268,7 +270,7 @@ TEST_F(MoonEventsTest, EveryPhenomenonOfMeeusMethodIsARowOfItsOwn) {
         const bool jupiter = std::string(planet) == "jupiter";
         UseTestSite(48.85, -2.35, zone);
         Reset();
-        ComputeMoonEvents(CurrentObserver(), jupiter ? kJupiterMode : kSaturnMode, year, month, day);
+        ComputeMoonEvents(CurrentObserver(), jupiter ? kJupiterMode : kSaturnMode, Day(year, month, day));
         const int step = jupiter ? 12 : 7;
         std::vector<bool> matched(kMoonEventCount, false);
         for (const Reference& ref : references) {

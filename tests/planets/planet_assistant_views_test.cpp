@@ -570,8 +570,9 @@ TEST(PlanetDayEvents, FollowTheReference) {
         UseTestSite(std::stod(w[1]), -std::stod(w[2]), std::stoi(w[3]));
         const int body = std::stoi(w[7]);
         SCOPED_TRACE(w[0] + " " + w[4] + "-" + w[5] + "-" + w[6] + " " + bodyNames[body]);
-        const BodyDayEvents e =
-            PlanetDayEvents(CurrentObserver(), body, std::stoi(w[4]), std::stoi(w[5]), std::stoi(w[6]));
+        const Observer observer = CurrentObserver();
+        const BodyDayEvents e = PlanetDayEvents(
+            observer, body, MakeInstant(observer, std::stoi(w[4]), std::stoi(w[5]), std::stoi(w[6])));
         ASSERT_FALSE(e.allDay);
         const double ours[3] = {e.rise, e.transit, e.set};
         for (int i = 0; i < 3; ++i) {

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(RedSpotTableTest, RowsRunDayByDayWithTheirMarks) {
     RedSpotTableRow rows[16];
-    ASSERT_EQ(ComputeRedSpotTable(CurrentObserver(), 2025, 1, 25, 16, rows, 16), 16);
+    ASSERT_EQ(ComputeRedSpotTable(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 1, 25), 16, rows, 16), 16);
     int kinds[3] = {0, 0, 0};
     for (int i = 0; i < 16; ++i) {
         const RedSpotTableRow& r = rows[i];
@@ -64,7 +64,7 @@ TEST_F(RedSpotTableTest, RowsRunDayByDayWithTheirMarks) {
     EXPECT_GT(kinds[kRedSpotDaylight], 0);
     EXPECT_GT(kinds[kRedSpotLow], 0);
     // The capacity bounds the rows written.
-    EXPECT_EQ(ComputeRedSpotTable(CurrentObserver(), 2025, 1, 25, 16, rows, 4), 4);
+    EXPECT_EQ(ComputeRedSpotTable(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 1, 25), 16, rows, 4), 4);
 }
 
 TEST_P(RedSpotTableTest, DrawsItsRowsAndGivesTheDateBack) {

@@ -65,7 +65,7 @@ TEST_F(RedSpotTest, CentralMeridianFollowsTheReference) {
 TEST_F(RedSpotTest, ThreeTransitsOneRotationApart) {
     for (int day = 1; day <= 28; day += 3) {
         int h[3], m[3];
-        ComputeRedSpotTransits(CurrentObserver(), 2025, 2, day, h, m);
+        ComputeRedSpotTransits(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 2, day), h, m);
         EXPECT_GE(Hours(h[0], m[0]), 0.0);
         EXPECT_LT(Hours(h[0], m[0]), kSystemIIPeriodHours);
         for (int k = 1; k < 3; ++k) {
@@ -79,7 +79,7 @@ TEST_F(RedSpotTest, TheDeviceDateUsesTheSettingAndOtherDatesDriftWithoutAJump) {
     // The device's date: the transit is where the setting itself crosses the meridian.
     const double jd = DateTimeToJD(2025, 3, 1, 0, 0, 0, 0);
     int h[3], m[3];
-    ComputeRedSpotTransits(CurrentObserver(), 2025, 3, 1, h, m);
+    ComputeRedSpotTransits(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 3, 1), h, m);
     const double x = NormalizeDegrees(157.0 - JupiterCentralMeridianII(jd));
     EXPECT_NEAR(Hours(h[0], m[0]), x * 24.0 / kSystemIIRate, 1.0 / 60);
     EXPECT_DOUBLE_EQ(RedSpotLongitudeAt(CurrentObserver(), jd), 157.0);
@@ -99,10 +99,10 @@ TEST_F(RedSpotTest, TheDeviceDateUsesTheSettingAndOtherDatesDriftWithoutAJump) {
 
 TEST_F(RedSpotTest, TransitsUseLocalMidnight) {
     int h0[3], m0[3], h2[3], m2[3];
-    ComputeRedSpotTransits(CurrentObserver(), 2025, 3, 1, h0, m0);
+    ComputeRedSpotTransits(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 3, 1), h0, m0);
     UseTestSite(48.85, -2.35, 120);
     SetDeviceDate(2025, 3, 1);
-    ComputeRedSpotTransits(CurrentObserver(), 2025, 3, 1, h2, m2);
+    ComputeRedSpotTransits(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 3, 1), h2, m2);
     // Two hours east: the same instants read two hours later on the clock, less the
     // drift of the Spot and modulo a rotation.
     const double shift = std::remainder(Hours(h2[0], m2[0]) - Hours(h0[0], m0[0]) - 2.0, kSystemIIPeriodHours);
@@ -114,24 +114,26 @@ TEST_F(RedSpotTest, TransitsAreOfThePassedObserversZone) {
     Observer east = CurrentObserver();
     east.site.zoneMinutes = 120;
     int h1[3], m1[3];
-    ComputeRedSpotTransits(east, 2025, 3, 1, h1, m1);
+    ComputeRedSpotTransits(east, MakeInstant(east, 2025, 3, 1), h1, m1);
     const double longitude = RedSpotLongitudeAt(east, DateTimeToJD(2025, 3, 20, 0, 0, 0, 0));
     UseTestSite(48.85, -2.35, 120);
     int h2[3], m2[3];
-    ComputeRedSpotTransits(CurrentObserver(), 2025, 3, 1, h2, m2);
+    ComputeRedSpotTransits(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 3, 1), h2, m2);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(h1[k] * 60 + m1[k], h2[k] * 60 + m2[k]) << k;
     EXPECT_EQ(longitude, RedSpotLongitudeAt(CurrentObserver(), DateTimeToJD(2025, 3, 20, 0, 0, 0, 0)));
 }
 
 TEST_F(RedSpotTest, AdjustConvergesOrRefuses) {
     int h[3], m[3];
-    ComputeRedSpotTransits(CurrentObserver(), 2025, 3, 1, h, m);
+    ComputeRedSpotTransits(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 3, 1), h, m);
 
     // Ten minutes later than predicted: the longitude moves until the prediction meets it.
     const int target = h[1] * 60 + m[1] + 10;
-    ASSERT_EQ(AdjustRedSpotLongitude(CurrentObserver(), 2025, 3, 1, target / 60, target % 60), 1);
+    ASSERT_EQ(AdjustRedSpotLongitude(CurrentObserver(),
+                                     MakeInstant(CurrentObserver(), 2025, 3, 1, target / 60, target % 60)),
+              1);
     int h2[3], m2[3];
-    ComputeRedSpotTransits(CurrentObserver(), 2025, 3, 1, h2, m2);
+    ComputeRedSpotTransits(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 3, 1), h2, m2);
     EXPECT_EQ(h2[1] * 60 + m2[1], target);
     const float adjusted = PreferenceFloat(pref::grsLongitude);
     EXPECT_NEAR(adjusted, 157.0 + 10.0 / 60.0 * kSystemIIRate / 24.0, 0.3);
@@ -144,7 +146,9 @@ TEST_F(RedSpotTest, AdjustConvergesOrRefuses) {
     // Well away from every transit: refused, and the setting stays.
     ClearRecordedReports();
     const int away = h[0] * 60 + m[0] + 90;
-    EXPECT_EQ(AdjustRedSpotLongitude(CurrentObserver(), 2025, 3, 1, away / 60, away % 60), 0);
+    EXPECT_EQ(
+        AdjustRedSpotLongitude(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 3, 1, away / 60, away % 60)),
+        0);
     ASSERT_EQ(RecordedReports().size(), 1u);
     EXPECT_EQ(RecordedReports()[0].heading, "It seems it is not a valid Red Spot UTC transit time");
     EXPECT_EQ(PreferenceFloat(pref::grsLongitude), adjusted);
@@ -157,11 +161,12 @@ TEST_F(RedSpotTest, AdjustAlwaysMakesItsFirstStep) {
     for (int day = 1; day <= 20; ++day) {
         SetPreferenceFloat(pref::grsLongitude, start);
         int h[3], m[3], hs[3], ms[3];
-        ComputeRedSpotTransits(CurrentObserver(), 2025, 3, day, h, m);
+        ComputeRedSpotTransits(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 3, day), h, m);
         SetPreferenceFloat(pref::grsLongitude, start + 0.2f);
-        ComputeRedSpotTransits(CurrentObserver(), 2025, 3, day, hs, ms);
+        ComputeRedSpotTransits(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 3, day), hs, ms);
         SetPreferenceFloat(pref::grsLongitude, start);
-        ASSERT_EQ(AdjustRedSpotLongitude(CurrentObserver(), 2025, 3, day, h[0], m[0]), 1);
+        ASSERT_EQ(
+            AdjustRedSpotLongitude(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 3, day, h[0], m[0])), 1);
         const float expected = (hs[0] == h[0] && ms[0] == m[0]) ? start + 0.2f : start;
         EXPECT_NEAR(PreferenceFloat(pref::grsLongitude), expected, 1e-4) << day;
     }
