@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -634,14 +635,20 @@ bool MountDouble::WaitForCommands(std::size_t count) {
 bool MountDouble::Settle() {
     // Nothing left unread on the line, and nothing more taken in over a few looks: the
     // kernel hands what the program wrote to the master side from a worker of its own, so
-    // the line may look empty for a while after the write on a loaded machine.
+    // the line may look empty for a while after the write on a loaded machine. A poll of the
+    // master side runs that hand-over at once (the tty layer flushes its pending buffer work
+    // when asked for readiness), so what was written before the call is seen here.
     constexpr int kQuietLooks = 6;
     std::size_t seen = static_cast<std::size_t>(-1);
     int quiet = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < end) {
+        if (master_ < 0) return false;
+        pollfd ready{master_, POLLIN, 0};
+        if (poll(&ready, 1, 0) < 0) return false;
         int unread = 0;
-        if (master_ < 0 || ioctl(master_, FIONREAD, &unread) != 0) return false;
+        if (ioctl(master_, FIONREAD, &unread) != 0) return false;
+        if (ready.revents & POLLIN) unread = std::max(unread, 1);
         std::size_t now;
         bool acted = false;
         {
