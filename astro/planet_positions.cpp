@@ -223,11 +223,11 @@ int ComputeBodyAnalyticAt(const ObserverLocation& site, double deltaT, int coord
     return 1;
 }
 
-int ComputeBodyAnalytic(const Observer& observer, BodyRecord* record, int bodyIndex, double jdTT) {
+int ComputeBodyAnalytic(const Observer& observer, int coordinateMode, BodyRecord* record, int bodyIndex, double jdTT) {
     int year, month, day;
     JDToDate(jdTT, &year, &month, &day, nullptr, nullptr, nullptr);
-    return ComputeBodyAnalyticAt(observer.site, ObserverDeltaT(observer, year, month, day),
-                                 preferences.word[pref::coordinateMode], record, bodyIndex, jdTT);
+    return ComputeBodyAnalyticAt(observer.site, ObserverDeltaT(observer, year, month, day), coordinateMode, record,
+                                 bodyIndex, jdTT);
 }
 
 int ComputePlanetAt(const ObserverLocation& site, double deltaT, int coordinateMode, BodyRecord* record,
@@ -266,7 +266,8 @@ int ComputePlanetAt(const ObserverLocation& site, double deltaT, int coordinateM
     return 1;
 }
 
-int ComputePlanet(const Observer& observer, const Instant& when, BodyRecord* record, int bodyIndex) {
-    return ComputePlanetAt(observer.site, when.deltaT, preferences.word[pref::coordinateMode], record, bodyIndex,
-                           when.year, when.month, when.day, when.hour, when.minute, when.second);
+int ComputePlanet(const Observer& observer, const Instant& when, int coordinateMode, BodyRecord* record,
+                  int bodyIndex) {
+    return ComputePlanetAt(observer.site, when.deltaT, coordinateMode, record, bodyIndex, when.year, when.month,
+                           when.day, when.hour, when.minute, when.second);
 }

@@ -52,8 +52,9 @@ struct BodyRecord {
 // defined record: distance, places, elongation and diameter 0, fraction 1, magnitude kept.
 int ComputePlanetAt(const ObserverLocation& site, double deltaT, int coordinateMode, BodyRecord* record,
                     int bodyIndex, int year, int month, int day, int hour, int minute, int second);
-// The same for an observer at an instant (with its Delta T) in the user's coordinate mode.
-int ComputePlanet(const Observer& observer, const Instant& when, BodyRecord* record, int bodyIndex);
+// The same for an observer at an instant (with its Delta T) in a coordinate mode (the
+// caller passes the user's).
+int ComputePlanet(const Observer& observer, const Instant& when, int coordinateMode, BodyRecord* record, int bodyIndex);
 
 // The analytic branch for the Sun (0), the Moon (1), Pluto (9) and the shadow's centre
 // (13) at a terrestrial-time Julian day, seen from `site` in the topocentric modes; Delta T
@@ -61,8 +62,8 @@ int ComputePlanet(const Observer& observer, const Instant& when, BodyRecord* rec
 // 0 with the record zeroed for any other index.
 int ComputeBodyAnalyticAt(const ObserverLocation& site, double deltaT, int coordinateMode, BodyRecord* record,
                           int bodyIndex, double jdTT);
-// The same for an observer, with its Delta T of the date of jdTT and the user's mode.
-int ComputeBodyAnalytic(const Observer& observer, BodyRecord* record, int bodyIndex, double jdTT);
+// The same for an observer, with its Delta T of the date of jdTT, in a coordinate mode.
+int ComputeBodyAnalytic(const Observer& observer, int coordinateMode, BodyRecord* record, int bodyIndex, double jdTT);
 
 // Apparent diameter in arc minutes at `distance` AU; 0 for indexes outside 0..9.
 double ApparentDiameter(int bodyIndex, double distance);

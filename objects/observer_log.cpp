@@ -169,7 +169,8 @@ ObservingCircumstances ComputeObservingCircumstances(const Observer& observer, i
         ComputeMoonIllumination(year, month, day, hour + minute / 60.0, site.zoneMinutes, nullptr);
     c.moonPercent = MoonLitPercent(fraction);
     BodyRecord sun{};
-    ComputePlanet(observer, MakeInstant(observer, year, month, day, hour, minute, 0), &sun, 0);
+    ComputePlanet(observer, MakeInstant(observer, year, month, day, hour, minute, 0),
+                  preferences.word[pref::coordinateMode], &sun, 0);
     const double lst = LocalSiderealTime(year, month, day, hour, minute, 0, site.longitude, site.zoneMinutes);
     c.sunAltitude = static_cast<int>(ComputeAltitude(lst, sun.rightAscension, sun.declination, site.latitude));
     return c;
@@ -180,7 +181,8 @@ int SkyModelVisualLimit10(const Observer& observer, int year, int month, int day
     SkyModel model;
     model.localSiderealTime =
         static_cast<float>(LocalSiderealTime(year, month, day, hour, minute, 0, site.longitude, site.zoneMinutes));
-    ComputeSkyBrightness(observer, &model, year, month, day, hour, minute);
+    ComputeSkyBrightness(observer, MakeInstant(observer, year, month, day, hour, minute, 0), SkyObserverOf(preferences),
+                         &model);
     const double limit = model.limitingMagnitude * 10.0;
     return std::isfinite(limit) ? static_cast<int>(std::clamp(limit, -1000.0, 1000.0)) : 0;
 }
