@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "astro/astronomical_constants.h"
 #include "core/angle_units.h"
 #include "astro/planetary_theory.h"
 #include "astro/precession_nutation.h"
@@ -25,7 +26,6 @@ constexpr double kTwiceSunGM = 265424875999999983616.0;   // m³/s²
 constexpr double kEarthRadiusKm = 6378.14;
 constexpr double kEarthAxisRatio = 0.99664719;            // 1 − flattening
 constexpr double kEarthRotation = 7.292115e-5;            // rad/s
-constexpr double kObliquityJ2000 = 0.40909280420293637;   // rad
 
 // Giant planets whose pull moves the Sun about the barycentre: mass ratio Sun/planet,
 // semi-major axis (AU), mean longitude at J2000.0 (rad), mean motion (rad/day).

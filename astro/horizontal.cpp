@@ -60,7 +60,7 @@ double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b
 }  // namespace
 
 void RotateAboutPole(double gst, const double in[3], double out[3]) {
-    const double theta = gst * 0.2617993877991494;
+    const double theta = gst * kHoursToRad;
     const double c = std::cos(theta), s = std::sin(theta);
     const double x = in[0], y = in[1];
     out[0] = c * x - s * y;

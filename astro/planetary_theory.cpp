@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "astro/astronomical_constants.h"
 #include "astro/precession_nutation.h"
 #include "core/angle_units.h"
 #include "astro/tables/plan94_tables.h"
@@ -18,7 +19,6 @@ namespace {
 // ---------------------------------------------------------------------------------------
 // Simon et al. (1994)
 
-constexpr double kGaussK = 0.01720209895;
 // The obliquity of J2000.0's sine and cosine, for the rotation to the equator.
 const double kSinObliquityJ2000 = std::sin(kObliquityJ2000);
 const double kCosObliquityJ2000 = std::cos(kObliquityJ2000);

@@ -7,6 +7,7 @@
 
 #include "core/angle_units.h"
 #include "astro/matrices.h"
+#include "astro/time_scales.h"
 #include "astro/tables/nutation_iau1980.h"
 #include "theories/series_trig.h"
 
@@ -259,7 +260,7 @@ void ComputeEarthTilt(double jd, double* meanObliquity, double* trueObliquity,
         cache.tiltJD = jd;
         cache.tiltValid = true;
     }
-    const double meanArcsec = kObliquityJ2000Arcsec + T * (-46.815 + T * (-0.00059 + 0.001813 * T));
+    const double meanArcsec = GetMeanObliquity(T) * 3600.0;
     if (meanObliquity) *meanObliquity = meanArcsec / 3600.0;
     if (trueObliquity) *trueObliquity = (meanArcsec + cache.tiltDeps) / 3600.0;
     if (equationOfEquinoxes) {

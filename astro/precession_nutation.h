@@ -10,11 +10,8 @@
 // J2000.0. Angles: right ascension hours, declination degrees, nutation arc seconds.
 #include <cstdint>
 
+#include "astro/astronomical_constants.h"
 #include "core/angle_units.h"
-
-// The mean obliquity of J2000.0 (IAU 1976): the tilt of the ecliptic of the catalog frame.
-inline constexpr double kObliquityJ2000Arcsec = 84381.448;
-inline constexpr double kObliquityJ2000 = kObliquityJ2000Arcsec * kArcsecToRad;
 
 // Rotates a position vector from the mean equator and equinox of jd1 to that of jd2.
 void Precession(double jd1, const double pos[3], double jd2, double out[3]);

@@ -16,7 +16,6 @@ RiseSetLstCache riseSetLstCache{};
 
 namespace {
 
-constexpr double kHoursToRad = 0.2617993877991829;
 constexpr double kEarthRadiusMetres = 6378140.0;
 // Refraction at the horizon and the semidiameter of a star-like object, radians.
 constexpr double kHorizonAllowance = 0.010646508;

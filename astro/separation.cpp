@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "astro/astronomical_constants.h"
 #include "core/angle_units.h"
 #include "core/settings.h"
 
@@ -26,7 +27,7 @@ double AngularSeparation(double ra1, double dec1, double ra2, double dec2) {
     return kTwiceRadiansToDegrees * std::asin(std::sqrt(std::clamp(h, 0.0, 1.0)));
 }
 
-double GetObliquity() { return 0.4090927848297818; }
+double GetObliquity() { return kObliquityJ2000Rounded; }
 
 void HorizontalToEquatorial(const Observer& observer, double lst, double azimuth, double altitude, double* ra,
                             double* dec) {

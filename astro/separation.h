@@ -8,7 +8,8 @@
 // degrees 0 to 180.
 double AngularSeparation(double ra1, double dec1, double ra2, double dec2);
 
-// Mean obliquity of the ecliptic at J2000.0 in radians (23 deg 26' 21.448").
+// Mean obliquity of the ecliptic at J2000.0 in radians, rounded to 23.43929 degrees
+// (kObliquityJ2000Rounded, astro/astronomical_constants.h).
 double GetObliquity();
 
 // For the local sidereal time (hours) and an azimuth (from north through east) and

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "astro/astronomical_constants.h"
 
 // 1620 to 2008: the long-standing table of observed Delta T in tenths of a second.
 // 2010 to 2024: measured values, Delta T = 32.184 s + (TAI - UTC) - (UT1 - UTC) on
@@ -73,6 +74,7 @@ double LocalSiderealTime(int year, int month, int day, int hour, int minute, int
 }
 
 double GetMeanObliquity(double T) {
-    const double eps = 23.43929111111111 + ((0.001813 * T - 0.00059) * T - 46.815) * T / 3600.0;
+    // IAU 1980.
+    const double eps = kObliquityJ2000Arcsec / 3600.0 + ((0.001813 * T - 0.00059) * T - 46.815) * T / 3600.0;
     return std::fmod(eps, 360.0);
 }

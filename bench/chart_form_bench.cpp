@@ -15,7 +15,6 @@
 #include <random>
 #include <string>
 
-#include "catalog/byte_order.h"
 #include "catalog/catalog_set.h"
 #include "catalog/chart_buffers.h"
 #include "catalog/databases.h"
@@ -36,6 +35,8 @@
 #include "sky/engine/chart_settings.h"
 #include "sky/engine/chart_state.h"
 #include "sky/engine/chart_zoom.h"
+#include "sky/engine/object_layers.h"
+#include "sky/engine/star_layers.h"
 #include "sky/engine/sky_view_chart.h"
 
 #include "bench_world.h"
@@ -226,20 +227,12 @@ void BM_ShiftChart(benchmark::State& state) {
 // Full buffers: 1999 faint stars and 899 objects far from the tap, so that every search
 // runs to its end.
 void FillBuffers() {
-    for (int k = 0; k < 1999; ++k) {
-        le::PutI32(starBuffer, k * 8, k);
-        le::PutI16(starBuffer, k * 8 + 4, static_cast<std::int16_t>(1000 + k % 50));
-        le::PutI16(starBuffer, k * 8 + 6, 5);
-    }
-    le::PutI32(starBuffer, 1999 * 8, kStarBufferEmpty);
-    for (int k = 0; k < 899; ++k) {
-        std::uint8_t* e = objectBuffer + k * 24;
-        std::memset(e, 0, 24);
-        le::PutI16(e, 2, 42);
-        le::PutI16(e, 20, static_cast<std::int16_t>(1000 + k % 50));
-        le::PutI16(e, 22, 5);
-    }
-    le::PutI16(objectBuffer, 899 * 24, kObjectBufferEnd);
+    for (int k = 0; k < kStarBufferEntries - 1; ++k)
+        PutStarBufferEntry(k, {static_cast<std::uint32_t>(k), static_cast<std::int16_t>(1000 + k % 50), 5});
+    PutStarBufferEnd(kStarBufferEntries - 1);
+    for (int k = 0; k < kObjectBufferEntries - 1; ++k)
+        PutObjectBufferEntry(k, {0, 42, 0, 0, 0, 0, static_cast<std::int16_t>(1000 + k % 50), 5});
+    PutObjectBufferEnd(kObjectBufferEntries - 1);
 }
 
 void BM_FindNearestChartObject(benchmark::State& state) {

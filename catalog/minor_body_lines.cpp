@@ -4,12 +4,11 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "astro/astronomical_constants.h"
 #include "core/angle_units.h"
 #include "core/calendar.h"
 
 namespace {
-
-constexpr double kGaussK = 0.01720209895;
 
 // The bounds of what a line may hold: years the records and the calendar keep, distances
 // and angles the float fields hold with room to spare.

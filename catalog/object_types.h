@@ -1,8 +1,10 @@
 #pragma once
 // Object type codes (the i32 at 8 of every ObjectRecord) with their classes, and the
 // morphology codes (the i16 at 38) with their short texts. Both give icon numbers: the
-// picture shown is bitmap resource 2999 + number.
+// picture shown is bitmap resource kObjectIconBase + number.
 #include <cstdint>
+
+inline constexpr int kObjectIconBase = 2999;
 
 inline constexpr int kObjectTypeCount = 42;
 inline constexpr int kMorphologyCount = 297;

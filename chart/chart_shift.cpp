@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "catalog/byte_order.h"
 #include "catalog/chart_buffers.h"
 #include "catalog/object_types.h"
 #include "catalog/selection_list.h"
@@ -114,20 +113,19 @@ void DrawVisibleBrightStars(const Shift& s, int g, const StarRecord* stars, int 
 void DrawFaintStarPixels(const Shift& s) {
     if (!starBuffer) return;
     SetForeColor(RGBToColorRef(chartColors[0]));
-    for (std::size_t k = 0; k + 8 <= kStarBufferSize; k += 8) {
-        if (le::I32(starBuffer, k) == kStarBufferEmpty) break;
+    for (int k = 0; k < kStarBufferEntries && !IsStarBufferEnd(k); ++k) {
+        const StarBufferEntry e = GetStarBufferEntry(k);
         int x = 0, y = 0;
-        if (Place(s, le::I16(starBuffer, k + 4), le::I16(starBuffer, k + 6), &x, &y)) DrawPixel(x, y);
+        if (Place(s, e.x, e.y, &x, &y)) DrawPixel(x, y);
     }
 }
 
 void DrawObjectSymbols(const Shift& s) {
     if (!objectBuffer) return;
-    for (std::size_t k = 0; k + 24 <= kObjectBufferSize; k += 24) {
-        if (le::I16(objectBuffer, k) == kObjectBufferEnd) break;
+    for (int k = 0; k < kObjectBufferEntries && !IsObjectBufferEnd(k); ++k) {
+        const ObjectBufferEntry e = GetObjectBufferEntry(k);
         int x = 0, y = 0;
-        if (Place(s, le::I16(objectBuffer, k + 20), le::I16(objectBuffer, k + 22), &x, &y))
-            DrawObjectSymbol(le::I16(objectBuffer, k + 8), 0, x, y);
+        if (Place(s, e.x, e.y, &x, &y)) DrawObjectSymbol(e.type, 0, x, y);
     }
 }
 

@@ -9,7 +9,6 @@
 #include "astro/constellation_boundaries.h"
 #include "astro/rise_set.h"
 #include "astro/separation.h"
-#include "catalog/byte_order.h"
 #include "catalog/chart_buffers.h"
 #include "catalog/databases.h"
 #include "catalog/designations.h"
@@ -36,6 +35,8 @@
 #include "sky/engine/chart_settings.h"
 #include "sky/engine/chart_state.h"
 #include "sky/engine/chart_zoom.h"
+#include "sky/engine/object_layers.h"
+#include "sky/engine/star_layers.h"
 
 ChartTapState chartTap;
 int penTapArmed = 0;
@@ -44,10 +45,6 @@ namespace {
 
 using namespace chartmath;
 
-constexpr int kObjectEntrySize = 24;
-constexpr int kObjectEntries = static_cast<int>(kObjectBufferSize / kObjectEntrySize);
-constexpr int kStarEntrySize = 8;
-constexpr int kStarEntries = static_cast<int>(kStarBufferSize / kStarEntrySize);
 // A stellar file of fewer stars than this is the Hipparcos level (HIP numbers).
 constexpr int kHipparcosLimit = 140000;
 // The stellar files give J2000 places: their constellation is found at that epoch.
@@ -112,18 +109,17 @@ bool FindSelection(int x, int y, int r, int turn) {
 // 2. The objects the chart drew.
 bool FindObject(int x, int y, int r, int turn) {
     if (!objectBuffer) return false;
-    for (int k = 0; k < kObjectEntries; ++k) {
-        const std::uint8_t* e = objectBuffer + k * kObjectEntrySize;
-        if (le::I16(e, 0) == kObjectBufferEnd) break;
-        const int px = le::I16(e, 20), py = le::I16(e, 22);
+    for (int k = 0; k < kObjectBufferEntries && !IsObjectBufferEnd(k); ++k) {
+        const ObjectBufferEntry e = GetObjectBufferEntry(k);
+        const int px = e.x, py = e.y;
         if (!Hits(px, py, x, y, r, turn)) continue;
 
         ObjectRef ref;
-        ref.catalog = static_cast<std::uint32_t>(le::I16(e, 2));
-        ref.number = le::U32(e, 4);
-        ref.type = le::I16(e, 8);
-        ref.ra = static_cast<float>(le::I32(e, 12) * kUnitPerFixed * kRadToHours);
-        ref.dec = static_cast<float>(le::I32(e, 16) * kUnitPerFixed * kRadToDeg);
+        ref.catalog = static_cast<std::uint32_t>(e.catalog);
+        ref.number = e.number;
+        ref.type = e.type;
+        ref.ra = static_cast<float>(e.ra * kUnitPerFixed * kRadToHours);
+        ref.dec = static_cast<float>(e.dec * kUnitPerFixed * kRadToDeg);
         std::int16_t otherCatalog[1] = {0};
         std::uint32_t otherNumber[1] = {0};
         if (FindCrossReference(static_cast<int>(ref.catalog), ref.number, otherCatalog, otherNumber, 1, nullptr, 0) &&
@@ -234,11 +230,10 @@ void StellarName(ObjectRef& ref) {
 // 4. The faint stars the chart drew, at half the radius, above zoom level 4.
 bool FindFaintStar(int x, int y, int r, int turn) {
     if (chartZoom <= 4 || !starBuffer) return false;
-    for (int k = 0; k < kStarEntries; ++k) {
-        const std::uint8_t* e = starBuffer + k * kStarEntrySize;
-        const std::int32_t index = le::I32(e, 0);
-        if (index == kStarBufferEmpty) break;
-        const int px = le::I16(e, 4), py = le::I16(e, 6);
+    for (int k = 0; k < kStarBufferEntries && !IsStarBufferEnd(k); ++k) {
+        const StarBufferEntry e = GetStarBufferEntry(k);
+        const auto index = static_cast<std::int32_t>(e.index);
+        const int px = e.x, py = e.y;
         if (!Hits(px, py, x, y, r, turn)) continue;
         StellarStarEntry star;
         ObjectRef ref;

@@ -8,6 +8,8 @@ inline constexpr double kDegToRad = kPi / 180.0;
 inline constexpr double kRadToDeg = 180.0 / kPi;
 inline constexpr double kArcsecToRad = kDegToRad / 3600.0;
 inline constexpr double kRadToHours = 12.0 / kPi;
+// Hours of right ascension or hour angle to radians. A new file uses kHoursToRad.
+inline constexpr double kHoursToRad = kPi / 12.0;
 // π/12 one last bit above kPi / 12, as the places of date, the constellation search, the
 // horizon matrix and the angular separation were built with: their results keep it.
 inline constexpr double kHoursToRadians = 0.26179938779914946;

@@ -7,7 +7,6 @@
 #include "core/angle_units.h"
 #include "core/checked_math.h"
 
-inline constexpr double kHoursToRad = kPi / 12.0;
 inline constexpr double kSiderealHoursPerDay = 24.06570841889117;
 // The Earth of the eclipse geometry: equatorial radius 6378.14 km, flattening 1/298.257.
 inline constexpr double kEarthOneMinusF = 0.99664719;

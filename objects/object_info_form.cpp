@@ -86,6 +86,10 @@ constexpr int kBodySaturn = 6;
 constexpr int kPlanetIconBase = 3999;
 constexpr int kSunIcon = 3998;
 constexpr int kStarIcon = 3997;
+// Messier object n shows icon kObjectIconBase + n; every comet the comet's icon; an object
+// without an icon of its own the question mark.
+constexpr int kCometIcon = 3996;
+constexpr int kUnknownObjectIcon = 5029;
 constexpr const char* kNoObject = "Please select at least one object.";
 
 int Page() { return currentObject.listPosition; }
@@ -270,7 +274,7 @@ void ShowObservingData() {
                            SiteSkyBrightnessOf(observerLocation), o.magnitude, o.sizeA, o.sizeB, &magnification,
                            &margin);
         s.visibility = o.magnitude < limit && margin > 0 ? margin : 0;
-        if (page == 0 || page == 3) s.visibility = 3.0;
+        if (page == kObjectInfoBrightStarPage || page == kObjectInfoConstellationPage) s.visibility = 3.0;
         s.bestEyepiece = BestEyepieceFocal(magnification);
     } else {
         const int activity = meteorShowerTable[o.number % kMeteorShowerCount].activityClass;
@@ -285,7 +289,8 @@ void ShowObservingData() {
     for (int id : {kRa, kDec, kAzimuth, kAltitude}) SetField(id, "");
     char text[48];
     if (timeOk) {
-        const int mode = page == 2 || page == 7 ? kModeNone : preferences.word[pref::coordinateMode];
+        const bool bodyPage = page == kObjectInfoCometPage || page == kObjectInfoPlanetPage;
+        const int mode = bodyPage ? kModeNone : preferences.word[pref::coordinateMode];
         double ra = 0, dec = 0, alt = 0, az = 0;
         ComputeApparentPosition(observer, CurrentInstant(observer), o.ra, o.dec, mode, &ra, &dec, &alt, &az);
         s.altitude = alt;
@@ -357,23 +362,23 @@ PictureName PictureOf(const ObjectRef& o, int page) {
     // Every object picture lies in the catalog folders, chosen by the catalog code.
     p.kind = kPictureFolderCatalog;
     switch (page) {
-        case 3:
+        case kObjectInfoConstellationPage:
             std::snprintf(p.name, sizeof p.name, "%s", ConstellationTable[o.number % kConstellationCount].abbreviation);
             p.catalog = kCatalogConstellation;
             break;
-        case 5:
+        case kObjectInfoMessierPage:
             std::snprintf(p.name, sizeof p.name, "M%d", objectInfoState.listNumber);
             p.catalog = kCatalogMessier;
             break;
-        case 7:
+        case kObjectInfoPlanetPage:
             std::snprintf(p.name, sizeof p.name, "%s", o.name);
             p.catalog = kCatalogPlanet;
             break;
         default: {
             // Caldwell, Herschel and SAC objects keep the pictures of the records they stand for.
             ObjectRef record = o;
-            if (page == 1 && !GetCaldwellObject(objectInfoState.listNumber - 1, &record)) record = o;
-            if (page == 4 && !GetHerschelObject(objectInfoState.listNumber - 1, &record)) record = o;
+            if (page == kObjectInfoCaldwellPage && !GetCaldwellObject(objectInfoState.listNumber - 1, &record)) record = o;
+            if (page == kObjectInfoHerschelPage && !GetHerschelObject(objectInfoState.listNumber - 1, &record)) record = o;
             p.catalog = static_cast<int>(record.catalog);
             std::snprintf(p.name, sizeof p.name, "%s%u", CatalogPrefix(p.catalog), record.number);
             break;
@@ -405,7 +410,7 @@ void PickObjectInfoPage(int page) {
     SetPopupList(kCatalogPopup, kCatalogList, page);
     SettleObservingTime();
     ShowDateFields();
-    if (page == 0) LoadStarTable(0);
+    if (page == kObjectInfoBrightStarPage) LoadStarTable(0);
     const int rows = ObjectInfoPageSize(page);
     // The object list's rows are drawn by the form: one per number of the page.
     FillList(FindListView(GetActiveForm(), kObjectList), nullptr, rows);
@@ -508,16 +513,16 @@ const char* MonthAbbreviation(int month) {
 
 int ObjectInfoPageSize(int page) {
     switch (page) {
-        case 0: return GetBrightStarCount();
-        case 1: return 109;
-        case 2: return GetDbRecordCount(cometDb, 1);
-        case 3: return kConstellationCount;
-        case 4: return 400;
-        case 5: return 110;
-        case 6: return kMeteorShowerCount;
-        case 7: return 10;
-        case 8: return 110;
-        case 9: return GetUserObjectCount();
+        case kObjectInfoBrightStarPage: return GetBrightStarCount();
+        case kObjectInfoCaldwellPage: return 109;
+        case kObjectInfoCometPage: return GetDbRecordCount(cometDb, 1);
+        case kObjectInfoConstellationPage: return kConstellationCount;
+        case kObjectInfoHerschelPage: return 400;
+        case kObjectInfoMessierPage: return 110;
+        case kObjectInfoMeteorPage: return kMeteorShowerCount;
+        case kObjectInfoPlanetPage: return 10;
+        case kObjectInfoSacPage: return 110;
+        case kObjectInfoUserPage: return GetUserObjectCount();
         default: return 0;
     }
 }
@@ -525,7 +530,7 @@ int ObjectInfoPageSize(int page) {
 int StepObjectInfoNumber(int page, int number, int step) {
     int count = ObjectInfoPageSize(page);
     // The last bright-star row is not a star of its own.
-    if (page == 0) count -= 1;
+    if (page == kObjectInfoBrightStarPage) count -= 1;
     if (count <= 0) return 0;
     int n = number + step;
     if (n > count) n = 1;
@@ -558,7 +563,7 @@ void ShowObjectInfo() {
     const int count = ObjectInfoPageSize(page);
     if (page != kObjectInfoFinderPage) {
         // A comet page reached with no number shows the first comet.
-        if (page == 2 && s.listNumber == 0 && Number() <= 0 && count > 0) s.listNumber = 1;
+        if (page == kObjectInfoCometPage && s.listNumber == 0 && Number() <= 0 && count > 0) s.listNumber = 1;
         if (s.listNumber >= 1 && s.listNumber <= count)
             s.present = 1;
         else if (Number() >= 1 && Number() <= count) {
@@ -585,7 +590,7 @@ void ShowObjectInfo() {
         ObjectRef o;
         bool loaded = true;
         if (page != kObjectInfoFinderPage) {
-            if ((page == 0 || page == 7) && !TimeFieldParses()) {
+            if ((page == kObjectInfoBrightStarPage || page == kObjectInfoPlanetPage) && !TimeFieldParses()) {
                 SetNumber(s.listNumber);
                 return;
             }
@@ -605,25 +610,26 @@ void ShowObjectInfo() {
             SetNumber(s.listNumber);
             return;
         }
-        std::snprintf(s.name, sizeof s.name, "%s", page == 3 ? second : label);
-        if (page == 7 || page == 0 || page == 2 || page == 9 || page == kObjectInfoFinderPage)
+        std::snprintf(s.name, sizeof s.name, "%s", page == kObjectInfoConstellationPage ? second : label);
+        if (page == kObjectInfoPlanetPage || page == kObjectInfoBrightStarPage || page == kObjectInfoCometPage ||
+            page == kObjectInfoUserPage || page == kObjectInfoFinderPage)
             std::snprintf(s.name, sizeof s.name, "%s", currentObject.object.name[0] ? currentObject.object.name : label);
         if (platform::IsWindow(w)) {
             const ObjectRef& cur = currentObject.object;
             int icon = 0;
-            if (page == 5)
-                icon = 2999 + s.listNumber;
-            else if (page == 2)
-                icon = 3996;
+            if (page == kObjectInfoMessierPage)
+                icon = kObjectIconBase + s.listNumber;
+            else if (page == kObjectInfoCometPage)
+                icon = kCometIcon;
             else if (cur.catalog == kCatalogPlanet && cur.type == kTypePlanet)
                 icon = cur.number == 0 ? kSunIcon : kPlanetIconBase + static_cast<int>(cur.number);
             else if (cur.type == kTypeStar)
                 icon = kStarIcon;
             else if (cur.type >= 0 && cur.type < kObjectTypeCount && ObjectTypeTable[cur.type].icon > 0)
-                icon = 2999 + ObjectTypeTable[cur.type].icon;
-            SetButtonIcon(w, kTypeIcon, icon > 0 ? icon : 5029, 0, 0);
+                icon = kObjectIconBase + ObjectTypeTable[cur.type].icon;
+            SetButtonIcon(w, kTypeIcon, icon > 0 ? icon : kUnknownObjectIcon, 0, 0);
             const PictureName picture = PictureOf(cur, page);
-            if (FindObjectPicture(page == 0 ? "star" : picture.name, picture.kind, picture.catalog))
+            if (FindObjectPicture(page == kObjectInfoBrightStarPage ? "star" : picture.name, picture.kind, picture.catalog))
                 ShowObject(w, kPicture);
         }
         ShowObservingData();
@@ -766,13 +772,13 @@ void ShowObjectOnChart() {
     ObjectRef o = currentObject.object;
     const bool selected = IsObjectSelected();
     if (page != kObjectInfoFinderPage) o.number = static_cast<std::uint32_t>(Number() - 1);
-    if (page == 2) o.type = kTypeComet;
-    if (page == 6) o.type = kTypeMeteorShower;
-    if (page == 7) o.type = kTypePlanet;
+    if (page == kObjectInfoCometPage) o.type = kTypeComet;
+    if (page == kObjectInfoMeteorPage) o.type = kTypeMeteorShower;
+    if (page == kObjectInfoPlanetPage) o.type = kTypePlanet;
     SetCurrentObject(o);
     int category = PageValid(page) ? objectInfoPages[page].chartCategory : 0;
     int type = PageValid(page) ? objectInfoPages[page].chartType : 0;
-    if (page == 9) category = static_cast<int>(o.catalog), type = o.type;
+    if (page == kObjectInfoUserPage) category = static_cast<int>(o.catalog), type = o.type;
     if (page == kObjectInfoFinderPage) category = selected ? GetTypeCategory(o.type) : 0, type = 0;
     const ObjectRef object = o;
     InitSelectionCriteria(CurrentObserver(), category, static_cast<int>(object.catalog), type);
@@ -950,7 +956,7 @@ int ObjectInfoCommand(int id) {
         case kPicture: {
             if (none) return 1;
             const PictureName p = PictureOf(currentObject.object, page);
-            ShowObjectPicture(page == 0 ? "star" : p.name, 0, 0, Sx(160), Sy(160), 1, p.kind, p.catalog);
+            ShowObjectPicture(page == kObjectInfoBrightStarPage ? "star" : p.name, 0, 0, Sx(160), Sy(160), 1, p.kind, p.catalog);
             return 1;
         }
         default: return 0;

@@ -51,8 +51,20 @@ constexpr int kBestPeriod = 1144;
 constexpr int kDistance = 1145;
 }  // namespace object_info
 
-inline constexpr int kObjectInfoPageCount = 11;
+// The pages of the catalog popup, by what they show, in the popup's order (and
+// objectInfoPages'); the finder page shows the current selection.
+inline constexpr int kObjectInfoBrightStarPage = 0;
+inline constexpr int kObjectInfoCaldwellPage = 1;
+inline constexpr int kObjectInfoCometPage = 2;
+inline constexpr int kObjectInfoConstellationPage = 3;
+inline constexpr int kObjectInfoHerschelPage = 4;
+inline constexpr int kObjectInfoMessierPage = 5;
+inline constexpr int kObjectInfoMeteorPage = 6;
+inline constexpr int kObjectInfoPlanetPage = 7;
+inline constexpr int kObjectInfoSacPage = 8;
+inline constexpr int kObjectInfoUserPage = 9;
 inline constexpr int kObjectInfoFinderPage = 10;
+inline constexpr int kObjectInfoPageCount = 11;
 
 // One catalog page: its label, catalog code (-1 on the finder page, which shows the
 // selection) and what the chart command hands the search (category, type).

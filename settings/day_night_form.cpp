@@ -236,7 +236,7 @@ double GetSunLowPrecision(int day, int month, int year, double utHour) {
     double lambda = l2 + 282.55462;
     lambda = (lambda / 360.0 - std::floor(lambda / 360.0)) * 360.0;
     const double t = (year - 2000) * 0.01;
-    const double epsilon = 23.43929111 - t * (46.815 + t * (0.00059 - 0.001813 * t)) / 3600.0;
+    const double epsilon = GetMeanObliquity(t);
     const double s = std::sin(epsilon * kDegToRad) * std::sin(lambda * kDegToRad);
     return std::atan(s / std::sqrt(1.0 - s * s)) / kDegToRad + 0.00075;
 }

@@ -8,8 +8,6 @@
 
 namespace chartmath {
 
-inline constexpr double kHoursToRad = 0.261799387799183;
-
 // The product of two 8.24 values: 64 bits, shifted right by 24.
 inline std::int32_t FixProduct(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>((static_cast<std::int64_t>(a) * b) >> 24);

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "catalog/byte_order.h"
 #include "catalog/chart_buffers.h"
 #include "catalog/databases.h"
 #include "catalog/designations.h"
@@ -27,20 +26,9 @@
 
 namespace {
 
-void PutObjectEnd(int position) {
-    le::PutI16(objectBuffer, static_cast<std::size_t>(position) * kObjectBufferEntrySize, kObjectBufferEnd);
-}
-
 void PutObjectEntry(int position, const ObjectIndexEntry& e, int x, int y) {
-    std::uint8_t* b = objectBuffer + static_cast<std::size_t>(position) * kObjectBufferEntrySize;
-    le::PutI16(b, 0, e.selectionNumber);
-    le::PutI16(b, 2, e.catalog);
-    le::PutU32(b, 4, e.number);
-    le::PutI16(b, 8, e.type);
-    le::PutI32(b, 12, e.ra);
-    le::PutI32(b, 16, e.dec);
-    le::PutI16(b, 20, static_cast<std::int16_t>(x));
-    le::PutI16(b, 22, static_cast<std::int16_t>(y));
+    PutObjectBufferEntry(position, {e.selectionNumber, e.catalog, e.number, e.type, e.ra, e.dec,
+                                    static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
 }
 
 bool Inside(const Bounds& r, int x, int y) {
@@ -121,7 +109,7 @@ void DrawDeepSkyObjects(const SelectionRecord* records, int count, const Bounds&
 void DrawDeepSkyObjects(const SelectionRecord* records, int count, const Bounds& viewRect, int zoom,
                         const SkyView* view, int visibleSkyOnly, bool labelled) {
     if (!objectIndexDb || !objectBuffer) return;
-    PutObjectEnd(0);
+    PutObjectBufferEnd(0);
     float limit = 0.0f;
     GetMagnitudeLimits(zoom, nullptr, &limit);
     const int threshold = limit < 0.0f ? 0 : static_cast<int>(limit * 10.0f);
@@ -187,7 +175,7 @@ void DrawDeepSkyObjects(const SelectionRecord* records, int count, const Bounds&
     }
     HideBusy(1);
     if (buffered >= kObjectBufferEntries) buffered = kObjectBufferEntries - 1;
-    PutObjectEnd(buffered);
+    PutObjectBufferEnd(buffered);
     if (labelled) LabelObjects(buffered);
 }
 
@@ -231,21 +219,6 @@ int FindSelectionRecordAt(const SelectionRecord* records, int count, int originX
         if (IsRecordInCategory(i)) return i;
     }
     return -1;
-}
-
-int ObjectBufferCount() {
-    if (!objectBuffer) return 0;
-    int n = 0;
-    while (n < kObjectBufferEntries &&
-           le::I16(objectBuffer, static_cast<std::size_t>(n) * kObjectBufferEntrySize) != kObjectBufferEnd)
-        ++n;
-    return n;
-}
-
-ObjectBufferEntry GetObjectBufferEntry(int position) {
-    const std::uint8_t* b = objectBuffer + static_cast<std::size_t>(position) * kObjectBufferEntrySize;
-    return {le::I16(b, 0), le::I16(b, 2), le::U32(b, 4), le::I16(b, 8), le::I32(b, 12), le::I32(b, 16),
-            le::I16(b, 20), le::I16(b, 22)};
 }
 
 int FindObjectTapEntry(int x, int y, int tolerance) {

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <vector>
 
-#include "catalog/byte_order.h"
 #include "catalog/chart_buffers.h"
 #include "catalog/constellations.h"
 #include "catalog/databases.h"
@@ -49,13 +48,6 @@ int ZoomIndex(int zoom) { return std::clamp(zoom, 0, 13); }
 
 constexpr std::size_t kStellarMagnitudeByte = kStellarMagnitudeOffset;
 
-// The star buffer, as 8-byte little-endian entries.
-void PutStarEntry(int position, std::uint32_t index, int x, int y) {
-    std::uint8_t* e = starBuffer + static_cast<std::size_t>(position) * kStarBufferEntrySize;
-    le::PutU32(e, 0, index);
-    le::PutI16(e, 4, static_cast<std::int16_t>(x));
-    le::PutI16(e, 6, static_cast<std::int16_t>(y));
-}
 
 // Collects the stars drawn, keeping room for the end marker: the 2000th entry would be
 // overwritten by it, so 1999 stay.
@@ -63,16 +55,16 @@ struct StarCollector {
     int count = 0;
     void Begin() {
         count = 0;
-        if (starBuffer) PutStarEntry(0, static_cast<std::uint32_t>(kStarBufferEmpty), 0, 0);
+        if (starBuffer) PutStarBufferEnd(0);
     }
     void Add(std::uint32_t index, int x, int y) {
         if (!starBuffer || count >= kStarBufferEntries) return;
-        PutStarEntry(count++, index, x, y);
+        PutStarBufferEntry(count++, {index, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
     }
     void End() {
         if (!starBuffer) return;
         if (count >= kStarBufferEntries) count = kStarBufferEntries - 1;
-        PutStarEntry(count, static_cast<std::uint32_t>(kStarBufferEmpty), 0, 0);
+        PutStarBufferEnd(count);
     }
 };
 
@@ -678,20 +670,6 @@ int FindNearestBrightStar(int originX, int originY, int x, int y, int radius) {
         }
     }
     return found;
-}
-
-int StarBufferCount() {
-    if (!starBuffer) return 0;
-    int n = 0;
-    while (n < kStarBufferEntries &&
-           le::U32(starBuffer, static_cast<std::size_t>(n) * kStarBufferEntrySize) != static_cast<std::uint32_t>(kStarBufferEmpty))
-        ++n;
-    return n;
-}
-
-StarBufferEntry GetStarBufferEntry(int position) {
-    const std::uint8_t* e = starBuffer + static_cast<std::size_t>(position) * kStarBufferEntrySize;
-    return {le::U32(e, 0), le::I16(e, 4), le::I16(e, 6)};
 }
 
 int FindStellarTapEntry(int x, int y, int tolerance) {

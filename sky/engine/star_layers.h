@@ -7,16 +7,21 @@
 //
 // Every faint star drawn is remembered in `starBuffer` (catalog/chart_buffers.h): entries
 // of 8 bytes {u32 star index, s16 x, s16 y}, the index kStarBufferEmpty ending the list. The
-// star index is the entry's slot plus its zone record times the stars per record.
+// star index is the entry's slot plus its zone record times the stars per record. The layout
+// is written and read only by the accessors at the end of this file.
+#include <cstddef>
 #include <cstdint>
+
+#include "catalog/byte_order.h"
+#include "catalog/chart_buffers.h"
 
 #include "sky/engine/sky_matrix.h"
 
 struct LabelSpace;
 struct DrawWindow;
 
-inline constexpr int kStarBufferEntries = 2000;
 inline constexpr int kStarBufferEntrySize = 8;
+inline constexpr int kStarBufferEntries = static_cast<int>(kStarBufferSize / kStarBufferEntrySize);  // 2000
 // The star strip: 13 size columns by 7 colour rows of 13 x 13 cells.
 inline constexpr int kStarCell = 13;
 inline constexpr int kStarSizes = 13;
@@ -94,13 +99,49 @@ void UpdateStarPixels(int dx, int dy, int shiftOnly);
 // (x - originX, y - originY); the first found wins ties; -1 when none.
 int FindNearestBrightStar(int originX, int originY, int x, int y, int radius);
 
-// starBuffer: the entries before the end marker, an entry, and the first entry within
-// +-tolerance of (x, y) (-1 for none or an empty buffer).
-int StarBufferCount();
+// ---- The star buffer -----------------------------------------------------------------------
+
 struct StarBufferEntry {
     std::uint32_t index;
     std::int16_t x;
     std::int16_t y;
 };
-StarBufferEntry GetStarBufferEntry(int position);
+
+namespace starentry {
+// The byte offsets of an entry's fields; only the accessors below use them.
+inline constexpr std::size_t kIndex = 0;
+inline constexpr std::size_t kX = 4;
+inline constexpr std::size_t kY = 6;
+static_assert(kY + 2 == static_cast<std::size_t>(kStarBufferEntrySize));
+
+inline std::uint8_t* At(int position) { return starBuffer + static_cast<std::size_t>(position) * kStarBufferEntrySize; }
+}  // namespace starentry
+
+// Whether the entry at `position` is the end marker.
+inline bool IsStarBufferEnd(int position) {
+    return le::U32(starentry::At(position), starentry::kIndex) == static_cast<std::uint32_t>(kStarBufferEmpty);
+}
+// The entries before the end marker (0 without a buffer), and the entry at a position.
+inline int StarBufferCount() {
+    if (!starBuffer) return 0;
+    int n = 0;
+    while (n < kStarBufferEntries && !IsStarBufferEnd(n)) ++n;
+    return n;
+}
+inline StarBufferEntry GetStarBufferEntry(int position) {
+    const std::uint8_t* e = starentry::At(position);
+    return {le::U32(e, starentry::kIndex), le::I16(e, starentry::kX), le::I16(e, starentry::kY)};
+}
+// Writes an entry, or the end marker, at a position.
+inline void PutStarBufferEntry(int position, const StarBufferEntry& entry) {
+    std::uint8_t* e = starentry::At(position);
+    le::PutU32(e, starentry::kIndex, entry.index);
+    le::PutI16(e, starentry::kX, entry.x);
+    le::PutI16(e, starentry::kY, entry.y);
+}
+inline void PutStarBufferEnd(int position) {
+    PutStarBufferEntry(position, {static_cast<std::uint32_t>(kStarBufferEmpty), 0, 0});
+}
+
+// The first entry within +-tolerance of (x, y) (-1 for none or an empty buffer).
 int FindStellarTapEntry(int x, int y, int tolerance);

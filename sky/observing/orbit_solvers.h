@@ -12,10 +12,9 @@
 // Every solver returns 1, or 0 when the elements cannot be solved (a perihelion distance of
 // 0 or less, an input that is not finite, a negative eccentricity, an iteration that does
 // not settle within its 80 steps); on 0 the point is left as it was.
+#include "astro/astronomical_constants.h"
 #include "catalog/records.h"
 
-// Gaussian gravitational constant (AU^1.5 per day).
-inline constexpr double kGaussK = 0.01720209895;
 
 // Osculating elements of the equinox 2000.0: perihelion time (Julian day), eccentricity,
 // perihelion distance (AU), argument of perihelion, longitude of the ascending node and

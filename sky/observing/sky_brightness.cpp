@@ -13,8 +13,6 @@ SkyModel skyModel{};
 
 namespace {
 
-constexpr double kHoursToRad = kPi / 12.0;
-
 // Below this sky brightness (nanolamberts) the eye works in night vision.
 constexpr double kDayVisionThreshold = 1479.0;
 // The scattering function is singular at 0; nothing is nearer a light than its own radius.

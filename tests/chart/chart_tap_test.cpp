@@ -18,6 +18,8 @@
 #include "shell/fonts.h"
 #include "shell/scratch_text.h"
 #include "sky/engine/chart_fixture.h"
+#include "sky/engine/object_layers.h"
+#include "sky/engine/star_layers.h"
 #include "support/fixture_files.h"
 
 namespace {
@@ -45,30 +47,23 @@ protected:
     }
     // Object buffer entries (catalog 42, numbers from 7000) at these pixels.
     static void ObjectsAt(const std::vector<std::pair<int, int>>& pixels) {
-        std::size_t k = 0;
+        int k = 0;
         for (const auto& [x, y] : pixels) {
-            std::uint8_t* e = objectBuffer + k;
-            std::memset(e, 0, 24);
-            le::PutI16(e, 2, 42);
-            le::PutU32(e, 4, static_cast<std::uint32_t>(7000 + k / 24));
-            le::PutI16(e, 8, 16);
-            le::PutI32(e, 12, HoursToFixedAngle(5.5));
-            le::PutI32(e, 16, DegreesToFixedAngle(20.0));
-            le::PutI16(e, 20, static_cast<std::int16_t>(x));
-            le::PutI16(e, 22, static_cast<std::int16_t>(y));
-            k += 24;
+            PutObjectBufferEntry(k, {0, 42, static_cast<std::uint32_t>(7000 + k), 16, HoursToFixedAngle(5.5),
+                                     DegreesToFixedAngle(20.0), static_cast<std::int16_t>(x),
+                                     static_cast<std::int16_t>(y)});
+            ++k;
         }
-        le::PutI16(objectBuffer, k, kObjectBufferEnd);
+        PutObjectBufferEnd(k);
     }
     static void FaintStarsAt(const std::vector<std::pair<int, int>>& pixels) {
-        std::size_t k = 0;
+        int k = 0;
         for (const auto& [x, y] : pixels) {
-            le::PutI32(starBuffer, k, static_cast<std::int32_t>(500 + k / 8));
-            le::PutI16(starBuffer, k + 4, static_cast<std::int16_t>(x));
-            le::PutI16(starBuffer, k + 6, static_cast<std::int16_t>(y));
-            k += 8;
+            PutStarBufferEntry(k, {static_cast<std::uint32_t>(500 + k), static_cast<std::int16_t>(x),
+                                   static_cast<std::int16_t>(y)});
+            ++k;
         }
-        le::PutI32(starBuffer, k, kStarBufferEmpty);
+        PutStarBufferEnd(k);
     }
     // One bright star, projected and drawn at the pixel.
     void BrightStarAt(int x, int y) {

@@ -29,6 +29,7 @@
 #include "sky/engine/chart_math.h"
 #include "sky/engine/chart_save_under.h"
 #include "sky/engine/chart_state.h"
+#include "sky/engine/object_layers.h"
 #include "sky/engine/sky_view.h"
 #include "sky/engine/sky_view_chart.h"
 #include "sky/engine/sky_view_internal.h"
@@ -337,20 +338,15 @@ TEST_F(SkyViewTest, ChartTapFindsRecordObjectStarOrSky) {
     EXPECT_EQ(arcturus.cleared, 1);   // the record is marked tapped
 
     // An object of the chart's object buffer: current, but not added to the list.
-    std::uint8_t* e = objectBuffer;
-    le::PutI16(e, 0, -1);
-    le::PutI16(e, 2, 29);
-    le::PutU32(e, 4, 4665);
-    le::PutI16(e, 8, 15);
-    le::PutI16(e, 20, 30);
-    le::PutI16(e, 22, 40);
-    le::PutI16(e + 24, 0, kObjectBufferEnd);
+    const ObjectBufferEntry before = GetObjectBufferEntry(0);
+    PutObjectBufferEntry(0, {-1, 29, 4665, 15, before.ra, before.dec, 30, 40});
+    PutObjectBufferEnd(1);
     IdentifyStellarTap(32, 41);
     EXPECT_EQ(chartViews[0].view.catalog, 29u);
     EXPECT_EQ(chartViews[0].view.number, 4665u);
     EXPECT_EQ(selectionList.currentPosition, -1);
     EXPECT_EQ(selectionList.recordCount, 2);
-    le::PutI16(objectBuffer, 0, kObjectBufferEnd);
+    PutObjectBufferEnd(0);
 
     // A bright star (no bright-star name file: by its number), with the constellation and
     // B-V of its record; it becomes the chart's object through the list, where the popup
