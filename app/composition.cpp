@@ -54,7 +54,7 @@ void ComposeProgram() {
     composed = true;
     InstallShellReportHooks();
     // A new observing time changes the limiting magnitudes of the searches.
-    SetObservingTimeChangedHook([] { ComputeLimitingMagnitude(CurrentObserver()); });
+    SetObservingTimeChangedHook([] { UpdateCriteriaLimits(CurrentObserver()); });
     // The selection reaches the chart, the orbit computation and the device's date order.
     SelectionHooks selection;
     selection.selectChartObject = &HandObjectToChart;
@@ -88,7 +88,7 @@ void ComposeProgram() {
     chart.runObjectSelection = [](int typeClass, int kind, int type) {
         RunObjectSelection(CurrentObserver(), typeClass, kind, type);
     };
-    chart.computeLimitingMagnitude = [] { ComputeLimitingMagnitude(CurrentObserver()); };
+    chart.computeLimitingMagnitude = [] { UpdateCriteriaLimits(CurrentObserver()); };
     // "Improve Pointing": the chart's current object joins the N-star table.
     // A listed object is taken as its row of the list (its number, label and, for a body,
     // its BodyIndex), as the N-star form's own pick takes it.
@@ -138,7 +138,7 @@ void ComposeProgram() {
     AssistantLinks assistants;
     assistants.drawFinderChart = [](const ObjectRef& object, int zoomLevel, const Bounds& area) {
         const ObservingDateTime& t = observingDateTime;
-        DrawFinderChart(CurrentObserver(), object, nullptr, area, zoomLevel, t.year, t.month, t.day, t.hour, t.minute);
+        DrawFinderChart(CurrentObserver(), MakeInstant(CurrentObserver(), t.year, t.month, t.day, t.hour, t.minute), object, nullptr, area, zoomLevel);
     };
     assistants.runObjectSelectionQuiet = [](int typeClass, int kind, int type) {
         RunObjectSelectionQuiet(CurrentObserver(), typeClass, kind, type);
@@ -147,7 +147,7 @@ void ComposeProgram() {
     // the device time.
     assistants.drawBrightStarLabel = [](int starNumber, int x, int y) { DrawBrightStarLabel(starNumber, x, y, 1); };
     assistants.setChartTime = [](const Observer& observer, const Instant& t) {
-        SetSkyDateTime(observer, nullptr, t.year, t.month, t.day, t.hour, t.minute);
+        SetSkyDateTime(observer, t, nullptr);
     };
     assistants.chartObject = [](ObjectRef* out) {
         GetChartView(out);

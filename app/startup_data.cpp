@@ -134,7 +134,7 @@ int AllocStartupData() {
     SetNightColours(w[pref::nightMode]);
     SetNightMode(1);
     UpdateCurrentTime(CurrentObserver(), 1);
-    GetMoonPhaseBitmap(CurrentObserver(), t.year, t.month, t.day, t.hour);
+    GetMoonPhaseBitmap(CurrentObserver(), MakeInstant(CurrentObserver(), t.year, t.month, t.day, t.hour));
     SetSerialHold(w[pref::scopeDrive] != 0 ? 1 : 0);
 
     if (observerLocation.latitude == 0.0f && observerLocation.longitude == 0.0f) {

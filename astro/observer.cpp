@@ -12,6 +12,8 @@ Observer CurrentObserver() {
     return o;
 }
 
+double GetDeltaT(int year, int month, int day) { return ObserverDeltaT(CurrentObserver(), year, month, day); }
+
 double ObserverDeltaT(const Observer& observer, int year, int month, int day) {
     return DeltaTSeconds(year, month, day, observer.userDeltaT, observer.observingYear);
 }

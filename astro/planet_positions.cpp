@@ -234,11 +234,11 @@ int ComputeBodyAnalytic(const Observer& observer, const Instant& when, int coord
     return BodyAnalytic(observer.site, when.deltaT, coordinateMode, record, bodyIndex, when.jdTt);
 }
 
-int ComputeBodyAnalytic(const Observer& observer, BodyRecord* record, int bodyIndex, double jdTT) {
+int ComputeBodyAnalytic(const Observer& observer, int coordinateMode, BodyRecord* record, int bodyIndex, double jdTT) {
     int year, month, day;
     JDToDate(jdTT, &year, &month, &day, nullptr, nullptr, nullptr);
-    return BodyAnalytic(observer.site, ObserverDeltaT(observer, year, month, day),
-                        preferences.word[pref::coordinateMode], record, bodyIndex, jdTT);
+    return BodyAnalytic(observer.site, ObserverDeltaT(observer, year, month, day), coordinateMode, record, bodyIndex,
+                        jdTT);
 }
 
 int ComputePlanet(const Observer& observer, const Instant& when, int coordinateMode, BodyRecord* record,
@@ -279,8 +279,4 @@ int ComputePlanet(const Observer& observer, const Instant& when, int coordinateM
     PlanetPhase(bodyIndex, distance, r, R, &record->magnitude, &record->illuminatedFraction, &record->elongation);
     if (bodyIndex == kBodySaturn) record->magnitude += SaturnRingTerm(*record, year, month, day, hour, minute, second);
     return 1;
-}
-
-int ComputePlanet(const Observer& observer, const Instant& when, BodyRecord* record, int bodyIndex) {
-    return ComputePlanet(observer, when, preferences.word[pref::coordinateMode], record, bodyIndex);
 }

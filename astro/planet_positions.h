@@ -52,8 +52,6 @@ struct BodyRecord {
 // defined record: distance, places, elongation and diameter 0, fraction 1, magnitude kept.
 int ComputePlanet(const Observer& observer, const Instant& when, int coordinateMode, BodyRecord* record,
                   int bodyIndex);
-// The same in the user's coordinate mode.
-int ComputePlanet(const Observer& observer, const Instant& when, BodyRecord* record, int bodyIndex);
 
 // The analytic branch for the Sun (0), the Moon (1), Pluto (9) and the shadow's centre
 // (13) at the instant's terrestrial time, seen from the observer's site in the topocentric
@@ -61,9 +59,8 @@ int ComputePlanet(const Observer& observer, const Instant& when, BodyRecord* rec
 // are taken at. Returns 1; 0 with the record zeroed for any other index.
 int ComputeBodyAnalytic(const Observer& observer, const Instant& when, int coordinateMode, BodyRecord* record,
                         int bodyIndex);
-// The same at a terrestrial-time Julian day, with the observer's Delta T of its date and the
-// user's mode.
-int ComputeBodyAnalytic(const Observer& observer, BodyRecord* record, int bodyIndex, double jdTT);
+// The same at a terrestrial-time Julian day, with the observer's Delta T of its date.
+int ComputeBodyAnalytic(const Observer& observer, int coordinateMode, BodyRecord* record, int bodyIndex, double jdTT);
 
 // Apparent diameter in arc minutes at `distance` AU; 0 for indexes outside 0..9.
 double ApparentDiameter(int bodyIndex, double distance);

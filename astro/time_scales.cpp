@@ -3,8 +3,6 @@
 #include <cmath>
 
 #include "astro/astronomical_constants.h"
-#include "core/settings.h"
-#include "core/observing_time.h"
 
 // 1620 to 2008: the long-standing table of observed Delta T in tenths of a second.
 // 2010 to 2024: measured values, Delta T = 32.184 s + (TAI - UTC) - (UT1 - UTC) on
@@ -34,11 +32,6 @@ const std::int16_t deltaTTable[kDeltaTTableSize] = {
     638,  643,  648,  649,  660,  661,  666,  673,  681,  690,   // 2000
     694,  693,  692,                                             // 2020
 };
-
-double GetDeltaT(int year, int month, int day) {
-    return DeltaTSeconds(year, month, day, static_cast<double>(PreferenceFloat(pref::deltaTUser)),
-                         observingDateTime.year);
-}
 
 double DeltaTSeconds(int year, int month, int day, double user, int observingYear) {
     if (year == observingYear) return user;

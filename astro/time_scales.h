@@ -12,7 +12,8 @@
 double DeltaTSeconds(int year, int month, int day, double userDeltaT, int observingYear);
 // The same with the user's value from the settings and the year of the observing time. No
 // computation calls it: they take the Delta T of the observer their form builds
-// (ObserverDeltaT); it stays for checks made against the settings as they stand.
+// (ObserverDeltaT); it stays for checks made against the settings as they stand, and is
+// made beside CurrentObserver (astro/observer.cpp), the one reader of those settings here.
 double GetDeltaT(int year, int month, int day);
 
 // Greenwich mean sidereal time at 0h UT of the date, hours 0..24.

@@ -86,11 +86,15 @@ void BM_ComputeSkyBrightness(benchmark::State& state) {
     ObserverLocation site = MakeSite(48.2f, -16.4f, 60, 200);
     site.humidity = 50;
     site.temperature = 10;
-    SkyObserver observer;
+    SkyObserver eye;
     SkyModel model;
+    Observer observer;
+    observer.site = site;
+    Instant hours[24];
+    for (int h = 0; h < 24; ++h) hours[h] = MakeInstant(observer, 2024, 5, 10, h, 30, 0);
     int hour = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ComputeSkyBrightnessFor(&model, site, observer, 24, 2024, 5, 10, hour, 30));
+        benchmark::DoNotOptimize(ComputeSkyBrightnessFor(&model, observer, hours[hour], eye, 24));
         hour = (hour + 1) % 24;
     }
     state.SetLabel("target 5 us");

@@ -125,7 +125,7 @@ void BM_FinderChart(benchmark::State& state) {
     int minute = 0;
     for (auto _ : state) {
         if (!cached) minute = (minute + 1) % 60;
-        DrawFinderChart(CurrentObserver(), m13, "M 13", rect, 7, 2024, 5, 10, 22, minute);
+        DrawFinderChart(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 5, 10, 22, minute), m13, "M 13", rect, 7);
     }
     state.SetLabel(std::string(cached ? "kept minute, " : "new minute, ") + Source());
 }

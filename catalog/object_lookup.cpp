@@ -250,7 +250,7 @@ int Planet(const Observer& observer, const Instant& when, int n, ObjectRef* out,
     NewObject(out, kCatalogPlanet, n, 27, bodyNames[n], texts);
     if (withPosition) {
         BodyRecord body{};
-        if (!ComputePlanet(observer, when, &body, n)) return 0;
+        if (!ComputePlanet(observer, when, preferences.word[pref::coordinateMode], &body, n)) return 0;
         out->ra = static_cast<float>(body.rightAscension);
         out->dec = static_cast<float>(body.declination);
         out->distance = static_cast<float>(body.distance);

@@ -470,7 +470,7 @@ void InitChartForm() {
     SetChartToolbarIcons(chartZoom);
     const ObservingDateTime& t = observingDateTime;
     const Observer observer = CurrentObserver();
-    GetMoonPhaseBitmap(observer, t.year, t.month, t.day, t.hour);
+    GetMoonPhaseBitmap(observer, MakeInstant(observer, t.year, t.month, t.day, t.hour));
     SetProjectionCenter(observer, chartState.rotation);
     GetZoomScale(0);
     PushFormHistory(FormId::Chart);
@@ -481,7 +481,7 @@ void InitChartForm() {
         SetChartObjectChosen(false);
         ChartRunObjectSelection(7, 45, 27);
         if (ChartRecordCount() > 0) SetChartViewFromRecord(&selectionList.records[0]);
-        SetSkyDateTime(observer, nullptr, t.year, t.month, t.day, t.hour, t.minute);
+        SetSkyDateTime(observer, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute), nullptr);
         SelectChartRow(ChartRecordCount() > 0 ? 0 : -1);
     }
 

@@ -498,8 +498,8 @@ void DrawLunarEclipseInfo(const EclipseEntry* list, int row, int width, int heig
     if (high) {
         BodyRecord moon{}, shadow{};
         const Instant when = MakeInstant(observer, e->year, e->month, e->day, hour, minute, second);
-        ComputePlanet(observer, when, &moon, kBodyMoon);
-        ComputePlanet(observer, when, &shadow, kBodyEarthShadow);
+        ComputePlanet(observer, when, preferences.word[pref::coordinateMode], &moon, kBodyMoon);
+        ComputePlanet(observer, when, preferences.word[pref::coordinateMode], &shadow, kBodyEarthShadow);
         SetFont(headingFont);
         PageString("Current Positions", 2, y);
         SetFont(bodyFont);

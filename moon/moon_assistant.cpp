@@ -279,9 +279,12 @@ std::string MoonDayInfoText(const Observer& observer, const Instant& on) {
     if (OnTheDay(set)) HMSToStr(setText, sizeof setText, set);
     // The sky model on a copy: the observing instant's limits stay as they are.
     SkyModel model = skyModel;
-    ComputeSkyBrightness(observer, &model, year, month, day, std::clamp(static_cast<int>(transit), 0, 23), 0);
+    ComputeSkyBrightness(observer,
+                         MakeInstant(observer, year, month, day, std::clamp(static_cast<int>(transit), 0, 23), 0, 0),
+                         SkyObserverOf(preferences), &model);
     const double moonMagnitude = model.moonlightMagnitude;
-    ComputeSkyBrightness(observer, &model, year, month, day, 23, 0);
+    ComputeSkyBrightness(observer, MakeInstant(observer, year, month, day, 23, 0, 0), SkyObserverOf(preferences),
+                         &model);
     const double limit = model.limitingMagnitude;
     const double fraction = ComputeMoonIllumination(year, month, day, 12.0, observer.site.zoneMinutes, nullptr);
     char date[40];
@@ -320,7 +323,7 @@ std::vector<MoonTableRow> ComputeMoonMonthTable(const Observer& observer, int ki
         MoonTableRow row;
         row.day = d;
         row.weekday = kWeekdays[(DayOfWeek(year, month, d) + 6) % 7];
-        row.icon = GetMoonPhaseBitmap(observer, year, month, d, 12);
+        row.icon = GetMoonPhaseBitmap(observer, MakeInstant(observer, year, month, d, 12));
         if (d == 1) moonToday = EventsOn(observer, year, month, d, moonAltitude, &MoonPlace);
         int ny = year, nm = month, nd = d;
         AddDays(&ny, &nm, &nd, 1);

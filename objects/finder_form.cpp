@@ -201,9 +201,7 @@ void DrawFinderChartAndDescription(const ObjectRef& o, int width, int height) {
     const bool described = height > Sy(320);
     const int chartBottom = described ? std::min(bottom, Sy(320)) : bottom;
     const ObservingDateTime& t = observingDateTime;
-    DrawFinderChart(CurrentObserver(), record, objectSelection.displayName,
-                    Bounds{Sx(2), Sy(240), Sx(220), chartBottom - Sy(240)}, 4, t.year, t.month, t.day, t.hour,
-                    t.minute);
+    DrawFinderChart(CurrentObserver(), MakeInstant(CurrentObserver(), t.year, t.month, t.day, t.hour, t.minute), record, objectSelection.displayName, Bounds{Sx(2), Sy(240), Sx(220), chartBottom - Sy(240)}, 4);
     finderPanel.chart = 1;
     if (!described || bottom - Sy(322) <= 0) return;
     Bounds text{Sx(2), Sy(322), width - Sx(4), bottom - Sy(322)};
@@ -237,8 +235,9 @@ void DrawFinderData() {
         const int a = meteorShowerTable[o.number % kMeteorShowerCount].activityClass;
         grade = a == 1 ? 3.0 : a == 3 ? 1.5 : a == 4 ? 1.0 : 2.0;
     } else if (f.catalog != kCatalogBrightStar && f.catalog != kCatalogConstellation) {
-        EstimateVisibility(GetApertureMm(), GetFocalLengthMm(), GetSiteSkyBrightness(), o.magnitude, o.sizeA,
-                           o.sizeB, &magnification, &margin);
+        EstimateVisibility(SkyObserverOf(preferences), GetApertureMm(), GetFocalLengthMm(),
+                           SiteSkyBrightnessOf(observerLocation), o.magnitude, o.sizeA, o.sizeB, &magnification,
+                           &margin);
         grade = margin;
     }
     DrawDifficultyScale(kGrade, grade);

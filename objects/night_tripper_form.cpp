@@ -149,7 +149,8 @@ void RebuildCurrentObject(const SelectionRecord& r) {
             BodyRecord body{};
             const int index = std::clamp(static_cast<int>(r.objectNumber), 0, kNamedBodyCount - 1);
             const Observer observer = CurrentObserver();
-            ComputePlanet(observer, MakeInstant(observer, c.year, c.month, c.day, c.hour, c.minute, 0), &body, index);
+            ComputePlanet(observer, MakeInstant(observer, c.year, c.month, c.day, c.hour, c.minute, 0),
+                          preferences.word[pref::coordinateMode], &body, index);
             o.catalog = kCatalogPlanet;
             o.number = static_cast<std::uint32_t>(index);
             o.type = kTypePlanet;
@@ -261,8 +262,8 @@ void ShowVisibility() {
     const ObjectRef& o = currentObject.object;
     int magnification = 0;
     double margin = 0;
-    EstimateVisibility(GetApertureMm(), GetFocalLengthMm(), GetSiteSkyBrightness(), o.magnitude, o.sizeA, o.sizeB,
-                       &magnification, &margin);
+    EstimateVisibility(SkyObserverOf(preferences), GetApertureMm(), GetFocalLengthMm(),
+                       SiteSkyBrightnessOf(observerLocation), o.magnitude, o.sizeA, o.sizeB, &magnification, &margin);
     s.eyepieceFocal = BestEyepieceFocal(magnification);
     const double limit = TelescopeLimitingMagnitude(GetApertureMm());
     char text[32];
@@ -435,7 +436,7 @@ void ShowSelectedOnChart() {
     const SelectionCriteria& c = selectionCriteria;
     const ObjectRef& o = currentObject.object;
     const int position = selectionList.currentPosition;
-    SetSkyDateTime(CurrentObserver(), &o, c.year, c.month, c.day, c.hour, c.minute);
+    SetSkyDateTime(CurrentObserver(), MakeInstant(CurrentObserver(), c.year, c.month, c.day, c.hour, c.minute), &o);
     // The highlighted row is the chart's object in every chart type, not the list's first.
     if (!MakeChartRowCurrent(position)) MakeChartPlaceCurrent(o);
     const ObserverLocation& site = observerLocation;

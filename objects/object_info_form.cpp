@@ -251,13 +251,11 @@ void DrawLowerPanel(const ObjectRef& o) {
     if (tall) {
         const int chartTop = Sy(220);
         if (bottom - chartTop < Sy(40)) return;
-        DrawFinderChart(CurrentObserver(), o, s.name, Bounds{0, chartTop, s.screenWidth, bottom - chartTop}, 0, t.year,
-                        t.month, t.day, t.hour, t.minute);
+        DrawFinderChart(CurrentObserver(), MakeInstant(CurrentObserver(), t.year, t.month, t.day, t.hour, t.minute), o, s.name, Bounds{0, chartTop, s.screenWidth, bottom - chartTop}, 0);
         s.lowerPanel = 3;
     } else if (s.screenWidth > Sx(240)) {
         const int x = Sx(230);
-        DrawFinderChart(CurrentObserver(), o, s.name, Bounds{x, Sy(24), s.screenWidth - x, bottom - Sy(24)}, 0, t.year,
-                        t.month, t.day, t.hour, t.minute);
+        DrawFinderChart(CurrentObserver(), MakeInstant(CurrentObserver(), t.year, t.month, t.day, t.hour, t.minute), o, s.name, Bounds{x, Sy(24), s.screenWidth - x, bottom - Sy(24)}, 0);
         s.lowerPanel = 3;
     }
 }
@@ -276,8 +274,9 @@ void ShowObservingData() {
     double margin = 0;
     s.bestEyepiece = 0;
     if (o.type != kTypeMeteorShower) {
-        EstimateVisibility(GetApertureMm(), GetFocalLengthMm(), GetSiteSkyBrightness(), o.magnitude, o.sizeA,
-                           o.sizeB, &magnification, &margin);
+        EstimateVisibility(SkyObserverOf(preferences), GetApertureMm(), GetFocalLengthMm(),
+                           SiteSkyBrightnessOf(observerLocation), o.magnitude, o.sizeA, o.sizeB, &magnification,
+                           &margin);
         s.visibility = o.magnitude < limit && margin > 0 ? margin : 0;
         if (page == kObjectInfoBrightStarPage || page == kObjectInfoConstellationPage) s.visibility = 3.0;
         s.bestEyepiece = BestEyepieceFocal(magnification);
@@ -788,7 +787,7 @@ void ShowObjectOnChart() {
     const ObjectRef object = o;
     InitSelectionCriteria(CurrentObserver(), category, static_cast<int>(object.catalog), type);
     StartSelectionIndex();
-    SetSkyDateTime(CurrentObserver(), &o, t.year, t.month, t.day, t.hour, t.minute);
+    SetSkyDateTime(CurrentObserver(), MakeInstant(CurrentObserver(), t.year, t.month, t.day, t.hour, t.minute), &o);
     HandObjectToChart(object, category);
     if (!ConfirmChartShowsObject(ComputeAltitude(lst, object.ra, object.dec, site.latitude))) return;
     GotoForm(FormId::Chart);

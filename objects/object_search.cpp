@@ -386,8 +386,8 @@ int MatchSelectionCriteria(const SelectionCriteria& c, ObjectRef* candidate) {
         const int focal = GetFocalLengthMm();
         int magnification = 0;
         double margin = 0;
-        EstimateVisibility(GetApertureMm(), focal, GetSiteSkyBrightness(), candidate->magnitude, candidate->sizeA,
-                           candidate->sizeB, &magnification, &margin);
+        EstimateVisibility(SkyObserverOf(preferences), GetApertureMm(), focal, SiteSkyBrightnessOf(observerLocation),
+                           candidate->magnitude, candidate->sizeA, candidate->sizeB, &magnification, &margin);
         if (c.eyepiece > 0) {
             const int ideal = magnification < 1 ? 10000 : focal / magnification;
             if (ideal == 0) return 0;

@@ -28,6 +28,14 @@ void FreeObserverLogEntry() {
     observerLogEntry = nullptr;
 }
 
+float UpdateCriteriaLimits(const Observer& observer) {
+    CopyObservingDateToCriteria();
+    const MagnitudeLimits limits = ComputeLimitingMagnitude(observer, CurrentInstant(observer),
+                                                            SkyObserverOf(preferences), GetApertureMm(), &skyModel);
+    SetCriteriaLimits(limits.nakedEye, limits.sunlight, limits.moonlight, limits.telescope);
+    return limits.telescope;
+}
+
 namespace {
 
 // Prepares the search and returns the observer it works for: the one given, at the year of
@@ -58,7 +66,7 @@ Observer PrepareSelection(const Observer& observer, int typeClass, int kind, int
     c.magnitudeLimit = 0;
     SetSelectionCriteria(c);
     searchAltitudeSine = FixedAltitudeSine(GetHorizonAltitude());
-    ComputeLimitingMagnitude(atTime);
+    UpdateCriteriaLimits(atTime);
     searchSiderealTime = skyModel.localSiderealTime;
     if (selectionList.indexCount < 1) EmptySelectionList();
     return atTime;
@@ -88,7 +96,7 @@ void RunObjectSelection(const Observer& observer, int typeClass, int kind, int t
         const SelectionRecord& first = selectionList.records[0];
         SetCurrentObjectPlace(first.rightAscension, first.declination);
         const ObservingDateTime& t = observingDateTime;
-        SetSkyDateTime(atTime, &currentObject.object, t.year, t.month, t.day, t.hour, t.minute);
+        SetSkyDateTime(atTime, MakeInstant(atTime, t.year, t.month, t.day, t.hour, t.minute), &currentObject.object);
     }
     if (full) ReportFullSelectionList();
 }

@@ -169,7 +169,7 @@ ObservingCircumstances ComputeObservingCircumstances(const Observer& observer, c
                                                     site.zoneMinutes, nullptr);
     c.moonPercent = MoonLitPercent(fraction);
     BodyRecord sun{};
-    ComputePlanet(observer, at, &sun, 0);
+    ComputePlanet(observer, at, preferences.word[pref::coordinateMode], &sun, 0);
     const double lst =
         LocalSiderealTime(at.year, at.month, at.day, at.hour, at.minute, at.second, site.longitude, site.zoneMinutes);
     c.sunAltitude = static_cast<int>(ComputeAltitude(lst, sun.rightAscension, sun.declination, site.latitude));
@@ -182,7 +182,8 @@ int SkyModelVisualLimit10(const Observer& observer, const Instant& at) {
     SkyModel model;
     model.localSiderealTime =
         static_cast<float>(LocalSiderealTime(year, month, day, hour, minute, 0, site.longitude, site.zoneMinutes));
-    ComputeSkyBrightness(observer, &model, year, month, day, hour, minute);
+    ComputeSkyBrightness(observer, MakeInstant(observer, year, month, day, hour, minute, 0), SkyObserverOf(preferences),
+                         &model);
     const double limit = model.limitingMagnitude * 10.0;
     return std::isfinite(limit) ? static_cast<int>(std::clamp(limit, -1000.0, 1000.0)) : 0;
 }

@@ -109,7 +109,7 @@ void DrawCircumstances() {
     const ObserverLogState& s = S();
     const ObserverLogEntry e = Entry();
     FillRectangle(Bounds{Sx(180), Sy(62), Sx(60), Sy(38)});
-    DrawBitmap(GetMoonPhaseBitmap(CurrentObserver(), s.year, s.month, s.day, s.hour), Sx(193), Sy(65));
+    DrawBitmap(GetMoonPhaseBitmap(CurrentObserver(), MakeInstant(CurrentObserver(), s.year, s.month, s.day, s.hour)), Sx(193), Sy(65));
     // The values end at the form's right margin, and start no further left than beside the
     // pictures.
     auto value = [](const char* text, int y) {

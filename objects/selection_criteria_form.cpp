@@ -19,6 +19,7 @@
 #include "core/report.h"
 #include "core/settings.h"
 #include "objects/object_search.h"
+#include "objects/objects_services.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
 #include "shell/commands.h"
@@ -33,7 +34,6 @@
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
 #include "sky/engine/chart_state.h"
-#include "sky/observing/limiting_magnitude.h"
 #include "sky/observing/sky_brightness.h"
 
 using platform::LParam;
@@ -291,7 +291,7 @@ bool ReadSelectionCriteriaForm() {
     SetSelectionCriteria(c);
     SetObservingInstant(ObservingDateTime{year, month, day, hour, minute, 0});
     // The criteria's instant, the sidereal time and the limits of that night.
-    ComputeLimitingMagnitude(CurrentObserver());
+    UpdateCriteriaLimits(CurrentObserver());
     searchSiderealTime = skyModel.localSiderealTime;
     return true;
 }

@@ -207,7 +207,8 @@ void DrawText(const char* text, int x, int y) { DrawString(text, static_cast<int
 void DrawBodyBar(const Observer& observer, int body, const char* name, int y, int rowHeight) {
     const PlanetViewState& v = planetView;
     BodyRecord record{};
-    ComputePlanet(observer, MakeInstant(observer, v.year, v.month, v.day, 21, 0, 0), &record, body);
+    ComputePlanet(observer, MakeInstant(observer, v.year, v.month, v.day, 21, 0, 0),
+                  preferences.word[pref::coordinateMode], &record, body);
     const RiseSetTimes events = ComputeRiseSet(observer, MakeInstant(observer, v.year, v.month, v.day),
                                                GetHorizonAltitude(), record.rightAscension, record.declination);
     DrawText(name, 0, y);

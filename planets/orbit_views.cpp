@@ -19,6 +19,7 @@
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
+#include "objects/objects_services.h"
 #include "planets/comet_lists.h"
 #include "planets/orbit_state.h"
 #include "shell/colour_scheme.h"
@@ -30,7 +31,6 @@
 #include "sky/engine/chart_settings.h"
 #include "sky/engine/chart_zoom.h"
 #include "sky/observing/comet_position.h"
-#include "sky/observing/limiting_magnitude.h"
 #include "sky/engine/sky_matrix.h"
 #include "sky/engine/sky_view.h"
 
@@ -479,7 +479,7 @@ int DrawCometSkyView(const Observer& observer, int index) {
     }
     const SkyViewOptions options = OrbitSkyViewOptions();
     ProjectObjects(cometTrackPoints, kCometTrackPoints, options.chartMode);
-    ComputeLimitingMagnitude(observer);
+    UpdateCriteriaLimits(observer);
     s.skyCentrePoint = DrawSkyView(cometTrackPoints, kCometTrackPoints, s.viewRect, nullptr, s.skyFieldIndex,
                                    s.skyCentre[0], s.skyCentre[1], 1, options);
     return 1;

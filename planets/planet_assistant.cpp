@@ -408,7 +408,7 @@ int PlanetAssistantCommand(int id) {
         }
         SetObservingInstant(ObservingDateTime{s.year, s.month, s.day, s.hour, s.minute, 0});
         RunObjectSelection(CurrentObserver(), 7, 0, 27, PlanetSkyViewOptions().chartMode);
-        SetSkyDateTime(CurrentObserver(), nullptr, s.year, s.month, s.day, s.hour, s.minute);
+        SetSkyDateTime(CurrentObserver(), MakeInstant(CurrentObserver(), s.year, s.month, s.day, s.hour, s.minute), nullptr);
         GotoForm(FormId::Chart);
         return 1;
     }

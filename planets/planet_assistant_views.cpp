@@ -82,7 +82,7 @@ constexpr int kEclipticBand = 40;
 // is no picture. The chart's own Moon icon (for the observing time) is left as it was.
 void DrawMoonPicture(const Observer& observer, int x, int y) {
     const PlanetFormState& s = S();
-    const int bitmap = MoonPhaseBitmapAt(observer, s.year, s.month, s.day, s.hour);
+    const int bitmap = MoonPhaseBitmapAt(observer, MakeInstant(observer, s.year, s.month, s.day, s.hour));
     if (!DrawBitmapMasked(bitmap, x - Sx(8), y - Sy(8))) DrawBodySymbol(kBodyMoon, x, y);
 }
 
@@ -211,7 +211,8 @@ BodyDayEvents PlanetDayEvents(const Observer& observer, int body, const Instant&
         for (int pass = 0; pass < 2; ++pass) {
             const int minutes = std::clamp(static_cast<int>(std::lround(t * 60.0)), 0, 24 * 60 - 1);
             BodyRecord r{};
-            ComputePlanet(observer, MakeInstant(observer, year, month, day, minutes / 60, minutes % 60, 0), &r, body);
+            ComputePlanet(observer, MakeInstant(observer, year, month, day, minutes / 60, minutes % 60, 0),
+                          preferences.word[pref::coordinateMode], &r, body);
             t = ComputeRiseSet(seaLevel, MakeInstant(seaLevel, year, month, day), 0.0, r.rightAscension, r.declination)
                     .transit;
         }
@@ -260,7 +261,8 @@ void DrawPlanetTable(const Observer& observer, int view) {
         SetForeColor(body % 2 == 0 ? C(41, 41, 140) : C(21, 21, 120));
         DrawRectangle(Bounds{0, y, area.width, rowHeight}, 0);
         BodyRecord r{};
-        ComputePlanet(observer, MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0), &r, body);
+        ComputePlanet(observer, MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0),
+                      preferences.word[pref::coordinateMode], &r, body);
         DrawBodySymbol(body, Sx(9), y + rowHeight / 2);
         Text(bodyNames[body], Sx(19), y);
         char cells[7][24] = {};
@@ -375,8 +377,8 @@ void DrawEclipticView(const Observer& observer) {
     auto yOf = [&](double dec) { return layout.centreY - static_cast<int>(dec * layout.perDegree); };
     BodyRecord records[kBodyPluto + 1] = {};
     for (int body = kBodySun; body <= kBodyPluto; ++body)
-        ComputePlanet(observer, MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0), &records[body],
-                      body);
+        ComputePlanet(observer, MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0),
+                      preferences.word[pref::coordinateMode], &records[body], body);
     int places[kBodyPluto + 1][2];
     Bounds symbols[kBodyPluto + 1];
     for (int body = kBodySun; body <= kBodyPluto; ++body) {
@@ -548,7 +550,7 @@ int DrawPlanetSkyView(const Observer& observer) {
     // yet after a start): the view is of the form's.
     UpdateSkyForDate(1, observer, MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0), 1);
     // The chart is drawn for this view's observer from now on, its year the view's.
-    SetSkyDateTime(observer, nullptr, s.year, s.month, s.day, s.hour, s.minute);
+    SetSkyDateTime(observer, MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute), nullptr);
     ProjectObjects(skyRecords, count, PlanetSkyViewOptions().chartMode);
     if (s.skyAzimuth == 0.0f && s.skyAltitude == 0.0f) {
         const SelectionRecord& centre = skyRecords[s.tappedRecord >= 0 && s.tappedRecord < count ? s.tappedRecord : 0];

@@ -146,8 +146,10 @@ int ComputeRedSpotTable(const Observer& observer, const Instant& first, int rowC
         // Jupiter at 21:00 and the Sun at noon of this row's own date: over the weeks of a
         // table the Sun's hour angle at a clock time moves by about an hour.
         BodyRecord jupiter{}, sun{};
-        ComputePlanet(observer, MakeInstant(observer, year, month, day, 21, 0, 0), &jupiter, kBodyJupiter);
-        ComputePlanet(observer, MakeInstant(observer, year, month, day, 12, 0, 0), &sun, kBodySun);
+        ComputePlanet(observer, MakeInstant(observer, year, month, day, 21, 0, 0),
+                      preferences.word[pref::coordinateMode], &jupiter, kBodyJupiter);
+        ComputePlanet(observer, MakeInstant(observer, year, month, day, 12, 0, 0),
+                      preferences.word[pref::coordinateMode], &sun, kBodySun);
         int hours[kRedSpotTransits], minutes[kRedSpotTransits];
         ComputeRedSpotTransits(observer, MakeInstant(observer, year, month, day), hours, minutes);
         for (int k = 0; k < kRedSpotTransits; ++k) {

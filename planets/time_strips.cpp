@@ -124,7 +124,7 @@ int StripCurves(const Observer& observer, const StripInstant& t, double offsets[
             return kMarsMoonCount;
         }
         BodyRecord mars{};
-        ComputePlanet(observer, when, &mars, kBodyMars);
+        ComputePlanet(observer, when, preferences.word[pref::coordinateMode], &mars, kBodyMars);
         const double half = static_cast<int>(80 * mars.diameter + 0.5) * dpi;
         offsets[0] = half, offsets[1] = -half;
         colours[0] = colours[1] = v.satelliteColours[1];
@@ -204,7 +204,7 @@ void DrawViewArea(const Observer& observer, const StripLayout& layout, const Str
         float cm = 0, pa = 0, de = 0;
         ComputeMarsPhysicalEphemeris(observer, when, &cm, &pa, &de);
         BodyRecord mars{};
-        ComputePlanet(observer, when, &mars, kBodyMars);
+        ComputePlanet(observer, when, preferences.word[pref::coordinateMode], &mars, kBodyMars);
         SetForeColor(v.colours.darkBackground);
         DrawRectangle(area, 0);
         DrawGlobeOverlay(area.x, area.y, area.width, area.height, cm, pa, de, mars.diameter, 1);
@@ -215,9 +215,7 @@ void DrawViewArea(const Observer& observer, const StripLayout& layout, const Str
         DrawRectangle(area, 0);
         const int radius = Sy(43);
         int percent = 0, size = 0, elongation = 0;
-        DrawBodyPhaseDisc(observer, kBodyMercury + v.subView, t.year, t.month, t.day, t.hour, t.minute,
-                          2 * radius, 2 * radius, area.x + area.width / 2, area.y + area.height / 2, &percent, &size,
-                          &elongation);
+        DrawBodyPhaseDisc(observer, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute), kBodyMercury + v.subView, 2 * radius, 2 * radius, area.x + area.width / 2, area.y + area.height / 2, &percent, &size, &elongation);
         const int previousTransparent = SetTextTransparent(1);
         const Color previousText = SetTextColor(v.satelliteColours[1]);
         char text[32];

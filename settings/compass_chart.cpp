@@ -435,7 +435,7 @@ void InitCompassChart() {
         SetObservingDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second);
     }
     const ObservingDateTime& t = observingDateTime;
-    GetMoonPhaseBitmap(CurrentObserver(), t.year, t.month, t.day, t.hour);
+    GetMoonPhaseBitmap(CurrentObserver(), MakeInstant(CurrentObserver(), t.year, t.month, t.day, t.hour));
     if (s.pickPending && IsObjectSelected()) {
         ObjectRef picked;
         s.kind = GetSelectedObject(&picked, nullptr);
@@ -491,7 +491,7 @@ int CompassFormCommand(int id) {
         GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
         SetObservingDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second);
         ObservingTimeChanged();
-        GetMoonPhaseBitmap(CurrentObserver(), t.year, t.month, t.day, t.hour);
+        GetMoonPhaseBitmap(CurrentObserver(), MakeInstant(CurrentObserver(), t.year, t.month, t.day, t.hour));
         RedrawCompassChart();
         return 1;
     }

@@ -14,6 +14,12 @@ sky/ holds three kits that stand apart, each in its own folder (SKY_KITS): the s
 the globe kit and the observing computations with their drawing. No kit includes another,
 but the drawing of the observing computations includes the computations; and the
 computations draw nothing and open no form, so they include nothing of shell/.
+
+The computations of theories/, astro/ and sky/observing/ are pure: they take the site, the
+instant and the user's choices as arguments and read none of the settings' globals (the
+site, the observing time, the search criteria, the preference words or core's getters of
+them). Only the owners named in GLOBAL_READ_OWNERS build the forms' Observer and Instant
+from them; a read anywhere else in those folders fails, as an include from above does.
 """
 import os
 import re
@@ -45,6 +51,49 @@ SKY_KIT_LINKS = {
 }
 # Folders the observing computations never include: they compute and report, others draw.
 COMPUTATION_BARS = {"shell"}
+# The folders of pure computations; the observing drawing is a kit of its own and draws in
+# the user's night mode as every drawing does.
+PURE_FOLDERS = ("theories/", "astro/", "sky/observing/")
+PURE_EXCEPT = ("sky/observing/drawing/",)
+# The settings' globals and core's getters that read them, each with what it holds.
+GLOBAL_READS = {
+    "preferences": "the preference words",
+    "observerLocation": "the site",
+    "observingDateTime": "the observing time",
+    "selectionCriteria": "the search criteria",
+    "noSiteFlag": "the site prompt flag",
+    "CurrentObserver": "the site and Delta T of the settings",
+    "CurrentInstant": "the observing time",
+    "GetDeltaT": "the Delta T of the settings",
+    "PreferenceFloat": "a preference word",
+    "PreferenceDouble": "a preference word",
+    "GetHorizonAltitude": "a preference word",
+    "GetChartFontSize": "the site's sky class",
+    "GetApertureMm": "a preference word",
+    "GetFocalLengthMm": "a preference word",
+    "GetMagnitudeLimits": "a preference word",
+    "ObjectLimitRows": "a preference word",
+    "StarLimitRows": "a preference word",
+    "ApplyChartFlip": "a preference word",
+    "ChartFlipOfView": "a preference word",
+    "CopyObservingDateToCriteria": "the search criteria",
+    "SetSelectionCriteria": "the search criteria",
+    "SetCriteria[A-Za-z]*": "the search criteria",
+    "SetObserving[A-Za-z]*": "the observing time",
+    "SetPreference[A-Za-z]*": "a preference word",
+    "SetSite[A-Za-z]*": "the site",
+}
+GLOBAL_READ = re.compile(r"(?<![\w.])(?:::)?\b(" + "|".join(GLOBAL_READS) + r")\b(?!\s*::)")
+# A declaration or definition of a function of that name (a type before it), not a read.
+DECLARATION = re.compile(r"^\s*(?:inline\s+)?[A-Za-z_][\w:<>]*[\s&*]+$")
+# The owners: the files that build the forms' Observer and Instant from the settings.
+GLOBAL_READ_OWNERS = {
+    "astro/observer.h": "declares CurrentObserver and CurrentInstant",
+    "astro/observer.cpp": "CurrentObserver, CurrentInstant and GetDeltaT read the settings for the forms",
+    # Left as it is: the hour and degree formatters follow the display format words, and
+    # more than a hundred callers in every folder would take a format argument.
+    "astro/angle_text.cpp": "HMSToStr, DMSToStr, HmsFixToStr and DmsFixToStr write in the user's display formats",
+}
 
 
 def own_rank(relative):
@@ -81,6 +130,38 @@ def sky_kit_fault(relative, included):
     return None
 
 
+def code_of(line):
+    """The line without its // comment and the text of its string literals."""
+    line = re.sub(r'"(?:\\.|[^"\\])*"', '""', line)
+    return line.split("//", 1)[0]
+
+
+def global_read_faults(relative, lines):
+    """Each read of a settings global in a pure computation outside its owners."""
+    if not relative.startswith(PURE_FOLDERS) or relative.startswith(PURE_EXCEPT) or relative in GLOBAL_READ_OWNERS:
+        return []
+    faults = []
+    in_block_comment = False
+    for number, line in enumerate(lines, 1):
+        if in_block_comment:
+            if "*/" not in line:
+                continue
+            line = line.split("*/", 1)[1]
+            in_block_comment = False
+        code = code_of(line)
+        if "/*" in code:
+            code, rest = code.split("/*", 1)
+            in_block_comment = "*/" not in rest
+        for match in GLOBAL_READ.finditer(code):
+            if DECLARATION.match(code[:match.start()]):
+                continue
+            name = match.group(1)
+            held = next(v for k, v in GLOBAL_READS.items() if re.fullmatch(k, name))
+            faults.append(f"{relative}:{number}: a pure computation reads {name} ({held}); take it as an "
+                          "argument from the form (tools/check_layers.py GLOBAL_READ_OWNERS)")
+    return faults
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "."
     faults = []
@@ -97,28 +178,31 @@ def main():
                 if owner == "sky" and sky_kit(relative.replace(os.sep, "/")) is None:
                     faults.append(f"{relative}: stands outside the kits of sky/ (tools/check_layers.py SKY_KITS)")
                 with open(path, encoding="utf-8", errors="replace") as handle:
-                    for number, line in enumerate(handle, 1):
-                        match = INCLUDE.match(line)
-                        if not match:
-                            continue
-                        target = match.group(1)
-                        included = target + "/" + (match.group(2) or "")
-                        kit_fault = sky_kit_fault(relative.replace(os.sep, "/"), included)
-                        if kit_fault:
-                            faults.append(f"{relative}:{number}: {kit_fault}")
-                        if target in RANK and RANK[target] > rank:
-                            faults.append(f"{relative}:{number}: {owner} includes {target}/ (a folder above it)")
-                        elif target in SUBSYSTEMS and rank == RANK["chart"]:
-                            user = owner.split("/")[-1]
-                            if target != user and (user, target) not in SIBLING_LINKS:
-                                faults.append(f"{relative}:{number}: {user} includes {target}/, a subsystem beside "
-                                              "it that it has no link to (tools/check_layers.py SIBLING_LINKS)")
+                    lines = handle.read().splitlines()
+                faults.extend(global_read_faults(relative.replace(os.sep, "/"), lines))
+                for number, line in enumerate(lines, 1):
+                    match = INCLUDE.match(line)
+                    if not match:
+                        continue
+                    target = match.group(1)
+                    included = target + "/" + (match.group(2) or "")
+                    kit_fault = sky_kit_fault(relative.replace(os.sep, "/"), included)
+                    if kit_fault:
+                        faults.append(f"{relative}:{number}: {kit_fault}")
+                    if target in RANK and RANK[target] > rank:
+                        faults.append(f"{relative}:{number}: {owner} includes {target}/ (a folder above it)")
+                    elif target in SUBSYSTEMS and rank == RANK["chart"]:
+                        user = owner.split("/")[-1]
+                        if target != user and (user, target) not in SIBLING_LINKS:
+                            faults.append(f"{relative}:{number}: {user} includes {target}/, a subsystem beside "
+                                          "it that it has no link to (tools/check_layers.py SIBLING_LINKS)")
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} include(s) or file(s) break the layers; the folders link one way: "
+        print(f"{len(faults)} include(s), read(s) or file(s) break the layers; the folders link one way: "
               "platform, core, theories, astro, catalog, shell, sky, the subsystems, app; "
-              "a subsystem uses another only by a named link; the kits of sky/ stand apart.")
+              "a subsystem uses another only by a named link; the kits of sky/ stand apart; "
+              "the computations of theories/, astro/ and sky/observing/ read no settings global.")
         return 1
     return 0
 

@@ -114,8 +114,8 @@ int BringListToChartInstant() {
     return 1;
 }
 
-void SetSkyDateTime(const Observer& observer, const ChartView* view, int year, int month, int day, int hour,
-                    int minute) {
+void SetSkyDateTime(const Observer& observer, const Instant& when, const ChartView* view) {
+    const int year = when.year, month = when.month, day = when.day, hour = when.hour, minute = when.minute;
     // The observer's year is the observing year, which moves with the date set here.
     chartClock.observer = observer;
     chartClock.observer.observingYear = year;
@@ -161,7 +161,7 @@ int UpdateCurrentTime(const Observer& observer, int force) {
     chartClock.lastStep = now;
     InvalidateChartProjections();
     SetProjectionCenter(chartClock.observer, chartState.rotation);
-    GetMoonPhaseBitmap(chartClock.observer, t.year, t.month, t.day, t.hour);
+    GetMoonPhaseBitmap(chartClock.observer, MakeInstant(chartClock.observer, t.year, t.month, t.day, t.hour));
     chartState.redraw = 1;
     chartState.penMoved = 0;
     return 1;

@@ -10,8 +10,7 @@
 // seen, clears both projection flags. A view (16 words) becomes the current ChartView. In
 // every case the object popup row becomes 0. The observer is the one the chart is drawn for
 // from now on (chartClock.observer).
-void SetSkyDateTime(const Observer& observer, const ChartView* view, int year, int month, int day, int hour,
-                    int minute);
+void SetSkyDateTime(const Observer& observer, const Instant& when, const ChartView* view);
 
 // The clock step. Nothing happens until 120 s have passed since the last step, unless force
 // is 1; the very first call only starts the count. A step reads the device clock into the

@@ -65,8 +65,9 @@ platform::Color PixelColour(std::uint16_t p) {
 
 // ---- Moon --------------------------------------------------------------------------------------
 
-int GetMoonPhaseBitmap(const Observer& observer, int year, int month, int day, int hour) {
+int GetMoonPhaseBitmap(const Observer& observer, const Instant& when) {
     const ObserverLocation& site = observer.site;
+    const int year = when.year, month = when.month, day = when.day, hour = when.hour;
     int age = 0;
     const double now = MoonFraction(site, year, month, day, hour, &age);
     moonBlock.ageIndex = std::clamp(age, 0, 29);
@@ -92,9 +93,9 @@ int GetMoonPhaseBitmap(const Observer& observer, int year, int month, int day, i
     return moonBlock.bitmapId;
 }
 
-int MoonPhaseBitmapAt(const Observer& observer, int year, int month, int day, int hour) {
+int MoonPhaseBitmapAt(const Observer& observer, const Instant& when) {
     const MoonBlock chartMoon = moonBlock;
-    const int bitmap = GetMoonPhaseBitmap(observer, year, month, day, hour);
+    const int bitmap = GetMoonPhaseBitmap(observer, when);
     moonBlock = chartMoon;
     return bitmap;
 }
@@ -173,13 +174,16 @@ void DrawPhaseShadow(int x, int y, int diameter, int rows, int percent) {
     }
 }
 
-void DrawBodyPhaseDisc(const Observer& observer, int body, int year, int month, int day, int hour, int minute,
-                       int diameter, int rows, int x, int y, int* percent, int* diameterSeconds, int* elongation) {
+void DrawBodyPhaseDisc(const Observer& observer, const Instant& when, int body, int diameter, int rows, int x, int y,
+                       int* percent, int* diameterSeconds, int* elongation) {
+    const int year = when.year, month = when.month, day = when.day, hour = when.hour, minute = when.minute;
     BodyRecord today{}, yesterday{};
-    ComputePlanet(observer, MakeInstant(observer, year, month, day, hour, minute, 0), &today, body);
+    ComputePlanet(observer, MakeInstant(observer, year, month, day, hour, minute, 0),
+                  preferences.word[pref::coordinateMode], &today, body);
     int py = year, pm = month, pd = day;
     AddDays(&py, &pm, &pd, -1);
-    ComputePlanet(observer, MakeInstant(observer, py, pm, pd, hour, minute, 0), &yesterday, body);
+    ComputePlanet(observer, MakeInstant(observer, py, pm, pd, hour, minute, 0), preferences.word[pref::coordinateMode],
+                  &yesterday, body);
     const double pct = today.illuminatedFraction * 100.0;
     const int p = static_cast<int>(std::lround(pct));
     if (percent) *percent = p;

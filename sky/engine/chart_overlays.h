@@ -11,6 +11,7 @@
 #include "shell/draw_targets.h"
 
 struct Observer;
+struct Instant;
 struct SelectionRecord;
 
 // The Moon (bitmaps 3993 dark and 3994 lit) turned by its parallactic angle, in a grid of
@@ -21,11 +22,11 @@ void DrawMoonOnChart(int width, int height, int x, int y, int stepX, int stepY);
 void DrawRotatedImage(int imageId, int litImageId, int width, int height, int x, int y, double phase, int angle,
                       int stepX, int stepY);
 
-// The phase disc of a body at a local date and time at the observer's site; the outputs (each may be null): the
-// illuminated percent, the apparent diameter in arc seconds and the elongation in degrees,
-// rounded.
-void DrawBodyPhaseDisc(const Observer& observer, int body, int year, int month, int day, int hour, int minute,
-                       int diameter, int rows, int x, int y, int* percent, int* diameterSeconds, int* elongation);
+// The phase disc of a body at an instant's local date and time (to the minute) at the
+// observer's site; the outputs (each may be null): the illuminated percent, the apparent
+// diameter in arc seconds and the elongation in degrees, rounded.
+void DrawBodyPhaseDisc(const Observer& observer, const Instant& when, int body, int diameter, int rows, int x, int y,
+                       int* percent, int* diameterSeconds, int* elongation);
 // Fills, in the current drawing colour, the share of a disc of `rows` rows and `diameter`
 // pixels centred on (x, y) that a phase of `percent` (clamped to 0..100) lights: from the
 // left edge up to the terminator up to 50 percent, from the terminator to the right edge

@@ -8,6 +8,7 @@
 struct DrawWindow;
 struct ObjectRef;
 struct Observer;
+struct Instant;
 
 // The chart's six symbol bitmap ids and their transparent colour, and the tool icon set
 // (0 day, 2 night), as SetNightMode chose them.
@@ -32,11 +33,11 @@ extern MoonBlock moonBlock;
 // the drawing layer turns red at night.
 void SetNightMode(int on);
 
-// The bitmap id of the Moon phase icon for that local date and hour at the observer's site
-// (sky/engine/chart_overlays.cpp), which becomes the chart's Moon block.
-int GetMoonPhaseBitmap(const Observer& observer, int year, int month, int day, int hour);
+// The bitmap id of the Moon phase icon for the local date and hour of an instant at the
+// observer's site (sky/engine/chart_overlays.cpp), which becomes the chart's Moon block.
+int GetMoonPhaseBitmap(const Observer& observer, const Instant& when);
 // The same for another form's instant: the chart's own Moon block is left as it was.
-int MoonPhaseBitmapAt(const Observer& observer, int year, int month, int day, int hour);
+int MoonPhaseBitmapAt(const Observer& observer, const Instant& when);
 
 // The chart's two cached bitmaps and its saved bitmap; null while not made.
 extern DrawWindow* chartBitmaps[2];

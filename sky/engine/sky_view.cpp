@@ -695,8 +695,9 @@ Bounds SkyViewStatusBox(const Bounds& rect) {
 
 // ---- Finder chart -------------------------------------------------------------------------
 
-void DrawFinderChart(const Observer& observer, const ObjectRef& object, const char* name, const Bounds& rect,
-                     int zoom, int year, int month, int day, int hour, int minute) {
+void DrawFinderChart(const Observer& observer, const Instant& when, const ObjectRef& object, const char* name,
+                     const Bounds& rect, int zoom) {
+    const int year = when.year, month = when.month, day = when.day, hour = when.hour, minute = when.minute;
     SelectionRecord r{};
     std::snprintf(r.label, sizeof r.label, "%.14s", name ? name : object.name);
     SetSelectionFromObject(r, object);

@@ -77,11 +77,12 @@ int DrawSkyView(SelectionRecord* records, int count, const Bounds& rect, DrawWin
 int DrawSkyView(const SelectionRecord* records, int count, const SkyRecordMarks& marks, const Bounds& rect,
                 DrawWindow* window, int zoom, float first, float second, int detail, const SkyViewOptions& options);
 
-// The finder chart of one object for a local date and time at the observer's site, centred
-// on it, drawn on the current target with full detail. The sky matrix is rebuilt only when the minute changes.
+// The finder chart of one object for an instant's local date and time (to the minute) at the
+// observer's site, centred on it, drawn on the current target with full detail. The sky
+// matrix is rebuilt only when the minute changes.
 // It is a plain whole-sky view: no status lines, no gauge, level 2 unflipped.
-void DrawFinderChart(const Observer& observer, const ObjectRef& object, const char* name, const Bounds& rect,
-                     int zoom, int year, int month, int day, int hour, int minute);
+void DrawFinderChart(const Observer& observer, const Instant& when, const ObjectRef& object, const char* name,
+                     const Bounds& rect, int zoom);
 
 // Identifies what lies under a tap on the view last drawn (x, y in the pixels it was drawn
 // in) and labels it: the records, then the chart's projected objects ("Obj. Drilldown"),

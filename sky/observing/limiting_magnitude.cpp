@@ -4,9 +4,6 @@
 #include <cmath>
 
 #include "astro/time_scales.h"
-#include "core/observing_time.h"
-#include "core/settings.h"
-#include "sky/observing/sky_brightness.h"
 
 namespace {
 
@@ -19,15 +16,16 @@ float TelescopeLimitingMagnitude(int apertureMm) {
     return static_cast<float>(std::floor((7.5 + 5.0 * std::log10(static_cast<double>(centimetres))) * 10.0) / 10.0);
 }
 
-float ComputeLimitingMagnitude(const Observer& observer) {
-    CopyObservingDateToCriteria();
-    const ObservingDateTime& t = observingDateTime;
+MagnitudeLimits ComputeLimitingMagnitude(const Observer& observer, const Instant& when, const SkyObserver& eye,
+                                         int apertureMm, SkyModel* model) {
     const ObserverLocation& site = observer.site;
-    skyModel.localSiderealTime = static_cast<float>(
-        LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, 0, site.longitude, site.zoneMinutes));
-    ComputeSkyBrightness(observer, &skyModel, t.year, t.month, t.day, t.hour, t.minute);
-    SetCriteriaLimits(std::min(static_cast<float>(skyModel.limitingMagnitude), kNakedEyeCeiling),
-                      static_cast<float>(skyModel.sunlightMagnitude), static_cast<float>(skyModel.moonlightMagnitude),
-                      TelescopeLimitingMagnitude(GetApertureMm()));
-    return selectionCriteria.telescopeLimit;
+    model->localSiderealTime = static_cast<float>(LocalSiderealTime(when.year, when.month, when.day, when.hour,
+                                                                    when.minute, 0, site.longitude, site.zoneMinutes));
+    ComputeSkyBrightness(observer, when, eye, model);
+    MagnitudeLimits limits;
+    limits.nakedEye = std::min(static_cast<float>(model->limitingMagnitude), kNakedEyeCeiling);
+    limits.sunlight = static_cast<float>(model->sunlightMagnitude);
+    limits.moonlight = static_cast<float>(model->moonlightMagnitude);
+    limits.telescope = TelescopeLimitingMagnitude(apertureMm);
+    return limits;
 }

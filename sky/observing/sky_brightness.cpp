@@ -131,19 +131,20 @@ double BoundedLightPollution(int skyValue, double limit) {
     return std::min(LightPollutionTerm(skyValue), std::max(0.0, limit - LightPollutionFloor(skyValue)));
 }
 
-int GetSiteSkyBrightness() { return GetChartFontSize(); }
 int SiteSkyBrightnessOf(const ObserverLocation& site) { return ChartFontSizeOf(site); }
 
-SkyObserver SkyObserverFromPreferences() {
+SkyObserver SkyObserverOf(const Preferences& settings) {
     SkyObserver o;
-    o.acuity = (preferences.word[kAcuityWord] + 2) * 0.1;
-    o.age = preferences.word[kAgeWord];
-    o.experience = preferences.word[kExperienceWord] * 5.0;
+    o.acuity = (settings.word[kAcuityWord] + 2) * 0.1;
+    o.age = settings.word[kAgeWord];
+    o.experience = settings.word[kExperienceWord] * 5.0;
     return o;
 }
 
-double ComputeSkyBrightnessFor(SkyModel* model, const ObserverLocation& site, const SkyObserver& observer,
-                               int skyValue, int year, int month, int day, int hour, int minute, SkyTerms* terms) {
+double ComputeSkyBrightnessFor(SkyModel* model, const Observer& observer, const Instant& when, const SkyObserver& eye,
+                               int skyValue, SkyTerms* terms) {
+    const ObserverLocation& site = observer.site;
+    const int year = when.year, month = when.month, day = when.day, hour = when.hour, minute = when.minute;
     SkyModel& m = *model;
     m.altitude = 89.0;
     m.azimuth = 180.0;
@@ -154,15 +155,15 @@ double ComputeSkyBrightnessFor(SkyModel* model, const ObserverLocation& site, co
     m.zoneHours = site.zoneMinutes / 60.0;
     m.height = site.height;
     // A Snellen ratio of 0 or less would take the eye's resolution to infinity.
-    m.acuity = std::max(observer.acuity, 0.1);
+    m.acuity = std::max(eye.acuity, 0.1);
     m.year = year;
     m.month = month;
     m.day = day;
     m.hour = hour;
     m.minute = minute;
     m.second = 0;
-    m.age = std::max(observer.age, 0.0);
-    m.experience = observer.experience;
+    m.age = std::max(eye.age, 0.0);
+    m.experience = eye.experience;
 
     // Where the Sun and the Moon stand.
     const double jd = DateTimeToJD(year, month, day, hour, minute, 0, site.zoneMinutes);
@@ -337,8 +338,6 @@ double ComputeSkyBrightnessFor(SkyModel* model, const ObserverLocation& site, co
     return m.uncertainty;
 }
 
-double ComputeSkyBrightness(const Observer& observer, SkyModel* model, int year, int month, int day, int hour,
-                            int minute) {
-    return ComputeSkyBrightnessFor(model, observer.site, SkyObserverFromPreferences(),
-                                   SiteSkyBrightnessOf(observer.site), year, month, day, hour, minute);
+double ComputeSkyBrightness(const Observer& observer, const Instant& when, const SkyObserver& eye, SkyModel* model) {
+    return ComputeSkyBrightnessFor(model, observer, when, eye, SiteSkyBrightnessOf(observer.site));
 }

@@ -42,8 +42,9 @@ struct SkyObserver {
     double age = 25.0;
     double experience = 6.0;
 };
-// From the settings: acuity (word 21 + 2) x 0.1, age word 20, experience word 19 x 5.
-SkyObserver SkyObserverFromPreferences();
+// From a settings record (the caller passes the user's): acuity (word 21 + 2) x 0.1, age
+// word 20, experience word 19 x 5.
+SkyObserver SkyObserverOf(const Preferences& settings);
 
 // The model's record, in this order.
 struct SkyModel {
@@ -97,17 +98,15 @@ struct SkyTerms {
     double pollution = 0;
 };
 
-// Fills `model` for the site, the observer and a local civil time (seconds 0), looking at
-// altitude 89 and azimuth 180. skyValue is the site's sky brightness value (14, 19, 22,
-// 24 or 29) whose light pollution is taken off the limit. Returns the uncertainty of the
-// limit. `terms` may be null.
-double ComputeSkyBrightnessFor(SkyModel* model, const ObserverLocation& site, const SkyObserver& observer,
-                               int skyValue, int year, int month, int day, int hour, int minute,
-                               SkyTerms* terms = nullptr);
+// Fills `model` for the observer's site, the eye and the instant's local civil time to the
+// minute (its seconds are not used), looking at altitude 89 and azimuth 180. skyValue is
+// the site's sky brightness value (14, 19, 22, 24 or 29) whose light pollution is taken
+// off the limit. Returns the uncertainty of the limit. `terms` may be null.
+double ComputeSkyBrightnessFor(SkyModel* model, const Observer& observer, const Instant& when, const SkyObserver& eye,
+                               int skyValue, SkyTerms* terms = nullptr);
 
-// The same for an observer's site and its sky value, with the observer of the settings.
-double ComputeSkyBrightness(const Observer& observer, SkyModel* model, int year, int month, int day, int hour,
-                            int minute);
+// The same with the sky value of the observer's site.
+double ComputeSkyBrightness(const Observer& observer, const Instant& when, const SkyObserver& eye, SkyModel* model);
 
 // The magnitudes taken off the limit for a site's sky brightness value c: (log10(31 - c))^10
 // (0 from c = 30 on).
@@ -123,7 +122,6 @@ double LightPollutionFloor(int skyValue);
 // bright town's 7.95 magnitudes left no star in the darkest night.
 double BoundedLightPollution(int skyValue, double limit);
 
-// The current site's sky brightness value for its sky class 0 to 4: 14, 19, 22, 24 or 29,
-// the same table as the chart font size of the site's class; and a given site's.
-int GetSiteSkyBrightness();
+// A site's sky brightness value for its sky class 0 to 4: 14, 19, 22, 24 or 29, the same
+// table as the chart font size of the site's class.
 int SiteSkyBrightnessOf(const ObserverLocation& site);

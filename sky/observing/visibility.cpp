@@ -143,10 +143,10 @@ void EstimateVisibilityFor(double aperture, double focalLength, double skyBright
     *margin = object.logContrast - choice.logThreshold;
 }
 
-void EstimateVisibility(double aperture, double focalLength, double skyBrightness, double magnitude, double sizeA,
-                        double sizeB, int* magnification, double* margin) {
-    EstimateVisibilityFor(aperture, focalLength, skyBrightness, magnitude, sizeA, sizeB,
-                          static_cast<int>(SkyObserverFromPreferences().age), kSiteSeeingClass, magnification, margin);
+void EstimateVisibility(const SkyObserver& eye, double aperture, double focalLength, double skyBrightness,
+                        double magnitude, double sizeA, double sizeB, int* magnification, double* margin) {
+    EstimateVisibilityFor(aperture, focalLength, skyBrightness, magnitude, sizeA, sizeB, static_cast<int>(eye.age),
+                          kSiteSeeingClass, magnification, margin);
 }
 
 int VisibilityGrade(double margin) {

@@ -8,6 +8,7 @@
 // Sizes in arc minutes, apertures and focal lengths in millimetres, sky brightness in
 // magnitudes per square arc second, contrasts and margins in log10 units.
 #include "core/settings.h"
+#include "sky/observing/sky_brightness.h"
 
 struct TelescopeLimitsResult {
     double limitingMagnitude;   // 2.5 log10(D^2) + 3.7
@@ -64,9 +65,9 @@ EyepieceRange ComputeEyepieceRange(double aperture, double focalLength, int age,
 // fainter than the telescope's limit gets magnification 0 and margin 0 ("Too faint").
 void EstimateVisibilityFor(double aperture, double focalLength, double skyBrightness, double magnitude, double sizeA,
                            double sizeB, int age, int seeingClass, int* magnification, double* margin);
-// The same for the observer's age from the settings and the site's seeing class.
-void EstimateVisibility(double aperture, double focalLength, double skyBrightness, double magnitude, double sizeA,
-                        double sizeB, int* magnification, double* margin);
+// The same for the eye's age and the site's seeing class.
+void EstimateVisibility(const SkyObserver& eye, double aperture, double focalLength, double skyBrightness,
+                        double magnitude, double sizeA, double sizeB, int* magnification, double* margin);
 
 // The site record keeps no seeing class: every site counts as a cleared record's 0.
 inline constexpr int kSiteSeeingClass = 0;

@@ -85,7 +85,7 @@ TEST_F(PlanetPositionsTest, EveryBodyFollowsAnIndependentEphemeris) {
         ASSERT_EQ(ComputePlanet(
                       CurrentObserver(),
                       MakeInstant(CurrentObserver(), row.year, row.month, row.day, row.hour, row.minute, row.second),
-                      &r, body),
+                      preferences.word[pref::coordinateMode], &r, body),
                   1);
         const Tolerance& t = kTolerances.at(body);
         EXPECT_LT(SeparationArcsec(r.rightAscension, r.declination, row.ra, row.dec), t.arcsec);
@@ -115,7 +115,8 @@ TEST_F(PlanetPositionsTest, EclipticPlaceOfTheSun) {
     // The ecliptic place agrees with the equatorial one: the Sun stays on the ecliptic and
     // stands at 90 deg at the June solstice (2015 June 21, 16h38m UT).
     BodyRecord sun{};
-    ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2015, 6, 21, 16, 38, 0), &sun, kBodySun);
+    ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2015, 6, 21, 16, 38, 0),
+                  preferences.word[pref::coordinateMode], &sun, kBodySun);
     EXPECT_NEAR(sun.eclipticLatitude, 0.0, 0.005);
     EXPECT_NEAR(sun.eclipticLongitude, 90.0, 0.01);
     EXPECT_EQ(sun.magnitude, -26.74);
@@ -128,14 +129,17 @@ TEST_F(PlanetPositionsTest, MoonPhaseFollowsTheRequestedInstant) {
     // moon of January 21 is full, and the other way round.
     observingDateTime = ObservingDateTime{2000, 1, 6, 18, 14, 0};
     BodyRecord moon{};
-    ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2000, 1, 21, 4, 41, 0), &moon, kBodyMoon);
+    ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2000, 1, 21, 4, 41, 0),
+                  preferences.word[pref::coordinateMode], &moon, kBodyMoon);
     EXPECT_GT(moon.illuminatedFraction, 0.99);
     observingDateTime = ObservingDateTime{2000, 1, 21, 4, 41, 0};
-    ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2000, 1, 6, 18, 14, 0), &moon, kBodyMoon);
+    ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2000, 1, 6, 18, 14, 0),
+                  preferences.word[pref::coordinateMode], &moon, kBodyMoon);
     EXPECT_LT(moon.illuminatedFraction, 0.01);
     // The local clock counts: 19h14m at a site one hour ahead is still the new moon.
     observerLocation.zoneMinutes = 60;
-    ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2000, 1, 6, 19, 14, 0), &moon, kBodyMoon);
+    ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2000, 1, 6, 19, 14, 0),
+                  preferences.word[pref::coordinateMode], &moon, kBodyMoon);
     EXPECT_LT(moon.illuminatedFraction, 0.01);
     EXPECT_EQ(moon.spare2, 3.0);
 }
@@ -143,20 +147,26 @@ TEST_F(PlanetPositionsTest, MoonPhaseFollowsTheRequestedInstant) {
 TEST_F(PlanetPositionsTest, UnknownBodiesGiveAZeroedRecordAndAStatus) {
     for (int body : {-1, 11, 12, 14, 99, INT_MIN, INT_MAX}) {
         BodyRecord r = Filled(7.0);
-        EXPECT_EQ(ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2010, 5, 5, 0, 0, 0), &r, body), 0)
+        EXPECT_EQ(ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2010, 5, 5, 0, 0, 0),
+                                preferences.word[pref::coordinateMode], &r, body),
+                  0)
             << body;
         EXPECT_EQ(Fields(r), Fields(BodyRecord{})) << body;
         r = Filled(7.0);
-        EXPECT_EQ(ComputeBodyAnalytic(CurrentObserver(), &r, body, 2455321.5), 0) << body;
+        EXPECT_EQ(ComputeBodyAnalytic(CurrentObserver(), preferences.word[pref::coordinateMode], &r, body, 2455321.5),
+                  0)
+            << body;
         EXPECT_EQ(Fields(r), Fields(BodyRecord{})) << body;
     }
     // Planets that the analytic branch does not place.
     BodyRecord r = Filled(7.0);
-    EXPECT_EQ(ComputeBodyAnalytic(CurrentObserver(), &r, kBodyMars, 2455321.5), 0);
+    EXPECT_EQ(ComputeBodyAnalytic(CurrentObserver(), preferences.word[pref::coordinateMode], &r, kBodyMars, 2455321.5),
+              0);
     EXPECT_EQ(Fields(r), Fields(BodyRecord{}));
     // A date the pipeline's ephemeris does not reach.
     r = Filled(7.0);
-    EXPECT_EQ(ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 1650, 1, 1, 0, 0, 0), &r, kBodyJupiter),
+    EXPECT_EQ(ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 1650, 1, 1, 0, 0, 0),
+                            preferences.word[pref::coordinateMode], &r, kBodyJupiter),
               0);
     EXPECT_EQ(Fields(r), Fields(BodyRecord{}));
     EXPECT_EQ(ApparentDiameter(10, 1.0), 0.0);
@@ -168,7 +178,8 @@ TEST_F(PlanetPositionsTest, EarthHasADefinedRecord) {
         preferences.word[pref::coordinateMode] = mode;
         BodyRecord r = Filled(7.0);
         r.magnitude = 5.5;
-        ASSERT_EQ(ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2010, 5, 5, 0, 0, 0), &r, kBodyEarth),
+        ASSERT_EQ(ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2010, 5, 5, 0, 0, 0),
+                                preferences.word[pref::coordinateMode], &r, kBodyEarth),
                   1);
         for (double v : Fields(r)) EXPECT_TRUE(std::isfinite(v)) << mode;
         EXPECT_EQ(r.distance, 0.0);
@@ -194,9 +205,11 @@ TEST_F(PlanetPositionsTest, EarthHasADefinedRecord) {
 TEST_F(PlanetPositionsTest, ShadowCentreAndTopocentricMode) {
     const double jd = DateTimeToJD(2000, 1, 21, 4, 44, 0, 0) + 64.0 / 86400.0;  // the eclipse's greatest phase
     BodyRecord shadow{}, sun{}, moon{};
-    ASSERT_EQ(ComputeBodyAnalytic(CurrentObserver(), &shadow, kBodyEarthShadow, jd), 1);
-    ComputeBodyAnalytic(CurrentObserver(), &sun, kBodySun, jd);
-    ComputeBodyAnalytic(CurrentObserver(), &moon, kBodyMoon, jd);
+    ASSERT_EQ(
+        ComputeBodyAnalytic(CurrentObserver(), preferences.word[pref::coordinateMode], &shadow, kBodyEarthShadow, jd),
+        1);
+    ComputeBodyAnalytic(CurrentObserver(), preferences.word[pref::coordinateMode], &sun, kBodySun, jd);
+    ComputeBodyAnalytic(CurrentObserver(), preferences.word[pref::coordinateMode], &moon, kBodyMoon, jd);
     // Opposite the Sun (less the Sun's aberration), at the Moon's distance, and a few
     // tenths of a degree from the eclipsed Moon.
     EXPECT_NEAR(SeparationArcsec(shadow.rightAscension, shadow.declination, sun.rightAscension, sun.declination),
@@ -210,10 +223,12 @@ TEST_F(PlanetPositionsTest, ShadowCentreAndTopocentricMode) {
     // both follow the mode.
     preferences.word[pref::coordinateMode] = 3;
     BodyRecord topoMoon{}, topoMars{}, geoMars{};
-    ComputeBodyAnalytic(CurrentObserver(), &topoMoon, kBodyMoon, jd);
-    ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2000, 1, 21, 4, 44, 0), &topoMars, kBodyMars);
+    ComputeBodyAnalytic(CurrentObserver(), preferences.word[pref::coordinateMode], &topoMoon, kBodyMoon, jd);
+    ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2000, 1, 21, 4, 44, 0),
+                  preferences.word[pref::coordinateMode], &topoMars, kBodyMars);
     preferences.word[pref::coordinateMode] = 1;
-    ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2000, 1, 21, 4, 44, 0), &geoMars, kBodyMars);
+    ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2000, 1, 21, 4, 44, 0),
+                  preferences.word[pref::coordinateMode], &geoMars, kBodyMars);
     const double moonShift =
         SeparationArcsec(topoMoon.rightAscension, topoMoon.declination, moon.rightAscension, moon.declination);
     EXPECT_GT(moonShift, 600.0);
@@ -239,8 +254,9 @@ TEST_F(PlanetPositionsTest, ArgumentFormsReadNoCurrentSiteModeOrDeltaT) {
         std::vector<std::vector<double>> expected;
         for (const int body : bodies) {
             BodyRecord planet = Filled(7.0), analytic = Filled(7.0);
-            ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2021, 7, 4, 22, 10, 0), &planet, body);
-            ComputeBodyAnalytic(CurrentObserver(), &analytic, body, jd);
+            ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2021, 7, 4, 22, 10, 0),
+                          preferences.word[pref::coordinateMode], &planet, body);
+            ComputeBodyAnalytic(CurrentObserver(), preferences.word[pref::coordinateMode], &analytic, body, jd);
             expected.push_back(Fields(planet));
             expected.push_back(Fields(analytic));
         }

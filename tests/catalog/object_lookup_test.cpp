@@ -145,7 +145,9 @@ TEST_F(ObjectLookupTest, PlanetsEqualComputePlanet) {
     const Result mars = Look(45, 4);
     ASSERT_EQ(mars.found, 1);
     BodyRecord body{};
-    ASSERT_EQ(ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 3, 15, 22, 0, 0), &body, 4), 1);
+    ASSERT_EQ(ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 3, 15, 22, 0, 0),
+                            preferences.word[pref::coordinateMode], &body, 4),
+              1);
     EXPECT_EQ(mars.label, "Mars");
     EXPECT_STREQ(mars.ref.name, "Mars");
     EXPECT_EQ(mars.ref.type, 27);

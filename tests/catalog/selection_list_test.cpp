@@ -357,7 +357,9 @@ TEST_F(SelectionListTest, EphemerisMovesPlanetsAndCometsAndSkipsUnreadableElemen
 
     preferences.word[pref::coordinateMode] = 2;
     BodyRecord body{};
-    ASSERT_EQ(ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 3, 15, 22, 0, 0), &body, 4), 1);
+    ASSERT_EQ(ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 3, 15, 22, 0, 0),
+                            preferences.word[pref::coordinateMode], &body, 4),
+              1);
     const SelectionRecord& m = Record(0);
     EXPECT_FLOAT_EQ(m.rightAscension, static_cast<float>(body.rightAscension));
     EXPECT_FLOAT_EQ(m.declination, static_cast<float>(body.declination));

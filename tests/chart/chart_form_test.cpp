@@ -98,7 +98,7 @@ TEST_F(ChartFormTest, TheListsBodiesStandWhereTheyAreAtTheChartsInstant) {
     const auto placeAt = [](const PlanetEphemRow& at) {
         observerLocation = MakeSite(static_cast<float>(at.latitude), static_cast<float>(-at.longitudeEast), 0);
         SetObservingDateTime(at.year, at.month, at.day, at.hour, at.minute, at.second);
-        SetSkyDateTime(CurrentObserver(), nullptr, at.year, at.month, at.day, at.hour, at.minute);
+        SetSkyDateTime(CurrentObserver(), MakeInstant(CurrentObserver(), at.year, at.month, at.day, at.hour, at.minute), nullptr);
     };
     // The Moon and Mars as a search made them `hours` before the reference's instant.
     const auto listMadeBefore = [](const PlanetEphemRow& at, int hours) {

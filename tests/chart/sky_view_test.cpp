@@ -226,7 +226,7 @@ TEST_F(SkyViewTest, FinderChartKeepsItsMatrixWithinTheMinuteAndRestoresSettingsA
     SetObservingDateTime(2030, 1, 2, 3, 4, 5);
     const Preferences before = preferences;
 
-    DrawFinderChart(CurrentObserver(), m13, nullptr, kView, 7, 2024, 5, 10, 22, 30);
+    DrawFinderChart(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 5, 10, 22, 30), m13, nullptr, kView, 7);
     EXPECT_EQ(std::memcmp(&before, &preferences, sizeof before), 0);
     const ObservingDateTime& t = observingDateTime;
     EXPECT_EQ((std::vector<int>{t.year, t.month, t.day, t.hour, t.minute, t.second}),
@@ -234,15 +234,15 @@ TEST_F(SkyViewTest, FinderChartKeepsItsMatrixWithinTheMinuteAndRestoresSettingsA
     EXPECT_EQ(skyCacheKey.horizonFlag, -1);   // the chart rebuilds for its own instant
     // The marked matrix survives a second drawing of the same minute, not of the next.
     chartMatrix.piMinusLst = 12345;
-    DrawFinderChart(CurrentObserver(), m13, "M 13", kView, 7, 2024, 5, 10, 22, 30);
+    DrawFinderChart(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 5, 10, 22, 30), m13, "M 13", kView, 7);
     EXPECT_EQ(chartMatrix.piMinusLst, 12345);
-    DrawFinderChart(CurrentObserver(), m13, "M 13", kView, 7, 2024, 5, 10, 22, 31);
+    DrawFinderChart(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 5, 10, 22, 31), m13, "M 13", kView, 7);
     EXPECT_NE(chartMatrix.piMinusLst, 12345);
     // A chart that rebuilt the matrix in between makes the finder rebuild it too.
     chartMatrix.piMinusLst = 12345;
     UpdateSkyForDate(1, CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 5, 10, 23, 0, 0), 0);
     chartMatrix.piMinusLst = 12345;
-    DrawFinderChart(CurrentObserver(), m13, "M 13", kView, 7, 2024, 5, 10, 22, 31);
+    DrawFinderChart(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 5, 10, 22, 31), m13, "M 13", kView, 7);
     EXPECT_NE(chartMatrix.piMinusLst, 12345);
     EXPECT_EQ(std::memcmp(&before, &preferences, sizeof before), 0);
 }
@@ -281,7 +281,7 @@ TEST_P(FinderChartLabelsTest, LettersNumbersAndNamesStandApartInsideTheView) {
     for (int zoom : {4, 7, 9}) {
         SCOPED_TRACE(zoom);
         DrawnTexts texts;
-        DrawFinderChart(CurrentObserver(), m2, "M2", view, zoom, 2025, 1, 31, 21, 0);
+        DrawFinderChart(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 1, 31, 21, 0), m2, "M2", view, zoom);
         EXPECT_EQ(texts.Overprinted(), std::vector<std::string>{});
         EXPECT_EQ(texts.NotWholeInside(platform::Rect{0, 0, view.width, view.height}), std::vector<std::string>{});
         EXPECT_GE(texts.Showing().size(), 3u);
@@ -503,7 +503,7 @@ TEST_F(SkyViewTest, ChartModesProjectOnceAndFollowTheDrag) {
     DrawChartSkyView(CurrentObserver());
     EXPECT_EQ(chartMatrix.piMinusLst, 12345);
     // A finder chart in between: the chart takes its own matrix back.
-    DrawFinderChart(CurrentObserver(), ObjectRef{}, "X", kView, 5, 2024, 5, 10, 22, 30);
+    DrawFinderChart(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 5, 10, 22, 30), ObjectRef{}, "X", kView, 5);
     DrawChartSkyView(CurrentObserver());
     EXPECT_EQ(skyCacheKey.horizonFlag, 1);
     EXPECT_EQ(skyCacheKey.minute, 30);

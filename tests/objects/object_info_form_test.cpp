@@ -215,7 +215,8 @@ TEST_F(ObjectInfoForm, APlanetShowsItsComputedPlaceAndSteppingWraps) {
     EXPECT_EQ(Label(kObjectPopup), "Jupiter");
     EXPECT_EQ(CatalogRow(), 7);  // "Planet"
     BodyRecord body{};
-    ASSERT_TRUE(ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 1, 31, 21, 0, 0), &body, 5));
+    ASSERT_TRUE(ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 1, 31, 21, 0, 0),
+                              preferences.word[pref::coordinateMode], &body, 5));
     char text[32];
     EXPECT_EQ(Text(kRa), HMSToStr(text, sizeof text, static_cast<float>(body.rightAscension)));
     EXPECT_EQ(Text(kDec), DMSToStr(text, sizeof text, static_cast<float>(body.declination)));
@@ -660,8 +661,9 @@ TEST_F(ObjectInfoForm, BestEyepieceIsOneOfTheUsers) {
     int magnification = 0;
     double margin = 0;
     Call([&] {
-        EstimateVisibility(GetApertureMm(), GetFocalLengthMm(), GetSiteSkyBrightness(), o.magnitude, o.sizeA, o.sizeB,
-                           &magnification, &margin);
+        EstimateVisibility(SkyObserverOf(preferences), GetApertureMm(), GetFocalLengthMm(),
+                           SiteSkyBrightnessOf(observerLocation), o.magnitude, o.sizeA, o.sizeB, &magnification,
+                           &margin);
     });
     const double focal = GetFocalLengthMm();
     ASSERT_GT(magnification, 0);

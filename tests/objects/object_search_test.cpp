@@ -128,8 +128,9 @@ TEST(MatchSelectionCriteria, EyepieceWithinSixTenthsOfTheIdealOne) {
     galaxy.sizeB = 4.0f;
     int magnification = 0;
     double margin = 0;
-    EstimateVisibility(GetApertureMm(), GetFocalLengthMm(), GetSiteSkyBrightness(), galaxy.magnitude, galaxy.sizeA,
-                       galaxy.sizeB, &magnification, &margin);
+    EstimateVisibility(SkyObserverOf(preferences), GetApertureMm(), GetFocalLengthMm(),
+                       SiteSkyBrightnessOf(observerLocation), galaxy.magnitude, galaxy.sizeA, galaxy.sizeB,
+                       &magnification, &margin);
     ASSERT_GE(magnification, 1);
     const int ideal = GetFocalLengthMm() / magnification;
     ASSERT_GE(ideal, 10);
@@ -483,6 +484,44 @@ TEST_F(ObjectSearch, InitSelectionCriteriaClearsTheRestAndTakesTheAltitudeFromTh
     GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
     EXPECT_EQ(observingDateTime.year, y);
     EXPECT_EQ(selectionCriteria.year, y);
+}
+
+// The limits of the observing time go into the criteria with its date; what the criteria
+// look for stays. A dark site at sea level (40 % humidity, 15 degrees C, sky class 4).
+TEST_F(ObjectSearch, UpdateCriteriaLimitsWritesTheInstantLimitsAndSkyValuesIntoTheCriteria) {
+    SetDefaultSettings();
+    observerLocation = MakeSite(45.0f, 0.0f, 0, 0);
+    observerLocation.humidity = 40;
+    observerLocation.temperature = 15;
+    observerLocation.siteClass = 4;
+    selectionCriteria = SelectionCriteria{};
+    selectionCriteria.searchKind = 42;
+    selectionCriteria.objectType = 3;
+    preferences.word[pref::apertureChoice] = 200;
+    observingDateTime = {2020, 2, 20, 22, 0, 30};
+    const float scope = UpdateCriteriaLimits(CurrentObserver());
+    EXPECT_FLOAT_EQ(scope, 14.0f);
+    EXPECT_FLOAT_EQ(selectionCriteria.telescopeLimit, 14.0f);
+    EXPECT_EQ(selectionCriteria.year, 2020);
+    EXPECT_EQ(selectionCriteria.month, 2);
+    EXPECT_EQ(selectionCriteria.day, 20);
+    EXPECT_EQ(selectionCriteria.hour, 22);
+    EXPECT_EQ(selectionCriteria.minute, 0);
+    EXPECT_EQ(selectionCriteria.searchKind, 42);
+    EXPECT_EQ(selectionCriteria.objectType, 3);
+    EXPECT_FLOAT_EQ(selectionCriteria.nakedEyeLimit, static_cast<float>(skyModel.limitingMagnitude));
+    EXPECT_FLOAT_EQ(selectionCriteria.skyValue1, 50.0f);  // the Sun is down
+    EXPECT_FLOAT_EQ(selectionCriteria.skyValue2, 50.0f);  // and the Moon
+    EXPECT_FLOAT_EQ(skyModel.localSiderealTime, static_cast<float>(LocalSiderealTime(2020, 2, 20, 22, 0, 0, 0.0, 0)));
+
+    // A sharp-eyed expert under a perfect sky reaches past 7, which the criteria cap.
+    preferences.word[pref::observerExperience] = 2;
+    preferences.word[pref::observerVision] = 28;
+    UpdateCriteriaLimits(CurrentObserver());
+    EXPECT_GT(skyModel.limitingMagnitude, 7.0);
+    EXPECT_FLOAT_EQ(selectionCriteria.nakedEyeLimit, 7.0f);
+    preferences.word[pref::apertureChoice] = 10;  // the table's 203 mm
+    EXPECT_FLOAT_EQ(UpdateCriteriaLimits(CurrentObserver()), 14.0f);
 }
 
 TEST_F(ObjectSearch, RunObjectSelectionReplacesTheListAndQuietKeepsIt) {

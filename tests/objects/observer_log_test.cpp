@@ -435,8 +435,8 @@ TEST_F(ObserverLogForm, ANewEntryIsPrefilledWithTheCircumstancesAndRemembersTheL
     const double hour = e.hour + e.minute / 60.0;
     EXPECT_EQ(e.moonPercent, MoonLitPercent(ComputeMoonIllumination(e.year, e.month, e.day, hour, 120, nullptr)));
     BodyRecord sun{};
-    ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), e.year, e.month, e.day, e.hour, e.minute, 0), &sun,
-                  0);
+    ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), e.year, e.month, e.day, e.hour, e.minute, 0),
+                  preferences.word[pref::coordinateMode], &sun, 0);
     const double lst = LocalSiderealTime(e.year, e.month, e.day, e.hour, e.minute, 0, -7.0, 120);
     EXPECT_EQ(e.sunAltitude, static_cast<int>(ComputeAltitude(lst, sun.rightAscension, sun.declination, 46.0)));
 

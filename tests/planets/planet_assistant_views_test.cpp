@@ -277,7 +277,8 @@ TEST_F(PlanetAssistantViewsTest, EclipticBodiesAndTheMoonPicture) {
     const EclipticLayout l = PlanetEclipticLayout();
     for (int body = kBodySun; body <= kBodyPluto; ++body) {
         BodyRecord r{};
-        ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 3, 1, 21, 0, 0), &r, body);
+        ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 3, 1, 21, 0, 0),
+                      preferences.word[pref::coordinateMode], &r, body);
         const platform::Point p = OnStrip(l, r.rightAscension, r.declination);
         if (body == kBodyMoon) {
             EXPECT_GT(CountNear(p.x, p.y, 7, kMoonPicture), 150);

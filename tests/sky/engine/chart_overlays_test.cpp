@@ -20,11 +20,11 @@ TEST_F(OverlayTest, MoonIconAtNewMoonByWaxingAndWaning) {
     // New Moon 2024 January 11, 11:57 UT; the test site keeps UT + 1 h.
     moonBlock = MoonBlock{};
     ASSERT_GE(GetDpiFactor(), 2);
-    EXPECT_EQ(GetMoonPhaseBitmap(CurrentObserver(), 2024, 1, 11, 16), 6050);
+    EXPECT_EQ(GetMoonPhaseBitmap(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 1, 11, 16)), 6050);
     EXPECT_EQ(moonBlock.bitmapId, 6050);
-    EXPECT_EQ(GetMoonPhaseBitmap(CurrentObserver(), 2024, 1, 11, 9), 6063);
+    EXPECT_EQ(GetMoonPhaseBitmap(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 1, 11, 9)), 6063);
     // Full Moon 2024 January 25, 17:54 UT: nearly full and still waxing.
-    EXPECT_EQ(GetMoonPhaseBitmap(CurrentObserver(), 2024, 1, 25, 12), 6050 + 6);
+    EXPECT_EQ(GetMoonPhaseBitmap(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 1, 25, 12)), 6050 + 6);
     EXPECT_GE(moonBlock.ageIndex, 13);
     EXPECT_LE(moonBlock.ageIndex, 15);
 }
@@ -228,12 +228,12 @@ TEST_F(OverlayTest, SelectionIconLeavesItsKeyColourOut) {
 TEST_F(OverlayTest, MoonImageAndBodyPhaseDisc) {
     // Full Moon 2024 January 25: the disc is lit and the percent near 100.
     int percent = -1, seconds = -1, elongation = -1;
-    DrawBodyPhaseDisc(CurrentObserver(), 1, 2024, 1, 25, 18, 0, 40, 40, 120, 160, &percent, &seconds, &elongation);
+    DrawBodyPhaseDisc(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 1, 25, 18, 0), 1, 40, 40, 120, 160, &percent, &seconds, &elongation);
     EXPECT_GE(percent, 99);
     EXPECT_NEAR(seconds, 1900, 150);
     EXPECT_GT(CountLit(100, 140, 140, 180), 1000);
     // Venus keeps within 48 degrees of the Sun.
-    DrawBodyPhaseDisc(CurrentObserver(), 3, 2024, 1, 25, 18, 0, 40, 40, 120, 160, &percent, &seconds, &elongation);
+    DrawBodyPhaseDisc(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 1, 25, 18, 0), 3, 40, 40, 120, 160, &percent, &seconds, &elongation);
     EXPECT_GT(elongation, 5);
     EXPECT_LT(elongation, 48);
     Clear();

@@ -84,7 +84,7 @@ TEST_F(ChartStateTest, NewInstantClearsTheFlagsOnlyWhenTheSiderealTimeMoves) {
     view.ra = 5.5f;
     chartSelectionIndex = 7;
     chartState.starsProjected = chartState.selectionProjected = 1;
-    SetSkyDateTime(CurrentObserver(), &view, 2024, 6, 1, 21, 15);
+    SetSkyDateTime(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 6, 1, 21, 15), &view);
     EXPECT_EQ(chartState.starsProjected, 0);
     EXPECT_EQ(chartState.selectionProjected, 0);
     EXPECT_EQ(chartSelectionIndex, 0);
@@ -96,7 +96,7 @@ TEST_F(ChartStateTest, NewInstantClearsTheFlagsOnlyWhenTheSiderealTimeMoves) {
 
     chartState.starsProjected = chartState.selectionProjected = 1;
     chartSelectionIndex = 3;
-    SetSkyDateTime(CurrentObserver(), nullptr, 2024, 6, 1, 21, 15);
+    SetSkyDateTime(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 6, 1, 21, 15), nullptr);
     EXPECT_EQ(chartState.starsProjected, 1) << "the same sidereal time";
     EXPECT_EQ(chartState.selectionProjected, 1);
     EXPECT_EQ(chartSelectionIndex, 0);

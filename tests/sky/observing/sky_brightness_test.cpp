@@ -1,5 +1,5 @@
 // The low-precision Sun and Moon, the rounding rules, the sky brightness model's behaviour
-// and the limiting magnitudes written into the search criteria.
+// and the limiting magnitudes of an instant.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -43,7 +43,10 @@ struct SkyRun {
 SkyRun Sky(const ObserverLocation& site, int year, int month, int day, int hour, int minute, int skyValue = 29,
         SkyObserver observer = DefaultObserver()) {
     SkyRun r;
-    r.uncertainty = ComputeSkyBrightnessFor(&r.model, site, observer, skyValue, year, month, day, hour, minute, &r.terms);
+    Observer at;
+    at.site = site;
+    r.uncertainty = ComputeSkyBrightnessFor(&r.model, at, MakeInstant(at, year, month, day, hour, minute, 0), observer,
+                                            skyValue, &r.terms);
     return r;
 }
 
@@ -302,7 +305,7 @@ TEST(SkyModel, ObserverAndSiteClass) {
 TEST(SkyModel, EachSkyClassDarkLimitFallsInItsBortleRange) {
     const Preferences saved = preferences;
     SetDefaultSettings();
-    const SkyObserver observer = SkyObserverFromPreferences();
+    const SkyObserver observer = SkyObserverOf(preferences);
     preferences = saved;
     struct Range {
         int skyValue;
@@ -351,7 +354,7 @@ TEST(SkyModel, ObserverFromTheSettings) {
     preferences.word[19] = 1;
     preferences.word[20] = 40;
     preferences.word[21] = 8;
-    const SkyObserver o = SkyObserverFromPreferences();
+    const SkyObserver o = SkyObserverOf(preferences);
     EXPECT_NEAR(o.acuity, 1.0, 1e-12);
     EXPECT_EQ(o.age, 40.0);
     EXPECT_EQ(o.experience, 5.0);
@@ -390,36 +393,26 @@ TEST_F(LimitingMagnitudes, TelescopeLimitFromWholeCentimetres) {
     EXPECT_FLOAT_EQ(TelescopeLimitingMagnitude(5), 7.5f);
 }
 
-TEST_F(LimitingMagnitudes, WritesTheInstantLimitsAndSkyValuesIntoTheCriteria) {
-    selectionCriteria = SelectionCriteria{};
-    selectionCriteria.searchKind = 42;
-    selectionCriteria.objectType = 3;
-    preferences.word[pref::apertureChoice] = 200;
-    observingDateTime = {2020, 2, 20, 22, 0, 30};
-    const float scope = ComputeLimitingMagnitude(CurrentObserver());
-    EXPECT_FLOAT_EQ(scope, 14.0f);
-    EXPECT_FLOAT_EQ(selectionCriteria.telescopeLimit, 14.0f);
-    EXPECT_EQ(selectionCriteria.year, 2020);
-    EXPECT_EQ(selectionCriteria.month, 2);
-    EXPECT_EQ(selectionCriteria.day, 20);
-    EXPECT_EQ(selectionCriteria.hour, 22);
-    EXPECT_EQ(selectionCriteria.minute, 0);
-    EXPECT_EQ(selectionCriteria.searchKind, 42);
-    EXPECT_EQ(selectionCriteria.objectType, 3);
-    EXPECT_FLOAT_EQ(selectionCriteria.nakedEyeLimit, static_cast<float>(skyModel.limitingMagnitude));
-    EXPECT_FLOAT_EQ(selectionCriteria.skyValue1, 50.0f);   // the Sun is down
-    EXPECT_FLOAT_EQ(selectionCriteria.skyValue2, 50.0f);   // and the Moon
-    EXPECT_FLOAT_EQ(skyModel.localSiderealTime,
-                    static_cast<float>(LocalSiderealTime(2020, 2, 20, 22, 0, 0, 0.0, 0)));
+TEST_F(LimitingMagnitudes, TheInstantLimitsAndSkyValues) {
+    const Observer observer = CurrentObserver();
+    const Instant when = MakeInstant(observer, 2020, 2, 20, 22, 0, 30);
+    SkyModel model;
+    const MagnitudeLimits limits = ComputeLimitingMagnitude(observer, when, SkyObserverOf(preferences), 200, &model);
+    EXPECT_FLOAT_EQ(limits.telescope, 14.0f);
+    EXPECT_FLOAT_EQ(limits.nakedEye, static_cast<float>(model.limitingMagnitude));
+    EXPECT_FLOAT_EQ(limits.sunlight, 50.0f);   // the Sun is down
+    EXPECT_FLOAT_EQ(limits.moonlight, 50.0f);  // and the Moon
+    EXPECT_FLOAT_EQ(model.localSiderealTime, static_cast<float>(LocalSiderealTime(2020, 2, 20, 22, 0, 0, 0.0, 0)));
 
-    // A sharp-eyed expert under a perfect sky reaches past 7, which the criteria cap.
+    // A sharp-eyed expert under a perfect sky reaches past 7, which the limit caps.
     preferences.word[19] = 2;
     preferences.word[21] = 28;
-    ComputeLimitingMagnitude(CurrentObserver());
-    EXPECT_GT(skyModel.limitingMagnitude, 7.0);
-    EXPECT_FLOAT_EQ(selectionCriteria.nakedEyeLimit, 7.0f);
+    const MagnitudeLimits sharp = ComputeLimitingMagnitude(observer, when, SkyObserverOf(preferences), 200, &model);
+    EXPECT_GT(model.limitingMagnitude, 7.0);
+    EXPECT_FLOAT_EQ(sharp.nakedEye, 7.0f);
     preferences.word[pref::apertureChoice] = 10;  // the table's 203 mm
-    EXPECT_FLOAT_EQ(ComputeLimitingMagnitude(CurrentObserver()), 14.0f);
+    EXPECT_FLOAT_EQ(
+        ComputeLimitingMagnitude(observer, when, SkyObserverOf(preferences), GetApertureMm(), &model).telescope, 14.0f);
 }
 
 // Evening twilight at a humid sea-level site and a dry mountain site, the Moon down, against
