@@ -6,9 +6,8 @@
 #include <cstdlib>
 
 #include "astro/fixed_trig.h"
-#include "core/report.h"
-#include "core/settings.h"
 #include "core/number_text.h"
+#include "core/report.h"
 
 namespace {
 
@@ -173,9 +172,8 @@ double DmsStrToDeg(const char* text) {
     return FromFields(text, d, m, s);
 }
 
-char* HMSToStr(char* buffer, std::size_t size, double hours) {
+char* HMSToStrIn(char* buffer, std::size_t size, double hours, int format) {
     if (!std::isfinite(hours)) return PrintNotFinite(buffer, size);
-    const int format = preferences.word[pref::hourFormat];
     double x = std::fmod(hours, 24.0);
     while (x < 0.0) x += 24.0;
     while (x > 24.0) x -= 24.0;
@@ -194,10 +192,6 @@ char* HMSToStr(char* buffer, std::size_t size, double hours) {
     return PrintSexagesimal(buffer, size, kHourTexts, format, f, "HMSToStr Unknown hour format");
 }
 
-char* DMSToStr(char* buffer, std::size_t size, double degrees) {
-    return DMSToStrIn(buffer, size, degrees, preferences.word[pref::degreeFormat]);
-}
-
 char* DMSToStrIn(char* buffer, std::size_t size, double degrees, int format) {
     if (!std::isfinite(degrees)) return PrintNotFinite(buffer, size);
     if (format == 0) return PrintFixed(buffer, size, degrees, 4);
@@ -214,8 +208,7 @@ char* DMSToStrIn(char* buffer, std::size_t size, double degrees, int format) {
     return PrintSexagesimal(buffer, size, kDegreeTexts, format, f, nullptr);
 }
 
-char* HmsFixToStr(char* buffer, std::size_t size, std::int32_t value) {
-    const int format = preferences.word[pref::hourFormat];
+char* HmsFixToStrIn(char* buffer, std::size_t size, std::int32_t value, int format) {
     std::int64_t remainder;
     // Neither carried nor reduced into a day: a value past 24 h shows its hours as they
     // are, and a negative one its sign before the fields of its size.
@@ -225,8 +218,7 @@ char* HmsFixToStr(char* buffer, std::size_t size, std::int32_t value) {
     return PrintSexagesimal(buffer, size, kHourTexts, format, f, "HmsFixToStr Unknown hour format.");
 }
 
-char* DmsFixToStr(char* buffer, std::size_t size, std::int32_t value) {
-    const int format = preferences.word[pref::degreeFormat];
+char* DmsFixToStrIn(char* buffer, std::size_t size, std::int32_t value, int format) {
     std::int64_t remainder;
     AngleFields f = SplitFixed(std::llabs(static_cast<std::int64_t>(value)), &remainder);
     f.negative = value < 0;

@@ -1,9 +1,11 @@
 #pragma once
 // Angles and times as text: the parsers for sexagesimal text typed by the user or read
 // from import files, and the formatters of hours and degrees (doubles or 8.24 fixed-point
-// angles) in the display formats chosen on the preference pages.
+// angles) in a display format given by the caller. The same texts in the formats chosen on
+// the preference pages are in "catalog/display_angles.h".
 //
-// Display format (`Preferences` words pref::hourFormat and pref::degreeFormat):
+// Display format (the values of the `Preferences` words pref::hourFormat and
+// pref::degreeFormat):
 //   0  decimal                    23.7500         -70.7500
 //   1  "%02d:%02d:%02d"           23:45:00        -70:45:00
 //   2  "%02dh%02dm%02d"           23h45m00        -70°45'00   (degree sign byte 0xB0)
@@ -31,18 +33,16 @@ double HmsStrToDeg(const char* text);
 // Degrees from any of the display forms or a plain decimal.
 double DmsStrToDeg(const char* text);
 
-// Hours by the hour format, reduced into the day (from 0 up to, never reaching, 24: what
-// rounds up to 24 is written 0).
-char* HMSToStr(char* buffer, std::size_t size, double hours);
-// Degrees by the degree format; negative values keep their sign.
-char* DMSToStr(char* buffer, std::size_t size, double degrees);
-// The same in a degree format (as the setting's values) other than the setting's.
+// Hours in an hour display format, reduced into the day (from 0 up to, never reaching,
+// 24: what rounds up to 24 is written 0).
+char* HMSToStrIn(char* buffer, std::size_t size, double hours, int format);
+// Degrees in a degree display format; negative values keep their sign.
 char* DMSToStrIn(char* buffer, std::size_t size, double degrees, int format);
-// A fixed-point hour value (292818 units per hour: an 8.24 right ascension / 15) by the
-// hour format, not reduced into a day: negative values keep their sign ("-05:03:00").
-char* HmsFixToStr(char* buffer, std::size_t size, std::int32_t value);
-// A signed 8.24 angle (292818 units per degree) by the degree format.
-char* DmsFixToStr(char* buffer, std::size_t size, std::int32_t value);
+// A fixed-point hour value (292818 units per hour: an 8.24 right ascension / 15) in an hour
+// display format, not reduced into a day: negative values keep their sign ("-05:03:00").
+char* HmsFixToStrIn(char* buffer, std::size_t size, std::int32_t value, int format);
+// A signed 8.24 angle (292818 units per degree) in a degree display format.
+char* DmsFixToStrIn(char* buffer, std::size_t size, std::int32_t value, int format);
 // Degrees / 15 as "%02d:%02d:%02d" hours, minutes and seconds (truncated), whatever the
 // settings.
 char* DegToHmsText(char* buffer, std::size_t size, double degrees);

@@ -196,7 +196,7 @@ double GetMoonPhaseTime(const Observer& observer, double phase, int eclipseTest,
         case 2: correction = NewOrFullCorrection(true, a); break;
         default: correction = QuarterCorrection(phaseIndex == 1, a); break;
     }
-    const double deltaT = ObserverDeltaT(observer, *year, *month, *day);
+    const double deltaT = MakeInstant(observer, *year, *month, *day).deltaT;
     const double instant = meanJDE + correction + PlanetaryCorrection(K, T) - deltaT * kSecondsToDays;
 
     if (eclipseType != nullptr) *eclipseType = kEclipseNone;

@@ -12,15 +12,25 @@ Observer CurrentObserver() {
     return o;
 }
 
-double GetDeltaT(int year, int month, int day) { return ObserverDeltaT(CurrentObserver(), year, month, day); }
+namespace {
 
-double ObserverDeltaT(const Observer& observer, int year, int month, int day) {
+double DeltaTOfDate(const Observer& observer, int year, int month, int day) {
     return DeltaTSeconds(year, month, day, observer.userDeltaT, observer.observingYear);
+}
+
+}  // namespace
+
+double GetDeltaT(int year, int month, int day) { return DeltaTOfDate(CurrentObserver(), year, month, day); }
+
+double ObserverDeltaT(const Observer& observer, double jd) {
+    int year, month, day;
+    JDToDate(jd, &year, &month, &day, nullptr, nullptr, nullptr);
+    return DeltaTOfDate(observer, year, month, day);
 }
 
 Instant MakeInstant(const Observer& observer, int year, int month, int day, int hour, int minute, int second) {
     Instant t{year, month, day, hour, minute, second};
-    t.deltaT = ObserverDeltaT(observer, year, month, day);
+    t.deltaT = DeltaTOfDate(observer, year, month, day);
     t.jdUt = DateTimeToJD(year, month, day, hour, minute, second, observer.site.zoneMinutes);
     t.jdTt = t.jdUt + t.deltaT / 86400.0;
     return t;

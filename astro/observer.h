@@ -15,10 +15,11 @@ struct Observer {
 // The user's site and Delta T as the settings and the observing time hold them now.
 Observer CurrentObserver();
 
-// TT - UT in seconds for a date, as DeltaTSeconds gives it for the observer's values: what
-// MakeInstant applies, and what the searches that step through Julian days (eclipses, lunar
-// phases, satellite passes) take for a date that has no civil time at the site.
-double ObserverDeltaT(const Observer& observer, int year, int month, int day);
+// TT - UT in seconds for the calendar date of a Julian day (JDToDate's, the time of day
+// rounded to the second), as DeltaTSeconds gives it for the observer's values: what the
+// searches that step through Julian days (eclipses, lunar phases, satellite passes) take
+// for a day that has no civil time at the site. MakeInstant applies the same for its date.
+double ObserverDeltaT(const Observer& observer, double jd);
 
 // An instant at the observer's site: its local civil time, and the Julian days in UT and TT
 // it stands for. Delta T is applied once, where the instant is made, so every computation

@@ -235,10 +235,7 @@ int ComputeBodyAnalytic(const Observer& observer, const Instant& when, int coord
 }
 
 int ComputeBodyAnalytic(const Observer& observer, int coordinateMode, BodyRecord* record, int bodyIndex, double jdTT) {
-    int year, month, day;
-    JDToDate(jdTT, &year, &month, &day, nullptr, nullptr, nullptr);
-    return BodyAnalytic(observer.site, ObserverDeltaT(observer, year, month, day), coordinateMode, record, bodyIndex,
-                        jdTT);
+    return BodyAnalytic(observer.site, ObserverDeltaT(observer, jdTT), coordinateMode, record, bodyIndex, jdTT);
 }
 
 int ComputePlanet(const Observer& observer, const Instant& when, int coordinateMode, BodyRecord* record,

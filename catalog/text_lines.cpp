@@ -9,6 +9,7 @@
 #include "astro/constellation_boundaries.h"
 #include "catalog/byte_order.h"
 #include "catalog/constellations.h"
+#include "catalog/display_angles.h"
 #include "catalog/object_types.h"
 #include "catalog/selection_hooks.h"
 #include "core/angle_units.h"

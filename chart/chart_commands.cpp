@@ -9,6 +9,7 @@
 #include "astro/rise_set.h"
 #include "astro/separation.h"
 #include "catalog/databases.h"
+#include "catalog/display_angles.h"
 #include "catalog/object_types.h"
 #include "catalog/pointing_place.h"
 #include "catalog/selection_list.h"

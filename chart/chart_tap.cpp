@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "astro/angle_text.h"
 #include "astro/constellation_boundaries.h"
 #include "astro/rise_set.h"
 #include "astro/separation.h"
 #include "catalog/chart_buffers.h"
 #include "catalog/databases.h"
 #include "catalog/designations.h"
+#include "catalog/display_angles.h"
 #include "catalog/object_selection.h"
 #include "catalog/object_types.h"
 #include "catalog/selection_list.h"

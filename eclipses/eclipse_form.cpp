@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "astro/angle_text.h"
 #include "astro/numerical_tools.h"
 #include "astro/precession_nutation.h"
 #include "astro/quick_sun_moon.h"
 #include "astro/time_scales.h"
+#include "catalog/display_angles.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
 #include "core/report.h"
@@ -362,7 +362,7 @@ void ComputeSolarEntry(const Observer& observer, EclipseEntry* e) {
     EclipseFormState& formState = eclipseForm;
     ComputedEclipse& computed = computedEclipse;
     ++eclipseSolarComputations;
-    const double deltaT = ObserverDeltaT(observer, e->year, e->month, e->day);
+    const double deltaT = EclipseInstant(observer, *e).deltaT;
     double T = EntryCenturies(*e, deltaT);
     if (e->refined < 0) {
         RefineSolarInstant(observer, e, T);
@@ -576,7 +576,7 @@ void DrawEclipseDiagram() {
     SetTextColor(GetForeColor());
     char text[96], value[40];
     const Observer observer = CurrentObserver();
-    const double deltaT = ObserverDeltaT(observer, e->year, e->month, e->day);
+    const double deltaT = EclipseInstant(observer, *e).deltaT;
     // Four lines of 12 above the bottom bar, the last whole.
     const int bandY = DiagramPlaceLinesTop();
     if (GetDpiFactor() > 1) {

@@ -104,9 +104,7 @@ bool FindLunarShadowPass(const Observer& observer, double fullMoonJd, LunarShado
     if (!pass || !std::isfinite(fullMoonJd)) return false;
     SavedApparentPlaces saved;
     SelectPositionSource(0);
-    int y, m, d;
-    JDToDate(fullMoonJd, &y, &m, &d, nullptr, nullptr, nullptr);
-    const double deltaT = ObserverDeltaT(observer, y, m, d);
+    const double deltaT = ObserverDeltaT(observer, fullMoonJd);
     // Abscissae in days from a day before, so that Brent's fractional tolerance means about
     // a second.
     const double base = fullMoonJd - 1.0;
@@ -176,9 +174,7 @@ bool RefineLunarEclipseType(const Observer& observer, double fullMoonJd, double*
     if (*type == kEclipseNone) {
         SavedApparentPlaces saved;
         SelectPositionSource(0);
-        int y, m, d;
-        JDToDate(fullMoonJd, &y, &m, &d, nullptr, nullptr, nullptr);
-        if (ShadowAt(fullMoonJd, ObserverDeltaT(observer, y, m, d)).distance > 2.0 * kDegToRad) return false;
+        if (ShadowAt(fullMoonJd, ObserverDeltaT(observer, fullMoonJd)).distance > 2.0 * kDegToRad) return false;
     }
     if (!FindLunarShadowPass(observer, fullMoonJd, pass)) return false;
     const bool tested = *type != kEclipseNone;

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "astro/angle_text.h"
 #include "astro/planet_positions.h"
 #include "astro/quick_sun_moon.h"
 #include "astro/time_scales.h"
+#include "catalog/display_angles.h"
 #include "core/calendar.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -156,7 +156,7 @@ void DrawLocalView(const Observer& observer, const EclipseEntry& e, double hours
 // the entry's instant. -1 when the place stays outside the penumbra.
 double RefinedContact(const Observer& observer, const EclipseEntry& e, int which, double latitude, double longitude,
                       LocalCircumstances* out) {
-    const double deltaT = ObserverDeltaT(observer, e.year, e.month, e.day);
+    const double deltaT = EclipseInstant(observer, e).deltaT;
     double hours = e.hour + e.minute / 60.0 + e.second / 3600.0;
     for (int i = 0; i < 5; ++i) {
         const double found =
@@ -427,7 +427,7 @@ void DrawEclipseAtPlace() {
         formState.placeLatitude = ground.pointLatitude;
         formState.placeLongitude = ground.pointLongitude;
     }
-    const double deltaT = ObserverDeltaT(observer, e->year, e->month, e->day);
+    const double deltaT = EclipseInstant(observer, *e).deltaT;
     const int millis = ToIntChecked(deltaT * 1000.0, 0);
     std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", millis / 1000, std::abs(millis % 1000));
     // Under the place fields: at the height of the time field it would be hidden by them.

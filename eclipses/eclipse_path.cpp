@@ -183,7 +183,7 @@ void DrawEclipsePath(const Observer& observer) {
         return;
     }
     const EclipseEntry& e = formState.eclipseList[formState.selectedRow];
-    const double deltaT = ObserverDeltaT(observer, e.year, e.month, e.day);
+    const double deltaT = EclipseInstant(observer, e).deltaT;
     SetPathColours();
     char date[40], text[80];
     FormatDate(date, e.day, e.month, e.year);

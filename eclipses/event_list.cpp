@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "astro/angle_text.h"
+#include "catalog/display_angles.h"
 #include "core/calendar.h"
 #include "core/report.h"
 #include "core/startup_alloc.h"

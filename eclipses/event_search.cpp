@@ -128,9 +128,7 @@ bool ClosestApproach(const Observer& observer, int b1, int b2, double jdUt, int 
 // nutation and aberration: the quick Sun of the body records is a minute of arc off, which
 // moves an opposition by half an hour.
 double SunApparentLongitude(const Observer& observer, double jdUt) {
-    int y, m, d;
-    JDToDate(jdUt, &y, &m, &d, nullptr, nullptr, nullptr);
-    const double t = (jdUt + ObserverDeltaT(observer, y, m, d) / 86400.0 - 2451545.0) / 36525.0;
+    const double t = (jdUt + ObserverDeltaT(observer, jdUt) / 86400.0 - 2451545.0) / 36525.0;
     double longitude, latitude, distance, nutation, obliquity;
     GetSunEclipticPosition(t, &longitude, &latitude, &distance);
     GetNutation(t, &nutation, &obliquity);

@@ -7,12 +7,12 @@
 #include <limits>
 #include <vector>
 
-#include "astro/angle_text.h"
 #include "astro/planet_positions.h"
 #include "astro/quick_sun_moon.h"
 #include "astro/rise_set.h"
 #include "astro/separation.h"
 #include "astro/time_scales.h"
+#include "catalog/display_angles.h"
 #include "core/calendar.h"
 #include "core/number_text.h"
 #include "core/settings.h"
@@ -482,7 +482,7 @@ void DrawLunarEclipseInfo(const EclipseEntry* list, int row, int width, int heig
     char text[112], a[40], b[40], c[40];
 
     SetFont(bodyFont);
-    const double deltaT = ObserverDeltaT(observer, e->year, e->month, e->day);
+    const double deltaT = EclipseInstant(observer, *e).deltaT;
     const int millis = ToIntChecked(deltaT * 1000.0, 0);
     std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", millis / 1000, std::abs(millis % 1000));
     int y = Sy(24) + 2 * Sy(22);

@@ -8,23 +8,20 @@
 
 #include "astro/angle_text.h"
 #include "core/number_text.h"
-#include "core/settings.h"
 
 namespace {
 
 void FormatAll(double hours, double degrees, std::int32_t fixed) {
     char buffer[64];
     for (int format = -1; format <= 5; ++format) {
-        preferences.word[pref::hourFormat] = format;
-        preferences.word[pref::degreeFormat] = format;
-        HMSToStr(buffer, sizeof buffer, hours);
-        DMSToStr(buffer, sizeof buffer, degrees);
-        HmsFixToStr(buffer, sizeof buffer, fixed);
-        DmsFixToStr(buffer, sizeof buffer, fixed);
+        HMSToStrIn(buffer, sizeof buffer, hours, format);
+        DMSToStrIn(buffer, sizeof buffer, degrees, format);
+        HmsFixToStrIn(buffer, sizeof buffer, fixed, format);
+        DmsFixToStrIn(buffer, sizeof buffer, fixed, format);
         DegToHmsText(buffer, sizeof buffer, degrees);
         // The small buffers the forms use must hold or cut every value.
-        HMSToStr(buffer, 4, hours);
-        DMSToStr(buffer, 4, degrees);
+        HMSToStrIn(buffer, 4, hours, format);
+        DMSToStrIn(buffer, 4, degrees, format);
     }
 }
 

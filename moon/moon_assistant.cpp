@@ -6,11 +6,11 @@
 #include <cstring>
 #include <new>
 
-#include "astro/angle_text.h"
 #include "astro/lunar_phases.h"
 #include "astro/quick_sun_moon.h"
 #include "astro/rise_set.h"
 #include "catalog/databases.h"
+#include "catalog/display_angles.h"
 #include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "astro/angle_text.h"
 #include "astro/constellation_boundaries.h"
 #include "astro/horizontal.h"
 #include "astro/planet_positions.h"
@@ -13,6 +12,7 @@
 #include "astro/time_scales.h"
 #include "catalog/constellations.h"
 #include "catalog/databases.h"
+#include "catalog/display_angles.h"
 #include "catalog/object_lookup.h"
 #include "catalog/object_selection.h"
 #include "catalog/object_rise_set.h"

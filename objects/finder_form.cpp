@@ -8,12 +8,12 @@
 #include <cstring>
 #include <string>
 
-#include "astro/angle_text.h"
 #include "astro/horizontal.h"
 #include "astro/rise_set.h"
 #include "catalog/constellations.h"
 #include "catalog/databases.h"
 #include "catalog/descriptions.h"
+#include "catalog/display_angles.h"
 #include "catalog/object_lookup.h"
 #include "catalog/object_selection.h"
 #include "catalog/object_types.h"

@@ -13,6 +13,7 @@
 #include "catalog/databases.h"
 #include "catalog/descriptions.h"
 #include "catalog/designations.h"
+#include "catalog/display_angles.h"
 #include "catalog/object_lookup.h"
 #include "catalog/object_selection.h"
 #include "catalog/object_types.h"

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "astro/angle_text.h"
 #include "astro/constellation_boundaries.h"
 #include "astro/fixed_trig.h"
 #include "astro/minor_body_magnitude.h"
@@ -14,6 +13,7 @@
 #include "astro/rise_set.h"
 #include "catalog/constellations.h"
 #include "catalog/databases.h"
+#include "catalog/display_angles.h"
 #include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"

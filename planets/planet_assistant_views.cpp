@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "astro/angle_text.h"
 #include "astro/constellation_boundaries.h"
 #include "astro/planet_positions.h"
 #include "astro/planetary_theory.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
 #include "catalog/constellations.h"
+#include "catalog/display_angles.h"
 #include "catalog/object_types.h"
 #include "catalog/star_tables.h"
 #include "core/angle_units.h"

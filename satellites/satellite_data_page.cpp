@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "astro/angle_text.h"
 #include "catalog/databases.h"
+#include "catalog/display_angles.h"
 #include "catalog/text_import.h"
 #include "core/angle_units.h"
 #include "core/calendar.h"

@@ -386,7 +386,7 @@ void ComputeSubpoint(double jd, const SatVector& position, GeodeticPoint* out) {
 void ComputeSunVector(const Observer& observer, double jd, SatVector* sun) {
     const double d = jd - 2415020.0;
     const int year = static_cast<int>(1900.0 + d / 365.25);
-    const double t = (d + ObserverDeltaT(observer, year, 1, 1) / 86400.0) / 36525.0;
+    const double t = (d + ObserverDeltaT(observer, JulianDay0h(year, 1, 1)) / 86400.0) / 36525.0;
     const double t2 = t * t;
     const double m =
         DegToRad(std::fmod(358.47583 + std::fmod(35999.04975 * t, 360.0) - (0.00015 + 3.3e-6 * t) * t2, 360.0));

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "astro/angle_text.h"
 #include "astro/horizontal.h"
 #include "astro/planet_positions.h"
 #include "catalog/databases.h"
+#include "catalog/display_angles.h"
 #include "catalog/star_tables.h"
 #include "core/angle_units.h"
 #include "core/calendar.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "astro/angle_text.h"
 #include "catalog/databases.h"
+#include "catalog/display_angles.h"
 #include "catalog/records.h"
 #include "core/angle_units.h"
 #include "core/number_text.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "astro/angle_text.h"
+#include "catalog/display_angles.h"
 #include "core/angle_units.h"
 #include "core/settings.h"
 #include "platform/window.h"

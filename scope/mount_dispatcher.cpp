@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "astro/angle_text.h"
 #include "astro/horizontal.h"
 #include "astro/separation.h"
 #include "astro/time_scales.h"
+#include "catalog/display_angles.h"
 #include "catalog/pointing_place.h"
 #include "core/angle_units.h"
 #include "core/report.h"

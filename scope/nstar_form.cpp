@@ -8,6 +8,7 @@
 #include "astro/horizontal.h"
 #include "catalog/databases.h"
 #include "catalog/designations.h"
+#include "catalog/display_angles.h"
 #include "catalog/object_selection.h"
 #include "catalog/pointing_place.h"
 #include "catalog/selection_list.h"

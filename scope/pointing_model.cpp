@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "astro/angle_text.h"
 #include "astro/matrices.h"
+#include "catalog/display_angles.h"
 #include "core/angle_units.h"
 #include "core/report.h"
 #include "core/settings.h"

@@ -8,6 +8,7 @@
 #include "astro/apparent_place.h"
 #include "astro/observer.h"
 #include "astro/time_scales.h"
+#include "catalog/display_angles.h"
 #include "catalog/object_selection.h"
 #include "catalog/records.h"
 #include "catalog/selection_hooks.h"

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <iterator>
 
-#include "astro/angle_text.h"
 #include "astro/observer.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
+#include "catalog/display_angles.h"
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"

@@ -7,6 +7,7 @@
 #include "astro/horizontal.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
+#include "catalog/display_angles.h"
 #include "catalog/object_selection.h"
 #include "catalog/object_types.h"
 #include "catalog/pointing_place.h"

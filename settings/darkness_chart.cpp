@@ -186,7 +186,7 @@ SunNightPlaces GetSunNightPlaces(const Observer& observer, int year, int month, 
     for (int i = 0; i < 3; ++i) {
         int y = year, m = month, d = day;
         AddDays(&y, &m, &d, i);
-        const double deltaT = ObserverDeltaT(observer, y, m, d);
+        const double deltaT = ObserverDeltaT(observer, JulianDay0h(y, m, d));
         const double jd = DateTimeToJD(y, m, d, 0, 0, 0, offsetMinutes) + deltaT / 86400.0;
         FullPosition sun{};
         SunPositionFull(&sun, (jd - kJ2000) / 36525.0);

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <limits>
 
-#include "astro/angle_text.h"
 #include "astro/quick_sun_moon.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
+#include "catalog/display_angles.h"
 #include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/checked_math.h"

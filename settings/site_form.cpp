@@ -7,9 +7,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "astro/angle_text.h"
 #include "catalog/catalog_set.h"
 #include "catalog/databases.h"
+#include "catalog/display_angles.h"
 #include "catalog/location_choice.h"
 #include "core/report.h"
 #include "core/settings.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "astro/angle_text.h"
+#include "catalog/display_angles.h"
 #include "catalog/location_choice.h"
 #include "core/report.h"
 #include "core/settings.h"

@@ -4,7 +4,8 @@
 // network permission flag.
 //
 // Calendar arithmetic and Julian days live in "core/calendar.h", numbers as text in
-// "core/number_text.h", angles and times as text in "astro/angle_text.h".
+// "core/number_text.h", angles and times as text in "astro/angle_text.h" (in the user's
+// display formats in "catalog/display_angles.h").
 #include <cstdint>
 
 #include "astro/observer.h"

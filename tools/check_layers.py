@@ -90,9 +90,6 @@ DECLARATION = re.compile(r"^\s*(?:inline\s+)?[A-Za-z_][\w:<>]*[\s&*]+$")
 GLOBAL_READ_OWNERS = {
     "astro/observer.h": "declares CurrentObserver and CurrentInstant",
     "astro/observer.cpp": "CurrentObserver, CurrentInstant and GetDeltaT read the settings for the forms",
-    # Left as it is: the hour and degree formatters follow the display format words, and
-    # more than a hundred callers in every folder would take a format argument.
-    "astro/angle_text.cpp": "HMSToStr, DMSToStr, HmsFixToStr and DmsFixToStr write in the user's display formats",
 }
 
 

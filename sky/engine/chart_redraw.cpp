@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "astro/angle_text.h"
 #include "catalog/constellations.h"
+#include "catalog/display_angles.h"
 #include "catalog/object_types.h"
 #include "core/observing_time.h"
 #include "core/settings.h"

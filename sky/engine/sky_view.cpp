@@ -7,11 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "astro/angle_text.h"
 #include "astro/fixed_trig.h"
 #include "catalog/chart_buffers.h"
 #include "catalog/constellations.h"
 #include "catalog/databases.h"
+#include "catalog/display_angles.h"
 #include "catalog/object_types.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"

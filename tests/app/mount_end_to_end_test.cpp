@@ -17,6 +17,7 @@
 #include "astro/angle_text.h"
 #include "astro/horizontal.h"
 #include "astro/separation.h"
+#include "catalog/display_angles.h"
 #include "catalog/selection_list.h"
 #include "catalog/settings_file.h"
 #include "chart/chart_commands.h"

@@ -114,8 +114,8 @@ TEST_F(AngleText, FormatsHoursAndDegreesInEveryFormat) {
     struct Case {
         int format;
         double value;
-        const char* hours;    // HMSToStr
-        const char* degrees;  // DMSToStr
+        const char* hours;    // HMSToStrIn
+        const char* degrees;  // DMSToStrIn
     } cases[] = {
         {0, 23.75, "23.7500", "23.7500"},
         {0, -1.0, "23.0000", "-1.0000"},
@@ -136,9 +136,8 @@ TEST_F(AngleText, FormatsHoursAndDegreesInEveryFormat) {
     };
     char buffer[16];
     for (const Case& c : cases) {
-        Formats(c.format, c.format);
-        EXPECT_STREQ(HMSToStr(buffer, sizeof buffer, c.value), c.hours) << c.format << ' ' << c.value;
-        EXPECT_STREQ(DMSToStr(buffer, sizeof buffer, c.value), c.degrees) << c.format << ' ' << c.value;
+        EXPECT_STREQ(HMSToStrIn(buffer, sizeof buffer, c.value, c.format), c.hours) << c.format << ' ' << c.value;
+        EXPECT_STREQ(DMSToStrIn(buffer, sizeof buffer, c.value, c.format), c.degrees) << c.format << ' ' << c.value;
     }
     EXPECT_TRUE(RecordedReports().empty());
 }
@@ -148,8 +147,8 @@ TEST_F(AngleText, FormatsFixedPointValuesInEveryFormat) {
     struct Case {
         int format;
         std::int32_t value;
-        const char* hours;    // HmsFixToStr
-        const char* degrees;  // DmsFixToStr
+        const char* hours;    // HmsFixToStrIn
+        const char* degrees;  // DmsFixToStrIn
     } cases[] = {
         {0, fiveOhThree, "05.050", "05.050"},
         // Negative values keep their sign and their leading zero; hours are not
@@ -171,16 +170,14 @@ TEST_F(AngleText, FormatsFixedPointValuesInEveryFormat) {
     };
     char buffer[16];
     for (const Case& c : cases) {
-        Formats(c.format, c.format);
-        EXPECT_STREQ(HmsFixToStr(buffer, sizeof buffer, c.value), c.hours) << c.format << ' ' << c.value;
-        EXPECT_STREQ(DmsFixToStr(buffer, sizeof buffer, c.value), c.degrees) << c.format << ' ' << c.value;
+        EXPECT_STREQ(HmsFixToStrIn(buffer, sizeof buffer, c.value, c.format), c.hours) << c.format << ' ' << c.value;
+        EXPECT_STREQ(DmsFixToStrIn(buffer, sizeof buffer, c.value, c.format), c.degrees) << c.format << ' ' << c.value;
     }
     // The extremes of the 32-bit range stay inside the buffer.
     for (int format = 0; format < 4; ++format) {
-        Formats(format, format);
         for (const std::int32_t v : {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
-            EXPECT_LT(std::strlen(HmsFixToStr(buffer, sizeof buffer, v)), sizeof buffer);
-            EXPECT_LT(std::strlen(DmsFixToStr(buffer, sizeof buffer, v)), sizeof buffer);
+            EXPECT_LT(std::strlen(HmsFixToStrIn(buffer, sizeof buffer, v, format)), sizeof buffer);
+            EXPECT_LT(std::strlen(DmsFixToStrIn(buffer, sizeof buffer, v, format)), sizeof buffer);
         }
     }
 }
@@ -191,24 +188,23 @@ TEST_F(AngleText, RoundTripsThroughEveryFormat) {
     const double resolution[4] = {0.5e-4 + 1e-9, 0.5 / 3600 + 1e-9, 0.5 / 3600 + 1e-9, 0.1 / 60 + 1e-9};
     char buffer[16];
     for (int format = 0; format < 4; ++format) {
-        Formats(format, format);
         for (double v = -359.99; v < 360; v += 0.7331) {
             const double hours = std::fmod(std::fabs(v), 24.0);
-            double back = HmsStrToHours(HMSToStr(buffer, sizeof buffer, hours));
+            double back = HmsStrToHours(HMSToStrIn(buffer, sizeof buffer, hours, format));
             double diff = std::fabs(back - hours);
             EXPECT_LE(std::min(diff, 24 - diff), resolution[format]) << format << ' ' << buffer;
 
-            back = DmsStrToDeg(DMSToStr(buffer, sizeof buffer, v));
+            back = DmsStrToDeg(DMSToStrIn(buffer, sizeof buffer, v, format));
             EXPECT_NEAR(back, v, resolution[format]) << format << ' ' << buffer;
 
             const auto fixed = static_cast<std::int32_t>(std::lround(v * kFixUnitsPerDegree));
-            back = DmsStrToDeg(DmsFixToStr(buffer, sizeof buffer, fixed));
+            back = DmsStrToDeg(DmsFixToStrIn(buffer, sizeof buffer, fixed, format));
             // The fixed decimal form truncates to thousandths.
             const double fixedResolution = format == 0 ? 1e-3 : resolution[format] * 2;
             EXPECT_NEAR(back, fixed / double(kFixUnitsPerDegree), fixedResolution) << format << ' ' << buffer;
 
             const auto fixedHours = static_cast<std::int32_t>(std::lround((v < 0 ? -hours : hours) * kFixUnitsPerDegree));
-            back = HmsStrToHours(HmsFixToStr(buffer, sizeof buffer, fixedHours));
+            back = HmsStrToHours(HmsFixToStrIn(buffer, sizeof buffer, fixedHours, format));
             EXPECT_NEAR(back, fixedHours / double(kFixUnitsPerDegree), fixedResolution) << format << ' ' << buffer;
         }
     }
@@ -216,46 +212,42 @@ TEST_F(AngleText, RoundTripsThroughEveryFormat) {
 
 TEST_F(AngleText, UnknownFormatsFallBack) {
     char buffer[16];
-    Formats(7, 9);
-    EXPECT_STREQ(HMSToStr(buffer, sizeof buffer, 5.5), "05h30m00");
+    EXPECT_STREQ(HMSToStrIn(buffer, sizeof buffer, 5.5, 7), "05h30m00");
     ASSERT_EQ(RecordedReports().size(), 1u);
     EXPECT_EQ(ReportText(0), "HMSToStr Unknown hour format\n");
-    EXPECT_STREQ(HmsFixToStr(buffer, sizeof buffer, 5 * kFixUnitsPerDegree), "05h00m00");
+    EXPECT_STREQ(HmsFixToStrIn(buffer, sizeof buffer, 5 * kFixUnitsPerDegree, 7), "05h00m00");
     ASSERT_EQ(RecordedReports().size(), 2u);
     EXPECT_EQ(ReportText(1), "HmsFixToStr Unknown hour format.\n");
     // Degrees fall back to colons without a word.
-    EXPECT_STREQ(DMSToStr(buffer, sizeof buffer, -5.5), "-05:30:00");
-    EXPECT_STREQ(DmsFixToStr(buffer, sizeof buffer, 5 * kFixUnitsPerDegree), "05:00:00");
-    Formats(-1, -1);
-    EXPECT_STREQ(DMSToStr(buffer, sizeof buffer, 5.5), "05:30:00");
+    EXPECT_STREQ(DMSToStrIn(buffer, sizeof buffer, -5.5, 9), "-05:30:00");
+    EXPECT_STREQ(DmsFixToStrIn(buffer, sizeof buffer, 5 * kFixUnitsPerDegree, 9), "05:00:00");
+    EXPECT_STREQ(DMSToStrIn(buffer, sizeof buffer, 5.5, -1), "05:30:00");
     EXPECT_EQ(RecordedReports().size(), 2u);
 }
 
 TEST_F(AngleText, FormattersRespectTheBufferAndRefuseNonFiniteValues) {
     char buffer[16];
     for (int format = 0; format < 4; ++format) {
-        Formats(format, format);
         for (const double v : {kNaN, kInf, -kInf}) {
-            EXPECT_STREQ(HMSToStr(buffer, sizeof buffer, v), "--");
-            EXPECT_STREQ(DMSToStr(buffer, sizeof buffer, v), "--");
+            EXPECT_STREQ(HMSToStrIn(buffer, sizeof buffer, v, format), "--");
+            EXPECT_STREQ(DMSToStrIn(buffer, sizeof buffer, v, format), "--");
             EXPECT_STREQ(DegToHmsText(buffer, sizeof buffer, v), "--");
         }
         // Far outside the usual ranges: cut to the buffer, never past it. Past 5e304 the
         // seconds of 3600 x would no longer be finite.
         for (const double v : {1e300, -1e300, 4e9, -123456789.0, 6e304, -1.7e308, std::numeric_limits<double>::max()}) {
             std::memset(buffer, 'x', sizeof buffer);
-            DMSToStr(buffer, 8, v);
+            DMSToStrIn(buffer, 8, v, format);
             EXPECT_LT(std::strlen(buffer), 8u) << format << ' ' << v;
             EXPECT_EQ(buffer[9], 'x');
-            HMSToStr(buffer, sizeof buffer, v);
+            HMSToStrIn(buffer, sizeof buffer, v, format);
             EXPECT_LT(std::strlen(buffer), sizeof buffer);
         }
     }
-    Formats(1, 1);
     std::memset(buffer, 'x', sizeof buffer);
-    EXPECT_STREQ(HMSToStr(buffer, 5, 23.75), "23:4");
+    EXPECT_STREQ(HMSToStrIn(buffer, 5, 23.75, 1), "23:4");
     EXPECT_EQ(buffer[5], 'x');
-    EXPECT_EQ(HMSToStr(buffer, 0, 23.75), buffer);
+    EXPECT_EQ(HMSToStrIn(buffer, 0, 23.75, 1), buffer);
     EXPECT_EQ(buffer[0], '2');
 }
 
@@ -263,17 +255,16 @@ TEST_F(AngleText, HugeDegreesStillShowAnAngle) {
     // 60 x and 3600 x overflow past 3e306 and 5e304: the fields come from the value reduced
     // by whole turns, which also keeps every field in its range.
     char buffer[16];
-    Formats(1, 1);
     for (const double v : {6e304, -1.7e308, std::numeric_limits<double>::max(), 360.0 * 1e20 + 90.5}) {
         int d = -1, m = -1, s = -1;
-        ASSERT_EQ(std::sscanf(DMSToStr(buffer, sizeof buffer, v), "%d:%d:%d", &d, &m, &s), 3) << v << ' ' << buffer;
+        ASSERT_EQ(std::sscanf(DMSToStrIn(buffer, sizeof buffer, v, 1), "%d:%d:%d", &d, &m, &s), 3) << v << ' ' << buffer;
         EXPECT_LT(std::abs(d), 360) << buffer;
         EXPECT_TRUE(m >= 0 && m < 60 && s >= 0 && s < 60) << buffer;
         EXPECT_EQ(buffer[0] == '-', v < 0) << buffer;
     }
     // Below a turn nothing changes.
-    EXPECT_STREQ(DMSToStr(buffer, sizeof buffer, 359.99999), "00:00:00");
-    EXPECT_STREQ(DMSToStr(buffer, sizeof buffer, 720.5), "00:30:00");
+    EXPECT_STREQ(DMSToStrIn(buffer, sizeof buffer, 359.99999, 1), "00:00:00");
+    EXPECT_STREQ(DMSToStrIn(buffer, sizeof buffer, 720.5, 1), "00:30:00");
 }
 
 TEST_F(AngleText, DegToHmsTextIgnoresTheSettingsAndTruncates) {

@@ -6,6 +6,7 @@
 
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
+#include "core/calendar.h"
 #include "core/observing_time.h"
 #include "core/settings.h"
 #include "support/observing_state.h"
@@ -23,11 +24,16 @@ protected:
 };
 
 // The observer's Delta T is the settings' for every date: the user's value in the observing
-// year, the table and the formulas elsewhere.
+// year, the table and the formulas elsewhere. A Julian day counts by its calendar date with
+// the time rounded to the second, as the searches stepping through days convert it.
 TEST_F(ObserverTest, DeltaTIsTheSettingsDeltaTOfEachDate) {
     const Observer observer = CurrentObserver();
     for (const int year : {1650, 1900, 2023, 2024, 2025, 2150})
-        EXPECT_EQ(ObserverDeltaT(observer, year, 3, 1), GetDeltaT(year, 3, 1)) << year;
+        EXPECT_EQ(ObserverDeltaT(observer, JulianDay0h(year, 3, 1)), GetDeltaT(year, 3, 1)) << year;
+    const double newYear2024 = JulianDay0h(2024, 1, 1);
+    ASSERT_NE(GetDeltaT(2023, 12, 31), 69.0);
+    EXPECT_EQ(ObserverDeltaT(observer, newYear2024 - 1.0 / 86400.0), GetDeltaT(2023, 12, 31));
+    EXPECT_EQ(ObserverDeltaT(observer, newYear2024 - 0.2 / 86400.0), 69.0);
 }
 
 // The instant carries the civil time with its UT (less the zone offset) and TT (plus the
@@ -38,7 +44,7 @@ TEST_F(ObserverTest, AnInstantAppliesTheZoneAndTheObserversDeltaTOnce) {
     EXPECT_DOUBLE_EQ(when.jdUt, 2460389.5);  // 2024-03-20 00:00 UT
     EXPECT_EQ(when.deltaT, 69.0);
     EXPECT_EQ(when.jdTt, when.jdUt + 69.0 / 86400.0);
-    EXPECT_EQ(MakeInstant(observer, 1900, 3, 1).deltaT, ObserverDeltaT(observer, 1900, 3, 1));
+    EXPECT_EQ(MakeInstant(observer, 1900, 3, 1).deltaT, ObserverDeltaT(observer, JulianDay0h(1900, 3, 1)));
 
     SetObservingDateTime(2024, 3, 20, 1, 0, 0);
     const Instant now = CurrentInstant(observer);

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "astro/angle_text.h"
 #include "astro/horizontal.h"
 #include "astro/planet_positions.h"
 #include "astro/rise_set.h"
@@ -19,6 +18,7 @@
 #include "catalog/byte_order.h"
 #include "catalog/catalog_set.h"
 #include "catalog/databases.h"
+#include "catalog/display_angles.h"
 #include "catalog/object_selection.h"
 #include "catalog/object_types.h"
 #include "catalog/record_file.h"

@@ -13,6 +13,7 @@
 #include "astro/angle_text.h"
 #include "astro/precession_nutation.h"
 #include "astro/separation.h"
+#include "catalog/display_angles.h"
 #include "chart/chart_form.h"
 #include "chart/chart_sky_taps.h"
 #include "chart/chart_tap.h"

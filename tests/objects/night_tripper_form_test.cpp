@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "astro/angle_text.h"
 #include "astro/horizontal.h"
 #include "astro/planet_positions.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
 #include "catalog/constellations.h"
 #include "catalog/databases.h"
+#include "catalog/display_angles.h"
 #include "catalog/object_lookup.h"
 #include "catalog/object_selection.h"
 #include "catalog/selection_list.h"

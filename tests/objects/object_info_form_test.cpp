@@ -12,7 +12,6 @@
 #include <tuple>
 #include <vector>
 
-#include "astro/angle_text.h"
 #include "astro/horizontal.h"
 #include "astro/planet_positions.h"
 #include "astro/rise_set.h"
@@ -24,6 +23,7 @@
 #include "catalog/databases.h"
 #include "catalog/descriptions.h"
 #include "catalog/designations.h"
+#include "catalog/display_angles.h"
 #include "catalog/object_lookup.h"
 #include "catalog/object_selection.h"
 #include "catalog/object_rise_set.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "assistant_form_fixture.h"
-#include "astro/angle_text.h"
+#include "catalog/display_angles.h"
 #include "catalog/records.h"
 #include "core/settings.h"
 #include "scope/assistant_links.h"

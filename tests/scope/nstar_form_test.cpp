@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "assistant_form_fixture.h"
-#include "astro/angle_text.h"
 #include "astro/horizontal.h"
+#include "catalog/display_angles.h"
 #include "catalog/object_selection.h"
 #include "catalog/selection_list.h"
 #include "core/settings.h"

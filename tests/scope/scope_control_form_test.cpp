@@ -11,6 +11,7 @@
 #include "astro/angle_text.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
+#include "catalog/display_angles.h"
 #include "core/settings.h"
 #include "platform/clock.h"
 #include "platform/headless.h"

@@ -9,10 +9,10 @@
 #include <cstring>
 
 #include "assistant_form_fixture.h"
-#include "astro/angle_text.h"
 #include "astro/horizontal.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
+#include "catalog/display_angles.h"
 #include "catalog/object_selection.h"
 #include "catalog/selection_list.h"
 #include "core/observing_time.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "astro/angle_text.h"
 #include "astro/fixed_trig.h"
 #include "catalog/catalog_fixture.h"
+#include "catalog/display_angles.h"
 #include "catalog/oculars.h"
 #include "catalog/selection_list.h"
 #include "catalog/settings_file.h"
