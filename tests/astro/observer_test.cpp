@@ -30,10 +30,10 @@ TEST_F(ObserverTest, DeltaTIsTheSettingsDeltaTOfEachDate) {
     const Observer observer = CurrentObserver();
     for (const int year : {1650, 1900, 2023, 2024, 2025, 2150})
         EXPECT_EQ(ObserverDeltaT(observer, JulianDay0h(year, 3, 1)), GetDeltaT(year, 3, 1)) << year;
-    const double newYear2024 = JulianDay0h(2024, 1, 1);
-    ASSERT_NE(GetDeltaT(2023, 12, 31), 69.0);
-    EXPECT_EQ(ObserverDeltaT(observer, newYear2024 - 1.0 / 86400.0), GetDeltaT(2023, 12, 31));
-    EXPECT_EQ(ObserverDeltaT(observer, newYear2024 - 0.2 / 86400.0), 69.0);
+    const double march1900 = JulianDay0h(1900, 3, 1);
+    ASSERT_NE(GetDeltaT(1900, 2, 28), GetDeltaT(1900, 3, 1));
+    EXPECT_EQ(ObserverDeltaT(observer, march1900 - 1.0 / 86400.0), GetDeltaT(1900, 2, 28));
+    EXPECT_EQ(ObserverDeltaT(observer, march1900 - 0.2 / 86400.0), GetDeltaT(1900, 3, 1));
 }
 
 // The instant carries the civil time with its UT (less the zone offset) and TT (plus the
