@@ -219,8 +219,7 @@ void ComputeRefractedPlaceOfDate(const Observer& observer, const Instant& when, 
 
 void HorizonMatrix(const Observer& observer, const Instant& when, double M[9]) {
     const ObserverLocation& site = observer.site;
-    const double lst = LocalSiderealTime(when.year, when.month, when.day, when.hour, when.minute, when.second,
-                                         site.longitude, site.zoneMinutes);
+    const double lst = LocalSiderealTime(observer, when);
     double H = 12.0 - lst;
     if (H < 0) H += 24.0;
     const double theta = H * kHoursToRadians;

@@ -40,3 +40,8 @@ Instant CurrentInstant(const Observer& observer) {
     const ObservingDateTime& t = observingDateTime;
     return MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute, t.second);
 }
+
+double LocalSiderealTime(const Observer& observer, const Instant& when) {
+    return LocalSiderealTime(when.year, when.month, when.day, when.hour, when.minute, when.second,
+                             observer.site.longitude, observer.site.zoneMinutes);
+}

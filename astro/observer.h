@@ -40,5 +40,8 @@ struct Instant {
 // the date.
 Instant MakeInstant(const Observer& observer, int year, int month, int day, int hour = 0, int minute = 0,
                     int second = 0);
+// Local mean sidereal time, hours 0..24, at the observer's site at the instant.
+double LocalSiderealTime(const Observer& observer, const Instant& when);
+
 // The observing time as the settings hold it now, at the observer's site.
 Instant CurrentInstant(const Observer& observer);

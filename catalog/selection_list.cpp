@@ -419,8 +419,7 @@ double SelectionTransitKey(const Observer& observer, const Instant& when, const 
 double SelectionAltitudeKey(const Observer& observer, const Instant& when, const SelectionRecord& r) {
     const Instant& t = when;
     const ObserverLocation& site = observer.site;
-    const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second, site.longitude,
-                                         site.zoneMinutes);
+    const double lst = LocalSiderealTime(observer, t);
     return ComputeAltitude(lst, r.rightAscension, r.declination, site.latitude);
 }
 

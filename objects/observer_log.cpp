@@ -170,8 +170,7 @@ ObservingCircumstances ComputeObservingCircumstances(const Observer& observer, c
     c.moonPercent = MoonLitPercent(fraction);
     BodyRecord sun{};
     ComputePlanet(observer, at, preferences.word[pref::coordinateMode], &sun, 0);
-    const double lst =
-        LocalSiderealTime(at.year, at.month, at.day, at.hour, at.minute, at.second, site.longitude, site.zoneMinutes);
+    const double lst = LocalSiderealTime(observer, at);
     c.sunAltitude = static_cast<int>(ComputeAltitude(lst, sun.rightAscension, sun.declination, site.latitude));
     return c;
 }

@@ -299,8 +299,7 @@ void DrawCompassChart(const Observer& observer, const Instant& now) {
     GetScreenSize(&s.width, &s.height);
     const Instant& t = now;
     const ObserverLocation& site = observer.site;
-    const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second, site.longitude,
-                                         site.zoneMinutes);
+    const double lst = LocalSiderealTime(observer, t);
     const int top = Sy(24);
     const int r = std::min(s.width, s.height) / 3 - Sx(3);
     const Window w = compassWindow;
