@@ -87,7 +87,6 @@ void BM_RotateChartTables(benchmark::State& state) {
 void BM_BuildSkyMatrixAndStars(benchmark::State& state) {
     Setup();
     for (auto _ : state) {
-        const ObservingDateTime& t = observingDateTime;
         const Observer observer = CurrentObserver();
         BuildSkyMatrix(observer, CurrentInstant(observer));
         ProjectStarTable(observer);
