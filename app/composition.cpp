@@ -129,7 +129,7 @@ void ComposeProgram() {
                                 bool compass) {
         SkyViewOptions options = EmbeddedSkyViewOptions();
         options.hideCompass = compass ? 0 : 1;
-        return DrawEmbeddedSkyView(CurrentObserver(), offscreen, area, raHours, decDeg, field, options);
+        return DrawEmbeddedSkyView(CurrentObserver(), CurrentInstant(CurrentObserver()), offscreen, area, raHours, decDeg, field, options);
     };
     SetScopeControlLinks(paddle);
 

@@ -96,7 +96,7 @@ void ChartMiddleOfDate(double* ra, double* dec) {
     if (ChartMode() >= kChartModeWholeSky) {
         // The sky views keep their centre as a direction of the frame they draw (the
         // horizon's turned against the azimuth, or the equator's), not as an azimuth.
-        ChartSkyViewMiddleOfDate(observer, ra, dec, &altitude, &azimuth);
+        ChartSkyViewMiddleOfDate(observer, CurrentInstant(observer), ra, dec, &altitude, &azimuth);
         return;
     }
     // The sky map and the horizon view centre on their object (the horizon view a little
@@ -111,7 +111,7 @@ void ChartMiddleOfDate(double* ra, double* dec) {
         placeDec = fdec;
         catalog = kCatalogNone;
     }
-    ChartReadoutPlace(observer, catalog, placeRa, placeDec, ra, dec, &altitude, &azimuth);
+    ChartReadoutPlace(observer, CurrentInstant(observer), catalog, placeRa, placeDec, ra, dec, &altitude, &azimuth);
 }
 
 // Modes 0 and 1 centre on the current object: a place away from it (by more than an arc
@@ -316,7 +316,7 @@ void ChartPositionInput(int controlId) {
         block.constellation = FindConstellation(r, d, jd);
         const bool shown = ShowsPlace(r, d);
         // The chart keeps the catalog place its lines tell as the place typed.
-        ChartCatalogPlaceOfDate(observer, &r, &d);
+        ChartCatalogPlaceOfDate(observer, CurrentInstant(observer), &r, &d);
         block.ra = static_cast<float>(r);
         block.dec = static_cast<float>(d);
         if (shown) {
@@ -361,7 +361,7 @@ void SetChartMenuChoice() {
     const int current = chartSelectionIndex;
     int keep = current >= 0 && current < selectionList.indexCount ? GetSelectionObject(current) : -1;
     if (oldMode >= kChartModeWholeSky) {
-        ChartSkyViewCentrePlace(CurrentObserver(), &ra, &dec);
+        ChartSkyViewCentrePlace(CurrentObserver(), CurrentInstant(CurrentObserver()), &ra, &dec);
     } else {
         ra = chartViews[0].view.ra;
         dec = chartViews[0].view.dec;
@@ -371,8 +371,8 @@ void SetChartMenuChoice() {
     UpdateCurrentTime(CurrentObserver(), 1);
     FreeChartBitmaps();
     if (mode >= kChartModeWholeSky) {
-        if (oldMode < kChartModeWholeSky) RefreshSkyProjection(CurrentObserver());
-        CentreChartSkyViewOn(CurrentObserver(), ra, dec, ofDate);
+        if (oldMode < kChartModeWholeSky) RefreshSkyProjection(CurrentObserver(), CurrentInstant(CurrentObserver()));
+        CentreChartSkyViewOn(CurrentObserver(), CurrentInstant(CurrentObserver()), ra, dec, ofDate);
     } else if (oldMode >= kChartModeWholeSky && CentreOnPlace(ra, dec)) {
         keep = -1;  // the middle of the view is the object now
     }

@@ -381,7 +381,7 @@ void DrawChartModes01(DrawWindow* screen, bool gauge, bool turnToCentre) {
 
     if (gauge) DrawChartDirectionGauge(cx, cy);
     DrawTargetCursor(cx, cy);
-    DrawChartInfoLines(CurrentObserver(), lst, &chartViews[0].view);
+    DrawChartInfoLines(CurrentObserver(), CurrentInstant(CurrentObserver()), lst, &chartViews[0].view);
 
     SetDrawWindow(screen);
     ShowChartOffscreen(screen);
@@ -417,7 +417,7 @@ void DrawChartWith(const SkyViewOptions& options, bool turnToCentre) {
     PrepareChartView(CurrentObserver());
     SetChartFontSizes(chartZoom);
     if (ChartMode() >= kChartModeWholeSky) {
-        if (chartSkyModes.draw) chartSkyModes.draw(CurrentObserver(), options);
+        if (chartSkyModes.draw) chartSkyModes.draw(CurrentObserver(), CurrentInstant(CurrentObserver()), options);
         // The view draws its cursor in its middle.
         const SkyView& v = skyViewState.view;
         chartTap.cursorX = v.originX + v.centreX;

@@ -33,7 +33,7 @@ extern ChartFormState chartForm;
 // The sky-view modes (2 to 4) are drawn, tapped and dragged by the sky-view renderer,
 // which installs these; while one is null the chart does nothing for that mode.
 struct ChartSkyModes {
-    void (*draw)(const Observer&, const SkyViewOptions&) = nullptr;  // DrawChart's pass for modes 2..4
+    void (*draw)(const Observer&, const Instant&, const SkyViewOptions&) = nullptr;  // DrawChart's pass for modes 2..4
     int (*tap)(int x, int y) = nullptr;       // the tap in modes 2..4 (IdentifyStellarTap)
     void (*drag)(int dx, int dy) = nullptr;   // the view centre following the pen
 };

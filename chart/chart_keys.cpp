@@ -88,7 +88,7 @@ void ScrollSkyView(int key, int direction) {
         // key is up by now would draw the same picture just before it, a whole chart for
         // nothing.
         if (!IsKeyDown(key)) break;
-        if (chartSkyModes.draw) chartSkyModes.draw(CurrentObserver(), ChartSkyViewOptions());
+        if (chartSkyModes.draw) chartSkyModes.draw(CurrentObserver(), CurrentInstant(CurrentObserver()), ChartSkyViewOptions());
         platform::MarkScreenChanged();
         platform::PresentScreen();
         if (!platform::WaitKeyRepeat(key)) break;

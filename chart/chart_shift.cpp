@@ -214,7 +214,7 @@ int ShiftChart(DrawWindow* offscreen, int dx, int dy) {
     PixelToSky(cx - s.dx, cy - s.dy, &ra, &dec);
     centre.ra = ra;
     centre.dec = dec;
-    DrawChartInfoLines(CurrentObserver(), chartClock.siderealTime, &centre);
+    DrawChartInfoLines(CurrentObserver(), CurrentInstant(CurrentObserver()), chartClock.siderealTime, &centre);
 
     SetForeColor(before);
     SetDrawWindow(previous);

@@ -66,7 +66,7 @@ int IdentifyStellarTap(int x, int y) {
             break;
         case 2: ref = ObjectOfEntry(h.object); break;
         case 3: ref = BrightStarRef(h.star); break;
-        case 4: ref = FaintStarRef(h.faint); break;
+        case 4: ref = FaintStarRef(h.faint, CurrentInstant(CurrentObserver())); break;
         default: {
             std::int32_t ra = 0, dec = 0;
             ScreenToSky(v, tx, ty, &ra, &dec);
@@ -132,7 +132,7 @@ int IdentifyStellarTap(int x, int y) {
     // The lines tell the find's own place of date, as the other chart types' info lines do,
     // not the place read back from its pixel; they replace the lines before whole.
     SkyStatusPlace place{};
-    ChartReadoutPlace(CurrentObserver(), static_cast<int>(ref.catalog), ref.ra, ref.dec, &place.ra, &place.dec,
+    ChartReadoutPlace(CurrentObserver(), CurrentInstant(CurrentObserver()), static_cast<int>(ref.catalog), ref.ra, ref.dec, &place.ra, &place.dec,
                       &place.altitude, &place.azimuth);
     const int transparent = SetTextTransparent(0);
     ReplaceSkyViewStatus(rect, h.kind == 1 ? &records[h.record] : nullptr, place, ChartSkyViewOptions());

@@ -304,7 +304,7 @@ void ShowFoundObject() {
     const int x = chartTap.cursorX, y = chartTap.cursorY;
     PutBackChartInfoLinesArea();
     DrawChartDirectionGauge(x, y);
-    DrawChartInfoLines(CurrentObserver(), chartClock.siderealTime, &chartViews[0].view);
+    DrawChartInfoLines(CurrentObserver(), CurrentInstant(CurrentObserver()), chartClock.siderealTime, &chartViews[0].view);
     const ChartView& v = chartViews[0].view;
     const int position = ChartSelectionPosition();
     if (v.type == kTypeStar || v.type == 0 || position < 0 || position >= selectionList.indexCount) return;

@@ -108,7 +108,7 @@ void RecentreOnScope(double ra, double dec) {
     view.ra = static_cast<float>(ra);
     view.dec = static_cast<float>(dec);
     SetChartView(&view);
-    if (ChartMode() >= kChartModeWholeSky) CentreChartSkyViewOn(CurrentObserver(), ra, dec);
+    if (ChartMode() >= kChartModeWholeSky) CentreChartSkyViewOn(CurrentObserver(), CurrentInstant(CurrentObserver()), ra, dec);
     // No row is the chart's object now: the object forms and the chart's information read
     // the list's position as its record.
     SelectChartRow(-1);
@@ -135,7 +135,7 @@ bool Inside(const Bounds& r, int x, int y) { return x >= r.x && x < r.x + r.widt
 void MountObjectPlace(double ra, double dec, double* objectRa, double* objectDec) {
     *objectRa = ra;
     *objectDec = dec;
-    ChartCatalogPlaceOfDate(CurrentObserver(), objectRa, objectDec);
+    ChartCatalogPlaceOfDate(CurrentObserver(), CurrentInstant(CurrentObserver()), objectRa, objectDec);
 }
 
 // The sky views (modes 2 to 4): the cursor at the mount's place in the view the chart drew
@@ -285,7 +285,7 @@ int FollowScopeOnChart(float raIn, float decIn) {
     DrawScopeMark(x, y);
     ChartView here = currentObject.object;
     PutBackChartInfoLinesArea();
-    DrawChartInfoLines(CurrentObserver(), chartClock.siderealTime, &here);
+    DrawChartInfoLines(CurrentObserver(), CurrentInstant(CurrentObserver()), chartClock.siderealTime, &here);
     ShowFollowIcon();
     platform::MarkScreenChanged();
     return 1;
@@ -328,7 +328,7 @@ void CentreChartOnScope() {
     // chart tells as the mount said it; the chart then centres on it.
     double objectRa = 0.0, objectDec = 0.0;
     MountObjectPlace(ra, dec, &objectRa, &objectDec);
-    if (mode > 1) CentreChartSkyViewOn(CurrentObserver(), objectRa, objectDec);
+    if (mode > 1) CentreChartSkyViewOn(CurrentObserver(), CurrentInstant(CurrentObserver()), objectRa, objectDec);
     ChartView view{};
     view.ra = static_cast<float>(objectRa);
     view.dec = static_cast<float>(objectDec);

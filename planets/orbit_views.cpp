@@ -501,7 +501,7 @@ int DragCometSkyView(int dx, int dy) {
 int TapCometSkyView(int x, int y) {
     OrbitFormState& s = orbitForm;
     const int hit =
-        ShowTapInfo(cometTrackPoints, kCometTrackPoints, s.viewRect, s.skyFieldIndex, x, y, OrbitSkyViewOptions());
+        ShowTapInfo(CurrentInstant(CurrentObserver()), cometTrackPoints, kCometTrackPoints, s.viewRect, s.skyFieldIndex, x, y, OrbitSkyViewOptions());
     if (hit >= 0) {
         s.skyCentrePoint = hit;
         s.skyCentre[0] = s.skyCentre[1] = 0.0f;

@@ -531,7 +531,7 @@ int PlanetAssistantPenUp(int x, int y) {
             s.dragStarted = 0;
             return 1;
         }
-        const int hit = ShowTapInfo(records, count, PlanetDrawingArea(), F().zoomIndex, x, y, PlanetSkyViewOptions());
+        const int hit = ShowTapInfo(CurrentInstant(CurrentObserver()), records, count, PlanetDrawingArea(), F().zoomIndex, x, y, PlanetSkyViewOptions());
         if (hit >= 0) s.tappedRecord = hit;
         s.penX = x, s.penY = y;
         return 1;

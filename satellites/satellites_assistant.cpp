@@ -570,7 +570,7 @@ int SatellitesAssistantPenUp(int x, int y) {
     if (s.viewMode == kSkyView) {
         if (s.tapCount <= 0) return 0;
         if (s.penMoved == 0) {
-            ShowTapInfo(s.tapItems.data(), s.tapCount, s.viewRect, s.fovChoice, x, y, SatelliteSkyViewOptions());
+            ShowTapInfo(CurrentInstant(CurrentObserver()), s.tapItems.data(), s.tapCount, s.viewRect, s.fovChoice, x, y, SatelliteSkyViewOptions());
             s.cursorX = x, s.cursorY = y;
             return 1;
         }

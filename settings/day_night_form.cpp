@@ -147,7 +147,7 @@ void DrawSunSkyView() {
     SkyViewOptions options = EmbeddedSkyViewOptions();
     options.objDrilldown = 0;
     options.hideCompass = 1;
-    DrawEmbeddedSkyView(observer, dayNight.skyView, area, ra, dec, 3, options);
+    DrawEmbeddedSkyView(observer, CurrentInstant(observer), dayNight.skyView, area, ra, dec, 3, options);
     SetNightMode(1);
 }
 

@@ -19,7 +19,8 @@ The computations of theories/, astro/ and sky/observing/ are pure: they take the
 instant and the user's choices as arguments and read none of the settings' globals (the
 site, the observing time, the search criteria, the preference words or core's getters of
 them). Only the owners named in GLOBAL_READ_OWNERS build the forms' Observer and Instant
-from them; a read anywhere else in those folders fails, as an include from above does.
+from them; a read anywhere else in those folders fails, as an include from above does. The
+sky engine reads no observing time but through the chart's clock (CLOCK_READ_OWNERS).
 """
 import os
 import re
@@ -91,6 +92,14 @@ GLOBAL_READ_OWNERS = {
     "astro/observer.h": "declares CurrentObserver and CurrentInstant",
     "astro/observer.cpp": "CurrentObserver, CurrentInstant and GetDeltaT read the settings for the forms",
 }
+# The sky engine draws at the instant its callers pass; only the chart's clock, which steps
+# and stores the observing time, reads that time, and the engine asks the clock for it after
+# a step.
+CLOCK_FOLDERS = ("sky/engine/",)
+CLOCK_READS = ("observingDateTime", "CurrentInstant")
+CLOCK_READ_OWNERS = {
+    "sky/engine/chart_clock.cpp": "the chart's clock steps and stores the observing time",
+}
 
 
 def own_rank(relative):
@@ -133,10 +142,24 @@ def code_of(line):
     return line.split("//", 1)[0]
 
 
+def checked_reads(relative):
+    """The names of GLOBAL_READS a file may not read, with the rule's name, else None."""
+    if relative.startswith(PURE_FOLDERS) and not relative.startswith(PURE_EXCEPT):
+        if relative in GLOBAL_READ_OWNERS:
+            return None
+        return set(GLOBAL_READS), "a pure computation", "GLOBAL_READ_OWNERS"
+    if relative.startswith(CLOCK_FOLDERS) and relative not in CLOCK_READ_OWNERS:
+        return set(CLOCK_READS), "the sky engine", "CLOCK_READ_OWNERS"
+    return None
+
+
 def global_read_faults(relative, lines):
-    """Each read of a settings global in a pure computation outside its owners."""
-    if not relative.startswith(PURE_FOLDERS) or relative.startswith(PURE_EXCEPT) or relative in GLOBAL_READ_OWNERS:
+    """Each read of a settings global in a pure computation outside its owners, and of the
+    observing time in the sky engine outside the chart's clock."""
+    checked = checked_reads(relative)
+    if checked is None:
         return []
+    names, who, owners = checked
     faults = []
     in_block_comment = False
     for number, line in enumerate(lines, 1):
@@ -153,9 +176,11 @@ def global_read_faults(relative, lines):
             if DECLARATION.match(code[:match.start()]):
                 continue
             name = match.group(1)
-            held = next(v for k, v in GLOBAL_READS.items() if re.fullmatch(k, name))
-            faults.append(f"{relative}:{number}: a pure computation reads {name} ({held}); take it as an "
-                          "argument from the form (tools/check_layers.py GLOBAL_READ_OWNERS)")
+            key = next(k for k in GLOBAL_READS if re.fullmatch(k, name))
+            if key not in names:
+                continue
+            faults.append(f"{relative}:{number}: {who} reads {name} ({GLOBAL_READS[key]}); take it as an "
+                          f"argument from the form (tools/check_layers.py {owners})")
     return faults
 
 
@@ -199,7 +224,8 @@ def main():
         print(f"{len(faults)} include(s), read(s) or file(s) break the layers; the folders link one way: "
               "platform, core, theories, astro, catalog, shell, sky, the subsystems, app; "
               "a subsystem uses another only by a named link; the kits of sky/ stand apart; "
-              "the computations of theories/, astro/ and sky/observing/ read no settings global.")
+              "the computations of theories/, astro/ and sky/observing/ read no settings global; "
+              "the sky engine reads the observing time only through the chart's clock.")
         return 1
     return 0
 

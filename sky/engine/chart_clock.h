@@ -3,6 +3,7 @@
 // time (kept in chartClock, sky/engine/chart_state.h). A step also moves what hangs on the time:
 // the projection centre, the precession epoch of the chart's catalog places and the Moon
 // icon.
+#include "core/observing_time.h"
 #include "sky/engine/chart_state.h"
 
 // Sets the observing date to the minute (the second is taken as 0 for the sidereal time),
@@ -28,3 +29,21 @@ int UpdateCurrentTime(const Observer& observer, int force);
 // step, a time the user set, another list), the rows are moved to the observing instant
 // (UpdateObjectEphemeris). Returns 1 when they were moved.
 int BringListToChartInstant();
+
+// The observing instant the chart's clock holds now, at the observer's site. Projecting the
+// stars steps the clock (to the device clock in "Automatic"), so the chart's drawing asks
+// again after anything that may have rebuilt the sky, where the form's instant has gone stale.
+Instant ChartClockInstant(const Observer& observer);
+
+// Keeps the observing time across a projection that steps the clock for a view of another
+// instant (the finder chart): the time is put back as it stood when this goes out of scope.
+class KeepObservingTime {
+public:
+    KeepObservingTime();
+    ~KeepObservingTime();
+    KeepObservingTime(const KeepObservingTime&) = delete;
+    KeepObservingTime& operator=(const KeepObservingTime&) = delete;
+
+private:
+    ObservingDateTime kept_;
+};

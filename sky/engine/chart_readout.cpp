@@ -10,18 +10,19 @@ int ReadoutMode() { return preferences.word[pref::coordinateMode]; }
 
 }  // namespace
 
-void ChartReadoutPlace(const Observer& observer, int catalogCode, double ra, double dec, double* outRa,
-                       double* outDec, double* altitude, double* azimuth) {
+void ChartReadoutPlace(const Observer& observer, const Instant& when, int catalogCode, double ra, double dec,
+                       double* outRa, double* outDec, double* altitude, double* azimuth) {
     // A body's or a comet's place is of date already: it is told as it stands.
     const int mode = IsPlaceOfDate(catalogCode) ? kModeNone : ReadoutMode();
-    ComputeApparentPosition(observer, CurrentInstant(observer), ra, dec, mode, outRa, outDec, altitude, azimuth);
+    ComputeApparentPosition(observer, when, ra, dec, mode, outRa, outDec, altitude, azimuth);
 }
 
-void ChartReadoutPlace(const Observer& observer, int catalogCode, double* raHours, double* decDeg) {
+void ChartReadoutPlace(const Observer& observer, const Instant& when, int catalogCode, double* raHours,
+                       double* decDeg) {
     double altitude = 0.0, azimuth = 0.0;
-    ChartReadoutPlace(observer, catalogCode, *raHours, *decDeg, raHours, decDeg, &altitude, &azimuth);
+    ChartReadoutPlace(observer, when, catalogCode, *raHours, *decDeg, raHours, decDeg, &altitude, &azimuth);
 }
 
-void ChartCatalogPlaceOfDate(const Observer& observer, double* raHours, double* decDeg) {
-    CatalogPlaceOfApparent(observer, CurrentInstant(observer), *raHours, *decDeg, ReadoutMode(), raHours, decDeg);
+void ChartCatalogPlaceOfDate(const Observer& observer, const Instant& when, double* raHours, double* decDeg) {
+    CatalogPlaceOfApparent(observer, when, *raHours, *decDeg, ReadoutMode(), raHours, decDeg);
 }

@@ -9,11 +9,12 @@
 #include "astro/observer.h"
 
 // The place of date (hours, degrees) of a place as the catalog `catalogCode` keeps it, seen
-// by the observer at the observing instant, with its altitude and azimuth (degrees).
-void ChartReadoutPlace(const Observer& observer, int catalogCode, double ra, double dec, double* outRa,
-                       double* outDec, double* altitude, double* azimuth);
+// by the observer at the observing instant `when`, with its altitude and azimuth (degrees).
+void ChartReadoutPlace(const Observer& observer, const Instant& when, int catalogCode, double ra, double dec,
+                       double* outRa, double* outDec, double* altitude, double* azimuth);
 // The same without the horizon.
-void ChartReadoutPlace(const Observer& observer, int catalogCode, double* raHours, double* decDeg);
+void ChartReadoutPlace(const Observer& observer, const Instant& when, int catalogCode, double* raHours,
+                       double* decDeg);
 // The inverse for a place of date that is no body's: the catalog place (J2000.0) the chart
 // keeps, whose place of date is the one given.
-void ChartCatalogPlaceOfDate(const Observer& observer, double* raHours, double* decDeg);
+void ChartCatalogPlaceOfDate(const Observer& observer, const Instant& when, double* raHours, double* decDeg);

@@ -6,7 +6,6 @@
 #include "catalog/constellations.h"
 #include "catalog/display_angles.h"
 #include "catalog/object_types.h"
-#include "core/observing_time.h"
 #include "core/settings.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_targets.h"
@@ -108,13 +107,13 @@ void FreeChartInfoLinesArea() {
     infoArea = Bounds{};
 }
 
-void DrawChartInfoLines(const Observer& observer, double lst, ChartView* view) {
+void DrawChartInfoLines(const Observer& observer, const Instant& when, double lst, ChartView* view) {
     if (ChartSetting(pref::hideInfoBar) != 0 || !view) return;
     SaveInfoLinesArea();
     CheckViewIndexes(*view);
-    const ObservingDateTime& t = observingDateTime;
+    const Instant& t = when;
     double ra = view->ra, dec = view->dec, altitude = 0.0, azimuth = 0.0;
-    ChartReadoutPlace(observer, static_cast<int>(view->catalog), view->ra, view->dec, &ra, &dec, &altitude, &azimuth);
+    ChartReadoutPlace(observer, when, static_cast<int>(view->catalog), view->ra, view->dec, &ra, &dec, &altitude, &azimuth);
 
     char first[32], second[32], line[128];
     if (ChartSetting(pref::mountType) != 0) {

@@ -13,9 +13,10 @@ void PrepareChartView(const Observer& observer);
 // altitude with a Mount Type set, else right ascension and declination) with its
 // magnitude, and the date, time and local sidereal time. Nothing with "Hide InfoBar".
 // The band under them is saved first from the current target. The view's place is seen by
-// the observer the form builds as it draws the lines, which may be newer than the chart's
-// clock (a site or time changed since its last step).
-void DrawChartInfoLines(const Observer& observer, double lst, ChartView* view);
+// the observer at the observing instant `when`, both built by the form as it draws the lines,
+// which may be newer than the chart's clock (a site or time changed since its last step);
+// the date and time told are those of `when`.
+void DrawChartInfoLines(const Observer& observer, const Instant& when, double lst, ChartView* view);
 // The first of the two lines (the place and the magnitude) as DrawChartInfoLines wrote it
 // last, for those who watch the chart.
 const char* LastChartInfoLine();

@@ -15,13 +15,13 @@
 #include "catalog/object_types.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
-#include "core/observing_time.h"
 #include "core/settings.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
 #include "shell/fonts.h"
 #include "shell/label_placement.h"
 #include "shell/utilities.h"
+#include "sky/engine/chart_clock.h"
 #include "sky/engine/chart_colours.h"
 #include "sky/engine/chart_math.h"
 #include "sky/engine/chart_overlays.h"
@@ -715,16 +715,18 @@ void DrawFinderChart(const Observer& observer, const Instant& when, const Object
                       st.finderHour == hour && st.finderMinute == minute &&
                       SkyMatrixHolds(-1, observer, instant);
     if (!same) {
-        // Projecting the stars steps the chart's clock, which moves the observing time (to
-        // the device clock when the chart never ran): the forms' instant stays as it was.
-        const ObservingDateTime kept = observingDateTime;
-        BuildSkyMatrix(observer, instant);
-        // Marked -1: the chart's next UpdateSkyForDate rebuilds for its own instant, and
-        // ProjectToChart goes through the horizon rows meanwhile.
-        key = SkyCacheKey{-1, year, month, day, hour, minute, observer.site.zoneMinutes, 0, observer.site.latitude,
-                          observer.site.longitude};
-        ProjectStarTable(observer);
-        SetObservingDateTime(kept.year, kept.month, kept.day, kept.hour, kept.minute, kept.second);
+        {
+            // Projecting the stars steps the chart's clock, which moves the observing time
+            // (to the device clock when the chart never ran): the forms' instant stays as it
+            // was.
+            const KeepObservingTime kept;
+            BuildSkyMatrix(observer, instant);
+            // Marked -1: the chart's next UpdateSkyForDate rebuilds for its own instant, and
+            // ProjectToChart goes through the horizon rows meanwhile.
+            key = SkyCacheKey{-1, year, month, day, hour, minute, observer.site.zoneMinutes, 0, observer.site.latitude,
+                              observer.site.longitude};
+            ProjectStarTable(observer);
+        }
         st.finderKeyValid = 1;
         st.finderYear = year;
         st.finderMonth = month;
@@ -762,9 +764,9 @@ void FreeSkyViewBitmaps() {
     }
 }
 
-void RefreshSkyProjection(const Observer& observer) {
+void RefreshSkyProjection(const Observer& observer, const Instant& when) {
     skyViewState.finderKeyValid = 0;
-    UpdateSkyForDate(ChartMode() == kChartModeEquatorialSky ? 0 : 1, observer, CurrentInstant(observer), 1);
+    UpdateSkyForDate(ChartMode() == kChartModeEquatorialSky ? 0 : 1, observer, when, 1);
 }
 
 int SkyViewPointToCentre(int x, int y, float* first, float* second) {

@@ -90,9 +90,11 @@ void DrawFinderChart(const Observer& observer, const Instant& when, const Object
 // index of the record hit, -1 when nothing or only an object or a star was hit (nothing
 // is drawn when nothing was hit).
 // `options` are those the view was drawn with.
-int ShowTapInfo(const SelectionRecord* records, int count, const Bounds& rect, int zoom, int x, int y,
-                const SkyViewOptions& options);
-int ShowTapInfo(const SelectionRecord* records, int count, const Bounds& rect, int zoom, int x, int y);
+// `when` is the observing instant, at which a faint star's constellation is found.
+int ShowTapInfo(const Instant& when, const SelectionRecord* records, int count, const Bounds& rect, int zoom, int x,
+                int y, const SkyViewOptions& options);
+int ShowTapInfo(const Instant& when, const SelectionRecord* records, int count, const Bounds& rect, int zoom, int x,
+                int y);
 
 // The two status lines at the bottom left of a view: the date, time and sidereal time of
 // the sky matrix, and a position (fixed point: right ascension / 15 and declination, or
@@ -122,8 +124,8 @@ void SaveRestoreSkyView(int restore, const Bounds& rect);
 // Deletes the view bitmaps.
 void FreeSkyViewBitmaps();
 // Forgets the finder chart's matrix and rebuilds the sky matrix for the observer at the
-// observing instant.
-void RefreshSkyProjection(const Observer& observer);
+// observing instant `when`.
+void RefreshSkyProjection(const Observer& observer, const Instant& when);
 
 // The direction (degrees, as DrawSkyView takes them) under a point of the view last drawn,
 // for a drag that moves the centre with the pen. 0 when no view was drawn.

@@ -8,9 +8,9 @@
 #include "astro/time_scales.h"
 #include "catalog/databases.h"
 #include "catalog/selection_list.h"
-#include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
+#include "sky/engine/chart_clock.h"
 #include "sky/engine/chart_math.h"
 #include "sky/engine/chart_object_index.h"
 #include "sky/engine/chart_projection.h"
@@ -27,8 +27,8 @@ int ChartHorizonFlag() { return ChartMode() == kChartModeEquatorialSky ? 0 : 1; 
 
 // The sky matrix of the chart's mode at its instant; a rebuild leaves the records to be
 // projected again.
-void UpdateChartSkyMatrix(const Observer& observer) {
-    if (UpdateSkyForDate(ChartHorizonFlag(), observer, CurrentInstant(observer), 0)) {
+void UpdateChartSkyMatrix(const Observer& observer, const Instant& when) {
+    if (UpdateSkyForDate(ChartHorizonFlag(), observer, when, 0)) {
         chartState.starsProjected = 1;
         chartState.selectionProjected = 0;
     }
@@ -59,7 +59,8 @@ bool ObjectInMiddle(const ChartView& object) {
 void TellMiddle(const Observer& observer, int labelledRow, const SkyViewOptions& options) {
     if (options.hideInfoBar != 0) return;
     SkyStatusPlace place{};
-    ChartSkyViewMiddleOfDate(observer, &place.ra, &place.dec, &place.altitude, &place.azimuth);
+    ChartSkyViewMiddleOfDate(observer, ChartClockInstant(observer), &place.ra, &place.dec, &place.altitude,
+                             &place.azimuth);
     const int record =
         labelledRow >= 0 && labelledRow < selectionList.indexCount ? GetSelectionObject(labelledRow) : -1;
     ReplaceSkyViewStatus(skyViewState.rect, record >= 0 ? &selectionList.records[record] : nullptr, place, options);
@@ -67,14 +68,16 @@ void TellMiddle(const Observer& observer, int labelledRow, const SkyViewOptions&
 
 }  // namespace
 
-void DrawChartSkyView(const Observer& observer) { DrawChartSkyView(observer, ChartSkyViewOptions()); }
+void DrawChartSkyView(const Observer& observer, const Instant& when) {
+    DrawChartSkyView(observer, when, ChartSkyViewOptions());
+}
 
-void DrawChartSkyView(const Observer& observer, const SkyViewOptions& options) {
+void DrawChartSkyView(const Observer& observer, const Instant& when, const SkyViewOptions& options) {
     const int flag = ChartHorizonFlag();
     // The key's flag differs after a finder chart or a mode change: the matrix is then not
     // the chart's.
     if (!chartState.starsProjected || skyCacheKey.horizonFlag != flag) {
-        UpdateSkyForDate(flag, observer, CurrentInstant(observer), 1);
+        UpdateSkyForDate(flag, observer, when, 1);
         chartState.starsProjected = 1;
         chartState.selectionProjected = 0;
     }
@@ -83,7 +86,8 @@ void DrawChartSkyView(const Observer& observer, const SkyViewOptions& options) {
         // moved with its row.
         const ChartView& object = chartViews[0].view;
         const int row = chartSelectionIndex;
-        CentreChartSkyViewOn(observer, object.ra, object.dec, IsPlaceOfDate(static_cast<int>(object.catalog)));
+        CentreChartSkyViewOn(observer, ChartClockInstant(observer), object.ra, object.dec,
+                             IsPlaceOfDate(static_cast<int>(object.catalog)));
         SelectChartRow(row);  // centring on a place leaves no row current
     }
     if (!chartState.selectionProjected) {
@@ -105,27 +109,27 @@ void DragChartSkyView(int dx, int dy) {
     DrawAroundCentre(0, ChartSkyViewOptions());
 }
 
-void CentreChartSkyViewOn(const Observer& observer, double raHours, double decDeg, bool ofDate) {
+void CentreChartSkyViewOn(const Observer& observer, const Instant& when, double raHours, double decDeg, bool ofDate) {
     chartState.turnToObject = 0;
-    UpdateChartSkyMatrix(observer);
+    UpdateChartSkyMatrix(observer, when);
     if (ofDate) SkyPlaceFromDate(&raHours, &decDeg);
     CenterChartOn(raHours, decDeg);
 }
 
-void ChartSkyViewMiddleOfDate(const Observer& observer, double* raHours, double* decDeg, double* altitude,
-                              double* azimuth) {
+void ChartSkyViewMiddleOfDate(const Observer& observer, const Instant& when, double* raHours, double* decDeg,
+                              double* altitude, double* azimuth) {
     const ChartView& object = chartViews[0].view;
     double ra = object.ra, dec = object.dec;
     int catalog = static_cast<int>(object.catalog);
     if (!ObjectInMiddle(object)) {
-        ChartSkyViewCentrePlace(observer, &ra, &dec);
+        ChartSkyViewCentrePlace(observer, when, &ra, &dec);
         catalog = kCatalogNone;
     }
-    ChartReadoutPlace(observer, catalog, ra, dec, raHours, decDeg, altitude, azimuth);
+    ChartReadoutPlace(observer, ChartClockInstant(observer), catalog, ra, dec, raHours, decDeg, altitude, azimuth);
 }
 
-void ChartSkyViewCentrePlace(const Observer& observer, double* raHours, double* decDeg) {
-    UpdateChartSkyMatrix(observer);
+void ChartSkyViewCentrePlace(const Observer& observer, const Instant& when, double* raHours, double* decDeg) {
+    UpdateChartSkyMatrix(observer, when);
     float turn = 0.0f, tilt = 0.0f;
     GetChartCentre(&turn, &tilt, nullptr);
     // The direction the view looks at: atan2(x, y) is the turn, z the sine of the tilt.
@@ -142,16 +146,17 @@ void ChartSkyViewCentrePlace(const Observer& observer, double* raHours, double* 
     *decDeg = std::asin(std::clamp(e[2], -1.0, 1.0)) * kRadToDeg;
 }
 
-void DrawSkyViewAroundPosition(const Observer& observer, DrawWindow* target, const Bounds& rect, double raHours,
-                               double decDeg, int zoom) {
-    DrawSkyViewAroundPosition(observer, target, rect, raHours, decDeg, zoom, ChartSkyViewOptions());
+void DrawSkyViewAroundPosition(const Observer& observer, const Instant& when, DrawWindow* target, const Bounds& rect,
+                               double raHours, double decDeg, int zoom) {
+    DrawSkyViewAroundPosition(observer, when, target, rect, raHours, decDeg, zoom, ChartSkyViewOptions());
 }
 
-void DrawSkyViewAroundPosition(const Observer& observer, DrawWindow* target, const Bounds& rect, double raHours,
-                               double decDeg, int zoom, const SkyViewOptions& options) {
+void DrawSkyViewAroundPosition(const Observer& observer, const Instant& when, DrawWindow* target, const Bounds& rect,
+                               double raHours, double decDeg, int zoom, const SkyViewOptions& options) {
     if (!target) return;
-    const ObservingDateTime& t = observingDateTime;
-    UpdateSkyForDate(1, observer, CurrentInstant(observer), 0);
+    UpdateSkyForDate(1, observer, when, 0);
+    // The place is turned at the clock's instant, which a rebuild above has stepped.
+    const Instant t = ChartClockInstant(observer);
     ProjectObjects(selectionList.records, ChartRecordCount(), options.chartMode, SelectionListMarks(0));
     // The view's projection replaced the chart's in the shared star and record words.
     chartState.starsProjected = 0;
@@ -169,8 +174,8 @@ void DrawSkyViewAroundPosition(const Observer& observer, DrawWindow* target, con
     SetDrawWindow(previous);
 }
 
-bool DrawEmbeddedSkyView(const Observer& observer, DrawWindow*& offscreen, const Bounds& area, double raHours,
-                         double decDeg, int field, const SkyViewOptions& options) {
+bool DrawEmbeddedSkyView(const Observer& observer, const Instant& when, DrawWindow*& offscreen, const Bounds& area,
+                         double raHours, double decDeg, int field, const SkyViewOptions& options) {
     if (area.width <= 0 || area.height <= 0) return false;
     if (offscreen && (offscreen->width != area.width || offscreen->height != area.height)) {
         DeleteOffscreen(offscreen);
@@ -181,7 +186,8 @@ bool DrawEmbeddedSkyView(const Observer& observer, DrawWindow*& offscreen, const
         ShowMessage("Can't allocate offscreen window", "");
         return false;
     }
-    DrawSkyViewAroundPosition(observer, offscreen, Bounds{0, 0, area.width, area.height}, raHours, decDeg, field, options);
+    DrawSkyViewAroundPosition(observer, when, offscreen, Bounds{0, 0, area.width, area.height}, raHours, decDeg, field,
+                              options);
     CopyBits(offscreen, GetDrawWindow(), Bounds{0, 0, area.width, area.height}, area.x, area.y, 0);
     return true;
 }

@@ -105,6 +105,7 @@ TapHit FindTapHit(const SelectionRecord* records, int count, int x, int y, int r
 // reference with a catalog code (a Messier number counted from 0 in the references).
 ObjectRef ObjectOfEntry(const ObjectBufferEntry& e);
 ObjectRef BrightStarRef(int index);
-ObjectRef FaintStarRef(std::int32_t index);
+// A faint star, named for the catalog loaded; its constellation is found at `when`.
+ObjectRef FaintStarRef(std::int32_t index, const Instant& when);
 
 }  // namespace skyview

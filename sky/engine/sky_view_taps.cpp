@@ -18,8 +18,6 @@
 #include "catalog/object_selection.h"
 #include "catalog/object_types.h"
 #include "catalog/star_tables.h"
-#include "core/calendar.h"
-#include "core/observing_time.h"
 #include "core/report.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
@@ -129,7 +127,7 @@ ObjectRef BrightStarRef(int index) {
     return ref;
 }
 
-ObjectRef FaintStarRef(std::int32_t index) {
+ObjectRef FaintStarRef(std::int32_t index, const Instant& when) {
     ObjectRef ref;
     ref.type = kTypeStar;
     StellarStarEntry e;
@@ -142,11 +140,7 @@ ObjectRef FaintStarRef(std::int32_t index) {
         ref.morphology = e.colour;
     }
     ref.number = static_cast<std::uint32_t>(number);
-    // At the zone of the site the view's sky was built for.
-    const ObservingDateTime& t = observingDateTime;
-    ref.constellation = FindConstellation(ref.ra, ref.dec,
-                                          DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second,
-                                                       skyCacheKey.zoneMinutes));
+    ref.constellation = FindConstellation(ref.ra, ref.dec, when.jdUt);
     if (GetStellarStarCount() < 120000) {
         ref.catalog = kCatalogHipparcos;
         std::snprintf(ref.name, sizeof ref.name, "%s%ld", "HIP", static_cast<long>(number));
@@ -163,7 +157,7 @@ ObjectRef FaintStarRef(std::int32_t index) {
 namespace {
 
 // The name ShowTapInfo writes beside what it found.
-void HitName(const TapHit& h, const SelectionRecord* records, char* text, std::size_t size) {
+void HitName(const Instant& when, const TapHit& h, const SelectionRecord* records, char* text, std::size_t size) {
     switch (h.kind) {
         case 1: std::snprintf(text, size, "%s", records[h.record].label); break;
         case 2: {
@@ -172,7 +166,7 @@ void HitName(const TapHit& h, const SelectionRecord* records, char* text, std::s
             break;
         }
         case 3: std::snprintf(text, size, "%s", BrightStarRef(h.star).name); break;
-        case 4: std::snprintf(text, size, "%s", FaintStarRef(h.faint).name); break;
+        case 4: std::snprintf(text, size, "%s", FaintStarRef(h.faint, when).name); break;
         default: text[0] = '\0';
     }
 }
@@ -184,12 +178,13 @@ Bounds LabelArea(int x, int y) {
 
 }  // namespace
 
-int ShowTapInfo(const SelectionRecord* records, int count, const Bounds& rect, int zoom, int x, int y) {
-    return ShowTapInfo(records, count, rect, zoom, x, y, ChartSkyViewOptions());
+int ShowTapInfo(const Instant& when, const SelectionRecord* records, int count, const Bounds& rect, int zoom, int x,
+                int y) {
+    return ShowTapInfo(when, records, count, rect, zoom, x, y, ChartSkyViewOptions());
 }
 
-int ShowTapInfo(const SelectionRecord* records, int count, const Bounds& rect, int zoom, int x, int y,
-                const SkyViewOptions& options) {
+int ShowTapInfo(const Instant& when, const SelectionRecord* records, int count, const Bounds& rect, int zoom, int x,
+                int y, const SkyViewOptions& options) {
     if (!records) count = 0;
     const int g = TapGrid();
     const int base = zoom < 10 ? 7 : 3;
@@ -212,7 +207,7 @@ int ShowTapInfo(const SelectionRecord* records, int count, const Bounds& rect, i
     const int px = h.x + v.originX, py = h.y + v.originY;
     SaveViewArea(1, LabelArea(px, py));
     char name[40];
-    HitName(h, records, name, sizeof name);
+    HitName(when, h, records, name, sizeof name);
     if (h.kind == 2) {
         const ObjectRef ref = ObjectOfEntry(h.object);
         SetChartView(&ref);

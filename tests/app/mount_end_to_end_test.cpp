@@ -484,9 +484,9 @@ TEST_F(MountEndToEnd, TheFirstScopeControlOfARunConnectsToTheChosenMount) {
 
 // The chart's drawing of its sky view as it is with faint stars: it ends as their layer
 // does, by dropping the taps and keys queued while it drew. Put in place for one test.
-void (*chartSkyViewDraw)(const Observer&, const SkyViewOptions&) = nullptr;
-void DrawThenDropInput(const Observer& observer, const SkyViewOptions& options) {
-    chartSkyViewDraw(observer, options);
+void (*chartSkyViewDraw)(const Observer&, const Instant&, const SkyViewOptions&) = nullptr;
+void DrawThenDropInput(const Observer& observer, const Instant& when, const SkyViewOptions& options) {
+    chartSkyViewDraw(observer, when, options);
     FlushKeyEvents();
     FlushPenEvents();
 }

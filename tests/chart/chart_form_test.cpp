@@ -290,9 +290,9 @@ TEST_F(ChartFormTest, CursorKeysStepTheSkyViewOnceAPressAndAtEachRepeat) {
     struct RestoreSkyModes {
         ~RestoreSkyModes() { chartSkyModes = ChartSkyModes{}; }
     } restore;
-    chartSkyModes = ChartSkyModes{[](const Observer& observer, const SkyViewOptions& options) {
+    chartSkyModes = ChartSkyModes{[](const Observer& observer, const Instant& when, const SkyViewOptions& options) {
                                       ++skyDraws;
-                                      DrawChartSkyView(observer, options);
+                                      DrawChartSkyView(observer, when, options);
                                   },
                                   &TapChartSkyView, &DragChartSkyView};
     SetChartSetting(pref::chartMode, kChartModeWholeSky);
@@ -405,7 +405,7 @@ TEST_F(ChartFormTest, ATapRewritesTheInfoLinesForTheObjectFound) {
             const platform::Dc dc = platform::GetWindowDc(formWindow);
             SetDrawTarget(formWindow, dc);
             PutBackChartInfoLinesArea();
-            DrawChartInfoLines(CurrentObserver(), chartClock.siderealTime, &view);
+            DrawChartInfoLines(CurrentObserver(), CurrentInstant(CurrentObserver()), chartClock.siderealTime, &view);
             platform::ReleaseDc(formWindow, dc);
         });
     };
@@ -456,7 +456,7 @@ TEST_F(ChartFormTest, TheInfoLinesGiveABodysPlaceOfDateAsItStands) {
             const platform::Dc dc = platform::GetWindowDc(formWindow);
             SetDrawTarget(formWindow, dc);
             PutBackChartInfoLinesArea();
-            DrawChartInfoLines(CurrentObserver(), chartClock.siderealTime, &view);
+            DrawChartInfoLines(CurrentObserver(), CurrentInstant(CurrentObserver()), chartClock.siderealTime, &view);
             platform::ReleaseDc(formWindow, dc);
         });
         const platform::Surface* screen = platform::WindowSurface(formWindow);

@@ -128,7 +128,7 @@ protected:
             const platform::Dc dc = platform::GetWindowDc(formWindow);
             SetDrawTarget(formWindow, dc);
             if (ChartMode() >= kChartModeWholeSky) {
-                CentreChartSkyViewOn(CurrentObserver(), ra, dec);
+                CentreChartSkyViewOn(CurrentObserver(), CurrentInstant(CurrentObserver()), ra, dec);
             } else {
                 ChartView place{};
                 place.ra = static_cast<float>(ra);

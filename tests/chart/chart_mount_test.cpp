@@ -211,7 +211,7 @@ TEST_F(ChartMountTest, ChartTypeSwitchesKeepTheSkyPoint) {
     const double ra = 13.0 + 27.0 / 60.0 + 38.0 / 3600.0, dec = 41.0 + 9.0 / 60.0;
     const auto centre = [this](double* r, double* d) {
         if (ChartMode() >= kChartModeWholeSky) {
-            Call([r, d] { ChartSkyViewCentrePlace(CurrentObserver(), r, d); });
+            Call([r, d] { ChartSkyViewCentrePlace(CurrentObserver(), CurrentInstant(CurrentObserver()), r, d); });
         } else {
             *r = chartViews[0].view.ra;
             *d = chartViews[0].view.dec;
@@ -271,7 +271,7 @@ TEST_F(ChartMountTest, GotoSendsTheChosenObjectOnly) {
         const SelectionRecord& r = selectionList.records[c.row];
         EXPECT_FLOAT_EQ(chartViews[0].view.ra, r.rightAscension);
         double ra = 0.0, dec = 0.0;
-        Call([&] { ChartSkyViewCentrePlace(CurrentObserver(), &ra, &dec); });
+        Call([&] { ChartSkyViewCentrePlace(CurrentObserver(), CurrentInstant(CurrentObserver()), &ra, &dec); });
         // A body's place is of date: the middle is the catalog place that shows there.
         EXPECT_LT(AngularSeparation(ra, dec, r.rightAscension, r.declination), 0.5);
         Command(kGoto);
@@ -701,7 +701,7 @@ TEST_F(ChartMountTest, ATypedPlaceIsWhatTheGotoSendsInEveryChartType) {
             EXPECT_STREQ(chartViews[0].view.name, name.c_str());
             if (mode >= kChartModeWholeSky) {
                 double ra = 0.0, dec = 0.0;
-                Call([&] { ChartSkyViewCentrePlace(CurrentObserver(), &ra, &dec); });
+                Call([&] { ChartSkyViewCentrePlace(CurrentObserver(), CurrentInstant(CurrentObserver()), &ra, &dec); });
                 EXPECT_LT(AngularSeparation(ra, dec, made.rightAscension, made.declination) * 3600.0, 2.0);
             }
 

@@ -306,14 +306,14 @@ TEST_F(SkyViewTest, TapInfoWidensItsSearchTwiceThenGivesUp) {
     DrawSkyView(records, 1, kView, nullptr, 5, first, second, 1);
     const int x = SelectionPixelX(records[0]), y = SelectionPixelY(records[0]);
     // Base radius 7 x dpi factor 2 = 14 pixels: the square of pass 3 reaches 42, of pass 5 70.
-    EXPECT_EQ(ShowTapInfo(records, 1, kView, 5, x + 13, y), 0);
-    EXPECT_EQ(ShowTapInfo(records, 1, kView, 5, x + 30, y - 30), 0);
-    EXPECT_EQ(ShowTapInfo(records, 1, kView, 5, x - 60, y), 0);
+    EXPECT_EQ(ShowTapInfo(CurrentInstant(CurrentObserver()), records, 1, kView, 5, x + 13, y), 0);
+    EXPECT_EQ(ShowTapInfo(CurrentInstant(CurrentObserver()), records, 1, kView, 5, x + 30, y - 30), 0);
+    EXPECT_EQ(ShowTapInfo(CurrentInstant(CurrentObserver()), records, 1, kView, 5, x - 60, y), 0);
     FreeSkyViewBitmaps();
     const Bounds around{x - 100, y - 40, 200, 80};
     const std::vector<platform::Color> before = Pixels(around);
-    EXPECT_EQ(ShowTapInfo(records, 1, kView, 5, x + 75, y), -1);
-    EXPECT_EQ(ShowTapInfo(records, 1, kView, 5, x, y + 71), -1);
+    EXPECT_EQ(ShowTapInfo(CurrentInstant(CurrentObserver()), records, 1, kView, 5, x + 75, y), -1);
+    EXPECT_EQ(ShowTapInfo(CurrentInstant(CurrentObserver()), records, 1, kView, 5, x, y + 71), -1);
     EXPECT_TRUE(Pixels(around) == before);
 }
 
@@ -433,7 +433,7 @@ TEST_F(SkyViewTest, RefreshRebuildsTheMatrixAndForgetsTheFinders) {
     BuildSky(kChartModeWholeSky);
     skyViewState.finderKeyValid = 1;
     chartMatrix.piMinusLst = 12345;
-    RefreshSkyProjection(CurrentObserver());
+    RefreshSkyProjection(CurrentObserver(), CurrentInstant(CurrentObserver()));
     EXPECT_NE(chartMatrix.piMinusLst, 12345);
     EXPECT_EQ(skyViewState.finderKeyValid, 0);
 }
@@ -464,7 +464,7 @@ TEST_F(SkyViewTest, ViewAroundATelescopePositionCentresItAndLeavesTheScreenTarge
     chartState.starsProjected = chartState.selectionProjected = 1;
     DrawWindow* own = CreateOffscreen(120, 100);
     ASSERT_NE(own, nullptr);
-    DrawSkyViewAroundPosition(CurrentObserver(), own, Bounds{0, 0, 120, 100}, kArcturusRa, kArcturusDec, 5);
+    DrawSkyViewAroundPosition(CurrentObserver(), CurrentInstant(CurrentObserver()), own, Bounds{0, 0, 120, 100}, kArcturusRa, kArcturusDec, 5);
     EXPECT_EQ(GetDrawWindow()->window, window);
     // The telescope's place is of date and the star's of the catalogue: a few pixels apart.
     EXPECT_EQ(Star(kArcturus).word[starword::hidden], 0);
@@ -491,7 +491,7 @@ TEST_F(SkyViewTest, ChartModesProjectOnceAndFollowTheDrag) {
     CentreOn(kArcturusRa, kArcturusDec, &first, &second);
     SetChartCentre(first, second);
     chartState.starsProjected = chartState.selectionProjected = 0;
-    DrawChartSkyView(CurrentObserver());
+    DrawChartSkyView(CurrentObserver(), CurrentInstant(CurrentObserver()));
     EXPECT_EQ(chartState.starsProjected, 1);
     EXPECT_EQ(chartState.selectionProjected, 1);
     const SelectionRecord& arcturus = selectionList.records[1];
@@ -501,11 +501,11 @@ TEST_F(SkyViewTest, ChartModesProjectOnceAndFollowTheDrag) {
 
     // Drawn again without a new matrix while the flags hold.
     chartMatrix.piMinusLst = 12345;
-    DrawChartSkyView(CurrentObserver());
+    DrawChartSkyView(CurrentObserver(), CurrentInstant(CurrentObserver()));
     EXPECT_EQ(chartMatrix.piMinusLst, 12345);
     // A finder chart in between: the chart takes its own matrix back.
     DrawFinderChart(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 5, 10, 22, 30), ObjectRef{}, "X", kView, 5);
-    DrawChartSkyView(CurrentObserver());
+    DrawChartSkyView(CurrentObserver(), CurrentInstant(CurrentObserver()));
     EXPECT_EQ(skyCacheKey.horizonFlag, 1);
     EXPECT_EQ(skyCacheKey.minute, 30);
 
@@ -569,7 +569,7 @@ TEST_F(SkyViewPictureTest, WholeSkyLooksAsItShould) {
     chartZoom = 1;
     SetChartCentre(-135.0f, 35.0f);
     chartState.starsProjected = chartState.selectionProjected = 0;
-    DrawChartSkyView(CurrentObserver());
+    DrawChartSkyView(CurrentObserver(), CurrentInstant(CurrentObserver()));
     platform::MarkScreenChanged();
     platform::PresentScreen();
     ExpectScreenLike(std::filesystem::path(VELKARION_TEST_DATA) / "chart" / "sky_view_whole_sky_1x.png");

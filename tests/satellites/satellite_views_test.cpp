@@ -934,7 +934,7 @@ TEST_F(SatelliteViews, ATapsStatusLinesReplaceTheLastOnes) {
                 for (int a = 0; a < 360 && hits.size() < 2; a += 10) {
                     const platform::Point p{cx + static_cast<int>(r * std::cos(a * 0.0174533)),
                                             cy + static_cast<int>(r * std::sin(a * 0.0174533))};
-                    const int hit = ShowTapInfo(satellitesAssistant.tapItems.data(), satellitesAssistant.tapCount, v,
+                    const int hit = ShowTapInfo(CurrentInstant(CurrentObserver()), satellitesAssistant.tapItems.data(), satellitesAssistant.tapCount, v,
                                                 satellitesAssistant.fovChoice, p.x, p.y, SatelliteSkyViewOptions());
                     if (hit >= 0 && (hits.empty() || hits[0].second != hit)) hits.push_back({p, hit});
                 }
