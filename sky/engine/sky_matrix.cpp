@@ -79,10 +79,8 @@ bool TapToFrame(const SkyView& view, int x, int y, std::int64_t originX, std::in
 }  // namespace
 
 void BuildSkyMatrix(const Observer& observer, const Instant& when) {
-    const ObserverLocation& site = observer.site;
     const double jd = when.jdUt;
-    const double lst = LocalSiderealTime(when.year, when.month, when.day, when.hour, when.minute, when.second,
-                                         site.longitude, site.zoneMinutes);
+    const double lst = LocalSiderealTime(observer, when);
     const std::int32_t fixedLst = static_cast<std::int32_t>(lst * kHoursToFixed);
     chartMatrix.piMinusLst = kFixHalfTurn - fixedLst;
     if (chartMatrix.piMinusLst < 0) chartMatrix.piMinusLst = 3 * kFixHalfTurn + 1 - fixedLst;

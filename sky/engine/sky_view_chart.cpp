@@ -162,8 +162,7 @@ void DrawSkyViewAroundPosition(const Observer& observer, const Instant& when, Dr
     chartState.starsProjected = 0;
     chartState.selectionProjected = 0;
     const ObserverLocation& site = observer.site;
-    const double lst =
-        LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second, site.longitude, site.zoneMinutes);
+    const double lst = LocalSiderealTime(observer, t);
     const double azimuth = ComputeAzimuth(lst, raHours, decDeg, site.latitude);
     const double altitude = ComputeAltitude(lst, raHours, decDeg, site.latitude);
     // In the horizon frame the view's turn runs against the azimuth.
