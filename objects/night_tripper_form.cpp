@@ -143,7 +143,7 @@ void RebuildCurrentObject(const SelectionRecord& r) {
         const int icon = GetTypeCodeText(nullptr, object.morphology);
         const int own = object.type >= 0 && object.type < kObjectTypeCount ? ObjectTypeTable[object.type].icon : 0;
         const int n = icon > 0 ? icon : own;
-        return n > 0 ? n + 2999 : 0;
+        return n > 0 ? n + kObjectIconBase : 0;
     };
     switch (r.group) {
         case kGroupBody: {

@@ -454,7 +454,7 @@ void DrawSelectionMarker(int x, int y, int index, int typeArgument) {
         if (r.objectIndex < 111) icon = 3000 + r.objectIndex;
     } else if (r.group != kGroupBody) {
         const int n = GetTypeCodeText(nullptr, typeArgument);
-        if (n != 0) icon = n + 2999;
+        if (n != 0) icon = n + kObjectIconBase;
     }
     char name[40];
     const int catalog = SelectionPictureName(r, name, sizeof name);
