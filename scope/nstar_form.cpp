@@ -195,7 +195,7 @@ void TakePickedStar() {
 bool TypedAxis(int id, const char* name, double* degrees) {
     const FieldText f = ReadField(id);
     if (!std::strpbrk(f.text, "0123456789")) {
-        char detail[64];
+        char detail[128];
         std::snprintf(detail, sizeof detail, "Type the scope's %s into the True: field, then tap Sync.", name);
         ShowMessage("The scope position is missing.", detail);
         return false;

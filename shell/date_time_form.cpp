@@ -174,7 +174,7 @@ void PaintDayRow(int row, Bounds rect, int, int) {
 
 // The hours and minutes lists: " 0" to "11", "12" to "23", "00" to "55".
 void PaintTimeRow(int listId, int row, Bounds rect) {
-    char text[8];
+    char text[12];
     if (listId == kMinutes) {
         std::snprintf(text, sizeof text, "%02d", 5 * row);
     } else {

@@ -283,6 +283,9 @@ TEST_F(NStarFormTest, SyncTakesTheTypedPositionWithoutADriveAndReadsTheMountWith
     SetText(2105, "");
     Command(2109);
     EXPECT_EQ(Headings().back(), "The scope position is missing.");
+    // Told whole, the longest axis name too.
+    EXPECT_EQ(RecordedReports().back().detail,
+              "Type the scope's right ascension into the True: field, then tap Sync.");
     EXPECT_EQ(Held(0).measuredAxis1, 75.0);
 
     SetText(2105, "05:10:00");
