@@ -303,7 +303,10 @@ void Line(Canvas& c, Point a, Point b, std::uint16_t pixel, Dash& dash) {
             if (box.right <= bounds.left || box.left > bounds.right || box.bottom <= bounds.top ||
                 box.top > bounds.bottom)
                 continue;
-            const auto [from, to] = w.StepsInside(box);
+            // Named, not bound: a lambda below uses them, which clang before 16 refuses for a
+            // structured binding (the fuzz build is clang's).
+            const std::pair<std::int64_t, std::int64_t> steps = w.StepsInside(box);
+            const std::int64_t from = steps.first, to = steps.second;
             if (from >= to) continue;
             const std::int64_t minorMoves = w.MinorMoves(from);
             const std::int64_t xMoves = w.XMajor() ? from : minorMoves, yMoves = w.XMajor() ? minorMoves : from;

@@ -271,8 +271,13 @@ inline void EightToRgb888(EightPixels p, std::uint32_t* to) {
     const EightPixels green = (((p >> 5) & 0x1F) * 33) >> 2;
     const EightPixels red = (((p >> 10) & 0x1F) * 33) >> 2;
     const EightPixels low = (green << 8) | blue;
+#if defined(__clang__)
+    const EightPixels first = __builtin_shufflevector(low, red, 0, 8, 1, 9, 2, 10, 3, 11);
+    const EightPixels second = __builtin_shufflevector(low, red, 4, 12, 5, 13, 6, 14, 7, 15);
+#else
     const EightPixels first = __builtin_shuffle(low, red, EightPixels{0, 8, 1, 9, 2, 10, 3, 11});
     const EightPixels second = __builtin_shuffle(low, red, EightPixels{4, 12, 5, 13, 6, 14, 7, 15});
+#endif
     std::memcpy(to, &first, sizeof first);
     std::memcpy(to + 4, &second, sizeof second);
 }
