@@ -163,14 +163,8 @@ void ComputeApparentPosition(const Observer& observer, const Instant& when, doub
 
 void CatalogPlaceOfApparent(const Observer& observer, const Instant& when, double ra, double dec, int mode,
                             double* outRa, double* outDec) {
-    const auto toVector = [](double hours, double degrees, double v[3]) {
-        const double a = hours * 15.0 * kDegToRad, d = degrees * kDegToRad;
-        v[0] = std::cos(d) * std::cos(a);
-        v[1] = std::cos(d) * std::sin(a);
-        v[2] = std::sin(d);
-    };
     double target[3], place[3];
-    toVector(ra, dec, target);
+    RaDecToVector(ra, dec, 1.0, target);
     std::copy(target, target + 3, place);
     // The reduction is a rotation of well under a degree a century plus displacements of
     // arc seconds (and refraction near the horizon): each step takes off all but a small
@@ -181,7 +175,7 @@ void CatalogPlaceOfApparent(const Observer& observer, const Instant& when, doubl
         double r = 0.0, d = 0.0, altitude = 0.0, azimuth = 0.0, placeRa = 0.0, placeDec = 0.0, reached[3];
         VectorToRaDec(place, &placeRa, &placeDec);
         ComputeApparentPosition(observer, when, placeRa, placeDec, mode, &r, &d, &altitude, &azimuth);
-        toVector(r, d, reached);
+        RaDecToVector(r, d, 1.0, reached);
         double miss = 0.0;
         for (int i = 0; i < 3; ++i) {
             place[i] += target[i] - reached[i];

@@ -313,7 +313,9 @@ void MidnightPlaces(const Observer& observer, const Instant& date, Place place, 
 
 void SunPlace(const Observer&, const Instant& when, double* ra, double* dec) { SunPosition(when, ra, dec); }
 
-MoonRiseSetDeclination MoonEvents(const Observer& observer, const Instant& date) {
+}  // namespace
+
+MoonRiseSetDeclination ComputeMoonRiseSetDeclination(const Observer& observer, const Instant& date) {
     double ra[3], dec[3];
     MidnightPlaces(observer, date, MoonPosition, ra, dec);
     return MoonRiseSetDeclination{
@@ -321,22 +323,16 @@ MoonRiseSetDeclination MoonEvents(const Observer& observer, const Instant& date)
         dec[1]};
 }
 
-}  // namespace
-
-MoonRiseSetDeclination ComputeMoonRiseSetDeclination(const Observer& observer, const Instant& date) {
-    return MoonEvents(observer, date);
-}
-
 RiseSetTimes ComputeMoonRiseSet(const Observer& observer, const Instant& date) {
-    return MoonEvents(observer, date).events;
+    return ComputeMoonRiseSetDeclination(observer, date).events;
 }
 
 RiseSetTimes ComputeMoonRiseSetTransit(const Observer& observer, const Instant& date) {
-    RiseSetTimes events = MoonEvents(observer, date).events;
+    RiseSetTimes events = ComputeMoonRiseSetDeclination(observer, date).events;
     if (events.rise >= 24.0 || events.set >= 24.0) {
         // The next day as its date stands (the 32nd of a month is the 1st of the next).
         const RiseSetTimes next =
-            MoonEvents(observer, MakeInstant(observer, date.year, date.month, date.day + 1)).events;
+            ComputeMoonRiseSetDeclination(observer, MakeInstant(observer, date.year, date.month, date.day + 1)).events;
         if (events.rise >= 24.0) events.rise = next.rise + 24.0;
         if (events.set >= 24.0) events.set = next.set + 24.0;
         events.status = next.status == RiseSetStatus::kNeverSets ? RiseSetStatus::kNeverSets

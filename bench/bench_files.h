@@ -54,3 +54,11 @@ private:
     bool hadResources_ = false;
     std::string resources_;
 };
+
+// Whether `make data` made the raw pixels of the map's halves (under the resource folder),
+// which the first opening of a map page reads in place of decoding the pictures.
+inline bool HasRawMapPixels(const std::filesystem::path& resources) {
+    std::error_code ec;
+    const std::filesystem::path generated = resources / "bitmaps" / "generated";
+    return std::filesystem::exists(generated / "6015.raw16", ec) && std::filesystem::exists(generated / "6016.raw16", ec);
+}

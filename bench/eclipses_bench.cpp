@@ -359,9 +359,7 @@ void BM_OpenEclipseMapPage(benchmark::State& state) {
         state.SkipWithError(("the world map pictures were not found under " + install.string()).c_str());
         return;
     }
-    std::error_code ec;
-    const std::filesystem::path generated = install / "resources" / "bitmaps" / "generated";
-    const bool raw = std::filesystem::exists(generated / "6015.raw16", ec) && std::filesystem::exists(generated / "6016.raw16", ec);
+    const bool raw = HasRawMapPixels(install / "resources");
     if (!decode)
         state.SetLabel("target 100 ms");
     else if (raw)

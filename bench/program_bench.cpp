@@ -26,6 +26,9 @@
 #include <thread>
 #include <vector>
 
+// Before the X headers, whose macros (None, ...) would break the toolkit's names.
+#include "bench_files.h"
+
 #ifdef VELKARION_BENCH_X11
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
@@ -588,13 +591,6 @@ bool HasMapPictures(const fs::path& resources) {
     return fs::exists(resources / "bitmaps" / "generated" / "6015.png", ec);
 }
 
-// Whether `make data` made the raw pixels of the map's halves, which the first opening of
-// a map page reads in place of decoding the pictures.
-bool HasRawMapPixels(const fs::path& resources) {
-    std::error_code ec;
-    const fs::path generated = resources / "bitmaps" / "generated";
-    return fs::exists(generated / "6015.raw16", ec) && fs::exists(generated / "6016.raw16", ec);
-}
 
 // The install root the program runs from with what `make data` makes (the catalogs and the
 // world map pictures): its own folder when they lie beside it, else a folder of links to

@@ -252,11 +252,11 @@ void DrawLowerPanel(const ObjectRef& o) {
     if (tall) {
         const int chartTop = Sy(220);
         if (bottom - chartTop < Sy(40)) return;
-        DrawFinderChart(CurrentObserver(), MakeInstant(CurrentObserver(), t.year, t.month, t.day, t.hour, t.minute), o, s.name, Bounds{0, chartTop, s.screenWidth, bottom - chartTop}, 0);
+        DrawFinderChart(observer, at, o, s.name, Bounds{0, chartTop, s.screenWidth, bottom - chartTop}, 0);
         s.lowerPanel = 3;
     } else if (s.screenWidth > Sx(240)) {
         const int x = Sx(230);
-        DrawFinderChart(CurrentObserver(), MakeInstant(CurrentObserver(), t.year, t.month, t.day, t.hour, t.minute), o, s.name, Bounds{x, Sy(24), s.screenWidth - x, bottom - Sy(24)}, 0);
+        DrawFinderChart(observer, at, o, s.name, Bounds{x, Sy(24), s.screenWidth - x, bottom - Sy(24)}, 0);
         s.lowerPanel = 3;
     }
 }

@@ -376,9 +376,9 @@ void DrawEclipticView(const Observer& observer) {
     auto xOf = [&](double ra) { return area.x + static_cast<int>(std::floor((24 - ra) * width / 24)); };
     auto yOf = [&](double dec) { return layout.centreY - static_cast<int>(dec * layout.perDegree); };
     BodyRecord records[kBodyPluto + 1] = {};
+    const Instant at = MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0);
     for (int body = kBodySun; body <= kBodyPluto; ++body)
-        ComputePlanet(observer, MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0),
-                      preferences.word[pref::coordinateMode], &records[body], body);
+        ComputePlanet(observer, at, preferences.word[pref::coordinateMode], &records[body], body);
     int places[kBodyPluto + 1][2];
     Bounds symbols[kBodyPluto + 1];
     for (int body = kBodySun; body <= kBodyPluto; ++body) {
@@ -464,7 +464,7 @@ void DrawEclipticView(const Observer& observer) {
     static constexpr int kOrder[10] = {kBodyPluto, kBodyNeptune, kBodyUranus,  kBodySaturn, kBodyJupiter,
                                        kBodyMars,  kBodySun,     kBodyMercury, kBodyVenus,  kBodyMoon};
     for (int body : kOrder) {
-        const int x = xOf(records[body].rightAscension), y = yOf(records[body].declination);
+        const int x = places[body][0], y = places[body][1];
         if (body == kBodyMoon) DrawMoonPicture(observer, x, y);
         else DrawBodySymbol(body, x, y);
     }

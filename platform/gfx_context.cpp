@@ -313,18 +313,6 @@ void DrawChars(Canvas& c, text::Face* face, const std::u32string& chars, int x, 
     }
 }
 
-// "&&" becomes "&", "&x" becomes "x".
-std::string StripPrefixes(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size()) ++i;
-        else if (text[i] == '&') continue;
-        out.push_back(text[i]);
-    }
-    return out;
-}
-
 // Splits a paragraph into lines no wider than `width`, breaking at blanks; a word wider
 // than the line stands alone on its line.
 void WrapParagraph(text::Face* face, const std::u32string& para, int width, std::vector<std::u32string>& lines) {
@@ -358,6 +346,18 @@ void WrapParagraph(text::Face* face, const std::u32string& para, int width, std:
 }
 
 }  // namespace
+
+// "&&" becomes "&", "&x" becomes "x" (a lone "&" at the end is dropped).
+std::string StripPrefixes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        else if (text[i] == '&') continue;
+        out.push_back(text[i]);
+    }
+    return out;
+}
 
 Dc BeginPaint(Window w, Rect* updateArea) {
     if (!WindowSurface(w)) return Dc{};

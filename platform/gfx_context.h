@@ -116,6 +116,8 @@ TextMetrics GetTextMetrics(Dc dc);
 // The box of the ink a line covers drawn with its cell's top-left at (0, 0), "&" prefixes
 // shown as DrawTextIn shows them; empty for a line without ink.
 Rect TextInkBox(Dc dc, std::string_view text);
+// A text as DrawTextIn shows it: "&&" one "&", "&x" the x, a lone "&" at the end dropped.
+std::string StripPrefixes(std::string_view text);
 
 enum TextFlags : unsigned {
     kTextLeft = 0,

@@ -18,7 +18,7 @@ constexpr double kXj3 = -2.53881e-6;
 // Radians a day the site's sidereal angle turns, as GreenwichSiderealAngle turns it (86636.56
 // seconds of its angle a day, 7.27e-5 radians a second); its century terms change that by
 // far less than the margin.
-constexpr double kSiderealRate = 86636.555366976 * 7.27220521664304e-5;
+constexpr double kSiderealRate = kSiderealSecondsPerDay * kRadiansPerTimeSecond;
 constexpr double kSiderealRateMargin = 1e-8;
 // Room for rounding on angles (radians) and on heights over the horizon plane (km: also the
 // step of the eccentricity to 1e-6 where the axis falls below the perigee distance).

@@ -322,7 +322,7 @@ double GreenwichSiderealAngle(double jd) {
     const double ut = FractionalPart(jd + 0.5);
     const double t = (jd - ut - 2451545.0) * 2.7378507871321012e-5;
     const double g = 24110.54841 + t * (8640184.812866 + t * (0.093104 - 6.2e-6 * t));
-    return PositiveModulo(g + 86636.555366976 * ut, 86400.0) * 7.27220521664304e-5;
+    return PositiveModulo(g + kSiderealSecondsPerDay * ut, 86400.0) * kRadiansPerTimeSecond;
 }
 
 void ComputeObserverState(double jd, GeodeticPoint* site, SatVector* position, SatVector* velocity) {

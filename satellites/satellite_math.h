@@ -13,6 +13,11 @@ struct SatVector {
     double magnitude = 0.0;
 };
 
+// The Earth's turn: sidereal seconds in a UT day, and radians in a second of time. The
+// sidereal angle and the pass search's bound on how fast a site turns both take them.
+inline constexpr double kSiderealSecondsPerDay = 86636.555366976;
+inline constexpr double kRadiansPerTimeSecond = 7.27220521664304e-5;
+
 inline double Square(double x) { return x * x; }
 inline double Cube(double x) { return x * x * x; }
 inline double FractionalPart(double x) { return x - std::floor(x); }

@@ -274,8 +274,7 @@ int BuildSatelliteSkyRecords(const Observer& observer, int satellite, int spanMi
     {
         // The Sun and the Moon as seen from the site, whatever the user's coordinate mode.
         ::BodyRecord sun{}, moon{};
-        const Instant when =
-            MakeInstant(observer, s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute, s.formSecond);
+        const Instant when = SatelliteFormInstant(observer);
         ComputePlanet(observer, when, kModeTopocentric, &sun, kBodySun);
         ComputePlanet(observer, when, kModeTopocentric, &moon, kBodyMoon);
         s.tapItems[0] = BodySkyRecord(0, "Sun", sun);
@@ -339,9 +338,7 @@ void DrawSatelliteSkyView(const Observer& observer, int satellite, double jd, in
             return;
         }
     }
-    UpdateSkyForDate(1, observer,
-                     MakeInstant(observer, s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute, s.formSecond),
-                     0);
+    UpdateSkyForDate(1, observer, SatelliteFormInstant(observer), 0);
     ProjectObjects(s.tapItems.data(), s.tapCount, SatelliteSkyViewOptions().chartMode);
     if (s.skyAzimuth == 0.0f && s.skyAltitude == 0.0f) CentreOnRecord(s.tapItems[20]);
     if (s.offscreen && (s.offscreen->width != s.viewRect.width || s.offscreen->height != s.viewRect.height)) {

@@ -152,15 +152,17 @@ void AtFittingSize(platform::Dc dc, Fits fits, Use use) {
 // The rows a line's ink takes from its cell's top in the dc's font: the line's own and those
 // of the font's tall letters and descenders, so that lines in boxes of one height share a
 // baseline whatever letters they hold.
+// `left` is where the line's own ink starts from its pen (0 for a line without ink).
 struct InkRows {
     int top = 0, bottom = 0;
+    int left = 0;
 };
 InkRows LineInkRows(platform::Dc dc, std::string_view text) {
     const Rect letters = platform::TextInkBox(dc, "dlfgjpqy");
     const Rect own = platform::TextInkBox(dc, text);
-    if (own.Empty()) return InkRows{letters.top, letters.bottom};
-    if (letters.Empty()) return InkRows{own.top, own.bottom};
-    return InkRows{std::min(letters.top, own.top), std::max(letters.bottom, own.bottom)};
+    if (own.Empty()) return InkRows{letters.top, letters.bottom, own.left};
+    if (letters.Empty()) return InkRows{own.top, own.bottom, own.left};
+    return InkRows{std::min(letters.top, own.top), std::max(letters.bottom, own.bottom), own.left};
 }
 
 // Where a line's cell starts in `r` so that its ink shows whole in `area`: where DrawTextIn
@@ -168,10 +170,9 @@ InkRows LineInkRows(platform::Dc dc, std::string_view text) {
 // there; otherwise a cell taller than the box would cut the descenders or the tops of the
 // letters, so the ink is centred in the area (with kTextVCenter) or the line lifted just
 // enough (at the top).
-int LineTop(platform::Dc dc, std::string_view text, const Rect& r, unsigned flags, const Rect& area) {
+int LineTop(platform::Dc dc, const InkRows& ink, const Rect& r, unsigned flags, const Rect& area) {
     const int cell = platform::GetTextMetrics(dc).height;
     const int top = (flags & platform::kTextVCenter) ? r.top + (r.Height() - cell) / 2 : r.top;
-    const InkRows ink = LineInkRows(dc, text);
     if (top + ink.top >= area.top && top + ink.bottom <= area.bottom) return top;
     if (flags & platform::kTextVCenter) return area.top + (area.Height() - (ink.bottom - ink.top)) / 2 - ink.top;
     return std::max(area.top - ink.top, std::min(top, area.bottom - ink.bottom));
@@ -258,11 +259,7 @@ void DrawLineFitting(platform::Dc dc, std::string_view text, const platform::Rec
 void DrawLineFitting(platform::Dc dc, std::string_view text, const platform::Rect& r, unsigned flags,
                      const platform::Rect& area) {
     // Measured as DrawTextIn shows it: "&&" one "&", "&x" the x.
-    std::string shown;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && ++i >= text.size()) break;
-        shown += text[i];
-    }
+    const std::string shown = platform::StripPrefixes(text);
     const auto fits = [&] {
         const InkRows ink = LineInkRows(dc, text);
         return platform::TextExtent(dc, shown).width <= r.Width() && ink.bottom - ink.top <= area.Height();
@@ -270,10 +267,11 @@ void DrawLineFitting(platform::Dc dc, std::string_view text, const platform::Rec
     AtFittingSize(dc, fits, [&] {
         // Clipped to the cell, not to `r`: the ink is inside the area, which may reach past
         // `r` (a button's caption rectangle is lifted inside the button).
-        const int top = LineTop(dc, text, r, flags, area);
+        const InkRows ink = LineInkRows(dc, text);
+        const int top = LineTop(dc, ink, r, flags, area);
         // A first letter reaching left of its pen (a bold "J") moves in by what it reaches out.
         int left = r.left;
-        if (!(flags & platform::kTextCenter)) left += std::max(0, area.left - (r.left + platform::TextInkBox(dc, text).left));
+        if (!(flags & platform::kTextCenter)) left += std::max(0, area.left - (r.left + ink.left));
         platform::DrawTextIn(dc, text, Rect{left, top, r.right, top + platform::GetTextMetrics(dc).height},
                              (flags & ~platform::kTextVCenter) | platform::kTextSingleLine);
     });

@@ -46,8 +46,6 @@ bool WhiteStrip() { return ChartSetting(pref::chartBackground) == kBackgroundWhi
 
 int ZoomIndex(int zoom) { return std::clamp(zoom, 0, 13); }
 
-constexpr std::size_t kStellarMagnitudeByte = kStellarMagnitudeOffset;
-
 
 // Collects the stars drawn, keeping room for the end marker: the 2000th entry would be
 // overwritten by it, so 1999 stay.
@@ -232,7 +230,7 @@ void ForEachStellarEntry(int first, int last, int threshold, Use use) {
     const auto visit = [&](int zone, const std::uint8_t* rec) {
         if (!kept) {
             for (int i = 0; i < entries; ++i)
-                if (rec[static_cast<std::size_t>(i) * kStellarStarEntrySize + kStellarMagnitudeByte] <= threshold)
+                if (rec[static_cast<std::size_t>(i) * kStellarStarEntrySize + kStellarMagnitudeOffset] <= threshold)
                     useEntry(zone, rec, i);
             return;
         }

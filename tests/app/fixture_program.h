@@ -14,6 +14,7 @@
 
 #include "catalog/catalog_set.h"
 #include "catalog/databases.h"
+#include "catalog/element_lines.h"
 #include "catalog/record_file.h"
 #include "catalog/records.h"
 #include "catalog/selection_fixture.h"
@@ -68,9 +69,8 @@ inline void WriteMarsFeatures(const fs::path& data) {
 
 // A line of an element set with its checksum: the digits, a minus counting one.
 inline std::string WithChecksum(std::string line) {
-    int sum = 0;
-    for (char c : line.substr(0, 68)) sum += c == '-' ? 1 : (c >= '0' && c <= '9' ? c - '0' : 0);
-    return line.substr(0, 68) + static_cast<char>('0' + sum % 10);
+    line = line.substr(0, 68);
+    return line + static_cast<char>('0' + ElementLineChecksum(line.c_str()));
 }
 
 // Twelve element sets of the station's orbit (of September 2008) under numbers of their

@@ -94,10 +94,8 @@ protected:
     fixture_program::SavedFormStates saved;  // made before SetUp, put back after TearDown
 
     void SetUp() override {
-        options.scale = GetParam();
+        scale = GetParam();
         WholeProgramFixture::SetUp();
-        options.scale = GetParam();
-        Reinstall();
         if (HasFatalFailure()) return;
         fixture_program::InstallFixtureData(home);
         fixture_program::StoreSiteOfAnEarlierStart();

@@ -9,11 +9,12 @@
 #include "platform/list_view.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "shell/popup_lists.h"
 
 namespace popup_taps {
 
-// The frame of an open popup list, in pixels (shell's kPopupListFrame).
-constexpr int kFrame = 1;
+// The frame of an open popup list, in pixels.
+constexpr int kFrame = kPopupListFrame;
 
 inline int Ask(platform::Window list, unsigned message, platform::WParam wp = 0, platform::LParam lp = 0) {
     int out = 0;
