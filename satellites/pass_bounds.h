@@ -11,7 +11,9 @@
 //   has passed the arc over the site it must go round the whole orbit before it can come back;
 // - the horizon: near the arc, its height over the horizon plane cannot grow faster than its
 //   velocity and its fall towards the Earth allow.
-// Each gives a span clear of any rise; the search takes the longest.
+// Each gives a span clear of any rise; the search takes the longest. Above the horizon the
+// same rate and fall bound how long the satellite stays up, which the search for the set
+// steps by.
 #include "satellites/satellite_geometry.h"
 #include "satellites/two_line_elements.h"
 

@@ -300,13 +300,21 @@ struct SecondScan {
 };
 
 // The program's own orbit model looked at every second over [from, to] from every site at
-// once: one propagation a second, and each site's view of it as the look angles take it.
+// once: one propagation and one sidereal angle a second, and each site's view of it as the
+// look angles take it (the site's sidereal angle turned on by its longitude).
 SecondScan ScanEverySecond(const TleElements& el, const std::vector<ObserverLocation>& sites, double from, double to) {
+    struct Looker {
+        SiteFrame frame;
+        double sinLongitude = 0.0, cosLongitude = 0.0;
+        bool up = false;
+    };
+    std::vector<Looker> lookers;
+    for (const ObserverLocation& site : sites) {
+        const SiteFrame& f = FrameOfSite(site);
+        lookers.push_back({f, std::sin(f.longitude), std::cos(f.longitude), false});
+    }
     SecondScan scan;
     scan.passes.resize(sites.size());
-    std::vector<SiteFrame> frames;
-    for (const ObserverLocation& site : sites) frames.push_back(FrameOfSite(site));
-    std::vector<bool> up(sites.size(), false);
     const long seconds = std::lround((to - from) / kSecond);
     for (long k = 0; k <= seconds; ++k) {
         const double jd = from + k * kSecond;
@@ -315,29 +323,31 @@ SecondScan ScanEverySecond(const TleElements& el, const std::vector<ObserverLoca
             scan.decayed = jd;
             break;
         }
-        const double sidereal = GreenwichSiderealAngle(jd);
-        for (std::size_t i = 0; i < frames.size(); ++i) {
-            const SiteFrame& f = frames[i];
-            double sinTheta = 0.0, cosTheta = 0.0;
-            SeriesSinCos(Modulo2Pi(sidereal + f.longitude), &sinTheta, &cosTheta);
+        double sinSidereal = 0.0, cosSidereal = 0.0;
+        SeriesSinCos(GreenwichSiderealAngle(jd), &sinSidereal, &cosSidereal);
+        for (std::size_t i = 0; i < lookers.size(); ++i) {
+            Looker& l = lookers[i];
+            const SiteFrame& f = l.frame;
+            const double sinTheta = sinSidereal * l.cosLongitude + cosSidereal * l.sinLongitude;
+            const double cosTheta = cosSidereal * l.cosLongitude - sinSidereal * l.sinLongitude;
             const double rx = look.position.x - f.axisDistance * cosTheta, ry = look.position.y - f.axisDistance * sinTheta,
                          rz = look.position.z - f.z;
             const double zenith = f.cosPhi * (cosTheta * rx + sinTheta * ry) + f.sinPhi * rz;
             if (!(zenith > 0.0)) {
-                up[i] = false;
+                l.up = false;
                 continue;
             }
             const double elevation = std::asin(zenith / std::sqrt(rx * rx + ry * ry + rz * rz)) / kDegToRad;
-            if (!up[i]) scan.passes[i].push_back({jd, jd, jd, elevation});
-            up[i] = true;
+            if (!l.up) scan.passes[i].push_back({jd, jd, jd, elevation});
+            l.up = true;
             ScannedPass& pass = scan.passes[i].back();
             pass.lastUp = jd;
             if (elevation > pass.topElevation) pass.top = jd, pass.topElevation = elevation;
         }
     }
     // A pass still up when the scan ended has no set in it.
-    for (std::size_t i = 0; i < sites.size(); ++i)
-        if (up[i] && !scan.passes[i].empty()) scan.passes[i].pop_back();
+    for (std::size_t i = 0; i < lookers.size(); ++i)
+        if (lookers[i].up && !scan.passes[i].empty()) scan.passes[i].pop_back();
     return scan;
 }
 
