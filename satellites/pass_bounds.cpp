@@ -29,6 +29,8 @@ constexpr double kHeightRoom = 0.01;
 constexpr double kRateMargin = 1.002;
 constexpr double kAccelerationMargin = 1.05;
 // The spans (days) over which the fall's bending is bounded at once.
+// km a minute: no orbit that stays above the ground moves faster (v^2 = mu (2 / r - 1 / a)).
+const double kEscapeSpeedAtGround = std::sqrt(2.0 * kSatMu / kSatEarthRadiusKm);
 constexpr double kShortHorizon = 30.0 / 86400.0;
 constexpr double kLongHorizon = 600.0 / 86400.0;
 
@@ -105,6 +107,21 @@ double CurvatureAbove(const PassBounds& b, double lowest) {
     const double reach = b.horizonPlane + lowest;
     const double fall = reach >= 0.0 ? -b.gravity * reach / Cube(b.farthest) : -b.gravity * reach / Cube(b.nearest);
     return std::min(b.curvature, fall + b.curvatureSlack);
+}
+
+// The greatest downward curvature (km a day a day) of the height over the horizon plane
+// while the height stays at least `lowest` (>= 0) km: the fall towards the centre, mu (c + f)
+// / r^3 along the zenith, is at most mu / r^2 with r at least c + f and the nearest.
+double FallAbove(const PassBounds& b, double lowest) {
+    const double reach = std::max(b.nearest, b.horizonPlane + lowest);
+    return std::min(b.curvature, b.gravity / (reach * reach) + b.curvatureSlack);
+}
+
+// How fast (km a day) the height over the horizon plane can change for any orbit that stays
+// above the ground: its speed, and the site's turning at the satellite's distance, taken as
+// at most twice its present one.
+double AnyOrbitSpeed(const SatelliteSighting& now) {
+    return kEscapeSpeedAtGround * kMinutesPerDay + kSiderealRate * (1.0 + kSiderealRateMargin) * 2.0 * now.position.magnitude;
 }
 
 // The first s > 0 at which -below + slope s + curvature s^2 / 2 reaches 0 (infinity when it
@@ -341,39 +358,6 @@ double PlaneClearDays(const PassBounds& b, double jd) {
     return std::max(0.0, nearest - kAngleRoom) / b.angleRate;
 }
 
-double GuessSet(const PassBounds& b, const SatelliteSighting& before, const SatelliteSighting& now, double rise,
-                double longestDays) {
-    // (before and now: the two sightings, now the later.)
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double h = now.jd - before.jd;
-    if (!b.usable || b.neverVisible || !(h > 0.0)) return nan;
-    const OnPlane was = PlaceOnPlane(b, before), is = PlaceOnPlane(b, now);
-    const double angleNow = is.Satellite();
-    double turned = angleNow - was.Satellite();
-    turned -= kTwoPi * std::round(turned / kTwoPi);
-    const double angleRate = turned / h;
-    const double beta = std::asin(std::clamp(is.sine, -1.0, 1.0));
-    const double betaRate = (beta - std::asin(std::clamp(was.sine, -1.0, 1.0))) / h;
-    const double r = now.position.magnitude, rRate = (r - before.position.magnitude) / h;
-    if (!(angleRate > 0.0)) return nan;
-    // Days from now: first as far past the zenith's arc as the rise was before it, then by
-    // Newton's method on the height r cos(beta) cos(angle) - c.
-    double t = (rise - now.jd) - 2.0 * (angleNow + angleRate * (rise - now.jd)) / angleRate;
-    for (int pass = 0; pass < 6 && std::isfinite(t); ++pass) {
-        const double angle = angleNow + angleRate * t, tilt = beta + betaRate * t, distance = r + rRate * t;
-        const double cosAngle = std::cos(angle), cosTilt = std::cos(tilt);
-        const double height = distance * cosTilt * cosAngle - b.horizonPlane;
-        const double rate = rRate * cosTilt * cosAngle - distance * std::sin(tilt) * betaRate * cosAngle -
-                            distance * cosTilt * std::sin(angle) * angleRate;
-        if (!(rate < 0.0)) break;
-        const double step = height / rate;
-        t -= step;
-        if (std::fabs(step) < 1e-7) break;
-    }
-    const double guess = now.jd + t;
-    return guess > now.jd && guess - rise < longestDays ? guess : nan;
-}
-
 double HeightRate(const PassBounds& b, const SatelliteSighting& s) {
     const double zx = b.cosPhi * s.cosTheta, zy = b.cosPhi * s.sinTheta, zz = b.sinPhi;
     const SatVector& v = s.velocity;
@@ -387,7 +371,7 @@ double AngleAlongOrbit(const PassBounds& bounds, const SatelliteSighting& sighti
 }
 
 double SightingClearDays(const PassBounds& b, const SatelliteSighting& now, const SatelliteSighting* before) {
-    if (!b.usable) return 0.0;
+    if (!b.usable) return std::max(0.0, -now.zenith - kHeightRoom) / AnyOrbitSpeed(now) * (1.0 - 1e-9);
     if (b.neverVisible) return kInfinity;
     double clear = 0.0;
     // The horizon: f(t), the height over the horizon plane, stays below
@@ -441,4 +425,28 @@ double SightingClearDays(const PassBounds& b, const SatelliteSighting& now, cons
         }
     }
     return clear * (1.0 - 1e-9);
+}
+
+double SightingStaysUpDays(const PassBounds& b, const SatelliteSighting& now, int direction) {
+    const double above = now.zenith - kHeightRoom;
+    if (!(above > 0.0)) return 0.0;
+    if (!b.usable || !(b.speed > 0.0)) return above / AnyOrbitSpeed(now) * (1.0 - 1e-9);
+    // HeightRate leans up by its margin on the turning; twice that brings it to the low side.
+    const double turning = b.siderealRate * std::fabs(now.position.y * b.cosPhi * now.cosTheta -
+                                                      now.position.x * b.cosPhi * now.sinTheta);
+    const double rate = direction > 0 ? HeightRate(b, now) - 4.0 * kSiderealRateMargin * turning
+                                      : -HeightRate(b, now);
+    const double slope = std::max(rate - b.slopeSlack, -b.speed);
+    // The height stays above above + slope s - fall s^2 / 2 until it first reaches 0, the fall
+    // taken for a height of at least 0; then again with the fall of the least height that
+    // bound allows over a longer stretch, which is less for a satellite far above.
+    const double fall = FallAbove(b, 0.0);
+    double stay = std::max(FirstRise(above, -slope, fall), above / b.speed);
+    for (int widen = 0; widen < 3; ++widen) {
+        const double stretch = 2.0 * stay;
+        const double lowest = std::min(above, above + slope * stretch - 0.5 * fall * stretch * stretch);
+        if (!(lowest > 0.0)) break;
+        stay = std::max(stay, std::min(stretch, FirstRise(above, -slope, FallAbove(b, lowest))));
+    }
+    return stay * (1.0 - 1e-9);
 }

@@ -11,13 +11,15 @@
 //   has passed the arc over the site it must go round the whole orbit before it can come back;
 // - the horizon: near the arc, its height over the horizon plane cannot grow faster than its
 //   velocity and its fall towards the Earth allow.
-// Each gives a span clear of any rise; the search takes the longest.
+// Each gives a span clear of any rise; the search takes the longest. Above the horizon the
+// same rate and fall bound how long the satellite stays up, which the search for the set
+// steps by.
 #include "satellites/satellite_geometry.h"
 #include "satellites/two_line_elements.h"
 
 struct PassBounds {
     // False when the orbit may come apart in the span (the drift runs the mean motion out,
-    // or the eccentricity out of range): nothing is cleared, the search steps as it can.
+    // or the eccentricity out of range): only what holds for any orbit is cleared.
     bool usable = false;
     // The orbit never stands over the site's horizon plane in the span.
     bool neverVisible = false;
@@ -95,15 +97,16 @@ double AngleAlongOrbit(const PassBounds& bounds, const SatelliteSighting& sighti
 // day), by SGP's velocity and the zenith's turning: within slopeSlack of the true rate.
 double HeightRate(const PassBounds& bounds, const SatelliteSighting& sighting);
 
-// Where a pass that rose at `rise` is likely to set: the satellite's distance and angle
-// along the plane and the zenith's angle from the plane run on at their rates between two
-// sightings (the later one in the pass) until the satellite sinks below the horizon plane
-// past the zenith. A guess, not a bound; NaN when it finds no instant after the later
-// sighting within `longestDays` of the rise.
-double GuessSet(const PassBounds& bounds, const SatelliteSighting& first, const SatelliteSighting& second, double rise,
-                double longestDays);
+// Days from a sighting above the horizon through which the satellite provably stays above
+// it, going forward (direction +1) or back (-1) in time: its height over the horizon plane
+// falls no faster than SGP's velocity within its slack says, and bends down no more than
+// the fall towards the Earth's centre and the site's turning allow. Without usable bounds,
+// no faster than any orbit that stays above the ground can carry it (the escape speed at the
+// ground and the site's turning). 0 at or below the horizon.
+double SightingStaysUpDays(const PassBounds& bounds, const SatelliteSighting& now, int direction);
 
 // Days from a sighting below the horizon through which the satellite provably stays below
-// it; `before` is the sighting before it, when the search has one in the same span. 0 when
-// the bounds prove nothing; infinity when it can never be seen.
+// it; `before` is the sighting before it, when the search has one in the same span.
+// Infinity when it can never be seen; without usable bounds, as long as any orbit that stays
+// above the ground needs to reach the horizon.
 double SightingClearDays(const PassBounds& bounds, const SatelliteSighting& now, const SatelliteSighting* before);

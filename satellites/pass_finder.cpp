@@ -23,33 +23,22 @@ namespace {
 
 constexpr double kSemiMajorAxisFactor = 331.25;  // km, an orbit of one revolution a minute
 constexpr double kMinutesPerDay = 1440.0;
-constexpr double kRootBracket = 1.0 / 72.0;      // 20 minutes
 constexpr double kOneMinute = 1.0 / 1440.0;
 constexpr double kSecond = 1.0 / 86400.0;
 constexpr double kAosTolerance = 1.1574074074074074e-9;
 constexpr double kLosTolerance = 3.4722222222222225e-10;
-constexpr double kShortestStep = 0.0007;         // days, the depth step at the horizon
 // A look goes this far (a second) past the span the bounds clear: where they cannot tell
 // the satellite from the horizon, only a pass shorter than that could lie wholly beyond the
 // span and before the look.
 constexpr double kPastClearSpan = kSecond;
 // Bounds are made for spans of at most this many days (a long search's orbit drifts).
 constexpr double kBoundsDays = 2.0;
-// Looks at a pass's set before its bracket, at most.
-constexpr int kSetLooks = 4;
 constexpr double kLongSearch = 1.0;              // days
 constexpr int kLongSearchPollEvery = 5;
 constexpr int kCulminationSamples = 12;
 constexpr double kCulminationTolerance = 1e-4;  // of the offset from the rise: well under a second
 
 double RevolutionsPerDay(const TleElements& elements) { return elements.meanMotion * kMinutesPerDay / kTwoPi; }
-
-// The depth step (days) below the horizon: longer the deeper the satellite and the higher
-// its orbit; about a minute at the horizon.
-double ScanStep(double elevation, double height) {
-    const double step = -0.00035 * (elevation * (height / 8400.0 + 0.46) - 2.0);
-    return std::isfinite(step) ? std::max(step, kShortestStep) : kShortestStep;
-}
 
 PassOutcome RefusalOutcome(int status) {
     switch (status) {
@@ -68,10 +57,12 @@ void DrawScanProgress(double t, int x, int y) {
 }
 
 // One search's looks at its satellite: each counted as an evaluation; the scan below the
-// horizon steps over the spans the pass bounds clear of any rise (where they prove nothing,
-// an orbit that may come apart, by the depth below the horizon), and the rise and set are
-// roots of the elevation. The set's look-angle fields are written once, from the last look
-// that had a position, when the search ends.
+// horizon steps over the spans the pass bounds clear of any rise, the search for the set
+// over those they keep the satellite up (where the bounds prove nothing, an orbit that may
+// come apart, over what holds for any orbit), and the rise and set are roots of the
+// elevation between the last look on one side and the first on the other. The set's
+// look-angle fields are written once, from the last look that had a position, when the
+// search ends.
 class PassScan {
 public:
     PassScan(const ObserverLocation& site, TleElements* elements, double start, double end)
@@ -110,7 +101,6 @@ public:
     // look.
     double NextLook() {
         Cover(now.jd);
-        if (!bounds_.usable) return now.jd + ScanStep(now.elevation, FallbackHeight());
         double next = Capped(now.jd, SightingClearDays(bounds_, now, haveBefore ? &before : nullptr));
         while (next <= end_ && !DecaysBy(next)) {
             Cover(next);
@@ -123,44 +113,28 @@ public:
     }
 
     // The rise before the scan's first look above the horizon: between it and the look
-    // before when there is one, else in the 20 minutes before it.
+    // before when there is one (the scan cleared all of that span but its last second), else
+    // the first crossing met going back from the look.
     double Rise(double periodDays, bool* failed) {
         if (haveBefore) {
             const double rise = Root(now.jd, before.jd - now.jd, kAosTolerance, now.elevation, before.elevation);
-            if (std::isfinite(rise)) return rise;
+            if (!std::isfinite(rise)) *failed = true;
+            return rise;
         }
-        return HorizonCrossing(now.jd, -1, kAosTolerance, periodDays, failed);
+        // A pass in progress at the start: bounds over the orbit before it.
+        const PassBounds behind = MakePassBounds(*elements_, FrameOfSite(site_), now.jd - periodDays - kOneMinute, now.jd);
+        return HorizonCrossing(behind, -1, kAosTolerance, periodDays, failed);
     }
 
-    // The set after the scan's first look above the horizon: looked for where the geometry
-    // of the rise puts it, then by Newton's steps on the height over the horizon plane (its
-    // rate from SGP's velocity), each taken a fifth and a second too far so that two looks
-    // in a row soon fall on both sides; Brent's method closes that bracket. Without a guess,
-    // in the 20 minutes after the look.
-    double Set(double rise, double periodDays, bool* failed) {
-        if (haveBefore && bounds_.usable && std::isfinite(rise)) {
-            double at = GuessSet(bounds_, before, now, rise, 0.5 * periodDays);
-            SatelliteSighting last = now;
-            for (int round = 0; round < kSetLooks && std::isfinite(at); ++round) {
-                SatelliteSighting look = now;
-                if (at > now.jd && !LookAt(at, &look)) {
-                    *failed = true;
-                    return std::numeric_limits<double>::quiet_NaN();
-                }
-                if (round > 0 && (look.elevation > 0.0) != (last.elevation > 0.0)) {
-                    const SatelliteSighting& up = look.elevation > 0.0 ? look : last;
-                    const SatelliteSighting& down = look.elevation > 0.0 ? last : look;
-                    if (up.jd < down.jd) return Root(up.jd, down.jd - up.jd, kLosTolerance, up.elevation, down.elevation);
-                }
-                last = look;
-                const double rate = HeightRate(bounds_, look);
-                if (!(rate < 0.0)) break;
-                const double step = -look.zenith / rate;
-                at = look.jd + step + std::copysign(0.2 * std::fabs(step) + kSecond, step);
-            }
-            if (last.elevation > 0.0) return HorizonCrossing(last.jd, +1, kLosTolerance, periodDays, failed);
+    // The set: the first crossing down after the scan's first look above the horizon.
+    double Set(double periodDays, bool* failed) {
+        const double limit = now.jd + periodDays + kOneMinute;
+        if (!covered_ || bounds_.fromJD > now.jd || bounds_.toJD < limit) {
+            const double from = covered_ ? std::min(bounds_.fromJD, now.jd) : now.jd;
+            bounds_ = PassBoundsFor(*elements_, FrameOfSite(site_), from, limit);
+            covered_ = true;
         }
-        return HorizonCrossing(now.jd, +1, kLosTolerance, periodDays, failed);
+        return HorizonCrossing(bounds_, +1, kLosTolerance, periodDays, failed);
     }
 
 private:
@@ -204,26 +178,30 @@ private:
         return from + FindRootBrent(elevation, std::min(0.0, span), std::max(0.0, span), tolerance);
     }
 
-    // Where the elevation crosses 0 on the side of t given by direction (-1 rise, +1 set):
-    // in the 20 minutes beside t, else minute by minute out to one orbital period, else
-    // nowhere (NaN, with *failed set when a look had no position).
-    double HorizonCrossing(double t, int direction, double tolerance, double periodDays, bool* failed) {
-        double crossing = Root(t, direction * kRootBracket, tolerance);
-        if (std::isfinite(crossing)) return crossing;
-        // A long pass: still above the horizon 20 minutes out.
-        for (double reach = kRootBracket + kOneMinute; reach <= periodDays + kOneMinute / 2.0; reach += kOneMinute) {
-            const double edge = t + direction * reach;
-            const double elevation = ElevationAt(edge);
-            if (!std::isfinite(elevation)) {
+    // The first crossing of the horizon met going from the scan's look above it the way of
+    // direction (-1 back to the rise, +1 on to the set): each look goes a second past the
+    // span the bounds (holding from a period before to a period after the look) keep the
+    // satellite up, so that two looks above the horizon can hide between them only a dip
+    // below it shorter than a second; the first look below closes a bracket for Brent's
+    // method. NaN when the satellite stays up for a whole orbit, with *failed set when a look
+    // had no position.
+    double HorizonCrossing(const PassBounds& bounds, int direction, double tolerance, double periodDays, bool* failed) {
+        SatelliteSighting up = now;
+        for (;;) {
+            const double reach = std::fabs(up.jd - now.jd) + SightingStaysUpDays(bounds, up, direction) + kPastClearSpan;
+            if (reach > periodDays + kOneMinute) return std::numeric_limits<double>::quiet_NaN();
+            SatelliteSighting look;
+            if (!LookAt(now.jd + direction * reach, &look)) {
                 *failed = true;
                 return std::numeric_limits<double>::quiet_NaN();
             }
-            if (elevation <= 0.0) {
-                crossing = Root(edge, -direction * kOneMinute, tolerance);
-                return std::isfinite(crossing) ? crossing : edge;
+            if (!(look.elevation > 0.0)) {
+                const double crossing = Root(up.jd, look.jd - up.jd, tolerance, up.elevation, look.elevation);
+                if (!std::isfinite(crossing)) *failed = true;
+                return crossing;
             }
+            up = look;
         }
-        return std::numeric_limits<double>::quiet_NaN();
     }
 
     // Bounds that hold from jd on, made again for each span of a long search.
@@ -236,15 +214,6 @@ private:
     double Capped(double jd, double days) const {
         return bounds_.toJD < end_ ? std::min(jd + days, bounds_.toJD) : jd + days;
     }
-    // The height the depth step grows with: the satellite's own at the first look.
-    double FallbackHeight() {
-        if (!std::isfinite(height_)) {
-            TleElements copy = *elements_;
-            height_ = ComputeSatelliteSubpoint(now.jd, &copy) == kSatelliteComputed ? copy.height : 0.0;
-        }
-        return height_;
-    }
-
     ObserverLocation site_;
     TleElements* elements_;
     double end_;
@@ -254,7 +223,6 @@ private:
     bool scanned_ = false;
     SatelliteSighting last_;  // the last look with a position
     bool looked_ = false;
-    double height_ = std::numeric_limits<double>::quiet_NaN();
 };
 
 }  // namespace
@@ -349,7 +317,7 @@ PassOutcome FindSatellitePasses(const Observer& observer, double start, double e
     const double periodDays = elements->period / kMinutesPerDay;
     bool failed = false;
     double rise = scan.Rise(periodDays, &failed);
-    double set = failed ? rise : scan.Set(rise, periodDays, &failed);
+    double set = failed ? rise : scan.Set(periodDays, &failed);
     if (failed) return PassOutcome::Decayed;
     // Above the horizon for a whole orbit either way: the pass fills the search window.
     if (!std::isfinite(rise)) rise = std::min(start, t);

@@ -44,7 +44,9 @@ double SatelliteElevationAt(double jd);
 // The next pass of a converted set after `start` (UT Julian day), beginning no later than
 // `end`. A pass in progress at the start is found with its AOS before the start. The scan
 // below the horizon looks at the satellite only where the pass bounds (pass_bounds.h) cannot
-// rule out a rise: no pass longer than a second is stepped over. A search of more than a day
+// rule out a rise, and the set is the first crossing down after it rose, looked for only
+// where they cannot keep it up: no pass, and no gap between two passes, longer than a second
+// is stepped over. A search of more than a day
 // draws its progress ("day hh:mm" of the scan, UT) at (x + 70, y) when there is a screen,
 // and polls the navigation keys on every fifth step, a shorter one on every step. The
 // elevations are looked at from the observer's site; the set's look-angle fields are left as

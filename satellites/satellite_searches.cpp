@@ -123,6 +123,9 @@ void SetUpListView(bool allSatellites) {
     else
         ShowSatelliteControls({kStepPopup, kClockPopup, kFovPopup, kLine1, kLine2, kExport, kDelete},
                               {kNow, kDate, kTime, kElevationPopup, kResultList, kShowInSky, kSatellitePopup});
+    // The one satellite's list says whose passes it holds: its button names it, whether it
+    // was just picked from the list or stepped to by a key.
+    if (!allSatellites && s.recordLoaded) SetPopupLabel(kSatellitePopup, s.elementRecord.name);
     ClearSatelliteViewArea();
     if (s.elevationChoice < 0 || s.elevationChoice > 9) s.elevationChoice = 0;
     SetPopupList(kElevationPopup, kElevationList, s.elevationChoice);

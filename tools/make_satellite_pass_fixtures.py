@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """Writes tests/data/satellites/pass_culminations.txt: every pass of a few element sets over
 a few sites, with its rise, its set and its highest point, from python3-sgp4 (Debian's
-python3-sgp4, MIT licence) and the observer geometry written out below.
+python3-sgp4, MIT licence) and the observer geometry written out below; and
+tests/data/satellites/pass_orbits.txt: a table of orbits of every kind as element lines, the
+sites at seven latitudes and the three-day windows the pass search is matched over against
+a one-second scan of the program's own orbit model (the scan runs in the test).
 
 The sets are cases of the SGP4 verification set (also in sgp4_verification.txt): an
 eccentric orbit (Vanguard 1, where the middle of a pass lies far below its highest point),
@@ -18,6 +21,16 @@ between the two samples beside the highest one.
 python3-sgp4 is not a build dependency: the tests read the committed file. Install it with
 `apt-get install python3-sgp4` to run this script.
 
+The orbits of the table are made with python3-sgp4's sgp4init from their shape (height of
+perigee, eccentricity, inclination, the argument of perigee that puts the apogee over the
+north, the south or the equator) and written out by its TLE exporter, so that they read as
+element sets from a catalogue do: low orbits at four inclinations, a sun-synchronous and a
+retrograde one, eccentricities 0.2, 0.35 and 0.45 with a perigee some 250 km up (0.45 is about
+the most a set of under 225 minutes can have above the ground), 0.7 and Molniya (deep-space
+sets, which the program refuses), a geostationary and a drifting near-geostationary set, a
+set that comes down within its window, one searched 120 days after its epoch, and two of e
+0.19 (Vanguard 1, and one whose perigee is further up) from the 7th of July 2000 in Sydney.
+
 Run:  /usr/bin/python3 tools/make_satellite_pass_fixtures.py
 """
 
@@ -25,9 +38,11 @@ import math
 import os
 
 from sgp4.api import WGS72, Satrec
+from sgp4.exporter import export_tle
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "tests", "data", "satellites", "pass_culminations.txt")
+ORBITS_OUT = os.path.join(ROOT, "tests", "data", "satellites", "pass_orbits.txt")
 
 SETS = {
     "00005": ("1 00005U 58002B   00179.78495062  .00000023  00000-0  28098-4 0  4753",
@@ -142,7 +157,98 @@ def passes(name, site_name, start, days):
     return rows
 
 
+# The orbit table. name: (catalogue number, perigee height km, eccentricity, inclination,
+# argument of perigee, node, mean anomaly (degrees), ndot/2 (rev/day^2), bstar, epoch (UT
+# Julian day)); or the mean motion itself (rev/day) in place of the perigee height as
+# ("rev", n).
+TABLE_EPOCH = 2454730.5  # 2008-09-21 0h UT
+FAR_EPOCH = TABLE_EPOCH - 120.0
+JULY_EPOCH = 2451731.5  # 2000-07-06 0h UT
+ORBITS = {
+    "leo28": (90101, 540.0, 0.0003, 28.47, 90.0, 120.0, 10.0, 0.00001, 2.0e-5, TABLE_EPOCH),
+    "leo52": (90102, 350.0, 0.0007, 51.64, 130.0, 247.0, 325.0, 0.00004, 1.1e-4, TABLE_EPOCH),
+    "leo70": (90103, 1150.0, 0.0010, 70.00, 45.0, 10.0, 200.0, 0.0, 1.0e-5, TABLE_EPOCH),
+    "leo90": (90104, 780.0, 0.0005, 90.00, 270.0, 300.0, 90.0, 0.0, 1.0e-5, TABLE_EPOCH),
+    "sunsync": (90105, 690.0, 0.0012, 98.20, 80.0, 170.0, 280.0, 0.000003, 4.0e-5, TABLE_EPOCH),
+    "retro": (90106, 600.0, 0.0100, 143.00, 200.0, 40.0, 10.0, 0.00002, 1.0e-4, TABLE_EPOCH),
+    "e20": (90107, 250.0, 0.20, 30.00, 90.0, 60.0, 0.0, 0.0001, 3.0e-4, TABLE_EPOCH),
+    "e35": (90108, 250.0, 0.35, 46.00, 270.0, 200.0, 10.0, 0.00005, 2.0e-4, TABLE_EPOCH),
+    "e45": (90109, 270.0, 0.45, 28.50, 180.0, 100.0, 180.0, 0.00002, 1.0e-4, TABLE_EPOCH),
+    "e70": (90110, 250.0, 0.70, 7.00, 180.0, 80.0, 0.0, 0.0, 1.0e-4, TABLE_EPOCH),
+    "molniya": (90111, ("rev", 2.00613), 0.72, 63.40, 270.0, 330.0, 0.0, 0.0, 0.0, TABLE_EPOCH),
+    "geo": (90112, ("rev", 1.00271), 0.0002, 0.05, 0.0, 75.0, 280.0, 0.0, 0.0, TABLE_EPOCH),
+    "neargeo": (90113, ("rev", 1.01000), 0.0010, 4.00, 0.0, 75.0, 280.0, 0.0, 0.0, TABLE_EPOCH),
+    "decaying": (90114, ("rev", 16.30000), 0.0010, 51.60, 0.0, 120.0, 0.0, 0.2, 5.0e-4, TABLE_EPOCH),
+    "farepoch": (90115, 400.0, 0.0006, 51.64, 130.0, 247.0, 325.0, 0.00001, 3.0e-5, FAR_EPOCH),
+    "e19": (90116, 500.0, 0.19, 63.40, 180.0, 62.0, 118.0, 0.0, 1.0e-4, JULY_EPOCH),
+}
+# name: latitude (north), longitude (east), height (m).
+ORBIT_SITES = {
+    "lat0": (0.0, -78.47, 2850.0),
+    "lat35n": (35.0, 139.7, 40.0),
+    "lat35s": (-35.0, 149.1, 580.0),
+    "lat65n": (65.0, -18.0, 20.0),
+    "lat65s": (-65.0, 64.0, 10.0),
+    "lat78n": (78.0, 15.6, 10.0),
+    "lat78s": (-78.0, 166.7, 30.0),
+    "sydney": (-33.8688, 151.2093, 58.0),
+}
+ORBIT_DAYS = 3.0
+SYDNEY_JULY_7 = JULY_EPOCH + 14.0 / 24.0  # 2000-07-07 0h in Sydney (UT + 10 h)
+# The first day of each set's window: its epoch's, but for those searched far from it.
+WINDOW_FROM = {"farepoch": TABLE_EPOCH, "e19": SYDNEY_JULY_7, "00005": SYDNEY_JULY_7}
+MU = 398600.8  # km^3/s^2, WGS-72
+
+
+def orbit_lines(name):
+    number, perigee, e, incl, argp, node, anomaly, ndot, bstar, epoch = ORBITS[name]
+    if isinstance(perigee, tuple):
+        n = perigee[1] * 2.0 * math.pi / 1440.0
+    else:
+        a = (A + perigee) / (1.0 - e)
+        n = math.sqrt(MU / a ** 3) * 60.0
+    sat = Satrec()
+    sat.sgp4init(WGS72, "i", number, epoch - 2433281.5, bstar, ndot * 2.0 * math.pi / 1440.0 ** 2, 0.0, e,
+                 math.radians(argp), math.radians(incl), math.radians(anomaly), n, math.radians(node))
+    sat.classification = "U"
+    sat.intldesg = "%02d%03dA" % (sat.epochyr % 100, number - 90000)
+    sat.revnum = 100
+    sat.elnum = 999
+    sat.ephtype = 0
+    line1, line2 = export_tle(sat)
+    # The lines read back as the same orbit.
+    back = Satrec.twoline2rv(line1, line2, WGS72)
+    if abs(back.ecco - e) > 1e-7 or abs(back.no_kozai - n) > 1e-8 * n:
+        raise RuntimeError("%s does not read back" % name)
+    return line1, line2
+
+
+def orbit_table():
+    out = [
+        "# Orbits of every kind as element lines, sites at seven latitudes and the windows over",
+        "# which the pass search is matched against a one-second scan of the program's own orbit",
+        "# model. Written by tools/make_satellite_pass_fixtures.py; do not edit by hand.",
+        "#",
+        "# set <name>, then element lines 1 and 2.",
+        "# site <name> <latitude N> <longitude W> <height m>.",
+        "# window <set> <site> <from jd UT> <to jd UT>.",
+    ]
+    for name in ORBITS:
+        out += ["set " + name] + list(orbit_lines(name))
+    out += ["set 00005"] + list(SETS["00005"])
+    for name, (lat, lon, height) in ORBIT_SITES.items():
+        out.append("site %s %.4f %.4f %.1f" % (name, lat, -lon, height))
+    for name, orbit in list(ORBITS.items()) + [("00005", None)]:
+        start = WINDOW_FROM[name] if name in WINDOW_FROM else math.floor(orbit[9] - 0.5) + 0.5
+        for site in ORBIT_SITES:
+            out.append("window %s %s %.8f %.8f" % (name, site, start, start + ORBIT_DAYS))
+    return out
+
+
 def main():
+    with open(ORBITS_OUT, "w", encoding="ascii") as f:
+        f.write("\n".join(orbit_table()) + "\n")
+    print("wrote", ORBITS_OUT)
     out = [
         "# The passes of a few element sets over a few sites, from python3-sgp4's positions",
         "# and the observer model (WGS-84 shape on 6378.135 km, IAU 1982 sidereal angle, no",

@@ -15,6 +15,7 @@
 #include "satellites/satellite_geometry.h"
 #include "shell/keep_awake.h"
 #include "support/headless_fixture.h"
+#include "theories/series_trig.h"
 
 namespace {
 
@@ -171,8 +172,8 @@ TEST_F(PassSearch, UnsearchableSetsReturnAtOnce) {
     }
 }
 
-// Every pass of [start, end] in order, one search after another from a minute after the
-// last set, and how the last search ended.
+// Every pass of [start, end] in order, one search after another from `resume` (a minute,
+// as the pass view goes on) after the last set, and how the last search ended.
 struct PassList {
     struct Pass {
         double aos = 0.0, los = 0.0;
@@ -181,13 +182,14 @@ struct PassList {
     PassOutcome end = PassOutcome::NoPass;
 };
 
-PassList SearchedPasses(const Observer& observer, TleElements* el, double start, double end) {
+PassList SearchedPasses(const Observer& observer, TleElements* el, double start, double end,
+                        double resume = 60.0 * kSecond) {
     const double latitude = DegToRad(observer.site.latitude);
     PassList list;
     double t = start, aos = 0.0, los = 0.0;
     while ((list.end = FindSatellitePasses(observer, t, end, &aos, &los, el, &latitude, 0, 0)) == PassOutcome::Found) {
         list.passes.push_back({aos, los});
-        t = los + 60.0 * kSecond;
+        t = los + resume;
     }
     return list;
 }
@@ -285,6 +287,155 @@ TEST_F(PassSearch, FindsEveryPassOfTheStepByStepScan) {
     EXPECT_GT(compared, 150);
     EXPECT_LT(further, compared / 20);
     EXPECT_EQ(decayed, 3);
+}
+
+// A pass as a one-second scan sees it: the first and last seconds above the horizon and
+// the highest of them.
+struct ScannedPass {
+    double firstUp = 0.0, lastUp = 0.0, top = 0.0, topElevation = -90.0;
+};
+struct SecondScan {
+    std::vector<std::vector<ScannedPass>> passes;  // per site
+    double decayed = std::numeric_limits<double>::infinity();  // the first second without a position
+};
+
+// The program's own orbit model looked at every second over [from, to] from every site at
+// once: one propagation and one sidereal angle a second, and each site's view of it as the
+// look angles take it (the site's sidereal angle turned on by its longitude).
+SecondScan ScanEverySecond(const TleElements& el, const std::vector<ObserverLocation>& sites, double from, double to) {
+    struct Looker {
+        SiteFrame frame;
+        double sinLongitude = 0.0, cosLongitude = 0.0;
+        bool up = false;
+    };
+    std::vector<Looker> lookers;
+    for (const ObserverLocation& site : sites) {
+        const SiteFrame& f = FrameOfSite(site);
+        lookers.push_back({f, std::sin(f.longitude), std::cos(f.longitude), false});
+    }
+    SecondScan scan;
+    scan.passes.resize(sites.size());
+    const long seconds = std::lround((to - from) / kSecond);
+    for (long k = 0; k <= seconds; ++k) {
+        const double jd = from + k * kSecond;
+        SatelliteSighting look;
+        if (SightSatellite(sites[0], jd, el, &look) != kSatelliteComputed) {
+            scan.decayed = jd;
+            break;
+        }
+        double sinSidereal = 0.0, cosSidereal = 0.0;
+        SeriesSinCos(GreenwichSiderealAngle(jd), &sinSidereal, &cosSidereal);
+        for (std::size_t i = 0; i < lookers.size(); ++i) {
+            Looker& l = lookers[i];
+            const SiteFrame& f = l.frame;
+            const double sinTheta = sinSidereal * l.cosLongitude + cosSidereal * l.sinLongitude;
+            const double cosTheta = cosSidereal * l.cosLongitude - sinSidereal * l.sinLongitude;
+            const double rx = look.position.x - f.axisDistance * cosTheta, ry = look.position.y - f.axisDistance * sinTheta,
+                         rz = look.position.z - f.z;
+            const double zenith = f.cosPhi * (cosTheta * rx + sinTheta * ry) + f.sinPhi * rz;
+            if (!(zenith > 0.0)) {
+                l.up = false;
+                continue;
+            }
+            const double elevation = std::asin(zenith / std::sqrt(rx * rx + ry * ry + rz * rz)) / kDegToRad;
+            if (!l.up) scan.passes[i].push_back({jd, jd, jd, elevation});
+            l.up = true;
+            ScannedPass& pass = scan.passes[i].back();
+            pass.lastUp = jd;
+            if (elevation > pass.topElevation) pass.top = jd, pass.topElevation = elevation;
+        }
+    }
+    // A pass still up when the scan ended has no set in it.
+    for (std::size_t i = 0; i < lookers.size(); ++i)
+        if (lookers[i].up && !scan.passes[i].empty()) scan.passes[i].pop_back();
+    return scan;
+}
+
+// Orbits of every kind (low at four inclinations, sun-synchronous, retrograde, e 0.2, 0.35
+// and 0.45 with a low perigee, Vanguard 1 over Sydney, a set coming down, one far from its
+// epoch; e 0.7, Molniya, geostationary and near-geostationary, which the search refuses)
+// from latitudes 0, +-35, +-65 and +-78, three days each: every pass of a one-second scan of
+// the same model is found once, its rise, highest point and set within the scan's second,
+// and every pass found is one of the scan's, or too short for the scan to see.
+TEST_F(PassSearch, FindsEveryPassOfAOneSecondScanOfEveryOrbit) {
+    const ObserverReference& table = ReadPassOrbitReference();
+    int compared = 0, decayed = 0, refused = 0;
+    for (const auto& [name, lines] : table.sets) {
+        const TleElements set = table.Elements(name);
+        std::vector<ObserverLocation> sites;
+        std::vector<const WindowRow*> windows;
+        for (const WindowRow& w : table.windows) {
+            if (w.set != name) continue;
+            PlaceObserver(table.Site(w.site));
+            sites.push_back(CurrentObserver().site);
+            windows.push_back(&w);
+        }
+        ASSERT_FALSE(windows.empty()) << name;
+        const double from = windows[0]->from, to = windows[0]->to;
+        const bool searchable = !set.deepSpace && !IsGeostationary(set);
+        // The scan reaches past the window by more than a period of any set searched, so
+        // that every pass rising inside it is whole.
+        const SecondScan scan = searchable ? ScanEverySecond(set, sites, from, to + 0.2) : SecondScan{};
+        for (std::size_t i = 0; i < sites.size(); ++i) {
+            const WindowRow& w = *windows[i];
+            ASSERT_TRUE(w.from == from && w.to == to) << name;
+            PlaceObserver(table.Site(w.site));
+            const Observer observer = CurrentObserver();
+            TleElements el = set;
+            const PassList found = SearchedPasses(observer, &el, from, to, kSecond);
+            const std::string where = name + " from " + w.site;
+            if (!searchable) {
+                EXPECT_EQ(found.end, IsGeostationary(set) ? PassOutcome::Geostationary : PassOutcome::DeepSpace) << where;
+                EXPECT_TRUE(found.passes.empty()) << where;
+                ++refused;
+                continue;
+            }
+            if (found.end == PassOutcome::CannotRise) {
+                EXPECT_TRUE(found.passes.empty()) << where;
+            } else if (scan.decayed < to) {
+                EXPECT_EQ(found.end, PassOutcome::Decayed) << where;
+                ++decayed;
+            } else {
+                EXPECT_EQ(found.end, PassOutcome::NoPass) << where;
+            }
+            const auto inWindow = [&](double jd) { return jd > from + 2.0 * kSecond && jd < to - 2.0 * kSecond; };
+            std::vector<int> matches(found.passes.size(), 0);
+            for (const ScannedPass& p : scan.passes[i]) {
+                if (!inWindow(p.firstUp) || p.lastUp >= scan.decayed - kSecond) continue;
+                int times = 0;
+                for (std::size_t k = 0; k < found.passes.size(); ++k) {
+                    const PassList::Pass& f = found.passes[k];
+                    if (f.los < p.firstUp - kSecond || f.aos > p.lastUp + kSecond) continue;
+                    ++times;
+                    ++matches[k];
+                    // The rise lies in the second before the first one up, the set in the
+                    // second after the last one up.
+                    EXPECT_TRUE(f.aos > p.firstUp - 1.01 * kSecond && f.aos <= p.firstUp + 0.01 * kSecond)
+                        << where << ": rise " << f.aos << " for the scan's first second up " << p.firstUp;
+                    EXPECT_TRUE(f.los >= p.lastUp - 0.01 * kSecond && f.los < p.lastUp + 1.01 * kSecond)
+                        << where << ": set " << f.los << " for the scan's last second up " << p.lastUp << " (rise "
+                        << p.firstUp << ", " << (f.los - f.aos) * 1440.0 << " minutes found, "
+                        << (p.lastUp - p.firstUp) * 1440.0 << " scanned)";
+                    double top = 0.0;
+                    const double at = FindPassCulmination(observer, f.aos, f.los, &el, &top);
+                    EXPECT_TRUE(std::fabs(at - p.top) <= kSecond || top >= p.topElevation)
+                        << where << ": highest at " << at << " (" << top << " degrees), scanned " << p.top << " ("
+                        << p.topElevation << ")";
+                }
+                EXPECT_EQ(times, 1) << where << ": the scan's pass rising at " << p.firstUp << " found " << times
+                                    << " times";
+                ++compared;
+            }
+            for (std::size_t k = 0; k < found.passes.size(); ++k) {
+                const PassList::Pass& f = found.passes[k];
+                if (matches[k] > 0 || !inWindow(f.aos) || f.los >= scan.decayed - kSecond) continue;
+                EXPECT_LT(f.los - f.aos, kSecond) << where << ": a pass rising at " << f.aos << " the scan has not";
+            }
+        }
+    }
+    EXPECT_GT(compared, 1200);
+    EXPECT_GT(decayed, 0);
+    EXPECT_EQ(refused, 4 * 8);
 }
 
 class PassSearchKeys : public HeadlessFixture {};

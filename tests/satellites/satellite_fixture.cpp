@@ -130,6 +130,11 @@ const ObserverReference& ReadCulminationReference() {
     return reference;
 }
 
+const ObserverReference& ReadPassOrbitReference() {
+    static const ObserverReference reference = ReadReferenceFile("satellites/pass_orbits.txt");
+    return reference;
+}
+
 void PlaceObserver(const ObserverSite& site) {
     SetSiteLatitude(static_cast<float>(site.latitude));
     observerLocation.longitude = static_cast<float>(site.longitudeWest);

@@ -114,6 +114,9 @@ struct ObserverReference {
 };
 const ObserverReference& ReadObserverReference();
 const ObserverReference& ReadCulminationReference();
+// tests/data/satellites/pass_orbits.txt: orbits of every kind, sites at seven latitudes and
+// three-day windows (sets, sites and windows only).
+const ObserverReference& ReadPassOrbitReference();
 
 // Puts the current site at `site` in UT (zone offset 0), the rest of the record as it was.
 void PlaceObserver(const ObserverSite& site);

@@ -214,6 +214,28 @@ TEST_F(SatellitesForm, KeysStopAtBothEndsAndFlareViewTakesThem) {
     EXPECT_EQ(S().currentSatellite, 2);
 }
 
+// Every view that shows the satellite button names the satellite picked there, by a tap on
+// a row of its list or by a key (the Pass view left it blank).
+TEST_F(SatellitesForm, SatelliteButtonNamesThePickInEveryView) {
+    WriteDatabase({{"ISS (ZARYA)", kIssLine1, kIssLine2}, {"SECOND", kIssLine1, kIssLine2}, {"THIRD", kIssLine1, kIssLine2}});
+    Open();
+    const char* names[] = {"ISS (ZARYA)", "SECOND", "THIRD"};
+    for (const int view : {kInfo, kSkyView, kPass, kTransit, kGlobe, kData}) {
+        SCOPED_TRACE(view);
+        if (S().viewMode != view) Pick(kViewPopup, kViewList, view);
+        EXPECT_EQ(Label(kSatellitePopup), names[S().currentSatellite]);
+        const int picked = (S().currentSatellite + 1) % 3;
+        Pick(kSatellitePopup, kSatelliteList, picked);
+        EXPECT_EQ(S().currentSatellite, picked);
+        EXPECT_EQ(Label(kSatellitePopup), names[picked]);
+        Pick(kSatellitePopup, kSatelliteList, picked);  // the same one again
+        EXPECT_EQ(Label(kSatellitePopup), names[picked]);
+        Key(picked == 2 ? platform::kKeyUp : platform::kKeyDown);
+        EXPECT_EQ(Label(kSatellitePopup), names[S().currentSatellite]);
+        EXPECT_NE(S().currentSatellite, picked);
+    }
+}
+
 TEST_F(SatellitesForm, ClockAdvancesOnlyTheMapViews) {
     WriteDatabase(Sets(1));
     Open();
