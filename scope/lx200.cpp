@@ -342,7 +342,6 @@ void PlaceEmulatedMount(double raHours, double decDeg) {
 }
 
 std::uint32_t MeadeSyncEQ(double raHours, double decDeg) {
-    MeadeState& s = meadeState;
     if (telescopeEmulation) {
         PlaceEmulatedMount(raHours, decDeg);
         return 1;
