@@ -125,17 +125,45 @@ void Split(double value, int* whole, int* minutes, double* minuteFraction) {
     *minuteFraction = m - *minutes;
 }
 
-bool SendTarget(double raHours, double decDeg) {
+// Why a target did not reach the mount: a coordinate it refused (heading and detail for
+// the user), or a failed write, already told ("Fail to send string").
+struct TargetFailure {
+    char heading[64] = {};
+    char detail[128] = {};
+};
+
+// Sends one set-target command and reads its answer, which the mount gives as one byte:
+// '1' when it took the value, '0' when it found it invalid. Anything but a '1' (a '0',
+// another byte, silence) refuses the target: nothing may follow it, since a slew or a
+// sync would then use the coordinate the mount kept from before, a place the program
+// never chose nor checked against the horizon.
+bool SendCoordinate(const char* command, const char* coordinate, const char* operation, TargetFailure* failure) {
+    if (!Send(command)) return false;
+    unsigned char reply = 0;
+    const int n = ReadSerial(&reply, 1);
+    if (n == 1 && reply == '1') return true;
+    std::snprintf(failure->heading, sizeof failure->heading, "The mount refused the target %s", coordinate);
+    if (n != 1)
+        std::snprintf(failure->detail, sizeof failure->detail, "It gave no answer; the %s was not sent.", operation);
+    else if (reply == '0')
+        std::snprintf(failure->detail, sizeof failure->detail, "It answered 0 (invalid); the %s was not sent.", operation);
+    else if (reply >= 0x20 && reply <= 0x7E)
+        std::snprintf(failure->detail, sizeof failure->detail, "It answered \"%c\"; the %s was not sent.", reply, operation);
+    else
+        std::snprintf(failure->detail, sizeof failure->detail, "It answered (hex) %02X; the %s was not sent.", reply,
+                      operation);
+    return false;
+}
+
+// The target of a GoTo (with the object name command of code 17 before the declination)
+// or of a sync, each coordinate taken by the mount before the next goes.
+bool SendTarget(double raHours, double decDeg, bool withName, const char* operation, TargetFailure* failure) {
     char command[32];
-    char reply[4];
     FormatMeadeRa(command, sizeof command, raHours, meadeState.highPrecision != 0);
-    if (!Send(command)) return false;
-    ReadSerial(reply, 1);
-    if (Drive() == 17 && !Send(":ON#")) return false;
+    if (!SendCoordinate(command, "right ascension", operation, failure)) return false;
+    if (withName && !Send(":ON#")) return false;
     FormatMeadeDec(command, sizeof command, decDeg, meadeState.highPrecision != 0);
-    if (!Send(command)) return false;
-    ReadSerial(reply, 1);
-    return true;
+    return SendCoordinate(command, "declination", operation, failure);
 }
 
 void EmulatedStop() {
@@ -271,6 +299,7 @@ std::uint32_t MeadeQueryEQ(double* raHours, double* decDeg) {
 
 std::uint32_t MeadeGotoEQ(double raHours, double decDeg) {
     MeadeState& s = meadeState;
+    s.gotoHeading[0] = '\0';
     s.gotoReply[0] = '\0';
     if (telescopeEmulation) {
         s.raStep = 0.0;
@@ -279,10 +308,18 @@ std::uint32_t MeadeGotoEQ(double raHours, double decDeg) {
         s.targetDec = decDeg;
         return 0;
     }
-    if (!SendTarget(raHours, decDeg)) return 1;
+    TargetFailure refused;
+    if (!SendTarget(raHours, decDeg, Drive() == 17, "GoTo", &refused)) {
+        std::snprintf(s.gotoHeading, sizeof s.gotoHeading, "%s", refused.heading);
+        std::snprintf(s.gotoReply, sizeof s.gotoReply, "%s", refused.detail);
+        return 1;
+    }
     if (!Send("#:MS#")) return 1;
     unsigned char reply[40];
-    if (ReadSerial(reply, 1) != 1) return 1;
+    if (ReadSerial(reply, 1) != 1) {
+        std::snprintf(s.gotoReply, sizeof s.gotoReply, "The mount gave no answer to the slew command.");
+        return 1;
+    }
     if (reply[0] == '0') {
         ReadSerialUntil(kSerialNoStop, nullptr, 0);
         return 0;
@@ -305,22 +342,27 @@ void PlaceEmulatedMount(double raHours, double decDeg) {
 }
 
 std::uint32_t MeadeSyncEQ(double raHours, double decDeg) {
-    MeadeState& s = meadeState;
     if (telescopeEmulation) {
         PlaceEmulatedMount(raHours, decDeg);
         return 1;
     }
-    char command[32];
-    char reply[4];
-    FormatMeadeRa(command, sizeof command, raHours, s.highPrecision != 0);
-    if (!Send(command)) return 0;
-    ReadSerial(reply, 1);
-    FormatMeadeDec(command, sizeof command, decDeg, s.highPrecision != 0);
-    if (!Send(command)) return 0;
-    ReadSerial(reply, 1);
+    TargetFailure refused;
+    if (!SendTarget(raHours, decDeg, false, "sync", &refused)) {
+        if (refused.heading[0] != '\0') ShowMessage(refused.heading, refused.detail);
+        return 0;
+    }
     if (!WriteSerialText("#:CM#")) return 0;
-    ReadSerialUntil('#', nullptr, 0);
-    return 1;
+    // The mount answers with the name of the object it synced on, up to a '#'. Without a
+    // byte of it the sync may not have been made, and every later GoTo would be off by it.
+    char text[8];
+    std::size_t length = 0;
+    const int read = ReadSerialUntil('#', text, sizeof text, &length);
+    if (read == 0 && length == 0) {
+        ShowMessage("The mount did not answer the sync",
+                    "It gave no answer to the sync command; it may not have taken the place.");
+        return 0;
+    }
+    return read == -1 ? 0 : 1;
 }
 
 std::uint32_t MeadeSetRate(int rate) {

@@ -16,8 +16,11 @@ struct MeadeState {
     // probe; a connect on another open or for another drive asks again.
     std::uint32_t probedOpen = 0;
     std::int32_t probedDrive = -1;
-    // What the mount said when it refused the last GoTo ("" after silence), as printable
-    // text or, when it sent other bytes, in hex; the detail of "Goto failed".
+    // How the last failed GoTo is told. The heading: "" for "Goto failed", or the target
+    // coordinate the mount refused ("The mount refused the target declination"). The
+    // detail: what the mount said as it refused, as printable text or, when it sent other
+    // bytes, in hex, or that it gave no answer.
+    char gotoHeading[64] = {};
     char gotoReply[128] = {};
     // The simulated mount.
     double raStep = 0.0;     // hours added at each position query
@@ -36,9 +39,13 @@ std::uint32_t MeadeConnect();
 std::uint32_t MeadeDisconnect();
 // 1 read, 0 failed (no answer, a short one, or one not in the mount's format).
 std::uint32_t MeadeQueryEQ(double* raHours, double* decDeg);
-// 0 when the mount accepted the GoTo, 1 when it failed.
+// 0 when the mount accepted the GoTo, 1 when it failed. The mount answers each target
+// coordinate 1 (taken) or 0 (invalid): after a 0, another byte or silence nothing more is
+// sent, since the slew would go to the coordinate the mount kept from before; the
+// refusal is left in gotoHeading and gotoReply for the caller to tell.
 std::uint32_t MeadeGotoEQ(double raHours, double decDeg);
-// 1 done, 0 failed.
+// 1 done, 0 failed. A refused target coordinate (as for the GoTo) sends no "#:CM#", and a
+// "#:CM#" without an answer fails: both are told here.
 std::uint32_t MeadeSyncEQ(double raHours, double decDeg);
 // Puts the simulated mount at rest on a place (what a sync does while emulating).
 void PlaceEmulatedMount(double raHours, double decDeg);

@@ -337,7 +337,10 @@ void ScopeGoto(const Observer& observer, double raHours, double decDeg, int mode
         case MountFamily::Lx200:
             if (!driver.connect(observer)) return;
             if (!driver.gotoEQ(observer, targetRa, targetDec)) {
-                ShowMessage("Goto failed", meadeState.gotoReply);
+                // One box: the target coordinate the mount refused, or that the GoTo failed,
+                // with what the mount said.
+                ShowMessage(meadeState.gotoHeading[0] != '\0' ? meadeState.gotoHeading : "Goto failed",
+                            meadeState.gotoReply);
                 driver.disconnect();
                 return;
             }
@@ -399,14 +402,16 @@ std::uint32_t ScopeSync(const Observer& observer, double raHours, double decDeg,
     }
     if (!ScopeConnect(observer)) return 0;
     const double ra = target.ra, dec = target.dec;
+    std::uint32_t synced = 1;
     switch (Drive()) {
-        case 2: case 5: case 17: DriverOf(MountFamily::Lx200).syncEQ(observer, ra, dec); break;
+        case 2: case 5: case 17: synced = DriverOf(MountFamily::Lx200).syncEQ(observer, ra, dec); break;
         // Code 8 is left out: its hand control takes a sync as a GoTo and would slew.
-        case 10: case 15: case 20: DriverOf(MountFamily::NexStar).syncEQ(observer, ra, dec); break;
-        case 14: DriverOf(MountFamily::Takahashi).syncEQ(observer, ra, dec); break;
+        case 10: case 15: case 20: synced = DriverOf(MountFamily::NexStar).syncEQ(observer, ra, dec); break;
+        case 14: synced = DriverOf(MountFamily::Takahashi).syncEQ(observer, ra, dec); break;
         default: ShowNotImplemented(); break;
     }
-    return ScopeDisconnect();
+    const std::uint32_t disconnected = ScopeDisconnect();
+    return synced ? disconnected : 0;
 }
 
 namespace {

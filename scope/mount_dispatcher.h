@@ -59,7 +59,8 @@ std::uint32_t ScopeReadPositionOnce(const Observer& observer, double* first, dou
 void ScopeGoto(const Observer& observer, double raHours, double decDeg, int mode);
 // Connects, syncs the mount on what a GoTo to the same position and mode now would send it
 // (codes 2, 5, 17, 10, 14, 15, 20; others: not implemented), then always disconnects; the
-// disconnect's result, 0 without a connection or a place.
+// disconnect's result, 0 without a connection or a place or when the mount did not take
+// the sync.
 std::uint32_t ScopeSync(const Observer& observer, double raHours, double decDeg, int mode);
 // The family's rate, move, stop-move and stop-all; on the emulated codes the emulated
 // mount's, only while emulating (else the argument, 0 for stop-all). Callers ignore the

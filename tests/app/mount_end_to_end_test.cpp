@@ -772,6 +772,80 @@ TEST_F(MountOrigins, EveryFormSendsAnObjectToOnePlace) {
     }
 }
 
+// A mount that refuses a target coordinate (it answers 0 to ":Sr" or ":Sd") would slew to,
+// or sync on, the coordinate it kept from before: no form goes on to the slew or the sync,
+// none opens the ScopeControl form, and one box names the coordinate. The same object with
+// the mount taking it again still goes.
+TEST_F(MountOrigins, NoFormGoesOnAfterTheMountRefusesACoordinate) {
+    MountDouble mount(MountDialect::Lx200, At(10.0, 20.0));
+    SerialBench bench({mount.SlavePath()});
+    UseFixtureCatalogs();
+    StoreSettings(5, 1);
+    StartVelkarion();
+    constexpr int kSirius = 2;
+    struct Origin {
+        const char* what;
+        std::function<void()> open;  // to the form the user sends the telescope from
+        std::function<void()> send;
+    };
+    const auto siriusOnChart = [this] {
+        FindInFinder(kCatalogBrightStar, kSirius, {});
+        Command(finder_form::kSky);
+    };
+    const std::vector<Origin> origins = {
+        {"finder", [this] { FindInFinder(kCatalogBrightStar, kSirius, {}); }, [this] { Command(finder_form::kGoto); }},
+        {"chart", siriusOnChart, [] { GotoChartObject(); }},
+        {"chart's scope popup", siriusOnChart, [] { ChartScopePopupCommand(scope_popup::kGotoObject); }},
+        {"sync", siriusOnChart, [] { ChartScopePopupCommand(scope_popup::kSyncCoord); }},
+        {"ObjectInfo", [this] { OpenObjectInfo(0, 3); }, [this] { Command(object_info::kGoto); }},
+    };
+    struct Refusal {
+        const char* coordinate;
+        bool ra;
+    };
+    for (const Origin& o : origins) {
+        for (const Refusal r : {Refusal{"right ascension", true}, Refusal{"declination", false}}) {
+            SCOPED_TRACE(std::string(o.what) + ", " + r.coordinate);
+            MountDoubleState state = At(10.0, 20.0);
+            state.refuseRa = r.ra;
+            state.refuseDec = !r.ra;
+            mount.SetState(state);
+            o.open();
+            platform::ClearShownBoxes();
+            mount.ClearRecord();
+            o.send();
+            RunUntilIdle();
+            ASSERT_TRUE(mount.Settle());
+            const auto commands = mount.Commands();
+            const auto sent = [&](const char* prefix) {
+                return std::count_if(commands.begin(), commands.end(),
+                                     [prefix](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+            };
+            EXPECT_EQ(sent(":Sr"), 1) << ::testing::PrintToString(commands);
+            EXPECT_EQ(sent(":Sd"), r.ra ? 0 : 1);
+            EXPECT_EQ(sent(":MS#") + sent(":CM#"), 0);
+            EXPECT_NE(GetCurrentFormId(), FormNumber(FormId::ScopeControl));
+            EXPECT_TRUE(Shown(std::string("The mount refused the target ") + r.coordinate));
+            EXPECT_FALSE(Shown("Goto failed"));
+            EXPECT_EQ(mount.State().ra, 10.0) << "neither slewed nor synced";
+            EXPECT_EQ(mount.State().dec, 20.0);
+        }
+        // The mount takes the target again: the same origin goes.
+        SCOPED_TRACE(std::string(o.what) + ", taken");
+        mount.SetState(At(10.0, 20.0));
+        o.open();
+        platform::ClearShownBoxes();
+        const Sent s = Take(mount, MountDialect::Lx200, o.send);
+        EXPECT_FALSE(s.command.empty());
+        EXPECT_FALSE(Shown("The mount refused"));
+        const auto commands = mount.Commands();
+        const bool sync = std::string(o.what) == "sync";
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), sync ? ":CM#" : ":MS#"), 1);
+    }
+    EXPECT_EQ(Stop(), 0);
+    ClearSerialAuxFlag();
+}
+
 // A mount driven under the horizon can strike its pier: Venus, 64 degrees down, is refused
 // by every form with ObjectInfo's words, and so is a place typed under the horizon on the
 // chart, and nothing reaches the mount.

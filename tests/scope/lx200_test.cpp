@@ -30,6 +30,19 @@ void UseDrive(int drive) {
     preferences.word[pref::scopePort] = 1;
 }
 
+// A mount double of its own at RA 1 h, Dec 1 degree, connected for `drive`, with nothing
+// recorded yet.
+struct FreshMount {
+    MountDouble mount{MountDialect::Lx200, At(1, 1)};
+    SerialBench bench{{mount.SlavePath()}};
+    bool connected = false;
+    explicit FreshMount(int drive) {
+        UseDrive(drive);
+        connected = MeadeConnect() == 1u;
+        mount.ClearRecord();
+    }
+};
+
 class Lx200 : public ::testing::Test {
 protected:
     MountDouble mount{MountDialect::Lx200, At(5.5, -30.25)};
@@ -281,7 +294,8 @@ TEST_F(Lx200, GotoSendsTheTargetAndTakesOnlyZeroForYes) {
         {"Losmandy", 17, [](MountDouble&) {}, 0, ""},
         {"below the horizon", 5, [](MountDouble& m) { m.SetAnswer(":MS#", "1Below horizon#"); }, 1, "Below horizon"},
         {"below the limit", 2, [](MountDouble& m) { m.SetAnswer(":MS#", "2Below limit#"); }, 1, "Below limit"},
-        {"silence", 5, [](MountDouble& m) { m.SetAnswer(":MS#", ""); }, 1, ""},
+        {"silence", 5, [](MountDouble& m) { m.SetAnswer(":MS#", ""); }, 1,
+         "The mount gave no answer to the slew command."},
         // What is not text reaches the user as hex, never as raw bytes.
         {"control bytes", 5, [](MountDouble& m) { m.SetAnswer(":MS#", std::string("1Lo\x1B[2J\0w#", 10)); }, 1,
          "The mount answered (hex): 4C 6F 1B 5B 32 4A 00 77"},
@@ -293,11 +307,9 @@ TEST_F(Lx200, GotoSendsTheTargetAndTakesOnlyZeroForYes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MountDouble m(MountDialect::Lx200, At(1, 1));
-        SerialBench b({m.SlavePath()});
-        UseDrive(c.drive);
-        ASSERT_EQ(MeadeConnect(), 1u);
-        m.ClearRecord();
+        FreshMount fresh(c.drive);
+        ASSERT_TRUE(fresh.connected);
+        MountDouble& m = fresh.mount;
         c.script(m);
         EXPECT_EQ(MeadeGotoEQ(5.5, -30.25), c.result);
         EXPECT_STREQ(meadeState.gotoReply, c.reply);
@@ -308,6 +320,69 @@ TEST_F(Lx200, GotoSendsTheTargetAndTakesOnlyZeroForYes) {
         EXPECT_DOUBLE_EQ(m.State().targetDec, -30.25);
         EXPECT_TRUE(RecordedReports().empty()) << "\"Goto failed\" is the dispatcher's";
     }
+}
+
+// The mount answers each target coordinate 1 or 0 (invalid). After anything but a 1 the
+// GoTo and the sync stop there: a slew or a sync would use the coordinate the mount kept
+// from before. The GoTo leaves its refusal to the dispatcher; the sync tells it.
+TEST_F(Lx200, ARefusedTargetCoordinateEndsTheGotoAndTheSync) {
+    const std::string ra = ":Sr 05:30:00#", dec = ":Sd -30\xDF" "15:00#";
+    struct Case {
+        const char* what;
+        int drive;
+        bool sync;
+        std::string refused;  // the command answered
+        std::string answer;
+        Commands sent;
+        const char* heading;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"GoTo, RA 0", 5, false, ra, "0", {ra}, "The mount refused the target right ascension",
+         "It answered 0 (invalid); the GoTo was not sent."},
+        {"GoTo, Dec 0", 2, false, dec, "0", {ra, dec}, "The mount refused the target declination",
+         "It answered 0 (invalid); the GoTo was not sent."},
+        {"Losmandy, RA 0", 17, false, ra, "0", {ra}, "The mount refused the target right ascension",
+         "It answered 0 (invalid); the GoTo was not sent."},
+        {"GoTo, Dec silent", 5, false, dec, "", {ra, dec}, "The mount refused the target declination",
+         "It gave no answer; the GoTo was not sent."},
+        {"GoTo, RA another byte", 5, false, ra, "#", {ra}, "The mount refused the target right ascension",
+         "It answered \"#\"; the GoTo was not sent."},
+        {"sync, RA 0", 5, true, ra, "0", {ra}, "The mount refused the target right ascension",
+         "It answered 0 (invalid); the sync was not sent."},
+        {"sync, Dec silent", 17, true, dec, "", {ra, dec}, "The mount refused the target declination",
+         "It gave no answer; the sync was not sent."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshMount fresh(c.drive);
+        ASSERT_TRUE(fresh.connected);
+        MountDouble& m = fresh.mount;
+        m.SetAnswer(c.refused, c.answer);
+        ClearRecordedReports();
+        if (c.sync) {
+            EXPECT_EQ(MeadeSyncEQ(5.5, -30.25), 0u);
+            EXPECT_EQ(ReportTexts(), Commands{std::string(c.heading) + "\n" + c.detail});
+        } else {
+            EXPECT_EQ(MeadeGotoEQ(5.5, -30.25), 1u);
+            EXPECT_STREQ(meadeState.gotoHeading, c.heading);
+            EXPECT_STREQ(meadeState.gotoReply, c.detail);
+            EXPECT_TRUE(RecordedReports().empty());
+        }
+        ASSERT_TRUE(m.Settle());
+        EXPECT_EQ(m.Commands(), c.sent);
+        EXPECT_FALSE(m.State().slewing);
+        EXPECT_DOUBLE_EQ(m.State().ra, 1.0) << "not synced";
+    }
+}
+
+TEST_F(Lx200, ASyncWithoutAnAnswerSaysSo) {
+    Connect();
+    mount.SetAnswer(":CM#", "");
+    EXPECT_EQ(MeadeSyncEQ(5.5, -30.25), 0u);
+    EXPECT_EQ(mount.Commands(), (Commands{":Sr 05:30:00#", ":Sd -30\xDF" "15:00#", ":CM#"}));
+    EXPECT_EQ(ReportTexts(), Commands{"The mount did not answer the sync\n"
+                                      "It gave no answer to the sync command; it may not have taken the place."});
 }
 
 TEST_F(Lx200, GotoAndSyncOnALostLine) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -34,6 +35,7 @@ struct FakeFamily {
     std::uint32_t connect = 1;
     std::uint32_t query = 1;
     std::uint32_t gotoResult = 1;
+    std::uint32_t syncResult = 1;
     double first = 5.5;    // reading: hours (or azimuth, degrees)
     double second = -30.25;
     double gotoRa = -1.0;
@@ -82,7 +84,7 @@ MountDriver FakeRow() {
         fakes[F].siteLatitudes.push_back(o.site.latitude);
         fakes[F].syncRa = ra;
         fakes[F].syncDec = dec;
-        return Log(F, "sync", 1);
+        return Log(F, "sync", fakes[F].syncResult);
     };
     d.setRate = [](int) { return Log(F, "rate", 11); };
     d.move = [](int) { return Log(F, "move", 12); };
@@ -229,6 +231,11 @@ TEST_F(Dispatcher, SyncOnlyWhereTheMountSyncsAndAlwaysDisconnects) {
             EXPECT_EQ(ReportTexts(), Texts{kNotImplemented});
         }
     }
+    // A sync the mount did not take is no success, and still disconnects.
+    UseDrive(5);
+    fakes[1].syncResult = 0;
+    EXPECT_EQ(ScopeSync(CurrentObserver(), 5.0, 20.0, -1), 0u);
+    EXPECT_EQ(calls, (Calls{"LX200.connect", "LX200.sync", "LX200.disconnect"}));
     UseDrive(5);
     fakes[1].connect = 0;
     EXPECT_EQ(ScopeSync(CurrentObserver(), 5.0, 20.0, -1), 0u);
@@ -335,6 +342,14 @@ TEST_F(Dispatcher, GotoEndingsByFamily) {
         EXPECT_EQ(ReportTexts(), c.messages);
         EXPECT_EQ(formsOpened, c.opensControl ? std::vector<int>{2400} : std::vector<int>{});
     }
+    // A target coordinate the LX200 mount refused is the heading of the one box.
+    UseDrive(5);
+    fakes[1].gotoResult = 0;
+    std::snprintf(meadeState.gotoHeading, sizeof meadeState.gotoHeading, "The mount refused the target declination");
+    std::snprintf(meadeState.gotoReply, sizeof meadeState.gotoReply, "It answered 0 (invalid); the GoTo was not sent.");
+    ScopeGoto(CurrentObserver(), 5.5, 20.0, -1);
+    EXPECT_EQ(ReportTexts(), Texts{"The mount refused the target declination\nIt answered 0 (invalid); the GoTo was not sent."});
+    EXPECT_EQ(formsOpened, std::vector<int>{});
     // A failed connect ends it quietly (the driver told the user).
     UseDrive(5);
     fakes[1].connect = 0;

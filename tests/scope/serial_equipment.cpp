@@ -442,8 +442,8 @@ std::string MountDouble::Respond(const std::string& c) {
                 return DecText(s.dec, s.highPrecision, s.degreeMark);
             }
             if (c == ":GC#") return "03/15/24#";
-            if (c.rfind(":Sr", 0) == 0) return ReadSexagesimal(c, &s.targetRa) ? "1" : "0";
-            if (c.rfind(":Sd", 0) == 0) return ReadSexagesimal(c, &s.targetDec) ? "1" : "0";
+            if (c.rfind(":Sr", 0) == 0) return !s.refuseRa && ReadSexagesimal(c, &s.targetRa) ? "1" : "0";
+            if (c.rfind(":Sd", 0) == 0) return !s.refuseDec && ReadSexagesimal(c, &s.targetDec) ? "1" : "0";
             if (c == ":MS#") {
                 s.slewing = true;
                 return "0";

@@ -58,6 +58,8 @@ struct MountDoubleState {
     int rate = -1;            // last rate command, 0 "RS" to 3 "RG"
     bool highPrecision = true;
     char degreeMark = '\xDF';  // LX200: byte 223 (Autostar) or '*'
+    bool refuseRa = false;    // LX200: answers 0 (invalid) to ":Sr", keeping its target
+    bool refuseDec = false;   // LX200: the same for ":Sd"
     int azCount = 0;          // encoder counts
     int altCount = 0;
     int azResolution = 0;     // as the set-up gave them
