@@ -900,7 +900,8 @@ DesignPoint ListRow(int k) { return DesignPoint{120, 24 + 18 * k + 9}; }
 // with its progress lines and busy indicator, the map drawn with the track, every frame
 // presented), the median of the openings after the first; the first opening of the run,
 // which reads the map's pictures (their raw pixels, made by `make data`, else the pictures
-// decoded), is shown beside it. The eclipses are those of 2024 (the clock's year); the
+// decoded), is shown beside it: its CPU (first_cpu_ms) and its time to the settled screen
+// (first_ms), beside the openings' time. The eclipses are those of 2024 (the clock's year); the
 // first solar one of its list is taken, and another row is selected between two openings
 // so that each computes its track anew.
 void BM_OpenEclipseMapPageWindow(benchmark::State& state) {
@@ -911,7 +912,7 @@ void BM_OpenEclipseMapPageWindow(benchmark::State& state) {
         state.SkipWithError("the world map pictures are not made (make data)");
         return;
     }
-    double firstCpu = 0.0;
+    double firstCpu = 0.0, firstWall = 0.0;
     const auto openings = [&](WindowWatch& watch, pid_t pid, Clock::time_point* seen, WindowWatch::Pixels& screen,
                               WindowRun& run) {
         const auto tap = [&](DesignPoint p) { watch.Tap(p.x * kScale, p.y * kScale); };
@@ -930,9 +931,11 @@ void BM_OpenEclipseMapPageWindow(benchmark::State& state) {
         for (int k = 0; k < 6 && row < 0; ++k) {
             tapped(ListRow(k), 300ms);
             const double before = ProcessCpuSeconds(pid);
+            const auto start = Clock::now();
             if (tapped(kMapButton, 300ms)) {
                 row = k;
                 firstCpu = ProcessCpuSeconds(pid) - before;
+                firstWall = std::chrono::duration<double>(*seen - start).count();
             }
         }
         if (row < 0) {
@@ -954,6 +957,7 @@ void BM_OpenEclipseMapPageWindow(benchmark::State& state) {
     if (!DriveProgramWindow(state, Folders().siteHome, install, openings, run)) return;
     state.counters["cpu_ms"] = Median(run.cpu) * 1000.0;
     state.counters["first_cpu_ms"] = firstCpu * 1000.0;
+    state.counters["first_ms"] = firstWall * 1000.0;
     state.SetLabel(std::string("median opening, target 100 ms; the first of the run ") +
                    (HasRawMapPixels(install / "resources")
                         ? "reads the map's raw pixels, target within 20 ms of the median"

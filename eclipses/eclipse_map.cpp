@@ -30,6 +30,7 @@
 #include "shell/place_text.h"
 #include "shell/world_map.h"
 #include "sky/globe/globe_overlay.h"
+#include "sky/globe/map_textures.h"
 
 namespace {
 
@@ -340,6 +341,9 @@ int DrawEclipseMap(int draw, const int rectValues[4]) {
     CopyBits(formState.mapOffscreen, screen, Bounds{0, 0, rect.width, rect.height}, rect.x, rect.y, 0);
     SetForeColor(GetForeColor());
     SetTextColor(GetForeColor());
+    // A map drawn as a graticule alone shows no land: said once a run, not at every drag.
+    if (!formState.mapHalves.west || !formState.mapHalves.east)
+        ReportMissingMapResource(kWorldMapWestBitmap, "The map is drawn without its land.");
     return 1;
 }
 

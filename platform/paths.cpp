@@ -269,6 +269,22 @@ bool WriteFileAtomically(const fs::path& p, const void* data, std::size_t size, 
 
 void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
+int OpenRegularFile(const fs::path& p, std::string* error) {
+    const auto fail = [&](const std::string& why, int fd) {
+        if (fd >= 0) ::close(fd);
+        if (error) *error = why;
+        return -1;
+    };
+    // Opened without blocking: opening a FIFO would otherwise wait for a writer for ever.
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return fail(SystemReason(errno), -1);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail(SystemReason(errno), fd);
+    if (S_ISDIR(st.st_mode)) return fail(SystemReason(EISDIR), fd);
+    if (!S_ISREG(st.st_mode)) return fail("it is not a regular file", fd);
+    return fd;
+}
+
 bool ReadWholeFile(const fs::path& p, std::vector<std::uint8_t>& out, std::string* error, std::size_t limit) {
     out.clear();
     const auto fail = [&](const std::string& why) {
@@ -276,17 +292,14 @@ bool ReadWholeFile(const fs::path& p, std::vector<std::uint8_t>& out, std::strin
         if (error) *error = why;
         return false;
     };
-    // Opened without blocking: opening a FIFO would otherwise wait for a writer for ever.
-    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return fail(SystemReason(errno));
+    const int fd = OpenRegularFile(p, error);
+    if (fd < 0) return false;
     struct FdCloser {
         int fd;
         ~FdCloser() { ::close(fd); }
     } closer{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0) return fail(SystemReason(errno));
-    if (S_ISDIR(st.st_mode)) return fail(SystemReason(EISDIR));
-    if (!S_ISREG(st.st_mode)) return fail("it is not a regular file");
     const auto tooLarge = [&] { return fail("it is larger than " + std::to_string(limit) + " bytes"); };
     if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > limit) return tooLarge();
     // Read straight into a buffer of the file's size: copying through a growing vector

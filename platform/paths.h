@@ -85,6 +85,12 @@ bool WriteFileAtomically(const std::filesystem::path& p, const void* data, std::
 // killing the program. Called once at start.
 void IgnoreFileSizeSignal();
 
+// Opens a regular file for reading without waiting on it: a pipe, a device or a socket left
+// where a file belongs (a FIFO made in place of a settings or map file) is refused at once,
+// where a plain open would wait for a writer for ever. The descriptor (the caller closes
+// it), or -1 with `error` (when given) saying why.
+int OpenRegularFile(const std::filesystem::path& p, std::string* error = nullptr);
+
 // The most any file is read whole: the program's largest databases fit many times over.
 inline constexpr std::size_t kReadWholeFileLimit = std::size_t{1} << 30;
 // Reads a regular file whole, of at most `limit` bytes. A pipe, a device or a socket is

@@ -1,6 +1,7 @@
 #include "platform/picture.h"
 
 #include <png.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <array>
@@ -18,6 +19,7 @@
 #include <jpeglib.h>
 
 #include "platform/gfx_internal.h"
+#include "platform/mapped_file.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
 
@@ -32,6 +34,19 @@ struct FileCloser {
     }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// A regular file opened to read; null, with `problem` (when given) saying why, for a pipe or
+// a device left in its place, which is refused without waiting on it.
+FilePtr OpenForReading(const fs::path& path, std::string* problem = nullptr) {
+    const int fd = OpenRegularFile(path, problem);
+    if (fd < 0) return nullptr;
+    FilePtr file(::fdopen(fd, "rb"));
+    if (!file) {
+        if (problem) *problem = std::strerror(errno);
+        ::close(fd);
+    }
+    return file;
+}
 
 // Fills a surface from top-down rows of `step` bytes a pixel, red, green and blue first.
 void FromRgb(Surface& s, const std::uint8_t* rgb, int width, int height, std::size_t rowBytes, int step = 3) {
@@ -171,11 +186,8 @@ bool DecodeJpeg(const JpegSource& source, std::vector<std::uint8_t>* rgb, int* w
 }
 
 bool LoadJpeg(const fs::path& path, Surface* out, std::string* problem) {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        *problem = std::strerror(errno);
-        return false;
-    }
+    FilePtr file = OpenForReading(path, problem);
+    if (!file) return false;
     std::vector<std::uint8_t> rgb;
     int w = 0, h = 0;
     // A cut or damaged picture is refused rather than shown with a grey stretch.
@@ -193,11 +205,8 @@ bool LoadPicture(const fs::path& path, Surface* out, std::string* problem) {
     if (!out) return false;
     std::uint8_t magic[8] = {};
     {
-        FilePtr file(std::fopen(path.c_str(), "rb"));
-        if (!file) {
-            *problem = std::strerror(errno);
-            return false;
-        }
+        FilePtr file = OpenForReading(path, problem);
+        if (!file) return false;
         if (std::fread(magic, 1, sizeof magic, file.get()) < 3) {
             *problem = std::ferror(file.get()) ? std::strerror(errno) : "the file is too short for a picture";
             return false;
@@ -335,7 +344,7 @@ constexpr std::size_t kRawHeaderSize = 24;
 
 // The size and CRC-32 of a file, read whole; false when it cannot be read.
 bool FileFingerprint(const fs::path& path, std::uint32_t* size, std::uint32_t* crc) {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
+    FilePtr file = OpenForReading(path);
     if (!file) return false;
     uLong sum = crc32(0L, Z_NULL, 0);
     std::uint64_t total = 0;
@@ -395,22 +404,26 @@ bool SaveRawPicture(const fs::path& picture, std::string* problem) {
 }
 
 bool LoadRawPicture(const fs::path& picture, Surface* out) {
-    FilePtr file(std::fopen(RawPicturePath(picture).c_str(), "rb"));
-    if (!file) return false;
-    std::uint8_t header[kRawHeaderSize];
-    if (std::fread(header, 1, sizeof header, file.get()) != sizeof header ||
-        std::memcmp(header, kRawMagic, sizeof kRawMagic) != 0)
-        return false;
+    // Mapped, not read: a map half is 3 MB of pixels that a read would copy into fresh
+    // memory, page by page, at the first opening of a map page; mapped, they are the file
+    // cache's pages, and only the rows drawn are touched. A pipe or device left in the
+    // file's place is passed over without waiting on it.
+    auto raw = std::make_shared<MappedFile>(MappedFile::Open(RawPicturePath(picture), MapAccess::CopyOnWrite));
+    const std::uint8_t* header = raw->data();
+    if (!header || raw->size() < kRawHeaderSize || std::memcmp(header, kRawMagic, sizeof kRawMagic) != 0) return false;
     const std::uint32_t width = U32(header + 8), height = U32(header + 12);
     if (!SizeProblem(width, height).empty()) return false;
+    const std::size_t pixels = static_cast<std::size_t>(SurfaceStride(static_cast<int>(width))) * height;
+    if (raw->size() != kRawHeaderSize + pixels) return false;
     // Made from the picture as it is now: one made again, or replaced, is decoded instead.
     std::uint32_t size = 0, crc = 0;
     if (!FileFingerprint(picture, &size, &crc) || size != U32(header + 16) || crc != U32(header + 20)) return false;
-    Surface s = MakeUnclearedSurface(static_cast<int>(width), static_cast<int>(height));
-    char past = 0;
-    if (std::fread(s.bits.data(), 1, s.bits.size(), file.get()) != s.bits.size() ||
-        std::fread(&past, 1, 1, file.get()) != 0)
-        return false;
+    Surface s;
+    s.width = static_cast<int>(width);
+    s.height = static_cast<int>(height);
+    s.stride = SurfaceStride(s.width);
+    std::uint8_t* bits = raw->writable() + kRawHeaderSize;
+    s.bits = SurfaceBytes(std::move(raw), bits, pixels);
     PixelsFromLittleEndian(s.bits);
     *out = std::move(s);
     return true;

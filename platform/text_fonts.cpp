@@ -66,14 +66,6 @@ struct FontFile {
     bool ok = false;
 };
 
-MappedFile MapFile(const fs::path& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return {};
-    MappedFile mapped(f);
-    std::fclose(f);
-    return mapped;
-}
-
 std::map<fs::path, std::unique_ptr<FontFile>>& Files() {
     static std::map<fs::path, std::unique_ptr<FontFile>> files;
     return files;
@@ -85,7 +77,7 @@ FontFile* LoadFile(const fs::path& path) {
     if (it != Files().end()) return it->second->ok ? it->second.get() : nullptr;
     auto file = std::make_unique<FontFile>();
     file->path = key;
-    file->bytes = MapFile(key);
+    file->bytes = MappedFile::Open(key, MapAccess::ReadOnly);
     if (file->bytes.data() && Library()) {
         FT_Face face = nullptr;
         if (FT_New_Memory_Face(Library(), file->bytes.data(), static_cast<FT_Long>(file->bytes.size()), 0, &face) ==

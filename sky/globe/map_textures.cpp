@@ -21,7 +21,7 @@ MapImageCache mapImageCache;
 namespace {
 
 constexpr const char* kLoadFailed = "The globe map could not be loaded.";
-constexpr const char* kDrawnWithout = ".\nThe globe is drawn without its surface.";
+const std::string kDrawnWithout = std::string(".\n") + kGlobeDrawnWithout;
 
 bool InRange(int id) { return id >= 0 && id < kMapImageCount; }
 std::uint64_t Bit(int id) { return std::uint64_t{1} << id; }
@@ -109,12 +109,12 @@ void ForgetFailedMapImages() {
     mapImageCache.failedResources.clear();
 }
 
-void ReportMissingMapResource(int resourceId) {
+void ReportMissingMapResource(int resourceId, const char* drawnWithout) {
     for (int id : mapImageCache.failedResources)
         if (id == resourceId) return;
     mapImageCache.failedResources.push_back(resourceId);
     const std::string detail = "The map pictures " + std::to_string(resourceId) + " and " +
-                               std::to_string(resourceId + 1) + " of the resources are missing or damaged" +
-                               kDrawnWithout;
+                               std::to_string(resourceId + 1) + " of the resources are missing or damaged.\n" +
+                               drawnWithout;
     ShowMessage("The Earth map could not be loaded.", detail.c_str());
 }

@@ -56,6 +56,8 @@ void FreeMapImages();
 // Forgets the pictures that could not be read, so that the next use tries them again
 // (after the maps were installed, and between tests).
 void ForgetFailedMapImages();
-// Tells that the Earth's map resources are missing ("The Earth map could not be loaded."),
-// the first time only.
-void ReportMissingMapResource(int resourceId);
+// Tells that the Earth's map resources `resourceId` and the one after it (its two halves)
+// are missing ("The Earth map could not be loaded."), the first time only; `drawnWithout`
+// says what the drawing goes without.
+inline constexpr const char* kGlobeDrawnWithout = "The globe is drawn without its surface.";
+void ReportMissingMapResource(int resourceId, const char* drawnWithout = kGlobeDrawnWithout);

@@ -23,6 +23,7 @@
 #include "shell/colour_scheme.h"
 #include "shell/draw_targets.h"
 #include "shell/world_map.h"
+#include "support/fifo_watch.h"
 #include "support/fixture_files.h"
 
 using namespace eclipse_form;
@@ -347,17 +348,60 @@ TEST_F(EclipseMapTest, TheMapDrawnFromTheRawPixelsIsTheMapDecoded) {
     EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
 }
 
+// A pipe left in place of a half's raw pixels is passed over, without waiting for a
+// writer: the half is decoded from its picture and the map is the same.
+TEST_F(EclipseMapTest, APipeInPlaceOfTheRawPixelsOpensTheMapFromThePicture) {
+    const fs::path generated = resources / "bitmaps" / "generated";
+    const auto shown = [this] {
+        std::vector<std::uint16_t> pixels;
+        for (int y = eclipseForm.mapRect[1]; y < eclipseForm.mapRect[1] + eclipseForm.mapRect[3]; ++y)
+            for (int x = eclipseForm.mapRect[0]; x < eclipseForm.mapRect[0] + eclipseForm.mapRect[2]; ++x)
+                pixels.push_back(PixelAt(x, y));
+        return pixels;
+    };
+    OpenAt(2024, 4, 8);
+    Pick(kPagePopup, kPageList, kPageMap);
+    const std::vector<std::uint16_t> decoded = shown();
+    ASSERT_GT(std::count(decoded.begin(), decoded.end(), kMapLand), 20);
+
+    ASSERT_TRUE(platform::SaveRawPicture(generated / "6016.png"));
+    FifoWatch pipe(generated / "6015.raw16");
+    ASSERT_TRUE(pipe.Made());
+    Command(kListButton);
+    Call([] { ClearPictureCache(); });
+    Pick(kPagePopup, kPageList, kPageMap);
+    EXPECT_FALSE(pipe.Waited()) << "the page waited on the pipe";
+    EXPECT_EQ(eclipseForm.page, kPageMap);
+    ASSERT_NE(eclipseForm.mapHalves.west, nullptr);
+    EXPECT_EQ(shown(), decoded);
+    EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
+}
+
+// Without the map's pictures a graticule stands in for them, the page works on, and the
+// missing map is named once a run, however often the page is drawn.
 TEST_F(EclipseMapTest, MissingMapPicturesLeaveAGraticuleThatStillWorks) {
     fs::remove(resources / "bitmaps" / "generated" / "6015.png");
     fs::remove(resources / "bitmaps" / "generated" / "6016.png");
     OpenAt(2024, 4, 8);
     Pick(kPagePopup, kPageList, kPageMap);
-    EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
+    const std::vector<std::string> missing = {
+        "The Earth map could not be loaded.\nThe map pictures 6015 and 6016 of the resources are missing or "
+        "damaged.\nThe map is drawn without its land."};
+    EXPECT_EQ(ReportTexts(), missing);
     EXPECT_GT(computedEclipse.trackCount, 30);
     EXPECT_EQ(eclipseForm.mapHalves.west, nullptr);
     int lines = 0;
     for (int x = 0; x < 240; ++x) lines += PixelAt(x, 100) == Px(28, 28, 30);
     EXPECT_GT(lines, 0);
+
+    PenDown(120, 150);
+    PenMove(60, 150);
+    PenUp(60, 150);
+    Command(kListButton);
+    Call([] { ClearPictureCache(); });
+    Pick(kPagePopup, kPageList, kPageMap);
+    EXPECT_EQ(eclipseForm.page, kPageMap);
+    EXPECT_EQ(ReportTexts(), missing) << "told once a run";
 }
 
 TEST_F(EclipseMapTest, InfoPageAtAPlaceAndTime) {

@@ -13,6 +13,7 @@
 #include "platform/gfx_objects.h"
 #include "platform/picture.h"
 #include "platform/surface.h"
+#include "support/fifo_watch.h"
 #include "support/test_pictures.h"
 
 namespace platform {
@@ -292,6 +293,58 @@ TEST(PictureIo, RawPixelsAreThePicturesOwnOrNothing) {
     EXPECT_FALSE(SaveRawPicture(Temp("missing.png")));
     fs::remove(png);
     fs::remove(raw);
+}
+
+// The raw pixels are the file's own pages rather than a copy: a pixel the program writes
+// (a picture turned red for the night) becomes its own and never reaches the file, and a
+// copy of the surface has memory of its own. A pipe left in place of the raw file, or of
+// the picture, is passed over without waiting for a writer.
+TEST(PictureIo, RawPixelsAreReadInPlaceAndNeverWritten) {
+    Surface s = MakeSurface(300, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 300; ++x) s.Row(y)[x] = static_cast<std::uint16_t>((x * 131 + y * 7) & 0x7FFF);
+    const fs::path png = Temp("mapped.png");
+    const fs::path raw = RawPicturePath(png);
+    ASSERT_TRUE(SavePng(s, png));
+    ASSERT_TRUE(SaveRawPicture(png));
+    const std::vector<std::uint8_t> made = ReadBytes(raw);
+    {
+        Surface out;
+        ASSERT_TRUE(LoadRawPicture(png, &out));
+        EXPECT_TRUE(out.bits.Mapped());
+        out.Row(0)[0] ^= 0x7FFF;
+        out.Row(39)[299] ^= 0x7FFF;
+        const Surface copy = out;
+        EXPECT_FALSE(copy.bits.Mapped());
+        EXPECT_EQ(copy.bits, out.bits);
+        EXPECT_NE(out.bits, s.bits);
+        Surface again;
+        ASSERT_TRUE(LoadRawPicture(png, &again));
+        EXPECT_EQ(again.bits, s.bits) << "the write stayed the program's";
+    }
+    EXPECT_EQ(ReadBytes(raw), made);
+
+    fs::remove(raw);
+    {
+        FifoWatch pipe(raw);
+        ASSERT_TRUE(pipe.Made());
+        Surface none;
+        EXPECT_FALSE(LoadRawPicture(png, &none));
+        EXPECT_FALSE(none.Valid());
+        EXPECT_FALSE(pipe.Waited());
+    }
+    fs::remove(raw);
+    fs::remove(png);
+    {
+        FifoWatch pipe(png);
+        ASSERT_TRUE(pipe.Made());
+        Surface none;
+        std::string problem;
+        EXPECT_FALSE(LoadPicture(png, &none, &problem));
+        EXPECT_EQ(problem, "it is not a regular file");
+        EXPECT_FALSE(pipe.Waited());
+    }
+    fs::remove(png);
 }
 
 TEST(PictureIo, BitmapResourcesLoadByIdAtTheirSizes) {

@@ -47,7 +47,7 @@ TEST(SourceReaders, BrightStarNameFieldGivesFlamsteedBayerAndSuperscript) {
         "# comment\n"
         "-16.7161  6.7525 -1.46 \"  9Alp CMa\" 2491  48915 151881\n"
         "-60.8353 14.6600 -0.01 \"   Alp1Cen\" 5459 128620 252838\n"
-        " 45.1000 10.0000  6.10 \" 12    Cnc\" 9999      1      0\n"
+        " 45.1000 10.0000  6.10 \" 12    Cnc\" 9110      1      0\n"
         " 25.9203 15.9917  2.00 \"          \" 5958 143454  84129\n";
     std::vector<cb::BscStar> stars;
     std::string error;
@@ -71,6 +71,36 @@ TEST(SourceReaders, BrightStarNameFieldGivesFlamsteedBayerAndSuperscript) {
     std::vector<cb::BscStar> none;
     EXPECT_FALSE(cb::ReadBrightStarCatalog("1.0 2.0 3.0 no name field\n", none, error));
     EXPECT_NE(error.find("line 1"), std::string::npos);
+}
+
+// The star indexes hold a slot for every number up to the largest: a star numbered past
+// the catalogue's numbers (HR 20000000 would make an index of 476,191 records) is refused,
+// naming its line or feature, and nothing is read after it. The catalogue's last numbers
+// are taken.
+TEST(SourceReaders, StarNumbersOutsideTheCataloguesAreRefusedWhereTheyStand) {
+    const std::string line = " 25.9203 15.9917  2.00 \"          \" ";
+    for (const char* hr : {"20000000", "9111", "0", "-4"}) {
+        std::vector<cb::BscStar> stars;
+        std::string error;
+        EXPECT_FALSE(cb::ReadBrightStarCatalog(line + "5958 143454 0\n" + line + hr + " 1 0\n" + line + "7 1 0\n",
+                                               stars, error))
+            << hr;
+        EXPECT_EQ(error, std::string("BSC line 2: HR ") + hr + " is outside the catalogue's numbers (1 to 9110)");
+        EXPECT_EQ(stars.size(), 1u) << hr;
+    }
+    const auto feature = [](const char* id) {
+        return std::string(R"({"id": )") + id + R"(, "properties": {"mag": 5}, "geometry": {"coordinates": [10, 20]}})";
+    };
+    for (const char* hip : {"20000000", "120417", "0"}) {
+        std::vector<cb::HipStar> stars;
+        std::string error;
+        EXPECT_FALSE(cb::ReadHipStars(R"({"features": [)" + feature("120416") + "," + feature(hip) + "]}", stars, error))
+            << hip;
+        EXPECT_EQ(error, std::string("stars: feature 2: HIP ") + hip +
+                             " is outside the catalogue's numbers (1 to 120416)");
+        ASSERT_EQ(stars.size(), 1u) << hip;
+        EXPECT_EQ(stars[0].hip, 120416);
+    }
 }
 
 TEST(SourceReaders, MorphologyTextsMapToTheProgramsCodes) {

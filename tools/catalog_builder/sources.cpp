@@ -1,6 +1,5 @@
 #include "tools/catalog_builder/sources.h"
 
-#include <climits>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -189,6 +188,11 @@ bool ReadBrightStarCatalog(std::string_view text, std::vector<BscStar>& out, std
             error = "BSC line " + std::to_string(lineNo) + ": expected Dec RA Mag \"name\" HR HD";
             return false;
         }
+        if (s.hr < 1 || s.hr > kLastHrNumber) {
+            error = "BSC line " + std::to_string(lineNo) + ": HR " + std::to_string(s.hr) +
+                    " is outside the catalogue's numbers (1 to " + std::to_string(kLastHrNumber) + ")";
+            return false;
+        }
         // The BSC name field: Flamsteed number (3), Bayer letter (3), superscript (1),
         // constellation (3).
         std::string name(line.substr(q1 + 1, q2 - q1 - 1));
@@ -231,11 +235,19 @@ bool ReadHipStars(std::string_view json, std::vector<HipStar>& out, std::string&
     if (!Parse(json, doc, error, "stars")) return false;
     const Json* features = Features(doc, error, "stars");
     if (!features) return false;
+    std::size_t feature = 0;
     for (const Json& f : *features) {
+        ++feature;
         HipStar s;
-        // An id that is not a HIP number (NaN, 1e300) is skipped before the cast.
-        const double id = Number(Member(f, "id"), 0.0);
-        if (!(id >= 1.0 && id <= INT_MAX)) continue;
+        // A star without a numeric id has no HIP number and is skipped; a number outside the
+        // catalogue's is refused before any cast.
+        const double id = Number(Member(f, "id"), std::nan(""));
+        if (std::isnan(id)) continue;
+        if (!(id >= 1.0 && id <= kLastHipNumber)) {
+            error = "stars: feature " + std::to_string(feature) + ": HIP " + Text(Member(f, "id")) +
+                    " is outside the catalogue's numbers (1 to " + std::to_string(kLastHipNumber) + ")";
+            return false;
+        }
         s.hip = static_cast<int>(id);
         if (!PointOf(f, s.ra, s.dec)) continue;
         s.vmag = Number(Member(Member(f, "properties"), "mag"), 99.0);

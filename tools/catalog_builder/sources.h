@@ -90,6 +90,13 @@ int WholeAngle(double degrees);
 // false when the text has no number.
 bool SplitDesignation(std::string_view text, std::string& prefix, int& number);
 
+// The catalogues' star numbers: the Bright Star Catalogue's HR 1 to 9110 and the Hipparcos
+// Catalogue's HIP 1 to 120416. The star indexes hold a slot for every number up to the
+// largest, so a number past these (a damaged source) would make an index of millions of
+// empty slots: the readers refuse it.
+inline constexpr int kLastHrNumber = 9110;
+inline constexpr int kLastHipNumber = 120416;
+
 // Each reader appends what it understood and returns false with a message (naming the
 // line or the feature) when the text is not of the expected format at all.
 bool ReadBrightStarCatalog(std::string_view text, std::vector<BscStar>& out, std::string& error);
