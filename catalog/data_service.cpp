@@ -89,6 +89,15 @@ int ReadLocalImport(const char* fileName, std::uint8_t* dest, std::string* why) 
     std::size_t keep = got;
     while (keep > 0 && dest[keep - 1] != '\n' && dest[keep - 1] != '\r') --keep;
     std::memset(dest + keep, 0, kLocalImportLimit - keep);
+    // Not one whole line within them (a file of one long line): nothing can be imported, which
+    // is the one thing to tell.
+    if (keep == 0) {
+        Tell(why,
+             "No line of " + path.filename().string() + " ends within its first " + std::to_string(kLocalImportLimit) +
+                 " bytes",
+             path.string(), "\nSplit the file into lines to import it.");
+        return 0;
+    }
     const std::string heading = "Only the first " + std::to_string(kLocalImportLimit) + " bytes of " +
                                 path.filename().string() + " were read";
     const std::string detail = path.string() + " is longer; the import stops after its last whole line within them. "

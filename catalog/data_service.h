@@ -58,7 +58,8 @@ std::string DataServiceRequest(const char* fileName, DataRequestKind kind = kDat
 // Fetches a data file into dest (kDownloadBufferSize bytes, zero-filled). Source 4 reads
 // "import/<base name>" of the home (the base name is what follows the last '/' or '\'),
 // whole up to 64512 bytes; a longer file is cut after its last complete line within them
-// and the user is told; a file with a NUL byte, a folder, a FIFO or a device ("it is not a
+// and the user is told (one with no line end within them fails: nothing of it can be
+// imported); a file with a NUL byte, a folder, a FIFO or a device ("it is not a
 // regular file") is refused and fails; a missing file fails without a word, for the
 // caller to say what it means. From the data service the text must come whole: a reply
 // too large for the buffer fails with "The file is larger than 65534 bytes; nothing was

@@ -157,6 +157,16 @@ long MinorPlanetNumber(std::string_view name, std::string_view* bare) {
     return number;
 }
 
+long PeriodicCometNumber(std::string_view name) {
+    name = Trim(name);
+    std::size_t digits = 0;
+    long number = 0;
+    for (; digits < name.size() && digits < 6 && IsDigit(name[digits]); ++digits) number = number * 10 + (name[digits] - '0');
+    if (digits == 0 || number == 0 || name.size() < digits + 2) return 0;
+    const char kind = name[digits];
+    return (kind == 'P' || kind == 'D') && name[digits + 1] == '/' ? number : 0;
+}
+
 double UnpackMpcDate(std::string_view packed) {
     if (packed.size() != 5) return 0.0;
     const char century = packed[0];

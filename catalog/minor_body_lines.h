@@ -28,5 +28,10 @@ int ParseMinorBodyLine(std::string_view line, CometRecord* out);
 // The readable designation of a numbered minor planet, "(433) Eros": its number, with the
 // name after it in *bare ("Eros"); 0, with the whole name in *bare, for any other name.
 long MinorPlanetNumber(std::string_view name, std::string_view* bare);
+// The number of a numbered periodic comet, which stands for the comet through all its
+// apparitions: 1 for "1P/Halley" and "1P/Halley (2061)", 5 for "5D/Brorsen" (a comet lost
+// keeps its number); 0 for any other name: an apparition without the number ("P/Halley
+// (1986)"), a fragment ("73P-B/Schwassmann-Wachmann"), an interstellar object ("2I/Borisov").
+long PeriodicCometNumber(std::string_view name);
 // The Julian day of a packed MPC date ("K107N": 2010 July 23.0); 0 when it is not one.
 double UnpackMpcDate(std::string_view packed);

@@ -1,5 +1,6 @@
 #include "planets/orbit_data_page.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,8 +39,11 @@ constexpr std::size_t kSyncBufferSize = std::size_t{8} << 20;
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // The records of the database by the names a line may give their bodies: the whole name,
-// and for a numbered minor planet its number and its name without it, so that the Center's
-// "(1) Ceres" finds a record named "Ceres" and "(307261) 2002 MS4" one named "2002 MS4".
+// for a numbered minor planet its number and its name without it, so that the Center's
+// "(1) Ceres" finds a record named "Ceres" and "(307261) 2002 MS4" one named "2002 MS4",
+// and for a numbered periodic comet its number, so that "1P/Halley" finds the record
+// "1P/Halley (2061)" (an apparition without the number, "P/Halley (1986)", is a record of
+// its own).
 class BodyIndex {
 public:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -52,11 +56,14 @@ public:
             byName_.emplace(std::string(bare), record);
             byNumber_.emplace(number, record);
         }
+        if (const long comet = PeriodicCometNumber(name); comet > 0) byCometNumber_.emplace(comet, record);
     }
     std::size_t Find(std::string_view name) const {
         std::string_view bare;
         const long number = MinorPlanetNumber(name, &bare);
         if (const auto it = byNumber_.find(number); number > 0 && it != byNumber_.end()) return it->second;
+        const long comet = PeriodicCometNumber(name);
+        if (const auto it = byCometNumber_.find(comet); comet > 0 && it != byCometNumber_.end()) return it->second;
         for (const std::string_view key : {name, bare})
             if (const auto it = byName_.find(std::string(key)); it != byName_.end()) return it->second;
         return kNone;
@@ -65,6 +72,7 @@ public:
 private:
     std::unordered_map<std::string, std::size_t> byName_;
     std::unordered_map<long, std::size_t> byNumber_;
+    std::unordered_map<long, std::size_t> byCometNumber_;
 };
 
 std::string FieldText(int id) {
@@ -253,6 +261,18 @@ void ReportImport(const CometImportCounts& c) {
     ShowMessage("Comets and asteroids imported.", detail);
 }
 
+// A text that is no data file (an empty one, or a web page served or saved in its place,
+// whose lines would be counted as refused ones and its rows taken) changes nothing and is
+// named as what it is. `text` ends with a NUL.
+bool TellNotADataFile(const std::string& where, const std::uint8_t* text) {
+    if (!IsFailedReply(text)) return false;
+    std::string why = FailedReplyReason(text);
+    why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+    ShowMessage("The comets and asteroids were not imported.",
+                (where + "\n" + why + ".\nThe comet database was not changed.").c_str());
+    return true;
+}
+
 void Import() {
     const platform::Window form = GetActiveForm();
     SetField(kName, "");
@@ -268,7 +288,9 @@ void Import() {
                     (path.string() + ": " + error + ".\nThe comet database was not changed.").c_str());
         return;
     }
-    const CometImportCounts counts = ImportCometText(std::string(bytes.begin(), bytes.end()));
+    const std::string text(bytes.begin(), bytes.end());
+    if (TellNotADataFile(path.string(), reinterpret_cast<const std::uint8_t*>(text.c_str()))) return;
+    const CometImportCounts counts = ImportCometText(text);
     orbitForm.editValid = false;
     ReportImport(counts);
     Refresh();
@@ -277,13 +299,15 @@ void Import() {
 bool Download(const char* url, std::string* out) {
     std::vector<std::uint8_t> buffer(kSyncBufferSize, 0);
     // Taken whole or not at all: a body cut, too large or holding a NUL changes nothing.
+    const int told = MessagesShown();
     const std::size_t n = LoadTextFromUrl(url, buffer.data(), buffer.size());
-    if (n == 0) return false;
+    if (n == 0 && MessagesShown() != told) return false;
     if (n + 1024 >= buffer.size()) {
         ShowMessage("The file is too large to import.",
                     (std::string(url) + "\nThe comet database was not changed.").c_str());
         return false;
     }
+    if (TellNotADataFile(url, buffer.data())) return false;
     out->assign(reinterpret_cast<const char*>(buffer.data()), n);
     return true;
 }

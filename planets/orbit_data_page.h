@@ -29,7 +29,8 @@ struct CometImportCounts {
 };
 // Imports the lines of a text into the comet database, in one write. A line renews the
 // record of its body: the record of the same minor-planet number or of the same name, the
-// number left out ("(1) Ceres" renews "Ceres", which keeps its name), unless the line's
+// number left out ("(1) Ceres" renews "Ceres", which keeps its name), or of the same
+// periodic comet number ("1P/Halley" renews "1P/Halley (2061)"), unless the line's
 // elements are older than the record's; other lines are appended up to the database's
 // limit. A line that is not a whole line of either format is refused and counted; a
 // byte-order mark before the first line is passed over.

@@ -192,6 +192,16 @@ TEST_F(DataServiceTest, TheImportFolderIsReadWholeUpToItsLimitAndCutAtALineEnd) 
     EXPECT_EQ(Text(buffer), exact.substr(0, kLocalImportLimit - 64));
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].substr(0, 48), "Only the first 64512 bytes of long.txt were read");
+
+    // No line end within them: nothing can be imported, which is the failure told.
+    WriteImport("oneline.txt", std::string(3 * kLocalImportLimit, 'z'));
+    ClearRecordedReports();
+    EXPECT_EQ(FetchDataFile(kSourceImportFolder, "oneline.txt", buffer.data()), 0);
+    EXPECT_EQ(Text(buffer), "");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], "No line of oneline.txt ends within its first 64512 bytes\n" +
+                                 (root / "home" / "import" / "oneline.txt").string() +
+                                 "\nSplit the file into lines to import it.");
 }
 
 }  // namespace

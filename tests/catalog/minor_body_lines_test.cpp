@@ -186,4 +186,16 @@ TEST(MinorBodyLines, TheNumberOfANumberedMinorPlanet) {
     }
 }
 
+// A numbered periodic comet is known by its number through its apparitions; no other name
+// gives one, a fragment's and an interstellar object's included.
+TEST(MinorBodyLines, TheNumberOfANumberedPeriodicComet) {
+    const std::pair<const char*, long> cases[] = {
+        {"1P/Halley", 1},          {"1P/Halley (2061)", 1}, {" 2P/Encke", 2},     {"5D/Brorsen", 5},
+        {"P/Halley (1986)", 0},    {"73P-B/Schwassmann-Wachmann", 0},           {"2I/Borisov", 0},
+        {"C/1995 O1 (Hale-Bopp)", 0}, {"(1) Ceres", 0},    {"0P/Nothing", 0},   {"1234567P/Long", 0},
+        {"12P", 0},
+    };
+    for (const auto& [name, number] : cases) EXPECT_EQ(PeriodicCometNumber(name), number) << name;
+}
+
 }  // namespace

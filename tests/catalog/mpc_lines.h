@@ -48,6 +48,15 @@ inline constexpr const char* kHaleBoppRow =
 inline constexpr const char* kTsuchinshanAtlasRow =
     "    CK23A030  2024 09 27.7405  0.391423  1.000093  308.4925   21.5596  139.1109  20240702   8.0  3.2  "
     "C/2023 A3 (Tsuchinshan-ATLAS)                            MPEC 2024-MB8";
+// A numbered periodic comet is named by its number and name alone, "1P/Halley", whatever
+// its apparition (the elements of 1986, of epoch 1994 February 17); a fragment carries its
+// letter in the designation's last column and in its name.
+inline constexpr const char* kHalleyRow =
+    "0001P         1986 02 09.4589  0.587104  0.967277  111.8657   58.8601  162.2422  19940217   5.5  8.0  "
+    "1P/Halley                                                98, 1083";
+inline constexpr const char* kSchwassmannWachmannBRow =
+    "0073P      b  2022 08 25.6891  0.924083  0.686195  199.0742   69.6050   11.2426  20220828  16.5  4.0  "
+    "73P-B/Schwassmann-Wachmann                               MPEC 2022-Q45";
 // Epoch 2024 March 31.
 inline constexpr const char* kCeresRow2024 =
     "00001    3.34  0.15 K243V 102.95074   73.36090   80.25352   10.58760  0.0790273  0.21412733   2.7670775  0 "

@@ -180,6 +180,15 @@ TEST_F(TextImportTest, AMemoListThatIsNoTextFileIsRefusedInOneMessage) {
         {"device", [&] { fs::create_symlink("/dev/null", list); }, "it is not a regular file"},
         {"nul", [&] { WriteText(list, std::string("M;31;M31\n") + '\0' + "M;32;M32\n"); },
          "The file holds a NUL byte: it is not a text file; nothing was changed"},
+        // A memo of 2 MB whose line ends were lost: nothing of it can be imported, which is
+        // told once, not as a cut file and then as an empty one.
+        {"one line",
+         [&] {
+             std::string line;
+             while (line.size() < (std::size_t{2} << 20)) line += "M;31;M31;Galaxy;Sb;0:42:44;41\xB0 16';3.4;178;63;0;";
+             WriteText(list, line);
+         },
+         "No line of user_object.txt ends within its first 64512 bytes\nSplit the file into lines to import it."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -18,6 +18,7 @@
 #include "shell/forms_fixture.h"
 #include "shell/list_views.h"
 #include "shell/scratch_text.h"
+#include "support/screen_scale.h"
 
 namespace {
 
@@ -220,6 +221,8 @@ protected:
     DrawWindow* expected = nullptr;
     DrawWindow* previous = nullptr;
     bool ownText = false;
+    // The rows are drawn at the design size.
+    ScreenScaleScope scale{1};
 };
 
 TEST_F(EventRows, EveryTypeDrawsItsTextAndIcon) {

@@ -262,6 +262,108 @@ TEST_F(OrbitDataPage, SyncOfThePublishedFilesRenewsTheShippedBrightAsteroids) {
     EXPECT_FLOAT_EQ(comets[3].eccentricity, 0.0898971f);
 }
 
+// The published comet file names a numbered periodic comet "1P/Halley"; the shipped
+// database holds it as "1P/Halley (2061)". By Import as by Sync the row renews the shipped
+// record of its number and never stands beside it, the newer elements kept (the shipped
+// ones of 2061 here, Encke's of 2023 from the file); an apparition without the number
+// ("P/Halley (1986)") stays as it is, and a fragment ("73P-B/...") is a body of its own.
+TEST_F(OrbitDataPage, APublishedNumberedCometRenewsTheShippedRecordOfItsNumber) {
+    const std::string published = std::string(kHalleyRow) + "\n" + CometLine("2P/Encke") + "\n" +
+                                  kSchwassmannWachmannBRow + "\n" + kHaleBoppRow + "\n";
+    HttpTestServer server([&](const std::string& target) {
+        return HttpTestReply{200, target.find("cmt") != std::string::npos ? published : std::string(kCeresRow2024) + "\n"};
+    });
+    std::snprintf(preferences.cometUrl, sizeof preferences.cometUrl, "%s", server.Url("/cmt.txt").c_str());
+    std::snprintf(preferences.asteroidUrl, sizeof preferences.asteroidUrl, "%s", server.Url("/ast.txt").c_str());
+    CometRecord halley2061 = MakeComet("1P/Halley (2061)", 2061, 7, 28.02, 0.58598, 0.96714, 111.3325, 58.4201,
+                                       162.2627, 4.3, 12.25);
+    halley2061.epochJd = 2473976.5f;
+    CometRecord halley1986 = MakeComet("P/Halley (1986)", 1986, 2, 9.46, 0.5871, 0.9673, 111.8657, 58.8601, 162.2422);
+    halley1986.epochJd = 2446470.5f;
+    CometRecord encke2017 = MakeComet("2P/Encke", 2017, 3, 10.1, 0.3359, 0.8483, 186.55, 334.57, 11.78);
+    encke2017.epochJd = 2457800.5f;
+    WriteImport("CometEls.txt", published);
+    S().page = kData;
+    Open();
+    for (const bool sync : {false, true}) {
+        SCOPED_TRACE(sync ? "Sync" : "Import");
+        // The shipped database again, without the user's copy the import before wrote.
+        Call([] { CloseCatalogDatabases(); });
+        std::filesystem::remove(root / "home" / "usercatalogs" / "data" / kCometFile);
+        WriteComets({halley2061, halley1986, encke2017});
+        for (const char* round : {"first", "second"}) {
+            SCOPED_TRACE(round);
+            ClearRecordedReports();
+            if (sync)
+                Command(kSync);
+            else
+                Import("CometEls");
+            const bool first = std::string(round) == "first";
+            std::vector<std::string> names{"1P/Halley (2061)", "P/Halley (1986)", "2P/Encke",
+                                           "73P-B/Schwassmann-Wachmann", "C/1995 O1 (Hale-Bopp)"};
+            if (sync) names.push_back("(1) Ceres");
+            EXPECT_EQ(Names(), names);
+            ASSERT_EQ(RecordedReports().size(), 1u);
+            const int added = (first ? 2 : 0) + (sync && first ? 1 : 0);
+            const int renewed = (first ? 1 : 3) + (sync && !first ? 1 : 0);
+            EXPECT_EQ(RecordedReports()[0].detail,
+                      std::to_string(added) + " lines added, " + std::to_string(renewed) +
+                          " renewed, 0 refused, 0 left out.\n1 line holds older elements than the database: the "
+                          "newer ones were kept.");
+        }
+        const std::vector<CometRecord> comets = ReadComets();
+        EXPECT_EQ(comets[0].year, 2061);
+        EXPECT_FLOAT_EQ(comets[0].epochJd, 2473976.5f);
+        EXPECT_FLOAT_EQ(comets[0].perihelionDistance, 0.58598f);
+        EXPECT_EQ(comets[1].year, 1986);
+        EXPECT_FLOAT_EQ(comets[1].perihelionDistance, 0.5871f);
+        EXPECT_EQ(comets[2].year, 2023);
+        EXPECT_FLOAT_EQ(comets[2].epochJd, static_cast<float>(DateTimeToJD(2023, 10, 17, 0, 0, 0, 0)));
+    }
+}
+
+// A web page served or saved in place of the comet file (an error or login page, or the
+// file shown in a page) is no data file: its rows are not taken nor its lines counted as
+// refused ones. It is named as what it is, once, and nothing changes; an empty reply alike.
+TEST_F(OrbitDataPage, AWebPageOrAnEmptyFileInPlaceOfTheCometFileChangesNothing) {
+    OpenData();
+    std::string page = "<!DOCTYPE html>\n<html><head><title>Comet elements</title></head><body><pre>\n";
+    for (int n = 0; n < 40; ++n) page += CometLine("C/2026 W" + std::to_string(n)) + "\n";
+    page += "</pre></body></html>\n";
+    const struct {
+        const char* name;
+        std::string body;
+        const char* reason;
+    } cases[] = {
+        {"web page", page, "The reply is a web page (it begins with '<'), not a data file."},
+        {"empty", "", "The file is empty."},
+    };
+    for (const auto& c : cases) {
+        for (const bool sync : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (sync ? ", Sync" : ", Import"));
+            HttpTestServer server([&](const std::string& target) {
+                return HttpTestReply{200, target.find("cmt") != std::string::npos ? c.body : AsteroidLine() + "\n"};
+            });
+            std::snprintf(preferences.cometUrl, sizeof preferences.cometUrl, "%s", server.Url("/cmt.txt").c_str());
+            std::snprintf(preferences.asteroidUrl, sizeof preferences.asteroidUrl, "%s",
+                          server.Url("/ast.txt").c_str());
+            WriteImport("CometEls.txt", c.body);
+            ClearRecordedReports();
+            if (sync)
+                Command(kSync);
+            else
+                Import("CometEls");
+            EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "C"}));
+            ASSERT_EQ(RecordedReports().size(), 1u);
+            EXPECT_EQ(RecordedReports()[0].heading, "The comets and asteroids were not imported.");
+            const std::string where =
+                sync ? server.Url("/cmt.txt") : (root / "home" / "import" / "CometEls.txt").string();
+            EXPECT_EQ(RecordedReports()[0].detail,
+                      where + "\n" + c.reason + "\nThe comet database was not changed.");
+        }
+    }
+}
+
 // Elements of an earlier epoch (an old saved file imported after a Sync) do not replace
 // newer ones, within one file or across two, and the report says they were kept out.
 TEST_F(OrbitDataPage, AnOlderSetKeepsTheNewerElementsAndIsCounted) {

@@ -31,6 +31,7 @@
 #include "sky/engine/chart_state.h"
 #include "sky/engine/chart_zoom.h"
 #include "sky/engine/sky_matrix.h"
+#include "support/screen_scale.h"
 
 // What the fakes of the chart's links saw.
 struct LinkCalls {
@@ -191,4 +192,6 @@ protected:
     Preferences savedPreferences;
     ObserverLocation savedSite;
     ObservingDateTime savedTime;
+    // The chart is laid out on the 240 x 320 screen of the design.
+    ScreenScaleScope scale{1};
 };
