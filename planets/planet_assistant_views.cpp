@@ -201,23 +201,6 @@ BodyDayEvents PlanetDayEvents(const Observer& observer, int body, const Instant&
     e.rise = t.rise, e.transit = t.transit, e.set = t.set;
     e.allDay = t.status != RiseSetStatus::kRisesAndSets;
     e.neverSets = t.status == RiseSetStatus::kNeverSets;
-    if (e.neverSets) {
-        // The moving-body search gives no transit for a body that stays up: the meridian
-        // passage of its place, taken again at the passage found from its place at noon.
-        // The bar's place is taken at sea level.
-        Observer seaLevel = observer;
-        seaLevel.site.height = 0;
-        double t = 12.0;
-        for (int pass = 0; pass < 2; ++pass) {
-            const int minutes = std::clamp(static_cast<int>(std::lround(t * 60.0)), 0, 24 * 60 - 1);
-            BodyRecord r{};
-            ComputePlanet(observer, MakeInstant(observer, year, month, day, minutes / 60, minutes % 60, 0),
-                          preferences.word[pref::coordinateMode], &r, body);
-            t = ComputeRiseSet(seaLevel, MakeInstant(seaLevel, year, month, day), 0.0, r.rightAscension, r.declination)
-                    .transit;
-        }
-        e.transit = t;
-    }
     return e;
 }
 
