@@ -16,6 +16,7 @@
 #include "catalog/star_tables.h"
 #include "core/angle_units.h"
 #include "core/calendar.h"
+#include "core/number_text.h"
 #include "core/settings.h"
 #include "eclipses/event_list.h"
 #include "eclipses/event_search.h"
@@ -269,7 +270,7 @@ void DrawPlanetTable(const Observer& observer, int view) {
             const int c = FindConstellation(r.rightAscension, r.declination, jd);
             std::snprintf(cells[6], 24, "%s", c >= 0 && c < kConstellationCount ? ConstellationTable[c].abbreviation : "");
         } else if (table == 1) {
-            std::snprintf(cells[2], 24, "%.1f", r.magnitude);
+            FormatMagnitude(cells[2], 24, r.magnitude);
             if (body <= kBodyMoon)
                 std::snprintf(cells[3], 24, "%d.%d'", static_cast<int>(r.diameter),
                               static_cast<int>(r.diameter * 10) % 10);

@@ -1080,6 +1080,15 @@ TEST_F(ObjectInfoCatalogs, PicturesComeFromTheCatalogFoldersAndNoneIsNoMessage) 
     }
 }
 
+// C2 (NGC 40, 11.4 in its record, 11.3999996 in single precision) reads 11.4 as the Finder
+// shows it, not the 11.3 of tenths cut short; so does M31 of 3.44.
+TEST_F(ObjectInfoCatalogs, TheMagnitudeIsRoundedAsEveryFormRoundsIt) {
+    OpenOn(1, 2);
+    EXPECT_EQ(Text(kMagnitude), "11.4");
+    OpenOn(5, 31);
+    EXPECT_EQ(Text(kMagnitude), "3.4");
+}
+
 TEST_F(ObjectInfoCatalogs, DeepSkyDescriptionFromTheDescriptionFile) {
     char expanded[256] = {};
     ExpandDreyer("pB,S,R", expanded, sizeof expanded);
