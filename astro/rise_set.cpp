@@ -150,16 +150,8 @@ RiseSetTimes ComputeRiseSet(const Observer& observer, const Instant& date, doubl
 
 namespace {
 
-// The case a moving body's events fall in: the day it stays above the limit was told by the
-// search, and rise, transit and set all 0 is the day below it.
-RiseSetTimes MovingEvents(bool neverSets, double rise, double transit, double set) {
-    RiseSetStatus status = RiseSetStatus::kRisesAndSets;
-    if (neverSets)
-        status = RiseSetStatus::kNeverSets;
-    else if (rise == 0.0 && transit == 0.0 && set == 0.0)
-        status = RiseSetStatus::kNeverRises;
-    return RiseSetTimes{status, rise, transit, set};
-}
+// The day a moving body stays below the limit: no events.
+constexpr RiseSetTimes kMovingNeverRises{RiseSetStatus::kNeverRises, 0.0, 0.0, 0.0};
 
 }  // namespace
 
@@ -221,14 +213,18 @@ RiseSetTimes ComputeRiseSetMoving(const Observer& observer, const Instant& from,
     const ScalarFunction height = [&](double m) { return placeAt(m).altitude - h0; };
     const DayCrossings crossings = FindDayCrossings(height, transitAfterCorrections(firstTransit), cycle, !estimated);
     if (!crossings.any) {
-        if (placeAt(0.5).altitude > h0) return MovingEvents(true, 0.0, 12.0, kNeverSetsHour);
-        return MovingEvents(false, 0.0, 0.0, 0.0);
+        // A body up all day still crosses the meridian: its transit is the day's as for one
+        // that rises and sets.
+        if (placeAt(0.5).altitude > h0)
+            return RiseSetTimes{RiseSetStatus::kNeverSets, 0.0, 24.0 * transitAfterCorrections(firstTransit),
+                                kNeverSetsHour};
+        return kMovingNeverRises;
     }
     if (!estimated) {
         // The midnight declination gives no estimate to start from: the crossings found
         // are the events.
-        return MovingEvents(false, 24.0 * crossings.rise, 24.0 * transitAfterCorrections(firstTransit),
-                            24.0 * crossings.set);
+        return RiseSetTimes{RiseSetStatus::kRisesAndSets, 24.0 * crossings.rise,
+                            24.0 * transitAfterCorrections(firstTransit), 24.0 * crossings.set};
     }
 
     const double H0 = std::acos(cosH0) * kRadToDeg;
@@ -289,7 +285,7 @@ RiseSetTimes ComputeRiseSetMoving(const Observer& observer, const Instant& from,
     auto onTheDay = [](double m) { return m >= 0.0 && m < 1.0; };
     if (!onTheDay(m1) && onTheDay(dayCrossings().rise)) m1 = dayCrossings().rise;
     if (!onTheDay(m2) && onTheDay(dayCrossings().set)) m2 = dayCrossings().set;
-    return MovingEvents(false, 24.0 * m1, 24.0 * m0, 24.0 * m2);
+    return RiseSetTimes{RiseSetStatus::kRisesAndSets, 24.0 * m1, 24.0 * m0, 24.0 * m2};
 }
 
 namespace {
@@ -360,7 +356,7 @@ SunRiseSetTwilight ComputeSunRiseSetTwilight(const Observer& observer, const Ins
 RiseSetTimes ComputeBodyRiseSet(const Observer& observer, int body, const Instant& date) {
     if (body == kBodySun) return ComputeSunRiseSet(observer, date);
     if (body == kBodyMoon) return ComputeMoonRiseSet(observer, date);
-    const RiseSetTimes none = MovingEvents(false, 0.0, 0.0, 0.0);
+    const RiseSetTimes none = kMovingNeverRises;
     if (body < kBodyMercury || body > kBodyPluto) return none;
     double ra[3], dec[3];
     for (int i = 0; i < 3; ++i) {

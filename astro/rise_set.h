@@ -10,7 +10,7 @@
 //
 //   case           status        fixed object (ComputeRiseSet)   moving body (Sun, Moon, planets)
 //   never rises    kNeverRises   rise 0, transit 0, set 0        rise 0, transit 0, set 0
-//   never sets     kNeverSets    rise 0, transit, set 23.99      rise 0, transit 12.0, set 23.99
+//   never sets     kNeverSets    rise 0, transit, set 23.99      rise 0, transit, set 23.99
 //
 // A moving body "never rises" (or "never sets") when its altitude stays below (above) the
 // limit through the whole local day, as found from its places over the day. Otherwise a

@@ -18,6 +18,7 @@
 #include "catalog/object_types.h"
 #include "catalog/selection_hooks.h"
 #include "catalog/star_tables.h"
+#include "core/number_text.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "core/startup_alloc.h"
@@ -267,7 +268,7 @@ void SetSelectionFromObject(SelectionRecord& r, const ObjectRef& ref) {
     r.objectNumber = static_cast<std::int32_t>(ref.number);
     r.rightAscension = ref.ra;
     r.declination = ref.dec;
-    r.magnitude10 = TruncateToInt(ref.magnitude * 10.0);
+    r.magnitude10 = MagnitudeTenths(ref.magnitude);
     r.distance = ref.distance;
     r.sizeA = static_cast<std::int16_t>(TruncateToInt(ref.sizeA));
     r.sizeB = static_cast<std::int16_t>(TruncateToInt(ref.sizeB));
@@ -535,7 +536,7 @@ void UpdateObjectEphemeris(const Observer& observer, const Instant& when) {
             if (!placed) continue;
             r.rightAscension = static_cast<float>(body.rightAscension);
             r.declination = static_cast<float>(body.declination);
-            r.magnitude10 = TruncateToInt(body.magnitude * 10.0);
+            r.magnitude10 = MagnitudeTenths(body.magnitude);
             r.distance = static_cast<float>(body.distance);
             r.sizeA = r.sizeB = static_cast<std::int16_t>(TruncateToInt(body.diameter));
             r.constellation = static_cast<std::int16_t>(FindConstellation(body.rightAscension, body.declination, jd));
@@ -547,7 +548,7 @@ void UpdateObjectEphemeris(const Observer& observer, const Instant& when) {
             r.rightAscension = static_cast<float>(place.rightAscension);
             r.declination = static_cast<float>(place.declination);
             r.constellation = static_cast<std::int16_t>(FindConstellation(place.rightAscension, place.declination, jd));
-            r.magnitude10 = TruncateToInt(CometMagnitude(elements, place) * 10.0);
+            r.magnitude10 = MagnitudeTenths(CometMagnitude(elements, place));
         }
     }
     InvalidateSelectionProjectionHook();

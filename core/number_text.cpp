@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -107,4 +109,17 @@ void HoursToHMS(double hours, int* h, int* m, int* s) {
     if (h) *h = hh;
     if (m) *m = mm;
     if (s) *s = ss;
+}
+
+int MagnitudeTenths(double magnitude) {
+    if (std::isnan(magnitude)) return 0;
+    const double tenths = std::clamp(magnitude * 10.0, -1e6, 1e6);
+    return static_cast<int>(tenths < 0.0 ? -std::floor(-tenths + 0.5) : std::floor(tenths + 0.5));
+}
+
+char* FormatMagnitude(char* buffer, std::size_t size, double magnitude) {
+    const int tenths = MagnitudeTenths(magnitude);
+    const int whole = std::abs(tenths);
+    std::snprintf(buffer, size, "%s%d.%d", tenths < 0 ? "-" : "", whole / 10, whole % 10);
+    return buffer;
 }

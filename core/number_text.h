@@ -1,6 +1,7 @@
 #pragma once
 // Numbers as text: the integer and decimal readers every input field uses and the
 // fixed-decimal writer behind every number the screens show.
+#include <cstddef>
 
 // An optional "-", then an optional "+", then decimal digits up to the first non-digit.
 // 0 for null or when no digit follows. Leading blanks are not skipped. Values beyond the
@@ -22,3 +23,11 @@ int FormatFixed(char* buffer, double value, int decimals);
 // Splits hours (or degrees) into whole hours, minutes and seconds, rounding by half a
 // second first. Outputs may be null.
 void HoursToHMS(double hours, int* h, int* m, int* s);
+
+// A magnitude in whole tenths, half a tenth rounded away from zero (0 for NaN, saturated
+// far out): the one rounding of a magnitude, so that an object reads the same on every
+// form, whether it shows the magnitude itself or the tenths a selection list kept.
+int MagnitudeTenths(double magnitude);
+
+// Those tenths as text with one decimal ("3.8", "-1.5", "0.0"). Returns the buffer.
+char* FormatMagnitude(char* buffer, std::size_t size, double magnitude);

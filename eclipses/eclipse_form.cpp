@@ -12,6 +12,7 @@
 #include "astro/time_scales.h"
 #include "catalog/display_angles.h"
 #include "core/calendar.h"
+#include "core/number_text.h"
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -254,10 +255,9 @@ void PlaceStep() {
     if (EclipseEntry* e = Selected(); e && e->kind == 1) {
         FindEclipseContacts(CurrentObserver(), &computed, *e, formState.typedLatitude, formState.typedLongitude);
         computed.localMaximumHours = computed.local.maxTime;
-        const double h = computed.localMaximumHours;
-        formState.timeHour = ToIntChecked(h, 0);
-        formState.timeMinute = ToIntChecked(std::fmod(h * 60.0, 60.0) + 0.5, 0);
-        formState.timeSecond = ToIntChecked(std::fmod(h * 3600.0, 60.0) + 0.5, 0);
+        // Rounded to the second once and then split: rounding the minute on its own put
+        // a maximum at 17:48:49 at 17:49:49, and the page computes at the time it shows.
+        HoursToHMS(computed.localMaximumHours, &formState.timeHour, &formState.timeMinute, &formState.timeSecond);
     }
     RefreshEclipseForm();
 }

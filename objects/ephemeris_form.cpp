@@ -17,6 +17,7 @@
 #include "catalog/object_selection.h"
 #include "catalog/object_rise_set.h"
 #include "core/calendar.h"
+#include "core/number_text.h"
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -292,7 +293,7 @@ void DrawEphemerisTable(int mode) {
         EphemerisRow& row = drawnRows[r];
         row = EphemerisRow{};
         FormatDateShort(row.text[0], day, month, year);
-        std::snprintf(row.text[1], 16, "%.1f", object.magnitude);
+        FormatMagnitude(row.text[1], 16, object.magnitude);
         const double jd = DateTimeToJD(year, month, day, s.hour, s.minute, 0, observerLocation.zoneMinutes);
         const int constellation = FindConstellation(object.ra, object.dec, jd);
         std::snprintf(row.text[2], 16, "%s",

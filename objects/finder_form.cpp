@@ -20,6 +20,7 @@
 #include "catalog/record_file.h"
 #include "catalog/star_tables.h"
 #include "catalog/object_rise_set.h"
+#include "core/number_text.h"
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -273,8 +274,7 @@ void DrawFinderData() {
         DrawFinderChartAndDescription(o, width, height);
         return;
     }
-    std::snprintf(text, sizeof text, "%.1f", o.magnitude);
-    DrawRow(y, "Mag", text);
+    DrawRow(y, "Mag", FormatMagnitude(text, sizeof text, o.magnitude));
     // The user's eyepiece nearest the magnification, as the other object forms name it.
     const int eyepiece = BestEyepieceFocal(magnification);
     if (eyepiece > 0) std::snprintf(text, sizeof text, "%dmm", eyepiece);

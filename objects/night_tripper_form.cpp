@@ -23,6 +23,7 @@
 #include "catalog/selection_list.h"
 #include "catalog/object_rise_set.h"
 #include "core/calendar.h"
+#include "core/number_text.h"
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -600,8 +601,7 @@ void ShowNightTripperDetails() {
     ShowPositionAndEvents(*r);
     const ObjectRef& o = currentObject.object;
     char text[kDistanceTextSize];
-    std::snprintf(text, sizeof text, "%.1f", o.magnitude);
-    SetField(kMagnitude, text);
+    SetField(kMagnitude, FormatMagnitude(text, sizeof text, o.magnitude));
     const int constellation = o.constellation;
     SetField(kConstellation, constellation >= 0 && constellation < kConstellationCount
                                  ? ConstellationTable[constellation].abbreviation

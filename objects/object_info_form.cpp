@@ -24,6 +24,7 @@
 #include "catalog/star_tables.h"
 #include "catalog/object_rise_set.h"
 #include "core/calendar.h"
+#include "core/number_text.h"
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -334,8 +335,7 @@ void ShowObservingData() {
         std::snprintf(text, sizeof text, "%02d-%s", m.endDay, MonthName(m.endMonth));
         SetField(kEyepiece, text);
     } else {
-        std::snprintf(text, sizeof text, "%.1f", o.magnitude);
-        SetField(kMagnitude, text);
+        SetField(kMagnitude, FormatMagnitude(text, sizeof text, o.magnitude));
         // The eyepiece is one of the user's: without any there is none to name.
         if (!(o.magnitude < limit) || s.bestEyepiece <= 0)
             SetField(kEyepiece, "None");

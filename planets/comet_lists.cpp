@@ -308,7 +308,7 @@ void DrawCometListRow(int row, const Bounds& rect) {
     if (orbitForm.page == orbit_form::kBrightest) field += Sx(50);
     const int right = rect.x + field + TextWidth("-00h00");
     char magnitude[32];
-    FormatFixed(magnitude, e.magnitude, 1);
+    FormatMagnitude(magnitude, sizeof magnitude, e.magnitude);
     const int magnitudeX = right - TextWidth(magnitude);
     // A name that would run into the magnitude is drawn smaller to show whole, and where
     // even that is too wide ends in an ellipsis before it.

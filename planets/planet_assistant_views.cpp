@@ -16,6 +16,7 @@
 #include "catalog/star_tables.h"
 #include "core/angle_units.h"
 #include "core/calendar.h"
+#include "core/number_text.h"
 #include "core/settings.h"
 #include "eclipses/event_list.h"
 #include "eclipses/event_search.h"
@@ -201,23 +202,6 @@ BodyDayEvents PlanetDayEvents(const Observer& observer, int body, const Instant&
     e.rise = t.rise, e.transit = t.transit, e.set = t.set;
     e.allDay = t.status != RiseSetStatus::kRisesAndSets;
     e.neverSets = t.status == RiseSetStatus::kNeverSets;
-    if (e.neverSets) {
-        // The moving-body search gives no transit for a body that stays up: the meridian
-        // passage of its place, taken again at the passage found from its place at noon.
-        // The bar's place is taken at sea level.
-        Observer seaLevel = observer;
-        seaLevel.site.height = 0;
-        double t = 12.0;
-        for (int pass = 0; pass < 2; ++pass) {
-            const int minutes = std::clamp(static_cast<int>(std::lround(t * 60.0)), 0, 24 * 60 - 1);
-            BodyRecord r{};
-            ComputePlanet(observer, MakeInstant(observer, year, month, day, minutes / 60, minutes % 60, 0),
-                          preferences.word[pref::coordinateMode], &r, body);
-            t = ComputeRiseSet(seaLevel, MakeInstant(seaLevel, year, month, day), 0.0, r.rightAscension, r.declination)
-                    .transit;
-        }
-        e.transit = t;
-    }
     return e;
 }
 
@@ -286,7 +270,7 @@ void DrawPlanetTable(const Observer& observer, int view) {
             const int c = FindConstellation(r.rightAscension, r.declination, jd);
             std::snprintf(cells[6], 24, "%s", c >= 0 && c < kConstellationCount ? ConstellationTable[c].abbreviation : "");
         } else if (table == 1) {
-            std::snprintf(cells[2], 24, "%.1f", r.magnitude);
+            FormatMagnitude(cells[2], 24, r.magnitude);
             if (body <= kBodyMoon)
                 std::snprintf(cells[3], 24, "%d.%d'", static_cast<int>(r.diameter),
                               static_cast<int>(r.diameter * 10) % 10);

@@ -243,13 +243,19 @@ velkarion_obj_18k.ppc, velkarion_obj_1k.ppc, velkarion_obj_1k_idx.ppc, velkarion
   whole degrees 0-179), kinds and names. These files are adaptations of OpenNGC under the
   same licence. OpenNGC comes first for NGC and IC wherever a later source also has a value,
   but for a visual (V) magnitude: the packaged table gives the blue one where OpenNGC has both.
+  Magnitudes, one per object: a Messier object's is the Messier list's visual one (below);
+  any other's the V of its own entry in the deep-sky catalogue (below) where that has one,
+  else the magnitude OpenNGC's table lists, else the other sources'. An object that no
+  packaged source gives a V keeps the listed one, which may be a blue magnitude.
   Morphology, the catalogues Abell, Barnard, Cederblad, Collinder, LDN, RCW, Sharpless, UGC
   and van den Bergh, the Messier list and common names: data/dsos.20.json, data/messier.json
-  and data/dsonames.json of d3-celestial $D3_CELESTIAL_VERSION (BSD-3-Clause). Its "mag" of a
+  and data/dsonames.json of d3-celestial $D3_CELESTIAL_VERSION (BSD-3-Clause); the Messier
+  list's magnitudes are visual ones and come before any catalogue's. Its "mag" of a
   dark nebula is an opacity class: dark nebulae carry no magnitude.
   Distances (the distance value, kpc / 0.014084507: the catalogue's distance, else its
   parallax's, else for galaxies of redshift above 0.003 cz / 71 km/s/Mpc), visual (V)
-  magnitudes wherever its entry of the object (within 1') has one, and other magnitudes, sizes, position angles
+  magnitudes wherever its entry of the object (within 1' or a tenth of the object's size)
+  has one, and other magnitudes, sizes, position angles
   and morphology where the sources above have none; Trumpler, Stock, Ruprecht, van den
   Bergh-Hagen, Melotte and the numbers the sources above lack in the other catalogues:
   the deep-sky catalogue nebulae/default/catalog.dat of Debian package stellarium-data

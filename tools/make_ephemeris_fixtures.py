@@ -14,7 +14,7 @@ compare with, all from python3-ephem (an implementation independent of ours):
       82 degrees north and south over two seasons of 2024, and the Sun's crossings of -6, -12
       and -18 degrees on the days around those on which its lowest point is that altitude;
   tests/data/planets/rise_set_ephem.txt  rise, transit and set of the Sun, the Moon and the
-      planets at four sites (the planet assistant's Rise&Set table, ObjectInfo and the home
+      planets at five sites (the planet assistant's Rise&Set table, ObjectInfo and the home
       form's panel).
 
 Run:  /usr/bin/python3 tools/make_ephemeris_fixtures.py
@@ -105,6 +105,24 @@ def event_hours(finder, body, observer, midnight_ut, **kw):
         return None
     hours = (t - midnight_ut) * 24.0
     return hours if hours < 24.0 else None
+
+
+def rise_set_words(body, observer, midnight_ut, **kw):
+    """Rise and set words of the local day: hours, '-' for none that day, or "up" ("down")
+    for both when the body stays above (below) the horizon all day."""
+    words = []
+    for finder in (observer.next_rising, observer.next_setting):
+        observer.date = midnight_ut
+        try:
+            hours = (finder(body, **kw) - midnight_ut) * 24.0
+            words.append("%.5f" % hours if hours < 24.0 else "-")
+        except ephem.AlwaysUpError:
+            words.append("up")
+        except ephem.NeverUpError:
+            words.append("down")
+    if words[0] != words[1] or words[0] not in ("up", "down"):
+        words = [w if w not in ("up", "down") else "-" for w in words]
+    return words
 
 
 def rise_set(rng):
@@ -283,6 +301,8 @@ PLANET_SITES = [
     ("Sydney", -33.8688, 151.2093, 600, [(2025, 5, 10), (2026, 11, 25)]),
     ("Sydney", -33.8688, 151.2093, 660, [(2026, 12, 16)]),  # summer time: the Moon sets at 00:05
     ("Tokyo", 35.6762, 139.6503, 540, [(2024, 10, 1)]),
+    # The Moon and Uranus stay up all day: their transits are still the day's.
+    ("Tromso", 69.6492, 18.9553, 60, [(2027, 1, 20), (2027, 11, 22)]),
 ]
 
 
@@ -301,17 +321,17 @@ def planet_rise_set():
                     obs.horizon, centre = "-0:34", False
                 else:  # the centre 34' down: refraction at the horizon
                     obs.horizon, centre = "-0:34", True
-                rise = event_hours(obs.next_rising, body, obs, midnight, use_center=centre)
+                rise, setting = rise_set_words(body, obs, midnight, use_center=centre)
                 transit = event_hours(obs.next_transit, body, obs, midnight)
-                setting = event_hours(obs.next_setting, body, obs, midnight, use_center=centre)
-                rows.append([name, fmt(lat), fmt(lon), "%d" % zone, "%d %d %d" % (y, mo, d), "%d" % index]
-                            + ["-" if v is None else "%.5f" % v for v in (rise, transit, setting)])
+                rows.append([name, fmt(lat), fmt(lon), "%d" % zone, "%d %d %d" % (y, mo, d), "%d" % index,
+                             rise, "-" if transit is None else "%.5f" % transit, setting])
     fixture_writer(os.path.join(ROOT, "tests", "data", "planets"))(
         "rise_set_ephem.txt",
         ["Rise, transit and set from python3-ephem %s (tools/make_ephemeris_fixtures.py)," % ephem.__version__,
          "hours after local midnight, '-' when the event does not happen that local day.",
          "site latitude longitude(east) zone(min) year month day body (0 Sun .. 9 Pluto) rise transit set:",
-         "the Sun's centre at -50', the Moon's upper limb at -34' (topocentric), a planet's centre at -34'."],
+         "the Sun's centre at -50', the Moon's upper limb at -34' (topocentric), a planet's centre at -34';",
+         "rise and set \"up\" (\"down\") when the body stays above (below) that altitude all day."],
         rows)
 
 

@@ -6,6 +6,7 @@
 #include "catalog/constellations.h"
 #include "catalog/display_angles.h"
 #include "catalog/object_types.h"
+#include "core/number_text.h"
 #include "core/settings.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_targets.h"
@@ -124,7 +125,7 @@ void DrawChartInfoLines(const Observer& observer, const Instant& when, double ls
         DMSToStr(second, sizeof second, dec);
     }
     char magnitude[32];
-    std::snprintf(magnitude, sizeof magnitude, "%0.1f", static_cast<double>(view->magnitude));
+    FormatMagnitude(magnitude, sizeof magnitude, view->magnitude);
 
     const int previousFont = SetFont(0);
     const int previousTransparent = SetTextTransparent(1);

@@ -15,6 +15,7 @@
 #include "catalog/object_types.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
+#include "core/number_text.h"
 #include "core/settings.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
@@ -608,7 +609,7 @@ void ComposeSkyViewStatusOf(const SelectionRecord* record, double first, double 
                   static_cast<int>(lst / 4392264), static_cast<int>(lst % 4392264 / 73204));
 
     char a[24] = "", b[24] = "", mag[16] = "";
-    if (record) std::snprintf(mag, sizeof mag, "%0.1f", record->magnitude10 * 0.1);
+    if (record) FormatMagnitude(mag, sizeof mag, record->magnitude10 * 0.1);
     // Written as the chart's info lines and the object forms write places: a right ascension
     // within a day (never 24h), every value rounded to the second shown.
     if (!altAzGrid) {

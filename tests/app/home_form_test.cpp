@@ -604,7 +604,7 @@ TEST_F(HomeFormTest, TheSunAndMoonRowsFollowTheReference) {
         Call([&] { shown = LastHomePanel(); });
         for (int event : {0, 2}) {
             const std::string& reference = w[8 + event];
-            if (reference == "-") continue;
+            if (reference == "-" || reference == "up" || reference == "down") continue;
             const char* label = event == 0 ? "Rise" : "Set";
             // The Sun's rows 4 and 5; the Moon's 7 and 8, in the order of its events.
             int row = body == 0 ? 4 + event / 2 : 7;

@@ -168,9 +168,13 @@ TEST_F(RiseSetTest, MovingBodyEdgeCases) {
     EXPECT_EQ(events(23.9, 5.0, 0.1, 5.5, 0.3, 6.0), events(23.9, 5.0, 24.1, 5.5, 24.3, 6.0));
     EXPECT_EQ(events(23.5, 5.0, 23.9, 5.5, 0.2, 6.0), events(23.5, 5.0, 23.9, 5.5, 24.2, 6.0));
 
-    // Never sets and never rises.
-    EXPECT_EQ(events(2.0, 80.0, 2.1, 80.0, 2.2, 80.0),
-              (std::vector<double>{0.0, 12.0, kNeverSetsHour, static_cast<double>(RiseSetStatus::kNeverSets)}));
+    // Never sets, with the transit it makes that day (a fixed place's), and never rises.
+    const std::vector<double> up = events(2.1, 80.0, 2.1, 80.0, 2.1, 80.0);
+    ASSERT_EQ(up.size(), 4u);
+    EXPECT_EQ(up[0], 0.0);
+    EXPECT_NEAR(up[1], ComputeRiseSet(CurrentObserver(), date, 0.125, 2.1, 80.0).transit, 5.0 / 3600.0);
+    EXPECT_EQ(up[2], kNeverSetsHour);
+    EXPECT_EQ(up[3], static_cast<double>(RiseSetStatus::kNeverSets));
     EXPECT_EQ(events(2.0, -80.0, 2.1, -80.0, 2.2, -80.0),
               (std::vector<double>{0.0, 0.0, 0.0, static_cast<double>(RiseSetStatus::kNeverRises)}));
 }

@@ -11,6 +11,7 @@
 #include "astro/planet_positions.h"
 #include "catalog/constellations.h"
 #include "catalog/object_types.h"
+#include "core/number_text.h"
 #include "selection_fixture.h"
 
 namespace {
@@ -145,8 +146,9 @@ TEST_F(SelectionListTest, SizesMagnitudesDuplicatesAndAFullList) {
     ASSERT_EQ(Add(a), 1);
     ASSERT_EQ(Add(b), 1);
     EXPECT_EQ(Record(0).sizeB, 12);
-    EXPECT_EQ(Record(0).magnitude10, 65);
-    EXPECT_EQ(Record(1).magnitude10, -14);
+    // Tenths rounded as every form shows a magnitude: 6.55 reads 6.6, -1.47 reads -1.5.
+    EXPECT_EQ(Record(0).magnitude10, 66);
+    EXPECT_EQ(Record(1).magnitude10, -15);
     EXPECT_EQ(Record(1).sizeB, 3);
 
     ObjectRef unknown = MakeRef(42, 3);
@@ -364,11 +366,11 @@ TEST_F(SelectionListTest, EphemerisMovesPlanetsAndCometsAndSkipsUnreadableElemen
     EXPECT_FLOAT_EQ(m.rightAscension, static_cast<float>(body.rightAscension));
     EXPECT_FLOAT_EQ(m.declination, static_cast<float>(body.declination));
     EXPECT_FLOAT_EQ(m.distance, static_cast<float>(body.distance));
-    EXPECT_EQ(m.magnitude10, static_cast<int>(body.magnitude * 10.0));
+    EXPECT_EQ(m.magnitude10, MagnitudeTenths(body.magnitude));
     EXPECT_EQ(m.sizeA, static_cast<int>(body.diameter));
 
     EXPECT_FLOAT_EQ(Record(1).rightAscension, 1.0f);
-    EXPECT_EQ(Record(1).magnitude10, 34);  // 5 + 5 log10 0.5 + 10 log10 1 = 3.49
+    EXPECT_EQ(Record(1).magnitude10, 35);  // 5 + 5 log10 0.5 + 10 log10 1 = 3.49
     EXPECT_FLOAT_EQ(Record(2).rightAscension, 3.5f);  // elements not readable: kept
     EXPECT_FLOAT_EQ(Record(3).rightAscension, 0.712f);
     EXPECT_EQ(unreadablePlaces, 1);

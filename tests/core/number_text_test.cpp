@@ -28,6 +28,27 @@ TEST(Numbers, FormatFixedRoundsHalfUp) {
     }
 }
 
+// A magnitude is rounded once, the same way, whether it is shown or kept in tenths: the
+// single-precision 3.8 (3.79999995) and 11.4 (11.3999996) are 38 and 114 tenths, not 37 and
+// 113 cut short; halves go away from zero.
+TEST(Numbers, MagnitudesRoundToTenthsOneWay) {
+    struct {
+        double magnitude;
+        int tenths;
+        const char* text;
+    } cases[] = {
+        {static_cast<double>(3.8f), 38, "3.8"}, {static_cast<double>(11.4f), 114, "11.4"}, {3.75, 38, "3.8"},
+        {3.74, 37, "3.7"}, {-1.46, -15, "-1.5"}, {-0.04, 0, "0.0"}, {0.0, 0, "0.0"}, {std::nan(""), 0, "0.0"},
+    };
+    for (const auto& c : cases) {
+        char text[16] = "xxxxxxxxxxxxxxx";
+        EXPECT_EQ(MagnitudeTenths(c.magnitude), c.tenths) << c.magnitude;
+        EXPECT_STREQ(FormatMagnitude(text, sizeof text, c.magnitude), c.text) << c.magnitude;
+        // The tenths kept and shown again read the same.
+        EXPECT_STREQ(FormatMagnitude(text, sizeof text, c.tenths * 0.1), c.text) << c.magnitude;
+    }
+}
+
 TEST(Numbers, StrToIntSaturatesLongDigitStrings) {
     struct {
         const char* text;

@@ -210,6 +210,23 @@ TEST_F(EclipseFormTest, TypedTimeAndPlaceAreCheckedBeforeTheyAreTaken) {
     EXPECT_EQ(eclipseForm.mapStep, GetDpiFactor());
 }
 
+// A typed place's greatest eclipse is shown, and the page computed, at the instant rounded
+// to the second: Reykjavik on 12 August 2026, inside totality (17h48m17 to 17h49m21), not
+// at 17:49:49, its minute rounded on its own.
+TEST_F(EclipseFormTest, ATypedPlaceShowsItsGreatestEclipseToTheSecond) {
+    ASSERT_GE(OpenAtDate(2026, 8, 12), 0);
+    Command(kInfoButton);
+    TypeIntoField(kLatitude, "64\xB0" "09.0 N");
+    TypeIntoField(kLongitude, "21\xB0" "57.0 W");
+    Command(kPlaceSet);
+    EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
+    EXPECT_EQ(Text(kTime), "17:48:49");
+    const int total = FindPageText("  Total from");
+    ASSERT_GE(total, 0);
+    EXPECT_STREQ(eclipsePageTexts.items[total + 1].text, "17h48m17");
+    EXPECT_STREQ(eclipsePageTexts.items[total + 2].text, "17h49m21");
+}
+
 // A refused time or place on the Info page leaves the page as it was: the command erased
 // the form to draw it again, and the refused text stayed in its field.
 TEST_F(EclipseFormTest, ARefusedTimeOrPlaceKeepsTheInfoPageAndItsFields) {

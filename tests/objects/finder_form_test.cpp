@@ -26,6 +26,7 @@
 #include "shell/forms_fixture.h"
 #include "sky/engine/chart_services.h"
 #include "sky/observing/drawing/object_pictures.h"
+#include "support/drawn_texts.h"
 #include "support/recorded_reports.h"
 #include "screen_checks.h"
 
@@ -330,6 +331,20 @@ TEST_F(FinderCatalogs, TheListFindsAPlanetACometAConstellationAndABrightStar) {
         EXPECT_EQ(std::string(objectSelection.displayName), c.shown);
     }
     EXPECT_EQ(ReportTexts(), std::vector<std::string>{});
+}
+
+// C2 (NGC 40) is of magnitude 11.4 as its record holds it (11.3999996 in single precision):
+// the Finder shows 11.4, as ObjectInfo does (which took it through the selection list's tenths
+// and read 11.3).
+TEST_F(FinderCatalogs, TheMagnitudeReadsAsObjectInfoShowsIt) {
+    OpenOn(kCatalogCaldwell);
+    Command(kClear);
+    DrawnTexts texts;
+    Type({2});
+    Command(kFind);
+    ASSERT_EQ(finderEntry.found, 1);
+    EXPECT_EQ(texts.Showing("11.").size(), 1u);
+    EXPECT_EQ(texts.Showing("11.4").size(), 1u);
 }
 
 TEST_F(FinderCatalogs, OkSkyAndBack) {

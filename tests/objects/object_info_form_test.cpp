@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "astro/angle_text.h"
 #include "astro/horizontal.h"
 #include "astro/planet_positions.h"
 #include "astro/rise_set.h"
@@ -570,13 +571,53 @@ TEST_F(ObjectInfoForm, TheBodiesRiseAndSetAsTheReferenceHasThem) {
         });
         OpenOn(7, body + 1);
         const double ours[3] = {objectInfoState.rise, objectInfoState.transit, objectInfoState.set};
+        if (w[8] == "down") {
+            EXPECT_EQ(ours[0], 0.0);
+            EXPECT_EQ(ours[1], 0.0);
+            EXPECT_EQ(ours[2], 0.0);
+            continue;
+        }
+        if (w[8] == "up") {
+            EXPECT_EQ(ours[0], 0.0);
+            EXPECT_EQ(ours[2], kNeverSetsHour);
+        }
         for (int i = 0; i < 3; ++i) {
-            if (w[8 + i] == "-") continue;
+            if (w[8 + i] == "-" || w[8 + i] == "up") continue;
             EXPECT_NEAR(ours[i], std::stod(w[8 + i]), 1.0 / 60.0) << i;
             ++compared;
         }
     }
     EXPECT_GT(compared, 250);
+}
+
+// A Moon or a planet up all day is told circumpolar with the transit it makes that day
+// (Tromso on 20 January 2027: the Moon at 22:17:45, python3-ephem; on 22 November 2027
+// Uranus at 00:07:29), not the middle of the day.
+TEST_F(ObjectInfoForm, ABodyUpAllDayShowsItsTransit) {
+    int shown = 0;
+    for (const std::vector<std::string>& w : ReadFixtureWords("planets/rise_set_ephem.txt")) {
+        if (w[0] != "Tromso" || w[8] != "up") continue;
+        const int body = std::stoi(w[7]);
+        SCOPED_TRACE(w[4] + "-" + w[5] + "-" + w[6] + " body " + w[7]);
+        Call([&] {
+            SetSiteLatitude(static_cast<float>(std::stod(w[1])));
+            observerLocation.longitude = static_cast<float>(-std::stod(w[2]));
+            observerLocation.zoneMinutes = static_cast<std::int16_t>(std::stoi(w[3]));
+            SetObservingDateTime(std::stoi(w[4]), std::stoi(w[5]), std::stoi(w[6]), 21, 0, 0);
+        });
+        OpenOn(7, body + 1);
+        ClearRecordedReports();
+        Command(kRise);
+        ASSERT_EQ(RecordedReports().size(), 1u);
+        // "• Circumpolar object", "• Transit " and the time, in the hour format, within a
+        // minute of the reference.
+        const std::string text = ReportText(0);
+        const std::string head = "\x95 Circumpolar object\n\x95 Transit ";
+        ASSERT_EQ(text.substr(0, head.size()), head);
+        EXPECT_NEAR(HmsStrToHours(text.c_str() + head.size()), std::stod(w[9]), 1.0 / 60.0) << text;
+        ++shown;
+    }
+    EXPECT_GE(shown, 3);  // the Moon, Uranus twice
 }
 
 // The form shows them: M42 from the catalog place, on the date the reference has it.
@@ -1037,6 +1078,15 @@ TEST_F(ObjectInfoCatalogs, PicturesComeFromTheCatalogFoldersAndNoneIsNoMessage) 
         EXPECT_TRUE(pictureShown());
         EXPECT_EQ(ReportTexts(), std::vector<std::string>{});
     }
+}
+
+// C2 (NGC 40, 11.4 in its record, 11.3999996 in single precision) reads 11.4 as the Finder
+// shows it, not the 11.3 of tenths cut short; so does M31 of 3.44.
+TEST_F(ObjectInfoCatalogs, TheMagnitudeIsRoundedAsEveryFormRoundsIt) {
+    OpenOn(1, 2);
+    EXPECT_EQ(Text(kMagnitude), "11.4");
+    OpenOn(5, 31);
+    EXPECT_EQ(Text(kMagnitude), "3.4");
 }
 
 TEST_F(ObjectInfoCatalogs, DeepSkyDescriptionFromTheDescriptionFile) {

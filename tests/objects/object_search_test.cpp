@@ -406,8 +406,9 @@ TEST_F(ObjectSearch, BrightStarsAreNamedOnceAndTheBrightestKeptWhenTheListIsShor
     FreshList();
     RunObjectSelectionQuiet(CurrentObserver(), 0, kSearchKindAlignmentStars, 0);
     ASSERT_EQ(Labels(), (std::vector<std::string>{"Acrux", "Zeta"}));
-    // The brighter of the two called Acrux.
-    EXPECT_EQ(selectionList.records[0].magnitude10, 12);
+    // The brighter of the two called Acrux: 20 sixteenths, 1.25, in tenths as every form
+    // rounds a magnitude.
+    EXPECT_EQ(selectionList.records[0].magnitude10, 13);
 
     // Room for one: the brightest stays, and the quiet search says nothing.
     FreshList();

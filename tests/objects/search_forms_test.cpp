@@ -415,6 +415,23 @@ TEST_F(EphemerisForm, CircumpolarObjectsHaveNoRiseOrSet) {
     EXPECT_STRNE(rows[0].text[4], "-----");
 }
 
+// The Moon up all day at Tromso on 20 January 2027: no rise or set, and the transit it makes
+// that day (22:17:45, python3-ephem, tests/data/planets/rise_set_ephem.txt), not noon.
+TEST_F(EphemerisForm, AMoonUpAllDayShowsItsTransit) {
+    Call([] {
+        SetSiteLatitude(69.6492f);
+        observerLocation.longitude = -18.9553f;
+        SetObservingDateTime(2027, 1, 20, 21, 0, 0);
+    });
+    OpenOn(kCatalogPlanet, 1, kEphemerisRiseSet, 0);
+    const std::vector<EphemerisRow> rows = Rows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_STREQ(rows[0].text[0], Short(20, 1, 2027).c_str());
+    EXPECT_STREQ(rows[0].text[3], "-----");
+    EXPECT_STREQ(rows[0].text[6], "-----");
+    EXPECT_NEAR(Hours(rows[0].text[4]), 22.29593, 1.5 / 60.0) << rows[0].text[4];
+}
+
 TEST_F(EphemerisForm, PositionModeShowsABodyBelowTheHorizonWithANegativeAltitude) {
     OpenOn(kCatalogPlanet, 0, kEphemerisPosition);  // the Sun at 21:00
     const std::vector<EphemerisRow> rows = Rows();

@@ -560,8 +560,9 @@ namespace {
 
 // The Rise&Set table's bodies against python3-ephem (tests/data/planets/rise_set_ephem.txt):
 // Paris on 2026-12-10 (the Moon at 10:12, 13:55 and 17:40, where its fixed place of 21:00
-// gave 10h27, 14h11 and 17h55) and eight more days at four sites: every event of the
-// Sun, the Moon and the planets within a minute, none where the reference has none.
+// gave 10h27, 14h11 and 17h55) and ten more days at five sites: every event of the
+// Sun, the Moon and the planets within a minute, none where the reference has none, and
+// the transit of a body up all day (the Moon at Tromso on 2027-01-20, 22:17:45).
 TEST(PlanetDayEvents, FollowTheReference) {
     SavedObservingState saved;
     observingDateTime.year = 1900;  // Delta T from its table for every date below
@@ -574,9 +575,14 @@ TEST(PlanetDayEvents, FollowTheReference) {
         const Observer observer = CurrentObserver();
         const BodyDayEvents e = PlanetDayEvents(
             observer, body, MakeInstant(observer, std::stoi(w[4]), std::stoi(w[5]), std::stoi(w[6])));
-        ASSERT_FALSE(e.allDay);
+        // Up or down all day: no rise or set, and the transit of a body up all day.
+        const bool up = w[8] == "up", down = w[8] == "down";
+        EXPECT_EQ(e.allDay, up || down);
+        EXPECT_EQ(e.neverSets, up);
+        if (down) continue;
         const double ours[3] = {e.rise, e.transit, e.set};
         for (int i = 0; i < 3; ++i) {
+            if (up && i != 1) continue;
             if (w[8 + i] == "-") {
                 EXPECT_TRUE(ours[i] < 0.0 || ours[i] >= 24.0) << i << ": " << ours[i];
                 continue;

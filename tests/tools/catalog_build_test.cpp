@@ -559,6 +559,61 @@ TEST(CatalogBuild, TheVisualMagnitudeOfTheObjectsOwnEntryComesFirst) {
     EXPECT_DOUBLE_EQ(magnitudes[4501], 9.40);
 }
 
+// Rows as the real sources have them: NGC 188 (OpenNGC: B 8.91, 17.7'; the deep-sky
+// catalogue's entry 1.5' away: V 8.1, 15') takes its V, the cluster's centre being placed
+// less closely than a galaxy's; M12 (the catalogue's V 6.1) takes the Messier list's 6.6,
+// near its published 6.7; NGC 869 keeps the catalogue's V 3.8 within 0.7'.
+TEST(CatalogBuild, AClustersOwnEntryAndTheMessierListGiveTheVisualMagnitude) {
+    cb::BuildInput in;
+    const auto openNgc = [](const char* prefix, int number, const char* type, double raDegrees, double dec,
+                            double magnitude, double size) {
+        cb::DsoSource s;
+        s.prefix = prefix;
+        s.number = number;
+        s.type = type;
+        s.ra = raDegrees / 15.0;
+        s.dec = dec;
+        s.hasMagnitude = true;
+        s.magnitude = magnitude;
+        s.sizeA = s.sizeB = size;
+        return s;
+    };
+    const auto entry = [](int number, const char* type, double ra, double dec, double v, double size) {
+        cb::CatalogObject c;
+        c.data = cb::DsoSource{};
+        c.data.type = type;
+        c.data.ra = ra;
+        c.data.dec = dec;
+        c.data.hasMagnitude = c.data.visualMagnitude = true;
+        c.data.magnitude = v;
+        c.data.sizeA = c.data.sizeB = size;
+        c.designations = {{"NGC", number}};
+        return c;
+    };
+    in.openNgc = {openNgc("NGC", 188, "oc", 11.8647083333333, 85.2696388888889, 8.91, 17.7),
+                  openNgc("NGC", 869, "oc", 34.744, 57.11725, 4.3, 14.4),
+                  openNgc("NGC", 6218, "gc", 251.8105, -1.94783333333333, 8.52, 11.1)};
+    in.catalogObjects = {entry(188, "oc", 0.807200, 85.254995, 8.1, 15.0), entry(869, "oc", 2.316667, 57.127999, 3.8, 30.0),
+                         entry(6218, "gc", 16.787272, -1.948530, 6.1, 16.0)};
+    cb::MessierEntry m12;
+    m12.messier = 12;
+    m12.prefix = "NGC";
+    m12.number = 6218;
+    m12.type = "gc";
+    m12.ra = 16.7873667;
+    m12.dec = -1.9478333;
+    m12.hasMagnitude = true;
+    m12.magnitude = 6.6;
+    in.messier = {m12};
+    const cb::BuildOutput out = cb::BuildCatalogs(in);
+    std::map<std::uint32_t, double> magnitudes;
+    for (const cb::DeepSkyObject& o : out.objects)
+        if (o.catalog == 42) magnitudes[o.number] = o.magnitude;
+    EXPECT_NEAR(magnitudes[188], 8.1, 1e-6);
+    EXPECT_NEAR(magnitudes[869], 3.8, 1e-6);
+    EXPECT_NEAR(magnitudes[6218], 6.6, 1e-6);
+}
+
 TEST(CatalogBuild, FixedPointAnglesTruncateAsTheStarTableDoes) {
     EXPECT_EQ(cb::HoursToFixed(12.0), 52707178);
     EXPECT_EQ(cb::DegreesToFixed(-30.0), -8784529);

@@ -236,9 +236,11 @@ void FillFrom(DeepSkyObject& o, const DsoSource& s) {
     if (o.distanceKpc <= 0.0 && s.distanceKpc > 0.0) o.distanceKpc = s.distanceKpc;
     // A visual magnitude comes before any other: OpenNGC as packaged gives the blue one
     // where it has both (M31 4.4 for its V 3.4), which grades objects too faint. Only the
-    // entry of the object itself gives it, within an arc minute, not a neighbour catalogued
-    // under its number (the companion 7' from M87).
-    if (s.hasMagnitude && s.visualMagnitude && !o.visualMagnitude && separation <= 1.0 / 60.0) {
+    // entry of the object itself gives it, within an arc minute or a tenth of the object's
+    // size (a large cluster's centre is placed less closely: NGC 188's two entries lie 1.5'
+    // apart), not a neighbour catalogued under its number (the companion 7' from M87).
+    const double ownEntry = std::max(1.0 / 60.0, std::max(o.sizeA, s.sizeA) / 600.0);
+    if (s.hasMagnitude && s.visualMagnitude && !o.visualMagnitude && separation <= ownEntry) {
         o.hasMagnitude = o.visualMagnitude = true;
         o.magnitude = s.magnitude;
     }
@@ -537,12 +539,18 @@ BuildOutput BuildCatalogs(const BuildInput& in) {
     for (const CatalogKey& k : kHerschelKeys) ensure(k, nullptr, 0);
     for (const CatalogKey& k : kBestNgcKeys) ensure(k, nullptr, 0);
 
-    // Messier common names where the catalogs have none.
+    // Messier common names where the catalogs have none, and the list's visual magnitude
+    // before any catalogue's: the deep-sky catalogue's V of some Messier objects is far off
+    // the published one (M12 6.1 for 6.7; the list has 6.6).
     for (int i = 0; i < 110; ++i) {
         auto m = messierByNumber.find(i + 1);
         auto o = objects.find(Key{static_cast<int>(kMessierKeys[i].catalog), kMessierKeys[i].number});
-        if (m != messierByNumber.end() && o != objects.end() && o->second.commonName.empty())
-            o->second.commonName = m->second->commonName;
+        if (m == messierByNumber.end() || o == objects.end()) continue;
+        if (o->second.commonName.empty()) o->second.commonName = m->second->commonName;
+        if (m->second->hasMagnitude && o->second.type != kTypeDarkNebula) {
+            o->second.hasMagnitude = o->second.visualMagnitude = true;
+            o->second.magnitude = m->second->magnitude;
+        }
     }
 
     for (auto& [key, o] : objects) out.objects.push_back(o);  // the map keeps (catalog, number) order
