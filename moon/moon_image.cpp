@@ -184,6 +184,9 @@ void DrawMoonDateInfo(const Observer& observer, int /*x*/, int y) {
     const platform::Color white = platform::Rgb(255, 255, 255);
     const platform::Color oldText = SetTextColor(NightOn() ? NightColour(white) : white);
     const platform::Color oldBack = SetBackColor(0);
+    // The lines stand on their own black ground over the map, whatever text mode the last
+    // drawing left behind.
+    const int oldTransparent = SetTextTransparent(0);
     const int oldFont = GetFont();
     const bool large = GetDpiFactor() > 1;
     if (large) SetFont(5);
@@ -203,6 +206,7 @@ void DrawMoonDateInfo(const Observer& observer, int /*x*/, int y) {
     std::snprintf(text + n, sizeof text - n, " %02d:%02d", hour, minute);
     DrawString(text, static_cast<int>(std::strlen(text)), 0, y + static_cast<int>(14 * screenScale.vertical));
     SetFont(oldFont);
+    SetTextTransparent(oldTransparent);
     SetTextColor(oldText);
     SetBackColor(oldBack);
 }
