@@ -19,6 +19,7 @@
 #include "shell/draw_primitives.h"
 #include "shell/draw_targets.h"
 #include "shell/fonts.h"
+#include "shell/popup_lists.h"
 #include "shell/form_dispatcher.h"
 #include "shell/utilities.h"
 #include "sky/engine/chart_links.h"
@@ -336,6 +337,10 @@ void CentreChartOnScope() {
     SelectChartRow(-1);
     SetSelectionPosition(-1);
     SetChartObjectChosen(true);
+    // The list button names what the status line tells, the mount's place, which is no row
+    // of the list (a find near it below names its own).
+    if (GetCurrentFormId() == FormNumber(FormId::Chart) && platform::IsWindow(GetActiveForm()))
+        SetPopupLabel(kObjectPopupTrigger, "???");
     chartForm.panX = chartForm.panY = 0;
     if (mode <= 1) {
         // What lies within a few pixels of where the chart draws the mount becomes the

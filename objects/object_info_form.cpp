@@ -54,6 +54,7 @@
 #include "sky/engine/sky_view.h"
 #include "sky/observing/visibility.h"
 #include "sky/observing/drawing/visibility_drawing.h"
+#include "sky/observing/limiting_magnitude.h"
 
 using platform::LParam;
 using platform::LResult;
@@ -174,11 +175,11 @@ void ComputeEvents(const ObjectRef& o) {
         s.rise = WithinDay(s.rise), s.transit = WithinDay(s.transit), s.set = WithinDay(s.set);
 }
 
-// The telescope's limiting magnitude to a tenth, from the aperture in whole centimetres.
+// The telescope's limiting magnitude, as the observing plans write it; without a telescope
+// of a centimetre nothing is within reach.
 double TelescopeLimit() {
-    const int cm = GetApertureMm() / 10;
-    if (cm <= 0) return 0;
-    return std::floor((7.5 + 5.0 * std::log10(static_cast<double>(cm))) * 10.0 + 0.5) / 10.0;
+    if (GetApertureMm() / 10 <= 0) return 0;
+    return TelescopeLimitingMagnitude(GetApertureMm());
 }
 
 void SizeText(const ObjectRef& o, char* text, std::size_t size) {
