@@ -137,23 +137,18 @@ void ComputeApparentPosition(const Observer& observer, const Instant& when, doub
     const double jd = when.jdTt;
 
     double placeRa = ra, placeDec = dec;
-    bool meanOfDate = false;
-    if (mode >= kModeGeocentric) {
+    bool geocentric = mode == kModeGeocentric || mode == kModeGeocentricRefracted;
+    if (mode >= kModeTopocentric) {
         SetBody(0, kEarth, "Earth", &earthBody);
         apparentStar = CatalogStar{};
         apparentStar.ra = ra;
         apparentStar.dec = dec;
-        // The apparent place, from the geocentre or the site: the light's deflection and the
-        // annual aberration (20" at most) as well as precession and nutation, so that what the
-        // forms tell of a star is where the GoTo sends the mount. Beyond the ephemeris it
-        // cannot be had; precession and nutation alone are within an aberration of it, where
-        // 0/0 would send a mount astray.
-        const int code = mode >= kModeTopocentric
-                             ? TopoStar(jd, earthBody, deltaT, apparentStar, apparentSite, &placeRa, &placeDec)
-                             : AppStar(jd, earthBody, apparentStar, &placeRa, &placeDec);
-        meanOfDate = code != 0;
+        // Beyond the ephemeris the topocentric place cannot be had; the geocentric one is
+        // within a parallax and an aberration of it, where 0/0 would send a mount astray.
+        if (TopoStar(jd, earthBody, deltaT, apparentStar, apparentSite, &placeRa, &placeDec) != 0)
+            geocentric = true;
     }
-    if (meanOfDate) {
+    if (geocentric) {
         placeRa = ra;
         placeDec = dec;
         PrecessToDate(jd, &placeRa, &placeDec);

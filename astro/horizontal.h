@@ -12,7 +12,7 @@
 // 10; the alignment forms use 3).
 enum CoordinateMode {
     kModeNone = -1,              // the position is already of date
-    kModeGeocentric = 0,         // the apparent place from the geocentre
+    kModeGeocentric = 0,         // precession and nutation
     kModeGeocentricRefracted = 1,
     kModeTopocentric = 2,        // the full pipeline from the site
     kModeTopocentricRefracted = 3,
@@ -21,10 +21,9 @@ enum CoordinateMode {
 // A J2000.0 right ascension (hours) and declination (degrees), or a place of date for
 // mode −1, seen by the observer at an instant: outRa (hours, [0, 24); mode −1 hands the
 // given place back) and outDec of date, refracted in modes 1 and 3, with the altitude and
-// azimuth. Modes below −1 count as −1, above 3 as 3. Modes 0 to 3 give the apparent place
-// (light deflection, annual aberration, precession and nutation); where the solar-system
-// ephemeris does not reach (before 1694 and after 2296) they fall back to precession and
-// nutation alone (keeping their refraction). At the zenith the azimuth keeps the value it had.
+// azimuth. Modes below −1 count as −1, above 3 as 3. The topocentric modes fall back to the
+// geocentric reduction (keeping their refraction) where the solar-system ephemeris does not
+// reach (before 1694 and after 2296). At the zenith the azimuth keeps the value it had.
 void ComputeApparentPosition(const Observer& observer, const Instant& when, double ra, double dec, int mode,
                              double* outRa, double* outDec, double* altitude, double* azimuth);
 // Its inverse: the J2000.0 right ascension (hours, [0, 24)) and declination (degrees) that

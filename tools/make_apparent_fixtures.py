@@ -11,9 +11,8 @@ against, computed with independent public implementations of the same models:
       J2000.0 positions: a random sweep, points close to every boundary row, and points
       around both poles;
   tests/data/chart/tapped_star_erfa.txt          python3-erfa 2.0: a bright star's catalog
-      place taken to its apparent place of an evening (ld and ab: the light's deflection by
-      the Sun and the annual aberration from epv00's Earth, then pnm80, precession then
-      nutation: the reduction of the default coordinate mode), with its altitude there.
+      place taken to the true equator of an evening (pnm80, precession then nutation, no
+      aberration: the reduction of the default coordinate mode), with its altitude there.
 
 Run:  /usr/bin/python3 tools/make_apparent_fixtures.py
 """
@@ -214,14 +213,6 @@ def write_tapped_star():
     y, mo, d, h, mi, sec = TAPPED_AT
     jd = sum(erfa.cal2jd(y, mo, d)) + (h + (mi - zone) / 60.0 + sec / 3600.0) / 24.0
     v = erfa.s2c(math.radians(ra), math.radians(dec))
-    # The direction from the geocentre: deflected by the Sun, then aberrated by the Earth's
-    # barycentric velocity (AU/day in units of c), both in the catalog frame.
-    heliocentric, barycentric = erfa.epv00(jd, 0.0)
-    sun_to_earth = heliocentric["p"]
-    distance = math.sqrt(float(np.dot(sun_to_earth, sun_to_earth)))
-    velocity = barycentric["v"] * (erfa.DAU / erfa.DAYSEC) / erfa.CMPS
-    v = erfa.ld(1.0, v, v, sun_to_earth / distance, distance, 1e-6)
-    v = erfa.ab(v, velocity, distance, math.sqrt(1.0 - float(np.dot(velocity, velocity))))
     w = erfa.rxp(erfa.pnm80(jd, 0.0), v)
     ra_date, dec_date = erfa.c2s(w)
     ra_date = math.degrees(ra_date) % 360.0
@@ -230,8 +221,8 @@ def write_tapped_star():
     last = erfa.gmst82(jd, 0.0) + erfa.eqeq94(jd, 0.0) + math.radians(lon)
     az, alt = erfa.hd2ae(last - math.radians(ra_date), math.radians(dec_date), math.radians(lat))
     lines = [
-        "# A bright star's J2000.0 place taken to its apparent place by python3-erfa %s" % erfa.__version__,
-        "# (ld, ab, then pnm80 at the local instant taken as TT), by tools/make_apparent_fixtures.py.",
+        "# A bright star's J2000.0 place taken to the true equator of date by python3-erfa %s" % erfa.__version__,
+        "# (pnm80 at the local instant taken as TT), by tools/make_apparent_fixtures.py.",
         "# name ra2000 (hours) dec2000 (deg) | latitude longitude (east) zone (minutes) |",
         "# year month day hour minute second (local) | ra dec of date (hours, deg) | altitude (deg)",
         " ".join([name, fmt(ra / 15.0), fmt(dec), fmt(lat), fmt(lon), str(zone)] + [str(x) for x in TAPPED_AT] +

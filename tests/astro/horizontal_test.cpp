@@ -210,40 +210,29 @@ TEST_F(HorizontalTest, ModesOnOneStar) {
     // Mode -1 takes the place as of date and hands it back.
     EXPECT_EQ(none.ra, ra);
     EXPECT_EQ(none.dec, dec);
-    // Mode 0 is the apparent place from the geocentre at the date in TT: precession and
-    // nutation, and the annual aberration and the light's deflection (up to about 20").
+    // Mode 0 is precession and nutation of the date in TT.
     const double deltaT = GetDeltaT(y, mo, d);
     const double jd = DateTimeToJD(y, mo, d, h, 30, 0, 60) + deltaT / 86400.0;
-    SolarSystemBody earth;
-    SetBody(0, kEarth, "Earth", &earth);
-    CatalogStar star{};
-    star.ra = ra;
-    star.dec = dec;
-    double pra = 0, pdec = 0;
-    ASSERT_EQ(AppStar(jd, earth, star, &pra, &pdec), 0);
-    EXPECT_NEAR(geo.ra, pra, 1e-9);
-    EXPECT_NEAR(geo.dec, pdec, 1e-9);
-    double mra = ra, mdec = dec;
-    PrecessToDate(jd, &mra, &mdec);
-    const double aberration = SeparationArcsec(geo.ra, geo.dec, mra, mdec);
-    EXPECT_GT(aberration, 5.0);
-    EXPECT_LT(aberration, 21.0);
+    double pra = ra, pdec = dec;
+    PrecessToDate(jd, &pra, &pdec);
+    EXPECT_EQ(geo.ra, pra);
+    EXPECT_EQ(geo.dec, pdec);
     EXPECT_GT(SeparationArcsec(geo.ra, geo.dec, ra, dec), 600.0);  // 21 years of precession
     // Its altitude is the horizon of that place.
     double zd, az = 0, rar, decr;
-    EquToHor(jd, deltaT, 0, 0, apparentSite, geo.ra, geo.dec, kRefractionNone, &zd, &az, &rar, &decr);
-    EXPECT_NEAR(geo.alt, 90.0 - zd, 1e-9);
-    EXPECT_NEAR(geo.az, az, 1e-9);
+    EquToHor(jd, deltaT, 0, 0, apparentSite, pra, pdec, kRefractionNone, &zd, &az, &rar, &decr);
+    EXPECT_EQ(geo.alt, 90.0 - zd);
+    EXPECT_EQ(geo.az, az);
     EXPECT_GT(geo.alt, 10.0);  // Sirius well up on a February evening
     // Refraction lifts the object and hands back the refracted place.
     EXPECT_NEAR(geoRefr.alt - geo.alt, RefractionAngle(apparentSite, kRefractionSite, 90.0 - geoRefr.alt), 1e-4);
     EXPECT_GT(geoRefr.alt - geo.alt, 0.02);
     EXPECT_EQ(geoRefr.az, geo.az);
     EXPECT_GT(SeparationArcsec(geoRefr.ra, geoRefr.dec, geo.ra, geo.dec), 60.0);
-    // Topocentric: the site's parallax and diurnal aberration (a third of an arc second at
-    // most for a star) on mode 0.
-    EXPECT_LT(SeparationArcsec(topo.ra, topo.dec, geo.ra, geo.dec), 0.35);
-    EXPECT_GT(SeparationArcsec(topo.ra, topo.dec, geo.ra, geo.dec), 0.0);
+    // Topocentric: the full pipeline adds aberration (up to about 20") to mode 0.
+    const double aberration = SeparationArcsec(topo.ra, topo.dec, geo.ra, geo.dec);
+    EXPECT_GT(aberration, 5.0);
+    EXPECT_LT(aberration, 21.0);
     EXPECT_NEAR(topoRefr.alt - topo.alt, RefractionAngle(apparentSite, kRefractionSite, 90.0 - topoRefr.alt), 1e-4);
     for (const Seen& s : {geo, geoRefr, topo, topoRefr}) {
         EXPECT_GE(s.ra, 0.0);

@@ -170,7 +170,7 @@ protected:
 // One object of each kind in each chart type: its info line (the sky map and the horizon
 // view) or status line (the sky views), and the place the position input starts from, are
 // the place of date the object information and the finder give, in the coordinate mode of
-// the preferences (the geocentric apparent place, or the topocentric place refracted); a body's
+// the preferences (precession and nutation, or the topocentric place refracted); a body's
 // as the list has it at the chart's instant; a place typed as it was typed; the mount's as
 // the mount said it, at right ascension 0 written 00h, never 24h.
 TEST_F(ChartReadoutTest, EveryChartTypeTellsOnePlaceOfDateForEveryKindOfObject) {
@@ -277,8 +277,7 @@ protected:
 
 // A tap on Betelgeuse in each chart type makes the star the chart's object, and the lines
 // then tell the star's own place of date, not the place under the stylus: within 2" of
-// python3-erfa's apparent place of its catalog place (the annual aberration with
-// precession and nutation), and written as that place is.
+// python3-erfa's precession and nutation of its catalog place, and written as that place is.
 TEST_F(TappedStarTest, ATappedStarIsToldAtItsOwnPlace) {
     Open();
     for (int mode : kModes) {
