@@ -298,7 +298,7 @@ void ShowObservingData() {
         const bool bodyPage = page == kObjectInfoCometPage || page == kObjectInfoPlanetPage;
         const int mode = bodyPage ? kModeNone : preferences.word[pref::coordinateMode];
         double ra = 0, dec = 0, alt = 0, az = 0;
-        ComputeApparentPosition(observer, CurrentInstant(observer), o.ra, o.dec, mode, &ra, &dec, &alt, &az);
+        ComputeToldPlace(observer, CurrentInstant(observer), o.ra, o.dec, mode, &ra, &dec, &alt, &az);
         s.altitude = alt;
         SetField(kRa, HMSToStr(text, sizeof text, ra));
         SetField(kDec, DMSToStr(text, sizeof text, dec));
