@@ -101,7 +101,9 @@ char* PrintSexagesimal(char* buffer, std::size_t size, const SexagesimalTexts& t
     const bool known = format >= 1 && format <= 3;
     const int shown = known ? format : texts.fallback;
     const std::int64_t last = shown == 3 ? f.seconds * 10 / 60 : f.seconds;
-    Print(buffer, size, texts.format[shown - 1], f.negative ? "-" : "", static_cast<int>(f.whole),
+    // What reads as zero has no sign: a mount at 0h 0° reports "-00*00'00" as often as not.
+    const bool negative = f.negative && (f.whole != 0 || f.minutes != 0 || last != 0);
+    Print(buffer, size, texts.format[shown - 1], negative ? "-" : "", static_cast<int>(f.whole),
           static_cast<int>(f.minutes), static_cast<int>(last));
     if (!known && unknownFormat) ShowMessage(unknownFormat, "");
     return buffer;
@@ -109,8 +111,9 @@ char* PrintSexagesimal(char* buffer, std::size_t size, const SexagesimalTexts& t
 
 // Display format 0 of a fixed-point value: the whole and thousandths.
 char* PrintFixedUnits(char* buffer, std::size_t size, const AngleFields& f, std::int64_t remainder) {
-    return Print(buffer, size, "%s%02d.%03d", f.negative ? "-" : "", static_cast<int>(f.whole),
-                 static_cast<int>(1000 * remainder / kUnits));
+    const int thousandths = static_cast<int>(1000 * remainder / kUnits);
+    const bool negative = f.negative && (f.whole != 0 || thousandths != 0);
+    return Print(buffer, size, "%s%02d.%03d", negative ? "-" : "", static_cast<int>(f.whole), thousandths);
 }
 
 // Sexagesimal fields as hours or degrees; the sign comes from the text, so "-0:30" is
@@ -194,7 +197,8 @@ char* HMSToStrIn(char* buffer, std::size_t size, double hours, int format) {
 
 char* DMSToStrIn(char* buffer, std::size_t size, double degrees, int format) {
     if (!std::isfinite(degrees)) return PrintNotFinite(buffer, size);
-    if (format == 0) return PrintFixed(buffer, size, degrees, 4);
+    // Less than half the last decimal is written as zero, without a sign.
+    if (format == 0) return PrintFixed(buffer, size, std::fabs(degrees) < 0.00005 ? 0.0 : degrees, 4);
 
     AngleFields f;
     f.negative = degrees < 0.0;

@@ -129,26 +129,37 @@ void EquToHor(double jd, double deltaT, double, double, const SiteInfo& site, do
     }
 }
 
-void ComputeApparentPosition(const Observer& observer, const Instant& when, double ra, double dec, int mode,
-                             double* outRa, double* outDec, double* altitude, double* azimuth) {
+namespace {
+
+// What the geocentric modes take a catalog place to: the true equator of date (precession
+// and nutation), where the chart draws its catalog places, or the apparent place (the
+// light's deflection and the annual aberration as well), which a form tells.
+enum class GeocentricPlace { kTrueEquator, kApparent };
+
+void ReducePlace(const Observer& observer, const Instant& when, double ra, double dec, int mode,
+                 GeocentricPlace geocentricPlace, double* outRa, double* outDec, double* altitude, double* azimuth) {
     mode = std::clamp(mode, static_cast<int>(kModeNone), static_cast<int>(kModeTopocentricRefracted));
     apparentSite = SiteInfoOf(observer.site);
     const double deltaT = when.deltaT;
     const double jd = when.jdTt;
 
     double placeRa = ra, placeDec = dec;
-    bool geocentric = mode == kModeGeocentric || mode == kModeGeocentricRefracted;
-    if (mode >= kModeTopocentric) {
+    const bool apparent = mode >= kModeTopocentric ||
+                          (mode >= kModeGeocentric && geocentricPlace == GeocentricPlace::kApparent);
+    bool trueEquator = mode == kModeGeocentric || mode == kModeGeocentricRefracted;
+    if (apparent) {
         SetBody(0, kEarth, "Earth", &earthBody);
         apparentStar = CatalogStar{};
         apparentStar.ra = ra;
         apparentStar.dec = dec;
-        // Beyond the ephemeris the topocentric place cannot be had; the geocentric one is
+        // Beyond the ephemeris the apparent place cannot be had; the true equator's place is
         // within a parallax and an aberration of it, where 0/0 would send a mount astray.
-        if (TopoStar(jd, earthBody, deltaT, apparentStar, apparentSite, &placeRa, &placeDec) != 0)
-            geocentric = true;
+        const int code = mode >= kModeTopocentric
+                             ? TopoStar(jd, earthBody, deltaT, apparentStar, apparentSite, &placeRa, &placeDec)
+                             : AppStar(jd, earthBody, apparentStar, &placeRa, &placeDec);
+        trueEquator = code != 0;
     }
-    if (geocentric) {
+    if (trueEquator) {
         placeRa = ra;
         placeDec = dec;
         PrecessToDate(jd, &placeRa, &placeDec);
@@ -161,8 +172,10 @@ void ComputeApparentPosition(const Observer& observer, const Instant& when, doub
     *altitude = 90.0 - zd;
 }
 
-void CatalogPlaceOfApparent(const Observer& observer, const Instant& when, double ra, double dec, int mode,
-                            double* outRa, double* outDec) {
+// The catalog place that ReducePlace takes to the given place in `mode`, by successive
+// corrections.
+void InvertReduction(const Observer& observer, const Instant& when, double ra, double dec, int mode,
+                     GeocentricPlace geocentricPlace, double* outRa, double* outDec) {
     double target[3], place[3];
     RaDecToVector(ra, dec, 1.0, target);
     std::copy(target, target + 3, place);
@@ -174,7 +187,7 @@ void CatalogPlaceOfApparent(const Observer& observer, const Instant& when, doubl
     for (int step = 0; step < kSteps && mode >= kModeGeocentric; ++step) {
         double r = 0.0, d = 0.0, altitude = 0.0, azimuth = 0.0, placeRa = 0.0, placeDec = 0.0, reached[3];
         VectorToRaDec(place, &placeRa, &placeDec);
-        ComputeApparentPosition(observer, when, placeRa, placeDec, mode, &r, &d, &altitude, &azimuth);
+        ReducePlace(observer, when, placeRa, placeDec, mode, geocentricPlace, &r, &d, &altitude, &azimuth);
         RaDecToVector(r, d, 1.0, reached);
         double miss = 0.0;
         for (int i = 0; i < 3; ++i) {
@@ -186,6 +199,28 @@ void CatalogPlaceOfApparent(const Observer& observer, const Instant& when, doubl
         if (miss < kClose) break;
     }
     VectorToRaDec(place, outRa, outDec);
+}
+
+}  // namespace
+
+void ComputeApparentPosition(const Observer& observer, const Instant& when, double ra, double dec, int mode,
+                             double* outRa, double* outDec, double* altitude, double* azimuth) {
+    ReducePlace(observer, when, ra, dec, mode, GeocentricPlace::kTrueEquator, outRa, outDec, altitude, azimuth);
+}
+
+void CatalogPlaceOfApparent(const Observer& observer, const Instant& when, double ra, double dec, int mode,
+                            double* outRa, double* outDec) {
+    InvertReduction(observer, when, ra, dec, mode, GeocentricPlace::kTrueEquator, outRa, outDec);
+}
+
+void ComputeToldPlace(const Observer& observer, const Instant& when, double ra, double dec, int mode, double* outRa,
+                      double* outDec, double* altitude, double* azimuth) {
+    ReducePlace(observer, when, ra, dec, mode, GeocentricPlace::kApparent, outRa, outDec, altitude, azimuth);
+}
+
+void CatalogPlaceOfTold(const Observer& observer, const Instant& when, double ra, double dec, int mode, double* outRa,
+                        double* outDec) {
+    InvertReduction(observer, when, ra, dec, mode, GeocentricPlace::kApparent, outRa, outDec);
 }
 
 bool ComputeBodyPointingPlace(const Observer& observer, const Instant& when, int bodyIndex, double* raHours,

@@ -12,7 +12,7 @@
 // 10; the alignment forms use 3).
 enum CoordinateMode {
     kModeNone = -1,              // the position is already of date
-    kModeGeocentric = 0,         // precession and nutation
+    kModeGeocentric = 0,         // precession and nutation (a readout adds the aberration)
     kModeGeocentricRefracted = 1,
     kModeTopocentric = 2,        // the full pipeline from the site
     kModeTopocentricRefracted = 3,
@@ -32,6 +32,20 @@ void ComputeApparentPosition(const Observer& observer, const Instant& when, doub
 // kept as the catalog place that reads back as it). Mode -1 hands the place back.
 void CatalogPlaceOfApparent(const Observer& observer, const Instant& when, double ra, double dec, int mode,
                             double* outRa, double* outDec);
+
+// The place a form tells of a J2000.0 place (or of a place of date, mode -1) in `mode`: as
+// ComputeApparentPosition, but the geocentric modes give the apparent place from the
+// geocentre (the light's deflection and the annual aberration, up to 20", with precession
+// and nutation), as the topocentric modes give it from the site, so that what a readout
+// tells of a star is the place a GoTo sends the mount to (ComputePointingPlace) less the
+// parallax and refraction. The chart draws its catalog places through
+// ComputeApparentPosition; a readout takes them through this.
+void ComputeToldPlace(const Observer& observer, const Instant& when, double ra, double dec, int mode, double* outRa,
+                      double* outDec, double* altitude, double* azimuth);
+// Its inverse: the J2000.0 place that ComputeToldPlace takes to the given place in `mode`
+// (a place typed or read of date kept as the catalog place that reads back as it).
+void CatalogPlaceOfTold(const Observer& observer, const Instant& when, double ra, double dec, int mode, double* outRa,
+                        double* outDec);
 
 // Where a telescope is sent for a solar-system body (`BodyIndex`, astro/planet_positions.h)
 // at a local civil time, from the observer's site: its topocentric place of date, refracted

@@ -183,6 +183,8 @@ void SelectionRecordToInfo(ObjectRef* out, const SelectionRecord* record) {
     out->sizeB = record->sizeB;
     out->flag = record->flagValue;
     out->morphology = record->morphology;
+    // The record's own distance, not the one the block held before.
+    out->distance = record->distance;
 }
 
 void SetListChartFlag(int flag) { listOpenedFromChart = flag; }

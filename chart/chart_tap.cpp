@@ -12,6 +12,7 @@
 #include "catalog/databases.h"
 #include "catalog/designations.h"
 #include "catalog/display_angles.h"
+#include "core/angle_units.h"
 #include "catalog/object_selection.h"
 #include "catalog/object_types.h"
 #include "catalog/selection_list.h"
@@ -447,6 +448,12 @@ void ShowChartTapInfo() {
         // object, as it is, rather than whatever page it showed before.
         ObjectRef ref = v;
         if (ref.name[0] == '\0') SetObjectRefName(&ref, "???");
+        // A place that is no catalog's object (empty sky, the mount's, one typed) has only
+        // its place: its own constellation and no distance, not what the record last held.
+        if (ref.catalog == kCatalogNone && ref.type == 0) {
+            ref.constellation = FindConstellation(ref.ra, ref.dec, kJ2000);
+            ref.distance = 0.0f;
+        }
         SetObjectSelection(&ref, 0);
     }
     GotoForm(FormId::ObjectInfo);

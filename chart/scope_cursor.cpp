@@ -19,6 +19,7 @@
 #include "shell/draw_primitives.h"
 #include "shell/draw_targets.h"
 #include "shell/fonts.h"
+#include "shell/popup_lists.h"
 #include "shell/form_dispatcher.h"
 #include "shell/utilities.h"
 #include "sky/engine/chart_links.h"
@@ -155,13 +156,11 @@ void FollowOnSkyView(double ra, double dec, double catalogRa, double catalogDec)
                       SkyViewProjectPoint(st.view, HoursToFixedAngle(catalogRa), DegreesToFixedAngle(catalogDec), &x, &y);
     x += st.view.originX;
     y += st.view.originY;
-    double objectRa = 0.0, objectDec = 0.0;
-    MountObjectPlace(ra, dec, &objectRa, &objectDec);
     if (!seen || !Inside(usable, x, y)) {
-        RecentreOnScope(objectRa, objectDec);
+        RecentreOnScope(catalogRa, catalogDec);
         return;
     }
-    SetScopeSlot(objectRa, objectDec);
+    SetScopeSlot(catalogRa, catalogDec);
     if (chartScope.cursorShown) PutBackUnder();
     SaveUnder(x, y);
     chartScope.x = x;
@@ -249,10 +248,11 @@ int FollowScopeOnChart(float raIn, float decIn) {
     chartScope.previousRa = chartScope.ra = ra;
     chartScope.previousDec = chartScope.dec = dec;
     // Every drive reports a place of date (the apparent place a GoTo sent it to, or an
-    // encoder's axes through the horizon now): the chart draws it where it draws the sky of
-    // that date, not as a catalog place to be precessed again.
-    double catalogRa = ra, catalogDec = dec;
-    ChartPlaceFromDate(&catalogRa, &catalogDec);
+    // encoder's axes through the horizon now): the chart draws it at the catalog place the
+    // readouts tell as that place, on the star a GoTo sent it to, not as a catalog place to
+    // be precessed again.
+    double catalogRa = 0.0, catalogDec = 0.0;
+    MountObjectPlace(ra, dec, &catalogRa, &catalogDec);
 
     if (ChartMode() >= kChartModeWholeSky) {
         FollowOnSkyView(ra, dec, catalogRa, catalogDec);
@@ -269,15 +269,13 @@ int FollowScopeOnChart(float raIn, float decIn) {
     PlaneToPixel(p, q, &x, &y);
     const Bounds& area = chartState.chartRect;
     const int margin = 20 * Dpi();
-    double objectRa = 0.0, objectDec = 0.0;
-    MountObjectPlace(ra, dec, &objectRa, &objectDec);
     if (x - area.x <= margin || y - area.y <= margin || area.x + area.width - 1 - x <= margin ||
         area.y + area.height - 1 - y <= margin) {
-        RecentreOnScope(objectRa, objectDec);
+        RecentreOnScope(catalogRa, catalogDec);
         ShowFollowIcon();
         return 1;
     }
-    SetScopeSlot(objectRa, objectDec);
+    SetScopeSlot(catalogRa, catalogDec);
     if (chartScope.cursorShown) PutBackUnder();
     SaveUnder(x, y);
     chartScope.x = x;
@@ -336,15 +334,17 @@ void CentreChartOnScope() {
     SelectChartRow(-1);
     SetSelectionPosition(-1);
     SetChartObjectChosen(true);
+    // The list button names what the status line tells, the mount's place, which is no row
+    // of the list (a find near it below names its own).
+    if (GetCurrentFormId() == FormNumber(FormId::Chart) && platform::IsWindow(GetActiveForm()))
+        SetPopupLabel(kObjectPopupTrigger, "???");
     chartForm.panX = chartForm.panY = 0;
     if (mode <= 1) {
         // What lies within a few pixels of where the chart draws the mount becomes the
         // chart's object; with nothing there the object is the mount's own place, not the
         // pixel's.
-        double drawnRa = ra, drawnDec = dec;
-        ChartPlaceFromDate(&drawnRa, &drawnDec);
         std::int32_t p = 0, q = 0, x = 0, y = 0;
-        if (ProjectHorizontalPoint(chartClock.siderealTime, static_cast<float>(drawnRa), static_cast<float>(drawnDec),
+        if (ProjectHorizontalPoint(chartClock.siderealTime, static_cast<float>(objectRa), static_cast<float>(objectDec),
                                    &p, &q)) {
             PlaneToPixel(p, q, &x, &y);
             FindNearestChartObjectAround(x, y, 3 * Dpi(), view.ra, view.dec);

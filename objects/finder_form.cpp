@@ -39,6 +39,7 @@
 #include "shell/form_dispatcher.h"
 #include "shell/form_frame.h"
 #include "shell/list_views.h"
+#include "sky/engine/chart_readout.h"
 #include "shell/popup_lists.h"
 #include "shell/text_input.h"
 #include "sky/engine/chart_services.h"
@@ -136,8 +137,10 @@ void ComputeFinderPlace() {
     FinderEntry& f = F();
     const ObjectRef& o = objectSelection.object;
     const Observer observer = CurrentObserver();
-    ComputeApparentPosition(observer, CurrentInstant(observer), o.ra, o.dec, preferences.word[pref::coordinateMode],
-                            &f.ra, &f.dec, &f.altitude, &f.azimuth);
+    // A body's or a comet's place is of date already; the chart, ObjectInfo and the list
+    // tell every place by one rule.
+    ChartReadoutPlace(observer, CurrentInstant(observer), static_cast<int>(o.catalog), o.ra, o.dec, &f.ra, &f.dec,
+                      &f.altitude, &f.azimuth);
 }
 
 void SetFound(const ObjectRef& o, std::uint32_t subIndex, const char* designation) {
@@ -274,14 +277,16 @@ void DrawFinderData() {
         DrawFinderChartAndDescription(o, width, height);
         return;
     }
-    DrawRow(y, "Mag", FormatMagnitude(text, sizeof text, o.magnitude));
+    // A constellation has neither a magnitude nor a size of its own: its rows stay empty.
+    const bool constellation = o.type == kTypeConstellation;
+    DrawRow(y, "Mag", constellation ? "" : FormatMagnitude(text, sizeof text, o.magnitude));
     // The user's eyepiece nearest the magnification, as the other object forms name it.
     const int eyepiece = BestEyepieceFocal(magnification);
     if (eyepiece > 0) std::snprintf(text, sizeof text, "%dmm", eyepiece);
     else std::snprintf(text, sizeof text, "None");
     DrawRow(y, "Eye.", text);
     std::snprintf(text, sizeof text, "%.1f", o.sizeA);
-    DrawRow(y, "Size", text);
+    DrawRow(y, "Size", constellation ? "" : text);
     const Observer observer = CurrentObserver();
     const Instant now = CurrentInstant(observer);
     const RiseSetTimes events = ObjectRiseSet(observer, now, o, GetHorizonAltitude()).events;

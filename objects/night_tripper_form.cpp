@@ -298,8 +298,8 @@ void ShowPositionAndEvents(const SelectionRecord& r) {
     const int mode = r.group == kGroupBody ? kModeNone : preferences.word[pref::coordinateMode];
     double ra = 0, dec = 0, alt = 0, az = 0;
     const Observer observer = CurrentObserver();
-    ComputeApparentPosition(observer, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute, 0), o.ra, o.dec,
-                            mode, &ra, &dec, &alt, &az);
+    ComputeToldPlace(observer, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute, 0), o.ra, o.dec, mode,
+                     &ra, &dec, &alt, &az);
     char text[48];
     SetField(kRa, HMSToStr(text, sizeof text, ra));
     SetField(kDec, DMSToStr(text, sizeof text, dec));

@@ -55,6 +55,7 @@
 #include "sky/engine/sky_view.h"
 #include "sky/observing/visibility.h"
 #include "sky/observing/drawing/visibility_drawing.h"
+#include "sky/observing/limiting_magnitude.h"
 
 using platform::LParam;
 using platform::LResult;
@@ -175,11 +176,11 @@ void ComputeEvents(const ObjectRef& o) {
         s.rise = WithinDay(s.rise), s.transit = WithinDay(s.transit), s.set = WithinDay(s.set);
 }
 
-// The telescope's limiting magnitude to a tenth, from the aperture in whole centimetres.
+// The telescope's limiting magnitude, as the observing plans write it; without a telescope
+// of a centimetre nothing is within reach.
 double TelescopeLimit() {
-    const int cm = GetApertureMm() / 10;
-    if (cm <= 0) return 0;
-    return std::floor((7.5 + 5.0 * std::log10(static_cast<double>(cm))) * 10.0 + 0.5) / 10.0;
+    if (GetApertureMm() / 10 <= 0) return 0;
+    return TelescopeLimitingMagnitude(GetApertureMm());
 }
 
 void SizeText(const ObjectRef& o, char* text, std::size_t size) {
@@ -298,7 +299,7 @@ void ShowObservingData() {
         const bool bodyPage = page == kObjectInfoCometPage || page == kObjectInfoPlanetPage;
         const int mode = bodyPage ? kModeNone : preferences.word[pref::coordinateMode];
         double ra = 0, dec = 0, alt = 0, az = 0;
-        ComputeApparentPosition(observer, CurrentInstant(observer), o.ra, o.dec, mode, &ra, &dec, &alt, &az);
+        ComputeToldPlace(observer, CurrentInstant(observer), o.ra, o.dec, mode, &ra, &dec, &alt, &az);
         s.altitude = alt;
         SetField(kRa, HMSToStr(text, sizeof text, ra));
         SetField(kDec, DMSToStr(text, sizeof text, dec));

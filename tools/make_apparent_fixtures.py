@@ -12,7 +12,10 @@ against, computed with independent public implementations of the same models:
       around both poles;
   tests/data/chart/tapped_star_erfa.txt          python3-erfa 2.0: a bright star's catalog
       place taken to the true equator of an evening (pnm80, precession then nutation, no
-      aberration: the reduction of the default coordinate mode), with its altitude there.
+      aberration: where the chart draws it in the default coordinate mode) and to its
+      geocentric apparent place then (atci13: the light's deflection, the annual
+      aberration, precession and nutation, the right ascension from the true equinox by
+      the equation of the origins: what the readouts tell), with its altitude there.
 
 Run:  /usr/bin/python3 tools/make_apparent_fixtures.py
 """
@@ -217,16 +220,24 @@ def write_tapped_star():
     ra_date, dec_date = erfa.c2s(w)
     ra_date = math.degrees(ra_date) % 360.0
     dec_date = math.degrees(dec_date)
+    # The apparent place: CIRS from the ICRS place (no proper motion, as the chart's star
+    # record has none), its right ascension counted from the true equinox.
+    ri, di, eo = erfa.atci13(math.radians(ra), math.radians(dec), 0.0, 0.0, 0.0, 0.0, jd, 0.0)
+    ra_apparent = math.degrees(ri - eo) % 360.0
+    dec_apparent = math.degrees(di)
     # The altitude through the apparent sidereal time, to show the star stands well up.
     last = erfa.gmst82(jd, 0.0) + erfa.eqeq94(jd, 0.0) + math.radians(lon)
     az, alt = erfa.hd2ae(last - math.radians(ra_date), math.radians(dec_date), math.radians(lat))
     lines = [
-        "# A bright star's J2000.0 place taken to the true equator of date by python3-erfa %s" % erfa.__version__,
-        "# (pnm80 at the local instant taken as TT), by tools/make_apparent_fixtures.py.",
+        "# A bright star's J2000.0 place taken to the true equator of date (pnm80) and to its",
+        "# apparent place (atci13 less the equation of the origins) by python3-erfa %s" % erfa.__version__,
+        "# at the local instant taken as TT, by tools/make_apparent_fixtures.py.",
         "# name ra2000 (hours) dec2000 (deg) | latitude longitude (east) zone (minutes) |",
-        "# year month day hour minute second (local) | ra dec of date (hours, deg) | altitude (deg)",
+        "# year month day hour minute second (local) | ra dec true equator of date (hours, deg) |",
+        "# altitude (deg) | ra dec apparent (hours, deg)",
         " ".join([name, fmt(ra / 15.0), fmt(dec), fmt(lat), fmt(lon), str(zone)] + [str(x) for x in TAPPED_AT] +
-                 [fmt(ra_date / 15.0), fmt(dec_date), "%.3f" % math.degrees(alt)]),
+                 [fmt(ra_date / 15.0), fmt(dec_date), "%.3f" % math.degrees(alt),
+                  fmt(ra_apparent / 15.0), fmt(dec_apparent)]),
     ]
     with open(path, "w") as f:
         f.write("\n".join(lines) + "\n")

@@ -12,9 +12,11 @@ int ReadoutMode() { return preferences.word[pref::coordinateMode]; }
 
 void ChartReadoutPlace(const Observer& observer, const Instant& when, int catalogCode, double ra, double dec,
                        double* outRa, double* outDec, double* altitude, double* azimuth) {
-    // A body's or a comet's place is of date already: it is told as it stands.
+    // A body's or a comet's place is of date already: it is told as it stands. Any other
+    // is told at its apparent place, where the GoTo sends the mount, not at the true
+    // equator's place the chart draws it by.
     const int mode = IsPlaceOfDate(catalogCode) ? kModeNone : ReadoutMode();
-    ComputeApparentPosition(observer, when, ra, dec, mode, outRa, outDec, altitude, azimuth);
+    ComputeToldPlace(observer, when, ra, dec, mode, outRa, outDec, altitude, azimuth);
 }
 
 void ChartReadoutPlace(const Observer& observer, const Instant& when, int catalogCode, double* raHours,
@@ -24,5 +26,5 @@ void ChartReadoutPlace(const Observer& observer, const Instant& when, int catalo
 }
 
 void ChartCatalogPlaceOfDate(const Observer& observer, const Instant& when, double* raHours, double* decDeg) {
-    CatalogPlaceOfApparent(observer, when, *raHours, *decDeg, ReadoutMode(), raHours, decDeg);
+    CatalogPlaceOfTold(observer, when, *raHours, *decDeg, ReadoutMode(), raHours, decDeg);
 }

@@ -3,8 +3,9 @@
 // lines of the sky views and the start of the position input give the place of date the
 // object information form and the finder give. A body's or a comet's place, which the list
 // keeps of date, is told as it stands; any other (a catalog place of J2000.0, the frame the
-// chart keeps its objects in) is taken to the chart's observing instant by the coordinate
-// mode of the preferences. A place that comes in of date (typed in the position input, read
+// chart keeps its objects in) is taken to its apparent place at the chart's observing instant
+// by the coordinate mode of the preferences (ComputeToldPlace: the annual aberration as well
+// as precession and nutation, as a GoTo takes it). A place that comes in of date (typed in the position input, read
 // from the mount) enters the chart through the inverse, so that it is told as it came.
 #include "astro/observer.h"
 

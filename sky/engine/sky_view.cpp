@@ -627,17 +627,22 @@ void ComposeSkyViewStatusOf(const SelectionRecord* record, double first, double 
 
 namespace {
 
-// The status lines of a view: the gauge for the view's centre (the fixed-point angles given
-// for a finder chart's), the lines with the place given in hours and degrees.
+// The status lines of a view: the gauge for the place the lines tell when one is given
+// (`told`: a find away from the middle), else for the view's centre (the fixed-point angles
+// given for a finder chart's), the lines with the place given in hours and degrees.
 void DrawStatus(const Bounds& rect, const SelectionRecord* record, std::int32_t first, std::int32_t second,
-                double placeFirst, double placeSecond, const SkyViewOptions& options) {
+                double placeFirst, double placeSecond, const SkyViewOptions& options,
+                const SkyStatusPlace* told = nullptr) {
     SetBackColor(BackgroundColour());
     SetTextColor(ChartColour(kLabelColour));
     first %= kFixTurn;
     if (first < 0) first += kFixTurn;
     if (options.hideCompass == 0) {
         std::int32_t a = 0, b = 0;
-        if (skyViewState.finderKeyValid) {
+        if (told) {
+            a = DegreesToFixedAngle(told->azimuth);
+            b = DegreesToFixedAngle(told->altitude);
+        } else if (skyViewState.finderKeyValid) {
             a = kFixTurn - first;
             b = second;
         } else {
@@ -680,7 +685,7 @@ void ReplaceSkyViewStatus(const Bounds& rect, const SelectionRecord* record, con
     const std::int32_t first = altAz ? DegreesToFixedAngle(place.azimuth) : HoursToFixedAngle(place.ra) / 15;
     const std::int32_t second = DegreesToFixedAngle(altAz ? place.altitude : place.dec);
     DrawStatus(rect, record, first, second, altAz ? place.azimuth : place.ra, altAz ? place.altitude : place.dec,
-               options);
+               options, &place);
 }
 
 Bounds SkyViewStatusBox(const Bounds& rect) {

@@ -127,8 +127,10 @@ double LightPollutionFloor(int skyValue) {
     return 7.1;
 }
 
-double BoundedLightPollution(int skyValue, double limit) {
-    return std::min(LightPollutionTerm(skyValue), std::max(0.0, limit - LightPollutionFloor(skyValue)));
+double BoundedLightPollution(int skyValue) {
+    constexpr int kDarkestSkyValue = 29;
+    const double widest = LightPollutionFloor(kDarkestSkyValue) - LightPollutionFloor(skyValue);
+    return std::min(LightPollutionTerm(skyValue), std::max(0.0, widest));
 }
 
 int SiteSkyBrightnessOf(const ObserverLocation& site) { return ChartFontSizeOf(site); }
@@ -300,7 +302,7 @@ double ComputeSkyBrightnessFor(SkyModel* model, const Observer& observer, const 
     const double root = 1.0 + std::sqrt(C2 * B / (Fp * Fcb));
     const double threshold = C1 * root * root * Fp * Fr * Fci * Fe;
     const double limit = RoundToHundredth(-16.57 - 2.5 * std::log10(threshold) + 0.16 * (m.experience - 6.0));
-    const double pollution = BoundedLightPollution(skyValue, limit);
+    const double pollution = BoundedLightPollution(skyValue);
     m.limitingMagnitude = RoundToHundredth(limit - pollution);
 
     // The stored sky values.

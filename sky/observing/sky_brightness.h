@@ -111,16 +111,17 @@ double ComputeSkyBrightness(const Observer& observer, const Instant& when, const
 // The magnitudes taken off the limit for a site's sky brightness value c: (log10(31 - c))^10
 // (0 from c = 30 on).
 double LightPollutionTerm(int skyValue);
-// The faintest naked-eye limit the light of a sky class leaves on a dark moonless night:
-// the lower end of the class's Bortle range, 4.0 for "Bright town" (14; Bortle 8-9, 4.0 to
-// 4.5), 4.6 for "Town" (19; Bortle 6-7), 5.6 for "Bright country" (22; Bortle 5), 6.1 for
+// The lower end of the Bortle range of a sky class: 4.0 for "Bright town" (14; Bortle 8-9),
+// 4.6 for "Town" (19; Bortle 6-7), 5.6 for "Bright country" (22; Bortle 5), 6.1 for
 // "Country" (24; Bortle 3-4) and 7.1 for "Desert/Mountain" (29; Bortle 1-2).
 double LightPollutionFloor(int skyValue);
-// The term bounded so that it takes the limit no lower than the class's floor, and takes
-// nothing off a limit already at or below it (a sky brightened by twilight or the Moon
-// hides what the town's light would): min(term, max(0, limit - floor)). Unbounded, a
-// bright town's 7.95 magnitudes left no star in the darkest night.
-double BoundedLightPollution(int skyValue, double limit);
+// What a sky class takes off the night's own naked-eye limit: the term, but no more than
+// its Bortle floor lies below the darkest class's, so that the darkest sky (7.1) leaves a
+// bright town its 4.0 where the term's 7.95 left no star at all. A class takes the same off
+// every night, twilight or moonlit too, so the five classes always read apart and in order:
+// 3.1 for "Bright town", 2.14 "Town", 0.63 "Bright country", 0.19 "Country", nothing for
+// "Desert/Mountain".
+double BoundedLightPollution(int skyValue);
 
 // A site's sky brightness value for its sky class 0 to 4: 14, 19, 22, 24 or 29, the same
 // table as the chart font size of the site's class.

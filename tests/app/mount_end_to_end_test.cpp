@@ -15,8 +15,10 @@
 
 #include "app/main_window.h"
 #include "astro/angle_text.h"
+#include "astro/constellation_boundaries.h"
 #include "astro/horizontal.h"
 #include "astro/separation.h"
+#include "catalog/constellations.h"
 #include "catalog/display_angles.h"
 #include "catalog/selection_list.h"
 #include "catalog/settings_file.h"
@@ -38,6 +40,7 @@
 #include "shell/fields.h"
 #include "shell/form_dispatcher.h"
 #include "shell/list_views.h"
+#include "shell/popup_lists.h"
 #include "shell/position_dialog.h"
 #include "shell/position_input.h"
 #include "shell/utilities.h"
@@ -156,23 +159,30 @@ protected:
                                                  kSaturn, ra, dec));
         });
     }
-    // The place of date at the chart's middle. The sky views look at an azimuth and an
-    // altitude, which the horizon at the chart's sidereal time turns into a place of date;
-    // the sky map centres on its object, whose place of date is the one the object
-    // information gives (the coordinate mode's reduction of its catalog place).
-    void ChartMiddleOfDate(double* ra, double* dec) {
+    // The place of date at the chart's middle, as the object information tells a catalog
+    // place (the coordinate mode's apparent place). The sky views look at an azimuth and an
+    // altitude, which the horizon at the chart's sidereal time turns into the true equator's
+    // place of what is drawn there, a body's place of date as it stands (`body`); the sky
+    // map centres on its object.
+    void ChartMiddleOfDate(double* ra, double* dec, bool body = false) {
         Call([=] {
+            double altitude = 0.0, azimuth = 0.0;
             if (ChartMode() >= kChartModeWholeSky) {
-                float turn = 0.0f, altitude = 0.0f;
-                GetChartCentre(&turn, &altitude, nullptr);
+                float turn = 0.0f, up = 0.0f;
+                GetChartCentre(&turn, &up, nullptr);
                 HorizontalToEquatorial(CurrentObserver(), chartClock.siderealTime, (360.0 - turn) * kDegToRad,
-                                       altitude * kDegToRad, ra, dec);
+                                       up * kDegToRad, ra, dec);
+                if (body) return;
+                double catalogRa = 0.0, catalogDec = 0.0;
+                CatalogPlaceOfApparent(CurrentObserver(), CurrentInstant(CurrentObserver()), *ra, *dec,
+                                       kModeGeocentric, &catalogRa, &catalogDec);
+                ComputeToldPlace(CurrentObserver(), CurrentInstant(CurrentObserver()), catalogRa, catalogDec,
+                                 preferences.word[pref::coordinateMode], ra, dec, &altitude, &azimuth);
                 return;
             }
-            double altitude = 0.0, azimuth = 0.0;
-            ComputeApparentPosition(CurrentObserver(), CurrentInstant(CurrentObserver()), chartViews[0].view.ra,
-                                    chartViews[0].view.dec, preferences.word[pref::coordinateMode], ra, dec, &altitude,
-                                    &azimuth);
+            ComputeToldPlace(CurrentObserver(), CurrentInstant(CurrentObserver()), chartViews[0].view.ra,
+                             chartViews[0].view.dec, preferences.word[pref::coordinateMode], ra, dec, &altitude,
+                             &azimuth);
         });
     }
     std::string Field(int id) {
@@ -391,7 +401,7 @@ TEST_F(MountEndToEnd, TheGotoSendsTheObjectHandedToTheChart) {
         EXPECT_EQ(chartViews[0].view.ra, listed.rightAscension);
         EXPECT_EQ(chartViews[0].view.dec, listed.declination);
         if (mode == kChartModeWholeSky) {
-            ChartMiddleOfDate(&ra, &dec);
+            ChartMiddleOfDate(&ra, &dec, true);
             EXPECT_LT(AngularSeparation(ra, dec, listed.rightAscension, listed.declination) * 3600.0, 2.0);
         }
         GotoFromChart(mount, &ra, &dec);
@@ -423,8 +433,8 @@ TEST_F(MountEndToEnd, TheGotoSendsTheObjectHandedToTheChart) {
             int y, mo, d, h, mi, s;
             GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
             double altitude = 0.0, azimuth = 0.0, catalogRa = 0.0, catalogDec = 0.0;
-            CatalogPlaceOfApparent(CurrentObserver(), CurrentInstant(CurrentObserver()), 23.0, 35.0,
-                                   preferences.word[pref::coordinateMode], &catalogRa, &catalogDec);
+            CatalogPlaceOfTold(CurrentObserver(), CurrentInstant(CurrentObserver()), 23.0, 35.0,
+                               preferences.word[pref::coordinateMode], &catalogRa, &catalogDec);
             ComputeApparentPosition(CurrentObserver(), MakeInstant(CurrentObserver(), y, mo, d, h, mi, s), catalogRa,
                                     catalogDec, kModeTopocentricRefracted, &pointRa, &pointDec, &altitude, &azimuth);
         });
@@ -842,6 +852,65 @@ TEST_F(MountOrigins, NoFormGoesOnAfterTheMountRefusesACoordinate) {
         const bool sync = std::string(o.what) == "sync";
         EXPECT_EQ(std::count(commands.begin(), commands.end(), sync ? ":CM#" : ":MS#"), 1);
     }
+    EXPECT_EQ(Stop(), 0);
+    ClearSerialAuxFlag();
+}
+
+// A place that is no catalog's object has only its own facts. The finder shows C5 on the
+// chart (an object of its catalog, with a distance), then "Get Scope RA&Dec" centres the
+// Whole Sky on the mount's place and the list button names it as the status line tells it,
+// a place without a name ("???", it kept the row before); the information button then shows
+// the place's own constellation and no distance (it read the last object's).
+TEST_F(MountOrigins, AnUnnamedPlaceShowsItsOwnConstellationAndNoDistance) {
+    MountDouble mount(MountDialect::Lx200, At(3.0, 60.0));
+    SerialBench bench({mount.SlavePath()});
+    UseFixtureCatalogs();
+    StoreSettings(5, 1);
+    StartVelkarion();
+    Call([] {
+        SetPreferenceWord(pref::chartMode, kChartModeWholeSky);
+        GotoForm(FormIdOf(kChartForm));
+    });
+    ASSERT_TRUE(RunUntilIdle());
+    Call([] { RequestChartCentre(kChartForm, kCatalogCaldwell); });
+    ASSERT_TRUE(RunUntilIdle());
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Finder));
+    Command(finder_form::kClear);
+    Command(finder_form::kDigit0 + 5);
+    Command(finder_form::kOk);
+    ASSERT_EQ(GetCurrentFormId(), kChartForm);
+    ASSERT_GT(chartViews[0].view.distance, 0.0f) << "C5 on the chart, with its own distance";
+    const int objectConstellation = chartViews[0].view.constellation;
+
+    Call([] { ChartScopePopupCommand(scope_popup::kGetScopePosition); });
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_FALSE(Shown("No position from the mount"));
+    std::string status, button;
+    Call([&] {
+        status = skyViewState.statusLines[1];
+        const PopupControl* p = GetPopupControl(Item(chartctl::kObjectsTrigger));
+        button = p ? p->label : "";
+    });
+    char ra[32], dec[32];
+    HMSToStr(ra, sizeof ra, 3.0);
+    DMSToStr(dec, sizeof dec, 60.0);
+    EXPECT_EQ(status.substr(0, status.find_last_not_of(' ') + 1), std::string(ra) + "  " + dec)
+        << "the mount's place and no magnitude";
+    EXPECT_EQ(button, "???");
+
+    Command(chartctl::kInformation);
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ObjectInfo));
+    int own = -1;
+    Call([&] {
+        double r = 0.0, d = 0.0;
+        CatalogPlaceOfTold(CurrentObserver(), CurrentInstant(CurrentObserver()), 3.0, 60.0,
+                           preferences.word[pref::coordinateMode], &r, &d);
+        own = FindConstellation(r, d, 2451545.0);
+    });
+    ASSERT_GE(own, 0);
+    ASSERT_NE(own, objectConstellation);
+    EXPECT_EQ(Field(object_info::kConstellation), ConstellationTable[own].abbreviation);
+    EXPECT_EQ(Field(object_info::kDistance), "-");
     EXPECT_EQ(Stop(), 0);
     ClearSerialAuxFlag();
 }

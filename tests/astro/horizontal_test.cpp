@@ -282,6 +282,41 @@ TEST_F(HorizontalTest, TheCatalogPlaceOfAnApparentPlaceReadsBackAsIt) {
     EXPECT_LT(SeparationArcsec(back.ra, back.dec, low.ra, low.dec), 0.001);
 }
 
+// The place a form tells adds to the geocentric modes what a GoTo's topocentric place has:
+// the annual aberration (20.5" and up to 21" at perihelion), so that it stands within the diurnal aberration
+// (0.3") of the topocentric place of a star, and the inverse reads back as it.
+TEST_F(HorizontalTest, TheToldPlaceIsTheApparentPlaceInEveryMode) {
+    SetSite(48.2f, -16.4f, 60);
+    struct Case {
+        double ra, dec;
+        int year;
+    } const cases[] = {{5.9195, 7.407, 2025}, {18.0, 66.56, 2024}, {12.0, -30.0, 2024}, {0.0, 89.99, 2031}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ra) + " " + std::to_string(c.year));
+        const Instant when = MakeInstant(CurrentObserver(), c.year, 3, 1, 21, 30, 0);
+        const auto told = [&](double ra, double dec, int mode) {
+            Seen s;
+            ComputeToldPlace(CurrentObserver(), when, ra, dec, mode, &s.ra, &s.dec, &s.alt, &s.az);
+            return s;
+        };
+        const Seen geocentric = told(c.ra, c.dec, kModeGeocentric);
+        const Seen trueEquator = See(c.ra, c.dec, kModeGeocentric, c.year, 3, 1, 21);
+        const Seen topocentric = told(c.ra, c.dec, kModeTopocentric);
+        EXPECT_GT(SeparationArcsec(geocentric.ra, geocentric.dec, trueEquator.ra, trueEquator.dec), 5.0);
+        EXPECT_LT(SeparationArcsec(geocentric.ra, geocentric.dec, trueEquator.ra, trueEquator.dec), 21.0);
+        EXPECT_LT(SeparationArcsec(geocentric.ra, geocentric.dec, topocentric.ra, topocentric.dec), 0.35);
+        const Seen sameTopocentric = See(c.ra, c.dec, kModeTopocentric, c.year, 3, 1, 21);
+        EXPECT_EQ(topocentric.ra, sameTopocentric.ra);
+        EXPECT_EQ(topocentric.dec, sameTopocentric.dec);
+        for (int mode = kModeNone; mode <= kModeTopocentricRefracted; ++mode) {
+            double ra = 0.0, dec = 0.0;
+            CatalogPlaceOfTold(CurrentObserver(), when, c.ra, c.dec, mode, &ra, &dec);
+            const Seen back = told(ra, dec, mode);
+            EXPECT_LT(SeparationArcsec(back.ra, back.dec, c.ra, c.dec), 0.001) << mode;
+        }
+    }
+}
+
 TEST_F(HorizontalTest, ModeNoneCarriesAPlanetsApparentPlace) {
     // Planets arrive already apparent: mode -1 must only add the horizon.
     SetSite(-33.9f, -151.2f, 600);

@@ -152,6 +152,7 @@ TEST_F(ObjectSelectionTest, SelectionRecordToInfoFillsTheRecordFieldsOnly) {
     s.sizeB = 61;
     s.flagValue = -5;
     s.morphology = -2;
+    s.distance = 12.5f;
     ObjectRef o = Ref(1, 1, "Kept");
     o.distance = 777.0f;
     SelectionRecordToInfo(&o, &s);
@@ -161,7 +162,8 @@ TEST_F(ObjectSelectionTest, SelectionRecordToInfoFillsTheRecordFieldsOnly) {
     EXPECT_FLOAT_EQ(o.sizeB, 61.0f);
     EXPECT_EQ(o.flag, -5);
     EXPECT_EQ(o.morphology, -2);
-    EXPECT_FLOAT_EQ(o.distance, 777.0f);
+    // The record's own distance, not the one another object left in the block.
+    EXPECT_FLOAT_EQ(o.distance, 12.5f);
     EXPECT_STREQ(o.name, "Kept");
 }
 

@@ -109,18 +109,19 @@ protected:
                                altitude * test_units::kDeg, ra, dec);
     }
     // The same on the sky view the chart drew last: the views with a horizon give the place
-    // of date under a pixel through the horizon alone; the equatorial view draws the catalog
-    // frame, which precession and nutation take to the date.
+    // of date under a pixel through the horizon alone, the equatorial view the catalog frame.
     static void MountAtOnView(int x, int y, double* ra, double* dec) {
         const SkyView& v = skyViewState.view;
         std::int32_t a = 0, b = 0;
         ASSERT_TRUE(ScreenToSky(v, x - v.originX, y - v.originY, &a, &b));
         *ra = a / 16777216.0 * 12.0 / test_units::kPi;
         *dec = b / 16777216.0 / test_units::kDeg;
-        if (skyCacheKey.horizonFlag != 0) return;
-        const ObservingDateTime& t = observingDateTime;
-        PrecessToDate(DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second, observerLocation.zoneMinutes),
-                      ra, dec);
+        // A mount on what is drawn there says its apparent place, as the readouts tell it:
+        // the views with a horizon draw the catalog place at its true equator's place of date.
+        if (skyCacheKey.horizonFlag != 0)
+            CatalogPlaceOfApparent(CurrentObserver(), CurrentInstant(CurrentObserver()), *ra, *dec, kModeGeocentric, ra,
+                                   dec);
+        InformationPlace(*ra, *dec, ra, dec);
     }
     // The chart centred on a catalog place (hours, degrees) and drawn.
     void CentreOn(double ra, double dec) {
@@ -147,11 +148,12 @@ protected:
         PrecessToChartDate(ra, dec);
     }
     // The place of date the object information form gives for a catalog place (hours,
-    // degrees) at the observing instant: by the coordinate mode of the preferences.
+    // degrees) at the observing instant: its apparent place by the coordinate mode of the
+    // preferences.
     static void InformationPlace(double ra, double dec, double* outRa, double* outDec) {
         double altitude = 0.0, azimuth = 0.0;
-        ComputeApparentPosition(CurrentObserver(), CurrentInstant(CurrentObserver()), ra, dec,
-                                preferences.word[pref::coordinateMode], outRa, outDec, &altitude, &azimuth);
+        ComputeToldPlace(CurrentObserver(), CurrentInstant(CurrentObserver()), ra, dec,
+                         preferences.word[pref::coordinateMode], outRa, outDec, &altitude, &azimuth);
     }
     // The same for the chart's object.
     static void ViewInformationPlace(double* ra, double* dec) {

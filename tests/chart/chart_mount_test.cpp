@@ -607,8 +607,8 @@ TEST_F(ChartMountTest, ManualPositionsBecomeUserObjects) {
 
 // In the sky views the horizontal input offers the azimuth and altitude of the view's
 // middle, and taking them as they stand makes an object at that middle: the reference is
-// the middle's catalog place taken to the date by precession and nutation, through the
-// site's horizon at the observing instant.
+// the middle's catalog place taken to its apparent place of date (the annual aberration
+// with precession and nutation), through the site's horizon at the observing instant.
 TEST_F(ChartMountTest, TheHorizontalInputStartsAtTheSkyViewsMiddle) {
     const double ra = 13.0 + 27.0 / 60.0 + 38.0 / 3600.0, dec = 41.0 + 9.0 / 60.0;
     Open();
@@ -618,9 +618,9 @@ TEST_F(ChartMountTest, TheHorizontalInputStartsAtTheSkyViewsMiddle) {
         Choose(kMenuList, 5 + mode);
         CentreOn(ra, dec);
         const ObservingDateTime& t = observingDateTime;
-        double dateRa = ra, dateDec = dec;
-        PrecessToDate(DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second, observerLocation.zoneMinutes),
-                      &dateRa, &dateDec);
+        double dateRa = ra, dateDec = dec, dateAltitude = 0.0, dateAzimuth = 0.0;
+        ComputeToldPlace(CurrentObserver(), CurrentInstant(CurrentObserver()), ra, dec,
+                         preferences.word[pref::coordinateMode], &dateRa, &dateDec, &dateAltitude, &dateAzimuth);
         const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second,
                                              observerLocation.longitude, observerLocation.zoneMinutes);
         Command(kInputHorizontal);

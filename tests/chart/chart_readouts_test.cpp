@@ -35,6 +35,7 @@
 #include "sky/engine/chart_settings.h"
 #include "sky/engine/chart_zoom.h"
 #include "sky/engine/sky_view_internal.h"
+#include "support/drawn_texts.h"
 
 using namespace chartctl;
 
@@ -170,7 +171,7 @@ protected:
 // One object of each kind in each chart type: its info line (the sky map and the horizon
 // view) or status line (the sky views), and the place the position input starts from, are
 // the place of date the object information and the finder give, in the coordinate mode of
-// the preferences (precession and nutation, or the topocentric place refracted); a body's
+// the preferences (the geocentric apparent place, or the topocentric place refracted); a body's
 // as the list has it at the chart's instant; a place typed as it was typed; the mount's as
 // the mount said it, at right ascension 0 written 00h, never 24h.
 TEST_F(ChartReadoutTest, EveryChartTypeTellsOnePlaceOfDateForEveryKindOfObject) {
@@ -235,7 +236,7 @@ protected:
         const auto rows = ReadFixtureWords("chart/tapped_star_erfa.txt");
         ASSERT_EQ(rows.size(), 1u);
         const std::vector<std::string>& w = rows[0];
-        ASSERT_GE(w.size(), 15u);
+        ASSERT_GE(w.size(), 17u);
         ra2000 = std::atof(w[1].c_str());
         dec2000 = std::atof(w[2].c_str());
         SetLatitude(observerLocation, static_cast<float>(std::atof(w[3].c_str())));
@@ -243,8 +244,9 @@ protected:
         observerLocation.zoneMinutes = static_cast<std::int16_t>(std::atoi(w[5].c_str()));
         SetObservingDateTime(std::atoi(w[6].c_str()), std::atoi(w[7].c_str()), std::atoi(w[8].c_str()),
                              std::atoi(w[9].c_str()), std::atoi(w[10].c_str()), std::atoi(w[11].c_str()));
-        raOfDate = std::atof(w[12].c_str());
-        decOfDate = std::atof(w[13].c_str());
+        // What the lines tell is the apparent place, not the true equator's (w[12], w[13]).
+        raOfDate = std::atof(w[15].c_str());
+        decOfDate = std::atof(w[16].c_str());
         // Betelgeuse first, as the brightest, then the fixture's stars.
         RecordFileImage image;
         image.version = 0;
@@ -275,9 +277,25 @@ protected:
     double ra2000 = 0.0, dec2000 = 0.0, raOfDate = 0.0, decOfDate = 0.0;
 };
 
+// The direction gauge's two angles as it drew them last (altitude, then azimuth: each
+// written as whole degrees under its dial).
+std::vector<int> LastGaugeAngles(const DrawnTexts& texts) {
+    std::vector<int> angles;
+    for (const DrawnText& t : texts.Showing()) {
+        const std::string& w = t.text;
+        if (w.size() < 2 || w.back() != '\xB0' || w.find_first_not_of("-0123456789") != w.size() - 1) continue;
+        angles.push_back(std::atoi(w.c_str()));
+    }
+    if (angles.size() > 2) angles.erase(angles.begin(), angles.end() - 2);
+    return angles;
+}
+
 // A tap on Betelgeuse in each chart type makes the star the chart's object, and the lines
 // then tell the star's own place of date, not the place under the stylus: within 2" of
-// python3-erfa's precession and nutation of its catalog place, and written as that place is.
+// python3-erfa's apparent place of its catalog place (the annual aberration with
+// precession and nutation: the lines left out 20" of it), and written as that place is.
+// The gauge turns to the star's altitude and azimuth and stays there once the chart has
+// done all a tap leads to (the sky views turned it to the view's middle, 4° away).
 TEST_F(TappedStarTest, ATappedStarIsToldAtItsOwnPlace) {
     Open();
     for (int mode : kModes) {
@@ -289,6 +307,7 @@ TEST_F(TappedStarTest, ATappedStarIsToldAtItsOwnPlace) {
         const StarRecord& star = BrightStars()[0];
         ASSERT_EQ(star.StarNumber(), 2061);
         ASSERT_EQ(star.word[starword::hidden], 0);
+        DrawnTexts texts;
         PenAt(star.word[starword::pixelX], star.word[starword::pixelY]);
         const ChartView& v = chartViews[0].view;
         ASSERT_EQ(v.type, kTypeStar);
@@ -296,6 +315,16 @@ TEST_F(TappedStarTest, ATappedStarIsToldAtItsOwnPlace) {
         InformationPlace(v.ra, v.dec, &ra, &dec);
         EXPECT_LT(AngularSeparation(ra, dec, raOfDate, decOfDate) * 3600.0, 2.0);
         EXPECT_EQ(PlaceWords(), Written(raOfDate, decOfDate));
+
+        double altitude = 0.0, azimuth = 0.0;
+        Call([&] {
+            ComputeApparentPosition(CurrentObserver(), CurrentInstant(CurrentObserver()), ra2000, dec2000, kModeGeocentric,
+                                    &ra, &dec, &altitude, &azimuth);
+        });
+        const std::vector<int> gauge = LastGaugeAngles(texts);
+        ASSERT_EQ(gauge.size(), 2u);
+        EXPECT_NEAR(gauge[0], altitude, 1.0) << "the gauge's altitude";
+        EXPECT_NEAR(gauge[1], azimuth, 1.0) << "the gauge's azimuth";
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "astro/angle_text.h"
+#include "astro/constellation_boundaries.h"
 #include "astro/precession_nutation.h"
 #include "astro/separation.h"
 #include "catalog/byte_order.h"
@@ -312,6 +313,38 @@ TEST_F(ChartTapInfoTest, AStarIsToldFromItsOwnPlaceAMessierRecordAsTheCurrentObj
     ShowChartTapInfo();
     EXPECT_EQ(currentObject.listPosition, 5);
     EXPECT_EQ(currentObject.number, 31u);
+}
+
+// Empty sky handed to the information form is a place with its own constellation and no
+// distance, whatever object the chart's record held before (it read "And" and the last
+// object's "512 pc"); a listed record brings its own distance.
+TEST_F(ChartTapInfoTest, AnUnnamedPlaceHasItsOwnConstellationAndNoDistance) {
+    UseChart(kChartModeSkyMap, 2);
+    ChartView stale{};
+    stale.catalog = kCatalogNgc;
+    stale.type = 16;
+    stale.constellation = 0;
+    stale.distance = 36.35f;
+    SetChartView(&stale);
+    selectionList.currentPosition = -1;
+    FindNearestChartObject(120, 150, 14);
+    ASSERT_EQ(Current().type, 0);
+    ShowChartTapInfo();
+    ObjectRef selected;
+    std::uint32_t sub = 0;
+    GetSelectedObject(&selected, &sub);
+    EXPECT_EQ(selected.constellation, FindConstellation(Current().ra, Current().dec, 2451545.0));
+    EXPECT_EQ(selected.distance, 0.0f);
+    char distance[kDistanceTextSize];
+    FormatDistance(selected, distance);
+    EXPECT_STREQ(distance, "-");
+
+    RecordsAt({{60, 60}});
+    selectionList.records[0].distance = 12.5f;
+    SetChartView(&stale);
+    FindNearestChartObject(60, 60, 14);
+    ASSERT_EQ(ChartSelectionPosition(), 0);
+    EXPECT_EQ(Current().distance, 12.5f);
 }
 
 }  // namespace

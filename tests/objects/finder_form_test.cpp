@@ -2,6 +2,7 @@
 // object database, and the form's Sky, Clear and Goto on the headless screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -11,6 +12,7 @@
 #include "catalog/catalog_set.h"
 #include "catalog/constellations.h"
 #include "catalog/databases.h"
+#include "catalog/display_angles.h"
 #include "catalog/object_selection.h"
 #include "catalog/records.h"
 #include "catalog/selection_list.h"
@@ -373,6 +375,70 @@ TEST_F(FinderCatalogs, OkSkyAndBack) {
         EXPECT_EQ(questions, mode == 0 || mode == 1 || mode == 3 ? 1 : 0);
         EXPECT_EQ(askedForms, std::vector<int>{1900});
     }
+}
+
+// The text the finder draws beside a row's label (each row is its label, then its value).
+std::string RowValue(const DrawnTexts& texts, const std::string& label) {
+    const std::vector<DrawnText> shown = texts.Showing();
+    for (std::size_t i = 0; i + 1 < shown.size(); ++i)
+        if (shown[i].text == label) return shown[i + 1].text;
+    return "(no " + label + " row)";
+}
+
+// A planet's and a comet's place, of date when the list gives it, is shown as ObjectInfo
+// and the chart tell it, not taken to the date a second time (Jupiter read 09h59m32
+// +13°10'12 for 09h58m04 +13°17'58 in Paris on 2026-12-10 at 21:00). A constellation
+// shows no magnitude and no size, which it has not.
+TEST_F(FinderCatalogs, ShowsABodysAndACometsPlaceOfDateAsItIsAndNoFiguresForAConstellation) {
+    Call([] {
+        SetSiteLatitude(48.85f);
+        observerLocation.longitude = -2.35f;
+        observerLocation.zoneMinutes = 60;
+    });
+    struct Case {
+        int catalog, row;
+        int year, month, day;
+        std::string name;
+    } const cases[] = {{kCatalogPlanet, 5, 2026, 12, 10, "Jupiter"},
+                       {kCatalogComet, 0, 2020, 7, 20, "C/2020 F3 (NEOWISE)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Call([&] { SetObservingDateTime(c.year, c.month, c.day, 21, 0, 0); });
+        OpenOn(c.catalog);
+        DrawnTexts texts;
+        PickRow(c.row);
+        RunUntilIdle();
+        ASSERT_EQ(finderEntry.found, 1);
+        const ObjectRef& o = objectSelection.object;
+        char ra[32], dec[32];
+        Call([&] {
+            HMSToStr(ra, sizeof ra, o.ra);
+            DMSToStr(dec, sizeof dec, o.dec);
+        });
+        EXPECT_EQ(RowValue(texts, "RA"), ra);
+        EXPECT_EQ(RowValue(texts, "Dec"), dec);
+        EXPECT_LT(std::fabs(finderEntry.ra - o.ra) * 54000.0, 1.0);  // arc seconds of time x 15
+        EXPECT_LT(std::fabs(finderEntry.dec - o.dec) * 3600.0, 1.0);
+    }
+    // Jupiter where ephem places it (09:58:05.9 +13:17:49.8 from Paris), within a few
+    // arc seconds of its geocentric place, not 22' away.
+    Call([] { SetObservingDateTime(2026, 12, 10, 21, 0, 0); });
+    OpenOn(kCatalogPlanet);
+    PickRow(5);
+    EXPECT_NEAR(finderEntry.ra, 9.0 + 58.0 / 60 + 5.9 / 3600, 3.0 / 3600);
+    EXPECT_NEAR(finderEntry.dec, 13.0 + 17.0 / 60 + 49.8 / 3600, 15.0 / 3600);
+
+    int ori = -1;
+    for (int i = 0; i < kConstellationCount; ++i)
+        if (std::string(ConstellationTable[i].abbreviation) == "Ori") ori = i;
+    OpenOn(kCatalogConstellation);
+    DrawnTexts texts;
+    PickRow(ori);
+    RunUntilIdle();
+    ASSERT_EQ(finderEntry.found, 1);
+    EXPECT_EQ(RowValue(texts, "Mag"), "Eye.");  // nothing drawn between the two labels
+    EXPECT_EQ(RowValue(texts, "Size"), "Rise & Set");
+    EXPECT_EQ(RowValue(texts, "Const"), "Ori");
 }
 
 TEST_F(FinderCatalogs, TheEntrySurvivesClosingAndReopening) {

@@ -320,8 +320,8 @@ TEST_F(NightTripperTest, BothViewsKeepToTheNightPalette) {
 TEST_F(NightTripperTest, PlacesFollowTheObservingTimeNotTheListsDate) {
     const auto placeAt = [](int day, int hour, int minute) {
         double ra = 0, dec = 0, alt = 0, az = 0;
-        ComputeApparentPosition(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 3, day, hour, minute, 0), 5.588,
-                                -5.39, preferences.word[pref::coordinateMode], &ra, &dec, &alt, &az);
+        ComputeToldPlace(CurrentObserver(), MakeInstant(CurrentObserver(), 2025, 3, day, hour, minute, 0), 5.588, -5.39,
+                         preferences.word[pref::coordinateMode], &ra, &dec, &alt, &az);
         char a[48], b[48];
         return std::string(DMSToStr(a, sizeof a, az)) + " " + DMSToStr(b, sizeof b, alt);
     };

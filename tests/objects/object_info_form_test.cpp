@@ -670,6 +670,47 @@ TEST_F(ObjectInfoForm, AStarFromTheChartKeepsItsConstellationAndColour) {
     EXPECT_EQ(ButtonBitmap(kTypeIcon), 3997);  // the chart's star dot, not the unknown type
 }
 
+// A star's place of date is its apparent place, the annual aberration with precession and
+// nutation (it read Betelgeuse 20" off, at the true equator's place): as python3-erfa gives
+// it at the fixture's site and evening, in the coordinate mode the program starts with.
+TEST_F(ObjectInfoForm, AStarShowsItsApparentPlace) {
+    const auto rows = ReadFixtureWords("chart/tapped_star_erfa.txt");
+    ASSERT_EQ(rows.size(), 1u);
+    const std::vector<std::string>& w = rows[0];
+    ASSERT_GE(w.size(), 17u);
+    const double apparentRa = std::atof(w[15].c_str()), apparentDec = std::atof(w[16].c_str());
+    Call([&] {
+        preferences.word[pref::coordinateMode] = kModeGeocentric;
+        SetSiteLatitude(static_cast<float>(std::atof(w[3].c_str())));
+        observerLocation.longitude = static_cast<float>(-std::atof(w[4].c_str()));
+        observerLocation.zoneMinutes = static_cast<std::int16_t>(std::atoi(w[5].c_str()));
+        SetObservingDateTime(std::atoi(w[6].c_str()), std::atoi(w[7].c_str()), std::atoi(w[8].c_str()),
+                             std::atoi(w[9].c_str()), std::atoi(w[10].c_str()), std::atoi(w[11].c_str()));
+        ObjectRef star;
+        star.catalog = kCatalogBrightStar;
+        star.type = 30;
+        star.ra = static_cast<float>(std::atof(w[1].c_str()));
+        star.dec = static_cast<float>(std::atof(w[2].c_str()));
+        star.magnitude = 0.5f;
+        star.constellation = 60;
+        SetObjectRefName(&star, "Betelgeuse");
+        SetObjectSelection(&star, 6);
+        GotoForm(FormId::ObjectInfo);
+    });
+    ASSERT_TRUE(RunUntilIdle());
+    // The place shown, read back to the arc second it is written to.
+    const double ra = HmsStrToHours(Text(kRa).c_str()), dec = DmsStrToDeg(Text(kDec).c_str());
+    EXPECT_LT(std::fabs(ra - apparentRa) * 54000.0, 15.0 + 2.0);  // a second of time is written
+    EXPECT_LT(std::fabs(dec - apparentDec) * 3600.0, 1.0 + 2.0);
+    char raText[32], decText[32];
+    Call([&] {
+        HMSToStr(raText, sizeof raText, apparentRa);
+        DMSToStr(decText, sizeof decText, apparentDec);
+    });
+    EXPECT_EQ(Text(kRa), raText);
+    EXPECT_EQ(Text(kDec), decText);
+}
+
 TEST_F(ObjectInfoForm, EachBodyShowsItsOwnPicture) {
     // The pictures follow the body numbers from the Moon (4000) on; the Sun's stands apart.
     const struct {

@@ -298,55 +298,42 @@ TEST(SkyModel, ObserverAndSiteClass) {
     EXPECT_TRUE(std::isfinite(Sky(site, 2020, 2, 20, 22, 0, 29, broken).model.limitingMagnitude));
 }
 
-// On a dark moonless night each sky class's limit falls in the Bortle range of its sky:
-// "Bright town" a city's 4.0-4.5 (the unbounded term left -1.8, no star at all), "Town"
-// 4.6-5.5, "Bright country" 5.6-6.0, "Country" 6.1-7.0; "Desert/Mountain" keeps the
-// model's own limit. For the observer of the default settings, at two sites.
-TEST(SkyModel, EachSkyClassDarkLimitFallsInItsBortleRange) {
+// Each sky class takes the term (log10(31 - c))^10 off the night's own limit, a bright
+// town no more than the 3.1 between its Bortle floor (4.0) and the darkest class's (7.1):
+// the five classes read apart and in order on every night, on the darkest and through
+// evening twilight alike ("Country" read the 5.74 of "Desert/Mountain" where the night's
+// own limit was below its floor of 6.1). For the observer of the default settings, at two
+// sites.
+TEST(SkyModel, TheSkyClassesReadApartAndInOrderEveryNight) {
     const Preferences saved = preferences;
     SetDefaultSettings();
     const SkyObserver observer = SkyObserverOf(preferences);
     preferences = saved;
-    struct Range {
+    struct Class {
         int skyValue;
-        double low, high;
+        double takenOff;
     };
-    const Range ranges[] = {{14, 4.0, 4.5}, {19, 4.6, 5.5}, {22, 5.6, 6.0}, {24, 6.1, 7.0}};
-    for (const ObserverLocation& site : {DarkSite(), MakeSite(51.0f, 0.0f, 0, 0)}) {
-        SCOPED_TRACE(testing::Message() << "latitude " << site.latitude);
-        const SkyRun dark = Sky(site, 2020, 2, 20, 22, 0, 29, observer);
-        ASSERT_GE(dark.terms.limitBeforePollution, 6.1);
-        EXPECT_NEAR(dark.model.limitingMagnitude, dark.terms.limitBeforePollution, 0.005);
-        for (const Range& r : ranges) {
-            const double limit = Sky(site, 2020, 2, 20, 22, 0, r.skyValue, observer).model.limitingMagnitude;
-            EXPECT_GE(limit, r.low) << "sky value " << r.skyValue;
-            EXPECT_LE(limit, r.high) << "sky value " << r.skyValue;
-        }
-    }
-}
+    const Class classes[] = {{14, 3.1}, {19, 2.14}, {22, 0.63}, {24, 0.19}, {29, 0.0}};
+    for (const Class& c : classes) EXPECT_NEAR(BoundedLightPollution(c.skyValue), c.takenOff, 0.005) << c.skyValue;
+    EXPECT_NEAR(LightPollutionFloor(29) - BoundedLightPollution(14), LightPollutionFloor(14), 1e-9);
 
-// Through evening twilight a brighter class never sees further than a darker one, and once
-// the sky itself is brighter than the town's light the class takes nothing off.
-TEST(SkyModel, ASkyClassNeverTakesTheLimitBelowItsFloor) {
-    const ObserverLocation site = DarkSite();
-    int twilightChecked = 0;
-    for (int minute = 16 * 60; minute <= 20 * 60; minute += 10) {
-        const int hour = minute / 60, m = minute % 60;
-        double previous = -99.0;
-        for (int skyValue : {14, 19, 22, 24, 29}) {
-            const SkyRun r = Sky(site, 2020, 2, 20, hour, m, skyValue);
-            const double own = r.terms.limitBeforePollution;
-            EXPECT_GE(r.model.limitingMagnitude, previous - 1e-9) << minute << " " << skyValue;
-            EXPECT_LE(r.model.limitingMagnitude, own + 0.005);
-            EXPECT_GE(r.model.limitingMagnitude, std::min(own, LightPollutionFloor(skyValue)) - 0.005);
-            if (own <= LightPollutionFloor(skyValue)) {
-                EXPECT_NEAR(r.model.limitingMagnitude, own, 0.005) << minute << " " << skyValue;
-                ++twilightChecked;
+    int belowCountry = 0;
+    for (const ObserverLocation& site : {DarkSite(), MakeSite(51.0f, 0.0f, 0, 0)}) {
+        for (int minute = 16 * 60; minute <= 22 * 60; minute += 10) {
+            const int hour = minute / 60, m = minute % 60;
+            SCOPED_TRACE(testing::Message() << "latitude " << site.latitude << " at " << hour << ":" << m);
+            double previous = -99.0;
+            for (const Class& c : classes) {
+                const SkyRun r = Sky(site, 2020, 2, 20, hour, m, c.skyValue, observer);
+                const double own = r.terms.limitBeforePollution;
+                EXPECT_NEAR(r.model.limitingMagnitude, own - c.takenOff, 0.011) << "sky value " << c.skyValue;
+                EXPECT_GT(r.model.limitingMagnitude, previous + 0.1) << "sky value " << c.skyValue;
+                previous = r.model.limitingMagnitude;
+                if (c.skyValue == 24 && own < LightPollutionFloor(24)) ++belowCountry;
             }
-            previous = r.model.limitingMagnitude;
         }
     }
-    EXPECT_GT(twilightChecked, 5);
+    EXPECT_GT(belowCountry, 5);
 }
 
 TEST(SkyModel, ObserverFromTheSettings) {
