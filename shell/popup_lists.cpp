@@ -519,6 +519,11 @@ void SetPopupLabel(int triggerId, const char* text) {
     PaintControlNow(trigger);
 }
 
+const char* PopupLabel(int triggerId) {
+    const PopupControl* st = DialogPopup(GetActiveForm(), triggerId);
+    return st ? st->label : "";
+}
+
 bool PopupLabelFits(int triggerId, const char* text) {
     const Window trigger = platform::GetDialogItem(GetActiveForm(), static_cast<std::uint16_t>(triggerId));
     const PopupControl* st = GetPopupControl(trigger);

@@ -74,6 +74,10 @@ void SetPopupList(int triggerId, int listId, int index);
 // shows nothing, a null text clears the label. "SetPopupLabel:\nNULL popup Wnd" with the id
 // for a missing trigger.
 void SetPopupLabel(int triggerId, const char* text);
+// The label of the trigger on the form now current: the chosen object a form names while its
+// list has no row marked ("" when none, or for a missing trigger). A row function asked for
+// row -1 draws it, not a row of the list.
+const char* PopupLabel(int triggerId);
 // Whether `text` shows whole as the label of the trigger on the form now current, at the
 // smallest size a label is drawn in (false for a missing trigger).
 bool PopupLabelFits(int triggerId, const char* text);
