@@ -371,12 +371,13 @@ void DrawTimeStrip(const Observer& observer) {
         SetForeColor(previousFore);
     }
 
-    // The cursor on the form's instant.
+    // The cursor on the form's instant. A row of a long strip stands for several days: the
+    // form keeps its own date, which the fields go on showing (the row's first day moved it).
     int row = StripInstantRow(layout, first, formTime);
-    if (layout.longStrip) v.month = v.day = 1;
     row = std::clamp(row, layout.top, layout.top + layout.height - 1);
     v.stripRow = row;
     DrawPlanetView(observer, width / 2, row);
+    if (layout.longStrip) ShowFields(formTime);
 }
 
 int DrawPlanetView(const Observer& observer, int x, int y) {

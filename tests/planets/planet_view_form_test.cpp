@@ -114,6 +114,25 @@ TEST_F(PlanetViewFormTest, TimeOfTheFirstOpening) {
     EXPECT_EQ(planetView.minute, 30);
 }
 
+// A long strip (Saturn's rings, a year down the screen) puts its cursor on the row of the
+// form's date, and the form keeps that date: in its fields, and back on the satellites.
+TEST_F(PlanetViewFormTest, TheRingsKeepTheFormsDate) {
+    preferences.word[pref::timeUpdateMode] = 1;
+    observingDateTime = ObservingDateTime{2025, 3, 17, 21, 0, 0};
+    Open(&SelectSaturnAssistant);
+    char date[40];
+    FormatDate(date, 17, 3, 2025);
+    for (int subView : {1, 0, 1}) {
+        SCOPED_TRACE(subView);
+        Pick(kSubViewPopup, kSubViewList, subView);
+        EXPECT_EQ(planetView.year, 2025);
+        EXPECT_EQ(planetView.month, 3);
+        EXPECT_EQ(planetView.day, 17);
+        EXPECT_EQ(Text(kDate), date);
+    }
+    Command(kBack);
+}
+
 TEST_F(PlanetViewFormTest, ZoomOrientationAndClose) {
     preferences.word[pref::chartBackground] = 2;
     Open(&SelectJupiterAssistant);
