@@ -591,7 +591,8 @@ TEST_P(ObserverLogScaled, TheCircumstancesAndNowShowWhole) {
     TapWindow(Item(kName));
     ASSERT_EQ(platform::ModalStack().size(), 1u);
     const platform::Window caption = platform::GetDialogItem(platform::ModalStack()[0], kTextInputLabel);
-    EXPECT_EQ(texts.NotWholeInside(platform::GetWindowRect(caption), "Object/Event"), std::vector<std::string>{});
+    // The input is drawn on a surface of its own, in its own coordinates.
+    EXPECT_EQ(texts.NotWholeInside(platform::GetRectInParent(caption), "Object/Event"), std::vector<std::string>{});
     EXPECT_FALSE(texts.Showing("Object/Event").empty());
     Key(platform::kKeyEscape);
     EXPECT_TRUE(platform::ModalStack().empty());
