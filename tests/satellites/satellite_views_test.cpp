@@ -39,6 +39,7 @@
 #include "sky/globe/map_textures.h"
 #include "sky/engine/sky_matrix.h"
 #include "sky/engine/sky_view.h"
+#include "support/drawn_texts.h"
 #include "support/generated_maps.h"
 #include "support/recorded_reports.h"
 
@@ -336,8 +337,35 @@ TEST_P(SatelliteListLayout, TitlesStandOverTheirColumnsInsideTheScreen) {
             }
         }
     };
+    // Opens `view` and reads its titles as drawn: each whole, and each two neighbours a word
+    // apart, their ground at least half a capital's height (about a space of the bold), not
+    // the few pixels between the letters of one title ("DateAos" read as one word).
+    auto showTitlesApart = [&](int view) {
+        SCOPED_TRACE("titles of view " + std::to_string(view));
+        DrawnTexts texts;
+        View(view);
+        const SatelliteListColumn* columns = nullptr;
+        const int count = SatelliteListColumns(view, &columns);
+        std::vector<DrawnText> titles;  // the last drawing of each (the header is drawn again)
+        int capital = sx(60);           // the lowest title's ink: each starts with a capital
+        for (int i = 0; i < count; ++i)
+            for (const DrawnText& t : texts.Showing(columns[i].title))
+                if (t.text == columns[i].title && t.box.top < sx(60)) {
+                    if (static_cast<int>(titles.size()) > i) titles.pop_back();
+                    titles.push_back(t);
+                    capital = std::min(capital, t.box.Height());
+                }
+        ASSERT_EQ(static_cast<int>(titles.size()), count);
+        for (int i = 0; i < count; ++i) {
+            EXPECT_TRUE(titles[i].Whole()) << titles[i].Describe();
+            if (i == 0) continue;
+            const DrawnText& a = titles[i - 1];
+            const DrawnText& b = titles[i];
+            EXPECT_GE(2 * (b.box.left - a.box.right), capital) << a.Describe() << " runs into " << b.Describe();
+        }
+    };
     ExpectPopupShowsWhole(kViewPopup, kViewList, "Sky View");
-    View(kPass);
+    showTitlesApart(kPass);
     ASSERT_GT(S().listValid, 1);
     titlesShown(kPass);
     // The titles end above the list's first row, with a clear row between: none runs under it.
@@ -355,8 +383,9 @@ TEST_P(SatelliteListLayout, TitlesStandOverTheirColumnsInsideTheScreen) {
     Call([] { SetListSelection(kResultList, 1); });
     Command(kResultList);
     titlesShown(kPass);
-    View(kNext);
+    showTitlesApart(kNext);
     titlesShown(kNext);
+    showTitlesApart(kFlare);
 
     int line = 0, age = 0;
     Call([&] {
