@@ -467,6 +467,41 @@ TEST_P(SatelliteListLayout, AFarAheadEpochIsMarkedWhereverItsAgeIsShown) {
     }
 }
 
+// The Info view's blocks under the map: every text whole on the screen and none printed
+// over another, for a set at its epoch and for one 29 years before a far-future epoch, whose
+// height the model puts at millions of km (it ran over the Sky block's "RA").
+TEST_P(SatelliteListLayout, InfoBlocksShowWholeAndApart) {
+    std::string farAhead = "1 25544U 98067A   55264.51782528 -.00002182  00000-0  11606-3 0  2927";
+    farAhead[68] = static_cast<char>('0' + ElementLineChecksum(farAhead.c_str()));
+    const struct {
+        const char* name;
+        std::string line1;
+        int year, month, day;
+        double minimumHeight;
+    } sets[] = {{"ISS", kIssLine1, 2008, 9, 21, 300.0}, {"ISS 2055", farAhead, 2026, 3, 1, 1e6}};
+    for (const auto& set : sets) {
+        SCOPED_TRACE(set.name);
+        Close();
+        CloseCatalogDatabases();
+        WriteDatabase({{set.name, set.line1, kIssLine2}});
+        SetObservingDateTime(set.year, set.month, set.day, 12, 0, 0);
+        satellitesAssistant.formYear = -1;
+        DrawnTexts texts;
+        Open();
+        ASSERT_EQ(S().viewMode, kInfo);
+        EXPECT_GT(S().elements.height, set.minimumHeight);
+        const int mapBottom = static_cast<int>((46 + 120) * screenScale.vertical);
+        const platform::Rect blocks{0, mapBottom, S().screenWidth, S().screenHeight};
+        EXPECT_EQ(texts.Overprinted(blocks), std::vector<std::string>{});
+        std::vector<std::string> cut;
+        for (const DrawnText& t : texts.Showing())
+            if (t.box.top >= mapBottom && !t.Whole()) cut.push_back(t.Describe());
+        EXPECT_EQ(cut, std::vector<std::string>{});
+        const std::vector<DrawnText> heights = texts.Showing(std::to_string(static_cast<long>(S().elements.height)));
+        EXPECT_FALSE(heights.empty()) << "the height is not shown";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, SatelliteListLayout, ::testing::Values(1, 2, 3));
 
 TEST_F(SatelliteViews, AHeldKeyStopsTheSearch) {
