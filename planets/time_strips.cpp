@@ -213,9 +213,13 @@ void DrawViewArea(const Observer& observer, const StripLayout& layout, const Str
     case kPhaseMode: {
         SetForeColor(platform::Rgb(0, 0, 0));
         DrawRectangle(area, 0);
-        const int radius = Sy(43);
+        // The disc keeps inside its panel, a row of black round it: 43 units across it stood
+        // out over the strip and under the clock row, the panel being 66 units high.
+        const int radius = std::min(Sy(43), (std::min(area.width, area.height) - 3) / 2);
         int percent = 0, size = 0, elongation = 0;
-        DrawBodyPhaseDisc(observer, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute), kBodyMercury + v.subView, 2 * radius, 2 * radius, area.x + area.width / 2, area.y + area.height / 2, &percent, &size, &elongation);
+        if (radius > 0)
+            DrawBodyPhaseDisc(observer, when, kBodyMercury + v.subView, 2 * radius, 2 * radius,
+                              area.x + area.width / 2, area.y + area.height / 2, &percent, &size, &elongation);
         const int previousTransparent = SetTextTransparent(1);
         const Color previousText = SetTextColor(v.satelliteColours[1]);
         char text[32];
