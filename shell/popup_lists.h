@@ -67,6 +67,11 @@ constexpr int kPopupListFrame = 1;
 // placed below the trigger, or above when it would pass the dialog's bottom, and kept
 // inside the dialog and the screen; it stays hidden until opened. Registers the trigger id.
 void InitPopupList(platform::Window dialog, int triggerId, int listId, int rowCount, int visibleRows, int selected);
+// Widens the list `listId` of `dialog` (keeping its left edge) so that each of its rows
+// shows its whole text without a scroll bar, measured in the list's font at this scale; a
+// list wide enough stays as it is. Before InitPopupList, which then keeps it inside the
+// dialog.
+void WidenListToRows(platform::Window dialog, int listId);
 // The choice shown: -1 shows nothing and leaves the list alone. "SetPopupList:\nNULL popup
 // Wnd" with the id for a missing trigger.
 void SetPopupList(int triggerId, int listId, int index);
