@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-
+// A type's picture is the symbol of a Messier object of that type (M42 for the bright
+// nebulae, M57 for the planetary ones ...).
 ObjectTypeEntry ObjectTypeTable[kObjectTypeCount] = {
     {0, "   ", "   ", 0, 1},
     {0, "ASTER", "Asterism", 42, 1},
@@ -24,12 +25,12 @@ ObjectTypeEntry ObjectTypeTable[kObjectTypeCount] = {
     {3, "GALCL", "Galaxy Cluster", 51, 1},
     {9, "MINOR", "Minor Planet/Asteroid", 0, 1},
     {4, "NEBUL", "Nebula", 0, 1},
-    {4, "BRTNB", "Bright Nebula", 0, 1},
+    {4, "BRTNB", "Bright Nebula", 42, 1},
     {4, "DRKNB", "Dark Nebula", 0, 1},
     {4, "GX+DN", "Diffuse Nebula in a Galaxy", 0, 1},
     {4, "LMCDN", "Diffuse Nebula in the LMC", 0, 1},
     {4, "SMCDN", "Diffuse Nebula in the SMC", 0, 1},
-    {4, "PLNNB", "Planetary Nebula", 0, 1},
+    {4, "PLNNB", "Planetary Nebula", 57, 1},
     {0, "NONEX", "Nonexistent in RNGC", 93, 1},
     {7, "PLANET", "Planet", 0, 1},
     {0, "PLSAR", "Pulsar", 0, 1},

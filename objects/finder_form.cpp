@@ -337,6 +337,12 @@ void SetupFinderList() {
 void DrawFinderListRow(int row, Bounds rect, int /*flag*/) {
     ObjectRef o;
     char label[kObjectTextSize] = {}, second[kObjectTextSize] = {};
+    if (row < 0) {
+        // No row chosen (the trigger of a list opened before a pick): the designation found, if any.
+        const char* chosen = PopupLabel(kObjectPopup);
+        DrawChars(chosen, static_cast<int>(std::strlen(chosen)), rect.x + 2, rect.y);
+        return;
+    }
     const Observer observer = CurrentObserver();
     if (!BuildObjectDescription(observer, CurrentInstant(observer), F().catalog, row, &o, label, second, 0, nullptr))
         return;

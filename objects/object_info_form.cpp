@@ -94,6 +94,8 @@ constexpr int kStarIcon = 3997;
 // without an icon of its own the question mark.
 constexpr int kCometIcon = 3996;
 constexpr int kUnknownObjectIcon = 5029;
+// A meteor shower has no type picture of its own: it shows the chart's symbol of a radiant.
+constexpr int kMeteorShowerIcon = 4107;
 constexpr const char* kNoObject = "Please select at least one object.";
 
 int Page() { return currentObject.listPosition; }
@@ -393,6 +395,19 @@ PictureName PictureOf(const ObjectRef& o, int page) {
     return p;
 }
 
+// The type picture of a deep-sky object: the pages of catalogs that describe an object's
+// look (Caldwell, Herschel, SAC and the finder's objects) show the picture of its
+// morphology where there is one, every page then the picture of its type; 0 for none.
+int TypeIcon(const ObjectRef& o, int page) {
+    if (page == kObjectInfoCaldwellPage || page == kObjectInfoHerschelPage || page == kObjectInfoSacPage ||
+        page == kObjectInfoFinderPage) {
+        const int n = GetTypeCodeText(nullptr, o.morphology);
+        if (n > 0) return kObjectIconBase + n;
+    }
+    const bool typeKnown = o.type >= 0 && o.type < kObjectTypeCount;
+    return typeKnown && ObjectTypeTable[o.type].icon > 0 ? kObjectIconBase + ObjectTypeTable[o.type].icon : 0;
+}
+
 void PickObjectInfoPage(int page);
 
 void DrawObjectInfo() {
@@ -441,6 +456,12 @@ void DrawObjectInfoListRow(int row, Bounds rect, int /*flag*/) {
     const int page = Page();
     char label[kObjectTextSize] = {}, second[kObjectTextSize] = {};
     ObjectRef o;
+    if (row < 0) {
+        // No row chosen (the trigger of a list opened before a pick): the object shown, if any.
+        const char* chosen = PopupLabel(kObjectPopup);
+        DrawChars(chosen, static_cast<int>(std::strlen(chosen)), rect.x + Sx(14), rect.y);
+        return;
+    }
     if (page == kObjectInfoFinderPage) {
         GetSelectedName(label);
     } else if (const Observer observer = CurrentObserver();
@@ -631,8 +652,10 @@ void ShowObjectInfo() {
                 icon = cur.number == 0 ? kSunIcon : kPlanetIconBase + static_cast<int>(cur.number);
             else if (cur.type == kTypeStar)
                 icon = kStarIcon;
-            else if (cur.type >= 0 && cur.type < kObjectTypeCount && ObjectTypeTable[cur.type].icon > 0)
-                icon = kObjectIconBase + ObjectTypeTable[cur.type].icon;
+            else if (cur.type == kTypeMeteorShower)
+                icon = kMeteorShowerIcon;
+            else
+                icon = TypeIcon(cur, page);
             SetButtonIcon(w, kTypeIcon, icon > 0 ? icon : kUnknownObjectIcon, 0, 0);
             const PictureName picture = PictureOf(cur, page);
             if (FindObjectPicture(page == kObjectInfoBrightStarPage ? "star" : picture.name, picture.kind, picture.catalog))

@@ -213,9 +213,13 @@ void DrawViewArea(const Observer& observer, const StripLayout& layout, const Str
     case kPhaseMode: {
         SetForeColor(platform::Rgb(0, 0, 0));
         DrawRectangle(area, 0);
-        const int radius = Sy(43);
+        // The disc keeps inside its panel, a row of black round it: 43 units across it stood
+        // out over the strip and under the clock row, the panel being 66 units high.
+        const int radius = std::min(Sy(43), (std::min(area.width, area.height) - 3) / 2);
         int percent = 0, size = 0, elongation = 0;
-        DrawBodyPhaseDisc(observer, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute), kBodyMercury + v.subView, 2 * radius, 2 * radius, area.x + area.width / 2, area.y + area.height / 2, &percent, &size, &elongation);
+        if (radius > 0)
+            DrawBodyPhaseDisc(observer, when, kBodyMercury + v.subView, 2 * radius, 2 * radius,
+                              area.x + area.width / 2, area.y + area.height / 2, &percent, &size, &elongation);
         const int previousTransparent = SetTextTransparent(1);
         const Color previousText = SetTextColor(v.satelliteColours[1]);
         char text[32];
@@ -371,12 +375,13 @@ void DrawTimeStrip(const Observer& observer) {
         SetForeColor(previousFore);
     }
 
-    // The cursor on the form's instant.
+    // The cursor on the form's instant. A row of a long strip stands for several days: the
+    // form keeps its own date, which the fields go on showing (the row's first day moved it).
     int row = StripInstantRow(layout, first, formTime);
-    if (layout.longStrip) v.month = v.day = 1;
     row = std::clamp(row, layout.top, layout.top + layout.height - 1);
     v.stripRow = row;
     DrawPlanetView(observer, width / 2, row);
+    if (layout.longStrip) ShowFields(formTime);
 }
 
 int DrawPlanetView(const Observer& observer, int x, int y) {

@@ -83,15 +83,30 @@ void DrawGroundTrack(const MapFrame& map, double startJD, double period, TleElem
     }
 }
 
-void DrawBlock(const char* heading, int x, int y, const std::string lines[][2], int count, int columnRight) {
+// A value stands 60 units left of its column's right edge. One that would run past `limit`
+// (the next block's labels, the screen's edge) ends there instead, and one that would then
+// reach its label is drawn smaller between the two: a far-future set's height of millions of
+// km ran over the Sky block's "RA".
+void DrawBlock(const char* heading, int x, int y, const std::string lines[][2], int count, int columnRight,
+               int limit) {
     const bool dense = GetDpiFactor() > 1;
     int previous = SetFont(dense ? 5 : 1);
     Text(heading, x, y);
     SetFont(dense ? 4 : 0);
     const int rowHeight = Sy(12);
+    const int space = CharsWidth(" ", 1);
     for (int i = 0; i < count; ++i) {
-        Text(lines[i][0].c_str(), x + Sx(2), y + (i + 1) * rowHeight);
-        Text(lines[i][1].c_str(), columnRight - Sx(60), y + (i + 1) * rowHeight);
+        const int rowY = y + (i + 1) * rowHeight;
+        const std::string& label = lines[i][0];
+        const std::string& value = lines[i][1];
+        Text(label.c_str(), x + Sx(2), rowY);
+        const int labelEnd = x + Sx(2) + CharsWidth(label.c_str(), static_cast<int>(label.size())) + space;
+        const int length = static_cast<int>(value.size());
+        const int valueX = std::min(columnRight - Sx(60), limit - CharsWidth(value.c_str(), length));
+        if (valueX >= labelEnd)
+            Text(value.c_str(), valueX, rowY);
+        else
+            DrawCharsFitting(value.c_str(), length, Bounds{labelEnd, rowY, limit - labelEnd, rowHeight});
     }
     SetFont(previous);
 }
@@ -172,8 +187,11 @@ int DrawSatelliteDataPage(const Observer& observer, int satellite) {
                                    {"Alt", Fixed(e.elevation) + "\xB0"},
                                    {"RA", ra},
                                    {"Dec", dec}};
-    DrawBlock("Earth Location", Sx(2), top, earth, 3, half);
-    DrawBlock("Sky Location", half + Sx(2), top, sky, 4, s.screenWidth);
+    // The Earth block's values end at the middle, 4 units before the Sky block's labels; the
+    // others' before the screen's edge.
+    const int edge = s.screenWidth - Sx(2);
+    DrawBlock("Earth Location", Sx(2), top, earth, 3, half, half);
+    DrawBlock("Sky Location", half + Sx(2), top, sky, 4, s.screenWidth, edge);
     std::snprintf(text, sizeof text, "%dmin", static_cast<int>(e.period + 0.5));
     std::string info[5][2] = {{"Velocity", Fixed(geometry.velocity.magnitude) + "km/s"},
                               {"Range", Fixed(e.range) + "km"},
@@ -183,7 +201,7 @@ int DrawSatelliteDataPage(const Observer& observer, int satellite) {
     const int infoRows = Sy(240) < client.Height() ? 5 : 3;
     // Under the three rows of the Earth block (the Sky block's fourth stands on the right),
     // so that the fifth row ends above the clock row.
-    DrawBlock("Informations", Sx(2), top + Sy(52), info, infoRows, half + Sx(40));
+    DrawBlock("Informations", Sx(2), top + Sy(52), info, infoRows, half + Sx(40), edge);
     SetForeColor(previousColour);
     return 1;
 }

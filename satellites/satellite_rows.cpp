@@ -45,9 +45,11 @@ void DrawSatelliteRowBand(int row, Bounds rect, int selected) {
 namespace {
 
 // Measured in the program's fonts: the widest title or text of each column (a clock time,
-// "Durat\xB0") ends at least the gap before the next column, the last inside 240 units.
+// "Durat\xB0") ends at least the gap before the next column, the last inside 240 units;
+// "Durat\xB0" stands as far right as it fits at every scale, so "Alt" keeps a space's
+// ground before it in the titles' bold.
 constexpr SatelliteListColumn kPassColumns[] = {{"Date", 1},  {"Aos", 37},  {"Max", 81},
-                                                {"Los", 125}, {"Alt", 169}, {"Durat\xB0", 190}};
+                                                {"Los", 125}, {"Alt", 169}, {"Durat\xB0", 194}};
 constexpr SatelliteListColumn kNextColumns[] = {{"Name", 2}, {"Time", 130}, {"Alt", 190}};
 constexpr SatelliteListColumn kFlareColumns[] = {{"Name", 2}, {"Date", 96}, {"Time", 140}, {"Mag", 186}, {"Alt", 218}};
 
@@ -69,6 +71,22 @@ std::string ClockText(double jd) {
     char text[24];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, second);
     return text;
+}
+
+// The bold the titles of `count` columns are drawn in: the first, largest, where each title
+// ends at least a space of that bold before the next column. With less, neighbouring titles
+// read as one word ("DateAos" at scale 1).
+int HeaderFont(const SatelliteListColumn* columns, int count) {
+    constexpr int kBolds[] = {1, 5, 3};  // the header's bold, then the narrower bolds of the set
+    for (const int font : kBolds) {
+        SetFont(font);
+        const int space = SatelliteTextWidth(" ");
+        bool apart = true;
+        for (int i = 0; i + 1 < count && apart; ++i)
+            apart = Sx(columns[i].x) + SatelliteTextWidth(columns[i].title) + space <= Sx(columns[i + 1].x);
+        if (apart) return font;
+    }
+    return kBolds[std::size(kBolds) - 1];
 }
 
 // The text cut (from its end) to `width` pixels.
@@ -167,6 +185,7 @@ int DrawSatelliteListHeader() {
         // Whole above the list's first row, which starts at 60 (a bold title 2 x 24 down ran
         // under it at scale 1), and under the popups above.
         const int listTop = Sy(60);
+        SetFont(HeaderFont(columns, count));
         const int cell = platform::GetTextMetrics(GetDrawDC()).height;
         const int y = std::max(Sy(40) + 1, std::min(2 * Sy(24), listTop - cell));
         // The titles are drawn afresh over whatever stood there.

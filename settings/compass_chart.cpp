@@ -206,7 +206,8 @@ void DrawAltitudePath(const Observer& observer, const Instant& now, const Bounds
     const Bounds plot{rect.x + 20 * f / 2, rect.y + 10 * f / 2, rect.width - 24 * f / 2, rect.height - 12 * f / 2};
     // At night the dial's light blue is a bright red: as the plot's ground it would bury the
     // path, the lines and the hours drawn in the night red over it.
-    SetForeColor(Night() ? Rgb(GetNightLevel() / 5, 0, 0) : c.blue);
+    const platform::Color plotGround = Night() ? Rgb(GetNightLevel() / 5, 0, 0) : c.blue;
+    SetForeColor(plotGround);
     DrawRectangle(plot, 0);
     SetForeColor(c.black);
     DrawLine(plot.x, plot.y, plot.x, plot.y + plot.height);
@@ -247,23 +248,34 @@ void DrawAltitudePath(const Observer& observer, const Instant& now, const Bounds
     const int widest = CharsWidth("350\xB0", 4) + 3 * f;
     int every = 3;
     while (every < 9 && 10.0 * every * plot.width / 360.0 < widest) every += 3;
-    // The scales' labels stand inside the panel, moved in from its right edge, and apart: a
-    // label that would run into one written before is left out.
+    // The scales' labels stand inside the panel, moved in from its right edge, and apart with
+    // a pixel of ground between two: a label that would run into one written before, or
+    // touch it, is left out.
     LabelSpace labels{rect, {}};
-    auto write = [&](const char* text, int x, int y) {
+    auto placeLabel = [&](const char* text, int x, int y, Bounds* placed) {
         Bounds box = StringBox(text, x, y);
         box.x = std::min(box.x, rect.x + rect.width - box.width);
-        if (!LabelBoxFree(labels, box)) return;
-        ReserveLabelSpace(labels, box);
-        Text(text, box.x, box.y);
+        if (!LabelBoxFree(labels, box)) return false;
+        ReserveLabelSpace(labels, Bounds{box.x - 1, box.y - 1, box.width + 2, box.height + 2});
+        *placed = box;
+        return true;
     };
+    Bounds box;
     for (int k = 0; k < 36; k += every) {
         const int a = (start + 10 * k) % 360;
         const int x = plot.x + ToIntChecked(10.0 * k * plot.width / 360.0, 0);
         if (a % 90 == 0) std::snprintf(label, sizeof label, "%c", "NESW"[a / 90]);
         else std::snprintf(label, sizeof label, "%d\xB0", a);
-        write(label, x, rect.y);
+        if (placeLabel(label, x, rect.y, &box)) Text(label, box.x, box.y);
     }
+    // The hours are written over the path, each on a ground of the plot's colour, so the
+    // curve never runs through them.
+    struct HourLabel {
+        char text[4];
+        Bounds box;
+    };
+    HourLabel hours[25];
+    int hourCount = 0;
     bool had = false;
     int lastX = 0, lastY = 0;
     s.pathDrawn = 1;
@@ -274,8 +286,9 @@ void DrawAltitudePath(const Observer& observer, const Instant& now, const Bounds
         if (((hour + h) % 2 + 2) % 2 == 0) {
             SetForeColor(c.black);
             DrawLine(x, plot.y + plot.height - 3 * f, x, plot.y + plot.height);
-            std::snprintf(label, sizeof label, "%02d", ((hour + h) % 24 + 24) % 24);
-            write(label, x - 3 * f, plot.y + plot.height - 9 * f);
+            HourLabel& l = hours[hourCount];
+            std::snprintf(l.text, sizeof l.text, "%02d", ((hour + h) % 24 + 24) % 24);
+            if (placeLabel(l.text, x - 3 * f, plot.y + plot.height - 9 * f, &l.box)) ++hourCount;
         }
         if (altitude < -45.0) {
             had = false;
@@ -288,6 +301,14 @@ void DrawAltitudePath(const Observer& observer, const Instant& now, const Bounds
         had = true;
         lastX = x;
         lastY = y;
+    }
+    SetForeColor(plotGround);
+    for (int i = 0; i < hourCount; ++i) {
+        const Bounds& b = hours[i].box;
+        const int left = std::max(b.x - 1, plot.x + 1), right = std::min(b.x + b.width + 1, plot.x + plot.width);
+        const int bottom = std::min(b.y + b.height, plot.y + plot.height);
+        if (right > left && bottom > b.y) DrawRectangle(Bounds{left, b.y, right - left, bottom - b.y}, 0);
+        Text(hours[i].text, b.x, b.y);
     }
     SetFont(previousFont);
     SetTextTransparent(previousTransparent);

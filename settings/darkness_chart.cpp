@@ -43,9 +43,10 @@ Colours ChartColours() {
     const bool night = preferences.word[pref::nightMode] > 0;
     const int level = GetNightLevel();
     Colours c;
-    c.background = night ? Rgb(0, 0, 0) : Rgb(102, 102, 153);
-    // At night the bands keep under half the labels' night red, which the month initials
-    // cross, and the curves are shades of that red apart from each other.
+    // At night the day is a red of its own, above the twilight's, so that it stands apart
+    // from the black of the night; the bands keep under half the labels' night red, which
+    // the month initials cross, and the curves are shades of that red apart from each other.
+    c.background = night ? Rgb(level / 2, 0, 0) : Rgb(102, 102, 153);
     c.bands[0] = night ? Rgb(level * 2 / 5, 0, 0) : Rgb(51, 102, 204);
     c.bands[1] = night ? Rgb(level / 4, 0, 0) : Rgb(0, 0, 102);
     c.bands[2] = Rgb(0, 0, 0);

@@ -479,6 +479,26 @@ void InitPopupList(Window dialog, int triggerId, int listId, int rowCount, int v
     if (platform::IsWindowVisible(list)) platform::ShowWindow(list, false);
 }
 
+void WidenListToRows(Window dialog, int listId) {
+    const Window list = FindListView(dialog, listId);
+    if (!list) return;
+    const int count = GetListCount(list);
+    const platform::Dc dc = platform::GetWindowDc(list);
+    int widest = 0;
+    for (int row = 0; row < count; ++row) {
+        std::string text;
+        platform::SendMessage(list, platform::kMsgListGetItemText, static_cast<WParam>(row),
+                              reinterpret_cast<LParam>(&text));
+        widest = std::max(widest, platform::TextExtent(dc, text).width);
+    }
+    platform::ReleaseDc(list, dc);
+    // A row's text starts 2 x scale into its column, which PlaceList makes 4 pixels narrower
+    // than the list inside its frame.
+    const int needed = widest + 2 * platform::ScreenScale() + 4 + 2 * kPopupListFrame;
+    const Rect at = platform::GetRectInParent(list);
+    if (needed > at.Width()) platform::MoveWindow(list, Rect{at.left, at.top, at.left + needed, at.bottom}, false);
+}
+
 PopupControl* GetListPopup(Window list) {
     if (!platform::IsWindow(list)) return nullptr;
     for (Window child : platform::ChildWindows(platform::GetParent(list)))
@@ -517,6 +537,11 @@ void SetPopupLabel(int triggerId, const char* text) {
     if (text) std::snprintf(st->label, sizeof st->label, "%s", text[0] ? text : " ");
     platform::InvalidateRect(trigger, nullptr, false);
     PaintControlNow(trigger);
+}
+
+const char* PopupLabel(int triggerId) {
+    const PopupControl* st = DialogPopup(GetActiveForm(), triggerId);
+    return st ? st->label : "";
 }
 
 bool PopupLabelFits(int triggerId, const char* text) {

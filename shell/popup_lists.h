@@ -67,6 +67,11 @@ constexpr int kPopupListFrame = 1;
 // placed below the trigger, or above when it would pass the dialog's bottom, and kept
 // inside the dialog and the screen; it stays hidden until opened. Registers the trigger id.
 void InitPopupList(platform::Window dialog, int triggerId, int listId, int rowCount, int visibleRows, int selected);
+// Widens the list `listId` of `dialog` (keeping its left edge) so that each of its rows
+// shows its whole text without a scroll bar, measured in the list's font at this scale; a
+// list wide enough stays as it is. Before InitPopupList, which then keeps it inside the
+// dialog.
+void WidenListToRows(platform::Window dialog, int listId);
 // The choice shown: -1 shows nothing and leaves the list alone. "SetPopupList:\nNULL popup
 // Wnd" with the id for a missing trigger.
 void SetPopupList(int triggerId, int listId, int index);
@@ -74,6 +79,10 @@ void SetPopupList(int triggerId, int listId, int index);
 // shows nothing, a null text clears the label. "SetPopupLabel:\nNULL popup Wnd" with the id
 // for a missing trigger.
 void SetPopupLabel(int triggerId, const char* text);
+// The label of the trigger on the form now current: the chosen object a form names while its
+// list has no row marked ("" when none, or for a missing trigger). A row function asked for
+// row -1 draws it, not a row of the list.
+const char* PopupLabel(int triggerId);
 // Whether `text` shows whole as the label of the trigger on the form now current, at the
 // smallest size a label is drawn in (false for a missing trigger).
 bool PopupLabelFits(int triggerId, const char* text);

@@ -7,6 +7,7 @@
 
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "platform/gfx_context.h"
 #include "platform/messages.h"
 #include "shell/draw_targets.h"
 #include "shell/form_dispatcher.h"
@@ -30,6 +31,25 @@ void Shift(Window control, int dx, int dw) {
     platform::MoveWindow(control, Rect{r.left + dx, r.top, r.right + dx + dw, r.bottom}, true);
 }
 
+// The pixels the label's widest word takes beyond the label's width: the label wraps at
+// blanks, and a word wider than it ("Object/Event") would be cut.
+int LabelOverflow(Window label, const char* text) {
+    const platform::Dc dc = platform::GetWindowDc(label);
+    int widest = 0;
+    std::string word;
+    for (const char* p = text;; ++p) {
+        if (*p && *p != ' ' && *p != '\n') {
+            word += *p;
+            continue;
+        }
+        widest = std::max(widest, platform::TextExtent(dc, word).width);
+        word.clear();
+        if (!*p) break;
+    }
+    platform::ReleaseDc(label, dc);
+    return std::max(0, widest - platform::GetClientRect(label).Width());
+}
+
 void SetUp(Window dialog) {
     textInput.menuBar = ShellCreateMenuBar(dialog, 102);
     ShellInitDialog(dialog, 0);
@@ -42,7 +62,10 @@ void SetUp(Window dialog) {
     const Window label = Item(dialog, kTextInputLabel);
     const Window edit = Item(dialog, kTextInputEdit);
     if (textInput.label[0]) {
-        Shift(edit, 0, extra);
+        // A label's word wider than the label widens it, and the text gives up as much.
+        const int wider = LabelOverflow(label, textInput.label);
+        Shift(label, 0, wider);
+        Shift(edit, wider, extra - wider);
         platform::SetWindowText(label, textInput.label);
     } else {
         platform::ShowWindow(label, false);

@@ -111,6 +111,7 @@ void InitChartControls(platform::Window form) {
     InitPopupList(form, kZoomTrigger, kZoomList, -1, 0, GetChartZoomSelection());
 
     FillRows(form, kScopeList, kScopeRows);
+    WidenListToRows(form, kScopeList);  // "Get Scope RA&Dec" lost its "c" in the layout's width
     InitPopupList(form, kScopeTrigger, kScopeList, -1, 0, -1);
     SetListDrawFunction(form, kScopeTrigger, &DrawNothing);
 

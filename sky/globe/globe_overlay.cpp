@@ -11,6 +11,7 @@
 #include "shell/draw_primitives.h"
 #include "shell/draw_targets.h"
 #include "shell/fonts.h"
+#include "shell/label_placement.h"
 #include "sky/globe/globe_drawing.h"
 
 namespace {
@@ -132,13 +133,23 @@ void DrawGlobeOverlay(int left, int top, int width, int height, double a, double
     DrawRectangle(Bounds{ox, oy, width, height}, corner);
     const int cx = ox + width / 2, cy = oy + height / 2;
 
+    // The grid's labels stand inside the rectangle, off the data lines and a pixel of ground
+    // apart: on a globe a few tens of pixels across (Mars, sized by its apparent diameter)
+    // they crowd, and one that would run into or touch one written before is left out.
+    LabelSpace labelSpace{Bounds{ox, oy, width, height}, {}};
+    auto take = [&](const Bounds& box) {
+        ReserveLabelSpace(labelSpace, Bounds{box.x - 1, box.y - 1, box.width + 2, box.height + 2});
+    };
     SetTextColor(text);
     if (size > 0.0) {
         const int line = static_cast<int>(10 * sv);
         char data[3][48];
         FormatGlobeDataLines(b, c, size, data);
         for (int i = 0; i < 3; ++i)
-            if (data[i][0]) Text(data[i], ox + 1, oy + 1 + i * line);
+            if (data[i][0]) {
+                Text(data[i], ox + 1, oy + 1 + i * line);
+                take(StringBox(data[i], ox + 1, oy + 1 + i * line));
+            }
     }
 
     SetForeColor(lines);
@@ -152,8 +163,13 @@ void DrawGlobeOverlay(int left, int top, int width, int height, double a, double
     ComputeGlobeGrid(view, cx, cy, radius, labels, &grid);
     int label = 0;
     for (int i = 0; i <= grid.segmentCount; ++i) {
-        for (; label < grid.labelCount && grid.labels[label].afterSegment == i; ++label)
-            Text(grid.labels[label].text, grid.labels[label].x, grid.labels[label].y);
+        for (; label < grid.labelCount && grid.labels[label].afterSegment == i; ++label) {
+            const GlobeGridLabel& l = grid.labels[label];
+            const Bounds box = StringBox(l.text, l.x, l.y);
+            if (!LabelBoxFree(labelSpace, box)) continue;
+            take(box);
+            Text(l.text, l.x, l.y);
+        }
         if (i == grid.segmentCount) break;
         const GlobeGridSegment& g = grid.segments[i];
         DrawLine(g.x0, g.y0, g.x1, g.y1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -38,7 +39,9 @@
 #include "sky/engine/sky_view_chart.h"
 #include "support/held_keys.h"
 #include "support/fixture_files.h"
+#include "support/drawn_texts.h"
 #include "support/golden_screen.h"
+#include "support/popup_taps.h"
 
 namespace {
 
@@ -494,5 +497,56 @@ TEST_F(ChartFormGoldenTest, SkyMapAtZoomTwoAndHorizonView) {
     Open();
     ExpectScreenLike(std::filesystem::path(VELKARION_TEST_DATA) / "chart" / "chart_horizon_view.png");
 }
+
+}  // namespace
+
+namespace {
+
+// The chart's popups open with each row's text whole at scales 1 to 3: the scope menu's
+// "Get Scope RA&Dec" lost its "c" to the list's width.
+class ChartPopupRowsTest : public ChartFormFixture, public ::testing::WithParamInterface<int> {
+protected:
+    ChartPopupRowsTest() { options.scale = GetParam(); }
+    // Fonts made at this test's scale, and let go for the tests that follow.
+    void SetUp() override {
+        ReleaseFonts();
+        ChartFormFixture::SetUp();
+    }
+    void TearDown() override {
+        ChartFormFixture::TearDown();
+        ReleaseFonts();
+    }
+};
+
+TEST_P(ChartPopupRowsTest, EveryRowOfAnOpenPopupShowsWhole) {
+    using namespace chartctl;
+    Open();
+    const struct {
+        int trigger, list;
+    } popups[] = {{kMenuTrigger, kMenuList},     {kZoomTrigger, kZoomList},           {kScopeTrigger, kScopeList},
+                  {kFilterTrigger, kFilterList}, {kDirectionTrigger, kDirectionList}};
+    for (const auto& p : popups) {
+        SCOPED_TRACE("list " + std::to_string(p.list));
+        DrawnTexts texts;
+        ASSERT_TRUE(popup_taps::Open(Item(p.trigger), Item(p.list)));
+        const platform::Rect list = popup_taps::ScreenRect(Item(p.list));
+        const int shown = std::min(popup_taps::Ask(Item(p.list), platform::kMsgListGetItemCount),
+                                   popup_taps::Ask(Item(p.list), platform::kMsgListGetCountPerPage));
+        std::vector<std::string> rows, cut;
+        for (const DrawnText& t : texts.Showing()) {
+            if (platform::Intersect(t.box, list).Empty()) continue;
+            if (std::find(rows.begin(), rows.end(), t.text) == rows.end()) rows.push_back(t.text);
+            if (!t.Whole() || !t.Inside(list)) cut.push_back(t.Describe());
+        }
+        EXPECT_EQ(static_cast<int>(rows.size()), shown);
+        EXPECT_EQ(cut, std::vector<std::string>{});
+        platform::headless::KeyDown(platform::kKeyEscape);
+        platform::headless::KeyUp(platform::kKeyEscape);
+        ASSERT_TRUE(RunUntilIdle());
+        ASSERT_FALSE(popup_taps::Visible(Item(p.list)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ChartPopupRowsTest, ::testing::Values(1, 2, 3));
 
 }  // namespace

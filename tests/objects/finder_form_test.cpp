@@ -349,6 +349,20 @@ TEST_F(FinderCatalogs, TheMagnitudeReadsAsObjectInfoShowsIt) {
     EXPECT_EQ(texts.Showing("11.4").size(), 1u);
 }
 
+// With nothing found yet the object list opens with the trigger empty (it read the list's
+// first row, "Moon"); once an object is found it names that object.
+TEST_F(FinderCatalogs, TheObjectListOpensOnTheObjectFoundOrNothing) {
+    OpenOn(kCatalogPlanet);
+    bool opened = false;
+    EXPECT_EQ(TriggerTextsOnceOpen(Item(kObjectPopup), Item(kObjectList), &opened), std::vector<std::string>{});
+    EXPECT_TRUE(opened);
+    ASSERT_TRUE(popup_taps::TapRow(Item(kObjectList), 5));
+    RunUntilIdle();
+    EXPECT_EQ(TriggerTextsOnceOpen(Item(kObjectPopup), Item(kObjectList), &opened), std::vector<std::string>{"Jupiter"});
+    ASSERT_TRUE(popup_taps::TapRow(Item(kObjectList), 5));
+    RunUntilIdle();
+}
+
 TEST_F(FinderCatalogs, OkSkyAndBack) {
     // Ok from the chart with an object found goes to it on the chart.
     OpenOn(kCatalogMessier, 1900);

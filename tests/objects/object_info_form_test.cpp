@@ -919,6 +919,45 @@ TEST_F(ObjectInfoCatalogs, ATappedRowOfTheObjectListBecomesTheObject) {
     EXPECT_EQ(ReportTexts(), std::vector<std::string>{});
 }
 
+// A page just picked has no object chosen: its object list opens with the trigger empty (it
+// read the list's first row, "Moon"), and once a row is picked it names that object.
+TEST_F(ObjectInfoCatalogs, TheObjectListOpensOnTheChosenObjectOrNothing) {
+    OpenOn(kObjectInfoMessierPage, 31);
+    for (int page : {kObjectInfoPlanetPage, kObjectInfoCaldwellPage}) {
+        SCOPED_TRACE(page);
+        Pick(kCatalogPopup, kCatalogList, page);
+        ASSERT_EQ(CatalogRow(), page);
+        bool opened = false;
+        EXPECT_EQ(TriggerTextsOnceOpen(Item(kObjectPopup), Item(kObjectList), &opened), std::vector<std::string>{});
+        ASSERT_TRUE(opened);
+        ASSERT_TRUE(popup_taps::TapRow(Item(kObjectList), 4));
+        RunUntilIdle();
+    }
+    Pick(kCatalogPopup, kCatalogList, kObjectInfoPlanetPage);
+    Pick(kObjectPopup, kObjectList, 5);
+    bool opened = false;
+    EXPECT_EQ(TriggerTextsOnceOpen(Item(kObjectPopup), Item(kObjectList), &opened), std::vector<std::string>{"Jupiter"});
+    ASSERT_TRUE(popup_taps::TapRow(Item(kObjectList), 5));
+    RunUntilIdle();
+}
+
+// A planetary nebula (NGC 40: C2, H1, the first SAC object) shows the planetary nebula's
+// picture on every page that lists it, a galaxy the galaxy's, and a meteor shower the
+// chart's radiant: none of them the unknown type's question mark.
+TEST_F(ObjectInfoCatalogs, NebulaeAndMeteorShowersShowThePictureOfTheirType) {
+    const struct {
+        int page, number, bitmap;
+    } cases[] = {{kObjectInfoCaldwellPage, 2, 3056}, {kObjectInfoHerschelPage, 1, 3056},
+                 {kObjectInfoSacPage, 1, 3056},      {kObjectInfoCaldwellPage, 5, 3032},
+                 {kObjectInfoMeteorPage, 1, 4107},   {kObjectInfoMeteorPage, 30, 4107}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.page) + "/" + std::to_string(c.number));
+        OpenOn(c.page, c.number);
+        EXPECT_EQ(objectInfoState.present, 1);
+        EXPECT_EQ(ButtonBitmap(kTypeIcon), c.bitmap);
+    }
+}
+
 // An asteroid moves between the instant the form shows and the instant the mount is sent:
 // the GoTo places it anew, at the device clock, refracted. The form shows Vesta on 31
 // January; the telescope is sent on an evening of June, some 10 degrees further on.

@@ -34,6 +34,8 @@
 #include "sky/engine/chart_links.h"
 #include "sky/engine/chart_popups.h"
 #include "sky/observing/drawing/object_pictures.h"
+#include "platform/dialog.h"
+#include "shell/text_input.h"
 #include "support/drawn_texts.h"
 #include "support/recorded_reports.h"
 #include "support/scripted_questions.h"
@@ -583,6 +585,17 @@ TEST_P(ObserverLogScaled, TheCircumstancesAndNowShowWhole) {
     EXPECT_EQ(values, 2);
     EXPECT_EQ(texts.NotWholeInside(platform::GetWindowRect(Item(kNow)), "Now"), std::vector<std::string>{});
     EXPECT_FALSE(texts.Showing("Now").empty());
+
+    // A tap on the object's field opens its input under the caption, whole ("Object/Eve").
+    texts.Clear();
+    TapWindow(Item(kName));
+    ASSERT_EQ(platform::ModalStack().size(), 1u);
+    const platform::Window caption = platform::GetDialogItem(platform::ModalStack()[0], kTextInputLabel);
+    // The input is drawn on a surface of its own, in its own coordinates.
+    EXPECT_EQ(texts.NotWholeInside(platform::GetRectInParent(caption), "Object/Event"), std::vector<std::string>{});
+    EXPECT_FALSE(texts.Showing("Object/Event").empty());
+    Key(platform::kKeyEscape);
+    EXPECT_TRUE(platform::ModalStack().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(ScalesDayAndNight, ObserverLogScaled,

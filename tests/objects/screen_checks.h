@@ -25,6 +25,8 @@
 #include "shell/form_dispatcher.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
+#include "support/drawn_texts.h"
+#include "support/popup_taps.h"
 
 // The shown texts of the controls `ids` of `form` that are wider than their boxes, each as
 // `id "text" needs N of M pixels`; hidden controls and empty texts are left out.
@@ -99,3 +101,15 @@ protected:
         return n;
     }
 };
+
+// What a popup's trigger reads once a tap opened its list: the texts drawn on it with ink,
+// as the screen shows them. From the test's thread.
+inline std::vector<std::string> TriggerTextsOnceOpen(platform::Window trigger, platform::Window list, bool* opened) {
+    DrawnTexts texts;
+    *opened = popup_taps::Open(trigger, list);
+    const platform::Rect r = popup_taps::ScreenRect(trigger);
+    std::vector<std::string> out;
+    for (const auto& t : texts.Showing())
+        if (!platform::Intersect(t.box, r).Empty()) out.push_back(t.text);
+    return out;
+}

@@ -30,6 +30,7 @@
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
 #include "sky/engine/chart_settings.h"
+#include "support/drawn_texts.h"
 #include "support/observing_state.h"
 #include "support/recorded_reports.h"
 
@@ -112,6 +113,25 @@ TEST_F(PlanetViewFormTest, TimeOfTheFirstOpening) {
     EXPECT_EQ(planetView.year, 2025);
     EXPECT_EQ(planetView.hour, 21);
     EXPECT_EQ(planetView.minute, 30);
+}
+
+// A long strip (Saturn's rings, a year down the screen) puts its cursor on the row of the
+// form's date, and the form keeps that date: in its fields, and back on the satellites.
+TEST_F(PlanetViewFormTest, TheRingsKeepTheFormsDate) {
+    preferences.word[pref::timeUpdateMode] = 1;
+    observingDateTime = ObservingDateTime{2025, 3, 17, 21, 0, 0};
+    Open(&SelectSaturnAssistant);
+    char date[40];
+    FormatDate(date, 17, 3, 2025);
+    for (int subView : {1, 0, 1}) {
+        SCOPED_TRACE(subView);
+        Pick(kSubViewPopup, kSubViewList, subView);
+        EXPECT_EQ(planetView.year, 2025);
+        EXPECT_EQ(planetView.month, 3);
+        EXPECT_EQ(planetView.day, 17);
+        EXPECT_EQ(Text(kDate), date);
+    }
+    Command(kBack);
 }
 
 TEST_F(PlanetViewFormTest, ZoomOrientationAndClose) {
@@ -578,6 +598,58 @@ TEST_P(PlanetViewScaledTest, APhenomenonOverMidnightIsListedOnTheDayItBeginsAndM
         EXPECT_EQ(cell(), drawn) << text;
         EXPECT_LE(left + width + Sx(4), right) << text;
         EXPECT_LE(Sx(160) + kind, planetView.screenWidth);
+    }
+}
+
+// The panel under the long strips of Mars "Size" and of the Phase mode, on dates across the
+// strip: every text whole and none printed over another (the globe's longitude labels piled
+// up on the small Mars), and the phase disc inside its panel (43 units across, it stood out
+// over the strip and under the clock row of a panel 66 units high).
+TEST_P(PlanetViewScaledTest, TheLongStripsPanelShowsWhole) {
+    const struct {
+        void (*select)();
+        int subView;
+        bool disc;
+    } views[] = {{&SelectMarsAssistant, 3, false},
+                 {&SelectPhaseAssistant, 0, true},
+                 {&SelectPhaseAssistant, 1, true},
+                 {&SelectPhaseAssistant, 2, true}};
+    for (const auto& view : views) {
+        Open(view.select);
+        Pick(kSubViewPopup, kSubViewList, view.subView);
+        SCOPED_TRACE("mode " + std::to_string(planetView.mode) + " sub-view " + std::to_string(view.subView));
+        const StripLayout layout = GetStripLayout(planetView.mode, view.subView, planetView.span, planetView.screenHeight);
+        const int panelTop = layout.top + layout.height;
+        const int panelBottom = planetView.screenHeight - static_cast<int>(22 * screenScale.vertical);
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            DrawnTexts texts;
+            // The cursor view one row below, on a date a quarter of the strip further.
+            Call([&] { planetView.stripRow = layout.top + layout.height * quarter / 4; });
+            Key(platform::kKeyDown);
+            SCOPED_TRACE(Text(kDate));
+            EXPECT_EQ(texts.Overprinted(), std::vector<std::string>{});
+            std::vector<std::string> cut;
+            for (const DrawnText& t : texts.Showing())
+                if (!t.Whole()) cut.push_back(t.Describe());
+            EXPECT_EQ(cut, std::vector<std::string>{});
+            if (!view.disc) continue;
+            // Nothing of the disc on the panel's first and last rows; its lit part inside.
+            int edges = 0, lit = 0;
+            Call([&] {
+                const platform::Surface* f = platform::WindowSurface(formWindow);
+                const platform::Point o = platform::WindowOrigin(formWindow);
+                const std::uint16_t black = platform::ColorToPixel(platform::Rgb(0, 0, 0));
+                const std::uint16_t white = platform::ColorToPixel(platform::Rgb(255, 255, 255));
+                for (int x = planetView.screenWidth / 4; x < planetView.screenWidth * 3 / 4; ++x) {
+                    edges += f->Row(o.y + panelTop)[o.x + x] != black;
+                    edges += f->Row(o.y + panelBottom - 1)[o.x + x] != black;
+                    for (int y = panelTop; y < panelBottom; ++y) lit += f->Row(o.y + y)[o.x + x] == white;
+                }
+            });
+            EXPECT_EQ(edges, 0);
+            EXPECT_GT(lit, 0);
+        }
+        Command(kBack);
     }
 }
 

@@ -39,6 +39,7 @@
 #include "sky/globe/map_textures.h"
 #include "sky/engine/sky_matrix.h"
 #include "sky/engine/sky_view.h"
+#include "support/drawn_texts.h"
 #include "support/generated_maps.h"
 #include "support/recorded_reports.h"
 
@@ -336,8 +337,35 @@ TEST_P(SatelliteListLayout, TitlesStandOverTheirColumnsInsideTheScreen) {
             }
         }
     };
+    // Opens `view` and reads its titles as drawn: each whole, and each two neighbours a word
+    // apart, their ground at least half a capital's height (about a space of the bold), not
+    // the few pixels between the letters of one title ("DateAos" read as one word).
+    auto showTitlesApart = [&](int view) {
+        SCOPED_TRACE("titles of view " + std::to_string(view));
+        DrawnTexts texts;
+        View(view);
+        const SatelliteListColumn* columns = nullptr;
+        const int count = SatelliteListColumns(view, &columns);
+        std::vector<DrawnText> titles;  // the last drawing of each (the header is drawn again)
+        int capital = sx(60);           // the lowest title's ink: each starts with a capital
+        for (int i = 0; i < count; ++i)
+            for (const DrawnText& t : texts.Showing(columns[i].title))
+                if (t.text == columns[i].title && t.box.top < sx(60)) {
+                    if (static_cast<int>(titles.size()) > i) titles.pop_back();
+                    titles.push_back(t);
+                    capital = std::min(capital, t.box.Height());
+                }
+        ASSERT_EQ(static_cast<int>(titles.size()), count);
+        for (int i = 0; i < count; ++i) {
+            EXPECT_TRUE(titles[i].Whole()) << titles[i].Describe();
+            if (i == 0) continue;
+            const DrawnText& a = titles[i - 1];
+            const DrawnText& b = titles[i];
+            EXPECT_GE(2 * (b.box.left - a.box.right), capital) << a.Describe() << " runs into " << b.Describe();
+        }
+    };
     ExpectPopupShowsWhole(kViewPopup, kViewList, "Sky View");
-    View(kPass);
+    showTitlesApart(kPass);
     ASSERT_GT(S().listValid, 1);
     titlesShown(kPass);
     // The titles end above the list's first row, with a clear row between: none runs under it.
@@ -355,8 +383,9 @@ TEST_P(SatelliteListLayout, TitlesStandOverTheirColumnsInsideTheScreen) {
     Call([] { SetListSelection(kResultList, 1); });
     Command(kResultList);
     titlesShown(kPass);
-    View(kNext);
+    showTitlesApart(kNext);
     titlesShown(kNext);
+    showTitlesApart(kFlare);
 
     int line = 0, age = 0;
     Call([&] {
@@ -435,6 +464,41 @@ TEST_P(SatelliteListLayout, AFarAheadEpochIsMarkedWhereverItsAgeIsShown) {
         S().formYear = y, S().formMonth = mo, S().formDay = d, S().formHour = h, S().formMinute = mi;
         S().formSecond = sec;
         EXPECT_EQ(SatelliteElementAgeText(CurrentObserver(), "d").find("future"), std::string::npos) << days;
+    }
+}
+
+// The Info view's blocks under the map: every text whole on the screen and none printed
+// over another, for a set at its epoch and for one 29 years before a far-future epoch, whose
+// height the model puts at millions of km (it ran over the Sky block's "RA").
+TEST_P(SatelliteListLayout, InfoBlocksShowWholeAndApart) {
+    std::string farAhead = "1 25544U 98067A   55264.51782528 -.00002182  00000-0  11606-3 0  2927";
+    farAhead[68] = static_cast<char>('0' + ElementLineChecksum(farAhead.c_str()));
+    const struct {
+        const char* name;
+        std::string line1;
+        int year, month, day;
+        double minimumHeight;
+    } sets[] = {{"ISS", kIssLine1, 2008, 9, 21, 300.0}, {"ISS 2055", farAhead, 2026, 3, 1, 1e6}};
+    for (const auto& set : sets) {
+        SCOPED_TRACE(set.name);
+        Close();
+        CloseCatalogDatabases();
+        WriteDatabase({{set.name, set.line1, kIssLine2}});
+        SetObservingDateTime(set.year, set.month, set.day, 12, 0, 0);
+        satellitesAssistant.formYear = -1;
+        DrawnTexts texts;
+        Open();
+        ASSERT_EQ(S().viewMode, kInfo);
+        EXPECT_GT(S().elements.height, set.minimumHeight);
+        const int mapBottom = static_cast<int>((46 + 120) * screenScale.vertical);
+        const platform::Rect blocks{0, mapBottom, S().screenWidth, S().screenHeight};
+        EXPECT_EQ(texts.Overprinted(blocks), std::vector<std::string>{});
+        std::vector<std::string> cut;
+        for (const DrawnText& t : texts.Showing())
+            if (t.box.top >= mapBottom && !t.Whole()) cut.push_back(t.Describe());
+        EXPECT_EQ(cut, std::vector<std::string>{});
+        const std::vector<DrawnText> heights = texts.Showing(std::to_string(static_cast<long>(S().elements.height)));
+        EXPECT_FALSE(heights.empty()) << "the height is not shown";
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -243,12 +244,26 @@ TEST_P(CompassScaleTest, ThePathsLabelsStandWholeAndApartInTheirPanel) {
         const platform::Rect panel{o.x, o.y, o.x + platform::GetClientRect(formWindow).right - 10 * s, o.y + 85 * s};
         EXPECT_EQ(texts.Overprinted(panel), std::vector<std::string>{});
         int labels = 0;
+        std::vector<DrawnText> hours;
         for (const DrawnText& t : texts.Showing()) {
             if (platform::Intersect(t.box, panel).Empty()) continue;
             ++labels;
             EXPECT_TRUE(t.Whole() && t.Inside(panel)) << t.Describe();
+            if (t.text.size() == 2 && std::isdigit(static_cast<unsigned char>(t.text[0]))) hours.push_back(t);
         }
         EXPECT_GE(labels, 8);
+        // The hours stand a pixel of ground apart ("0406" ran together), and the path's
+        // curve keeps off them.
+        std::sort(hours.begin(), hours.end(), [](const DrawnText& a, const DrawnText& b) { return a.box.left < b.box.left; });
+        EXPECT_GE(hours.size(), 5u);
+        for (std::size_t i = 1; i < hours.size(); ++i)
+            EXPECT_GE(hours[i].box.left - hours[i - 1].box.right, 1) << hours[i - 1].Describe() << " " << hours[i].Describe();
+        const platform::Surface& frame = platform::headless::Frame();
+        const std::uint16_t path = platform::ColorToPixel(platform::Rgb(200, 0, 0));
+        for (const DrawnText& t : hours)
+            for (int y = t.box.top; y < t.box.bottom; ++y)
+                for (int x = t.box.left; x < t.box.right; ++x)
+                    EXPECT_NE(frame.Row(y)[x], path) << t.Describe() << " has the path at " << x << "," << y;
     }
 }
 

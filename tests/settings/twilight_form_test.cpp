@@ -149,6 +149,34 @@ TEST_F(TwilightTest, LondonHasNoAstronomicalNightAroundMidsummerButOneInWinter) 
     EXPECT_EQ(PixelAt(Column(172), Row(19.5)), Pixel(kBackground));
 }
 
+// At night the day, the twilight and the night are three reds apart (the day was the
+// night's black), and nothing of the chart's area is of another colour than red.
+TEST_F(TwilightTest, AtNightTheDayAndTheNightStayApartInReds) {
+    Open();
+    for (const int night : {1, 3}) {
+        SCOPED_TRACE("night " + std::to_string(night));
+        Call([night] {
+            preferences.word[pref::nightMode] = night;
+            SetNightColours(night);
+        });
+        Chart(-1, 0, -1, 2024, 1, kDarknessLocalTime);
+        const platform::Color day = platform::PixelToColor(PixelAt(Column(172), Row(19.5)));
+        const platform::Color dark = platform::PixelToColor(PixelAt(Column(10), Row(19.5)));
+        const platform::Color twilight = platform::PixelToColor(PixelAt(Column(172), Row(24.5)));
+        EXPECT_NE(day, dark);
+        EXPECT_NE(day, twilight);
+        EXPECT_NE(twilight, dark);
+        for (const platform::Color c : {day, dark, twilight}) {
+            EXPECT_EQ(platform::GreenOf(c), 0);
+            EXPECT_EQ(platform::BlueOf(c), 0);
+        }
+    }
+    Call([] {
+        preferences.word[pref::nightMode] = 0;
+        SetNightColours(0);
+    });
+}
+
 TEST_F(TwilightTest, TromsoKeepsTheSunUpAtMidsummer) {
     UseTestSite(69.6492, -18.9553, 60);
     Open();
