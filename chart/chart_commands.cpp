@@ -130,6 +130,23 @@ bool CentreOnPlace(double ra, double dec) {
     return true;
 }
 
+// The sky map and the horizon view show the sky above the horizon alone. The middle of a
+// sky view that faces the horizon lies on it (or below it, turned down), and rounding
+// through the views' frames puts it on either side: that place is taken in the same
+// direction a little above the horizon, so that the new chart type faces the same way
+// rather than falling back to the zenith. Catalog places, at the chart's instant.
+void KeepAboveHorizon(double* ra, double* dec) {
+    constexpr double kLiftDegrees = 0.01;
+    const Observer observer = CurrentObserver();
+    const double lst = chartClock.siderealTime, latitude = observer.site.latitude;
+    double r = *ra, d = *dec;
+    ChartPlaceToDate(&r, &d);
+    if (ComputeAltitude(lst, r, d, latitude) >= kLiftDegrees) return;
+    const double azimuth = ComputeAzimuth(lst, r, d, latitude);
+    HorizontalToEquatorial(observer, lst, azimuth * kDegToRadRounded, kLiftDegrees * kDegToRadRounded, ra, dec);
+    ChartPlaceFromDate(ra, dec);
+}
+
 // Whether the chart type shows a place of date (hours, degrees) at the chart's instant: the
 // sky map, the horizon view and the visible sky show the sky above the horizon alone.
 bool ShowsPlace(double ra, double dec) {
@@ -373,8 +390,9 @@ void SetChartMenuChoice() {
     if (mode >= kChartModeWholeSky) {
         if (oldMode < kChartModeWholeSky) RefreshSkyProjection(CurrentObserver(), CurrentInstant(CurrentObserver()));
         CentreChartSkyViewOn(CurrentObserver(), CurrentInstant(CurrentObserver()), ra, dec, ofDate);
-    } else if (oldMode >= kChartModeWholeSky && CentreOnPlace(ra, dec)) {
-        keep = -1;  // the middle of the view is the object now
+    } else if (oldMode >= kChartModeWholeSky) {
+        KeepAboveHorizon(&ra, &dec);
+        if (CentreOnPlace(ra, dec)) keep = -1;  // the middle of the view is the object now
     }
     const int zoomRow = GetListSelection(kZoomList);
     SetChartZoom(zoomRow >= 0 ? zoomRow : chartZoom);

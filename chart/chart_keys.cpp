@@ -29,10 +29,13 @@ bool MountTakesKeys() {
     return scopeTracking && (!ChartIsEncoderDrive() || ChartTelescopeEmulated());
 }
 
-// Shows the offscreen on the current target.
+// Shows the chart's area of the offscreen on the current target. Only that area: the
+// title band above it holds no picture of the chart (the offscreen's band is whatever it
+// was last given), and the redraw after the key draws the chart's area alone, so a band
+// copied here would stay over the title's buttons.
 void ShowShifted() {
-    if (DrawWindow* screen = GetCurrentDrawWindow())
-        CopyBits(chartState.offscreen, screen, Bounds{0, 0, chartState.width, chartState.height}, 0, 0, 0);
+    const Bounds& r = chartState.chartRect;
+    if (DrawWindow* screen = GetCurrentDrawWindow()) CopyBits(chartState.offscreen, screen, r, r.x, r.y, 0);
     platform::MarkScreenChanged();
     platform::PresentScreen();
 }

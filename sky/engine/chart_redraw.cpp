@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "catalog/constellations.h"
 #include "catalog/display_angles.h"
@@ -9,8 +10,10 @@
 #include "core/number_text.h"
 #include "core/settings.h"
 #include "shell/colour_scheme.h"
+#include "shell/draw_primitives.h"
 #include "shell/draw_targets.h"
 #include "shell/fonts.h"
+#include "shell/label_placement.h"
 #include "shell/utilities.h"
 #include "sky/engine/chart_clock.h"
 #include "sky/engine/chart_colours.h"
@@ -136,16 +139,26 @@ void DrawChartInfoLines(const Observer& observer, const Instant& when, double ls
     const int secondY = bottom - static_cast<int>(20 * screenScale.vertical);
     const int firstY = secondY - static_cast<int>(12 * screenScale.vertical);
 
-    int n = std::snprintf(line, sizeof line, "%s %s %s", first, second, magnitude);
-    DrawString(line, n, x, firstY);
-    std::snprintf(placeLine, sizeof placeLine, "%s", line);
-
+    std::snprintf(placeLine, sizeof placeLine, "%s %s %s", first, second, magnitude);
     char date[40];
     FormatDateShort(date, t.day, t.month, t.year);
     const int lstHours = static_cast<int>(lst);
     const int lstMinutes = static_cast<int>((lst - lstHours) * 60.0);
-    n = std::snprintf(line, sizeof line, "%s %02d:%02d LST:%02d:%02d  ", date, t.hour, t.minute, lstHours, lstMinutes);
-    DrawString(line, n, x, secondY);
+    std::snprintf(line, sizeof line, "%s %02d:%02d LST:%02d:%02d  ", date, t.hour, t.minute, lstHours, lstMinutes);
+
+    // The lines stand on the chart's background, as the sky views' status lines do: the
+    // labels, scale marks and lines of the chart under them would make them unreadable.
+    const Bounds placeBox = StringBox(placeLine, x, firstY), timeBox = StringBox(line, x, secondY);
+    // Within the area saved under them, which a later drawing of the lines puts back.
+    const Bounds saved = InfoLinesArea();
+    const int right =
+        std::min(std::max(placeBox.x + placeBox.width, timeBox.x + timeBox.width) + x, saved.x + saved.width);
+    const int groundBottom = std::min(timeBox.y + timeBox.height, saved.y + saved.height);
+    const platform::Color previousFore = SetForeColor(chartState.colours.background);
+    DrawRectangle(Bounds{saved.x, firstY, right - saved.x, groundBottom - firstY}, 0);
+    SetForeColor(previousFore);
+    DrawString(placeLine, static_cast<int>(std::strlen(placeLine)), x, firstY);
+    DrawString(line, static_cast<int>(std::strlen(line)), x, secondY);
 
     SetTextColor(previousColour);
     SetTextTransparent(previousTransparent);

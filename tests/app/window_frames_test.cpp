@@ -1,0 +1,306 @@
+// The whole program in a real window (SDL2 on a private Xvfb), driven with clicks and keys
+// as a user drives it: after each step the window shows, pixel for pixel, the screen the
+// program composed, and nothing a step leaves on the screen outlives it. Skipped where no
+// X server can be started.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/main_window.h"
+#include "chart/scope_cursor.h"
+#include "core/settings.h"
+#include "platform/dialog.h"
+#include "platform/list_view.h"
+#include "platform/menu_bar.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+#include "platform/resources.h"
+#include "platform/sdl_backend.h"
+#include "platform/sdl_library.h"
+#include "platform/surface.h"
+#include "platform/system_colors.h"
+#include "platform/window.h"
+#include "scope/serial_port.h"
+#include "shell/form_dispatcher.h"
+#include "shell/form_window.h"
+#include "sky/engine/chart_popups.h"
+#include "sky/engine/chart_settings.h"
+#include "sky/engine/chart_state.h"
+#include "fixture_program.h"
+// After the program's headers, which use some of the names Xlib defines as macros.
+#include "support/x_display.h"
+#ifdef VELKARION_TEST_X11
+#include <X11/keysym.h>
+#endif
+
+#ifdef VELKARION_TEST_X11
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// The program's main menu bar, shown in the band under the screen.
+constexpr int kProgramMenuBar = 102;
+
+class WindowFrames : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!std::getenv("SDL_VIDEODRIVER")) haveServer = x_display::StartXvfb();
+    }
+    static void TearDownTestSuite() { x_display::StopXvfb(); }
+
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // The display libraries under SDL keep allocations for the life of the process.
+        GTEST_SKIP() << "not under the address sanitizer";
+#endif
+        if (!haveServer) GTEST_SKIP() << "no X server";
+        char pattern[] = "/tmp/vkwindow-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        home = pattern;
+        ::setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+        platform::SetHomeRoot(home);
+        ASSERT_TRUE(platform::LoadResources());
+        platform::ResetSystemColors();
+        platform::ClearShownBoxes();
+        preferences = {};
+        observerLocation = {};
+        fixture_program::InstallFixtureData(home);
+        fixture_program::StoreSiteOfAnEarlierStart();
+    }
+    void TearDown() override {
+        if (program.joinable()) Quit();
+        if (home.empty()) return;
+        fixture_program::LeaveFixtureData();
+        platform::SetHomeRoot({});
+        platform::ClearResources();
+        platform::ResetSystemColors();
+        ::unsetenv("XDG_RUNTIME_DIR");
+        std::error_code ec;
+        fs::remove_all(home, ec);
+        preferences = {};
+        observerLocation = {};
+    }
+
+    // The program on its own thread, in its window, as `velkarion` without --headless runs
+    // it (the clock starts at the fixture's evening); true once its home form is shown.
+    bool Launch() {
+        std::promise<bool> opened;
+        std::future<bool> ready = opened.get_future();
+        program = std::thread([this, &opened] {
+            platform::sdl::Options options;
+            options.scale = 1;
+            options.bandHeight = platform::menubar::kBandDesignHeight;
+            options.start = platform::LocalTime{2026, 12, 10, 21, 0, 0, 0, 4};
+            std::string why;
+            if (!platform::sdl::Install(options, &why)) {
+                opened.set_value(false);
+                return;
+            }
+            platform::menubar::Install(kProgramMenuBar, [] { return mainWindow; });
+            opened.set_value(true);
+            RunOptions run;
+            run.instanceLock = false;
+            exitCode = RunVelkarion(run);
+            platform::menubar::Uninstall();
+            platform::sdl::Uninstall();
+            platform::ResetWindows();
+        });
+        if (!ready.get()) {
+            program.join();
+            return false;
+        }
+        window = std::make_unique<x_display::DisplayedWindow>("Velkarion");
+        for (int i = 0; i < 200 && !window->Found(); ++i) {
+            std::this_thread::sleep_for(10ms);
+            window = std::make_unique<x_display::DisplayedWindow>("Velkarion");
+        }
+        Settle();
+        return window->Found() && OnLoop([] { return GetCurrentFormId(); }) == FormNumber(FormId::Home);
+    }
+    void Quit() {
+        OnLoop([] { platform::PostQuitMessage(0); });
+        program.join();
+        window.reset();
+    }
+
+    // Runs `fn` on the program's thread, between two of its messages.
+    template <typename Fn>
+    auto OnLoop(Fn fn) -> decltype(fn()) {
+        using Result = decltype(fn());
+        auto task = std::make_shared<std::packaged_task<Result()>>(std::move(fn));
+        std::future<Result> done = task->get_future();
+        platform::PostTask([task] { (*task)(); });
+        if (done.wait_for(20s) != std::future_status::ready) {
+            ADD_FAILURE() << "the program's loop does not answer";
+            std::abort();
+        }
+        return done.get();
+    }
+    // Until the program has nothing left to do but wait (its timers aside), and has shown
+    // the screen: its loop presents the screen before it waits.
+    void Settle() {
+        for (int i = 0; i < 200 && OnLoop([] { return platform::HasPendingWork(); }); ++i) {
+        }
+        OnLoop([] {});
+    }
+    // Lets `ms` of the program's time pass, its timers firing.
+    void Wait(std::chrono::milliseconds ms) {
+        std::this_thread::sleep_for(ms);
+        Settle();
+    }
+
+    static void Push(SDL_Event ev) { platform::sdl::Sdl().SDL_PushEvent(&ev); }
+    // A click of the left button at a pixel of the window.
+    void Click(int x, int y) {
+        SDL_Event ev{};
+        ev.type = SDL_MOUSEBUTTONDOWN;
+        ev.button.button = SDL_BUTTON_LEFT;
+        ev.button.x = x;
+        ev.button.y = y;
+        Push(ev);
+        ev.type = SDL_MOUSEBUTTONUP;
+        Push(ev);
+        platform::WakeLoop();
+        Settle();
+    }
+    void ClickMiddle(platform::Window w) {
+        const platform::Rect r = OnLoop([w] { return platform::GetWindowRect(w); });
+        Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    static platform::Window Item(int id) {
+        return platform::GetDialogItem(formWindow, static_cast<std::uint16_t>(id));
+    }
+    // A row of a popup list picked with clicks: its trigger, then the row, which the list
+    // shows whole when it opens (the chart's lists are short enough).
+    void Pick(int trigger, int list, int row) {
+        ClickMiddle(OnLoop([trigger] { return Item(trigger); }));
+        const platform::Window l = OnLoop([list] { return Item(list); });
+        ASSERT_TRUE(OnLoop([l] { return platform::IsWindowVisible(l); })) << "the list opened";
+        const platform::Rect cell = OnLoop([l, row] {
+            platform::Rect c;
+            platform::SendMessage(l, platform::kMsgListGetItemRect, static_cast<platform::WParam>(row),
+                                  reinterpret_cast<platform::LParam>(&c));
+            return c;
+        });
+        const platform::Rect r = OnLoop([l] { return platform::GetWindowRect(l); });
+        ASSERT_GE(cell.top, 0) << "the row shows";
+        Click(r.left + cell.left + std::min(cell.Width() / 3, 40), r.top + (cell.top + cell.bottom) / 2);
+    }
+    // A hardware key pressed and let go `holdMs` later, as the keyboard sends it.
+    void Key(KeySym key, std::chrono::milliseconds hold = 100ms) {
+        window->Key(true, key);
+        std::this_thread::sleep_for(hold);
+        window->Key(false, key);
+        Settle();
+        std::this_thread::sleep_for(50ms);
+        Settle();
+    }
+
+    // The screen as the program composed it last, in the display's 8-8-8 colours.
+    std::vector<std::uint32_t> Composed() {
+        return OnLoop([] {
+            platform::Surface s;
+            platform::ComposeScreen(s);
+            std::vector<std::uint32_t> out(static_cast<std::size_t>(s.width) * s.height);
+            for (int y = 0; y < s.height; ++y)
+                platform::sdl::RowToRgb888(s.Row(y), s.width, out.data() + static_cast<std::size_t>(y) * s.width);
+            return out;
+        });
+    }
+    // The screen part of what the window shows.
+    std::vector<std::uint32_t> Shown() {
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> all = window->Pixels(&width, &height);
+        const int screenWidth = OnLoop([] { return platform::ScreenWidth(); });
+        const int screenHeight = OnLoop([] { return platform::ScreenHeight(); });
+        EXPECT_EQ(width, screenWidth);
+        all.resize(static_cast<std::size_t>(screenWidth) * screenHeight);
+        return all;
+    }
+    // The pixels that differ, with the box around them, for the failure's message.
+    static std::string Differences(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
+                                   int width) {
+        if (a.size() != b.size()) return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+        int count = 0, left = width, top = 1 << 30, right = -1, bottom = -1;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i] == b[i]) continue;
+            ++count;
+            const int x = static_cast<int>(i % width), y = static_cast<int>(i / width);
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+        if (count == 0) return {};
+        char text[160];
+        std::snprintf(text, sizeof text, "%d pixels differ, within x %d..%d, y %d..%d", count, left, right, top, bottom);
+        return text;
+    }
+    // The window shows, pixel for pixel, the screen the program composed, with no further
+    // input: the server puts up what the program sent as it gets to it.
+    void ExpectShownIsComposed(const std::string& step) {
+        SCOPED_TRACE(step);
+        const int width = OnLoop([] { return platform::ScreenWidth(); });
+        const std::vector<std::uint32_t> composed = Composed();
+        std::string differences;
+        for (int i = 0; i < 100; ++i) {
+            differences = Differences(Shown(), composed, width);
+            if (differences.empty()) break;
+            std::this_thread::sleep_for(20ms);
+        }
+        EXPECT_EQ(differences, "") << "the window against the composed screen";
+    }
+    // The rows of the title band (21 design pixels) of what the window shows.
+    std::vector<std::uint32_t> TitleBand() {
+        std::vector<std::uint32_t> shown = Shown();
+        const int width = OnLoop([] { return platform::ScreenWidth(); });
+        shown.resize(static_cast<std::size_t>(width) * 21 * OnLoop([] { return platform::ScreenScale(); }));
+        return shown;
+    }
+
+    static inline bool haveServer = false;
+    fs::path home;
+    std::thread program;
+    int exitCode = -1;
+    std::unique_ptr<x_display::DisplayedWindow> window;
+    fixture_program::SavedFormStates saved;
+};
+
+// The chart in the Sky Map and the Horizon View: a cursor key shifts the picture while it
+// is held (the window gets each step) and the chart is drawn again after it; the title's
+// buttons above the chart stay as they were drawn.
+TEST_F(WindowFrames, ACursorKeyLeavesTheTitleButtonsOfTheSkyMapAndHorizonViewAsTheyAre) {
+    ASSERT_TRUE(Launch());
+    OnLoop([] { GotoForm(FormId::Chart); });
+    Settle();
+    ASSERT_EQ(OnLoop([] { return GetCurrentFormId(); }), FormNumber(FormId::Chart));
+    const int width = OnLoop([] { return platform::ScreenWidth(); });
+    for (int mode : {kChartModeSkyMap, kChartModeHorizon}) {
+        SCOPED_TRACE(mode);
+        Pick(chartctl::kMenuTrigger, chartctl::kMenuList, 5 + mode);
+        ASSERT_EQ(OnLoop([] { return ChartMode(); }), mode);
+        ExpectShownIsComposed("the chart type chosen");
+        const std::vector<std::uint32_t> title = TitleBand();
+        for (KeySym key : {XK_Right, XK_Left, XK_Up, XK_Down}) {
+            const std::string step = "after the key " + std::to_string(key);
+            Key(key, 150ms);
+            ExpectShownIsComposed(step);
+            EXPECT_EQ(Differences(TitleBand(), title, width), "") << step;
+        }
+    }
+}
+
+}  // namespace
+
+#endif
