@@ -274,10 +274,13 @@ protected:
     void ExpectShownIsComposed(const std::string& step) {
         SCOPED_TRACE(step);
         const int width = OnLoop([] { return platform::ScreenWidth(); });
-        const std::vector<std::uint32_t> composed = Composed();
         std::string differences;
-        for (int i = 0; i < 100; ++i) {
-            differences = Differences(Shown(), composed, width);
+        std::vector<std::uint32_t> composed, shown;
+        for (int i = 0; i < 50; ++i) {
+            // The composition first: looking into the program has it show the screen.
+            composed = Composed();
+            shown = Shown();
+            differences = Differences(shown, composed, width);
             if (differences.empty()) break;
             std::this_thread::sleep_for(20ms);
         }
@@ -379,6 +382,125 @@ TEST_F(WindowFrames, WhileTheChartFollowsAMountAClosedPopupLeavesNothingAndAZoom
     EXPECT_EQ(OnLoop([] { return chartZoom; }), 10);
     OnLoop([] { ChartScopePopupCommand(scope_popup::kFollowMount); });
     Settle();
+}
+
+// Every chart type and sky view in a window, driven with real clicks on each toolbar button,
+// popup row and menu row, and with the keys: after each step the window shows, pixel for
+// pixel, the screen the program composed (no stale rows, frames or missing pixels). The
+// dialogs a button opens are shown and closed with Escape; the forms it opens are shown and
+// left for the chart again, which is then drawn anew in the same type.
+TEST_F(WindowFrames, EveryChartTypeShowsWhatTheProgramComposedAfterEachClickAndKey) {
+    using namespace chartctl;
+    ASSERT_TRUE(Launch());
+    OnLoop([] { GotoForm(FormId::Chart); });
+    Settle();
+    ASSERT_EQ(OnLoop([] { return GetCurrentFormId(); }), FormNumber(FormId::Chart));
+
+    // What a step leaves on the screen besides the chart.
+    enum class Then { Chart, Dialog, Form };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        Then then = Then::Chart;
+    };
+    const auto click = [this](int id) {
+        return [this, id] {
+            const platform::Window w = OnLoop([id] { return Item(id); });
+            ASSERT_TRUE(OnLoop([w] { return platform::IsWindowVisible(w); })) << "the button shows";
+            ClickMiddle(w);
+        };
+    };
+    const auto pick = [this](int trigger, int list, int row) {
+        return [this, trigger, list, row] {
+            Pick(trigger, list, row);
+            EXPECT_FALSE(OnLoop([list] { return platform::IsWindowVisible(Item(list)); })) << "the list closed";
+        };
+    };
+    // A key moves the chart under the title: the title's buttons stay as they were drawn
+    // (the object popup's label left of them names the object the key brought in).
+    const auto key = [this](KeySym k) {
+        return [this, k] {
+            const int left = OnLoop([] { return platform::GetWindowRect(Item(kObjectsTrigger)).left; });
+            const auto buttons = [this, left] {
+                std::vector<std::uint32_t> band = TitleBand();
+                const int width = screenWidth;
+                for (std::size_t i = 0; i < band.size(); ++i)
+                    if (static_cast<int>(i % width) >= left) band[i] = 0;
+                return band;
+            };
+            const std::vector<std::uint32_t> before = buttons();
+            Key(k, 150ms);
+            EXPECT_EQ(Differences(buttons(), before, screenWidth), "") << "the title's buttons";
+        };
+    };
+    const std::vector<Step> steps = {
+        {"zoom 60 degrees", pick(kZoomTrigger, kZoomList, 4)},
+        {"names on", click(kNames)},
+        {"names off", click(kNames)},
+        {"drilldown on", click(kDrilldown)},
+        {"drilldown off", click(kDrilldown)},
+        {"grid hidden", click(kHideGrid)},
+        {"grid shown", click(kHideGrid)},
+        {"telrad on", click(kTelrad)},
+        {"telrad off", click(kTelrad)},
+        {"distance on", click(kDistance)},
+        {"distance off", click(kDistance)},
+        {"re-centre", click(kRecentre)},
+        {"toolbar hidden", click(kToolbar)},
+        {"toolbar shown", click(kToolbar)},
+        {"filter Star", pick(kFilterTrigger, kFilterList, 1)},
+        {"filter All", pick(kFilterTrigger, kFilterList, 0)},
+        {"object row 1", pick(kObjectsTrigger, kObjectsList, 1)},
+        {"view row 1", pick(kViewTrigger, kViewList, 1)},
+        {"view row 0", pick(kViewTrigger, kViewList, 0)},
+        {"direction S", pick(kDirectionTrigger, kDirectionList, 4)},
+        {"direction E", pick(kDirectionTrigger, kDirectionList, 2)},
+        {"zoom 10 degrees", pick(kZoomTrigger, kZoomList, 8)},
+        {"key right", key(XK_Right)},
+        {"key left", key(XK_Left)},
+        {"key up", key(XK_Up)},
+        {"key down", key(XK_Down)},
+        {"key page up", key(XK_Prior)},
+        {"key page down", key(XK_Next)},
+        {"a tap in the sky", [this] { Click(100, 160); }},
+        {"zoom 90 degrees", pick(kZoomTrigger, kZoomList, 3)},
+        {"equatorial place input", click(kInputEquatorial), Then::Dialog},
+        {"horizontal place input", click(kInputHorizontal), Then::Dialog},
+        {"date and time", click(kDateTime), Then::Dialog},
+        {"display settings", click(kDisplaySettings), Then::Form},
+        {"object information", click(kInformation), Then::Form},
+        {"finder", click(kCentreRequest), Then::Form},
+        {"observer log", click(kObserverLog), Then::Form},
+        {"menu: General Settings", pick(kMenuTrigger, kMenuList, 2), Then::Form},
+        {"menu: Zoom Settings", pick(kMenuTrigger, kMenuList, 3), Then::Form},
+    };
+    for (int mode : {kChartModeWholeSky, kChartModeVisibleSky, kChartModeEquatorialSky, kChartModeSkyMap,
+                     kChartModeHorizon}) {
+        SCOPED_TRACE("chart type " + std::to_string(mode));
+        Pick(kMenuTrigger, kMenuList, 5 + mode);
+        ASSERT_EQ(OnLoop([] { return ChartMode(); }), mode);
+        ExpectShownIsComposed("the chart type chosen");
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.act();
+            if (HasFatalFailure()) return;
+            ExpectShownIsComposed(step.what);
+            const auto modal = [this] { return OnLoop([] { return platform::ModalStack().size(); }); };
+            if (step.then == Then::Dialog) {
+                EXPECT_EQ(modal(), 1u) << "the dialog is open";
+                Key(XK_Escape);
+                EXPECT_EQ(modal(), 0u) << "the dialog closed";
+                ExpectShownIsComposed("the dialog closed");
+            } else if (step.then == Then::Form) {
+                EXPECT_NE(OnLoop([] { return GetCurrentFormId(); }), FormNumber(FormId::Chart));
+                OnLoop([] { GotoForm(FormId::Chart); });
+                Settle();
+                ExpectShownIsComposed("back on the chart");
+            }
+            ASSERT_EQ(OnLoop([] { return GetCurrentFormId(); }), FormNumber(FormId::Chart));
+            ASSERT_EQ(OnLoop([] { return ChartMode(); }), mode);
+        }
+    }
 }
 
 }  // namespace
