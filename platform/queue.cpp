@@ -307,7 +307,8 @@ bool TakeTimer(Message& out, Window filter, bool remove) {
     return true;
 }
 
-bool Take(Message& out, Window filter, unsigned first, unsigned last, bool remove) {
+// Without `timers` the due timers are left for a later look.
+bool Take(Message& out, Window filter, unsigned first, unsigned last, bool remove, bool timers = true) {
     PullInput();
     if (TakeQueued(out, filter, first, last, remove)) return true;
     if (!filter && first == 0 && last == 0) {
@@ -323,7 +324,7 @@ bool Take(Message& out, Window filter, unsigned first, unsigned last, bool remov
         }
     }
     if (InRange(kMsgPaint, first, last) && TakePaint(out, filter)) return true;
-    if (InRange(kMsgTimer, first, last) && TakeTimer(out, filter, remove)) return true;
+    if (timers && InRange(kMsgTimer, first, last) && TakeTimer(out, filter, remove)) return true;
     return false;
 }
 
@@ -428,8 +429,13 @@ void PostTask(std::function<void()> task) {
 
 bool GetMessage(Message& out) {
     for (;;) {
-        if (Take(out, Window{}, 0, 0, true)) return out.message != kMsgQuit;
+        // The screen is shown before a due timer is handed out: a timer whose handler lasts
+        // longer than its period (the chart reading a mount over the serial line) is due
+        // again as soon as it returns, and would otherwise keep the loop from ever showing
+        // what the other messages drew (a popup closed, a new zoom).
+        if (Take(out, Window{}, 0, 0, true, false)) return out.message != kMsgQuit;
         PresentScreen();
+        if (Take(out, Window{}, 0, 0, true)) return out.message != kMsgQuit;
         if (C().idle && C().idle()) continue;
         if (Take(out, Window{}, 0, 0, true)) return out.message != kMsgQuit;
         CurrentBackend().waitInput(TimeToNextTimer());

@@ -28,6 +28,7 @@ struct State {
     int windowWidth = 0;      // the size last given to the window
     int windowHeight = 0;
     std::uint32_t wakeEvent = 0;
+    bool woken = false;       // a wake event was taken since the last wait
     std::deque<InputEvent> pending;
     bool keys[kKeyCount] = {};
     bool penDown = false;
@@ -209,7 +210,11 @@ void Translate(const SDL_Event& ev) {
                 Push(c);
             }
             break;
-        default: break;
+        default:
+            // A message or task posted from another thread: the loop looks at its queue
+            // before it waits again.
+            if (s.wakeEvent && ev.type == s.wakeEvent) s.woken = true;
+            break;
     }
 }
 
@@ -230,10 +235,15 @@ bool Poll(InputEvent* out) {
 void Wait(int timeoutMs) {
     State& s = S();
     Drain();
-    if (!s.pending.empty() || timeoutMs == 0) return;
+    // A wake drained here came after the loop last looked at its queue: waiting now would
+    // leave what was posted there until the next input or timer.
+    const bool woken = s.woken;
+    s.woken = false;
+    if (!s.pending.empty() || woken || timeoutMs == 0) return;
     SDL_Event ev;
     const int got = timeoutMs < 0 ? Sdl().SDL_WaitEvent(&ev) : Sdl().SDL_WaitEventTimeout(&ev, timeoutMs);
     if (got) Translate(ev);
+    s.woken = false;
 }
 
 void Wake() {

@@ -187,7 +187,8 @@ void WakeLoop();
 
 // Takes the next message: posted and input messages in order, then the quit message,
 // then paint (for any visible window with an invalid area, again and again until it is
-// validated), then due timers. Blocks (calling the idle hook) when there is none.
+// validated), then due timers, the screen shown before a timer is handed out. Blocks
+// (calling the idle hook) when there is none.
 // Returns false when the message is the quit message.
 bool GetMessage(Message& out);
 // Looks for a message without blocking. A window filter keeps messages for that window

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "catalog/settings_file.h"
 #include "chart/scope_cursor.h"
 #include "core/settings.h"
 #include "platform/dialog.h"
@@ -26,9 +27,12 @@
 #include "platform/resources.h"
 #include "platform/sdl_backend.h"
 #include "platform/sdl_library.h"
+#include "platform/serial_backend.h"
 #include "platform/surface.h"
 #include "platform/system_colors.h"
 #include "platform/window.h"
+#include "scope/scope_control_form.h"
+#include "scope/serial_equipment.h"
 #include "scope/serial_port.h"
 #include "shell/form_dispatcher.h"
 #include "shell/form_window.h"
@@ -126,6 +130,8 @@ protected:
             window = std::make_unique<x_display::DisplayedWindow>("Velkarion");
         }
         Settle();
+        screenWidth = OnLoop([] { return platform::ScreenWidth(); });
+        screenHeight = OnLoop([] { return platform::ScreenHeight(); });
         return window->Found() && OnLoop([] { return GetCurrentFormId(); }) == FormNumber(FormId::Home);
     }
     void Quit() {
@@ -149,8 +155,13 @@ protected:
     }
     // Until the program has nothing left to do but wait (its timers aside), and has shown
     // the screen: its loop presents the screen before it waits.
+    // While the chart follows a mount whose reads outlast the timer's period, the timer is
+    // always due: `settleFor` then bounds the looks.
     void Settle() {
-        for (int i = 0; i < 200 && OnLoop([] { return platform::HasPendingWork(); }); ++i) {
+        const auto end = std::chrono::steady_clock::now() + settleFor;
+        for (int i = 0; i < 200 && std::chrono::steady_clock::now() < end &&
+                        OnLoop([] { return platform::HasPendingWork(); });
+             ++i) {
         }
         OnLoop([] {});
     }
@@ -163,6 +174,11 @@ protected:
     static void Push(SDL_Event ev) { platform::sdl::Sdl().SDL_PushEvent(&ev); }
     // A click of the left button at a pixel of the window.
     void Click(int x, int y) {
+        ClickUnsettled(x, y);
+        Settle();
+    }
+    // The same without waiting for the program to take it.
+    void ClickUnsettled(int x, int y) {
         SDL_Event ev{};
         ev.type = SDL_MOUSEBUTTONDOWN;
         ev.button.button = SDL_BUTTON_LEFT;
@@ -172,7 +188,6 @@ protected:
         ev.type = SDL_MOUSEBUTTONUP;
         Push(ev);
         platform::WakeLoop();
-        Settle();
     }
     void ClickMiddle(platform::Window w) {
         const platform::Rect r = OnLoop([w] { return platform::GetWindowRect(w); });
@@ -182,8 +197,10 @@ protected:
         return platform::GetDialogItem(formWindow, static_cast<std::uint16_t>(id));
     }
     // A row of a popup list picked with clicks: its trigger, then the row, which the list
-    // shows whole when it opens (the chart's lists are short enough).
-    void Pick(int trigger, int list, int row) {
+    // shows whole when it opens (the chart's lists are short enough). Unless `settle`, the
+    // test does not look into the program after the row's click: each look has the loop
+    // show the screen.
+    void Pick(int trigger, int list, int row, bool settle = true) {
         ClickMiddle(OnLoop([trigger] { return Item(trigger); }));
         const platform::Window l = OnLoop([list] { return Item(list); });
         ASSERT_TRUE(OnLoop([l] { return platform::IsWindowVisible(l); })) << "the list opened";
@@ -195,7 +212,12 @@ protected:
         });
         const platform::Rect r = OnLoop([l] { return platform::GetWindowRect(l); });
         ASSERT_GE(cell.top, 0) << "the row shows";
-        Click(r.left + cell.left + std::min(cell.Width() / 3, 40), r.top + (cell.top + cell.bottom) / 2);
+        const int x = r.left + cell.left + std::min(cell.Width() / 3, 40), y = r.top + (cell.top + cell.bottom) / 2;
+        if (settle) {
+            Click(x, y);
+        } else {
+            ClickUnsettled(x, y);
+        }
     }
     // A hardware key pressed and let go `holdMs` later, as the keyboard sends it.
     void Key(KeySym key, std::chrono::milliseconds hold = 100ms) {
@@ -252,14 +274,29 @@ protected:
     void ExpectShownIsComposed(const std::string& step) {
         SCOPED_TRACE(step);
         const int width = OnLoop([] { return platform::ScreenWidth(); });
-        const std::vector<std::uint32_t> composed = Composed();
         std::string differences;
-        for (int i = 0; i < 100; ++i) {
-            differences = Differences(Shown(), composed, width);
+        std::vector<std::uint32_t> composed, shown;
+        for (int i = 0; i < 50; ++i) {
+            // The composition first: looking into the program has it show the screen.
+            composed = Composed();
+            shown = Shown();
+            differences = Differences(shown, composed, width);
             if (differences.empty()) break;
             std::this_thread::sleep_for(20ms);
         }
         EXPECT_EQ(differences, "") << "the window against the composed screen";
+    }
+    // After `ms` in which the test did not look into the program, the window shows the
+    // screen the program composed: the program showed it of itself.
+    void ExpectShownAfter(std::chrono::milliseconds ms, const std::string& step) {
+        SCOPED_TRACE(step);
+        const int width = screenWidth, height = screenHeight;
+        std::this_thread::sleep_for(ms);
+        int w = 0, h = 0;
+        std::vector<std::uint32_t> shown = window->Pixels(&w, &h);
+        ASSERT_EQ(w, width);
+        shown.resize(static_cast<std::size_t>(width) * height);
+        EXPECT_EQ(Differences(shown, Composed(), width), "") << "the window against the composed screen";
     }
     // The rows of the title band (21 design pixels) of what the window shows.
     std::vector<std::uint32_t> TitleBand() {
@@ -269,6 +306,8 @@ protected:
         return shown;
     }
 
+    std::chrono::milliseconds settleFor = 20s;
+    int screenWidth = 0, screenHeight = 0;
     static inline bool haveServer = false;
     fs::path home;
     std::thread program;
@@ -297,6 +336,169 @@ TEST_F(WindowFrames, ACursorKeyLeavesTheTitleButtonsOfTheSkyMapAndHorizonViewAsT
             Key(key, 150ms);
             ExpectShownIsComposed(step);
             EXPECT_EQ(Differences(TitleBand(), title, width), "") << step;
+        }
+    }
+}
+
+// While the chart follows a mount at rest (an LX200 on a pseudo-terminal, read four times a
+// second), what the user picks is drawn at once and a closed popup leaves nothing behind:
+// "Get Scope RA&Dec" from the scope popup, then a zoom from the zoom popup.
+TEST_F(WindowFrames, WhileTheChartFollowsAMountAClosedPopupLeavesNothingAndAZoomIsDrawnAtOnce) {
+    MountDoubleState rest;
+    rest.ra = rest.targetRa = 22.0;
+    rest.dec = rest.targetDec = 30.0;
+    rest.degreeMark = '*';
+    // A ScopeControl form closed by an earlier test leaves the chart following the mount.
+    struct Tracking {
+        int saved = ScopeTracking();
+        Tracking() { SetScopeTracking(0); }
+        ~Tracking() { SetScopeTracking(saved); }
+    } tracking;
+    MountDouble mount(MountDialect::Lx200, rest);
+    SerialBench bench({mount.SlavePath()});
+    // The line's pauses taken as the program takes them with a real mount: a read of the
+    // position lasts about as long as the follow timer's period.
+    platform::SetSerialBackend(&platform::TermiosSerialBackend());
+    fixture_program::StoreSiteOfAnEarlierStart();
+    ASSERT_EQ(ReadSettingsFile(), SettingsRead::Read);
+    preferences.word[pref::scopeDrive] = 5;
+    preferences.word[pref::scopePort] = 1;
+    ASSERT_TRUE(WriteSettingsFile());
+    preferences = {};
+    observerLocation = {};
+
+    ASSERT_TRUE(Launch());
+    OnLoop([] { GotoForm(FormId::Chart); });
+    Settle();
+    settleFor = 1000ms;
+    Pick(chartctl::kScopeTrigger, chartctl::kScopeList, scope_popup::kFollowMount);
+    ASSERT_EQ(OnLoop([] { return ScopeTracking(); }), 1);
+    ExpectShownAfter(1000ms, "following the mount");
+    Pick(chartctl::kScopeTrigger, chartctl::kScopeList, scope_popup::kGetScopePosition, false);
+    ExpectShownAfter(1500ms, "Get Scope RA&Dec");
+    EXPECT_FALSE(OnLoop([] { return platform::IsWindowVisible(Item(chartctl::kScopeList)); }));
+    Pick(chartctl::kZoomTrigger, chartctl::kZoomList, 10, false);
+    ExpectShownAfter(1500ms, "the zoom of 2.5 degrees");
+    EXPECT_EQ(OnLoop([] { return chartZoom; }), 10);
+    OnLoop([] { ChartScopePopupCommand(scope_popup::kFollowMount); });
+    Settle();
+}
+
+// Every chart type and sky view in a window, driven with real clicks on each toolbar button,
+// popup row and menu row, and with the keys: after each step the window shows, pixel for
+// pixel, the screen the program composed (no stale rows, frames or missing pixels). The
+// dialogs a button opens are shown and closed with Escape; the forms it opens are shown and
+// left for the chart again, which is then drawn anew in the same type.
+TEST_F(WindowFrames, EveryChartTypeShowsWhatTheProgramComposedAfterEachClickAndKey) {
+    using namespace chartctl;
+    ASSERT_TRUE(Launch());
+    OnLoop([] { GotoForm(FormId::Chart); });
+    Settle();
+    ASSERT_EQ(OnLoop([] { return GetCurrentFormId(); }), FormNumber(FormId::Chart));
+
+    // What a step leaves on the screen besides the chart.
+    enum class Then { Chart, Dialog, Form };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        Then then = Then::Chart;
+    };
+    const auto click = [this](int id) {
+        return [this, id] {
+            const platform::Window w = OnLoop([id] { return Item(id); });
+            ASSERT_TRUE(OnLoop([w] { return platform::IsWindowVisible(w); })) << "the button shows";
+            ClickMiddle(w);
+        };
+    };
+    const auto pick = [this](int trigger, int list, int row) {
+        return [this, trigger, list, row] {
+            Pick(trigger, list, row);
+            EXPECT_FALSE(OnLoop([list] { return platform::IsWindowVisible(Item(list)); })) << "the list closed";
+        };
+    };
+    // A key moves the chart under the title: the title's buttons stay as they were drawn
+    // (the object popup's label left of them names the object the key brought in).
+    const auto key = [this](KeySym k) {
+        return [this, k] {
+            const int left = OnLoop([] { return platform::GetWindowRect(Item(kObjectsTrigger)).left; });
+            const auto buttons = [this, left] {
+                std::vector<std::uint32_t> band = TitleBand();
+                const int width = screenWidth;
+                for (std::size_t i = 0; i < band.size(); ++i)
+                    if (static_cast<int>(i % width) >= left) band[i] = 0;
+                return band;
+            };
+            const std::vector<std::uint32_t> before = buttons();
+            Key(k, 150ms);
+            EXPECT_EQ(Differences(buttons(), before, screenWidth), "") << "the title's buttons";
+        };
+    };
+    const std::vector<Step> steps = {
+        {"zoom 60 degrees", pick(kZoomTrigger, kZoomList, 4)},
+        {"names on", click(kNames)},
+        {"names off", click(kNames)},
+        {"drilldown on", click(kDrilldown)},
+        {"drilldown off", click(kDrilldown)},
+        {"grid hidden", click(kHideGrid)},
+        {"grid shown", click(kHideGrid)},
+        {"telrad on", click(kTelrad)},
+        {"telrad off", click(kTelrad)},
+        {"distance on", click(kDistance)},
+        {"distance off", click(kDistance)},
+        {"re-centre", click(kRecentre)},
+        {"toolbar hidden", click(kToolbar)},
+        {"toolbar shown", click(kToolbar)},
+        {"filter Star", pick(kFilterTrigger, kFilterList, 1)},
+        {"filter All", pick(kFilterTrigger, kFilterList, 0)},
+        {"object row 1", pick(kObjectsTrigger, kObjectsList, 1)},
+        {"view row 1", pick(kViewTrigger, kViewList, 1)},
+        {"view row 0", pick(kViewTrigger, kViewList, 0)},
+        {"direction S", pick(kDirectionTrigger, kDirectionList, 4)},
+        {"direction E", pick(kDirectionTrigger, kDirectionList, 2)},
+        {"zoom 10 degrees", pick(kZoomTrigger, kZoomList, 8)},
+        {"key right", key(XK_Right)},
+        {"key left", key(XK_Left)},
+        {"key up", key(XK_Up)},
+        {"key down", key(XK_Down)},
+        {"key page up", key(XK_Prior)},
+        {"key page down", key(XK_Next)},
+        {"a tap in the sky", [this] { Click(100, 160); }},
+        {"zoom 90 degrees", pick(kZoomTrigger, kZoomList, 3)},
+        {"equatorial place input", click(kInputEquatorial), Then::Dialog},
+        {"horizontal place input", click(kInputHorizontal), Then::Dialog},
+        {"date and time", click(kDateTime), Then::Dialog},
+        {"display settings", click(kDisplaySettings), Then::Form},
+        {"object information", click(kInformation), Then::Form},
+        {"finder", click(kCentreRequest), Then::Form},
+        {"observer log", click(kObserverLog), Then::Form},
+        {"menu: General Settings", pick(kMenuTrigger, kMenuList, 2), Then::Form},
+        {"menu: Zoom Settings", pick(kMenuTrigger, kMenuList, 3), Then::Form},
+    };
+    for (int mode : {kChartModeWholeSky, kChartModeVisibleSky, kChartModeEquatorialSky, kChartModeSkyMap,
+                     kChartModeHorizon}) {
+        SCOPED_TRACE("chart type " + std::to_string(mode));
+        Pick(kMenuTrigger, kMenuList, 5 + mode);
+        ASSERT_EQ(OnLoop([] { return ChartMode(); }), mode);
+        ExpectShownIsComposed("the chart type chosen");
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.act();
+            if (HasFatalFailure()) return;
+            ExpectShownIsComposed(step.what);
+            const auto modal = [this] { return OnLoop([] { return platform::ModalStack().size(); }); };
+            if (step.then == Then::Dialog) {
+                EXPECT_EQ(modal(), 1u) << "the dialog is open";
+                Key(XK_Escape);
+                EXPECT_EQ(modal(), 0u) << "the dialog closed";
+                ExpectShownIsComposed("the dialog closed");
+            } else if (step.then == Then::Form) {
+                EXPECT_NE(OnLoop([] { return GetCurrentFormId(); }), FormNumber(FormId::Chart));
+                OnLoop([] { GotoForm(FormId::Chart); });
+                Settle();
+                ExpectShownIsComposed("back on the chart");
+            }
+            ASSERT_EQ(OnLoop([] { return GetCurrentFormId(); }), FormNumber(FormId::Chart));
+            ASSERT_EQ(OnLoop([] { return ChartMode(); }), mode);
         }
     }
 }

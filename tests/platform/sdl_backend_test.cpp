@@ -157,6 +157,15 @@ TEST_F(SdlBackend, ShowsFramesAndTranslatesInput) {
     });
     CurrentBackend().waitInput(-1);
     waker.join();
+
+    // So does a wake given before the wait, while the loop was looking at its queue: the
+    // wait takes it off SDL's queue first, and must not then sleep over it.
+    // (The window's own events from the server are let go by first.)
+    for (int i = 0; i < 5; ++i) CurrentBackend().waitInput(100);
+    CurrentBackend().wake();
+    const auto start = std::chrono::steady_clock::now();
+    CurrentBackend().waitInput(3000);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 // A cursor key pressed for 100 ms, as a person presses it, is one step of a held-key loop:
