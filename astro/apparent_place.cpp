@@ -10,6 +10,7 @@
 #include "core/angle_units.h"
 #include "astro/planetary_theory.h"
 #include "astro/precession_nutation.h"
+#include "astro/time_scales.h"
 #include "theories/series_trig.h"
 
 ApparentPlaceCache apparentPlaceCache;
@@ -234,8 +235,7 @@ SunEcliptic SunEclipticFromSums(double jd, double sumL, double sumR) {
     double lambda = FmodTurn(4.9353929 + 62833.196168 * u + 1e-7 * sumL);
     if (lambda < 0) lambda += kTwoPi;
     const double t = 100.0 * u;
-    return {lambda, 1.0001026 + 1e-7 * sumR,
-            (84381.448 + t * (-46.815 + t * (-0.00059 + 0.001813 * t))) * kArcsecToRad};
+    return {lambda, 1.0001026 + 1e-7 * sumR, GetMeanObliquity(t) * kDegToRad};
 }
 
 // The Sun's geocentric place at the TDB Julian day jd from its series' sums there.

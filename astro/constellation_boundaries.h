@@ -5,7 +5,7 @@
 
 // Constellation number (the row of the constellation list, 0 to 88; Cancer is 22, both
 // parts of Serpens are 74) of a position in hours and degrees referred to the equator and
-// equinox of the Julian day jd (J2000.0 catalog places pass 2451545.0), or −1 when no
+// equinox of the Julian day jd (J2000.0 catalog places pass kJ2000), or −1 when no
 // boundary row holds it (only for input that is not a position, such as NaN).
 int FindConstellation(double ra, double dec, double jd);
 

@@ -6,17 +6,8 @@
 // Azimuth is degrees from north (0) through east (90), 0 to 360; altitude is 90 minus the
 // zenith distance.
 #include "astro/apparent_place.h"
+#include "astro/coordinate_modes.h"
 #include "astro/observer.h"
-
-// Coordinate modes of ComputeApparentPosition (the user's choice is `Preferences` word
-// 10; the alignment forms use 3).
-enum CoordinateMode {
-    kModeNone = -1,              // the position is already of date
-    kModeGeocentric = 0,         // precession and nutation (a readout adds the aberration)
-    kModeGeocentricRefracted = 1,
-    kModeTopocentric = 2,        // the full pipeline from the site
-    kModeTopocentricRefracted = 3,
-};
 
 // A J2000.0 right ascension (hours) and declination (degrees), or a place of date for
 // mode −1, seen by the observer at an instant: outRa (hours, [0, 24); mode −1 hands the

@@ -28,11 +28,13 @@ double ObserverDeltaT(const Observer& observer, double jd) {
     return DeltaTOfDate(observer, year, month, day);
 }
 
+double ObserverTt(const Observer& observer, double jdUt) { return TtFromUt(jdUt, ObserverDeltaT(observer, jdUt)); }
+
 Instant MakeInstant(const Observer& observer, int year, int month, int day, int hour, int minute, int second) {
     Instant t{year, month, day, hour, minute, second};
     t.deltaT = DeltaTOfDate(observer, year, month, day);
     t.jdUt = DateTimeToJD(year, month, day, hour, minute, second, observer.site.zoneMinutes);
-    t.jdTt = t.jdUt + t.deltaT / 86400.0;
+    t.jdTt = TtFromUt(t.jdUt, t.deltaT);
     return t;
 }
 

@@ -21,6 +21,13 @@ Observer CurrentObserver();
 // for a day that has no civil time at the site. MakeInstant applies the same for its date.
 double ObserverDeltaT(const Observer& observer, double jd);
 
+// The TT Julian day of a UT Julian day with Delta T in seconds: the one rule every instant's
+// TT is made by (MakeInstant), for a search that keeps one Delta T over its steps.
+inline double TtFromUt(double jdUt, double deltaT) { return jdUt + deltaT / 86400.0; }
+// The TT Julian day of a UT Julian day with the observer's Delta T of its date
+// (ObserverDeltaT).
+double ObserverTt(const Observer& observer, double jdUt);
+
 // An instant at the observer's site: its local civil time, and the Julian days in UT and TT
 // it stands for. Delta T is applied once, where the instant is made, so every computation
 // given it uses the same TT.

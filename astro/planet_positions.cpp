@@ -70,8 +70,7 @@ double MoonFractionAt(double jdTT, double deltaT) {
 void ShadowCentre(BodyRecord* record, double T) {
     double dpsi = 0.0, deps = 0.0;
     NutationAngles(T, &dpsi, &deps);
-    const double T2 = T * T;
-    const double e = (84381.448 - 46.815 * T - 0.00059 * T2 + 0.001813 * T2 * T + deps) * kArcsecToRad;
+    const double e = TrueObliquityRadians(T, deps);
     double moonLon, moonLat, moonDistance;
     GetMoonEclipticPosition(T, &moonLon, &moonLat, &moonDistance);
     double L, B, R;

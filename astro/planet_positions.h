@@ -7,7 +7,7 @@
 // planetary theory; the Sun, the Moon, Pluto and the centre of the Earth's shadow through
 // the long Sun and Moon series and the Pluto series.
 #include "astro/apparent_place.h"
-#include "astro/horizontal.h"  // the coordinate modes
+#include "astro/coordinate_modes.h"
 #include "astro/observer.h"
 
 // The system's names of solar-system bodies (the row of `bodyNames`).

@@ -204,7 +204,7 @@ int PlanetHeliocentricPV(double date1, double date2, int planet, double pv[6]) {
         return kPlanetOutOfRange;
     }
     const Plan94Body& body = kPlan94Bodies[planet];
-    const double t = ((date1 - 2451545.0) + date2) * 2.737850787132101e-06;
+    const double t = ((date1 - kJ2000) + date2) * 2.737850787132101e-06;
 
     double a = Quadratic(body.axis, t);
     double L = AngleQuadratic(body.meanLongitude, t);
@@ -370,7 +370,7 @@ void PlanetOrbitPosition(int year, int month, int day, int hour, int minute, int
                          float equatorial[kOrbitBodyCount][2], int mode, int firstIndex,
                          int lastIndex, const StripMapRect& stripMap) {
     // Days from J2000.0, UT.
-    const double d = DateTimeToJD(year, month, day, hour, minute, 0, zoneMinutes) - 2451545.0;
+    const double d = DateTimeToJD(year, month, day, hour, minute, 0, zoneMinutes) - kJ2000;
 
     // The elements are referred to the ecliptic and equinox of J2000.0.
     const double cosEps = std::cos(GetObliquity());

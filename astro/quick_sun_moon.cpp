@@ -121,11 +121,6 @@ void EclipticToEquatorial(double lon, double lat, double eps, double* ra, double
     EclipticToEquatorialOf(sines[0], cosines[0], sines[1], cosines[1], sines[2], cosines[2], ra, dec);
 }
 
-// True obliquity in radians from the nutation in obliquity (arc seconds).
-double TrueObliquity(double T, double deps) {
-    const double T2 = T * T;
-    return (84381.448 - 46.815 * T - 0.00059 * T2 + 0.001813 * T2 * T + deps) * kArcsecToRad;
-}
 
 // ---------------------------------------------------------------------------------------
 // Tables
@@ -189,7 +184,7 @@ void MoonPosition(const Observer& observer, const Instant& when, double* ra, dou
     const double T = (jd - kJ2000) * kPerCentury;
     const ShortLunarSeries s = EvaluateShortLunarSeries(T);
 
-    const double eps = (84381.448 - 46.815 * T - 0.00059 * T * T) * kArcsecToRad;
+    const double eps = GetMeanObliquity(T) * kDegToRad;
     double alpha, delta;
     EclipticToEquatorial(s.longitude, s.latitude, eps, &alpha, &delta);
 
@@ -227,7 +222,7 @@ void SunPosition(const Instant& when, double* ra, double* dec) {
 void SunPositionFull(FullPosition* record, double T) {
     double dpsi = 0.0, deps = 0.0;
     NutationAngles(T, &dpsi, &deps);
-    const double eps = TrueObliquity(T, deps);
+    const double eps = TrueObliquityRadians(T, deps);
     double L, B, R;
     GetSunEclipticPosition(T, &L, &B, &R);
     L += (dpsi / 3600.0 - kAberration / R) * kDegToRad;
@@ -248,7 +243,7 @@ void MoonPositionFull(FullPosition* record, double T, double sunLongitude) {
 
     double dpsi = 0.0, deps = 0.0;
     NutationAngles(T, &dpsi, &deps);
-    const double eps = TrueObliquity(T, deps);
+    const double eps = TrueObliquityRadians(T, deps);
     double lambda, beta, distance;
     GetMoonEclipticPosition(T, &lambda, &beta, &distance);
     lambda += dpsi * kArcsecToRad;

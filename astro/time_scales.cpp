@@ -56,7 +56,7 @@ double DeltaTSeconds(int year, int month, int day, double user, int observingYea
 }
 
 double GreenwichSiderealTime0h(int year, int month, int day) {
-    const double T = (JulianDay0h(year, month, day) - 2451545.0) / 36525.0;
+    const double T = (JulianDay0h(year, month, day) - kJ2000) / 36525.0;
     double theta = 100.46061837 + 36000.770053608 * T + 0.000387933 * T * T -
                    T * T * T * 2.5833118057349522e-8;
     theta -= 360.0 * std::floor(theta / 360.0);
@@ -78,3 +78,5 @@ double GetMeanObliquity(double T) {
     const double eps = kObliquityJ2000Arcsec / 3600.0 + ((0.001813 * T - 0.00059) * T - 46.815) * T / 3600.0;
     return std::fmod(eps, 360.0);
 }
+
+double TrueObliquityRadians(double T, double deps) { return (GetMeanObliquity(T) * 3600.0 + deps) * kArcsecToRad; }

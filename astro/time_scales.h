@@ -26,6 +26,9 @@ double LocalSiderealTime(int year, int month, int day, int hour, int minute, int
 
 // Mean obliquity of the ecliptic of date in degrees, T in Julian centuries from J2000.0.
 double GetMeanObliquity(double T);
+// True obliquity of date in radians: the mean obliquity with the nutation in obliquity deps
+// (arc seconds).
+double TrueObliquityRadians(double T, double deps);
 
 // Delta T in tenths of a second at 1 January of every second year from 1620.
 inline constexpr int kDeltaTTableFirstYear = 1620;

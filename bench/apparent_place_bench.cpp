@@ -111,7 +111,7 @@ void BM_FindConstellation(benchmark::State& state) {
     const auto& places = Places();
     size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FindConstellation(places[i].ra, places[i].dec, 2451545.0));
+        benchmark::DoNotOptimize(FindConstellation(places[i].ra, places[i].dec, kJ2000));
         i = (i + 1) & 1023;
     }
 }

@@ -99,8 +99,6 @@ const MeteorShower meteorShowerTable[kMeteorShowerCount] = {
 namespace {
 
 constexpr double kFixedToRadians = 1.0 / 16777216.0;
-// Stars of the stellar catalogs are placed for the constellation at this epoch.
-constexpr double kStellarEpochJd = 2451545.5;
 
 struct Texts {
     char* label;

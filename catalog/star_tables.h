@@ -8,6 +8,7 @@
 
 #include "catalog/record_file.h"
 #include "catalog/records.h"
+#include "core/angle_units.h"
 
 // The default star file holds this many stars; the table takes the file's own count.
 inline constexpr int kDefaultStarCount = 1646;
@@ -207,6 +208,8 @@ int GetHipparcosStar(int number, StellarStarEntry* out);
 int GetTychoStar(int number, StellarStarEntry* out);
 // The declination of an entry in degrees.
 double StellarEntryDeclination(const StellarStarEntry& e);
+// The stellar files give J2000.0 places: the equinox their stars' constellation is found at.
+inline constexpr double kStellarEpochJd = kJ2000;
 
 // Forgets the loaded star table (the buffer stays allocated), the remembered bright-star
 // count and the constellation lines, so that they are read again from the files, and the

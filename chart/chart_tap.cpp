@@ -48,8 +48,6 @@ using namespace chartmath;
 
 // A stellar file of fewer stars than this is the Hipparcos level (HIP numbers).
 constexpr int kHipparcosLimit = 140000;
-// The stellar files give J2000 places: their constellation is found at that epoch.
-constexpr double kStellarEpochJd = 2451545.0;
 
 // The width of a turn of azimuth in the horizon view, in pixels; 0 in the sky map.
 int TurnWidth() {

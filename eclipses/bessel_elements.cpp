@@ -5,6 +5,7 @@
 #include "astro/matrices.h"
 #include "astro/precession_nutation.h"
 #include "astro/quick_sun_moon.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "eclipses/eclipse_math.h"
 #include "eclipses/eclipse_sun_moon.h"
@@ -16,7 +17,7 @@ constexpr int kSampleCount = 9;
 
 void ComputeBesselElements(BesselSample* sample, int year, int month, int day, int hour, int minute, int second) {
     const double jd = DateTimeToJD(year, month, day, hour, minute, second, 0);
-    const double T = (jd - 2451545.0) / 36525.0;
+    const double T = (jd - kJ2000) / 36525.0;
 
     FullPosition sun{}, moon{};
     SunPositionFull(&sun, T);
@@ -53,7 +54,7 @@ void ComputeBesselElements(BesselSample* sample, int year, int month, int day, i
 
     // Mean sidereal time for the clock time taken as UT, with the equation of the
     // equinoxes, less the axis's right ascension.
-    const double tu = (JulianDay0h(year, month, day) - 2451545.0) / 36525.0;
+    const double tu = (JulianDay0h(year, month, day) - kJ2000) / 36525.0;
     const double clock = hour + minute / 60.0 + second / 3600.0;
     double theta = 100.46061837 + 36000.770053608 * tu + 0.000387933 * tu * tu - tu * tu * tu / 38710000.0 +
                    clock * 15.04106864025;

@@ -7,10 +7,12 @@
 #include <cstring>
 
 #include "astro/numerical_tools.h"
+#include "astro/observer.h"
 #include "astro/precession_nutation.h"
 #include "astro/quick_sun_moon.h"
 #include "astro/time_scales.h"
 #include "catalog/display_angles.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/number_text.h"
 #include "core/observing_time.h"
@@ -191,7 +193,7 @@ void WriteInstant(EclipseEntry* e, double hours) {
 // Julian centuries of terrestrial time from J2000 of the entry's UT instant with deltaT
 // seconds.
 double EntryCenturies(const EclipseEntry& e, double deltaT) {
-    return (DateTimeToJD(e.year, e.month, e.day, e.hour, e.minute, e.second, 0) + deltaT / 86400.0 - 2451545.0) *
+    return (TtFromUt(DateTimeToJD(e.year, e.month, e.day, e.hour, e.minute, e.second, 0), deltaT) - kJ2000) *
            2.7378507871321012e-5;
 }
 

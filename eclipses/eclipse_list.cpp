@@ -6,6 +6,7 @@
 
 #include "astro/lunar_phases.h"
 #include "astro/numerical_tools.h"
+#include "astro/observer.h"
 #include "astro/time_scales.h"
 #include "core/angle_units.h"
 #include "core/calendar.h"
@@ -78,7 +79,7 @@ struct ShadowGeometry {
 ShadowGeometry ShadowAt(double jdUt, double deltaT) {
     constexpr double kEarthRadiusKm = 6378.14, kMoonRadiusKm = 1737.4, kAuKm = 149597870.7;
     constexpr double kSunRadiusAt1Au = 959.63 * kArcsecToRad, kSunParallaxAt1Au = 8.794 * kArcsecToRad;
-    const double t = (jdUt + deltaT / 86400.0 - 2451545.0) / 36525.0;
+    const double t = (TtFromUt(jdUt, deltaT) - kJ2000) / 36525.0;
     EclipseState& s = eclipseState;
     GetNutation(t, &s.nutationLongitude, &s.trueObliquity);
     double sunRa, sunDec, sunDistance, moonRa, moonDec, moonDistance;
@@ -252,7 +253,7 @@ double GreatestLunarEclipse(const Instant& listed, double* separation) {
     const double deltaT = listed.deltaT;
     const double jd0 =
         DateTimeToJD(listed.year, listed.month, listed.day, listed.hour - 4, listed.minute, listed.second, 0);
-    const double t0 = (jd0 + deltaT / 86400.0 - 2451545.0) / 36525.0;
+    const double t0 = (TtFromUt(jd0, deltaT) - kJ2000) / 36525.0;
     SelectPositionSource(0);
 
     double times[3], shadowRa[3], shadowDec[3], moonRa[3], moonDec[3];

@@ -10,6 +10,7 @@
 #include "astro/quick_sun_moon.h"
 #include "astro/time_scales.h"
 #include "catalog/display_angles.h"
+#include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -132,7 +133,7 @@ void DrawLocalView(const Observer& observer, const EclipseEntry& e, double hours
     BodyRecord sun{}, moon{};
     ComputePlanet(there, when, kModeGeocentric, &sun, kBodySun);
     ComputePlanet(there, when, kModeGeocentric, &moon, kBodyMoon);
-    const double T = (JulianDay0h(yy, mm, dd) + (h + mi / 60.0 + sec / 3600.0) / 24.0 - 2451545.0) / 36525.0;
+    const double T = (JulianDay0h(yy, mm, dd) + (h + mi / 60.0 + sec / 3600.0) / 24.0 - kJ2000) / 36525.0;
     double sunRa = sun.rightAscension * kHoursToRad, sunDec = sun.declination * kDegToRad;
     double moonRa = moon.rightAscension * kHoursToRad, moonDec = moon.declination * kDegToRad;
     TopocentricPosition(T, &sunRa, &sunDec, nullptr, nullptr, sun.distance, longitude, latitude, 0.0);

@@ -38,7 +38,7 @@ struct EclipseState {
     // The instant.
     double eclipseT = 0.0;          // Julian centuries TT from J2000.0
     double clockHours = 0.0;        // UT clock time of the instant, decimal hours
-    double dayNumber = 0.0;         // days from JD 2451545.0 to 0h UT of the date
+    double dayNumber = 0.0;         // days from J2000.0 (kJ2000) to 0h UT of the date
     double minusDeltaTHours = 0.0;  // -Delta T, hours
     double siderealTime0 = 0.0;     // apparent sidereal time at 0h of the date less Delta T, hours
     double siderealTime = 0.0;      // apparent Greenwich sidereal time at the instant, hours (not reduced)

@@ -72,7 +72,7 @@ double SetEclipseInstant(const Instant& when) {
     s.nutationLongitude = 0.0;
     s.trueObliquity = 0.0;
     minusDeltaTSeconds = -when.deltaT;
-    s.dayNumber = DateTimeToJD(when.year, when.month, when.day, 12, 0, 0, 0) - 2451545.5;
+    s.dayNumber = JulianDay0h(when.year, when.month, when.day) - kJ2000;
     s.clockHours = when.hour + when.minute / 60.0 + when.second / 3600.0;
     s.positionsReady = 1;
     s.minusDeltaTHours = minusDeltaTSeconds / 3600.0;

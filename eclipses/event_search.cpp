@@ -6,6 +6,7 @@
 
 #include "astro/lunar_phases.h"
 #include "astro/numerical_tools.h"
+#include "astro/observer.h"
 #include "astro/planet_positions.h"
 #include "astro/planetary_theory.h"
 #include "astro/separation.h"
@@ -128,7 +129,7 @@ bool ClosestApproach(const Observer& observer, int b1, int b2, double jdUt, int 
 // nutation and aberration: the quick Sun of the body records is a minute of arc off, which
 // moves an opposition by half an hour.
 double SunApparentLongitude(const Observer& observer, double jdUt) {
-    const double t = (jdUt + ObserverDeltaT(observer, jdUt) / 86400.0 - 2451545.0) / 36525.0;
+    const double t = (ObserverTt(observer, jdUt) - kJ2000) / 36525.0;
     double longitude, latitude, distance, nutation, obliquity;
     GetSunEclipticPosition(t, &longitude, &latitude, &distance);
     GetNutation(t, &nutation, &obliquity);

@@ -23,7 +23,7 @@ constexpr double kAltitudeTolerance = 0.001;
 // Slack of the terminator band's edges, in the sine of the altitude (about 0.0001 degree).
 constexpr double kEdgeSlack = 2e-6;
 
-double CenturiesOf(double jd) { return (jd - 2451545.0) * 2.7378507871321012e-5; }
+double CenturiesOf(double jd) { return (jd - kJ2000) * 2.7378507871321012e-5; }
 
 double Reduce(double degrees) { return std::fmod(degrees, 360.0); }
 

@@ -353,7 +353,7 @@ void DrawEclipticView(const Observer& observer) {
     char text[40];
     ShowPlanetFormTime();
     const double jd = DateTimeToJD(s.year, s.month, s.day, s.hour, s.minute, 0, observer.site.zoneMinutes);
-    const double eps = GetMeanObliquity((jd - 2451545.0) / 36525.0) * kDegToRad;
+    const double eps = GetMeanObliquity((jd - kJ2000) / 36525.0) * kDegToRad;
     const int previousTransparent = SetTextTransparent(1);
     const Color previousText = SetTextColor(textColour);
     const int width = area.width;

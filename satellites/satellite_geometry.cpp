@@ -320,7 +320,7 @@ void ScaleSatelliteState(SatVector* position, SatVector* velocity) {
 
 double GreenwichSiderealAngle(double jd) {
     const double ut = FractionalPart(jd + 0.5);
-    const double t = (jd - ut - 2451545.0) * 2.7378507871321012e-5;
+    const double t = (jd - ut - kJ2000) * 2.7378507871321012e-5;
     const double g = 24110.54841 + t * (8640184.812866 + t * (0.093104 - 6.2e-6 * t));
     return PositiveModulo(g + kSiderealSecondsPerDay * ut, 86400.0) * kRadiansPerTimeSecond;
 }

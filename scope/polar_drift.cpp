@@ -53,7 +53,7 @@ PolarFinderMark PlacePolaris(double hourAngleHours, double apparentRaHours, doub
 }
 
 double DriftHourAngle(const DriftInput& in) {
-    const double d = GregorianJulianDay(in) - 2451545.0;
+    const double d = GregorianJulianDay(in) - kJ2000;
     const double t = d * 2.7378507871321012e-5;
     double gmst = 280.46061837 + 360.98564736629 * d + 0.000387933 * t * t - t * t * t * 2.5833118057349522e-8;
     gmst = std::fmod(gmst, 360.0) * kTwoPi / 360.0;

@@ -14,7 +14,6 @@
 #include "shell/controls.h"
 #include "shell/form_dispatcher.h"
 #include "shell/message_box.h"
-#include "shell/popup_lists.h"
 #include "shell/scratch_text.h"
 #include "shell/utilities.h"
 
@@ -25,6 +24,8 @@ using platform::Window;
 using platform::WParam;
 
 namespace {
+
+ListOwnerHooks ownerHooks{};
 
 // A missing list: the heading, and the id as detail (composed in the shared buffer, or a
 // local one before it exists).
@@ -155,6 +156,8 @@ int GetListSelection(int listId) {
     return ListSelectionMark(list);
 }
 
+void SetListOwnerHooks(const ListOwnerHooks& hooks) { ownerHooks = hooks; }
+
 int SetListSelection(int listId, int row) {
     const Window list = ActiveList(listId);
     if (!list) {
@@ -162,7 +165,7 @@ int SetListSelection(int listId, int row) {
         return row;
     }
     // The list of a popup opens on the row its form chose.
-    if (PopupControl* popup = GetListPopup(list)) popup->selected = static_cast<std::int16_t>(row < 0 ? -1 : row);
+    if (ownerHooks.selected) ownerHooks.selected(list, row);
     return SelectListRow(list, row);
 }
 
@@ -175,7 +178,7 @@ int GetListRowCount(int listId) { return GetListCount(ActiveList(listId)); }
 
 void SetListRows(int listId, int n) {
     const Window list = ActiveList(listId);
-    if (!list || SetPopupListRows(list, n)) return;
+    if (!list || (ownerHooks.rowsSet && ownerHooks.rowsSet(list, n))) return;
     const Rect r = platform::GetRectInParent(list);
     platform::MoveWindow(list, Rect{r.left, r.top, r.right, r.top + std::max(0, n) * 15}, true);
 }

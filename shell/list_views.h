@@ -56,6 +56,17 @@ int GetListRowCount(int listId);
 // The list becomes n x 15 pixels high (not scaled), keeping its left, top and width; the
 // list of a popup shows n whole rows of its own height instead (SetPopupListRows).
 void SetListRows(int listId, int n);
+
+// A list another control owns (the open list of a popup, shell/popup_lists.h) keeps its
+// owner's copy of the choice and rows through these: the popup lists install them when they
+// make a popup, so the lists here need not know of popups.
+struct ListOwnerHooks {
+    // The row SetListSelection selected (-1 none).
+    void (*selected)(platform::Window list, int row);
+    // True when the owner placed the list for n rows itself; SetListRows then leaves it.
+    bool (*rowsSet)(platform::Window list, int n);
+};
+void SetListOwnerHooks(const ListOwnerHooks& hooks);
 // The list of the dialog shrinks to the whole rows its height holds (its top kept, at least
 // one row), so that it never ends in a part of a row.
 void FitListToWholeRows(platform::Window dialog, int listId);

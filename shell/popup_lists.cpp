@@ -428,6 +428,11 @@ LResult FreePopup(Window w, PopupControl* st, unsigned message, WParam wParam, L
     return platform::CallWindowProc(previous, w, message, wParam, lParam);
 }
 
+// The list of a popup opens on the row its form chose (SetListSelection).
+void NoteListSelection(Window list, int row) {
+    if (PopupControl* popup = GetListPopup(list)) popup->selected = static_cast<std::int16_t>(row < 0 ? -1 : row);
+}
+
 }  // namespace
 
 PopupControl* GetPopupControl(Window trigger) {
@@ -437,6 +442,7 @@ PopupControl* GetPopupControl(Window trigger) {
 }
 
 void InitPopupList(Window dialog, int triggerId, int listId, int rowCount, int visibleRows, int selected) {
+    SetListOwnerHooks({&NoteListSelection, &SetPopupListRows});
     const Window trigger = platform::GetDialogItem(dialog, static_cast<std::uint16_t>(triggerId));
     const Window list = FindListView(dialog, listId);
     auto* st = static_cast<PopupControl*>(std::calloc(1, sizeof(PopupControl)));

@@ -21,6 +21,9 @@ site, the observing time, the search criteria, the preference words or core's ge
 them). Only the owners named in GLOBAL_READ_OWNERS build the forms' Observer and Instant
 from them; a read anywhere else in those folders fails, as an include from above does. The
 sky engine reads no observing time but through the chart's clock (CLOCK_READ_OWNERS).
+
+No include circle comes: a file's header and source count as one unit, and a unit that
+reaches itself through the includes of others fails, but for the circles CIRCLES_LEFT names.
 """
 import os
 import re
@@ -100,6 +103,26 @@ CLOCK_READS = ("observingDateTime", "CurrentInstant")
 CLOCK_READ_OWNERS = {
     "sky/engine/chart_clock.cpp": "the chart's clock steps and stores the observing time",
 }
+# Include circles: a file's header and source (and its _internal header) count as one unit,
+# and no unit reaches itself through the includes of others. These circles stand today,
+# each within one folder; the check fails on any other.
+CIRCLES_LEFT = {
+    frozenset({"platform/gfx", "platform/gfx_objects"}): "the drawing context and its objects",
+    frozenset({"platform/dialog", "platform/resources", "platform/window"}): "windows, dialogs and their layouts",
+    frozenset({"sky/observing/drawing/object_pictures", "sky/observing/drawing/picture_view"}):
+        "the object pictures and their view",
+    frozenset({"chart/chart_commands", "chart/chart_form", "chart/chart_keys", "chart/chart_tap",
+               "chart/chart_tap_cursor", "chart/scope_cursor"}): "the chart form's files",
+    frozenset({"planets/planet_view_form", "planets/time_strips"}): "the planet view and its strips",
+    frozenset({"planets/planet_assistant", "planets/planet_assistant_views"}): "the planet form and its views",
+    frozenset({"planets/orbit_assistant", "planets/orbit_data_page"}): "the orbit form and its data page",
+    frozenset({"eclipses/eclipse_form", "eclipses/eclipse_map", "eclipses/eclipse_path",
+               "eclipses/lunar_eclipse_pages"}): "the eclipse form's pages",
+    frozenset({"satellites/satellite_data_page", "satellites/satellite_rows", "satellites/satellite_searches",
+               "satellites/satellite_views", "satellites/satellites_assistant"}): "the satellite form's pages",
+    frozenset({"settings/gps_reader", "settings/site_form"}): "the site form and its GPS reading",
+}
+INCLUDED_FILE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
 def own_rank(relative):
@@ -184,6 +207,73 @@ def global_read_faults(relative, lines):
     return faults
 
 
+def unit_of(relative):
+    """The unit a file belongs to: its path without the extension and an _internal suffix."""
+    stem = os.path.splitext(relative.replace(os.sep, "/"))[0]
+    return stem[:-len("_internal")] if stem.endswith("_internal") else stem
+
+
+def include_circles(graph):
+    """The sets of two or more units that reach each other through their includes."""
+    index, low, stack, on_stack, circles = {}, {}, [], set(), []
+    for start in sorted(graph):
+        if start in index:
+            continue
+        # Tarjan's strongly connected components, walked without recursion.
+        work = [(start, iter(sorted(graph.get(start, ()))))]
+        index[start] = low[start] = len(index)
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            unit, targets = work[-1]
+            target = next(targets, None)
+            if target is not None:
+                if target not in index:
+                    index[target] = low[target] = len(index)
+                    stack.append(target)
+                    on_stack.add(target)
+                    work.append((target, iter(sorted(graph.get(target, ())))))
+                elif target in on_stack:
+                    low[unit] = min(low[unit], index[target])
+                continue
+            work.pop()
+            if work:
+                low[work[-1][0]] = min(low[work[-1][0]], low[unit])
+            if low[unit] == index[unit]:
+                circle = set()
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    circle.add(member)
+                    if member == unit:
+                        break
+                if len(circle) > 1:
+                    circles.append(frozenset(circle))
+    return circles
+
+
+def circle_faults(root):
+    """Each include circle between the program's units beyond those CIRCLES_LEFT names."""
+    graph = {}
+    for top in RANK:
+        for folder, _, files in os.walk(os.path.join(root, top)):
+            for name in files:
+                if not name.endswith((".h", ".cpp")):
+                    continue
+                path = os.path.join(folder, name)
+                unit = unit_of(os.path.relpath(path, root))
+                with open(path, encoding="utf-8", errors="replace") as handle:
+                    for line in handle:
+                        match = INCLUDED_FILE.match(line)
+                        if match and os.path.isfile(os.path.join(root, match.group(1))):
+                            target = unit_of(match.group(1))
+                            if target != unit:
+                                graph.setdefault(unit, set()).add(target)
+    return [f"include circle: {', '.join(sorted(circle))} reach each other; move what both need into a "
+            "header of its own (tools/check_layers.py CIRCLES_LEFT)"
+            for circle in include_circles(graph) if circle not in CIRCLES_LEFT]
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "."
     faults = []
@@ -218,6 +308,7 @@ def main():
                         if target != user and (user, target) not in SIBLING_LINKS:
                             faults.append(f"{relative}:{number}: {user} includes {target}/, a subsystem beside "
                                           "it that it has no link to (tools/check_layers.py SIBLING_LINKS)")
+    faults.extend(circle_faults(root))
     for fault in faults:
         print(fault)
     if faults:
@@ -225,7 +316,8 @@ def main():
               "platform, core, theories, astro, catalog, shell, sky, the subsystems, app; "
               "a subsystem uses another only by a named link; the kits of sky/ stand apart; "
               "the computations of theories/, astro/ and sky/observing/ read no settings global; "
-              "the sky engine reads the observing time only through the chart's clock.")
+              "the sky engine reads the observing time only through the chart's clock; "
+              "no new include circle.")
         return 1
     return 0
 

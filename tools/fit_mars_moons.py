@@ -139,12 +139,13 @@ def main():
     with open(OUT, "w", encoding="utf-8") as f:
         f.write("#pragma once\n")
         f.write("// Mean motion of Phobos and Deimos in Mars's equator from its node, written by\n")
-        f.write("// tools/fit_mars_moons.py (a fit against python3-ephem over 2000 to 2039).\n\n")
+        f.write("// tools/fit_mars_moons.py (a fit against python3-ephem over 2000 to 2039).\n")
+        f.write('#include "core/angle_units.h"\n\n')
         f.write("struct MarsMoonElements {\n")
         f.write("    double longitude;    // degrees at the epoch\n")
         f.write("    double turnsPerDay;  // mean motion\n")
         f.write("};\n")
-        f.write("inline constexpr double kMarsMoonEpoch = 2451545.0;\n")
+        f.write("inline constexpr double kMarsMoonEpoch = kJ2000;\n")
         f.write("inline constexpr MarsMoonElements kMarsMoonElements[2] = {\n")
         for name, u0, n, worst in elements:
             f.write(f"    {{{u0:.6f}, {n:.12f}}},  // {name}, within {worst:.1f} degrees of the reference\n")

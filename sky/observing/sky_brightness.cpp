@@ -64,7 +64,7 @@ double Atan2Positive(double x, double y) {
 }
 
 void LowPrecisionSun(double jd, double* ra, double* dec) {
-    const double n = jd - 2451545.0;
+    const double n = jd - kJ2000;
     const double g = (357.528 + 0.9856003 * n) * kDegToRad;
     const double L = 280.46 + 0.9856474 * n;
     const double lambda = (L + 1.915 * std::sin(g) + 0.02 * std::sin(2.0 * g)) * kDegToRad;
@@ -74,7 +74,7 @@ void LowPrecisionSun(double jd, double* ra, double* dec) {
 }
 
 void LowPrecisionMoonEcliptic(double jd, double* longitude, double* latitude, double* parallax) {
-    const double T = (jd - 2451545.0) * 2.7378507871321012e-5;
+    const double T = (jd - kJ2000) * 2.7378507871321012e-5;
     auto s = [](double deg) { return std::sin(deg * kDegToRad); };
     auto c = [](double deg) { return std::cos(deg * kDegToRad); };
     *longitude = 218.32 + 481267.883 * T + 6.29 * s(134.9 + 477198.85 * T) - 1.27 * s(259.2 - 413335.38 * T) +
