@@ -89,7 +89,7 @@ void BM_BuildSkyMatrixAndStars(benchmark::State& state) {
     for (auto _ : state) {
         const Observer observer = CurrentObserver();
         BuildSkyMatrix(observer, CurrentInstant(observer));
-        ProjectStarTable(observer);
+        ProjectStarTable();
     }
     state.SetItemsProcessed(state.iterations() * GetStarTableCount());
 }

@@ -86,21 +86,6 @@ void ClearArea(int width, int height) {
 
 const EclipseEntry* EntryOf(const EclipseEntry* list, int row) { return list && row >= 0 ? &list[row] : nullptr; }
 
-// Restores the site's place and zone, as the page found them, on every way out of the Info
-// page.
-class SiteGuard {
-public:
-    explicit SiteGuard(const ObserverLocation& site)
-        : longitude_(site.longitude), latitude_(site.latitude), zone_(site.zoneMinutes) {}
-    ~SiteGuard() { SetSiteCoordinates(longitude_, latitude_, zone_); }
-    SiteGuard(const SiteGuard&) = delete;
-    SiteGuard& operator=(const SiteGuard&) = delete;
-
-private:
-    double longitude_, latitude_;
-    std::int16_t zone_;
-};
-
 // Angle text of a degree value ("%d°" of trunc).
 void WholeDegrees(char* text, std::size_t size, double degrees) {
     std::snprintf(text, size, "%d\xB0", ToIntChecked(degrees, 0));
@@ -468,10 +453,12 @@ void DrawLunarEclipseInfo(const EclipseEntry* list, int row, int width, int heig
                           double longitude, double latitude) {
     const EclipseEntry* e = EntryOf(list, row);
     if (!e) return;
-    SiteGuard guard(CurrentObserver().site);
-    SetSiteCoordinates(longitude, latitude, 0);
-    // The place the page shows, with the user's Delta T.
-    const Observer observer = CurrentObserver();
+    // The place the page shows (on Universal Time), with the user's Delta T; the user's
+    // site stays where it is.
+    Observer observer = CurrentObserver();
+    observer.site.longitude = static_cast<float>(longitude);
+    SetLatitude(observer.site, static_cast<float>(latitude));
+    observer.site.zoneMinutes = 0;
     ClearPageTexts();
     ClearArea(width, height);
     const bool high = HighResolution();

@@ -58,20 +58,6 @@ Colours ChartColours() {
     return c;
 }
 
-// The observing date set to a day for the comet computation, put back however it ends.
-class ObservingDateGuard {
-public:
-    ObservingDateGuard() : saved_(observingDateTime) {}
-    ~ObservingDateGuard() {
-        SetObservingDateTime(saved_.year, saved_.month, saved_.day, saved_.hour, saved_.minute, saved_.second);
-    }
-    ObservingDateGuard(const ObservingDateGuard&) = delete;
-    ObservingDateGuard& operator=(const ObservingDateGuard&) = delete;
-
-private:
-    ObservingDateTime saved_;
-};
-
 void Text(const char* text, int x, int y) { DrawString(text, static_cast<int>(std::strlen(text)), x, y); }
 
 // One curve of the object: the point of the previous column, if it had one.
@@ -329,8 +315,6 @@ void DrawYearDarknessChart(const Observer& observer, const Instant& first, const
             objectRa = equatorial[bodyIndex][0];
             objectDec = equatorial[bodyIndex][1];
         } else if (catalog == kCatalogComet) {
-            ObservingDateGuard guard;
-            SetObservingDateTime(y, m, day, 0, 0, 0);
             ObjectRef object;
             if (BuildObjectDescription(observer, MakeInstant(observer, y, m, day), kCatalogComet, number, &object, nullptr,
                                        nullptr, 1, nullptr)) {

@@ -24,6 +24,11 @@ sky engine reads no observing time but through the chart's clock (CLOCK_READ_OWN
 
 No include circle comes: a file's header and source count as one unit, and a unit that
 reaches itself through the includes of others fails, but for the circles CIRCLES_LEFT names.
+
+The user's observing time and site are the user's choice: only the forms that own that
+choice, start-up and the chart's clock write them (SETTER_OWNERS). A computation or a
+drawing of another instant or place works on its own Observer and Instant and calls none of
+the setters (SETTERS); the tests, which set the world up, may.
 """
 import os
 import re
@@ -124,6 +129,58 @@ CIRCLES_LEFT = {
 }
 INCLUDED_FILE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
+# The writers of the user's observing time and site, each with what it writes.
+SETTERS = {
+    "SetObservingDateTime": "the observing time",
+    "SetObservingInstant": "the observing time",
+    "SetObservingTimeToDeviceClock": "the observing time",
+    "SetSiteCoordinates": "the site",
+    "SetSiteLatitude": "the site",
+    "SetSiteLongitude": "the site",
+    "SetSiteZone": "the site",
+    "SetSiteName": "the site",
+    "SetSiteHeight": "the site",
+    "SetSiteTemperature": "the site",
+    "SetSitePressure": "the site",
+    "SetSiteHumidity": "the site",
+    "SetSiteClass": "the site",
+    "SetSiteDaylight": "the site",
+    "UseStoredSite": "the site",
+    "RestoreSite": "the site",
+}
+SETTER_CALL = re.compile(r"(?<![\w.])(?:::)?\b(" + "|".join(SETTERS) + r")\s*\(")
+# The files that may call them, and why: the owners of the records, and the forms and
+# start-up steps where the user sets a time or a site, or asks for the device clock's.
+SETTER_OWNERS = {
+    "core/observing_time.h": "declares the observing time's setters",
+    "core/observing_time.cpp": "defines them",
+    "core/settings.h": "declares the site's setters",
+    "core/settings.cpp": "defines them (a stored site made current, the defaults)",
+    "shell/utilities.h": "declares the device clock's time for the forms in \"Automatic\"",
+    "shell/utilities.cpp": "sets the observing time to the device clock for those forms",
+    "shell/date_time_form.cpp": "the date and time form: the time the user enters",
+    "settings/site_form.cpp": "the site form: the site the user enters, picks or stores",
+    "settings/world_map.cpp": "the site form's map: the place the user taps",
+    "sky/engine/chart_clock.cpp": "the chart's clock: its step and the date a form hands the chart",
+    "chart/chart_commands.cpp": "the chart form's date and time command",
+    "app/startup_data.cpp": "start-up: the saved date, or the device clock",
+    "app/home_form.cpp": "the home form's time editor",
+    "app/main.cpp": "the scripted run's site step, as the site form",
+    "moon/moon_map.cpp": "the Moon map's date and its hour keys",
+    "settings/compass_chart.cpp": "the compass chart: the device clock in \"Automatic\"",
+    "settings/day_night_form.cpp": "the day and night form's time bar and its date",
+    "scope/scope_control_form.cpp": "the scope form shows the mount at the device clock's time",
+    "scope/camera_control.cpp": "the camera sequence's date and its start time",
+    "objects/object_info_form.cpp": "the object form's date field, the device clock in \"Automatic\"",
+    "objects/selection_criteria_form.cpp": "the criteria form's date",
+    "objects/ephemeris_form.cpp": "the Ephemeris form's date",
+    "objects/night_tripper_form.cpp": "the evening's list: the device clock in \"Automatic\"",
+    "objects/objects_services.cpp": "the object search's start: the device clock in \"Automatic\"",
+    "planets/planet_assistant.cpp": "the planet form's \"Show on Chart\": its date becomes the chart's",
+}
+# Where the setter rule holds: the program's folders (the tests set the world up).
+SETTER_FOLDERS = tuple(top + "/" for top in RANK)
+
 
 def own_rank(relative):
     parts = relative.split(os.sep)
@@ -176,14 +233,8 @@ def checked_reads(relative):
     return None
 
 
-def global_read_faults(relative, lines):
-    """Each read of a settings global in a pure computation outside its owners, and of the
-    observing time in the sky engine outside the chart's clock."""
-    checked = checked_reads(relative)
-    if checked is None:
-        return []
-    names, who, owners = checked
-    faults = []
+def code_lines(lines):
+    """Each line's number and code, without comments (// and /* */) and string texts."""
     in_block_comment = False
     for number, line in enumerate(lines, 1):
         if in_block_comment:
@@ -195,6 +246,18 @@ def global_read_faults(relative, lines):
         if "/*" in code:
             code, rest = code.split("/*", 1)
             in_block_comment = "*/" not in rest
+        yield number, code
+
+
+def global_read_faults(relative, lines):
+    """Each read of a settings global in a pure computation outside its owners, and of the
+    observing time in the sky engine outside the chart's clock."""
+    checked = checked_reads(relative)
+    if checked is None:
+        return []
+    names, who, owners = checked
+    faults = []
+    for number, code in code_lines(lines):
         for match in GLOBAL_READ.finditer(code):
             if DECLARATION.match(code[:match.start()]):
                 continue
@@ -274,6 +337,22 @@ def circle_faults(root):
             for circle in include_circles(graph) if circle not in CIRCLES_LEFT]
 
 
+def setter_faults(relative, lines):
+    """Each call of a setter of the observing time or the site outside SETTER_OWNERS."""
+    if not relative.startswith(SETTER_FOLDERS) or relative in SETTER_OWNERS:
+        return []
+    faults = []
+    for number, code in code_lines(lines):
+        for match in SETTER_CALL.finditer(code):
+            if DECLARATION.match(code[:match.start()]):
+                continue
+            name = match.group(1)
+            faults.append(f"{relative}:{number}: calls {name}, which writes the user's {SETTERS[name][4:]}; "
+                          "a computation or drawing takes its own Observer and Instant (tools/check_layers.py "
+                          "SETTER_OWNERS names the forms that own the user's choice)")
+    return faults
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "."
     faults = []
@@ -292,6 +371,7 @@ def main():
                 with open(path, encoding="utf-8", errors="replace") as handle:
                     lines = handle.read().splitlines()
                 faults.extend(global_read_faults(relative.replace(os.sep, "/"), lines))
+                faults.extend(setter_faults(relative.replace(os.sep, "/"), lines))
                 for number, line in enumerate(lines, 1):
                     match = INCLUDE.match(line)
                     if not match:
@@ -317,6 +397,7 @@ def main():
               "a subsystem uses another only by a named link; the kits of sky/ stand apart; "
               "the computations of theories/, astro/ and sky/observing/ read no settings global; "
               "the sky engine reads the observing time only through the chart's clock; "
+              "only the forms that own the user's choice set the observing time or the site; "
               "no new include circle.")
         return 1
     return 0

@@ -119,12 +119,6 @@ Instant ChartClockInstant(const Observer& observer) {
     return MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute, t.second);
 }
 
-KeepObservingTime::KeepObservingTime() : kept_(observingDateTime) {}
-
-KeepObservingTime::~KeepObservingTime() {
-    SetObservingDateTime(kept_.year, kept_.month, kept_.day, kept_.hour, kept_.minute, kept_.second);
-}
-
 void SetSkyDateTime(const Observer& observer, const Instant& when, const ChartView* view) {
     const int year = when.year, month = when.month, day = when.day, hour = when.hour, minute = when.minute;
     // The observer's year is the observing year, which moves with the date set here.

@@ -30,20 +30,8 @@ int UpdateCurrentTime(const Observer& observer, int force);
 // (UpdateObjectEphemeris). Returns 1 when they were moved.
 int BringListToChartInstant();
 
-// The observing instant the chart's clock holds now, at the observer's site. Projecting the
-// stars steps the clock (to the device clock in "Automatic"), so the chart's drawing asks
-// again after anything that may have rebuilt the sky, where the form's instant has gone stale.
+// The observing instant the chart's clock holds now, at the observer's site. A rebuild of
+// the chart's own sky steps the clock (to the device clock in "Automatic"), so the chart's
+// drawing asks again after anything that may have rebuilt it, where the form's instant has
+// gone stale.
 Instant ChartClockInstant(const Observer& observer);
-
-// Keeps the observing time across a projection that steps the clock for a view of another
-// instant (the finder chart): the time is put back as it stood when this goes out of scope.
-class KeepObservingTime {
-public:
-    KeepObservingTime();
-    ~KeepObservingTime();
-    KeepObservingTime(const KeepObservingTime&) = delete;
-    KeepObservingTime& operator=(const KeepObservingTime&) = delete;
-
-private:
-    ObservingDateTime kept_;
-};

@@ -14,7 +14,6 @@
 #include "catalog/star_tables.h"
 #include "core/calendar.h"
 #include "core/settings.h"
-#include "sky/engine/chart_clock.h"
 #include "sky/engine/chart_colours.h"
 #include "sky/engine/chart_math.h"
 #include "sky/engine/chart_records.h"
@@ -181,7 +180,7 @@ int UpdateSkyForDate(int horizonFlag, const Observer& observer, const Instant& i
     const ObserverLocation& site = observer.site;
     key.horizonFlag = horizonFlag;
     BuildSkyMatrix(observer, instant);
-    ProjectStarTable(observer);
+    ProjectStarTable();
     key.year = instant.year;
     key.month = instant.month;
     key.day = instant.day;
@@ -196,9 +195,8 @@ int UpdateSkyForDate(int horizonFlag, const Observer& observer, const Instant& i
 
 void InvalidateSkyProjection() { skyCacheKey.horizonFlag = -1; }
 
-void ProjectStarTable(const Observer& observer) {
+void ProjectStarTable() {
     LoadStarTable(1);
-    UpdateCurrentTime(observer, 1);
     const StarRecord* stars = BrightStars();
     if (!stars) return;
     const int n = GetStarTableCount();

@@ -78,15 +78,16 @@ SkyVector TurnToChart(const SkyVector& e);
 bool SkyMatrixHolds(int horizonFlag, const Observer& observer, const Instant& instant);
 // Refreshes the chart colours; then, unless force is 0 and the matrix holds (above), stores
 // the flag, builds the matrix for the observer at the instant, projects the star table and
-// stores the key. Returns 1 when it rebuilt, 0 on a cache hit.
+// stores the key. Returns 1 when it rebuilt, 0 on a cache hit. The observing time and the
+// chart's clock are left as they are: a view of another instant moves neither.
 int UpdateSkyForDate(int horizonFlag, const Observer& observer, const Instant& instant, int force);
 // Marks the key invalid, so that the next UpdateSkyForDate rebuilds whatever the date and
 // site.
 void InvalidateSkyProjection();
 
-// Loads the star table, steps the clock (forced) for the observer and projects every star
-// into words 5, 6 and 7.
-void ProjectStarTable(const Observer& observer);
+// Loads the star table and projects every star through the matrix last built into words 5,
+// 6 and 7.
+void ProjectStarTable();
 // Projects the records (x, y into words 9 and 10), those of date through SkyRecordPlace.
 // In chart modes 0 and 1 the chart's
 // selection projection is invalidated first, since these words are its plane words there:

@@ -22,7 +22,6 @@
 #include "shell/fonts.h"
 #include "shell/label_placement.h"
 #include "shell/utilities.h"
-#include "sky/engine/chart_clock.h"
 #include "sky/engine/chart_colours.h"
 #include "sky/engine/chart_math.h"
 #include "sky/engine/chart_overlays.h"
@@ -721,18 +720,12 @@ void DrawFinderChart(const Observer& observer, const Instant& when, const Object
                       st.finderHour == hour && st.finderMinute == minute &&
                       SkyMatrixHolds(-1, observer, instant);
     if (!same) {
-        {
-            // Projecting the stars steps the chart's clock, which moves the observing time
-            // (to the device clock when the chart never ran): the forms' instant stays as it
-            // was.
-            const KeepObservingTime kept;
-            BuildSkyMatrix(observer, instant);
-            // Marked -1: the chart's next UpdateSkyForDate rebuilds for its own instant, and
-            // ProjectToChart goes through the horizon rows meanwhile.
-            key = SkyCacheKey{-1, year, month, day, hour, minute, observer.site.zoneMinutes, 0, observer.site.latitude,
-                              observer.site.longitude};
-            ProjectStarTable(observer);
-        }
+        BuildSkyMatrix(observer, instant);
+        // Marked -1: the chart's next UpdateSkyForDate rebuilds for its own instant, and
+        // ProjectToChart goes through the horizon rows meanwhile.
+        key = SkyCacheKey{-1, year, month, day, hour, minute, observer.site.zoneMinutes, 0, observer.site.latitude,
+                          observer.site.longitude};
+        ProjectStarTable();
         st.finderKeyValid = 1;
         st.finderYear = year;
         st.finderMonth = month;

@@ -25,10 +25,20 @@ namespace {
 
 int ChartHorizonFlag() { return ChartMode() == kChartModeEquatorialSky ? 0 : 1; }
 
+// The chart's sky rebuilt for the flag at the chart's instant (unless force is 0 and the
+// matrix holds); the chart's clock steps with each rebuild of its own sky. Other forms'
+// views rebuild the sky for their instants and leave the clock alone. Returns 1 when it
+// rebuilt.
+int RebuildChartSky(int flag, const Observer& observer, const Instant& when, int force) {
+    if (!UpdateSkyForDate(flag, observer, when, force)) return 0;
+    UpdateCurrentTime(observer, 1);
+    return 1;
+}
+
 // The sky matrix of the chart's mode at its instant; a rebuild leaves the records to be
 // projected again.
 void UpdateChartSkyMatrix(const Observer& observer, const Instant& when) {
-    if (UpdateSkyForDate(ChartHorizonFlag(), observer, when, 0)) {
+    if (RebuildChartSky(ChartHorizonFlag(), observer, when, 0)) {
         chartState.starsProjected = 1;
         chartState.selectionProjected = 0;
     }
@@ -77,7 +87,7 @@ void DrawChartSkyView(const Observer& observer, const Instant& when, const SkyVi
     // The key's flag differs after a finder chart or a mode change: the matrix is then not
     // the chart's.
     if (!chartState.starsProjected || skyCacheKey.horizonFlag != flag) {
-        UpdateSkyForDate(flag, observer, when, 1);
+        RebuildChartSky(flag, observer, when, 1);
         chartState.starsProjected = 1;
         chartState.selectionProjected = 0;
     }
@@ -155,14 +165,12 @@ void DrawSkyViewAroundPosition(const Observer& observer, const Instant& when, Dr
                                double raHours, double decDeg, int zoom, const SkyViewOptions& options) {
     if (!target) return;
     UpdateSkyForDate(1, observer, when, 0);
-    // The place is turned at the clock's instant, which a rebuild above has stepped.
-    const Instant t = ChartClockInstant(observer);
     ProjectObjects(selectionList.records, ChartRecordCount(), options.chartMode, SelectionListMarks(0));
     // The view's projection replaced the chart's in the shared star and record words.
     chartState.starsProjected = 0;
     chartState.selectionProjected = 0;
     const ObserverLocation& site = observer.site;
-    const double lst = LocalSiderealTime(observer, t);
+    const double lst = LocalSiderealTime(observer, when);
     const double azimuth = ComputeAzimuth(lst, raHours, decDeg, site.latitude);
     const double altitude = ComputeAltitude(lst, raHours, decDeg, site.latitude);
     // In the horizon frame the view's turn runs against the azimuth.

@@ -221,10 +221,13 @@ TEST_F(SkyViewTest, FinderChartKeepsItsMatrixWithinTheMinuteAndRestoresSettingsA
     SetChartSetting(pref::chartMode, kChartModeSkyMap);
     SetChartSetting(pref::hideInfoBar, 0);
     SetChartSetting(76, 5);
-    // A time the user set, with a chart clock that never ran: the chart reads the device
-    // clock at its first step, the forms' instant stays.
+    // A time the user set, with a chart clock that never ran: the finder is drawn for its
+    // own instant and steps no clock, the forms' instant stays.
     SetChartSetting(pref::timeUpdateMode, 1);
     SetObservingDateTime(2030, 1, 2, 3, 4, 5);
+    // The search's own instant, apart from the observing time: the drawing writes neither.
+    const SelectionCriteria savedCriteria = selectionCriteria;
+    SetCriteriaDate(2022, 2, 2, 2, 2);
     const Preferences before = preferences;
 
     DrawFinderChart(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 5, 10, 22, 30), m13, nullptr, kView, 7);
@@ -232,6 +235,9 @@ TEST_F(SkyViewTest, FinderChartKeepsItsMatrixWithinTheMinuteAndRestoresSettingsA
     const ObservingDateTime& t = observingDateTime;
     EXPECT_EQ((std::vector<int>{t.year, t.month, t.day, t.hour, t.minute, t.second}),
               (std::vector<int>{2030, 1, 2, 3, 4, 5}));
+    const SelectionCriteria& c = selectionCriteria;
+    EXPECT_EQ((std::vector<int>{c.year, c.month, c.day, c.hour, c.minute}), (std::vector<int>{2022, 2, 2, 2, 2}));
+    selectionCriteria = savedCriteria;
     EXPECT_EQ(skyCacheKey.horizonFlag, -1);   // the chart rebuilds for its own instant
     // The marked matrix survives a second drawing of the same minute, not of the next.
     chartMatrix.piMinusLst = 12345;

@@ -565,6 +565,24 @@ TEST_F(OrbitFormTest, SkyViewTracksFifteenDatesAndCentresOnTheSeventh) {
     EXPECT_NEAR(SelectionPixelY(centre), S().viewRect.y + S().viewRect.height / 2, 2);
 }
 
+TEST_F(OrbitFormTest, SkyViewOfTheFormsDateLeavesTheUsersTimeAndTheCriteriaDate) {
+    WriteComets({EnckeLike()});
+    // The device clock elsewhere, and the time following it: a step of the chart's clock
+    // would write the device clock's time.
+    Call([] { platform::headless::SetLocalTime({2025, 3, 20, 23, 30, 0, 0, 4}); });
+    preferences.word[pref::timeUpdateMode] = 0;
+    S().page = kSkyView;
+    Open();
+    Press(platform::kKeyRight);  // the view of a week on
+    ASSERT_EQ(S().day, 8);
+    const ObservingDateTime& t = observingDateTime;
+    EXPECT_EQ((std::vector<int>{t.year, t.month, t.day, t.hour, t.minute, t.second}),
+              (std::vector<int>{2023, 10, 1, 21, 30, 0}));
+    // The search's date, which the form's limiting magnitudes take from the observing time.
+    const SelectionCriteria& c = selectionCriteria;
+    EXPECT_EQ((std::vector<int>{c.year, c.month, c.day, c.hour, c.minute}), (std::vector<int>{2023, 10, 1, 21, 30}));
+}
+
 TEST_F(OrbitFormTest, SkyViewDragWrapsTheTurnAndStopsAtThePole) {
     WriteComets({EnckeLike()});
     S().page = kSkyView;
