@@ -239,7 +239,11 @@ void BM_FindNearestChartObject(benchmark::State& state) {
     if (!Usable(state)) return;
     UseMode(kChartModeSkyMap, 9);
     FillBuffers();
-    for (auto _ : state) benchmark::DoNotOptimize(FindNearestChartObject(3, 3, 14));
+    for (auto _ : state) {
+        const ChartTapFind find = FindNearestChartObject(3, 3, 14);
+        SelectChartTapFind(find);
+        benchmark::DoNotOptimize(find.kind);
+    }
     state.SetLabel("target 100 us");
 }
 

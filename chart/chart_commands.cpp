@@ -418,9 +418,9 @@ void SetChartDirection(int row) {
         // The nearest object at a growing radius; a search that finds nothing leaves the
         // sky position current, with no object and no row.
         for (int radius : {2 * g, 4 * g, 8 * g}) {
-            FindNearestChartObject(column, depth, radius);
-            const ChartView& found = chartViews[0].view;
-            if (found.catalog != 0 || found.type != 0 || chartSelectionIndex >= 0) break;
+            const ChartTapFind find = FindNearestChartObject(column, depth, radius);
+            SelectChartTapFind(find);
+            if (find.kind != ChartTapFind::Kind::Place) break;
         }
     } else {
         float azimuth = 0.0f, altitude = 0.0f;

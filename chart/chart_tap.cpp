@@ -83,30 +83,36 @@ void SetCursor(int x, int y) {
     chartTap.cursorY = y;
 }
 
+ChartTapFind FoundAt(ChartTapFind::Kind kind, const ObjectRef& object, int x, int y) {
+    ChartTapFind find;
+    find.kind = kind;
+    find.object = object;
+    find.x = x;
+    find.y = y;
+    return find;
+}
+
 // 1. The selection records.
-bool FindSelection(int x, int y, int r, int turn) {
+bool FindSelection(int x, int y, int r, int turn, ChartTapFind* find) {
     const int count = ChartRecordCount();
     for (int i = 0; i < count; ++i) {
         const SelectionRecord& rec = selectionList.records[i];
         if (rec.offChart != 0 || !IsRecordInCategory(i)) continue;
         const int px = SelectionPixelX(rec), py = SelectionPixelY(rec);
         if (!Hits(px, py, x, y, r, turn)) continue;
-        const int row = FindSelectionPos(i);
-        const int position = row >= 0 ? row : i;
-        if (selectionList.currentPosition != position) MarkChartForRedraw();
-        SetSelectionPosition(position);
-        SelectChartRow(row);
-        SetChartViewFromListedRecord(rec);
-        ShowPopupRow(row);
-        SetCursor(px, py);
-        MarkChartTapped();
+        ObjectRef ref;
+        SelectionRecordToInfo(&ref, &rec);
+        SetObjectRefName(&ref, rec.label);
+        *find = FoundAt(ChartTapFind::Kind::ListedRecord, ref, px, py);
+        find->record = i;
+        find->row = FindSelectionPos(i);
         return true;
     }
     return false;
 }
 
 // 2. The objects the chart drew.
-bool FindObject(int x, int y, int r, int turn) {
+bool FindObject(int x, int y, int r, int turn, ChartTapFind* find) {
     if (!objectBuffer) return false;
     for (int k = 0; k < kObjectBufferEntries && !IsObjectBufferEnd(k); ++k) {
         const ObjectBufferEntry e = GetObjectBufferEntry(k);
@@ -127,50 +133,14 @@ bool FindObject(int x, int y, int r, int turn) {
             ref.number = otherNumber[0];
         }
         FormatDesignation(ref.name, sizeof ref.name, static_cast<int>(ref.catalog), static_cast<long>(ref.number));
-
-        const SelectionList& list = selectionList;
-        int record = -1;
-        if (list.records && list.index) {
-            const int rows = list.indexCount;
-            const int slot = ChartRecordCount();
-            SetSelectionIndexCount(slot);
-            if (AddObjectToSelection(static_cast<int>(ref.number), CatalogToFinderIndex(ref), list.records, ref)) {
-                record = slot;
-                SetSelectionRecordCount(slot + 1);
-                SetSelectionIndexCount(rows);
-                InvalidateSelectionProjection();
-            } else {
-                SetSelectionIndexCount(rows);
-                record = FindSelectionRecord(list.records, ref);
-            }
-        }
-        SetChartView(&ref);
-        if (record >= 0) {
-            // A full list refuses the object: it is still the chart's object, outside the list.
-            const SelectionRecord& rec = list.records[record];
-            std::int32_t p = 0, q = 0;
-            const int visible = ProjectRecordPlace(rec, &p, &q);
-            if (visible) SetSelectionChartPoint(record, p, q);
-            SetSelectionOffChart(record, !visible);
-            SetSelectionRecordPixel(record, px, py);
-            BuildObjectPopupIndex(record);
-            SetChartViewFromRecord(&rec);
-            NameChartViewAs(ref);
-            SetSelectionPosition(chartSelectionIndex);
-        } else {
-            SetSelectionPosition(-1);
-            SelectChartRow(-1);
-        }
-        ShowPopupRow(chartSelectionIndex);
-        SetCursor(px, py);
-        MarkChartTapped();
+        *find = FoundAt(ChartTapFind::Kind::DrawnObject, ref, px, py);
         return true;
     }
     return false;
 }
 
 // 3. The bright stars, at half the radius.
-bool FindBrightStarAt(int x, int y, int r, int turn) {
+bool FindBrightStarAt(int x, int y, int r, int turn, ChartTapFind* find) {
     const StarRecord* stars = BrightStars();
     if (!stars) return false;
     const int n = GetStarTableCount();
@@ -201,16 +171,7 @@ bool FindBrightStarAt(int x, int y, int r, int turn) {
             ref.catalog = kCatalogHr;
             ref.number = static_cast<std::uint32_t>(s.StarNumber());
         }
-        const int row = SelectChartObject(ref, -1);
-        SetChartView(&ref);
-        // A star is told about from its own place, not as a list record.
-        SetSelectionPosition(-1);
-        if (row >= 0 && row < selectionList.indexCount) {
-            const int record = GetSelectionObject(row);
-            if (record >= 0) SetSelectionRecordPixel(record, px, py);
-        }
-        ShowPopupRow(row);
-        SetCursor(px, py);
+        *find = FoundAt(ChartTapFind::Kind::BrightStar, ref, px, py);
         return true;
     }
     return false;
@@ -227,7 +188,7 @@ void StellarName(ObjectRef& ref) {
 }
 
 // 4. The faint stars the chart drew, at half the radius, above zoom level 4.
-bool FindFaintStar(int x, int y, int r, int turn) {
+bool FindFaintStar(int x, int y, int r, int turn, ChartTapFind* find) {
     if (chartZoom <= 4 || !starBuffer) return false;
     for (int k = 0; k < kStarBufferEntries && !IsStarBufferEnd(k); ++k) {
         const StarBufferEntry e = GetStarBufferEntry(k);
@@ -248,35 +209,101 @@ bool FindFaintStar(int x, int y, int r, int turn) {
             ref.constellation = FindConstellation(ref.ra, ref.dec, kStellarEpochJd);
         }
         StellarName(ref);
-        SetChartView(&ref);
-        SetSelectionPosition(-1);
-        SelectChartRow(-1);
-        // No list record: the popup names the star by its number.
-        if (ChartFormShown()) SetPopupLabel(chartctl::kObjectsTrigger, ref.name);
-        SetCursor(px, py);
+        *find = FoundAt(ChartTapFind::Kind::FaintStar, ref, px, py);
         return true;
     }
     return false;
 }
 
-// 5. Nothing: the sky position under the tap.
 // The four sources in their order; true when one of them found something.
-bool FindSomethingAt(int x, int y, int radius) {
+bool FindSomethingAt(int x, int y, int radius, ChartTapFind* find) {
     const int turn = TurnWidth();
-    return FindSelection(x, y, radius, turn) || FindObject(x, y, radius, turn) ||
-           FindBrightStarAt(x, y, radius / 2, turn) || FindFaintStar(x, y, radius / 2, turn);
+    return FindSelection(x, y, radius, turn, find) || FindObject(x, y, radius, turn, find) ||
+           FindBrightStarAt(x, y, radius / 2, turn, find) || FindFaintStar(x, y, radius / 2, turn, find);
+}
+
+// ---- The chart's object becomes what a tap found ---------------------------------------
+
+void SelectListedRecord(const ChartTapFind& find) {
+    const SelectionRecord& rec = selectionList.records[find.record];
+    const int position = find.row >= 0 ? find.row : find.record;
+    if (selectionList.currentPosition != position) MarkChartForRedraw();
+    SetSelectionPosition(position);
+    SelectChartRow(find.row);
+    SetChartViewFromListedRecord(rec);
+    ShowPopupRow(find.row);
+    MarkChartTapped();
+}
+
+// A drawn object joins the selection list (once) so that the list and its popup name it.
+void SelectDrawnObject(const ChartTapFind& find) {
+    const ObjectRef& ref = find.object;
+    const SelectionList& list = selectionList;
+    int record = -1;
+    if (list.records && list.index) {
+        const int rows = list.indexCount;
+        const int slot = ChartRecordCount();
+        SetSelectionIndexCount(slot);
+        if (AddObjectToSelection(static_cast<int>(ref.number), CatalogToFinderIndex(ref), list.records, ref)) {
+            record = slot;
+            SetSelectionRecordCount(slot + 1);
+            SetSelectionIndexCount(rows);
+            InvalidateSelectionProjection();
+        } else {
+            SetSelectionIndexCount(rows);
+            record = FindSelectionRecord(list.records, ref);
+        }
+    }
+    SetChartView(&ref);
+    if (record >= 0) {
+        // A full list refuses the object: it is still the chart's object, outside the list.
+        const SelectionRecord& rec = list.records[record];
+        std::int32_t p = 0, q = 0;
+        const int visible = ProjectRecordPlace(rec, &p, &q);
+        if (visible) SetSelectionChartPoint(record, p, q);
+        SetSelectionOffChart(record, !visible);
+        SetSelectionRecordPixel(record, find.x, find.y);
+        BuildObjectPopupIndex(record);
+        SetChartViewFromRecord(&rec);
+        NameChartViewAs(ref);
+        SetSelectionPosition(chartSelectionIndex);
+    } else {
+        SetSelectionPosition(-1);
+        SelectChartRow(-1);
+    }
+    ShowPopupRow(chartSelectionIndex);
+    MarkChartTapped();
+}
+
+void SelectBrightStar(const ChartTapFind& find) {
+    const int row = SelectChartObject(find.object, -1);
+    SetChartView(&find.object);
+    // A star is told about from its own place, not as a list record.
+    SetSelectionPosition(-1);
+    if (row >= 0 && row < selectionList.indexCount) {
+        const int record = GetSelectionObject(row);
+        if (record >= 0) SetSelectionRecordPixel(record, find.x, find.y);
+    }
+    ShowPopupRow(row);
+}
+
+void SelectFaintStar(const ChartTapFind& find) {
+    SetChartView(&find.object);
+    SetSelectionPosition(-1);
+    SelectChartRow(-1);
+    // No list record: the popup names the star by its number.
+    if (ChartFormShown()) SetPopupLabel(chartctl::kObjectsTrigger, find.object.name);
 }
 
 // Nothing under the pixel: the place (catalog frame) becomes the chart's object.
-void FindNothing(int x, int y, float ra, float dec) {
+void SelectPlace(const ChartTapFind& find) {
     ObjectRef ref;
-    ref.ra = ra;
-    ref.dec = dec;
+    ref.ra = find.object.ra;
+    ref.dec = find.object.dec;
     SetChartView(&ref);
     SetSelectionPosition(-1);
     SelectChartRow(-1);
     ShowPopupRow(-1);
-    SetCursor(x, y);
     MarkChartTapped();
 }
 
@@ -333,18 +360,23 @@ void DrawChartDirectionGauge(int x, int y) {
     DrawDirectionGauge(box.x, box.y, DegreesToFixedAngle(azimuth), DegreesToFixedAngle(altitude));
 }
 
-int FindNearestChartObject(int x, int y, int radius) {
-    if (FindSomethingAt(x, y, radius)) return 1;
-    float ra = 0.0f, dec = 0.0f;
-    PixelToSky(x, y, &ra, &dec);
-    FindNothing(x, y, ra, dec);
-    return 1;
+ChartTapFind FindNearestChartObject(int x, int y, int radius) {
+    ChartTapFind find;
+    if (FindSomethingAt(x, y, radius, &find)) return find;
+    ObjectRef place;
+    PixelToSky(x, y, &place.ra, &place.dec);
+    return FoundAt(ChartTapFind::Kind::Place, place, x, y);
 }
 
-int FindNearestChartObjectAround(int x, int y, int radius, float ra, float dec) {
-    if (FindSomethingAt(x, y, radius)) return 1;
-    FindNothing(x, y, ra, dec);
-    return 0;
+void SelectChartTapFind(const ChartTapFind& find) {
+    switch (find.kind) {
+        case ChartTapFind::Kind::ListedRecord: SelectListedRecord(find); break;
+        case ChartTapFind::Kind::DrawnObject: SelectDrawnObject(find); break;
+        case ChartTapFind::Kind::BrightStar: SelectBrightStar(find); break;
+        case ChartTapFind::Kind::FaintStar: SelectFaintStar(find); break;
+        case ChartTapFind::Kind::Place: SelectPlace(find); break;
+    }
+    SetCursor(find.x, find.y);
 }
 
 int IdentifyChartTap(int x, int y) {
@@ -378,8 +410,8 @@ int IdentifyChartTap(int x, int y) {
             }
         }
     }
-    FindNearestChartObject(x, y, base * g);
-    if (moved) FindNearestChartObject(x, y, 2 * base * g);
+    SelectChartTapFind(FindNearestChartObject(x, y, base * g));
+    if (moved) SelectChartTapFind(FindNearestChartObject(x, y, 2 * base * g));
     SetChartObjectChosen(true);
 
     const int position = ChartSelectionPosition();

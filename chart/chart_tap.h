@@ -5,6 +5,8 @@
 // object information opens, the chart re-centres or the chart is redrawn.
 #include <cstdint>
 
+#include "catalog/records.h"
+
 struct ChartTapState {
     int cursorX = 0;            // chart pixels of the find (or of the tap when nothing was found)
     int cursorY = 0;
@@ -23,14 +25,23 @@ extern int penTapArmed;
 // The tap at (x, y), chart pixels of modes 0 and 1. 0 when the tap is not handled (not
 // armed, outside the chart), else 1.
 int IdentifyChartTap(int x, int y);
-// One search at one radius (pixels): selection records, then the objects the chart drew,
-// then the bright stars and the faint stars at half the radius, else the sky position.
-// Fills the chart's current object and the cursor position. Returns 1.
-int FindNearestChartObject(int x, int y, int radius);
-// The same search about the pixel of a known place (catalog frame): when nothing is found,
-// the current object is that place itself rather than the place read back from the pixel.
-// Returns 1 when something was found, 0 when the place stands.
-int FindNearestChartObjectAround(int x, int y, int radius, float ra, float dec);
+// What one search at one radius (pixels) found: selection records, then the objects the
+// chart drew, then the bright stars and the faint stars at half the radius, else the sky
+// position under the pixel. It finds only: the chart's object, the list and the cursor
+// stay as they were until the chart's tap handling selects the find (SelectChartTapFind).
+struct ChartTapFind {
+    enum class Kind { Place, ListedRecord, DrawnObject, BrightStar, FaintStar };
+    Kind kind = Kind::Place;
+    ObjectRef object;  // what was found, with its place (catalog frame); a place: only ra, dec
+    int record = -1;   // a listed record: its selection record and its row (-1: not shown)
+    int row = -1;
+    int x = 0;         // chart pixels of the find (of the tap for a place)
+    int y = 0;
+};
+ChartTapFind FindNearestChartObject(int x, int y, int radius);
+// The find becomes the chart's current object: a drawn object joins the selection list,
+// the list's row and popup follow, and the target cursor's position is the find's.
+void SelectChartTapFind(const ChartTapFind& find);
 // Hands the current object to the object information form (112) and opens it; the form
 // composes its own texts from the object.
 void ShowChartTapInfo();

@@ -347,7 +347,12 @@ void CentreChartOnScope() {
         if (ProjectHorizontalPoint(chartClock.siderealTime, static_cast<float>(objectRa), static_cast<float>(objectDec),
                                    &p, &q)) {
             PlaneToPixel(p, q, &x, &y);
-            FindNearestChartObjectAround(x, y, 3 * Dpi(), view.ra, view.dec);
+            ChartTapFind find = FindNearestChartObject(x, y, 3 * Dpi());
+            if (find.kind == ChartTapFind::Kind::Place) {
+                find.object.ra = view.ra;
+                find.object.dec = view.dec;
+            }
+            SelectChartTapFind(find);
         }
     }
     FreeChartBitmaps();

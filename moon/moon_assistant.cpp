@@ -277,8 +277,7 @@ std::string MoonDayInfoText(const Observer& observer, const Instant& on) {
     if (OnTheDay(rise)) HMSToStr(riseText, sizeof riseText, rise);
     HMSToStr(transitText, sizeof transitText, transit);
     if (OnTheDay(set)) HMSToStr(setText, sizeof setText, set);
-    // The sky model on a copy: the observing instant's limits stay as they are.
-    SkyModel model = skyModel;
+    SkyModel model;
     ComputeSkyBrightness(observer,
                          MakeInstant(observer, year, month, day, std::clamp(static_cast<int>(transit), 0, 23), 0, 0),
                          SkyObserverOf(preferences), &model);

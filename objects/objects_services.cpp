@@ -28,12 +28,13 @@ void FreeObserverLogEntry() {
     observerLogEntry = nullptr;
 }
 
-float UpdateCriteriaLimits(const Observer& observer) {
+CriteriaSky UpdateCriteriaLimits(const Observer& observer) {
     CopyObservingDateToCriteria();
-    const MagnitudeLimits limits = ComputeLimitingMagnitude(observer, CurrentInstant(observer),
-                                                            SkyObserverOf(preferences), GetApertureMm(), &skyModel);
+    CriteriaSky sky;
+    const MagnitudeLimits& limits = sky.limits = ComputeLimitingMagnitude(
+        observer, CurrentInstant(observer), SkyObserverOf(preferences), GetApertureMm(), &sky.model);
     SetCriteriaLimits(limits.nakedEye, limits.sunlight, limits.moonlight, limits.telescope);
-    return limits.telescope;
+    return sky;
 }
 
 namespace {
@@ -66,8 +67,7 @@ Observer PrepareSelection(const Observer& observer, int typeClass, int kind, int
     c.magnitudeLimit = 0;
     SetSelectionCriteria(c);
     searchAltitudeSine = FixedAltitudeSine(GetHorizonAltitude());
-    UpdateCriteriaLimits(atTime);
-    searchSiderealTime = skyModel.localSiderealTime;
+    searchSiderealTime = UpdateCriteriaLimits(atTime).model.localSiderealTime;
     if (selectionList.indexCount < 1) EmptySelectionList();
     return atTime;
 }

@@ -17,11 +17,17 @@ extern std::uint8_t* observerLogEntry;
 // Frees the observer log entry buffer; a second call does nothing.
 void FreeObserverLogEntry();
 
+// What UpdateCriteriaLimits worked out: the limits it wrote into the criteria and the sky
+// model of the observing time they come from (its local sidereal time, its sky values).
+struct CriteriaSky {
+    MagnitudeLimits limits;
+    SkyModel model;
+};
 // Copies the observing date (year to minute) into the search criteria, runs the sky model
-// for the observing time at the observer's site with the user's eye (into `skyModel`) and
-// writes the naked-eye, sunlight, moonlight and telescope limits of the settings' aperture
-// into the criteria; the catalog kind is left alone. Returns the telescope limit.
-float UpdateCriteriaLimits(const Observer& observer);
+// for the observing time at the observer's site with the user's eye and writes the
+// naked-eye, sunlight, moonlight and telescope limits of the settings' aperture into the
+// criteria; the catalog kind is left alone.
+CriteriaSky UpdateCriteriaLimits(const Observer& observer);
 
 // The searches other forms start, each with (type class, search kind, object type) and
 // the other criteria cleared. RunObjectSelection replaces the selection list with what it

@@ -291,8 +291,7 @@ bool ReadSelectionCriteriaForm() {
     SetSelectionCriteria(c);
     SetObservingInstant(ObservingDateTime{year, month, day, hour, minute, 0});
     // The criteria's instant, the sidereal time and the limits of that night.
-    UpdateCriteriaLimits(CurrentObserver());
-    searchSiderealTime = skyModel.localSiderealTime;
+    searchSiderealTime = UpdateCriteriaLimits(CurrentObserver()).model.localSiderealTime;
     return true;
 }
 

@@ -9,8 +9,6 @@
 #include "core/angle_units.h"
 #include "core/calendar.h"
 
-SkyModel skyModel{};
-
 namespace {
 
 // Below this sky brightness (nanolamberts) the eye works in night vision.

@@ -80,7 +80,6 @@ struct SkyModel {
     double uncertainty = 0;           // of the limit, magnitudes, to 0.01
     float localSiderealTime = 0;      // hours, written before the model runs
 };
-extern SkyModel skyModel;
 
 // Brightness terms of one run, for the tests and the forms that show them (nanolamberts;
 // the pollution term in magnitudes).

@@ -25,6 +25,13 @@
 
 namespace {
 
+// A tap's search as the chart's tap handling runs it: find, then select the find.
+ChartTapFind TapAt(int x, int y, int radius) {
+    const ChartTapFind find = FindNearestChartObject(x, y, radius);
+    SelectChartTapFind(find);
+    return find;
+}
+
 class ChartTapTest : public ChartTest {
 protected:
     void SetUp() override {
@@ -88,20 +95,22 @@ TEST_F(ChartTapTest, SearchOrderAndRadiiAsATable) {
         std::uint32_t catalog;
         int type;
         int position;  // selection position, -2: not checked
+        ChartTapFind::Kind kind;
     };
+    using K = ChartTapFind::Kind;
     const Case cases[] = {
         // Two records in the square: the earlier wins although the later is nearer.
-        {"earlier record", {{110, 100}, {101, 100}}, {}, {}, false, 2, 100, 42, 16, 0},
+        {"earlier record", {{110, 100}, {101, 100}}, {}, {}, false, 2, 100, 42, 16, 0, K::ListedRecord},
         // Records come before objects, objects before stars.
-        {"record before object", {{105, 100}}, {{100, 100}}, {}, true, 2, 100, 42, 16, 0},
-        {"object before star", {}, {{100, 100}}, {}, true, 2, 100, 42, 16, -2},
+        {"record before object", {{105, 100}}, {{100, 100}}, {}, true, 2, 100, 42, 16, 0, K::ListedRecord},
+        {"object before star", {}, {{100, 100}}, {}, true, 2, 100, 42, 16, -2, K::DrawnObject},
         // Stars at half the radius (14 at a dpi factor of 2): 6 pixels away is found...
-        {"star in half radius", {}, {}, {}, true, 2, 106, 28, 30, -2},
+        {"star in half radius", {}, {}, {}, true, 2, 106, 28, 30, -2, K::BrightStar},
         // ... 8 pixels away is not, though an object there would be.
-        {"star outside half radius", {}, {}, {}, true, 2, 108, 0, 0, -1},
+        {"star outside half radius", {}, {}, {}, true, 2, 108, 0, 0, -1, K::Place},
         // Faint stars only above zoom level 4.
-        {"faint star at zoom 4", {}, {}, {{100, 100}}, false, 4, 100, 0, 0, -1},
-        {"faint star at zoom 5", {}, {}, {{100, 100}}, false, 5, 100, 26, 30, -1},
+        {"faint star at zoom 4", {}, {}, {{100, 100}}, false, 4, 100, 0, 0, -1, K::Place},
+        {"faint star at zoom 5", {}, {}, {{100, 100}}, false, 5, 100, 26, 30, -1, K::FaintStar},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,7 +125,12 @@ TEST_F(ChartTapTest, SearchOrderAndRadiiAsATable) {
         }
         chartZoom = c.zoom;
         chartViews[0].view = ChartView{};
-        ASSERT_EQ(FindNearestChartObject(c.tapX, 100, 14), 1);
+        // The search alone leaves the chart's object as it was; the select makes the find current.
+        const ChartTapFind find = FindNearestChartObject(c.tapX, 100, 14);
+        EXPECT_EQ(find.kind, c.kind);
+        EXPECT_EQ(find.object.catalog, c.catalog);
+        EXPECT_EQ(Current().catalog, 0u);
+        SelectChartTapFind(find);
         EXPECT_EQ(Current().catalog, c.catalog);
         EXPECT_EQ(Current().type, c.type);
         if (c.position != -2) {
@@ -130,7 +144,7 @@ TEST_F(ChartTapTest, EmptySkyGivesTheTapsPlaceAndNoObject) {
     RecordsAt({{5, 300}});
     chartViews[0].view.catalog = 42;
     chartViews[0].view.type = 16;
-    FindNearestChartObject(120, 170, 14);
+    TapAt(120, 170, 14);
     float ra = 0.0f, dec = 0.0f;
     PixelToSky(120, 170, &ra, &dec);
     EXPECT_EQ(Current().catalog, 0u);
@@ -146,13 +160,13 @@ TEST_F(ChartTapTest, ADrawnObjectJoinsTheListOnceAndAFullListRefusesItQuietly) {
     UseChart(kChartModeSkyMap, 2);
     RecordsAt({{5, 300}});
     ObjectsAt({{100, 100}});
-    FindNearestChartObject(100, 100, 14);
+    TapAt(100, 100, 14);
     ASSERT_EQ(selectionList.recordCount, 2);
     EXPECT_EQ(selectionList.records[1].objectNumber, 7000);
     EXPECT_EQ(Current().number, 7001u) << "the view's number is the record's + 1";
     EXPECT_EQ(SelectionPixelX(selectionList.records[1]), 100);
     // A second tap finds the record now listed instead of adding it again.
-    FindNearestChartObject(101, 101, 14);
+    TapAt(101, 101, 14);
     EXPECT_EQ(selectionList.recordCount, 2);
 
     // A full list: nothing is written, the object is still the chart's.
@@ -161,7 +175,7 @@ TEST_F(ChartTapTest, ADrawnObjectJoinsTheListOnceAndAFullListRefusesItQuietly) {
     for (int i = 0; i < capacity; ++i) SetSelectionPixel(selectionList.records[i], 5, 300);
     ObjectsAt({{100, 100}});
     const SelectionRecord last = selectionList.records[capacity - 1];
-    FindNearestChartObject(100, 100, 14);
+    TapAt(100, 100, 14);
     EXPECT_EQ(selectionList.recordCount, capacity);
     EXPECT_EQ(std::memcmp(&last, &selectionList.records[capacity - 1], sizeof last), 0);
     EXPECT_EQ(Current().number, 7000u);
@@ -176,7 +190,7 @@ TEST_F(ChartTapTest, HorizonViewFindsAnObjectNearAzimuthZeroFromBothEdges) {
     for (int tapX : {10, 10 + turn, 10 - turn}) {
         SCOPED_TRACE(tapX);
         chartViews[0].view = ChartView{};
-        FindNearestChartObject(tapX, 150, 14);
+        TapAt(tapX, 150, 14);
         EXPECT_EQ(Current().catalog, 42u);
     }
 }
@@ -286,7 +300,7 @@ TEST_F(ChartTapInfoTest, AStarIsToldFromItsOwnPlaceAMessierRecordAsTheCurrentObj
                                                  (static_cast<std::uint32_t>(c.constellation) << 16));
         star.word[3] = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(c.bv)) << 16);
         selectionList.currentPosition = -1;
-        FindNearestChartObject(100, 100, 14);
+        TapAt(100, 100, 14);
         ASSERT_EQ(Current().type, 30);
         EXPECT_EQ(Current().constellation, c.constellation);
         EXPECT_EQ(Current().morphology, c.bv);
@@ -308,7 +322,7 @@ TEST_F(ChartTapInfoTest, AStarIsToldFromItsOwnPlaceAMessierRecordAsTheCurrentObj
     m.group = kGroupMessier;
     m.objectIndex = 30;
     SetSelectionPixel(m, 60, 60);
-    FindNearestChartObject(60, 60, 14);
+    TapAt(60, 60, 14);
     ASSERT_EQ(ChartSelectionPosition(), 0);
     ShowChartTapInfo();
     EXPECT_EQ(currentObject.listPosition, 5);
@@ -327,7 +341,7 @@ TEST_F(ChartTapInfoTest, AnUnnamedPlaceHasItsOwnConstellationAndNoDistance) {
     stale.distance = 36.35f;
     SetChartView(&stale);
     selectionList.currentPosition = -1;
-    FindNearestChartObject(120, 150, 14);
+    TapAt(120, 150, 14);
     ASSERT_EQ(Current().type, 0);
     ShowChartTapInfo();
     ObjectRef selected;
@@ -342,7 +356,7 @@ TEST_F(ChartTapInfoTest, AnUnnamedPlaceHasItsOwnConstellationAndNoDistance) {
     RecordsAt({{60, 60}});
     selectionList.records[0].distance = 12.5f;
     SetChartView(&stale);
-    FindNearestChartObject(60, 60, 14);
+    TapAt(60, 60, 14);
     ASSERT_EQ(ChartSelectionPosition(), 0);
     EXPECT_EQ(Current().distance, 12.5f);
 }
@@ -365,7 +379,7 @@ TEST_F(ChartTapTest, ADrawnObjectJoinsTheListUnderItsCrossReference) {
     UseChart(kChartModeSkyMap, 2);
     RecordsAt({{5, 300}});
     ObjectsAt({{100, 100}});
-    FindNearestChartObject(100, 100, 14);
+    TapAt(100, 100, 14);
     ASSERT_EQ(selectionList.recordCount, 2);
     EXPECT_EQ(selectionList.records[1].catalogCode, kCatalogUgc);
     EXPECT_EQ(selectionList.records[1].objectNumber, 12345);

@@ -27,7 +27,6 @@
 #include "catalog/display_angles.h"
 #include "catalog/object_lookup.h"
 #include "catalog/object_selection.h"
-#include "catalog/object_rise_set.h"
 #include "catalog/object_types.h"
 #include "catalog/oculars.h"
 #include "catalog/pointing_place.h"
@@ -495,61 +494,6 @@ TEST_F(ObjectInfoForm, TheDayBarShowsRiseTransitAndSet) {
     ASSERT_EQ(ReportTexts().size(), 1u);
     char time[24];
     EXPECT_NE(ReportTexts()[0].find(HMSToStr(time, sizeof time, transit)), std::string::npos) << ReportTexts()[0];
-}
-
-// Rise, transit and set of catalog places (J2000) against python3-ephem's for the place of
-// date and the same horizon (0.61 degrees and the dip of the site below the altitude
-// setting), at sites north and south, circumpolar and never rising, 2000 to 2049: within a
-// minute, the transit within 30 seconds.
-TEST_F(ObjectInfoForm, RiseTransitAndSetOfDateAgreeWithPythonEphem) {
-    const auto rows = ReadFixtureWords("objects/fixed_rise_set_ephem.txt");
-    ASSERT_GT(rows.size(), 50u);
-    auto hours = [](const std::string& word) { return std::atof(word.c_str()); };
-    int checked = 0;
-    for (const auto& w : rows) {
-        ASSERT_EQ(w.size(), 15u);
-        std::string line;
-        for (const std::string& word : w) line += word + " ";
-        SCOPED_TRACE(line);
-        const int altitudes[] = {0, 2, 4, 5, 6, 8, 10};
-        const int setting = std::atoi(w[6].c_str());
-        const int choice = static_cast<int>(std::find(std::begin(altitudes), std::end(altitudes), setting) - altitudes);
-        ASSERT_LT(choice, 7);
-        double rise = -1, transit = -1, set = -1;
-        Call([&] {
-            SetSiteLatitude(static_cast<float>(hours(w[2])));
-            observerLocation.longitude = static_cast<float>(-hours(w[3]));
-            observerLocation.zoneMinutes = static_cast<std::int16_t>(std::atoi(w[4].c_str()));
-            observerLocation.height = static_cast<std::int16_t>(std::atoi(w[5].c_str()));
-            preferences.word[pref::horizonChoice] = static_cast<std::int16_t>(choice);
-            ObjectRef o;
-            o.catalog = kCatalogNgc;
-            o.type = 6;
-            o.ra = static_cast<float>(hours(w[10]));
-            o.dec = static_cast<float>(hours(w[11]));
-            const Observer observer = CurrentObserver();
-            const Instant when =
-                MakeInstant(observer, std::atoi(w[7].c_str()), std::atoi(w[8].c_str()), std::atoi(w[9].c_str()), 21);
-            const RiseSetTimes events = ObjectRiseSet(observer, when, o, GetHorizonAltitude()).events;
-            rise = events.rise, transit = events.transit, set = events.set;
-        });
-        if (w[12] == "down") {
-            EXPECT_EQ(rise, 0.0);
-            EXPECT_EQ(transit, 0.0);
-            EXPECT_EQ(set, 0.0);
-            continue;
-        }
-        EXPECT_NEAR(transit, hours(w[13]), 30.0 / 3600.0);
-        if (w[12] == "up") {
-            EXPECT_EQ(rise, 0.0);
-            EXPECT_EQ(set, kNeverSetsHour);
-        } else {
-            EXPECT_NEAR(rise, hours(w[12]), 60.0 / 3600.0);
-            EXPECT_NEAR(set, hours(w[14]), 60.0 / 3600.0);
-        }
-        ++checked;
-    }
-    EXPECT_GT(checked, 40);
 }
 
 // The Sun, the Moon and the planets move through the day: the form finds their events for

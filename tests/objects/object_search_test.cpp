@@ -475,7 +475,10 @@ TEST_F(ObjectSearch, InitSelectionCriteriaClearsTheRestAndTakesTheAltitudeFromTh
                       selectionCriteria.magnitudeLimit,
                   0);
     }
-    EXPECT_EQ(searchSiderealTime, skyModel.localSiderealTime);
+    const ObservingDateTime& t = observingDateTime;
+    EXPECT_EQ(searchSiderealTime, static_cast<float>(LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, 0,
+                                                                       observerLocation.longitude,
+                                                                       observerLocation.zoneMinutes)));
     EXPECT_NEAR(searchSinLatitude / 16777216.0, std::sin(48.0 * kDegToRad), 1e-6);
     // The user's time stays; without the fixed-time flag the device clock is read.
     EXPECT_EQ(observingDateTime.year, 2024);
@@ -500,8 +503,8 @@ TEST_F(ObjectSearch, UpdateCriteriaLimitsWritesTheInstantLimitsAndSkyValuesIntoT
     selectionCriteria.objectType = 3;
     preferences.word[pref::apertureChoice] = 200;
     observingDateTime = {2020, 2, 20, 22, 0, 30};
-    const float scope = UpdateCriteriaLimits(CurrentObserver());
-    EXPECT_FLOAT_EQ(scope, 14.0f);
+    const CriteriaSky sky = UpdateCriteriaLimits(CurrentObserver());
+    EXPECT_FLOAT_EQ(sky.limits.telescope, 14.0f);
     EXPECT_FLOAT_EQ(selectionCriteria.telescopeLimit, 14.0f);
     EXPECT_EQ(selectionCriteria.year, 2020);
     EXPECT_EQ(selectionCriteria.month, 2);
@@ -510,19 +513,18 @@ TEST_F(ObjectSearch, UpdateCriteriaLimitsWritesTheInstantLimitsAndSkyValuesIntoT
     EXPECT_EQ(selectionCriteria.minute, 0);
     EXPECT_EQ(selectionCriteria.searchKind, 42);
     EXPECT_EQ(selectionCriteria.objectType, 3);
-    EXPECT_FLOAT_EQ(selectionCriteria.nakedEyeLimit, static_cast<float>(skyModel.limitingMagnitude));
+    EXPECT_FLOAT_EQ(selectionCriteria.nakedEyeLimit, static_cast<float>(sky.model.limitingMagnitude));
     EXPECT_FLOAT_EQ(selectionCriteria.skyValue1, 50.0f);  // the Sun is down
     EXPECT_FLOAT_EQ(selectionCriteria.skyValue2, 50.0f);  // and the Moon
-    EXPECT_FLOAT_EQ(skyModel.localSiderealTime, static_cast<float>(LocalSiderealTime(2020, 2, 20, 22, 0, 0, 0.0, 0)));
+    EXPECT_FLOAT_EQ(sky.model.localSiderealTime, static_cast<float>(LocalSiderealTime(2020, 2, 20, 22, 0, 0, 0.0, 0)));
 
     // A sharp-eyed expert under a perfect sky reaches past 7, which the criteria cap.
     preferences.word[pref::observerExperience] = 2;
     preferences.word[pref::observerVision] = 28;
-    UpdateCriteriaLimits(CurrentObserver());
-    EXPECT_GT(skyModel.limitingMagnitude, 7.0);
+    EXPECT_GT(UpdateCriteriaLimits(CurrentObserver()).model.limitingMagnitude, 7.0);
     EXPECT_FLOAT_EQ(selectionCriteria.nakedEyeLimit, 7.0f);
     preferences.word[pref::apertureChoice] = 10;  // the table's 203 mm
-    EXPECT_FLOAT_EQ(UpdateCriteriaLimits(CurrentObserver()), 14.0f);
+    EXPECT_FLOAT_EQ(UpdateCriteriaLimits(CurrentObserver()).limits.telescope, 14.0f);
 }
 
 TEST_F(ObjectSearch, RunObjectSelectionReplacesTheListAndQuietKeepsIt) {

@@ -354,23 +354,19 @@ class LimitingMagnitudes : public ::testing::Test {
 protected:
     void SetUp() override {
         savedPreferences = preferences;
-        savedSite = observerLocation;
-        savedTime = observingDateTime;
         savedCriteria = selectionCriteria;
         SetDefaultSettings();
-        observerLocation = DarkSite();
-        observerLocation.siteClass = 4;
+        observer.site = DarkSite();
+        observer.site.siteClass = 4;
     }
     void TearDown() override {
         preferences = savedPreferences;
-        observerLocation = savedSite;
-        observingDateTime = savedTime;
         selectionCriteria = savedCriteria;
     }
     Preferences savedPreferences;
-    ObserverLocation savedSite;
-    ObservingDateTime savedTime;
     SelectionCriteria savedCriteria;
+    // The dark site of sky class 4, its Delta T from the long-term formula.
+    Observer observer;
 };
 
 TEST_F(LimitingMagnitudes, TelescopeLimitFromWholeCentimetres) {
@@ -381,7 +377,6 @@ TEST_F(LimitingMagnitudes, TelescopeLimitFromWholeCentimetres) {
 }
 
 TEST_F(LimitingMagnitudes, TheInstantLimitsAndSkyValues) {
-    const Observer observer = CurrentObserver();
     const Instant when = MakeInstant(observer, 2020, 2, 20, 22, 0, 30);
     SkyModel model;
     const MagnitudeLimits limits = ComputeLimitingMagnitude(observer, when, SkyObserverOf(preferences), 200, &model);
