@@ -296,8 +296,8 @@ void HomeClock() {
     DrawRow("Local", text, 1);
     FormatUtClock(text, t.year, t.month, t.day, t.hour, t.minute, observerLocation.zoneMinutes);
     DrawRow("UT", text, 2);
-    const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second,
-                                         observerLocation.longitude, observerLocation.zoneMinutes);
+    const Observer observer = CurrentObserver();
+    const double lst = LocalSiderealTime(observer, CurrentInstant(observer));
     FormatHourMinute(text, lst);
     DrawRow("LST", text, 3);
 }

@@ -1,6 +1,7 @@
 #include "astro/observer.h"
 
 #include "astro/time_scales.h"
+#include "astro/time_scales_internal.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
 
@@ -38,12 +39,27 @@ Instant MakeInstant(const Observer& observer, int year, int month, int day, int 
     return t;
 }
 
+Instant LocalMidnight(const Observer& observer, const Instant& when) {
+    return MakeInstant(observer, when.year, when.month, when.day);
+}
+
+Instant DaysLater(const Observer& observer, const Instant& when, int days) {
+    // Through the Julian day, so that a date given out of range (the 32nd) lands right too.
+    int year, month, day;
+    JDToDate(JulianDay0h(when.year, when.month, when.day) + days, &year, &month, &day, nullptr, nullptr, nullptr);
+    return MakeInstant(observer, year, month, day, when.hour, when.minute, when.second);
+}
+
+Instant ToMinute(const Observer& observer, const Instant& when) {
+    return MakeInstant(observer, when.year, when.month, when.day, when.hour, when.minute);
+}
+
 Instant CurrentInstant(const Observer& observer) {
     const ObservingDateTime& t = observingDateTime;
     return MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute, t.second);
 }
 
 double LocalSiderealTime(const Observer& observer, const Instant& when) {
-    return LocalSiderealTime(when.year, when.month, when.day, when.hour, when.minute, when.second,
-                             observer.site.longitude, observer.site.zoneMinutes);
+    return SiderealTimeOfClock(when.year, when.month, when.day, when.hour, when.minute, when.second,
+                               observer.site.longitude, observer.site.zoneMinutes);
 }

@@ -47,6 +47,14 @@ struct Instant {
 // the date.
 Instant MakeInstant(const Observer& observer, int year, int month, int day, int hour = 0, int minute = 0,
                     int second = 0);
+// The instant at the local midnight starting the date of `when`.
+Instant LocalMidnight(const Observer& observer, const Instant& when);
+// The same local clock time `days` dates on (back when negative), the date carried through
+// month and year ends, with the Delta T of the date it lands on as MakeInstant gives it.
+Instant DaysLater(const Observer& observer, const Instant& when, int days);
+// The instant with its seconds dropped: the minute it falls in.
+Instant ToMinute(const Observer& observer, const Instant& when);
+
 // Local mean sidereal time, hours 0..24, at the observer's site at the instant.
 double LocalSiderealTime(const Observer& observer, const Instant& when);
 

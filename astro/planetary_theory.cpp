@@ -365,12 +365,11 @@ void PlanetPositionsOld(int index, double T0, double* L, double* a, double* e, d
     *N = Cubic(elements->node, T0);
 }
 
-void PlanetOrbitPosition(int year, int month, int day, int hour, int minute, int zoneMinutes,
-                         float positions[kOrbitBodyCount][3],
+void PlanetOrbitPosition(double jdUt, float positions[kOrbitBodyCount][3],
                          float equatorial[kOrbitBodyCount][2], int mode, int firstIndex,
                          int lastIndex, const StripMapRect& stripMap) {
     // Days from J2000.0, UT.
-    const double d = DateTimeToJD(year, month, day, hour, minute, 0, zoneMinutes) - kJ2000;
+    const double d = jdUt - kJ2000;
 
     // The elements are referred to the ecliptic and equinox of J2000.0.
     const double cosEps = std::cos(GetObliquity());

@@ -80,7 +80,6 @@ enum OrbitPositionMode {
 // entries describe the Sun (3: Earth-Sun distance, 0, Earth-Sun distance), its mode 2 entry
 // is the Earth's heliocentric position. In mode 1 the Earth's entry is written whatever the
 // range.
-void PlanetOrbitPosition(int year, int month, int day, int hour, int minute, int zoneMinutes,
-                         float positions[kOrbitBodyCount][3],
+void PlanetOrbitPosition(double jdUt, float positions[kOrbitBodyCount][3],
                          float equatorial[kOrbitBodyCount][2], int mode, int firstIndex,
                          int lastIndex, const StripMapRect& stripMap = {});

@@ -1,5 +1,6 @@
 #include "astro/rise_set.h"
 #include "astro/rise_set_internal.h"
+#include "astro/time_scales_internal.h"
 
 #include <cmath>
 
@@ -36,7 +37,7 @@ double SiderealTimeAtNoon(int year, int month, int day, double longitude, int of
         c.day = day;
         c.offsetMinutes = offsetMinutes;
         c.longitude = longitude;
-        c.lst = LocalSiderealTime(year, month, day, 12, 0, 0, longitude, offsetMinutes);
+        c.lst = SiderealTimeOfClock(year, month, day, 12, 0, 0, longitude, offsetMinutes);
         c.filled = true;
         ++c.computations;
     }
@@ -160,7 +161,7 @@ RiseSetTimes ComputeRiseSetMoving(const Observer& observer, const Instant& from,
     const ObserverLocation& site = observer.site;
     const double deltaT = from.deltaT;
     const double theta0 =
-        LocalSiderealTime(from.year, from.month, from.day, from.hour, from.minute, from.second, 0.0, site.zoneMinutes) *
+        SiderealTimeOfClock(from.year, from.month, from.day, from.hour, from.minute, from.second, 0.0, site.zoneMinutes) *
         15.0;
     const double sinLat = site.sinLatitude;
     const double cosLat = site.cosLatitude;
@@ -290,21 +291,11 @@ RiseSetTimes ComputeRiseSetMoving(const Observer& observer, const Instant& from,
 
 namespace {
 
-// The local midnight `days` after the one starting the date of `date` (the days counted on
-// from its date as they stand), with the date's Delta T: a moving body's places and events
-// of a day are all taken with one Delta T.
-Instant LocalMidnight(const Observer& observer, const Instant& date, int days = 0) {
-    Instant t = MakeInstant(observer, date.year, date.month, date.day + days);
-    t.deltaT = date.deltaT;
-    t.jdTt = t.jdUt + t.deltaT / 86400.0;
-    return t;
-}
-
 // The Moon's or the Sun's places at the local midnights starting the day before, the day
 // and the day after `date`.
 template <typename Place>
 void MidnightPlaces(const Observer& observer, const Instant& date, Place place, double ra[3], double dec[3]) {
-    for (int i = 0; i < 3; ++i) place(observer, LocalMidnight(observer, date, i - 1), &ra[i], &dec[i]);
+    for (int i = 0; i < 3; ++i) place(observer, LocalMidnight(observer, DaysLater(observer, date, i - 1)), &ra[i], &dec[i]);
 }
 
 void SunPlace(const Observer&, const Instant& when, double* ra, double* dec) { SunPosition(when, ra, dec); }
@@ -326,9 +317,7 @@ RiseSetTimes ComputeMoonRiseSet(const Observer& observer, const Instant& date) {
 RiseSetTimes ComputeMoonRiseSetTransit(const Observer& observer, const Instant& date) {
     RiseSetTimes events = ComputeMoonRiseSetDeclination(observer, date).events;
     if (events.rise >= 24.0 || events.set >= 24.0) {
-        // The next day as its date stands (the 32nd of a month is the 1st of the next).
-        const RiseSetTimes next =
-            ComputeMoonRiseSetDeclination(observer, MakeInstant(observer, date.year, date.month, date.day + 1)).events;
+        const RiseSetTimes next = ComputeMoonRiseSetDeclination(observer, DaysLater(observer, date, 1)).events;
         if (events.rise >= 24.0) events.rise = next.rise + 24.0;
         if (events.set >= 24.0) events.set = next.set + 24.0;
         events.status = next.status == RiseSetStatus::kNeverSets ? RiseSetStatus::kNeverSets
@@ -360,13 +349,12 @@ RiseSetTimes ComputeBodyRiseSet(const Observer& observer, int body, const Instan
     if (body < kBodyMercury || body > kBodyPluto) return none;
     double ra[3], dec[3];
     for (int i = 0; i < 3; ++i) {
-        int y = date.year, m = date.month, d = date.day;
-        AddDays(&y, &m, &d, i - 1);
         BodyRecord r{};
-        if (!ComputePlanet(observer, MakeInstant(observer, y, m, d), kModeGeocentric, &r, body)) return none;
+        if (!ComputePlanet(observer, LocalMidnight(observer, DaysLater(observer, date, i - 1)), kModeGeocentric, &r,
+                           body))
+            return none;
         ra[i] = r.rightAscension;
         dec[i] = r.declination;
     }
-    return ComputeRiseSetMoving(observer, MakeInstant(observer, date.year, date.month, date.day), ra, dec,
-                                kPlanetRiseSetAltitude);
+    return ComputeRiseSetMoving(observer, LocalMidnight(observer, date), ra, dec, kPlanetRiseSetAltitude);
 }

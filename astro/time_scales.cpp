@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "astro/astronomical_constants.h"
+#include "astro/time_scales_internal.h"
 
 // 1620 to 2008: the long-standing table of observed Delta T in tenths of a second.
 // 2010 to 2024: measured values, Delta T = 32.184 s + (TAI - UTC) - (UT1 - UTC) on
@@ -63,14 +64,20 @@ double GreenwichSiderealTime0h(int year, int month, int day) {
     return theta / 15.0;
 }
 
-double LocalSiderealTime(int year, int month, int day, int hour, int minute, int second,
-                         double longitudeWest, int offsetMinutes) {
+double SiderealTimeOfClock(int year, int month, int day, int hour, int minute, int second, double longitudeWest,
+                           int offsetMinutes) {
     const double utHours = hour + (static_cast<double>(minute) - offsetMinutes + second / 60.0) / 60.0;
     double lst = GreenwichSiderealTime0h(year, month, day) + utHours * 1.00273790935 - longitudeWest / 15.0;
     lst = std::fmod(lst, 24.0);
     while (lst < 0.0) lst += 24.0;
     while (lst > 24.0) lst -= 24.0;
     return lst;
+}
+
+double MeanSiderealTime(double jdUt, double longitudeWest) {
+    int year, month, day, hour, minute, second;
+    JDToDate(jdUt, &year, &month, &day, &hour, &minute, &second);
+    return SiderealTimeOfClock(year, month, day, hour, minute, second, longitudeWest, 0);
 }
 
 double GetMeanObliquity(double T) {

@@ -19,10 +19,10 @@ double GetDeltaT(int year, int month, int day);
 // Greenwich mean sidereal time at 0h UT of the date, hours 0..24.
 double GreenwichSiderealTime0h(int year, int month, int day);
 
-// Local mean sidereal time, hours 0..24, for local clock fields, a west-positive longitude
-// in degrees and the zone offset in minutes.
-double LocalSiderealTime(int year, int month, int day, int hour, int minute, int second,
-                         double longitudeWest, int offsetMinutes);
+// Mean sidereal time, hours 0..24, at a west-positive longitude in degrees at a UT Julian
+// day (its time of day to the second): for places that are no observer's site, as an
+// eclipse's ground track. A site's is LocalSiderealTime(observer, instant) (astro/observer.h).
+double MeanSiderealTime(double jdUt, double longitudeWest);
 
 // Mean obliquity of the ecliptic of date in degrees, T in Julian centuries from J2000.0.
 double GetMeanObliquity(double T);

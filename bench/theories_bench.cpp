@@ -1,5 +1,6 @@
 // Cost per call of the Sun, Moon and planetary theories. The Moon series is the most
 // expensive single call of the per-instant work (chart redraws, event searches, eclipses).
+#include "core/calendar.h"
 #include <benchmark/benchmark.h>
 
 #include "astro/planetary_theory.h"
@@ -108,7 +109,7 @@ void BM_PlanetOrbitPosition(benchmark::State& state) {
     for (auto _ : state) {
         float positions[kOrbitBodyCount][3];
         float equatorial[kOrbitBodyCount][2];
-        PlanetOrbitPosition(2024, 1, 1 + day % 28, 0, 0, 0, positions, equatorial,
+        PlanetOrbitPosition(DateTimeToJD(2024, 1, 1 + day % 28, 0, 0, 0, 0), positions, equatorial,
                             kOrbitHeliocentric, 2, 10);
         benchmark::DoNotOptimize(positions[2][0]);
         ++day;

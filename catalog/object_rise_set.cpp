@@ -12,7 +12,7 @@ ObjectRiseSetTimes ObjectRiseSet(const Observer& observer, const Instant& when, 
     ObjectRiseSetTimes r;
     r.ra = object.ra;
     r.dec = object.dec;
-    const Instant midnight = MakeInstant(observer, when.year, when.month, when.day);
+    const Instant midnight = LocalMidnight(observer, when);
     // The Sun, the Moon and the planets move through the day: every form takes their events
     // from their moving places, as the planet and Moon forms do.
     if (body && object.number <= static_cast<std::uint32_t>(kBodyPluto)) {
@@ -23,8 +23,7 @@ ObjectRiseSetTimes ObjectRiseSet(const Observer& observer, const Instant& when, 
     // moves a transit by a minute in 25 years). Comets are placed for the date.
     const bool ofDate = body || object.catalog == kCatalogComet;
     double alt = 0, az = 0;
-    ComputeApparentPosition(observer, MakeInstant(observer, when.year, when.month, when.day, when.hour, when.minute, 0),
-                            object.ra, object.dec, ofDate ? kModeNone : kModeTopocentric, &r.ra, &r.dec, &alt, &az);
+    ComputeApparentPosition(observer, ToMinute(observer, when), object.ra, object.dec, ofDate ? kModeNone : kModeTopocentric, &r.ra, &r.dec, &alt, &az);
     r.events = ComputeRiseSet(observer, midnight, horizonAltitude, r.ra, r.dec);
     return r;
 }

@@ -188,10 +188,8 @@ bool HasCurrentObject(ChartView* view) {
 }
 
 void LocalSiderealTimeNow(double* lst) {
-    int y, mo, d, h, mi, s;
-    GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-    const ObserverLocation site = CurrentObserver().site;
-    *lst = LocalSiderealTime(y, mo, d, h, mi, s, site.longitude, site.zoneMinutes);
+    const Observer observer = CurrentObserver();
+    *lst = LocalSiderealTime(observer, DeviceClockInstant(observer));
 }
 
 void ToggleFollowing() {

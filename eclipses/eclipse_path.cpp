@@ -99,7 +99,8 @@ void DrawMoonSide(const Observer& observer, const EclipseEntry& e, int xm, int y
     Observer greenwich = observer;
     greenwich.site = MakeSite(0, 0, 0);
     MoonPosition(greenwich, MakeInstant(greenwich, e.year, e.month, e.day, e.hour, e.minute), &ra, &dec);
-    const double lst = LocalSiderealTime(e.year, e.month, e.day, e.hour, e.minute, e.second, 0.0, 0);
+    const double lst =
+        LocalSiderealTime(greenwich, MakeInstant(greenwich, e.year, e.month, e.day, e.hour, e.minute, e.second));
     const double g = 15.0 * NormalizeHourAngle(lst - ra);
     const int width = Sy(240), height = Sy(120);
     const double sinDec = SineAwayFromZero(std::sin(dec * kDegToRad)), cosDec = std::cos(dec * kDegToRad);

@@ -226,9 +226,8 @@ void SearchPlanets(const LocalDate& start, const Period& period, int periodDays)
     for (int i = -1; i <= periodDays + 1; ++i) {
         if (i >= 0 && i < periodDays) ShowBusy(1);
         const LocalDate d = DayAfter(start, i);
-        PlanetOrbitPosition(d.year, d.month, d.day, 0, 0, period.zoneMinutes, positions, equatorial,
-                            kOrbitHeliocentric, kFirstPlanet, kBodyEarth);
         const double midnight = LocalMidnight(d, period.zoneMinutes);
+        PlanetOrbitPosition(midnight, positions, equatorial, kOrbitHeliocentric, kFirstPlanet, kBodyEarth);
         for (int b = kFirstPlanet; b <= kLastPlanet; ++b) {
             const Alignment now = Align(positions[b], positions[kBodyEarth]);
             // Mercury can pass the Earth's direction between two daily samples: a change of

@@ -123,7 +123,7 @@ void LunarAltitudeAzimuth(const Observer& observer, double jd, double longitudeW
     JDToDate(jd, &y, &m, &d, &h, &mi, &s);
     double ra, dec;
     MoonAtUt(MakeInstant(UtObserver(observer), y, m, d, h, mi, s), &ra, &dec);
-    const double lst = LocalSiderealTime(y, m, d, h, mi, s, longitudeWest, 0);
+    const double lst = MeanSiderealTime(jd, longitudeWest);
     *altitude = ComputeAltitude(lst, ra, dec, latitude);
     *azimuth = ComputeAzimuth(lst, ra, dec, latitude);
 }
@@ -131,7 +131,7 @@ void LunarAltitudeAzimuth(const Observer& observer, double jd, double longitudeW
 void SubLunarPoint(const Instant& when, double* mapLongitude, double* latitude) {
     double ra, dec;
     MoonAtUt(when, &ra, &dec);
-    const double gst = LocalSiderealTime(when.year, when.month, when.day, when.hour, when.minute, when.second, 0.0, 0);
+    const double gst = MeanSiderealTime(when.jdUt, 0.0);
     double longitude = std::fmod(180.0 - 15.0 * (gst - ra), 360.0);
     if (longitude < 0.0) longitude += 360.0;
     *mapLongitude = longitude;
@@ -143,7 +143,7 @@ void LunarHorizonRows(const Observer& observer, double jd, int mapY, int width, 
     JDToDate(jd, &y, &m, &d, &h, &mi, &s);
     double ra, dec;
     MoonAtUt(MakeInstant(UtObserver(observer), y, m, d, h, mi, s), &ra, &dec);
-    const double hourAngle = 15.0 * NormalizeHourAngle(LocalSiderealTime(y, m, d, h, mi, s, 0.0, 0) - ra);
+    const double hourAngle = 15.0 * NormalizeHourAngle(MeanSiderealTime(jd, 0.0) - ra);
     // A Moon on the equator has its horizon along two meridians.
     const double slope = -std::cos(dec * kDegToRad) / SineAwayFromZero(std::sin(dec * kDegToRad));
     const int middle = mapY + height / 2;

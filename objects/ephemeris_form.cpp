@@ -144,7 +144,7 @@ void RiseSetTexts(const ObjectRef& object, int year, int month, int day, char (*
     HoursText(texts[1], 16, transit);
     const double t = WithinDay(transit);
     const int th = static_cast<int>(t), tm = static_cast<int>((t - th) * 60.0);
-    const double lst = LocalSiderealTime(year, month, day, th, tm, 0, site.longitude, site.zoneMinutes);
+    const double lst = LocalSiderealTime(observer, MakeInstant(observer, year, month, day, th, tm));
     AltitudeText(texts[2], 16, ComputeAltitude(lst, ra, dec, site.latitude));
 }
 
@@ -155,7 +155,8 @@ void PositionTexts(const ObjectRef& object, int year, int month, int day, char (
     CutEnd(texts[0], 3);
     DMSToStr(texts[1], 16, object.dec);
     CutEnd(texts[1], 3);
-    const double lst = LocalSiderealTime(year, month, day, s.hour, s.minute, 0, site.longitude, site.zoneMinutes);
+    const Observer observer = CurrentObserver();
+    const double lst = LocalSiderealTime(observer, MakeInstant(observer, year, month, day, s.hour, s.minute));
     AltitudeText(texts[2], 16, ComputeAzimuth(lst, object.ra, object.dec, site.latitude));
     AltitudeText(texts[3], 16, ComputeAltitude(lst, object.ra, object.dec, site.latitude));
 }

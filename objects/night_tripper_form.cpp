@@ -312,7 +312,7 @@ void ShowPositionAndEvents(const SelectionRecord& r) {
     HMSToStr(text, sizeof text, s.transit);
     int h = 0, m = 0, sec = 0;
     ParseSexagesimal(text, ':', &h, &m, &sec);
-    const double lst = LocalSiderealTime(t.year, t.month, t.day, h, m, sec, site.longitude, site.zoneMinutes);
+    const double lst = LocalSiderealTime(observer, MakeInstant(observer, t.year, t.month, t.day, h, m, sec));
     std::snprintf(text, sizeof text, "%d\xB0",
                   static_cast<int>(ComputeAltitude(lst, placeRa, placeDec, site.latitude) + 0.5));
     SetField(kTransitAltitude, text);
@@ -324,7 +324,7 @@ void ShowPositionAndEvents(const SelectionRecord& r) {
     while (barWidth >= 50 && Sx(97) + DayBarReach(barWidth) > screenWidth) barWidth = barWidth / 25 * 25 - 1;
     DrawDayBar(Sx(97), Sy(240), barWidth, Sy(18), static_cast<float>(t.hour + t.minute / 60.0),
                static_cast<float>(s.rise), static_cast<float>(s.transit), static_cast<float>(s.set));
-    DrawBestPeriodBar(observer, Sx(100), Sy(277), Sx(140), Sy(15), t.year, o.ra, o.dec, t.month, t.day);
+    DrawBestPeriodBar(observer, CurrentInstant(observer), Sx(100), Sy(277), Sx(140), Sy(15), o.ra, o.dec);
 }
 
 // The plan is for the program's observing time: the device clock unless the user set a
@@ -438,11 +438,13 @@ void ShowSelectedOnChart() {
     const SelectionCriteria& c = selectionCriteria;
     const ObjectRef& o = currentObject.object;
     const int position = selectionList.currentPosition;
-    SetSkyDateTime(CurrentObserver(), MakeInstant(CurrentObserver(), c.year, c.month, c.day, c.hour, c.minute), &o);
+    const Observer observer = CurrentObserver();
+    const Instant when = MakeInstant(observer, c.year, c.month, c.day, c.hour, c.minute);
+    SetSkyDateTime(observer, when, &o);
     // The highlighted row is the chart's object in every chart type, not the list's first.
     if (!MakeChartRowCurrent(position)) MakeChartPlaceCurrent(o);
     const ObserverLocation& site = observerLocation;
-    const double lst = LocalSiderealTime(c.year, c.month, c.day, c.hour, c.minute, 0, site.longitude, site.zoneMinutes);
+    const double lst = LocalSiderealTime(observer, when);
     if (!ConfirmChartShowsObject(ComputeAltitude(lst, o.ra, o.dec, site.latitude))) return;
     InvalidateSelectionProjection();
     GotoForm(FormId::Chart);

@@ -294,7 +294,7 @@ void ShowObservingData() {
     const ObservingDateTime& t = observingDateTime;
     const bool timeOk = TimeFieldParses();
     const Observer observer = CurrentObserver();
-    if (timeOk) DrawBestPeriodBar(observer, Sx(98), Sy(202), Sx(130), Sy(15), t.year, o.ra, o.dec, t.month, t.day);
+    if (timeOk) DrawBestPeriodBar(observer, CurrentInstant(observer), Sx(98), Sy(202), Sx(130), Sy(15), o.ra, o.dec);
     for (int id : {kRa, kDec, kAzimuth, kAltitude}) SetField(id, "");
     char text[48];
     if (timeOk) {
@@ -796,7 +796,8 @@ void ShowObjectOnChart() {
     SettleObservingTime();
     const ObservingDateTime& t = observingDateTime;
     const ObserverLocation& site = observerLocation;
-    const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, 0, site.longitude, site.zoneMinutes);
+    const Observer here = CurrentObserver();
+    const double lst = LocalSiderealTime(here, ToMinute(here, CurrentInstant(here)));
     const int page = Page();
     ObjectRef o = currentObject.object;
     const bool selected = IsObjectSelected();

@@ -176,13 +176,10 @@ ObservingCircumstances ComputeObservingCircumstances(const Observer& observer, c
 }
 
 int SkyModelVisualLimit10(const Observer& observer, const Instant& at) {
-    const ObserverLocation& site = observer.site;
-    const int year = at.year, month = at.month, day = at.day, hour = at.hour, minute = at.minute;
     SkyModel model;
-    model.localSiderealTime =
-        static_cast<float>(LocalSiderealTime(year, month, day, hour, minute, 0, site.longitude, site.zoneMinutes));
-    ComputeSkyBrightness(observer, MakeInstant(observer, year, month, day, hour, minute, 0), SkyObserverOf(preferences),
-                         &model);
+    const Instant toTheMinute = ToMinute(observer, at);
+    model.localSiderealTime = static_cast<float>(LocalSiderealTime(observer, toTheMinute));
+    ComputeSkyBrightness(observer, toTheMinute, SkyObserverOf(preferences), &model);
     const double limit = model.limitingMagnitude * 10.0;
     return std::isfinite(limit) ? static_cast<int>(std::clamp(limit, -1000.0, 1000.0)) : 0;
 }

@@ -116,8 +116,8 @@ int DrawOrbit3D(const Observer& observer, int zoom) {
     const double jd = OrbitFormJD(observer, true);
     float positions[kOrbitBodyCount][3] = {};
     float equatorial[kOrbitBodyCount][2] = {};
-    PlanetOrbitPosition(s.year, s.month, s.day, s.hour, s.minute, offset, positions, equatorial, kOrbitHeliocentric,
-                        2, 10);
+    PlanetOrbitPosition(MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute).jdUt, positions, equatorial,
+                        kOrbitHeliocentric, 2, 10);
     const double t = (jd - 2415020.0) / 36525.0;
     orbit3DObjects.assign(kOrbit3DBodies, Orbit3DObject{});
     for (int k = 0; k < kOrbit3DBodies; ++k) {

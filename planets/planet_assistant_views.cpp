@@ -107,10 +107,9 @@ void DrawEclipticTable(const EclipticLayout& layout, const BodyRecord* records, 
     }
 }
 
-// The body's place (ra hours, dec degrees) at the form's instant from the mean elements.
-void OrbitPlaces(const Observer& observer, int year, int month, int day, int hour, int minute,
-                 float places[kOrbitBodyCount][3], float equatorial[kOrbitBodyCount][2], int mode) {
-    PlanetOrbitPosition(year, month, day, hour, minute, observer.site.zoneMinutes, places, equatorial, mode, 2, 10);
+// The bodies' places (ra hours, dec degrees) at a UT Julian day from the mean elements.
+void OrbitPlaces(double jdUt, float places[kOrbitBodyCount][3], float equatorial[kOrbitBodyCount][2], int mode) {
+    PlanetOrbitPosition(jdUt, places, equatorial, mode, 2, 10);
 }
 
 SelectionRecord skyRecords[60];
@@ -139,7 +138,7 @@ int DrawSunView(const Observer& observer) {
     const Color previousText = SetTextColor(text);
     const int k = Hs();
     float places[kOrbitBodyCount][3] = {}, equatorial[kOrbitBodyCount][2] = {};
-    OrbitPlaces(observer, s.year, s.month, s.day, 0, 0, places, equatorial, kOrbitViewDrawing);
+    OrbitPlaces(MakeInstant(observer, s.year, s.month, s.day).jdUt, places, equatorial, kOrbitViewDrawing);
 
     // Wrapped in the box left of the centre, clear of the "0\xB0" label beside it.
     const int previousFont = SetFont(2);
@@ -166,7 +165,8 @@ int DrawSunView(const Observer& observer) {
     // the first and the last.
     int dots = 0;
     for (int d = 0; d <= 28; d += 2) {
-        OrbitPlaces(observer, s.year, s.month, s.day + d, 0, 0, places, equatorial, kOrbitViewDrawing);
+        OrbitPlaces(DaysLater(observer, MakeInstant(observer, s.year, s.month, s.day), d).jdUt, places, equatorial,
+                    kOrbitViewDrawing);
         for (int body : {kBodyMercury, kBodyVenus, kBodyMars}) {
             const int x = cx + static_cast<int>(k * places[body][0]), y = cy + static_cast<int>(k * places[body][1]);
             DrawRectangle(Bounds{x - 1, y - 1, 2, 2}, 0);
@@ -174,7 +174,7 @@ int DrawSunView(const Observer& observer) {
             if (d == 0 || d == 28) DrawLineColor(x, y, cx, cy, line);
         }
     }
-    OrbitPlaces(observer, s.year, s.month, s.day, 0, 0, places, equatorial, kOrbitViewDrawing);
+    OrbitPlaces(MakeInstant(observer, s.year, s.month, s.day).jdUt, places, equatorial, kOrbitViewDrawing);
     DrawBodySymbol(kBodySun, cx, cy);
     ReserveLabelSpace(names, BodySymbolBox(kBodySun, cx, cy));
     int at[kBodyEarth + 1][2] = {};
@@ -229,8 +229,9 @@ void DrawPlanetTable(const Observer& observer, int view) {
     // Two lines a row under two lines of headings.
     const int line = Sy(12);
     const int rowHeight = 2 * line;
-    const double lst = LocalSiderealTime(s.year, s.month, s.day, s.hour, s.minute, 0, site.longitude, site.zoneMinutes);
-    const double jd = DateTimeToJD(s.year, s.month, s.day, s.hour, s.minute, 0, site.zoneMinutes);
+    const Instant at = MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute);
+    const double lst = LocalSiderealTime(observer, at);
+    const double jd = at.jdUt;
     static const char* const kHeads[3][7] = {{"RA", "Dec", "Az ", "Alt ", "eLon", "eLat", "Cnst"},
                                              {"RA", "Dec", "Mag", "Diam", "Dist", "Phase", "Elon"},
                                              {"Rise", "Transit", "Set", "", "", "", ""}};
@@ -501,7 +502,7 @@ int DrawPlanetSkyView(const Observer& observer) {
     float places[kOrbitBodyCount][3] = {}, equatorial[kOrbitBodyCount][2] = {};
     int y = s.year, m = s.month, d = s.day;
     const double dateJd = DateTimeToJD(y, m, d, 0, 0, 0, observer.site.zoneMinutes);
-    OrbitPlaces(observer, y, m, d, 0, 0, places, equatorial, -1);
+    OrbitPlaces(dateJd, places, equatorial, -1);
     float atDate[kOrbitBodyCount][2] = {};
     std::memcpy(atDate, equatorial, sizeof atDate);
     // The ten dates of the paths, each with every body's place.
@@ -512,7 +513,7 @@ int DrawPlanetSkyView(const Observer& observer) {
     for (int k = 0; k < kPathPoints; ++k) {
         AddDays(&y, &m, &d, kPlanetStepDays[f.stepIndex]);
         pathJd[k] = DateTimeToJD(y, m, d, 0, 0, 0, observer.site.zoneMinutes);
-        OrbitPlaces(observer, y, m, d, 0, 0, places, equatorial, -1);
+        OrbitPlaces(pathJd[k], places, equatorial, -1);
         std::memcpy(pathPlaces[k], equatorial, sizeof pathPlaces[k]);
         FormatDate(pathDates[k], d, m, y);
     }
@@ -539,8 +540,7 @@ int DrawPlanetSkyView(const Observer& observer) {
     if (s.skyAzimuth == 0.0f && s.skyAltitude == 0.0f) {
         const SelectionRecord& centre = skyRecords[s.tappedRecord >= 0 && s.tappedRecord < count ? s.tappedRecord : 0];
         const ObserverLocation& site = observer.site;
-        const double lst =
-            LocalSiderealTime(s.year, s.month, s.day, s.hour, s.minute, 0, site.longitude, site.zoneMinutes);
+        const double lst = LocalSiderealTime(observer, MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute));
         s.skyAzimuth = static_cast<float>(ComputeAzimuth(lst, centre.rightAscension, centre.declination, site.latitude));
         s.skyAltitude =
             static_cast<float>(ComputeAltitude(lst, centre.rightAscension, centre.declination, site.latitude));
@@ -638,14 +638,10 @@ void DrawPlanetCharts(const Observer& observer, int year, int month, int quantit
         const int x = left + static_cast<int>(d * scale);
         if (x - lastSample < gap) continue;
         lastSample = x;
-        int y0 = year, m0 = month, d0 = 1;
-        AddDays(&y0, &m0, &d0, d);
+        const Instant at = DaysLater(observer, MakeInstant(observer, year, month, 1, s.hour, s.minute), d);
         float places[kOrbitBodyCount][3] = {}, equatorial[kOrbitBodyCount][2] = {};
-        PlanetOrbitPosition(y0, m0, d0, s.hour, s.minute, site.zoneMinutes, places, equatorial, kOrbitDistances,
-                            kBodyMercury, kBodyEarth);
-        const double lst = quantity == 4 ? LocalSiderealTime(y0, m0, d0, s.hour, s.minute, 0, site.longitude,
-                                                             site.zoneMinutes)
-                                         : 0.0;
+        PlanetOrbitPosition(at.jdUt, places, equatorial, kOrbitDistances, kBodyMercury, kBodyEarth);
+        const double lst = quantity == 4 ? LocalSiderealTime(observer, at) : 0.0;
         for (int i = 0; i < 5; ++i) {
             if (i > 0 && x % 3 != 0) continue;
             const int body = kBodyMercury + i;

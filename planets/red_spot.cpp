@@ -154,8 +154,7 @@ int ComputeRedSpotTable(const Observer& observer, const Instant& first, int rowC
         ComputeRedSpotTransits(observer, MakeInstant(observer, year, month, day), hours, minutes);
         for (int k = 0; k < kRedSpotTransits; ++k) {
             if (hours[k] > 23) continue;
-            const double lst =
-                LocalSiderealTime(year, month, day, hours[k], minutes[k], 0, site.longitude, site.zoneMinutes);
+            const double lst = LocalSiderealTime(observer, MakeInstant(observer, year, month, day, hours[k], minutes[k]));
             const double jupiterAltitude =
                 ComputeAltitude(lst, jupiter.rightAscension, jupiter.declination, site.latitude);
             const double sunAltitude = ComputeAltitude(lst, sun.rightAscension, sun.declination, site.latitude);

@@ -134,8 +134,7 @@ int StripCurves(const Observer& observer, const StripInstant& t, double offsets[
         const int body = kBodyMercury + v.subView;
         float positions[kOrbitBodyCount][3] = {};
         float equatorial[kOrbitBodyCount][2] = {};
-        PlanetOrbitPosition(t.year, t.month, t.day, t.hour, t.minute, observer.site.zoneMinutes, positions,
-                            equatorial, kOrbitDistances, body, body);
+        PlanetOrbitPosition(when.jdUt, positions, equatorial, kOrbitDistances, body, body);
         const double distance = positions[body][0];
         double magnitude = 0, fraction = 1, elongation = 0;
         PlanetPhase(body, distance, positions[body][1], positions[body][2], &magnitude, &fraction, &elongation);

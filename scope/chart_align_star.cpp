@@ -14,17 +14,16 @@
 #include "shell/utilities.h"
 
 AlignStar ChartObjectAlignStar(const Observer& observer, const ObjectRef& object, bool* mountRead) {
-    int y, mo, d, h, mi, s;
-    GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
+    const Instant now = DeviceClockInstant(observer);
     double ra = 0, dec = 0, alt = 0, az = 0;
-    ComputePointingPlace(observer, MakeInstant(observer, y, mo, d, h, mi, s), object, &ra, &dec, &alt, &az);
+    ComputePointingPlace(observer, now, object, &ra, &dec, &alt, &az);
 
     AlignStar record;
     record.objectNumber = static_cast<std::int32_t>(object.number);
     std::memcpy(record.name, object.name, 10);
     record.name[10] = 0;
     record.catalogCode = static_cast<std::int32_t>(object.catalog);
-    record.time = (s / 3600.0 + mi / 60.0 + h) * 15.0;
+    record.time = (now.second / 3600.0 + now.minute / 60.0 + now.hour) * 15.0;
     record.ra = ra * 15.0;
     record.dec = dec;
 

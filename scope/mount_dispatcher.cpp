@@ -46,23 +46,8 @@ void OpenForm(int formId) {
 
 bool ChartFollowsMount() { return links.chartFollowsMount && links.chartFollowsMount(); }
 
-struct ClockNow {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    Observer observer;  // the site the clock is read at
-    // The local clock time as an angle, degrees (hours × 15).
-    double TimeDeg() const { return (hour + minute / 60.0 + second / 3600.0) * 15.0; }
-    double SiderealHours() const {
-        return LocalSiderealTime(year, month, day, hour, minute, second, observer.site.longitude,
-                                 observer.site.zoneMinutes);
-    }
-};
-
-ClockNow Now(const Observer& observer) {
-    ClockNow t;
-    GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
-    t.observer = observer;
-    return t;
-}
+// The local clock time of an instant as an angle, degrees (hours × 15).
+double ClockDegrees(const Instant& when) { return (when.hour + when.minute / 60.0 + when.second / 3600.0) * 15.0; }
 
 // The row of the rate, move and stop operations of a drive code: its own family for the
 // drives that slew, the emulated mount for the others; false outside 0..20.
@@ -93,7 +78,7 @@ std::uint32_t QueryDriver(int drive, MountDriver& driver, double* first, double*
 // axes: right ascension × 15 and declination on an equatorial mount; azimuth and altitude
 // on an alt-azimuth mount, whose correction goes back to the target through the site's
 // horizon now.
-void CorrectByPointingModel(const ClockNow& now, double azimuth, double altitude, double* raHours, double* decDeg) {
+void CorrectByPointingModel(const Observer& observer, const Instant& now, double azimuth, double altitude, double* raHours, double* decDeg) {
     if (MountType() == 0) {
         double first = *raHours * 15.0;
         if (ApplyPointingModel(&first, decDeg) == 0) *raHours = first / 15.0;
@@ -102,10 +87,10 @@ void CorrectByPointingModel(const ClockNow& now, double azimuth, double altitude
     double az = azimuth;
     double alt = altitude;
     if (ApplyPointingModel(&az, &alt) != 0) return;
-    const double lst = now.SiderealHours();
+    const double lst = LocalSiderealTime(observer, now);
     double ra0 = 0.0, dec0 = 0.0, ra1 = 0.0, dec1 = 0.0;
-    HorizontalToEquatorial(now.observer, lst, azimuth * kDegToRadRounded, altitude * kDegToRadRounded, &ra0, &dec0);
-    HorizontalToEquatorial(now.observer, lst, az * kDegToRadRounded, alt * kDegToRadRounded, &ra1, &dec1);
+    HorizontalToEquatorial(observer, lst, azimuth * kDegToRadRounded, altitude * kDegToRadRounded, &ra0, &dec0);
+    HorizontalToEquatorial(observer, lst, az * kDegToRadRounded, alt * kDegToRadRounded, &ra1, &dec1);
     *raHours += std::remainder(ra1 - ra0, 24.0);
     *decDeg += dec1 - dec0;
 }
@@ -166,9 +151,9 @@ std::uint32_t ScopeGetPosition(const Observer& observer, double* first, double* 
     if (read == 1) {
         if (IsAligned() && TwoStarMethod()) {
             const double axis1 = altAz ? *first : *first * 15.0;
-            MountToSky(Now(observer).TimeDeg(), axis1, *second, first, second);
+            MountToSky(ClockDegrees(DeviceClockInstant(observer)), axis1, *second, first, second);
         } else if (altAz && !IsAligned()) {
-            HorizontalToEquatorial(observer, Now(observer).SiderealHours(), *first * kDegToRadRounded, *second * kDegToRadRounded,
+            HorizontalToEquatorial(observer, LocalSiderealTime(observer, DeviceClockInstant(observer)), *first * kDegToRadRounded, *second * kDegToRadRounded,
                                    first, second);
         }
     }
@@ -186,7 +171,7 @@ std::uint32_t ScopeReadPositionOnce(const Observer& observer, double* first, dou
     MountFamily family;
     if (!MountFamilyOfDrive(drive, &family)) return 0;
     MountDriver& driver = DriverOf(family);
-    if (family == MountFamily::Takahashi) driver.setSiderealTime(Now(observer).SiderealHours());
+    if (family == MountFamily::Takahashi) driver.setSiderealTime(LocalSiderealTime(observer, DeviceClockInstant(observer)));
     const std::uint32_t connected = driver.connect(observer);
     if (!connected) return 0;
 
@@ -239,16 +224,14 @@ struct MountTarget {
     double azimuth = std::nan("");
 };
 
-MountTarget TargetOf(const Observer& observer, const ClockNow& now, double raHours, double decDeg, int mode) {
+MountTarget TargetOf(const Observer& observer, const Instant& now, double raHours, double decDeg, int mode) {
     MountTarget t;
-    ComputeApparentPosition(observer,
-                            MakeInstant(observer, now.year, now.month, now.day, now.hour, now.minute, now.second),
-                            raHours, decDeg, mode, &t.ra, &t.dec, &t.altitude, &t.azimuth);
+    ComputeApparentPosition(observer, now, raHours, decDeg, mode, &t.ra, &t.dec, &t.altitude, &t.azimuth);
     if (!TwoStarMethod()) {
-        CorrectByPointingModel(now, t.azimuth, t.altitude, &t.ra, &t.dec);
+        CorrectByPointingModel(observer, now, t.azimuth, t.altitude, &t.ra, &t.dec);
     } else if (IsAligned() && !IsEncoderCode(Drive())) {
         AlignStar target;
-        target.time = now.TimeDeg();
+        target.time = ClockDegrees(now);
         target.ra = t.ra * 15.0;
         target.dec = t.dec;
         SkyToMount(target);
@@ -275,7 +258,7 @@ MountTarget TargetOf(const Observer& observer, const ClockNow& now, double raHou
 }  // namespace
 
 void ScopeGoto(const Observer& observer, double raHours, double decDeg, int mode) {
-    const ClockNow now = Now(observer);
+    const Instant now = DeviceClockInstant(observer);
     const int drive = Drive();
     const MountTarget target = TargetOf(observer, now, raHours, decDeg, mode);
     // Whatever form asked, a place at or below the limit is not sent: a mount driven under
@@ -365,7 +348,7 @@ void ScopeGoto(const Observer& observer, double raHours, double decDeg, int mode
             driver.disconnect();
             return;
         case MountFamily::Takahashi:
-            driver.setSiderealTime(now.SiderealHours());
+            driver.setSiderealTime(LocalSiderealTime(observer, now));
             [[fallthrough]];
         case MountFamily::SiderealTech:
             if (!driver.connect(observer)) return;
@@ -395,7 +378,7 @@ void ScopeGoto(const Observer& observer, double raHours, double decDeg, int mode
 std::uint32_t ScopeSync(const Observer& observer, double raHours, double decDeg, int mode) {
     // The mount is told it points where a GoTo to the same place now would have sent it, so
     // that the GoTos after the sync land where the user centred.
-    const MountTarget target = TargetOf(observer, Now(observer), raHours, decDeg, mode);
+    const MountTarget target = TargetOf(observer, DeviceClockInstant(observer), raHours, decDeg, mode);
     if (!std::isfinite(target.ra) || !std::isfinite(target.dec)) {
         ShowMessage("Sync failed", "");
         return 0;

@@ -107,11 +107,9 @@ bool ReadMountAxes(const Observer& observer, double* first, double* second) {
 }
 
 void SetChartTimeNow() {
-    int y, mo, d, h, mi;
-    GetLocalDateTime(&y, &mo, &d, &h, &mi, nullptr);
     if (const auto set = GetAssistantLinks().setChartTime) {
         const Observer observer = CurrentObserver();
-        set(observer, MakeInstant(observer, y, mo, d, h, mi));
+        set(observer, ToMinute(observer, DeviceClockInstant(observer)));
     }
 }
 
@@ -157,15 +155,14 @@ void TakePickedStar() {
         ShowMessage("Please select a star or an object.", "");
         return;
     }
-    int y, mo, d, h, mi, s;
-    GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
     double ra = 0, dec = 0, alt = 0, az = 0;
     const Observer observer = CurrentObserver();
-    ComputePointingPlace(observer, MakeInstant(observer, y, mo, d, h, mi, s), o, &ra, &dec, &alt, &az);
+    const Instant now = DeviceClockInstant(observer);
+    ComputePointingPlace(observer, now, o, &ra, &dec, &alt, &az);
     AlignStar templ;
     templ.ra = ra * 15.0;
     templ.dec = dec;
-    templ.time = (s / 3600.0 + mi / 60.0 + h) * 15.0;
+    templ.time = (now.second / 3600.0 + now.minute / 60.0 + now.hour) * 15.0;
 
     double measured1 = templ.ra, measured2 = templ.dec;
     if (HasDrive()) {

@@ -23,10 +23,9 @@ bool ExternalMethod() { return preferences.word[pref::alignMethod] == 1; }
 // The moment of a reading: the device clock as degrees (hours × 15) and the local sidereal
 // time at the site.
 void StampNStarTime(const Observer& observer, AlignStar& record) {
-    int y, mo, d, h, mi, s;
-    GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-    record.time = (s / 3600.0 + mi / 60.0 + h) * 15.0;
-    record.siderealTime = LocalSiderealTime(y, mo, d, h, mi, s, observer.site.longitude, observer.site.zoneMinutes);
+    const Instant now = DeviceClockInstant(observer);
+    record.time = (now.second / 3600.0 + now.minute / 60.0 + now.hour) * 15.0;
+    record.siderealTime = LocalSiderealTime(observer, now);
 }
 
 }  // namespace

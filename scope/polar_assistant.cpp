@@ -166,9 +166,9 @@ void DrawPolarFinder() {
         const int top = Sy(24) + (i / 2) * (2 * r + Sy(14));
         const int cx = (i % 2) * 2 * r + r;
         const int cy = top + Sy(14) + r;
-        const double ra = PolarisRa(MakeInstant(observer, year, month, day, hour, minute));
-        const double lst = LocalSiderealTime(year, month, day, hour, minute, 0, observer.site.longitude,
-                                             observer.site.zoneMinutes);
+        const Instant at = MakeInstant(observer, year, month, day, hour, minute);
+        const double ra = PolarisRa(at);
+        const double lst = LocalSiderealTime(observer, at);
         const PolarFinderMark m = PlacePolaris(lst - ra, ra, r, Sx(3), cx, cy);
         char label[24];
         std::snprintf(label, sizeof label, "%02dh%02d", hour, minute);

@@ -357,11 +357,11 @@ void DrawScopePosition(int bitmapId, double raHours, double decDeg) {
     }
     if (IsEncoderDrive()) return;
     ScopeControlState& s = scopeControl;
-    int year, month, day, hour, minute, second;
-    GetLocalDateTime(&year, &month, &day, &hour, &minute, &second);
-    SetObservingDateTime(year, month, day, hour, minute, second);
-    const ObserverLocation site = CurrentObserver().site;
-    const double lst = LocalSiderealTime(year, month, day, hour, minute, second, site.longitude, site.zoneMinutes);
+    const Observer observer = CurrentObserver();
+    const Instant now = DeviceClockInstant(observer);
+    SetObservingDateTime(now.year, now.month, now.day, now.hour, now.minute, now.second);
+    const ObserverLocation& site = observer.site;
+    const double lst = LocalSiderealTime(observer, now);
     const double az = ComputeAzimuth(lst, raHours, decDeg, site.latitude);
     const double alt = ComputeAltitude(lst, raHours, decDeg, site.latitude);
 

@@ -154,10 +154,7 @@ std::uint32_t SiderealTechGotoEQ(const Observer& observer, double raHours, doubl
     // With the two-star method the dispatcher already gives mount angles; an alt-azimuth
     // mount aligned by other means is driven to the target's azimuth and altitude now.
     if (preferences.word[pref::mountType] != 0 && preferences.word[pref::alignMethod] != 0) {
-        int year, month, day, hour, minute, second;
-        GetLocalDateTime(&year, &month, &day, &hour, &minute, &second);
-        const double lst = LocalSiderealTime(year, month, day, hour, minute, second, observer.site.longitude,
-                                             observer.site.zoneMinutes);
+        const double lst = LocalSiderealTime(observer, DeviceClockInstant(observer));
         a1 = ComputeAzimuth(lst, raHours, decDeg, observer.site.latitude);
         a2 = ComputeAltitude(lst, raHours, decDeg, observer.site.latitude);
     }

@@ -162,10 +162,7 @@ std::uint32_t TakahashiSetSiderealTime(double lstHours) {
 }
 
 void TakahashiSendSiderealTime(const Observer& observer) {
-    int year, month, day, hour, minute, second;
-    GetLocalDateTime(&year, &month, &day, &hour, &minute, &second);
-    takahashiState.siderealTime = LocalSiderealTime(year, month, day, hour, minute, second, observer.site.longitude,
-                                                    observer.site.zoneMinutes);
+    takahashiState.siderealTime = LocalSiderealTime(observer, DeviceClockInstant(observer));
     SendStoredSiderealTime();
 }
 

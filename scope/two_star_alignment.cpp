@@ -54,9 +54,8 @@ int TwoStarRead(const Observer& observer, int which, const char* axis1Text, cons
     }
     AlignStar& star = Working(which);
     const bool altAz = IsAltAzMount();
-    int y, mo, d, h, mi, s;
-    GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-    star.time = (h + mi / 60.0 + s / 3600.0) * 15.0;
+    const Instant now = DeviceClockInstant(observer);
+    star.time = (now.hour + now.minute / 60.0 + now.second / 3600.0) * 15.0;
     if (preferences.word[pref::scopeDrive] != 0) {
         double first = 0, second = 0;
         // A failed read was told by the mount's driver; the star keeps what it had.
@@ -68,7 +67,7 @@ int TwoStarRead(const Observer& observer, int which, const char* axis1Text, cons
         star.axis2 = DmsStrToDeg(axis2Text);
     } else if (altAz) {
         const ObserverLocation& site = observer.site;
-        const double lst = LocalSiderealTime(y, mo, d, h, mi, s, site.longitude, site.zoneMinutes);
+        const double lst = LocalSiderealTime(observer, now);
         star.axis1 = ComputeAzimuth(lst, star.ra / 15.0, star.dec, site.latitude);
         star.axis2 = ComputeAltitude(lst, star.ra / 15.0, star.dec, site.latitude);
     } else {
@@ -153,9 +152,7 @@ void ResetLastAlignmentOffer() { offerMade = false; }
 int KeepAlignmentCandidates(const Observer& observer, double lowAlt, double highAlt, const double* referenceAzimuth, int* keepPos) {
     if (!selectionList.records || selectionList.recordCount <= 0) return 0;
     const int kept = keepPos ? *keepPos : -1;
-    int y, mo, d, h, mi, s;
-    GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-    const double lst = LocalSiderealTime(y, mo, d, h, mi, s, observer.site.longitude, observer.site.zoneMinutes);
+    const double lst = LocalSiderealTime(observer, DeviceClockInstant(observer));
     const double lat = observer.site.latitude;
     for (int pos = selectionList.recordCount - 1; pos >= 0; --pos) {
         const SelectionRecord& r = selectionList.records[pos];

@@ -120,18 +120,17 @@ void TakePick(int which) {
         return;
     }
     if (which == 0) ClearTwoStarAlignment();
-    int y, mo, d, h, mi, s;
-    GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
     double ra = 0, dec = 0, alt = 0, az = 0;
     const Observer observer = CurrentObserver();
-    ComputePointingPlace(observer, MakeInstant(observer, y, mo, d, h, mi, s), o, &ra, &dec, &alt, &az);
+    const Instant now = DeviceClockInstant(observer);
+    ComputePointingPlace(observer, now, o, &ra, &dec, &alt, &az);
     AlignStar& star = Working(which);
     star.ra = ra * 15.0;
     star.dec = dec;
     star.objectNumber = record >= 0 ? selectionList.currentPosition : -1;
     std::memset(star.name, 0, sizeof star.name);
     std::memcpy(star.name, o.name, 9);
-    star.time = (s / 3600.0 + mi / 60.0 + h) * 15.0;
+    star.time = (now.second / 3600.0 + now.minute / 60.0 + now.hour) * 15.0;
     if (which == 0) DeviceTimeText(twoStar.timeText, sizeof twoStar.timeText);
     // An encoder box counts from the star it points at (once its offsets are forgotten).
     if (IsEncoderDrive()) {
@@ -144,7 +143,7 @@ void TakePick(int which) {
     TwoStarRead(observer, which, nullptr, nullptr);
     // The second star is best about a quarter turn away in azimuth, neither low nor high.
     if (which == 0) {
-        const double lst = LocalSiderealTime(y, mo, d, h, mi, s, observer.site.longitude, observer.site.zoneMinutes);
+        const double lst = LocalSiderealTime(observer, now);
         const double reference = ComputeAzimuth(lst, o.ra, o.dec, observer.site.latitude);
         int kept = record >= 0 ? record : FindSelectionRecord(selectionList.records, o);
         KeepAlignmentCandidates(observer, 15.0, 65.0, &reference, &kept);

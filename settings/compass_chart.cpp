@@ -229,7 +229,7 @@ void DrawAltitudePath(const Observer& observer, const Instant& now, const Bounds
     auto place = [&](int offsetHours, double* altitude, double* azimuth) {
         int y = year, m = month, d = day, h = hour, mi = minute;
         AddMinutes(&y, &m, &d, &h, &mi, offsetHours * 60);
-        const double lst = LocalSiderealTime(y, m, d, h, mi, 0, site.longitude, site.zoneMinutes);
+        const double lst = LocalSiderealTime(observer, MakeInstant(observer, y, m, d, h, mi));
         *altitude = ComputeAltitude(lst, ra, dec, site.latitude);
         *azimuth = ComputeAzimuth(lst, ra, dec, site.latitude);
     };

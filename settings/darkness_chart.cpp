@@ -169,7 +169,11 @@ SunNightPlaces GetSunNightPlaces(const Observer& observer, int year, int month, 
     SunNightPlaces places;
     places.latitude = observer.site.latitude;
     places.longitude = observer.site.longitude;
-    places.siderealDegrees = LocalSiderealTime(year, month, day, 0, 0, 0, 0.0, offsetMinutes) * 15.0;
+    // Sidereal time at Greenwich's meridian at the midnight starting the date in the zone.
+    Observer greenwich = observer;
+    greenwich.site.longitude = 0.0f;
+    greenwich.site.zoneMinutes = static_cast<std::int16_t>(offsetMinutes);
+    places.siderealDegrees = LocalSiderealTime(greenwich, MakeInstant(greenwich, year, month, day)) * 15.0;
     for (int i = 0; i < 3; ++i) {
         int y = year, m = month, d = day;
         AddDays(&y, &m, &d, i);
@@ -311,7 +315,7 @@ void DrawYearDarknessChart(const Observer& observer, const Instant& first, const
         if (bodyIndex >= 0 && bodyIndex < kOrbitBodyCount) {
             float positions[kOrbitBodyCount][3] = {};
             float equatorial[kOrbitBodyCount][2] = {};
-            PlanetOrbitPosition(y, m, day, 0, 0, site.zoneMinutes, positions, equatorial, -1, bodyIndex, bodyIndex);
+            PlanetOrbitPosition(DateTimeToJD(y, m, day, 0, 0, 0, site.zoneMinutes), positions, equatorial, -1, bodyIndex, bodyIndex);
             objectRa = equatorial[bodyIndex][0];
             objectDec = equatorial[bodyIndex][1];
         } else if (catalog == kCatalogComet) {

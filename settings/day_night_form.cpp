@@ -175,8 +175,8 @@ void ShowFields() {
     SetField(kUniversalTime, text);
     std::snprintf(text, sizeof text, "%+d", site.zoneMinutes / 60);
     SetField(kZone, text);
-    const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second, site.longitude,
-                                         site.zoneMinutes);
+    const Observer observer = CurrentObserver();
+    const double lst = LocalSiderealTime(observer, CurrentInstant(observer));
     const long lstMinutes = std::lround(lst * 60.0) % 1440;
     std::snprintf(text, sizeof text, "%02ld:%02ld", lstMinutes / 60, lstMinutes % 60);
     SetField(kSiderealTime, text);

@@ -126,7 +126,7 @@ void SetSkyDateTime(const Observer& observer, const Instant& when, const ChartVi
     chartClock.observer.observingYear = year;
     const ObserverLocation& site = observer.site;
     SetObservingDateTime(year, month, day, hour, minute, observingDateTime.second);
-    const double lst = LocalSiderealTime(year, month, day, hour, minute, 0, site.longitude, site.zoneMinutes);
+    const double lst = LocalSiderealTime(observer, ToMinute(observer, when));
     StoreSiderealTime(lst);
     if (chartClock.siderealTime != chartClock.lastSeenLst) {
         chartClock.lastSeenLst = chartClock.siderealTime;
@@ -160,8 +160,8 @@ int UpdateCurrentTime(const Observer& observer, int force) {
     SetObservingInstant(t);
     // The observer's year is the observing year, which the step may have moved.
     chartClock.observer.observingYear = t.year;
-    StoreSiderealTime(LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second,
-                                        observer.site.longitude, observer.site.zoneMinutes));
+    StoreSiderealTime(
+        LocalSiderealTime(observer, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute, t.second)));
 
     chartClock.lastStep = now;
     InvalidateChartProjections();

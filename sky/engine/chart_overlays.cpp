@@ -72,9 +72,10 @@ int GetMoonPhaseBitmap(const Observer& observer, const Instant& when) {
     const double now = MoonFraction(site, year, month, day, hour, &age);
     moonBlock.ageIndex = std::clamp(age, 0, 29);
 
-    const double lst = LocalSiderealTime(year, month, day, hour, 0, 0, site.longitude, site.zoneMinutes);
+    const Instant onTheHour = MakeInstant(observer, year, month, day, hour);
+    const double lst = LocalSiderealTime(observer, onTheHour);
     double ra = 0.0, dec = 0.0;
-    MoonPosition(observer, MakeInstant(observer, year, month, day, hour), &ra, &dec);
+    MoonPosition(observer, onTheHour, &ra, &dec);
     double h = lst - ra;
     while (h > 12.0) h -= 24.0;
     while (h < -12.0) h += 24.0;

@@ -18,9 +18,7 @@ float TelescopeLimitingMagnitude(int apertureMm) {
 
 MagnitudeLimits ComputeLimitingMagnitude(const Observer& observer, const Instant& when, const SkyObserver& eye,
                                          int apertureMm, SkyModel* model) {
-    const ObserverLocation& site = observer.site;
-    model->localSiderealTime = static_cast<float>(LocalSiderealTime(when.year, when.month, when.day, when.hour,
-                                                                    when.minute, 0, site.longitude, site.zoneMinutes));
+    model->localSiderealTime = static_cast<float>(LocalSiderealTime(observer, ToMinute(observer, when)));
     ComputeSkyBrightness(observer, when, eye, model);
     MagnitudeLimits limits;
     limits.nakedEye = std::min(static_cast<float>(model->limitingMagnitude), kNakedEyeCeiling);

@@ -167,7 +167,7 @@ double ComputeSkyBrightnessFor(SkyModel* model, const Observer& observer, const 
 
     // Where the Sun and the Moon stand.
     const double jd = DateTimeToJD(year, month, day, hour, minute, 0, site.zoneMinutes);
-    const double lst = LocalSiderealTime(year, month, day, hour, minute, 0, site.longitude, site.zoneMinutes);
+    const double lst = LocalSiderealTime(observer, ToMinute(observer, when));
     double sunRa = 0, sunDec = 0;
     LowPrecisionSun(jd, &sunRa, &sunDec);
     const double sunAlt = ComputeAltitude(lst, sunRa, sunDec, site.latitude);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/time_scales_internal.h"
 #include "core/angle_units.h"
 #include "shell/date_time_form.h"
 #include "astro/rise_set.h"
@@ -552,7 +553,7 @@ TEST_F(HomeFormTest, PanelShowsTheSkyOfItsSiteAndMoment) {
     double lst = 0, sun[4] = {}, moon[3] = {}, fraction = 0, later = 0;
     Call([&] {
         shown = LastHomePanel();
-        lst = LocalSiderealTime(2024, 3, 20, 21, 30, 0, -4.85, 60);
+        lst = SiderealTimeOfClock(2024, 3, 20, 21, 30, 0, -4.85, 60);
         const Instant day = MakeInstant(CurrentObserver(), 2024, 3, 20);
         const SunRiseSetTwilight s = ComputeSunRiseSetTwilight(CurrentObserver(), day);
         sun[0] = s.events.rise, sun[1] = s.events.transit, sun[2] = s.events.set, sun[3] = s.twilightEnd;

@@ -11,6 +11,7 @@
 #include "astro/tables/pluto_terms.h"
 #include "astro/planetary_theory_reference.h"
 #include "astro/time_scales.h"
+#include "core/calendar.h"
 #include "support/fixture_files.h"
 #include "theories/sun_series.h"
 
@@ -228,7 +229,7 @@ TEST(PlanetOrbitPosition, HeliocentricPositionsFollowThePlanetaryTheory) {
     const double toleranceDeg[kOrbitBodyCount] = {0, 0, 0.02, 0.02, 0.08, 0.3, 0.7, 0.3, 0.2, 0, 0.02};
     for (const auto& date : dates) {
         OrbitArrays out;
-        PlanetOrbitPosition(date.year, date.month, date.day, 0, 0, 0, out.positions,
+        PlanetOrbitPosition(DateTimeToJD(date.year, date.month, date.day, 0, 0, 0, 0), out.positions,
                             out.equatorial, kOrbitHeliocentric, 2, 10);
         const double jd = JulianDay0h(date.year, date.month, date.day);
         for (int index = 2; index <= 10; ++index) {
@@ -256,7 +257,7 @@ TEST(PlanetOrbitPosition, SunAtTheSolsticeReachesTheObliquity) {
     float raAtHighest = 0.0f;
     for (int hour = 0; hour < 72; ++hour) {
         OrbitArrays out;
-        PlanetOrbitPosition(2000, 6, 20 + hour / 24, hour % 24, 0, 0, out.positions,
+        PlanetOrbitPosition(DateTimeToJD(2000, 6, 20 + hour / 24, hour % 24, 0, 0, 0), out.positions,
                             out.equatorial, kOrbitHeliocentric, 10, 10);
         if (out.equatorial[10][1] > highest) {
             highest = out.equatorial[10][1];
@@ -269,10 +270,10 @@ TEST(PlanetOrbitPosition, SunAtTheSolsticeReachesTheObliquity) {
 
 TEST(PlanetOrbitPosition, ZoneOffsetShiftsTheInstant) {
     OrbitArrays utc, local;
-    PlanetOrbitPosition(2010, 5, 1, 0, 0, 0, utc.positions, utc.equatorial, kOrbitHeliocentric,
+    PlanetOrbitPosition(DateTimeToJD(2010, 5, 1, 0, 0, 0, 0), utc.positions, utc.equatorial, kOrbitHeliocentric,
                         2, 10);
     // 02:30 local two and a half hours ahead of UT is 00:00 UT.
-    PlanetOrbitPosition(2010, 5, 1, 2, 30, 150, local.positions, local.equatorial,
+    PlanetOrbitPosition(DateTimeToJD(2010, 5, 1, 2, 30, 0, 150), local.positions, local.equatorial,
                         kOrbitHeliocentric, 2, 10);
     for (int b = 2; b <= 10; ++b) {
         EXPECT_FLOAT_EQ(utc.positions[b][0], local.positions[b][0]);
@@ -282,7 +283,7 @@ TEST(PlanetOrbitPosition, ZoneOffsetShiftsTheInstant) {
 
 TEST(PlanetOrbitPosition, ClampsTheRangeAndFillsOnlyIt) {
     OrbitArrays out;
-    PlanetOrbitPosition(2015, 3, 20, 12, 0, 0, out.positions, out.equatorial, kOrbitHeliocentric,
+    PlanetOrbitPosition(DateTimeToJD(2015, 3, 20, 12, 0, 0, 0), out.positions, out.equatorial, kOrbitHeliocentric,
                         -5, 40);
     for (int b : {0, 1}) {
         EXPECT_EQ(out.positions[b][0], -99.0f);
@@ -296,7 +297,7 @@ TEST(PlanetOrbitPosition, ClampsTheRangeAndFillsOnlyIt) {
 
     // A range without the Earth still gets the Earth's orbit-view entry in mode 1.
     OrbitArrays view;
-    PlanetOrbitPosition(2015, 3, 20, 12, 0, 0, view.positions, view.equatorial, kOrbitViewDrawing,
+    PlanetOrbitPosition(DateTimeToJD(2015, 3, 20, 12, 0, 0, 0), view.positions, view.equatorial, kOrbitViewDrawing,
                         3, 4);
     EXPECT_EQ(view.positions[2][0], -99.0f);
     EXPECT_EQ(view.positions[5][0], -99.0f);
@@ -308,19 +309,19 @@ TEST(PlanetOrbitPosition, ClampsTheRangeAndFillsOnlyIt) {
 
     // Any other mode fills only the equatorial entries.
     OrbitArrays other;
-    PlanetOrbitPosition(2015, 3, 20, 12, 0, 0, other.positions, other.equatorial, 7, 2, 10);
+    PlanetOrbitPosition(DateTimeToJD(2015, 3, 20, 12, 0, 0, 0), other.positions, other.equatorial, 7, 2, 10);
     EXPECT_EQ(other.positions[6][0], -99.0f);
     EXPECT_FLOAT_EQ(other.equatorial[6][0], out.equatorial[6][0]);
 }
 
 TEST(PlanetOrbitPosition, StripMapAndDistances) {
     OrbitArrays helio, map, dist;
-    PlanetOrbitPosition(2021, 8, 2, 0, 0, 0, helio.positions, helio.equatorial,
+    PlanetOrbitPosition(DateTimeToJD(2021, 8, 2, 0, 0, 0, 0), helio.positions, helio.equatorial,
                         kOrbitHeliocentric, 2, 10);
     const StripMapRect strip{10, 20, 250, 120};  // left, top, right, bottom
-    PlanetOrbitPosition(2021, 8, 2, 0, 0, 0, map.positions, map.equatorial, kOrbitStripMap, 2,
+    PlanetOrbitPosition(DateTimeToJD(2021, 8, 2, 0, 0, 0, 0), map.positions, map.equatorial, kOrbitStripMap, 2,
                         10, strip);
-    PlanetOrbitPosition(2021, 8, 2, 0, 0, 0, dist.positions, dist.equatorial, kOrbitDistances, 2,
+    PlanetOrbitPosition(DateTimeToJD(2021, 8, 2, 0, 0, 0, 0), dist.positions, dist.equatorial, kOrbitDistances, 2,
                         10);
     const float* earth = helio.positions[10];
     for (int b = 2; b <= 9; ++b) {

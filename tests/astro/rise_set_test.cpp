@@ -8,6 +8,7 @@
 #include "astro/rise_set.h"
 #include "astro/rise_set_internal.h"
 #include "astro/time_scales.h"
+#include "astro/time_scales_internal.h"
 #include "core/settings.h"
 #include "support/fixture_files.h"
 #include "support/observing_state.h"
@@ -42,7 +43,7 @@ double LstAt(int year, int month, int day, double hour, double longitudeWest, in
     const int h = static_cast<int>(std::floor(seconds / 3600.0));
     const int m = static_cast<int>(std::floor((seconds - h * 3600.0) / 60.0));
     const int s = static_cast<int>(std::lround(seconds - h * 3600.0 - m * 60.0));
-    return LocalSiderealTime(year, month, day, h, m, s, longitudeWest, zone);
+    return SiderealTimeOfClock(year, month, day, h, m, s, longitudeWest, zone);
 }
 
 TEST_F(RiseSetTest, HourAngleAndHorizontalPlace) {

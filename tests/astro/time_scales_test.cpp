@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "astro/time_scales_internal.h"
 #include "core/settings.h"
 #include "support/fixture_files.h"
 
@@ -104,7 +105,7 @@ TEST(TimeScales, AgreesWithErfaOnJulianDaysAndSiderealTime) {
         ASSERT_TRUE(row) << line;
         EXPECT_NEAR(DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second, 0), jd, 1e-7) << line;
         ExpectTime(FromJD(jd), t, line);
-        double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second, 0.0, 0);
+        double lst = SiderealTimeOfClock(t.year, t.month, t.day, t.hour, t.minute, t.second, 0.0, 0);
         double diff = std::remainder(lst - gmst, 24.0);
         EXPECT_NEAR(diff, 0.0, 2e-6) << line;  // 7 ms
         ++rows;
@@ -115,22 +116,22 @@ TEST(TimeScales, AgreesWithErfaOnJulianDaysAndSiderealTime) {
 TEST(TimeScales, SiderealTimeOfTheTextbookExample) {
     // 1987 April 10: GMST 13h10m46.3668s at 0h UT, 8h34m57.0896s at 19h21m00s UT.
     EXPECT_NEAR(GreenwichSiderealTime0h(1987, 4, 10), Hms(13, 10, 46.3668), 1e-7);
-    EXPECT_NEAR(LocalSiderealTime(1987, 4, 10, 19, 21, 0, 0.0, 0), Hms(8, 34, 57.0896), 2e-7);
+    EXPECT_NEAR(SiderealTimeOfClock(1987, 4, 10, 19, 21, 0, 0.0, 0), Hms(8, 34, 57.0896), 2e-7);
     // 15 degrees west is one hour earlier; a local clock two hours ahead of UT gives the
     // same instant as UT fields two hours earlier.
-    EXPECT_NEAR(LocalSiderealTime(1987, 4, 10, 19, 21, 0, 15.0, 0), Hms(7, 34, 57.0896), 2e-7);
-    EXPECT_NEAR(LocalSiderealTime(1987, 4, 10, 21, 21, 0, 0.0, 120), Hms(8, 34, 57.0896), 2e-7);
+    EXPECT_NEAR(SiderealTimeOfClock(1987, 4, 10, 19, 21, 0, 15.0, 0), Hms(7, 34, 57.0896), 2e-7);
+    EXPECT_NEAR(SiderealTimeOfClock(1987, 4, 10, 21, 21, 0, 0.0, 120), Hms(8, 34, 57.0896), 2e-7);
 }
 
 TEST(TimeScales, LocalSiderealTimeStaysInRangeAcrossMidnight) {
     // 00:30 local with the clock two hours ahead is 22:30 UT of the day before.
-    const double lst = LocalSiderealTime(2024, 3, 1, 0, 30, 0, 0.0, 120);
-    const double sameInstant = LocalSiderealTime(2024, 2, 29, 22, 30, 0, 0.0, 0);
+    const double lst = SiderealTimeOfClock(2024, 3, 1, 0, 30, 0, 0.0, 120);
+    const double sameInstant = SiderealTimeOfClock(2024, 2, 29, 22, 30, 0, 0.0, 0);
     EXPECT_GE(lst, 0.0);
     EXPECT_LE(lst, 24.0);
     EXPECT_NEAR(lst, sameInstant, 1e-8);
     for (double west = -180.0; west <= 180.0; west += 7.5) {
-        const double v = LocalSiderealTime(2024, 1, 1, 0, 0, 0, west, -720);
+        const double v = SiderealTimeOfClock(2024, 1, 1, 0, 0, 0, west, -720);
         EXPECT_GE(v, 0.0);
         EXPECT_LE(v, 24.0);
     }

@@ -1,5 +1,6 @@
 // The chart's commands, popups and keys, and the mount on the chart (scope cursor and scope
 // popup), through the headless driver with the mount behind fake chart links.
+#include "astro/time_scales_internal.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -424,7 +425,7 @@ TEST_F(ChartMountTest, ScopePopupRows) {
                 int y, mo, d, h, mi, s;
                 GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
                 chartViews[0].view.ra = static_cast<float>(
-                    LocalSiderealTime(y, mo, d, h, mi, s, observerLocation.longitude, observerLocation.zoneMinutes));
+                    SiderealTimeOfClock(y, mo, d, h, mi, s, observerLocation.longitude, observerLocation.zoneMinutes));
                 chartViews[0].view.dec = observerLocation.latitude;
             });
         }
@@ -621,7 +622,7 @@ TEST_F(ChartMountTest, TheHorizontalInputStartsAtTheSkyViewsMiddle) {
         double dateRa = ra, dateDec = dec, dateAltitude = 0.0, dateAzimuth = 0.0;
         ComputeToldPlace(CurrentObserver(), CurrentInstant(CurrentObserver()), ra, dec,
                          preferences.word[pref::coordinateMode], &dateRa, &dateDec, &dateAltitude, &dateAzimuth);
-        const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second,
+        const double lst = SiderealTimeOfClock(t.year, t.month, t.day, t.hour, t.minute, t.second,
                                              observerLocation.longitude, observerLocation.zoneMinutes);
         Command(kInputHorizontal);
         const auto stack = platform::ModalStack();

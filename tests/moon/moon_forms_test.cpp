@@ -3,6 +3,7 @@
 // against the altitudes they stand for, the feature index and the terminator sorts, the
 // map's taps, mirrors, zoom, filter, held keys and information text, and the missing
 // database.
+#include "astro/time_scales_internal.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -307,7 +308,7 @@ double AltitudeAt(bool moon, int year, int month, int day, double hours) {
         MoonPosition(CurrentObserver(), MakeInstant(CurrentObserver(), y, m, d, h, mi), &ra, &dec);
     else
         SunPosition(MakeInstant(CurrentObserver(), y, m, d, h, mi), &ra, &dec);
-    const double lst = LocalSiderealTime(y, m, d, h, mi, 0, observerLocation.longitude, observerLocation.zoneMinutes);
+    const double lst = SiderealTimeOfClock(y, m, d, h, mi, 0, observerLocation.longitude, observerLocation.zoneMinutes);
     return ComputeAltitude(lst, ra, dec, observerLocation.latitude);
 }
 

@@ -2,6 +2,7 @@
 // objects whose places the program computes itself, GoTo, the chart command, the help texts
 // and the description by catalog, with recording links in place of the planet views and the
 // telescope.
+#include "astro/time_scales_internal.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -258,7 +259,7 @@ TEST_F(ObjectInfoForm, GotoRulesAsACaseTable) {
     const auto meridianDec = [](double altitude, float* ra, float* dec) {
         const Observer observer = CurrentObserver();
         const Instant now = DeviceClockInstant(observer);
-        *ra = static_cast<float>(LocalSiderealTime(now.year, now.month, now.day, now.hour, now.minute, now.second,
+        *ra = static_cast<float>(SiderealTimeOfClock(now.year, now.month, now.day, now.hour, now.minute, now.second,
                                                    observer.site.longitude, observer.site.zoneMinutes));
         double low = -60.0, high = 0.0;
         for (int i = 0; i < 60; ++i) {

@@ -1,5 +1,6 @@
 // The search by criteria: the criteria test, the fixed-point altitude test, the passes over
 // a small catalog set, the searches other forms start, and the removal of matches.
+#include "astro/time_scales_internal.h"
 #include "objects/object_search.h"
 
 #include <gtest/gtest.h>
@@ -516,7 +517,7 @@ TEST_F(ObjectSearch, UpdateCriteriaLimitsWritesTheInstantLimitsAndSkyValuesIntoT
     EXPECT_FLOAT_EQ(selectionCriteria.nakedEyeLimit, static_cast<float>(sky.model.limitingMagnitude));
     EXPECT_FLOAT_EQ(selectionCriteria.skyValue1, 50.0f);  // the Sun is down
     EXPECT_FLOAT_EQ(selectionCriteria.skyValue2, 50.0f);  // and the Moon
-    EXPECT_FLOAT_EQ(sky.model.localSiderealTime, static_cast<float>(LocalSiderealTime(2020, 2, 20, 22, 0, 0, 0.0, 0)));
+    EXPECT_FLOAT_EQ(sky.model.localSiderealTime, static_cast<float>(SiderealTimeOfClock(2020, 2, 20, 22, 0, 0, 0.0, 0)));
 
     // A sharp-eyed expert under a perfect sky reaches past 7, which the criteria cap.
     preferences.word[pref::observerExperience] = 2;

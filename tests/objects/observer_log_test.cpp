@@ -1,6 +1,7 @@
 // The observer log: the entry file's bytes, reading damaged files, saving (safe names, the
 // old entry kept until the new one is written, the question before replacing another
 // entry), the text export and its parts, and the form's prefill, save, delete and shot.
+#include "astro/time_scales_internal.h"
 #include "objects/observer_log.h"
 
 #include <gtest/gtest.h>
@@ -439,7 +440,7 @@ TEST_F(ObserverLogForm, ANewEntryIsPrefilledWithTheCircumstancesAndRemembersTheL
     BodyRecord sun{};
     ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), e.year, e.month, e.day, e.hour, e.minute, 0),
                   preferences.word[pref::coordinateMode], &sun, 0);
-    const double lst = LocalSiderealTime(e.year, e.month, e.day, e.hour, e.minute, 0, -7.0, 120);
+    const double lst = SiderealTimeOfClock(e.year, e.month, e.day, e.hour, e.minute, 0, -7.0, 120);
     EXPECT_EQ(e.sunAltitude, static_cast<int>(ComputeAltitude(lst, sun.rightAscension, sun.declination, 46.0)));
 
     OpenNew();

@@ -1,6 +1,7 @@
 // The selection criteria form and the ephemeris form on the headless screen: what the
 // criteria form shows and reads back, its checks and its search buttons; the ephemeris
 // table's dates, drag, modes and rise and set times.
+#include "astro/time_scales_internal.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -185,7 +186,7 @@ TEST_F(SearchForms, CriteriaFormShowsAndReadsBackEveryChoice) {
     EXPECT_EQ(c.minute, 35);
     EXPECT_EQ(observingDateTime.year, 2024);
     EXPECT_FLOAT_EQ(searchSiderealTime,
-                    static_cast<float>(LocalSiderealTime(2024, 3, 2, 4, 35, 0, observerLocation.longitude, 60)));
+                    static_cast<float>(SiderealTimeOfClock(2024, 3, 2, 4, 35, 0, observerLocation.longitude, 60)));
 
     // The resets leave the date alone.
     Command(kResetBoth);
@@ -381,7 +382,7 @@ TEST_F(EphemerisForm, RowsStepByTheChosenDaysAndLeaveTheObservingDateAtTheStart)
         const int h = static_cast<int>(rise), mi = static_cast<int>(std::lround((rise - h) * 60.0));
         ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), y, m, d, h, mi), kModeGeocentric, &mars,
                       kBodyMars);
-        const double lst = LocalSiderealTime(y, m, d, h, mi, 0, observerLocation.longitude, 60);
+        const double lst = SiderealTimeOfClock(y, m, d, h, mi, 0, observerLocation.longitude, 60);
         EXPECT_NEAR(ComputeAltitude(lst, mars.rightAscension, mars.declination, 50.0), -0.6, 0.5);
     }
 }

@@ -1,6 +1,7 @@
 // The PlanetAssistant's Sun View and 3D globes drawn on a headless window. The Sun View's
 // paths and lines to the Sun are found where the orbit theory puts them, away from the
 // bodies' own marks and names, so that how a body is marked does not matter here.
+#include "core/calendar.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,7 +54,7 @@ protected:
     Spot Place(int body, int days) const {
         float places[kOrbitBodyCount][3] = {}, equatorial[kOrbitBodyCount][2] = {};
         const PlanetFormState& s = planetFormState;
-        PlanetOrbitPosition(s.year, s.month, s.day + days, 0, 0, observerLocation.zoneMinutes, places, equatorial,
+        PlanetOrbitPosition(DateTimeToJD(s.year, s.month, s.day + days, 0, 0, 0, observerLocation.zoneMinutes), places, equatorial,
                             kOrbitViewDrawing, 2, 10);
         return Spot{cx_ + static_cast<int>(places[body][0]), cy_ + static_cast<int>(places[body][1])};
     }

@@ -1,5 +1,6 @@
 // The mount dispatcher over fake drivers: which family each drive code reaches for every
 // operation, the messages, and the GoTo from catalog place to mount.
+#include "astro/time_scales_internal.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -436,7 +437,7 @@ TEST_F(Dispatcher, GotoRefusesAPlaceAtOrBelowTheLimitAndSendsNothing) {
     const auto southAt = [](double altitude, double* ra, double* dec) {
         const Observer observer = CurrentObserver();
         const Instant now = MakeInstant(observer, 2024, 5, 10, 22, 30, 0);
-        *ra = LocalSiderealTime(2024, 5, 10, 22, 30, 0, observer.site.longitude, observer.site.zoneMinutes);
+        *ra = SiderealTimeOfClock(2024, 5, 10, 22, 30, 0, observer.site.longitude, observer.site.zoneMinutes);
         double low = -89.0, high = observer.site.latitude;
         for (int i = 0; i < 80; ++i) {
             *dec = (low + high) / 2.0;
@@ -540,7 +541,7 @@ TEST_F(Dispatcher, GetPositionThroughTheModelOrTheSite) {
     ASSERT_EQ(ScopeGetPosition(CurrentObserver(), &first, &second), 1u);
     EXPECT_EQ(calls, (Calls{"Encoder.connect", "Encoder.queryAltAz"}));
     double ra = 0, dec = 0;
-    HorizontalToEquatorial(CurrentObserver(), LocalSiderealTime(2024, 5, 10, 22, 30, 0, -11.0, 120), 120.0 * kDegToRadRounded,
+    HorizontalToEquatorial(CurrentObserver(), SiderealTimeOfClock(2024, 5, 10, 22, 30, 0, -11.0, 120), 120.0 * kDegToRadRounded,
                            35.0 * kDegToRadRounded, &ra, &dec);
     EXPECT_DOUBLE_EQ(first, ra);
     EXPECT_DOUBLE_EQ(second, dec);

@@ -11,6 +11,7 @@
 #include "astro/angle_text.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
+#include "astro/time_scales_internal.h"
 #include "catalog/display_angles.h"
 #include "core/settings.h"
 #include "platform/clock.h"
@@ -162,7 +163,7 @@ TEST_F(ScopeControlTest, TimerShowsWhereTheMountPointsEvery600ms) {
     // Azimuth and altitude at the site for the device time of the read.
     int y, mo, d, h, mi, s;
     GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-    const double lst = LocalSiderealTime(y, mo, d, h, mi, s, observerLocation.longitude, observerLocation.zoneMinutes);
+    const double lst = SiderealTimeOfClock(y, mo, d, h, mi, s, observerLocation.longitude, observerLocation.zoneMinutes);
     EXPECT_STREQ(scopeControl.azText, DMSToStr(az, sizeof az, ComputeAzimuth(lst, 7.25, -12.5, observerLocation.latitude)));
     EXPECT_STREQ(scopeControl.altText, DMSToStr(alt, sizeof alt, ComputeAltitude(lst, 7.25, -12.5, observerLocation.latitude)));
     Advance(1200);

@@ -1,5 +1,6 @@
 // The two-star alignment's steps: Read, the typed fields, Align, Clear and the offer to
 // restore the last alignment.
+#include "astro/time_scales_internal.h"
 #include "alignment_fixture.h"
 
 #include <cstring>
@@ -45,7 +46,7 @@ TEST_F(TwoStarAlignmentTest, ReadWithoutADriveTakesTheStarsOwnPositionOrTheTyped
 
     preferences.word[pref::mountType] = 1;
     ASSERT_EQ(TwoStarRead(CurrentObserver(), 0, "", ""), 1);
-    const double lst = LocalSiderealTime(2026, 3, 14, 20, 0, 0, observerLocation.longitude, observerLocation.zoneMinutes);
+    const double lst = SiderealTimeOfClock(2026, 3, 14, 20, 0, 0, observerLocation.longitude, observerLocation.zoneMinutes);
     EXPECT_NEAR(twoStar.first.axis1, ComputeAzimuth(lst, 6.0, 30.0, observerLocation.latitude), 1e-12);
     EXPECT_NEAR(twoStar.first.axis2, ComputeAltitude(lst, 6.0, 30.0, observerLocation.latitude), 1e-12);
 
@@ -192,7 +193,7 @@ namespace {
 // A grid of stars over the sky, and one that is not a star, in the selection list.
 TEST_F(TwoStarAlignmentTest, CandidatesKeepTheAltitudeBandAndAQuarterTurnFromTheFirstStar) {
     ASSERT_GT(AllocSelectionList(), 0);
-    const double lst = LocalSiderealTime(2026, 3, 14, 20, 0, 0, observerLocation.longitude, observerLocation.zoneMinutes);
+    const double lst = SiderealTimeOfClock(2026, 3, 14, 20, 0, 0, observerLocation.longitude, observerLocation.zoneMinutes);
     const double lat = observerLocation.latitude;
     struct Kept {
         double low, high;

@@ -1,6 +1,7 @@
 // Form 1300 on the headless screen: Read without a drive, Align with empty scope fields,
 // a good Align, the picks from the chart's candidate stars, an encoder box, the platform
 // buttons and the layout on a larger screen.
+#include "astro/time_scales_internal.h"
 #include "scope/two_star_form.h"
 
 #include <algorithm>
@@ -58,7 +59,7 @@ void GridOfStars(int typeClass, int kind, int type) {
 void HorizonNow(double ra, double dec, double* alt, double* az) {
     int y, mo, d, h, mi, s;
     GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-    const double lst = LocalSiderealTime(y, mo, d, h, mi, s, observerLocation.longitude, observerLocation.zoneMinutes);
+    const double lst = SiderealTimeOfClock(y, mo, d, h, mi, s, observerLocation.longitude, observerLocation.zoneMinutes);
     *alt = ComputeAltitude(lst, ra, dec, observerLocation.latitude);
     *az = ComputeAzimuth(lst, ra, dec, observerLocation.latitude);
 }

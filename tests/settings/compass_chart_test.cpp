@@ -1,6 +1,7 @@
 // The Compass chart (form 2830) on the headless screen: the markers of the altitude bar,
 // the Sun's figures without an object, the object search of an empty list, the device
 // clock, the altitude path of tall screens and the ObjectInfo request.
+#include "astro/time_scales_internal.h"
 #include "settings/compass_chart.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,7 @@ protected:
     }
     static double Lst() {
         const ObservingDateTime& t = observingDateTime;
-        return LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second, observerLocation.longitude,
+        return SiderealTimeOfClock(t.year, t.month, t.day, t.hour, t.minute, t.second, observerLocation.longitude,
                                  observerLocation.zoneMinutes);
     }
     SavedObservingState saved;

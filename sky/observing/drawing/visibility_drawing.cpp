@@ -60,8 +60,9 @@ void DrawDifficultyScale(int buttonId, double margin) {
     SetFont(previousFont);
 }
 
-void DrawBestPeriodBar(const Observer& observer, int x, int y, int width, int height, int year, double ra, double dec,
-                       int month, int day) {
+void DrawBestPeriodBar(const Observer& observer, const Instant& when, int x, int y, int width, int height, double ra,
+                       double dec) {
+    const int year = when.year, month = when.month, day = when.day;
     const bool night = Night();
     const Color frame = night ? Rgb(GetNightLevel(), 0, 0) : Rgb(255, 255, 180);
     const Color filled = night ? Rgb(GetNightLevel() - 51, 0, 0) : Rgb(249, 210, 20);

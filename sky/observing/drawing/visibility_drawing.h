@@ -4,12 +4,13 @@
 // twelve-month bar of the months in which an object crosses the meridian at night.
 
 struct Observer;
+struct Instant;
 
 // Puts the grade's bitmap (day or night set) on button `buttonId` of the current form and
 // writes the grade's word centred in a band just under the button.
 void DrawDifficultyScale(int buttonId, double margin);
 
 // The bar at (x, y), width x height, for the place (hours, degrees) at the observer's site in
-// `year`; the observing date (month, day) is marked.
-void DrawBestPeriodBar(const Observer& observer, int x, int y, int width, int height, int year, double ra, double dec,
-                       int month, int day);
+// the year of `when`, whose date is marked.
+void DrawBestPeriodBar(const Observer& observer, const Instant& when, int x, int y, int width, int height, double ra,
+                       double dec);

@@ -2,6 +2,7 @@
 // The chart's layer tests: the chart fixture with the program's resources, a 240 x 320
 // 16-bit canvas the layers draw on (black at start), and small record files of stars,
 // level-file zones and object index zones.
+#include "astro/time_scales_internal.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,7 +78,7 @@ protected:
         int best = 0;
         double bestDiff = 99.0;
         for (int m = 0; m < 1440; ++m) {
-            const double lst = LocalSiderealTime(2024, 10, 11, m / 60, m % 60, 0, observerLocation.longitude,
+            const double lst = SiderealTimeOfClock(2024, 10, 11, m / 60, m % 60, 0, observerLocation.longitude,
                                                  observerLocation.zoneMinutes);
             double d = std::fabs(lst - lstHours);
             d = std::min(d, 24.0 - d);

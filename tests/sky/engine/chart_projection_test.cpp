@@ -1,5 +1,6 @@
 // The chart's plane: the fixed-point projection against the floating one and against the
 // apparent-place code, its inverses, the rotation in place and the projection of the tables.
+#include "astro/time_scales_internal.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -257,7 +258,7 @@ TEST_F(ChartProjectionTest, HourAnglesWrapWhateverTheTurnsAway) {
 // horizon for the same place of date (taken as of date: no precession).
 TEST_F(ChartProjectionTest, PlaneAgreesWithTheApparentPlaceHorizon) {
     const ObservingDateTime t{2024, 5, 10, 22, 30, 0};
-    const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second,
+    const double lst = SiderealTimeOfClock(t.year, t.month, t.day, t.hour, t.minute, t.second,
                                          observerLocation.longitude, observerLocation.zoneMinutes);
     const double deltaT = 69.0;
     const double jd = DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second, observerLocation.zoneMinutes) +
@@ -509,7 +510,7 @@ TEST_F(ChartProjectionTest, CenterChartOnStoresTheCentreForTheMode) {
     // Sky views: the turn angle atan2(x, y) (minus the azimuth) and the altitude.
     const ObservingDateTime& t = observingDateTime;
     UpdateSkyForDate(1, CurrentObserver(), MakeInstant(CurrentObserver(), t.year, t.month, t.day, t.hour, t.minute, t.second), 1);
-    const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second,
+    const double lst = SiderealTimeOfClock(t.year, t.month, t.day, t.hour, t.minute, t.second,
                                          observerLocation.longitude, observerLocation.zoneMinutes);
     for (int mode : {kChartModeWholeSky, kChartModeVisibleSky, kChartModeEquatorialSky}) {
         SetChartSetting(pref::chartMode, mode);

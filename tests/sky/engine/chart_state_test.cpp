@@ -1,5 +1,6 @@
 // The chart's state: the clock step, the instant and its projection flags, the zoom levels
 // with their tables and the mount's rate, the colours, the views and the popups' rows.
+#include "astro/time_scales_internal.h"
 #include <gtest/gtest.h>
 
 #include <array>
@@ -45,7 +46,7 @@ TEST_F(ChartStateTest, ClockStepsEvery120SecondsOrWhenForced) {
     EXPECT_EQ(UpdateCurrentTime(CurrentObserver(), 0), 1) << "120 s";
     EXPECT_EQ(chartClock.lastStep, 125u);
     EXPECT_TRUE(Now() == (ObservingDateTime{2024, 5, 10, 23, 0, 7})) << "Automatic reads the device clock";
-    const double lst = LocalSiderealTime(2024, 5, 10, 23, 0, 7, observerLocation.longitude, 60);
+    const double lst = SiderealTimeOfClock(2024, 5, 10, 23, 0, 7, observerLocation.longitude, 60);
     EXPECT_FLOAT_EQ(chartClock.siderealTime, static_cast<float>(lst));
     EXPECT_EQ(chartClock.siderealTimeFixed, static_cast<std::int32_t>(lst * 4392264.877774095));
     EXPECT_EQ(chartState.starsProjected, 0);
@@ -91,7 +92,7 @@ TEST_F(ChartStateTest, NewInstantClearsTheFlagsOnlyWhenTheSiderealTimeMoves) {
     EXPECT_EQ(Now().day, 1);
     EXPECT_EQ(Now().minute, 15);
     EXPECT_FLOAT_EQ(chartViews[0].view.ra, 5.5f);
-    const double lst = LocalSiderealTime(2024, 6, 1, 21, 15, 0, observerLocation.longitude, 60);
+    const double lst = SiderealTimeOfClock(2024, 6, 1, 21, 15, 0, observerLocation.longitude, 60);
     EXPECT_FLOAT_EQ(chartClock.siderealTime, static_cast<float>(lst));
 
     chartState.starsProjected = chartState.selectionProjected = 1;

@@ -1,6 +1,7 @@
 // The sky matrix of the sky views: its build against the matrices multiplied here, its
 // cache key, the projection of stars and records through it, and the orthographic view
 // with its inverses.
+#include "astro/time_scales_internal.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,7 +27,7 @@ protected:
     }
     double Lst() const {
         const ObservingDateTime& t = observingDateTime;
-        return LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second, observerLocation.longitude,
+        return SiderealTimeOfClock(t.year, t.month, t.day, t.hour, t.minute, t.second, observerLocation.longitude,
                                  observerLocation.zoneMinutes);
     }
     static double Unit(std::int32_t v) { return v / double(kFixOne); }
@@ -89,7 +90,7 @@ TEST_F(SkyMatrixTest, FullMatrixIsHorizonTimesErfaPrecessionThenNutation) {
     const ObservingDateTime t{2031, 11, 3, 4, 17, 42};
     const Observer observer = CurrentObserver();
     BuildSkyMatrix(observer, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute, t.second));
-    const double lst = LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, t.second,
+    const double lst = SiderealTimeOfClock(t.year, t.month, t.day, t.hour, t.minute, t.second,
                                          observerLocation.longitude, observerLocation.zoneMinutes);
     double expected = kPi - lst * 15.0 * kDegToRad;
     if (expected < 0) expected += kTwoPi;

@@ -1,5 +1,6 @@
 // The low-precision Sun and Moon, the rounding rules, the sky brightness model's behaviour
 // and the limiting magnitudes of an instant.
+#include "astro/time_scales_internal.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -53,7 +54,7 @@ SkyRun Sky(const ObserverLocation& site, int year, int month, int day, int hour,
 double SunAltitudeAt(const ObserverLocation& site, int year, int month, int day, int hour, int minute) {
     double ra = 0, dec = 0;
     LowPrecisionSun(DateTimeToJD(year, month, day, hour, minute, 0, site.zoneMinutes), &ra, &dec);
-    const double lst = LocalSiderealTime(year, month, day, hour, minute, 0, site.longitude, site.zoneMinutes);
+    const double lst = SiderealTimeOfClock(year, month, day, hour, minute, 0, site.longitude, site.zoneMinutes);
     const double h = (lst - ra) * kPi / 12.0;
     const double phi = site.latitude * kPi / 180.0, d = dec * kPi / 180.0;
     return std::asin(std::sin(phi) * std::sin(d) + std::cos(phi) * std::cos(d) * std::cos(h)) * 180.0 / kPi;
@@ -106,7 +107,7 @@ TEST(SkyGeometry, LowPrecisionMoonAgainstMeeusAndEphem) {
     for (const auto& r : rows) {
         int y, mo, d, h, mi, s;
         JDToDate(r[0], &y, &mo, &d, &h, &mi, &s);
-        const double lst = LocalSiderealTime(y, mo, d, h, mi, s, -r[2], 0);
+        const double lst = SiderealTimeOfClock(y, mo, d, h, mi, s, -r[2], 0);
         double ra = 0, dec = 0, distance = 0;
         LowPrecisionMoon(r[0], lst, r[1], &ra, &dec, &distance);
         EXPECT_LT(SeparationArcsec(ra, dec, r[3], r[4]), 0.3 * 3600) << r[0];
@@ -384,7 +385,7 @@ TEST_F(LimitingMagnitudes, TheInstantLimitsAndSkyValues) {
     EXPECT_FLOAT_EQ(limits.nakedEye, static_cast<float>(model.limitingMagnitude));
     EXPECT_FLOAT_EQ(limits.sunlight, 50.0f);   // the Sun is down
     EXPECT_FLOAT_EQ(limits.moonlight, 50.0f);  // and the Moon
-    EXPECT_FLOAT_EQ(model.localSiderealTime, static_cast<float>(LocalSiderealTime(2020, 2, 20, 22, 0, 0, 0.0, 0)));
+    EXPECT_FLOAT_EQ(model.localSiderealTime, static_cast<float>(SiderealTimeOfClock(2020, 2, 20, 22, 0, 0, 0.0, 0)));
 
     // A sharp-eyed expert under a perfect sky reaches past 7, which the limit caps.
     preferences.word[19] = 2;

@@ -21,7 +21,10 @@ double drawnMargin = 0.0;
 void DrawGrade() { DrawDifficultyScale(kGo, drawnMargin); }
 
 constexpr int kBarX = 10, kBarY = 200, kBarWidth = 220, kBarHeight = 15;
-void DrawBar() { DrawBestPeriodBar(CurrentObserver(), kBarX, kBarY, kBarWidth, kBarHeight, 2024, 6.0, 20.0, 3, 15); }
+void DrawBar() { 
+    const Observer observer = CurrentObserver();
+    DrawBestPeriodBar(observer, MakeInstant(observer, 2024, 3, 15), kBarX, kBarY, kBarWidth, kBarHeight, 6.0, 20.0);
+}
 
 class VisibilityDrawing : public FormsFixture {
 protected:
