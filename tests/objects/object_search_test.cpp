@@ -477,7 +477,7 @@ TEST_F(ObjectSearch, InitSelectionCriteriaClearsTheRestAndTakesTheAltitudeFromTh
                   0);
     }
     const ObservingDateTime& t = observingDateTime;
-    EXPECT_EQ(searchSiderealTime, static_cast<float>(LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, 0,
+    EXPECT_EQ(searchSiderealTime, static_cast<float>(SiderealTimeOfClock(t.year, t.month, t.day, t.hour, t.minute, 0,
                                                                        observerLocation.longitude,
                                                                        observerLocation.zoneMinutes)));
     EXPECT_NEAR(searchSinLatitude / 16777216.0, std::sin(48.0 * kDegToRad), 1e-6);
