@@ -477,16 +477,15 @@ TEST_F(ObjectSearch, InitSelectionCriteriaClearsTheRestAndTakesTheAltitudeFromTh
                   0);
     }
     const ObservingDateTime& t = observingDateTime;
-    EXPECT_EQ(searchSiderealTime, static_cast<float>(LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, 0,
-                                                                       observerLocation.longitude,
-                                                                       observerLocation.zoneMinutes)));
+    const Observer observer = CurrentObserver();
+    EXPECT_EQ(searchSiderealTime, static_cast<float>(LocalSiderealTime(
+                                      observer, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute))));
     EXPECT_NEAR(searchSinLatitude / 16777216.0, std::sin(48.0 * kDegToRad), 1e-6);
     // The user's time stays; without the fixed-time flag the device clock is read.
     EXPECT_EQ(observingDateTime.year, 2024);
     preferences.word[pref::timeUpdateMode] = 0;
     InitSelectionCriteria(CurrentObserver(), 0, 0, 0);
-    int y, mo, d, h, mi, s;
-    GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
+    const int y = DeviceClockInstant(CurrentObserver()).year;
     EXPECT_EQ(observingDateTime.year, y);
     EXPECT_EQ(selectionCriteria.year, y);
 }
