@@ -107,6 +107,13 @@ Instant FormInstant() {
 
 double FormJD() { return FormInstant().jdUt; }
 
+// The form's date and time set to the device clock's, to the second.
+void TakeDeviceClock(MoonAssistantState& s) {
+    const Instant now = DeviceClockInstant(CurrentObserver());
+    s.year = now.year, s.month = now.month, s.day = now.day;
+    s.hour = now.hour, s.minute = now.minute, s.second = now.second;
+}
+
 void ShowFormTime(bool firstOfMonth) {
     const MoonAssistantState& s = S();
     if (!Shown()) return;
@@ -731,7 +738,7 @@ int MoonAssistantCommand(int id) {
         ShowMoonMode();
         return 1;
     case kNow:
-        GetLocalDateTime(&s.year, &s.month, &s.day, &s.hour, &s.minute, &s.second);
+        TakeDeviceClock(s);
         s.terminatorRow = -1;
         ShowMoonMode();
         return 1;
@@ -797,7 +804,7 @@ namespace {
 void InitMoonAssistant() {
     MoonAssistantState& s = S();
     if (preferences.word[pref::timeUpdateMode] == 0) {
-        GetLocalDateTime(&s.year, &s.month, &s.day, &s.hour, &s.minute, &s.second);
+        TakeDeviceClock(s);
     } else if (s.year == -1) {
         const ObservingDateTime& t = observingDateTime;
         s.year = t.year, s.month = t.month, s.day = t.day, s.hour = t.hour, s.minute = t.minute;

@@ -540,9 +540,8 @@ namespace {
 
 void InitMoonMap() {
     if (observingDateTime.year == 0) {
-        int year, month, day, hour, minute, second;
-        GetLocalDateTime(&year, &month, &day, &hour, &minute, &second);
-        SetObservingDateTime(year, month, day, hour, minute, second);
+        const Instant now = DeviceClockInstant(CurrentObserver());
+        SetObservingDateTime(now.year, now.month, now.day, now.hour, now.minute, now.second);
     }
     PushFormHistory(FormId::MoonMap);
     MoonImageView& v = moonImageView;

@@ -373,9 +373,11 @@ int EphemerisCommand(int id) {
             return 1;
         }
         case kNow: {
-            GetLocalDateTime(&s.year, &s.month, &s.day, &s.hour, &s.minute, &s.second);
-            s.second = 0;
+            const Instant now = DeviceClockInstant(CurrentObserver());
+            s.year = now.year, s.month = now.month, s.day = now.day;
+            s.hour = now.hour, s.minute = now.minute, s.second = 0;
             SetEphemerisDate(s.year, s.month, s.day);
+            // The observer after the date is set: its Delta T serves the new observing year.
             const Observer observer = CurrentObserver();
             UpdateSkyForDate(preferences.word[pref::chartMode], observer,
                              MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0), 1);

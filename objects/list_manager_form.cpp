@@ -284,9 +284,8 @@ void Prepare(Window w) {
     SetListChartFlag(0);
     const SelectionCriteria& c = selectionCriteria;
     if (c.year == 0) {
-        int year, month, day, hour, minute, second;
-        GetLocalDateTime(&year, &month, &day, &hour, &minute, &second);
-        SetCriteriaDate(year, month, day, hour, minute);
+        const Instant now = DeviceClockInstant(CurrentObserver());
+        SetCriteriaDate(now.year, now.month, now.day, now.hour, now.minute);
     }
 }
 

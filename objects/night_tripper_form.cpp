@@ -339,8 +339,7 @@ void TakeObservingTime() {
 // Whether the device clock has moved to another minute since the details were shown.
 bool ClockMovedOn() {
     if (!FollowsDeviceClock()) return false;
-    ObservingDateTime now{};
-    GetLocalDateTime(&now.year, &now.month, &now.day, &now.hour, &now.minute, &now.second);
+    const Instant now = DeviceClockInstant(CurrentObserver());
     const ObservingDateTime& t = observingDateTime;
     return now.year != t.year || now.month != t.month || now.day != t.day || now.hour != t.hour ||
            now.minute != t.minute;

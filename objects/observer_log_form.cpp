@@ -456,9 +456,9 @@ int ObserverLogCommand(int id) {
         case kDate:
         case kTime: EditDate(); return 1;
         case kNow: {
-            int y, mo, d, h, mi, sec;
-            GetLocalDateTime(&y, &mo, &d, &h, &mi, &sec);
-            DrawOnForm(logWindow, [&] { ChangeDateTime(y, mo, d, h, mi, sec); });
+            const Instant now = DeviceClockInstant(CurrentObserver());
+            DrawOnForm(logWindow,
+                       [&] { ChangeDateTime(now.year, now.month, now.day, now.hour, now.minute, now.second); });
             return 1;
         }
         case kShot: ShowShot(); return 1;
@@ -509,7 +509,9 @@ namespace {
 void Open(Window w) {
     formPrepared = false;
     if (!EntryBufferReady()) S().mode = kObserverLogList;
-    GetLocalDateTime(&S().year, &S().month, &S().day, &S().hour, &S().minute, &S().second);
+    const Instant now = DeviceClockInstant(CurrentObserver());
+    S().year = now.year, S().month = now.month, S().day = now.day;
+    S().hour = now.hour, S().minute = now.minute, S().second = now.second;
     MakeControls(w);
 }
 

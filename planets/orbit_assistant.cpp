@@ -440,14 +440,16 @@ int OrbitFormCommand(int id) {
         s.zoom3D = std::clamp(s.zoom3D + (id == kZoomIn ? 1 : -1), 1, 7);
         RefreshOrbitForm(s.currentComet);
         return 1;
-    case kNow:
-        GetLocalDateTime(&s.year, &s.month, &s.day, &s.hour, &s.minute, &s.second);
+    case kNow: {
+        const Instant now = DeviceClockInstant(CurrentObserver());
+        s.year = now.year, s.month = now.month, s.day = now.day, s.hour = now.hour, s.minute = now.minute;
         s.second = 0;
         BringChartToFormDate();
         ShowDate();
         s.skyCentre[0] = s.skyCentre[1] = 0.0f;
         RefreshOrbitForm(s.currentComet);
         return 1;
+    }
     case kCometList: {
         const int row = GetListSelection(kCometList);
         CometRecord record;

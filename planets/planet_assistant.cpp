@@ -115,6 +115,12 @@ void Show(int id, bool show) {
 void ShowDate() { ShowPlanetFormDate(); }
 void ShowTime() { ShowPlanetFormTime(); }
 
+// The form's date and time set to the device clock's minute.
+void TakeDeviceClock(PlanetFormState& s) {
+    const Instant now = DeviceClockInstant(CurrentObserver());
+    s.year = now.year, s.month = now.month, s.day = now.day, s.hour = now.hour, s.minute = now.minute;
+}
+
 void Remember() {
     const PlanetFormState& s = S();
     PlanetFormSettings& f = F();
@@ -270,7 +276,7 @@ void InitPlanetAssistant() {
         s.year = f.rememberedYear, s.month = f.rememberedMonth, s.day = f.rememberedDay;
         s.hour = f.rememberedHour, s.minute = f.rememberedMinute;
     } else {
-        GetLocalDateTime(&s.year, &s.month, &s.day, &s.hour, &s.minute, nullptr);
+        TakeDeviceClock(s);
     }
     GetScreenSize(&s.width, &s.height);
     if (Shown()) {
@@ -329,7 +335,7 @@ int PlanetAssistantCommand(int id) {
         return 1;
     }
     case kNow:
-        GetLocalDateTime(&s.year, &s.month, &s.day, &s.hour, &s.minute, nullptr);
+        TakeDeviceClock(s);
         Remember();
         if (s.view == kEvents) FreeEventList();
         ShowDate();

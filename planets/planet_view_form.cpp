@@ -158,13 +158,19 @@ void ReadTimeField() {
     V().hour = hour, V().minute = minute;
 }
 
+// The form's date and time set to the device clock's minute.
+void TakeDeviceClock(PlanetViewState& v) {
+    const Instant now = DeviceClockInstant(CurrentObserver());
+    v.year = now.year, v.month = now.month, v.day = now.day, v.hour = now.hour, v.minute = now.minute;
+}
+
 void LoadFormTime() {
     PlanetViewState& v = V();
     if (preferences.word[pref::timeUpdateMode] != 0) {
         const ObservingDateTime& t = observingDateTime;
         v.year = t.year, v.month = t.month, v.day = t.day, v.hour = t.hour, v.minute = t.minute;
     } else {
-        GetLocalDateTime(&v.year, &v.month, &v.day, &v.hour, &v.minute, nullptr);
+        TakeDeviceClock(v);
     }
 }
 
@@ -385,7 +391,7 @@ int PlanetViewCommand(int id) {
         return 1;
     }
     case kClock:
-        GetLocalDateTime(&v.year, &v.month, &v.day, &v.hour, &v.minute, nullptr);
+        TakeDeviceClock(v);
         ShowFormTime();
         RefreshPlanetView();
         return 1;

@@ -104,9 +104,8 @@ double JupiterCentralMeridianII(double jd) {
 }
 
 double RedSpotLongitudeAt(const Observer& observer, double jd) {
-    int year = 0, month = 0, day = 0;
-    GetLocalDateTime(&year, &month, &day, nullptr, nullptr, nullptr);
-    const double today = LocalMidnight(observer, year, month, day);
+    const Instant now = DeviceClockInstant(observer);
+    const double today = LocalMidnight(observer, now.year, now.month, now.day);
     return PreferenceFloat(pref::grsLongitude) + (jd - today) * kRedSpotDriftPerDay;
 }
 

@@ -102,6 +102,13 @@ void StartClock() {
 
 void ShowFormTime() { ShowSatelliteFormTime(); }
 
+// The form's date and time set to the device clock's, to the second.
+void TakeDeviceClock(SatellitesAssistantState& s) {
+    const Instant now = DeviceClockInstant(CurrentObserver());
+    s.formYear = now.year, s.formMonth = now.month, s.formDay = now.day;
+    s.formHour = now.hour, s.formMinute = now.minute, s.formSecond = now.second;
+}
+
 double FormJD(int offsetMinutes) {
     const SatellitesAssistantState& s = S();
     return DateTimeToJD(s.formYear, s.formMonth, s.formDay, s.formHour, s.formMinute, s.formSecond, offsetMinutes);
@@ -401,7 +408,7 @@ int SatellitesAssistantCommand(int id) {
     case kTime:
     case kDate: EditFormTime(); return 1;
     case kNow:
-        GetLocalDateTime(&s.formYear, &s.formMonth, &s.formDay, &s.formHour, &s.formMinute, &s.formSecond);
+        TakeDeviceClock(s);
         ShowFormTime();
         s.listValid = s.passesValid = s.tapCount = 0;
         s.skyAzimuth = s.skyAltitude = 0.0f;
@@ -490,7 +497,7 @@ int PaintSatellitesAssistant() {
     if (s.viewMode == kSkyView) s.tapCount = 0;
     if (s.clockChoice == 1) {
         if (preferences.word[pref::timeUpdateMode] == 0) {
-            GetLocalDateTime(&s.formYear, &s.formMonth, &s.formDay, &s.formHour, &s.formMinute, &s.formSecond);
+            TakeDeviceClock(s);
         } else if (++s.formSecond >= 60) {
             s.formSecond = 0;
             AddMinutes(&s.formYear, &s.formMonth, &s.formDay, &s.formHour, &s.formMinute, 1);

@@ -450,8 +450,7 @@ void InitCompassChart() {
     CompassState& s = compassChart;
     PushFormHistory(FormId::Compass);
     if (preferences.word[pref::timeUpdateMode] == 0) {
-        ObservingDateTime t{};
-        GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
+        const Instant t = DeviceClockInstant(CurrentObserver());
         SetObservingDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second);
     }
     const ObservingDateTime& t = observingDateTime;
@@ -507,8 +506,7 @@ int CompassFormCommand(int id) {
         RequestChartCentre(FormNumber(FormId::Compass), -1);
         return 1;
     case kNow: {
-        ObservingDateTime t{};
-        GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
+        const Instant t = DeviceClockInstant(CurrentObserver());
         SetObservingDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second);
         ObservingTimeChanged();
         GetMoonPhaseBitmap(CurrentObserver(), MakeInstant(CurrentObserver(), t.year, t.month, t.day, t.hour));

@@ -451,8 +451,7 @@ int HandleDayNightCommand(int id) {
         return 1;
     }
     case kNow: {
-        ObservingDateTime t{};
-        GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
+        const Instant t = DeviceClockInstant(CurrentObserver());
         SetObservingDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second);
         ObservingTimeChanged();
         RefreshDayNightForm();

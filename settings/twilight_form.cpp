@@ -52,10 +52,9 @@ void SetName(const char* text) {
 }
 
 void CurrentMonth() {
-    int year = 0, month = 0;
-    GetLocalDateTime(&year, &month, nullptr, nullptr, nullptr, nullptr);
-    darknessForm.chartYear = year;
-    darknessForm.chartMonth = month;
+    const Instant now = DeviceClockInstant(CurrentObserver());
+    darknessForm.chartYear = now.year;
+    darknessForm.chartMonth = now.month;
 }
 
 // The object picked in the finder becomes the form's.

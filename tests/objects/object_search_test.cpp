@@ -485,8 +485,7 @@ TEST_F(ObjectSearch, InitSelectionCriteriaClearsTheRestAndTakesTheAltitudeFromTh
     EXPECT_EQ(observingDateTime.year, 2024);
     preferences.word[pref::timeUpdateMode] = 0;
     InitSelectionCriteria(CurrentObserver(), 0, 0, 0);
-    int y, mo, d, h, mi, s;
-    GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
+    const int y = DeviceClockInstant(CurrentObserver()).year;
     EXPECT_EQ(observingDateTime.year, y);
     EXPECT_EQ(selectionCriteria.year, y);
 }

@@ -286,11 +286,11 @@ TEST_F(SearchForms, CatalogChoiceAndClockFollowWhatIsThere) {
     EXPECT_EQ(selectionCriteria.searchKind, 0);
     EXPECT_EQ(Selected(kCatalogList), 0);
     // Without the fixed-time flag every draw takes the device clock.
-    int y, mo, d, h, mi, s;
-    Call([&] { GetLocalDateTime(&y, &mo, &d, &h, &mi, &s); });
-    EXPECT_EQ(selectionCriteria.year, y);
-    EXPECT_EQ(observingDateTime.year, y);
-    EXPECT_EQ(Text(kDate), DateText(d, mo, y));
+    Instant now;
+    Call([&] { now = DeviceClockInstant(CurrentObserver()); });
+    EXPECT_EQ(selectionCriteria.year, now.year);
+    EXPECT_EQ(observingDateTime.year, now.year);
+    EXPECT_EQ(Text(kDate), DateText(now.day, now.month, now.year));
 }
 
 TEST_F(SearchForms, AHeldCursorKeyStopsTheDeepSkyPassAtTheNextFiftyRecords) {
