@@ -8,7 +8,6 @@
 #include "astro/time_scales.h"
 #include "catalog/object_types.h"
 #include "catalog/selection_list.h"
-#include "core/calendar.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "scope/encoder_boxes.h"
