@@ -63,7 +63,8 @@ void OpenPushed(FormId formId) {
 void EditChartDateTime() {
     ObservingDateTime t = observingDateTime;
     if (preferences.word[pref::timeUpdateMode] == 0) {
-        GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
+        const Instant now = DeviceClockInstant(CurrentObserver());
+        t = {now.year, now.month, now.day, now.hour, now.minute, now.second};
         SetObservingInstant(t);
     }
     int y = t.year, mo = t.month, d = t.day, h = t.hour, mi = t.minute, s = t.second;

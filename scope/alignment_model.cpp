@@ -192,11 +192,8 @@ void ResetPlatform() {
         ShowMessage("ResetPlatform", "PlatFormMode is not activated.");
         return;
     }
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    GetLocalDateTime(nullptr, nullptr, nullptr, &hour, &minute, &second);
-    const double clock = second * 0.0002777777777777778 + minute * 0.016666666666666666 + hour;
+    const Instant now = DeviceClockInstant(CurrentObserver());
+    const double clock = now.second * 0.0002777777777777778 + now.minute * 0.016666666666666666 + now.hour;
     alignmentModel.platformAngle = (clock * kHoursToRadians - alignmentModel.referenceTime) * kSiderealRate;
 }
 

@@ -372,9 +372,8 @@ void HandleCameraTimer() {
 }
 
 void StartCameraSequence() {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
-    GetLocalDateTime(&y, &mo, &d, &h, &mi, &sec);
-    SetObservingDateTime(y, mo, d, h, mi, sec);
+    const Instant now = DeviceClockInstant(CurrentObserver());
+    SetObservingDateTime(now.year, now.month, now.day, now.hour, now.minute, now.second);
     ShowDateTimeFields(false);
     int shots = 0, exposure = 0, delay = 0;
     if (!ReadCount(kShots, "number of shots", 9999, &shots) ||

@@ -113,9 +113,8 @@ void DrawEncoderInfo() {
 
     char a[48], b[48];
     Text("Refresh Rate", kLeft, 0);
-    int hour = 0, minute = 0, second = 0;
-    GetLocalDateTime(nullptr, nullptr, nullptr, &hour, &minute, &second);
-    std::snprintf(a, sizeof a, "%02d:%02d:%02d", hour, minute, second);
+    const Instant now = DeviceClockInstant(CurrentObserver());
+    std::snprintf(a, sizeof a, "%02d:%02d:%02d", now.hour, now.minute, now.second);
     const double timeDeg = HmsStrToDeg(a);
     Text("Time", kLeft, 1);
     Text(a, kColumn1 - 20, 1);

@@ -93,7 +93,13 @@ void ShowDateTime(bool seconds) {
 
 void ReadDeviceClock() {
     PolarAssistantState& s = polarAssistant;
-    GetLocalDateTime(&s.year, &s.month, &s.day, &s.hour, &s.minute, &s.second);
+    const Instant now = DeviceClockInstant(CurrentObserver());
+    s.year = now.year;
+    s.month = now.month;
+    s.day = now.day;
+    s.hour = now.hour;
+    s.minute = now.minute;
+    s.second = now.second;
 }
 
 // ---- Drawing --------------------------------------------------------------------------------

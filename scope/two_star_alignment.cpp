@@ -8,7 +8,6 @@
 #include "astro/time_scales.h"
 #include "catalog/object_types.h"
 #include "catalog/selection_list.h"
-#include "core/calendar.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "scope/encoder_boxes.h"
@@ -26,15 +25,8 @@ AlignStar& Working(int which) { return which == 0 ? twoStar.first : twoStar.seco
 bool Empty(const char* text) { return !text || !*text; }
 
 void DeviceTimeText(char* out, std::size_t size) {
-    int h, mi, s;
-    GetLocalDateTime(nullptr, nullptr, nullptr, &h, &mi, &s);
-    std::snprintf(out, size, "%02d:%02d:%02d", h, mi, s);
-}
-
-double DeviceJulianDay(const Observer& observer) {
-    int y, mo, d, h, mi, s;
-    GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-    return DateTimeToJD(y, mo, d, h, mi, s, observer.site.zoneMinutes);
+    const Instant now = DeviceClockInstant(CurrentObserver());
+    std::snprintf(out, size, "%02d:%02d:%02d", now.hour, now.minute, now.second);
 }
 
 // Every number of a saved star is one the solver can use.
@@ -96,7 +88,7 @@ int ComputeTwoStarAlignment(const Observer& observer) {
         ShowMessage("Fail to compute align matrix", "Please verify inputs.");
         return 0;
     }
-    StoreSavedAlignment(DeviceJulianDay(observer), twoStar.first, twoStar.second);
+    StoreSavedAlignment(DeviceClockInstant(observer).jdUt, twoStar.first, twoStar.second);
     AfterSettingsHook();
     return 1;
 }
@@ -134,7 +126,7 @@ int OfferLastAlignment(const Observer& observer) {
     AlignStar a, b;
     const double saved = LoadSavedAlignment(&a, &b);
     // Not a number, or a star of the saved pair that is not whole, is no alignment to offer.
-    if (!(saved > 0.0) || !(DeviceJulianDay(observer) - saved < 0.5) || !FiniteStar(a) || !FiniteStar(b)) return 0;
+    if (!(saved > 0.0) || !(DeviceClockInstant(observer).jdUt - saved < 0.5) || !FiniteStar(a) || !FiniteStar(b)) return 0;
     offerMade = true;
     if (AskYesNo("Would you want to restore your last alignment?", "") == 0) {
         RecomputeAlignMatrix();

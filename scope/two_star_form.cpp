@@ -89,9 +89,8 @@ void ShowPlatformButtons(Window w) {
 }
 
 void DeviceTimeText(char* out, std::size_t size) {
-    int h, mi, s;
-    GetLocalDateTime(nullptr, nullptr, nullptr, &h, &mi, &s);
-    std::snprintf(out, size, "%02d:%02d:%02d", h, mi, s);
+    const Instant now = DeviceClockInstant(CurrentObserver());
+    std::snprintf(out, size, "%02d:%02d:%02d", now.hour, now.minute, now.second);
 }
 
 // Read for a star: the mount, or without a drive the star's own position or what was typed.

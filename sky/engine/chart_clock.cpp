@@ -148,7 +148,8 @@ int UpdateCurrentTime(const Observer& observer, int force) {
 
     ObservingDateTime t = observingDateTime;
     if (ChartSetting(pref::timeUpdateMode) == 0 || chartClock.siderealTime == 0.0f) {
-        GetLocalDateTime(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
+        const Instant now = DeviceClockInstant(observer);
+        t = {now.year, now.month, now.day, now.hour, now.minute, now.second};
     } else {
         AddMinutes(&t.year, &t.month, &t.day, &t.hour, &t.minute, static_cast<int>(elapsed / 60));
         t.second += static_cast<int>(elapsed % 60);

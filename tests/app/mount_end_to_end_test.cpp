@@ -153,10 +153,8 @@ protected:
     // Where a telescope sees Saturn now: its topocentric place of date, refracted.
     void SaturnPointingPlace(double* ra, double* dec) {
         Call([=] {
-            int y, mo, d, h, mi, s;
-            GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-            ASSERT_TRUE(ComputeBodyPointingPlace(CurrentObserver(), MakeInstant(CurrentObserver(), y, mo, d, h, mi, s),
-                                                 kSaturn, ra, dec));
+            ASSERT_TRUE(ComputeBodyPointingPlace(CurrentObserver(), DeviceClockInstant(CurrentObserver()), kSaturn, ra,
+                                                 dec));
         });
     }
     // The place of date at the chart's middle, as the object information tells a catalog
@@ -203,10 +201,8 @@ protected:
     // Where a telescope sees a body now: its topocentric place of date, refracted.
     void BodyPointingPlace(int body, double* ra, double* dec) {
         Call([=] {
-            int y, mo, d, h, mi, s;
-            GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-            ASSERT_TRUE(ComputeBodyPointingPlace(CurrentObserver(), MakeInstant(CurrentObserver(), y, mo, d, h, mi, s),
-                                                 body, ra, dec));
+            ASSERT_TRUE(ComputeBodyPointingPlace(CurrentObserver(), DeviceClockInstant(CurrentObserver()), body, ra,
+                                                 dec));
         });
     }
     // The chart's GoTo: the target the mount double was given (its place of date) once it
@@ -430,13 +426,12 @@ TEST_F(MountEndToEnd, TheGotoSendsTheObjectHandedToTheChart) {
         TypePlace(chartctl::kInputEquatorial, "Typed", "23:00:00", "35:00:00");
         GotoFromChart(mount, &ra, &dec);
         Call([&] {
-            int y, mo, d, h, mi, s;
-            GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
+            const Instant now = DeviceClockInstant(CurrentObserver());
             double altitude = 0.0, azimuth = 0.0, catalogRa = 0.0, catalogDec = 0.0;
             CatalogPlaceOfTold(CurrentObserver(), CurrentInstant(CurrentObserver()), 23.0, 35.0,
                                preferences.word[pref::coordinateMode], &catalogRa, &catalogDec);
-            ComputeApparentPosition(CurrentObserver(), MakeInstant(CurrentObserver(), y, mo, d, h, mi, s), catalogRa,
-                                    catalogDec, kModeTopocentricRefracted, &pointRa, &pointDec, &altitude, &azimuth);
+            ComputeApparentPosition(CurrentObserver(), now, catalogRa, catalogDec, kModeTopocentricRefracted, &pointRa,
+                                    &pointDec, &altitude, &azimuth);
         });
         ExpectTarget(pointRa, pointDec, ra, dec);
     }

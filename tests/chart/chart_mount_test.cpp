@@ -282,10 +282,8 @@ TEST_F(ChartMountTest, GotoSendsTheChosenObjectOnly) {
             // The body goes at its own topocentric place now, not at the list's row.
             double bodyRa = 0.0, bodyDec = 0.0;
             Call([&] {
-                int y, mo, d, h, mi, s;
-                GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-                ComputeBodyPointingPlace(CurrentObserver(), MakeInstant(CurrentObserver(), y, mo, d, h, mi, s),
-                                         r.objectNumber, &bodyRa, &bodyDec);
+                ComputeBodyPointingPlace(CurrentObserver(), DeviceClockInstant(CurrentObserver()), r.objectNumber,
+                                         &bodyRa, &bodyDec);
             });
             EXPECT_LT(AngularSeparation(mount.gotoRa, mount.gotoDec, bodyRa, bodyDec), 0.01);
         }
@@ -422,10 +420,10 @@ TEST_F(ChartMountTest, ScopePopupRows) {
         if (c.catalog == 12) {
             // A comet at the zenith of date now, where refraction is nil.
             Call([] {
-                int y, mo, d, h, mi, s;
-                GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-                chartViews[0].view.ra = static_cast<float>(
-                    SiderealTimeOfClock(y, mo, d, h, mi, s, observerLocation.longitude, observerLocation.zoneMinutes));
+                const Instant now = DeviceClockInstant(CurrentObserver());
+                chartViews[0].view.ra = static_cast<float>(SiderealTimeOfClock(
+                    now.year, now.month, now.day, now.hour, now.minute, now.second, observerLocation.longitude,
+                    observerLocation.zoneMinutes));
                 chartViews[0].view.dec = observerLocation.latitude;
             });
         }

@@ -161,9 +161,9 @@ TEST_F(ScopeControlTest, TimerShowsWhereTheMountPointsEvery600ms) {
     EXPECT_STREQ(scopeControl.raText, HMSToStr(ra, sizeof ra, 7.25));
     EXPECT_STREQ(scopeControl.decText, DMSToStr(dec, sizeof dec, -12.5));
     // Azimuth and altitude at the site for the device time of the read.
-    int y, mo, d, h, mi, s;
-    GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-    const double lst = SiderealTimeOfClock(y, mo, d, h, mi, s, observerLocation.longitude, observerLocation.zoneMinutes);
+    const Instant now = DeviceClockInstant(CurrentObserver());
+    const double lst = SiderealTimeOfClock(now.year, now.month, now.day, now.hour, now.minute, now.second,
+                                           observerLocation.longitude, observerLocation.zoneMinutes);
     EXPECT_STREQ(scopeControl.azText, DMSToStr(az, sizeof az, ComputeAzimuth(lst, 7.25, -12.5, observerLocation.latitude)));
     EXPECT_STREQ(scopeControl.altText, DMSToStr(alt, sizeof alt, ComputeAltitude(lst, 7.25, -12.5, observerLocation.latitude)));
     Advance(1200);
@@ -530,10 +530,9 @@ TEST_F(ScopeControlTest, EncoderGuidanceMeasuresTheWayToTheTarget) {
         encoderState.altCount = 512;  // 22.5 degrees
         encoderState.azStep = encoderState.altStep = 0;
         Call([&] {
-            int h, mi, s;
-            GetLocalDateTime(nullptr, nullptr, nullptr, &h, &mi, &s);
+            const Instant now = DeviceClockInstant(CurrentObserver());
             char text[16];
-            std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, mi, s);
+            std::snprintf(text, sizeof text, "%02d:%02d:%02d", now.hour, now.minute, now.second);
             double ra = 0.0, dec = 0.0;
             double targetAz = 45.0 - c.dAz;
             if (targetAz < 0.0) targetAz += 360.0;

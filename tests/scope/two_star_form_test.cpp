@@ -57,9 +57,9 @@ void GridOfStars(int typeClass, int kind, int type) {
 
 // The altitude and azimuth of a catalog place now, at the site.
 void HorizonNow(double ra, double dec, double* alt, double* az) {
-    int y, mo, d, h, mi, s;
-    GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-    const double lst = SiderealTimeOfClock(y, mo, d, h, mi, s, observerLocation.longitude, observerLocation.zoneMinutes);
+    const Instant now = DeviceClockInstant(CurrentObserver());
+    const double lst = SiderealTimeOfClock(now.year, now.month, now.day, now.hour, now.minute, now.second,
+                                           observerLocation.longitude, observerLocation.zoneMinutes);
     *alt = ComputeAltitude(lst, ra, dec, observerLocation.latitude);
     *az = ComputeAzimuth(lst, ra, dec, observerLocation.latitude);
 }
@@ -205,11 +205,11 @@ TEST_F(TwoStarFormTest, PicksTakeTheCandidateStarsTheChartOffersAndTheListFollow
     char name[10] = {};
     std::memcpy(name, picked.label, 9);
     EXPECT_STREQ(twoStar.first.name, name);
-    int y, mo, d, h, mi, s;
-    Call([&] { GetLocalDateTime(&y, &mo, &d, &h, &mi, &s); });
+    Instant now;
+    Call([&] { now = DeviceClockInstant(CurrentObserver()); });
     double ra = 0, dec = 0, alt = 0, az = 0;
-    ComputeApparentPosition(CurrentObserver(), MakeInstant(CurrentObserver(), y, mo, d, h, mi, s),
-                            picked.rightAscension, picked.declination, kModeTopocentricRefracted, &ra, &dec, &alt, &az);
+    ComputeApparentPosition(CurrentObserver(), now, picked.rightAscension, picked.declination, kModeTopocentricRefracted,
+                            &ra, &dec, &alt, &az);
     EXPECT_NEAR(twoStar.first.ra, ra * 15.0, 1e-3);
     EXPECT_NEAR(twoStar.first.dec, dec, 1e-3);
     const int first = twoStar.first.objectNumber;
@@ -293,11 +293,11 @@ TEST_F(TwoStarFormTest, AnEncoderBoxGetsItsSetUpOnEntryAndCountsFromThePickedSta
     Command(1303);
     const SelectionRecord picked = selectionList.records[0];
     ChooseOnChart(-1);
-    int y, mo, d, h, mi, s;
-    Call([&] { GetLocalDateTime(&y, &mo, &d, &h, &mi, &s); });
+    Instant now;
+    Call([&] { now = DeviceClockInstant(CurrentObserver()); });
     double ra = 0, dec = 0, alt = 0, az = 0;
-    ComputeApparentPosition(CurrentObserver(), MakeInstant(CurrentObserver(), y, mo, d, h, mi, s),
-                            picked.rightAscension, picked.declination, kModeTopocentricRefracted, &ra, &dec, &alt, &az);
+    ComputeApparentPosition(CurrentObserver(), now, picked.rightAscension, picked.declination, kModeTopocentricRefracted,
+                            &ra, &dec, &alt, &az);
     // The offsets: the counts between the box's zero and the star (a second of sky motion
     // may lie between the two clocks).
     EXPECT_NEAR(preferences.word[pref::encoderOffsetAz], (90.0 - az) * 8192 / 360.0, 1.0);
