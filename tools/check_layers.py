@@ -28,7 +28,8 @@ reaches itself through the includes of others fails, but for the circles CIRCLES
 The user's observing time and site are the user's choice: only the forms that own that
 choice, start-up and the chart's clock write them (SETTER_OWNERS). A computation or a
 drawing of another instant or place works on its own Observer and Instant and calls none of
-the setters (SETTERS); the tests, which set the world up, may.
+the setters (SETTERS); the tests, which set the world up, may. "Now" is read from the device
+clock in one shape, DeviceClockInstant (CLOCK_OWNERS).
 """
 import os
 import re
@@ -180,6 +181,15 @@ SETTER_OWNERS = {
 }
 # Where the setter rule holds: the program's folders (the tests set the world up).
 SETTER_FOLDERS = tuple(top + "/" for top in RANK)
+
+# "Now" is read in one shape: the device clock's fields only through DeviceClockInstant, so
+# that every "now" carries the same Delta T and Julian days. The files that read the clock.
+CLOCK_CALL = re.compile(r"(?<![\w.])(?:::)?\b(GetLocalDateTime)\s*\(")
+CLOCK_OWNERS = {
+    "shell/utilities.h": "declares the device clock",
+    "shell/utilities.cpp": "the one \"now\" (DeviceClockInstant) and the forms' \"Automatic\" time",
+    "shell/date_time_form.cpp": "the date and time form shows and sets the device clock",
+}
 
 
 def own_rank(relative):
@@ -353,6 +363,20 @@ def setter_faults(relative, lines):
     return faults
 
 
+def clock_faults(relative, lines):
+    """Each read of the device clock's fields outside CLOCK_OWNERS."""
+    if not relative.startswith(SETTER_FOLDERS) or relative in CLOCK_OWNERS:
+        return []
+    faults = []
+    for number, code in code_lines(lines):
+        for match in CLOCK_CALL.finditer(code):
+            if DECLARATION.match(code[:match.start()]):
+                continue
+            faults.append(f"{relative}:{number}: reads the device clock by GetLocalDateTime; take \"now\" from "
+                          "DeviceClockInstant(observer) (tools/check_layers.py CLOCK_OWNERS)")
+    return faults
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "."
     faults = []
@@ -372,6 +396,7 @@ def main():
                     lines = handle.read().splitlines()
                 faults.extend(global_read_faults(relative.replace(os.sep, "/"), lines))
                 faults.extend(setter_faults(relative.replace(os.sep, "/"), lines))
+                faults.extend(clock_faults(relative.replace(os.sep, "/"), lines))
                 for number, line in enumerate(lines, 1):
                     match = INCLUDE.match(line)
                     if not match:
@@ -398,6 +423,7 @@ def main():
               "the computations of theories/, astro/ and sky/observing/ read no settings global; "
               "the sky engine reads the observing time only through the chart's clock; "
               "only the forms that own the user's choice set the observing time or the site; "
+              "\"now\" comes from DeviceClockInstant alone; "
               "no new include circle.")
         return 1
     return 0

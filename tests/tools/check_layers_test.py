@@ -68,5 +68,16 @@ class SetterCalls(unittest.TestCase):
         self.assertEqual(code, 0, output)
 
 
+class ClockReads(unittest.TestCase):
+    def test_now_is_read_in_one_place(self):
+        planted = "void Now() { int y, mo, d, h, mi, s; GetLocalDateTime(&y, &mo, &d, &h, &mi, &s); }\n"
+        code, output = run_check({"scope/polar_assistant.cpp": planted})
+        self.assertEqual(code, 1)
+        self.assertIn("scope/polar_assistant.cpp:1: reads the device clock", output)
+        code, output = run_check({"shell/utilities.cpp": planted, "shell/date_time_form.cpp": planted,
+                                  "tests/scope/polar_assistant_test.cpp": planted})
+        self.assertEqual(code, 0, output)
+
+
 if __name__ == "__main__":
     unittest.main()
