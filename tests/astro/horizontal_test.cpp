@@ -67,6 +67,7 @@ protected:
         ResetApparentPlaceCaches();
         ResetHorizonCache();
     }
+    // ArgumentFormsReadNoCurrentSiteOrDeltaT sets the current site and Delta T.
     SavedObservingState saved;
 };
 
@@ -171,39 +172,48 @@ TEST_F(HorizontalTest, ImpossibleTemperaturesStayFinite) {
     }
 }
 
-// A site and a local time, set in the global site record the way the site form does.
-void SetSite(float latitude, float longitudeWest, int zoneMinutes) {
-    observerLocation.latitude = latitude;
-    observerLocation.longitude = longitudeWest;
-    observerLocation.sinLatitude = std::sin(latitude * static_cast<float>(kDeg));
-    observerLocation.cosLatitude = std::cos(latitude * static_cast<float>(kDeg));
-    observerLocation.zoneMinutes = static_cast<std::int16_t>(zoneMinutes);
-    observerLocation.height = 200;
-    observerLocation.temperature = 10;
-    observerLocation.pressure = 1010;
+// A site and its zone offset, the way the site form sets them, 200 m up at 10 degrees C and
+// 1010 mbar.
+ObserverLocation SiteAt(float latitude, float longitudeWest, int zoneMinutes) {
+    ObserverLocation site{};
+    site.latitude = latitude;
+    site.longitude = longitudeWest;
+    site.sinLatitude = std::sin(latitude * static_cast<float>(kDeg));
+    site.cosLatitude = std::cos(latitude * static_cast<float>(kDeg));
+    site.zoneMinutes = static_cast<std::int16_t>(zoneMinutes);
+    site.height = 200;
+    site.temperature = 10;
+    site.pressure = 1010;
+    return site;
+}
+
+// The observer at a site, with no Delta T of the user's and no observing year: the dates past
+// the Delta T table take none.
+Observer ObserverAt(float latitude, float longitudeWest, int zoneMinutes) {
+    return Observer{SiteAt(latitude, longitudeWest, zoneMinutes), 0.0, 0};
 }
 
 struct Seen {
     double ra, dec, alt, az;
 };
 
-Seen See(double ra, double dec, int mode, int year, int month, int day, int hour) {
+Seen See(const Observer& observer, double ra, double dec, int mode, int year, int month, int day, int hour) {
     Seen s{-1, -1, -999, -999};
-    ComputeApparentPosition(CurrentObserver(), MakeInstant(CurrentObserver(), year, month, day, hour, 30, 0), ra, dec,
-                            mode, &s.ra, &s.dec, &s.alt, &s.az);
+    ComputeApparentPosition(observer, MakeInstant(observer, year, month, day, hour, 30, 0), ra, dec, mode, &s.ra,
+                            &s.dec, &s.alt, &s.az);
     return s;
 }
 
 TEST_F(HorizontalTest, ModesOnOneStar) {
-    SetSite(48.2f, -16.4f, 60);  // 16.4 degrees east, an hour ahead of UT
+    const Observer observer = ObserverAt(48.2f, -16.4f, 60);  // 16.4 degrees east, an hour ahead of UT
     const double ra = 6.75248, dec = -16.7161;  // Sirius, J2000.0
     const int y = 2021, mo = 2, d = 14, h = 21;
 
-    const Seen none = See(ra, dec, kModeNone, y, mo, d, h);
-    const Seen geo = See(ra, dec, kModeGeocentric, y, mo, d, h);
-    const Seen geoRefr = See(ra, dec, kModeGeocentricRefracted, y, mo, d, h);
-    const Seen topo = See(ra, dec, kModeTopocentric, y, mo, d, h);
-    const Seen topoRefr = See(ra, dec, kModeTopocentricRefracted, y, mo, d, h);
+    const Seen none = See(observer, ra, dec, kModeNone, y, mo, d, h);
+    const Seen geo = See(observer, ra, dec, kModeGeocentric, y, mo, d, h);
+    const Seen geoRefr = See(observer, ra, dec, kModeGeocentricRefracted, y, mo, d, h);
+    const Seen topo = See(observer, ra, dec, kModeTopocentric, y, mo, d, h);
+    const Seen topoRefr = See(observer, ra, dec, kModeTopocentricRefracted, y, mo, d, h);
     EXPECT_EQ(apparentSite.longitude, 16.4f);  // the pipeline counts east
     EXPECT_EQ(apparentSite.height, 200.0);
 
@@ -211,7 +221,7 @@ TEST_F(HorizontalTest, ModesOnOneStar) {
     EXPECT_EQ(none.ra, ra);
     EXPECT_EQ(none.dec, dec);
     // Mode 0 is precession and nutation of the date in TT.
-    const double deltaT = GetDeltaT(y, mo, d);
+    const double deltaT = MakeInstant(observer, y, mo, d).deltaT;
     const double jd = DateTimeToJD(y, mo, d, h, 30, 0, 60) + deltaT / 86400.0;
     double pra = ra, pdec = dec;
     PrecessToDate(jd, &pra, &pdec);
@@ -241,10 +251,10 @@ TEST_F(HorizontalTest, ModesOnOneStar) {
         EXPECT_LT(s.az, 360.0);
     }
     // Modes outside -1..3 are the nearest mode.
-    const Seen high = See(ra, dec, 7, y, mo, d, h);
+    const Seen high = See(observer, ra, dec, 7, y, mo, d, h);
     EXPECT_EQ(high.ra, topoRefr.ra);
     EXPECT_EQ(high.alt, topoRefr.alt);
-    const Seen low = See(ra, dec, -4, y, mo, d, h);
+    const Seen low = See(observer, ra, dec, -4, y, mo, d, h);
     EXPECT_EQ(low.ra, none.ra);
     EXPECT_EQ(low.alt, none.alt);
 }
@@ -253,7 +263,7 @@ TEST_F(HorizontalTest, ModesOnOneStar) {
 // back to it: across the sky, at the pole, near the horizon (where refraction lifts it by
 // half a degree) and below it, and for a date centuries away.
 TEST_F(HorizontalTest, TheCatalogPlaceOfAnApparentPlaceReadsBackAsIt) {
-    SetSite(48.2f, -16.4f, 60);
+    const Observer observer = ObserverAt(48.2f, -16.4f, 60);
     struct Case {
         double ra, dec;
         int year;
@@ -261,10 +271,10 @@ TEST_F(HorizontalTest, TheCatalogPlaceOfAnApparentPlaceReadsBackAsIt) {
     for (const Case& c : cases) {
         for (int mode = kModeNone; mode <= kModeTopocentricRefracted; ++mode) {
             SCOPED_TRACE(std::to_string(c.ra) + " " + std::to_string(mode));
-            const Instant when = MakeInstant(CurrentObserver(), c.year, 3, 1, 21, 30, 0);
+            const Instant when = MakeInstant(observer, c.year, 3, 1, 21, 30, 0);
             double ra = 0.0, dec = 0.0;
-            CatalogPlaceOfApparent(CurrentObserver(), when, c.ra, c.dec, mode, &ra, &dec);
-            const Seen back = See(ra, dec, mode, c.year, 3, 1, 21);
+            CatalogPlaceOfApparent(observer, when, c.ra, c.dec, mode, &ra, &dec);
+            const Seen back = See(observer, ra, dec, mode, c.year, 3, 1, 21);
             EXPECT_LT(SeparationArcsec(back.ra, back.dec, c.ra, c.dec), 0.001);
             EXPECT_GE(ra, 0.0);
             EXPECT_LT(ra, 24.0);
@@ -272,13 +282,13 @@ TEST_F(HorizontalTest, TheCatalogPlaceOfAnApparentPlaceReadsBackAsIt) {
         }
     }
     // Near the horizon in the west the refracted modes take off the refraction too.
-    const Instant when = MakeInstant(CurrentObserver(), 2024, 3, 1, 21, 30, 0);
-    const Seen low = See(1.2, 20.0, kModeGeocentric, 2024, 3, 1, 21);
+    const Instant when = MakeInstant(observer, 2024, 3, 1, 21, 30, 0);
+    const Seen low = See(observer, 1.2, 20.0, kModeGeocentric, 2024, 3, 1, 21);
     ASSERT_GT(low.alt, 1.0);
     ASSERT_LT(low.alt, 8.0);
     double ra = 0.0, dec = 0.0;
-    CatalogPlaceOfApparent(CurrentObserver(), when, low.ra, low.dec, kModeGeocentricRefracted, &ra, &dec);
-    const Seen back = See(ra, dec, kModeGeocentricRefracted, 2024, 3, 1, 21);
+    CatalogPlaceOfApparent(observer, when, low.ra, low.dec, kModeGeocentricRefracted, &ra, &dec);
+    const Seen back = See(observer, ra, dec, kModeGeocentricRefracted, 2024, 3, 1, 21);
     EXPECT_LT(SeparationArcsec(back.ra, back.dec, low.ra, low.dec), 0.001);
 }
 
@@ -286,31 +296,31 @@ TEST_F(HorizontalTest, TheCatalogPlaceOfAnApparentPlaceReadsBackAsIt) {
 // the annual aberration (20.5" and up to 21" at perihelion), so that it stands within the diurnal aberration
 // (0.3") of the topocentric place of a star, and the inverse reads back as it.
 TEST_F(HorizontalTest, TheToldPlaceIsTheApparentPlaceInEveryMode) {
-    SetSite(48.2f, -16.4f, 60);
+    const Observer observer = ObserverAt(48.2f, -16.4f, 60);
     struct Case {
         double ra, dec;
         int year;
     } const cases[] = {{5.9195, 7.407, 2025}, {18.0, 66.56, 2024}, {12.0, -30.0, 2024}, {0.0, 89.99, 2031}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.ra) + " " + std::to_string(c.year));
-        const Instant when = MakeInstant(CurrentObserver(), c.year, 3, 1, 21, 30, 0);
+        const Instant when = MakeInstant(observer, c.year, 3, 1, 21, 30, 0);
         const auto told = [&](double ra, double dec, int mode) {
             Seen s;
-            ComputeToldPlace(CurrentObserver(), when, ra, dec, mode, &s.ra, &s.dec, &s.alt, &s.az);
+            ComputeToldPlace(observer, when, ra, dec, mode, &s.ra, &s.dec, &s.alt, &s.az);
             return s;
         };
         const Seen geocentric = told(c.ra, c.dec, kModeGeocentric);
-        const Seen trueEquator = See(c.ra, c.dec, kModeGeocentric, c.year, 3, 1, 21);
+        const Seen trueEquator = See(observer, c.ra, c.dec, kModeGeocentric, c.year, 3, 1, 21);
         const Seen topocentric = told(c.ra, c.dec, kModeTopocentric);
         EXPECT_GT(SeparationArcsec(geocentric.ra, geocentric.dec, trueEquator.ra, trueEquator.dec), 5.0);
         EXPECT_LT(SeparationArcsec(geocentric.ra, geocentric.dec, trueEquator.ra, trueEquator.dec), 21.0);
         EXPECT_LT(SeparationArcsec(geocentric.ra, geocentric.dec, topocentric.ra, topocentric.dec), 0.35);
-        const Seen sameTopocentric = See(c.ra, c.dec, kModeTopocentric, c.year, 3, 1, 21);
+        const Seen sameTopocentric = See(observer, c.ra, c.dec, kModeTopocentric, c.year, 3, 1, 21);
         EXPECT_EQ(topocentric.ra, sameTopocentric.ra);
         EXPECT_EQ(topocentric.dec, sameTopocentric.dec);
         for (int mode = kModeNone; mode <= kModeTopocentricRefracted; ++mode) {
             double ra = 0.0, dec = 0.0;
-            CatalogPlaceOfTold(CurrentObserver(), when, c.ra, c.dec, mode, &ra, &dec);
+            CatalogPlaceOfTold(observer, when, c.ra, c.dec, mode, &ra, &dec);
             const Seen back = told(ra, dec, mode);
             EXPECT_LT(SeparationArcsec(back.ra, back.dec, c.ra, c.dec), 0.001) << mode;
         }
@@ -319,16 +329,16 @@ TEST_F(HorizontalTest, TheToldPlaceIsTheApparentPlaceInEveryMode) {
 
 TEST_F(HorizontalTest, ModeNoneCarriesAPlanetsApparentPlace) {
     // Planets arrive already apparent: mode -1 must only add the horizon.
-    SetSite(-33.9f, -151.2f, 600);
+    const Observer observer = ObserverAt(-33.9f, -151.2f, 600);
     const int y = 1992, mo = 12, d = 20, h = 20;
-    const double deltaT = GetDeltaT(y, mo, d);
+    const double deltaT = MakeInstant(observer, y, mo, d).deltaT;
     const double jd = DateTimeToJD(y, mo, d, h, 30, 0, 600) + deltaT / 86400.0;
     SolarSystemBody venus, earth;
     SetBody(0, kVenus, "Venus", &venus);
     SetBody(0, kEarth, "Earth", &earth);
     double ra, dec, distance, d1, d2;
     ASSERT_EQ(AppPlanet(jd, venus, earth, &ra, &dec, &distance, &d1, &d2), 0);
-    const Seen none = See(ra, dec, kModeNone, y, mo, d, h);
+    const Seen none = See(observer, ra, dec, kModeNone, y, mo, d, h);
     EXPECT_EQ(none.ra, ra);
     EXPECT_EQ(none.dec, dec);
     double zd, az = 0, rar, decr;
@@ -340,14 +350,14 @@ TEST_F(HorizontalTest, ModeNoneCarriesAPlanetsApparentPlace) {
 }
 
 TEST_F(HorizontalTest, TopocentricModesFallBackOutsideTheEphemeris) {
-    SetSite(52.0f, 0.0f, 0);
+    const Observer observer = ObserverAt(52.0f, 0.0f, 0);
     const double ra = 5.5, dec = 20.0;
     for (int year : {1650, 2350}) {
         SCOPED_TRACE(year);
-        const Seen geo = See(ra, dec, kModeGeocentric, year, 1, 10, 22);
-        const Seen geoRefr = See(ra, dec, kModeGeocentricRefracted, year, 1, 10, 22);
-        const Seen topo = See(ra, dec, kModeTopocentric, year, 1, 10, 22);
-        const Seen topoRefr = See(ra, dec, kModeTopocentricRefracted, year, 1, 10, 22);
+        const Seen geo = See(observer, ra, dec, kModeGeocentric, year, 1, 10, 22);
+        const Seen geoRefr = See(observer, ra, dec, kModeGeocentricRefracted, year, 1, 10, 22);
+        const Seen topo = See(observer, ra, dec, kModeTopocentric, year, 1, 10, 22);
+        const Seen topoRefr = See(observer, ra, dec, kModeTopocentricRefracted, year, 1, 10, 22);
         EXPECT_EQ(topo.ra, geo.ra);
         EXPECT_EQ(topo.dec, geo.dec);
         EXPECT_EQ(topo.alt, geo.alt);
@@ -359,16 +369,16 @@ TEST_F(HorizontalTest, TopocentricModesFallBackOutsideTheEphemeris) {
         EXPECT_NE(topo.az, -999.0);  // written, not left stale
     }
     // Inside the range the topocentric place is the pipeline's, not the fallback.
-    const Seen geo = See(ra, dec, kModeGeocentric, 2000, 1, 10, 22);
-    const Seen topo = See(ra, dec, kModeTopocentric, 2000, 1, 10, 22);
+    const Seen geo = See(observer, ra, dec, kModeGeocentric, 2000, 1, 10, 22);
+    const Seen topo = See(observer, ra, dec, kModeTopocentric, 2000, 1, 10, 22);
     EXPECT_NE(topo.ra, geo.ra);
 }
 
 TEST_F(HorizontalTest, HorizonMatrixAgreesWithEquToHor) {
-    SetSite(40.0f, 75.0f, -300);  // 75 degrees west, five hours behind UT
+    const Observer observer = ObserverAt(40.0f, 75.0f, -300);  // 75 degrees west, five hours behind UT
     const int y = 2015, mo = 6, d = 1, h = 22, mi = 15, s = 0;
     double M[9];
-    HorizonMatrix(CurrentObserver(), MakeInstant(CurrentObserver(), y, mo, d, h, mi, s), M);
+    HorizonMatrix(observer, MakeInstant(observer, y, mo, d, h, mi, s), M);
     const double deltaT = 67.6;
     const double jdUt = DateTimeToJD(y, mo, d, h, mi, s, -300);
     const SiteInfo site{40.0, -75.0, 0.0, 10.0, 1010.0};
@@ -401,11 +411,11 @@ TEST_F(HorizontalTest, ArgumentFormsReadNoCurrentSiteOrDeltaT) {
     SetPreferenceFloat(pref::deltaTUser, static_cast<float>(deltaT));
     std::vector<Seen> expected;
     for (int mode = kModeNone; mode <= kModeTopocentricRefracted; ++mode)
-        expected.push_back(See(ra, dec, mode, 2021, 2, 14, 21));
+        expected.push_back(See(CurrentObserver(), ra, dec, mode, 2021, 2, 14, 21));
     double expectedMatrix[9];
     HorizonMatrix(CurrentObserver(), MakeInstant(CurrentObserver(), 2021, 2, 14, 21, 30, 0), expectedMatrix);
 
-    SetSite(48.2f, -16.4f, 60);
+    observerLocation = SiteAt(48.2f, -16.4f, 60);
     SetPreferenceFloat(pref::deltaTUser, 5.0f);
     const Observer observer{site, deltaT, 2021};
     const Instant when = MakeInstant(observer, 2021, 2, 14, 21, 30, 0);

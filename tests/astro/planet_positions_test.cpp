@@ -27,24 +27,31 @@ BodyRecord Filled(double value) {
     return r;
 }
 
+// A test site at `latitude` (north) and `longitudeWest` degrees, at sea level in zone UT, at
+// 10 degrees C and 1013 mbar; the latitude's sine and cosine are the floats of the double ones.
+ObserverLocation TestSite(double latitude, double longitudeWest) {
+    ObserverLocation site{};
+    site.latitude = static_cast<float>(latitude);
+    site.longitude = static_cast<float>(longitudeWest);
+    site.sinLatitude = static_cast<float>(std::sin(latitude * kDeg));
+    site.cosLatitude = static_cast<float>(std::cos(latitude * kDeg));
+    site.temperature = 10;
+    site.pressure = 1013;
+    return site;
+}
+
 class PlanetPositionsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        savedMode = preferences.word[pref::coordinateMode];
-        UseSite(45.0, -7.0);
-        observingDateTime = ObservingDateTime{1900, 1, 1, 0, 0, 0};
-        preferences.word[pref::coordinateMode] = 0;
-    }
-    void TearDown() override { preferences.word[pref::coordinateMode] = savedMode; }
-    // A test site at 10 degrees C and 1013 mbar.
-    static void UseSite(double latitude, double longitudeWest) {
-        UseTestSite(latitude, longitudeWest);
-        observerLocation.temperature = 10;
-        observerLocation.pressure = 1013;
-    }
+    // The observer of 1900 (whose year takes the user's Delta T, none) and the mode the tests
+    // start from.
+    Observer observer{TestSite(45.0, -7.0), 0.0, 1900};
+    int coordinateMode = 0;
 
+    // Only ArgumentFormsReadNoCurrentSiteModeOrDeltaT sets the current site, Delta T and mode,
+    // to show that the argument forms ignore them.
     SavedObservingState saved;
-    std::int32_t savedMode = 0;
+    std::int32_t savedMode = preferences.word[pref::coordinateMode];
+    void TearDown() override { preferences.word[pref::coordinateMode] = savedMode; }
 };
 
 // What the theories allow against the reference, by body index. Places: the long Sun and
@@ -76,16 +83,14 @@ TEST_F(PlanetPositionsTest, EveryBodyFollowsAnIndependentEphemeris) {
         SCOPED_TRACE(row.line);
         const int body = row.body;
         const bool topo = row.kind == "topo";
-        if (topo) UseSite(row.latitude, -row.longitudeEast);
-        preferences.word[pref::coordinateMode] = topo ? 2 : 0;
-        observingDateTime.year = row.year;  // Delta T of the reference
-        SetPreferenceFloat(pref::deltaTUser, static_cast<float>(row.deltaT));
+        if (topo) observer.site = TestSite(row.latitude, -row.longitudeEast);
+        observer.observingYear = row.year;  // Delta T of the reference, as the settings keep it
+        observer.userDeltaT = static_cast<double>(static_cast<float>(row.deltaT));
 
         BodyRecord r{};
-        ASSERT_EQ(ComputePlanet(
-                      CurrentObserver(),
-                      MakeInstant(CurrentObserver(), row.year, row.month, row.day, row.hour, row.minute, row.second),
-                      preferences.word[pref::coordinateMode], &r, body),
+        ASSERT_EQ(ComputePlanet(observer,
+                                MakeInstant(observer, row.year, row.month, row.day, row.hour, row.minute, row.second),
+                                topo ? 2 : 0, &r, body),
                   1);
         const Tolerance& t = kTolerances.at(body);
         EXPECT_LT(SeparationArcsec(r.rightAscension, r.declination, row.ra, row.dec), t.arcsec);
@@ -115,8 +120,7 @@ TEST_F(PlanetPositionsTest, EclipticPlaceOfTheSun) {
     // The ecliptic place agrees with the equatorial one: the Sun stays on the ecliptic and
     // stands at 90 deg at the June solstice (2015 June 21, 16h38m UT).
     BodyRecord sun{};
-    ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2015, 6, 21, 16, 38, 0),
-                  preferences.word[pref::coordinateMode], &sun, kBodySun);
+    ComputePlanet(observer, MakeInstant(observer, 2015, 6, 21, 16, 38, 0), coordinateMode, &sun, kBodySun);
     EXPECT_NEAR(sun.eclipticLatitude, 0.0, 0.005);
     EXPECT_NEAR(sun.eclipticLongitude, 90.0, 0.01);
     EXPECT_EQ(sun.magnitude, -26.74);
@@ -125,21 +129,17 @@ TEST_F(PlanetPositionsTest, EclipticPlaceOfTheSun) {
 }
 
 TEST_F(PlanetPositionsTest, MoonPhaseFollowsTheRequestedInstant) {
-    // The observing date is the new moon of 2000 January 6; the Moon asked for the full
-    // moon of January 21 is full, and the other way round.
-    observingDateTime = ObservingDateTime{2000, 1, 6, 18, 14, 0};
+    // With the observing time in 2000, the Moon asked for the full moon of January 21 is
+    // full and the one asked for the new moon of January 6 new, whatever the observing date.
+    observer.observingYear = 2000;
     BodyRecord moon{};
-    ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2000, 1, 21, 4, 41, 0),
-                  preferences.word[pref::coordinateMode], &moon, kBodyMoon);
+    ComputePlanet(observer, MakeInstant(observer, 2000, 1, 21, 4, 41, 0), coordinateMode, &moon, kBodyMoon);
     EXPECT_GT(moon.illuminatedFraction, 0.99);
-    observingDateTime = ObservingDateTime{2000, 1, 21, 4, 41, 0};
-    ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2000, 1, 6, 18, 14, 0),
-                  preferences.word[pref::coordinateMode], &moon, kBodyMoon);
+    ComputePlanet(observer, MakeInstant(observer, 2000, 1, 6, 18, 14, 0), coordinateMode, &moon, kBodyMoon);
     EXPECT_LT(moon.illuminatedFraction, 0.01);
     // The local clock counts: 19h14m at a site one hour ahead is still the new moon.
-    observerLocation.zoneMinutes = 60;
-    ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2000, 1, 6, 19, 14, 0),
-                  preferences.word[pref::coordinateMode], &moon, kBodyMoon);
+    observer.site.zoneMinutes = 60;
+    ComputePlanet(observer, MakeInstant(observer, 2000, 1, 6, 19, 14, 0), coordinateMode, &moon, kBodyMoon);
     EXPECT_LT(moon.illuminatedFraction, 0.01);
     EXPECT_EQ(moon.spare2, 3.0);
 }
@@ -147,26 +147,20 @@ TEST_F(PlanetPositionsTest, MoonPhaseFollowsTheRequestedInstant) {
 TEST_F(PlanetPositionsTest, UnknownBodiesGiveAZeroedRecordAndAStatus) {
     for (int body : {-1, 11, 12, 14, 99, INT_MIN, INT_MAX}) {
         BodyRecord r = Filled(7.0);
-        EXPECT_EQ(ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2010, 5, 5, 0, 0, 0),
-                                preferences.word[pref::coordinateMode], &r, body),
-                  0)
+        EXPECT_EQ(ComputePlanet(observer, MakeInstant(observer, 2010, 5, 5, 0, 0, 0), coordinateMode, &r, body), 0)
             << body;
         EXPECT_EQ(Fields(r), Fields(BodyRecord{})) << body;
         r = Filled(7.0);
-        EXPECT_EQ(ComputeBodyAnalytic(CurrentObserver(), preferences.word[pref::coordinateMode], &r, body, 2455321.5),
-                  0)
-            << body;
+        EXPECT_EQ(ComputeBodyAnalytic(observer, coordinateMode, &r, body, 2455321.5), 0) << body;
         EXPECT_EQ(Fields(r), Fields(BodyRecord{})) << body;
     }
     // Planets that the analytic branch does not place.
     BodyRecord r = Filled(7.0);
-    EXPECT_EQ(ComputeBodyAnalytic(CurrentObserver(), preferences.word[pref::coordinateMode], &r, kBodyMars, 2455321.5),
-              0);
+    EXPECT_EQ(ComputeBodyAnalytic(observer, coordinateMode, &r, kBodyMars, 2455321.5), 0);
     EXPECT_EQ(Fields(r), Fields(BodyRecord{}));
     // A date the pipeline's ephemeris does not reach.
     r = Filled(7.0);
-    EXPECT_EQ(ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 1650, 1, 1, 0, 0, 0),
-                            preferences.word[pref::coordinateMode], &r, kBodyJupiter),
+    EXPECT_EQ(ComputePlanet(observer, MakeInstant(observer, 1650, 1, 1, 0, 0, 0), coordinateMode, &r, kBodyJupiter),
               0);
     EXPECT_EQ(Fields(r), Fields(BodyRecord{}));
     EXPECT_EQ(ApparentDiameter(10, 1.0), 0.0);
@@ -174,14 +168,12 @@ TEST_F(PlanetPositionsTest, UnknownBodiesGiveAZeroedRecordAndAStatus) {
 }
 
 TEST_F(PlanetPositionsTest, EarthHasADefinedRecord) {
-    for (int mode : {0, 3}) {
-        preferences.word[pref::coordinateMode] = mode;
+    for (int coordinateMode : {0, 3}) {
         BodyRecord r = Filled(7.0);
         r.magnitude = 5.5;
-        ASSERT_EQ(ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2010, 5, 5, 0, 0, 0),
-                                preferences.word[pref::coordinateMode], &r, kBodyEarth),
+        ASSERT_EQ(ComputePlanet(observer, MakeInstant(observer, 2010, 5, 5, 0, 0, 0), coordinateMode, &r, kBodyEarth),
                   1);
-        for (double v : Fields(r)) EXPECT_TRUE(std::isfinite(v)) << mode;
+        for (double v : Fields(r)) EXPECT_TRUE(std::isfinite(v)) << coordinateMode;
         EXPECT_EQ(r.distance, 0.0);
         EXPECT_EQ(r.diameter, 0.0);
         EXPECT_EQ(r.elongation, 0.0);
@@ -205,11 +197,9 @@ TEST_F(PlanetPositionsTest, EarthHasADefinedRecord) {
 TEST_F(PlanetPositionsTest, ShadowCentreAndTopocentricMode) {
     const double jd = DateTimeToJD(2000, 1, 21, 4, 44, 0, 0) + 64.0 / 86400.0;  // the eclipse's greatest phase
     BodyRecord shadow{}, sun{}, moon{};
-    ASSERT_EQ(
-        ComputeBodyAnalytic(CurrentObserver(), preferences.word[pref::coordinateMode], &shadow, kBodyEarthShadow, jd),
-        1);
-    ComputeBodyAnalytic(CurrentObserver(), preferences.word[pref::coordinateMode], &sun, kBodySun, jd);
-    ComputeBodyAnalytic(CurrentObserver(), preferences.word[pref::coordinateMode], &moon, kBodyMoon, jd);
+    ASSERT_EQ(ComputeBodyAnalytic(observer, coordinateMode, &shadow, kBodyEarthShadow, jd), 1);
+    ComputeBodyAnalytic(observer, coordinateMode, &sun, kBodySun, jd);
+    ComputeBodyAnalytic(observer, coordinateMode, &moon, kBodyMoon, jd);
     // Opposite the Sun (less the Sun's aberration), at the Moon's distance, and a few
     // tenths of a degree from the eclipsed Moon.
     EXPECT_NEAR(SeparationArcsec(shadow.rightAscension, shadow.declination, sun.rightAscension, sun.declination),
@@ -221,14 +211,12 @@ TEST_F(PlanetPositionsTest, ShadowCentreAndTopocentricMode) {
 
     // Topocentric mode moves the Moon by its parallax; the analytic and pipeline branches
     // both follow the mode.
-    preferences.word[pref::coordinateMode] = 3;
+    coordinateMode = 3;
     BodyRecord topoMoon{}, topoMars{}, geoMars{};
-    ComputeBodyAnalytic(CurrentObserver(), preferences.word[pref::coordinateMode], &topoMoon, kBodyMoon, jd);
-    ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2000, 1, 21, 4, 44, 0),
-                  preferences.word[pref::coordinateMode], &topoMars, kBodyMars);
-    preferences.word[pref::coordinateMode] = 1;
-    ComputePlanet(CurrentObserver(), MakeInstant(CurrentObserver(), 2000, 1, 21, 4, 44, 0),
-                  preferences.word[pref::coordinateMode], &geoMars, kBodyMars);
+    ComputeBodyAnalytic(observer, coordinateMode, &topoMoon, kBodyMoon, jd);
+    ComputePlanet(observer, MakeInstant(observer, 2000, 1, 21, 4, 44, 0), coordinateMode, &topoMars, kBodyMars);
+    coordinateMode = 1;
+    ComputePlanet(observer, MakeInstant(observer, 2000, 1, 21, 4, 44, 0), coordinateMode, &geoMars, kBodyMars);
     const double moonShift =
         SeparationArcsec(topoMoon.rightAscension, topoMoon.declination, moon.rightAscension, moon.declination);
     EXPECT_GT(moonShift, 600.0);
@@ -261,7 +249,7 @@ TEST_F(PlanetPositionsTest, ArgumentFormsReadNoCurrentSiteModeOrDeltaT) {
             expected.push_back(Fields(analytic));
         }
 
-        UseSite(45.0, -7.0);
+        observerLocation = TestSite(45.0, -7.0);
         SetPreferenceFloat(pref::deltaTUser, 5.0f);
         preferences.word[pref::coordinateMode] = 3 - mode + 1;
         std::size_t i = 0;

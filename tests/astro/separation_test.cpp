@@ -64,21 +64,22 @@ TEST(Separation, ObliquityAtJ2000) {
     EXPECT_NEAR(GetObliquity(), (23 + 26 / 60.0 + 21.448 / 3600) * kDeg, 1e-7);
 }
 
-// Sets the site latitude the way the settings do, the sine and cosine kept as floats.
 class HorizontalToEquatorialTest : public ::testing::Test {
 protected:
+    // ArgumentFormReadsNoCurrentSite sets the current site.
     void SetUp() override { saved = observerLocation; }
     void TearDown() override { observerLocation = saved; }
-    static void SetLatitude(double degrees) {
-        observerLocation.latitude = static_cast<float>(degrees);
-        observerLocation.sinLatitude = static_cast<float>(std::sin(degrees * kDeg));
-        observerLocation.cosLatitude = static_cast<float>(std::cos(degrees * kDeg));
+    // Sets the observer's latitude the way the settings do, the sine and cosine kept as floats.
+    void SetLatitude(double degrees) {
+        observer.site.latitude = static_cast<float>(degrees);
+        observer.site.sinLatitude = static_cast<float>(std::sin(degrees * kDeg));
+        observer.site.cosLatitude = static_cast<float>(std::cos(degrees * kDeg));
     }
     // The forward conversion, independent of the code under test, with the same float
     // latitude terms so that a round trip shows the inverse's own error.
-    static void ToHorizontal(double lst, double ra, double dec, double* azimuth, double* altitude) {
-        const double sinPhi = observerLocation.sinLatitude;
-        const double cosPhi = observerLocation.cosLatitude;
+    void ToHorizontal(double lst, double ra, double dec, double* azimuth, double* altitude) const {
+        const double sinPhi = observer.site.sinLatitude;
+        const double cosPhi = observer.site.cosLatitude;
         const double h = (lst - ra) * kPi / 12;
         const double d = dec * kDeg;
         *altitude = std::asin(std::clamp(sinPhi * std::sin(d) + cosPhi * std::cos(d) * std::cos(h), -1.0, 1.0));
@@ -87,6 +88,7 @@ protected:
     static double HourDiff(double a, double b) {
         return std::fabs(std::fmod(a - b + 36, 24) - 12);
     }
+    Observer observer{};
     ObserverLocation saved{};
 };
 
@@ -95,14 +97,14 @@ TEST_F(HorizontalToEquatorialTest, ZenithAndNorthPoint) {
         SetLatitude(latitude);
         for (const double lst : {0.0, 6.25, 13.5, 23.9}) {
             double ra = -1, dec = -1;
-            HorizontalToEquatorial(CurrentObserver(), lst, 1.234, kPi / 2, &ra, &dec);
+            HorizontalToEquatorial(observer, lst, 1.234, kPi / 2, &ra, &dec);
             EXPECT_NEAR(dec, latitude, kFloatLatitude) << latitude;
             if (std::fabs(latitude) < 90) {
                 EXPECT_LT(HourDiff(ra, lst), 1e-9) << latitude << ' ' << lst;
             }
             if (latitude > 0 && latitude < 90) {
                 // North on the horizon: hour angle 12 h, declination 90 - latitude.
-                HorizontalToEquatorial(CurrentObserver(), lst, 0, 0, &ra, &dec);
+                HorizontalToEquatorial(observer, lst, 0, 0, &ra, &dec);
                 EXPECT_LT(HourDiff(ra, lst + 12), 1e-9);
                 EXPECT_GE(ra, 0);
                 EXPECT_LE(ra, 24);
@@ -118,7 +120,7 @@ TEST_F(HorizontalToEquatorialTest, CelestialPoleGivesNinetyNotNaN) {
     for (double latitude = 0.5; latitude < 90; latitude += 0.5) {
         SetLatitude(latitude);
         double ra, dec;
-        HorizontalToEquatorial(CurrentObserver(), 3.0, 0, latitude * kDeg, &ra, &dec);
+        HorizontalToEquatorial(observer, 3.0, 0, latitude * kDeg, &ra, &dec);
         ASSERT_FALSE(std::isnan(dec)) << latitude;
         EXPECT_NEAR(dec, 90, 0.05) << latitude;
     }
@@ -133,7 +135,7 @@ TEST_F(HorizontalToEquatorialTest, RoundTripsFromEquatorial) {
                 double az, alt;
                 ToHorizontal(lst, ra, dec, &az, &alt);
                 double ra2 = -1, dec2 = -1;
-                HorizontalToEquatorial(CurrentObserver(), lst, az, alt, &ra2, &dec2);
+                HorizontalToEquatorial(observer, lst, az, alt, &ra2, &dec2);
                 EXPECT_NEAR(dec2, dec, kFloatLatitude) << latitude << ' ' << ra << ' ' << dec;
                 EXPECT_LT(HourDiff(ra2, ra) * 15 * std::cos(dec * kDeg), kFloatLatitude)
                     << latitude << ' ' << ra << ' ' << dec;
@@ -143,7 +145,7 @@ TEST_F(HorizontalToEquatorialTest, RoundTripsFromEquatorial) {
         }
     }
     // Null outputs are allowed.
-    HorizontalToEquatorial(CurrentObserver(), 1, 1, 1, nullptr, nullptr);
+    HorizontalToEquatorial(observer, 1, 1, 1, nullptr, nullptr);
 }
 
 TEST_F(HorizontalToEquatorialTest, ArgumentFormReadsNoCurrentSite) {
@@ -151,7 +153,7 @@ TEST_F(HorizontalToEquatorialTest, ArgumentFormReadsNoCurrentSite) {
     observerLocation = site;
     double ra1, dec1, ra2, dec2;
     HorizontalToEquatorial(CurrentObserver(), 17.3, 2.1, 0.4, &ra1, &dec1);
-    SetLatitude(51.0);
+    ::SetLatitude(observerLocation, 51.0f);
     HorizontalToEquatorial(Observer{site}, 17.3, 2.1, 0.4, &ra2, &dec2);
     EXPECT_EQ(ra2, ra1);
     EXPECT_EQ(dec2, dec1);

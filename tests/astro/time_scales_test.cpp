@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "astro/observer.h"
 #include "astro/time_scales_internal.h"
 #include "core/settings.h"
 #include "support/fixture_files.h"
@@ -146,56 +147,50 @@ TEST(TimeScales, DecimalYear) {
 
 class DeltaTTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved = observingDateTime;
-        observingDateTime = {2026, 6, 15, 22, 0, 0};
-        SetPreferenceFloat(pref::deltaTUser, 69.0f);
-    }
-    void TearDown() override {
-        observingDateTime = saved;
-        SetPreferenceFloat(pref::deltaTUser, 0.0f);
-    }
-    ObservingDateTime saved{};
+    // Delta T of a date as an instant at the observer's site takes it.
+    double DeltaTOf(int year, int month, int day) const { return MakeInstant(observer, year, month, day).deltaT; }
+    // Observing in 2026 with the user's Delta T of 69 s.
+    Observer observer{ObserverLocation{}, 69.0, 2026};
 };
 
 TEST_F(DeltaTTest, ObservingYearUsesTheUsersValue) {
-    EXPECT_DOUBLE_EQ(GetDeltaT(2026, 1, 1), 69.0);
-    EXPECT_DOUBLE_EQ(GetDeltaT(2026, 12, 31), 69.0);
-    observingDateTime.year = 1700;
-    EXPECT_DOUBLE_EQ(GetDeltaT(1700, 6, 1), 69.0);
+    EXPECT_DOUBLE_EQ(DeltaTOf(2026, 1, 1), 69.0);
+    EXPECT_DOUBLE_EQ(DeltaTOf(2026, 12, 31), 69.0);
+    observer.observingYear = 1700;
+    EXPECT_DOUBLE_EQ(DeltaTOf(1700, 6, 1), 69.0);
 }
 
 TEST_F(DeltaTTest, TableAndFormulas) {
-    EXPECT_NEAR(GetDeltaT(1700, 1, 1), 7.0, 0.01);
-    EXPECT_NEAR(GetDeltaT(1688, 1, 1), 9.0, 0.01);
-    EXPECT_NEAR(GetDeltaT(1900, 1, 1), -2.8, 0.01);
-    EXPECT_NEAR(GetDeltaT(2000, 1, 1), 63.8, 0.01);
-    EXPECT_NEAR(GetDeltaT(2012, 1, 1), 66.6, 0.01);
-    EXPECT_NEAR(GetDeltaT(2020, 1, 1), 69.4, 0.01);
-    EXPECT_NEAR(GetDeltaT(2021, 1, 1), 69.35, 0.01);  // halfway between two measured points
+    EXPECT_NEAR(DeltaTOf(1700, 1, 1), 7.0, 0.01);
+    EXPECT_NEAR(DeltaTOf(1688, 1, 1), 9.0, 0.01);
+    EXPECT_NEAR(DeltaTOf(1900, 1, 1), -2.8, 0.01);
+    EXPECT_NEAR(DeltaTOf(2000, 1, 1), 63.8, 0.01);
+    EXPECT_NEAR(DeltaTOf(2012, 1, 1), 66.6, 0.01);
+    EXPECT_NEAR(DeltaTOf(2020, 1, 1), 69.4, 0.01);
+    EXPECT_NEAR(DeltaTOf(2021, 1, 1), 69.35, 0.01);  // halfway between two measured points
 
     const double y1000 = DateToDecimalYear(1000, 7, 1, 0, 0, 0);
     const double t = (y1000 - 2000.0) * 0.01;
-    EXPECT_DOUBLE_EQ(GetDeltaT(1000, 7, 1), 50.6 + 67.5 * t + 22.5 * t * t);
+    EXPECT_DOUBLE_EQ(DeltaTOf(1000, 7, 1), 50.6 + 67.5 * t + 22.5 * t * t);
     const double y500 = DateToDecimalYear(500, 1, 1, 0, 0, 0);
-    EXPECT_DOUBLE_EQ(GetDeltaT(500, 1, 1), 31.0 * std::pow((y500 - 1820.0) * 0.01, 2));
+    EXPECT_DOUBLE_EQ(DeltaTOf(500, 1, 1), 31.0 * std::pow((y500 - 1820.0) * 0.01, 2));
     const double t2150 = (DateToDecimalYear(2150, 1, 1, 0, 0, 0) - 2000.0) * 0.01;
-    EXPECT_DOUBLE_EQ(GetDeltaT(2150, 1, 1), 102.0 + 102.0 * t2150 + 25.3 * t2150 * t2150);
-    EXPECT_NEAR(GetDeltaT(2150, 1, 1), 102.0 + 102.0 * 1.5 + 25.3 * 2.25, 0.1);
+    EXPECT_DOUBLE_EQ(DeltaTOf(2150, 1, 1), 102.0 + 102.0 * t2150 + 25.3 * t2150 * t2150);
+    EXPECT_NEAR(DeltaTOf(2150, 1, 1), 102.0 + 102.0 * 1.5 + 25.3 * 2.25, 0.1);
 }
 
 TEST_F(DeltaTTest, NoJumpAtTheEdgesOfTheObservingYear) {
     // Past the measured table the user's value holds, so the years around the observing
     // year agree with it.
-    EXPECT_DOUBLE_EQ(GetDeltaT(2025, 12, 31), GetDeltaT(2026, 1, 1));
-    EXPECT_DOUBLE_EQ(GetDeltaT(2027, 1, 1), GetDeltaT(2026, 12, 31));
-    EXPECT_DOUBLE_EQ(GetDeltaT(2099, 12, 30), 69.0);
+    EXPECT_DOUBLE_EQ(DeltaTOf(2025, 12, 31), DeltaTOf(2026, 1, 1));
+    EXPECT_DOUBLE_EQ(DeltaTOf(2027, 1, 1), DeltaTOf(2026, 12, 31));
+    EXPECT_DOUBLE_EQ(DeltaTOf(2099, 12, 30), 69.0);
     // Along the measured years consecutive days differ by a small fraction of a second.
     for (int year = 1990; year < 2024; ++year) {
-        EXPECT_NEAR(GetDeltaT(year, 12, 31), GetDeltaT(year + 1, 1, 1), 0.01) << year;
+        EXPECT_NEAR(DeltaTOf(year, 12, 31), DeltaTOf(year + 1, 1, 1), 0.01) << year;
     }
     // The last measured value meets a user value set to today's Delta T.
-    EXPECT_NEAR(GetDeltaT(2023, 12, 30), GetDeltaT(2024, 6, 1), 0.3);
+    EXPECT_NEAR(DeltaTOf(2023, 12, 30), DeltaTOf(2024, 6, 1), 0.3);
 }
 
 TEST(TimeScales, MeanObliquity) {

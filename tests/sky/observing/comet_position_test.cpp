@@ -194,8 +194,6 @@ protected:
         SelectionHooks hooks;
         hooks.computeCometPosition = &ComputeCometPosition;
         SetSelectionHooks(hooks);
-        observerLocation.zoneMinutes = 0;
-        SetObservingDateTime(1990, 10, 6, 0, 0, 0);
         ASSERT_EQ(GetCometData(0, &record), 1);
     }
     CometPosition Expected(int year) {
@@ -205,6 +203,9 @@ protected:
     }
     CometRecord record;
     const double jd = 2448170.5;
+    // The fixture's site on UT, and the instant of that Julian day there.
+    const Observer observer{MakeSite(48.0f, -11.0f, 0), 0.0, 1990};
+    const Instant when = MakeInstant(observer, 1990, 10, 6, 0, 0, 0);
 };
 
 }  // namespace
@@ -217,7 +218,7 @@ TEST_F(CometCatalogTest, TheCatalogAndTheListGiveThePlaceOfTheInstant) {
     char second[kObjectTextSize];
     ObjectRef ref;
     std::int32_t flag = 0;
-    ASSERT_EQ(BuildObjectDescription(CurrentObserver(), CurrentInstant(CurrentObserver()), kCatalogComet, 0, &ref, label, second, 1, &flag), 1);
+    ASSERT_EQ(BuildObjectDescription(observer, when, kCatalogComet, 0, &ref, label, second, 1, &flag), 1);
     EXPECT_NEAR(ref.ra, of1990.rightAscension, 1e-5);
     EXPECT_NEAR(ref.dec, of1990.declination, 1e-4);
     EXPECT_NEAR(ref.distance, of1990.earthDistance, 1e-6);
@@ -227,7 +228,7 @@ TEST_F(CometCatalogTest, TheCatalogAndTheListGiveThePlaceOfTheInstant) {
     comet.objectNumber = 0;
     comet.catalogCode = kCatalogComet;
     selectionList.records[selectionList.recordCount++] = comet;
-    UpdateObjectEphemeris(CurrentObserver(), MakeInstant(CurrentObserver(), 1990, 10, 6, 0, 0, 0));
+    UpdateObjectEphemeris(observer, when);
     EXPECT_NEAR(selectionList.records[0].rightAscension, of1990.rightAscension, 1e-5);
     EXPECT_NEAR(selectionList.records[0].declination, of1990.declination, 1e-4);
 }
