@@ -124,7 +124,6 @@ void SetSkyDateTime(const Observer& observer, const Instant& when, const ChartVi
     // The observer's year is the observing year, which moves with the date set here.
     chartClock.observer = observer;
     chartClock.observer.observingYear = year;
-    const ObserverLocation& site = observer.site;
     SetObservingDateTime(year, month, day, hour, minute, observingDateTime.second);
     const double lst = LocalSiderealTime(observer, ToMinute(observer, when));
     StoreSiderealTime(lst);
