@@ -278,7 +278,9 @@ TEST_F(HorizontalTest, TheCatalogPlaceOfAnApparentPlaceReadsBackAsIt) {
             EXPECT_LT(SeparationArcsec(back.ra, back.dec, c.ra, c.dec), 0.001);
             EXPECT_GE(ra, 0.0);
             EXPECT_LT(ra, 24.0);
-            if (mode >= kModeGeocentric) EXPECT_GT(SeparationArcsec(ra, dec, c.ra, c.dec), 10.0) << "taken back";
+            if (mode >= kModeGeocentric) {
+                EXPECT_GT(SeparationArcsec(ra, dec, c.ra, c.dec), 10.0) << "taken back";
+            }
         }
     }
     // Near the horizon in the west the refracted modes take off the refraction too.
