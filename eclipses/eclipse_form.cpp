@@ -256,6 +256,7 @@ void PlaceStep() {
     formState.placeLongitude = computed.centralLongitude = formState.typedLongitude;
     if (EclipseEntry* e = Selected(); e && e->kind == 1) {
         FindEclipseContacts(CurrentObserver(), &computed, *e, formState.typedLatitude, formState.typedLongitude);
+        if (!(computed.local.maxMagnitude > 0.0)) ShowMessage("No Eclipse found!", "");
         computed.localMaximumHours = computed.local.maxTime;
         // Rounded to the second once and then split: rounding the minute on its own put
         // a maximum at 17:48:49 at 17:49:49, and the page computes at the time it shows.
@@ -307,8 +308,8 @@ int ApplyTypedTime() {
         RestorePage();
         return 0;
     }
+    // The place stays: the page shows its eclipse beside the shadow at the new time.
     computed.partialStartHours = -1.0;
-    if (SolarSelected()) formState.placeLatitude = -500.0;
     RefreshEclipseForm();
     return 1;
 }

@@ -154,20 +154,6 @@ void DrawLocalView(const Observer& observer, const EclipseEntry& e, double hours
     FillDisc(ToIntChecked(cx + dx, cx), ToIntChecked(cy + dy, cy), ToIntChecked(2.0 * moonRadius * scale, 0));
 }
 
-// UT hours of a contact (which -1 first, 0 greatest, 1 last) at the place: five steps from
-// the entry's instant. -1 when the place stays outside the penumbra.
-double RefinedContact(const Observer& observer, const EclipseEntry& e, int which, double latitude, double longitude,
-                      LocalCircumstances* out) {
-    const double deltaT = EclipseInstant(observer, e).deltaT;
-    double hours = e.hour + e.minute / 60.0 + e.second / 3600.0;
-    for (int i = 0; i < 5; ++i) {
-        const double found =
-            GetLocalCircumstances(computedEclipse.elements, which, latitude, longitude, 0.0, deltaT, &hours, out);
-        if (found < 0.0 && which != 0) return -1.0;
-    }
-    return hours;
-}
-
 // A tap on the map: the place under it, its fields, and the box with the local eclipse.
 int TapMap(int x, int y) {
     EclipseFormState& formState = eclipseForm;
@@ -203,14 +189,13 @@ int TapMap(int x, int y) {
     int ty = box.y + Sy(2);
     PageString(text, box.x + Sx(3), ty);
     ShowPlaceFields(longitude, latitude);
-    LocalCircumstances local;
+    // What the information page shows of the place once the box's button opens it.
     const Observer observer = CurrentObserver();
-    const double start = RefinedContact(observer, *e, -1, latitude, longitude, &local);
-    if (start > 0.0) {
-        const double greatest = RefinedContact(observer, *e, 0, latitude, longitude, &local);
-        const int obscuration = RoundChecked(local.obscuration, 0);
-        LocalCircumstances after;
-        const double end = RefinedContact(observer, *e, 1, latitude, longitude, &after);
+    LocalEclipse local;
+    GetEntryPlaceEclipse(observer, computed.elements, *e, latitude, longitude, &local);
+    if (local.outerStart >= 0.0) {
+        const double start = local.outerStart, greatest = local.maxTime, end = local.outerEnd;
+        const int obscuration = local.obscuration;
         int widest = 0;
         auto boxLine = [&](const char* line) {
             PageString(line, box.x + Sx(3), ty += Sy(13));
@@ -415,22 +400,12 @@ void DrawEclipseAtPlace() {
     LocalEclipse ground;
     const Instant shown = MakeInstant(UtObserver(observer), e->year, e->month, e->day, formState.timeHour,
                                       formState.timeMinute, formState.timeSecond);
-    if (!GetLocalEclipse(shown, &ground)) {
-        std::snprintf(text, sizeof text,
-                      "No central eclipse at this time.\n\nThe maximun of this eclipse is at %02d:%02d UT, so please "
-                      "select a time closer to this time or check with the Path module the start and the end of the "
-                      "central eclipse.",
-                      e->hour, e->minute);
-        PageTextBox(text, Sx(4), Sy(24) + 4 * p, formState.formWidth - Sx(8),
-                    formState.formHeight - Sy(22) - Sy(24) - 4 * p);
-        formState.placeLatitude = computed.centralLatitude;
-        formState.placeLongitude = computed.centralLongitude;
-        SetFont(previousFont);
-        return;
-    }
+    // The umbra's block describes the shadow axis on the ground at the page's time; the
+    // place's own eclipse below it does not depend on where the axis is.
+    const bool axisOnEarth = GetLocalEclipse(shown, &ground) != 0;
     if (formState.placeLatitude < -490.0) {
-        formState.placeLatitude = ground.pointLatitude;
-        formState.placeLongitude = ground.pointLongitude;
+        formState.placeLatitude = axisOnEarth ? ground.pointLatitude : computed.centralLatitude;
+        formState.placeLongitude = axisOnEarth ? ground.pointLongitude : computed.centralLongitude;
     }
     const double deltaT = EclipseInstant(observer, *e).deltaT;
     const int millis = ToIntChecked(deltaT * 1000.0, 0);
@@ -448,7 +423,14 @@ void DrawEclipseAtPlace() {
         *whole = ToIntChecked(degrees, 0);
         *minutes = std::abs(RoundChecked((degrees - *whole) * 60.0, 0));
     };
-    if (computed.centralStartHours >= 0.0) {
+    if (!axisOnEarth) {
+        std::snprintf(text, sizeof text,
+                      "No central eclipse at this time.\n\nThe maximun of this eclipse is at %02d:%02d UT, so please "
+                      "select a time closer to this time or check with the Path module the start and the end of the "
+                      "central eclipse.",
+                      e->hour, e->minute);
+        y += PageTextBox(text, Sx(4), y, formState.formWidth - Sx(8), formState.formHeight - Sy(22) - y) + p / 2;
+    } else if (computed.centralStartHours >= 0.0) {
         int altD, altM, azD, azM;
         angle(computed.local.sunAltitude, &altD, &altM);
         // From the south, positive west.
@@ -458,8 +440,14 @@ void DrawEclipseAtPlace() {
                       azimuth < 0.0 ? "E" : "W");
         PageString(text, Sx(1), y);
         y += p;
+        // Where the axis leaves the Earth within the second its motion is not known: no
+        // speed, duration, direction or width is shown for it.
+        const bool moving = ground.moving != 0;
         const int central = RoundChecked(ground.centralDuration, 0);
-        std::snprintf(text, sizeof text, "%02dm%02ds on center %dkm/h", central / 60, central % 60, ground.speed);
+        if (moving)
+            std::snprintf(text, sizeof text, "%02dm%02ds on center %dkm/h", central / 60, central % 60, ground.speed);
+        else
+            std::snprintf(text, sizeof text, "--m--s on center --km/h");
         PageString(text, Sx(1), y);
         y += p;
         // The level columns as wide as their widest text, as many as the width takes.
@@ -485,21 +473,26 @@ void DrawEclipseAtPlace() {
         // and the axes, then the length and the half width of the path.
         PageString("Ellipse umbra", Sx(1), y);
         y += p;
-        std::snprintf(text, sizeof text, "  %c: %d\xB0", '\xDF', ground.direction);
+        if (moving) std::snprintf(text, sizeof text, "  %c: %d\xB0", '\xDF', ground.direction);
+        else std::snprintf(text, sizeof text, "  %c: --\xB0", '\xDF');
         PageString(text, Sx(1), y);
         std::snprintf(text, sizeof text, "  a: %dkm (%d\xB0)", ground.ellipseMajor, ground.azimuthMod180);
         PageString(text, Sx(1), y + p);
         std::snprintf(text, sizeof text, "  b: %dkm", ground.ellipseMinor);
         PageString(text, Sx(1), y + 2 * p);
-        std::snprintf(text, sizeof text, "  L: %dkm", ground.directionWidth);
+        if (moving) std::snprintf(text, sizeof text, "  L: %dkm", ground.directionWidth);
+        else std::snprintf(text, sizeof text, "  L: --km");
         PageString(text, Sx(121), y);
-        std::snprintf(text, sizeof text, "  half Diam: %dkm", ground.halfWidth);
+        if (moving) std::snprintf(text, sizeof text, "  half Diam: %dkm", ground.halfWidth);
+        else std::snprintf(text, sizeof text, "  half Diam: --km");
         PageString(text, Sx(121), y + p);
         y += 3 * p;
     }
     PageString("Umbra transit", Sx(1), y);
     const int thousandths = RoundChecked(computed.local.maxMagnitude * 1000.0, 0);
-    if (computed.local.maxMagnitude >= 1.0)
+    if (!(computed.local.maxMagnitude > 0.0))
+        std::snprintf(text, sizeof text, "(No eclipse here)");
+    else if (computed.local.maxMagnitude >= 1.0)
         std::snprintf(text, sizeof text, "(Total Eclipse m=%d.%03d)", thousandths / 1000, std::abs(thousandths % 1000));
     else
         std::snprintf(text, sizeof text, "(Eclipse at %d%%, m=%d.%03d)", computed.local.obscuration, thousandths / 1000,

@@ -37,9 +37,10 @@ void PageString(const char* text, int x, int y) {
     Record(text, x, y, size.width, size.height);
 }
 
-void PageTextBox(const char* text, int x, int y, int width, int height) {
+int PageTextBox(const char* text, int x, int y, int width, int height) {
     const int used = DrawTextInBox(text, x, y, width, height);
     Record(text, x, y, width, used);
+    return used;
 }
 
 int FindPageText(const char* prefix, int from) {

@@ -21,8 +21,9 @@ void ClearPageTexts();
 // Draws the text at (x, y) in the current font and colours and records it (past the
 // capacity it is drawn but not recorded).
 void PageString(const char* text, int x, int y);
-// The same for a text word-wrapped into a box (recorded whole).
-void PageTextBox(const char* text, int x, int y, int width, int height);
+// The same for a text word-wrapped into a box (recorded whole); returns the height its
+// lines took.
+int PageTextBox(const char* text, int x, int y, int width, int height);
 // The index of the first recorded text that starts with `prefix`, from `from` on; -1 when
 // none does.
 int FindPageText(const char* prefix, int from = 0);

@@ -63,10 +63,13 @@ double GetLocalCircumstances(const BesselElements& elements, int which, double l
 
     double hour = t - (U * a + V * b) / (n * n);
     if (which != 0) {
-        const double S = (a * V - b * U) / (n * L1);
+        // The first and last contacts on the penumbral cone, the second and third on the
+        // umbral one (whose radius is negative for a total eclipse).
+        const double L = std::fabs(which == -1 || which == 1 ? L1 : L2);
+        const double S = (a * V - b * U) / (n * L);
         const double rest = 1.0 - S * S;
-        // Outside the penumbra's reach there is no first or last contact.
-        hour = rest > 0.0 ? hour + which * L1 * std::sqrt(rest) / n : -1.0;
+        // Outside the cone's reach the contacts do not happen.
+        hour = rest > 0.0 ? hour + (which < 0 ? -1.0 : 1.0) * L * std::sqrt(rest) / n : -1.0;
     }
     if (!std::isfinite(hour)) hour = -1.0;
 
@@ -100,6 +103,7 @@ double GetLocalCircumstances(const BesselElements& elements, int which, double l
         const double B = ClampedAcos((L1 * L2 + delta * delta) / (delta * (L1 + L2)));
         share = ((kPi - B - C) * k * k + B - k * std::sin(C)) / kPi;
     }
+    c.coveredShare = share;
     c.obscuration = std::floor(share * 1000.0 + 0.5) * 0.1;
 
     c.outerDuration = 7200.0 * std::fabs(L1) / n;
@@ -227,10 +231,49 @@ void FindLocalContacts(const Instant& when, LocalEclipse* local, double latitude
     HideBusy(1);
 }
 
+void GetPlaceEclipse(const BesselElements& elements, double fromHours, double latitude, double longitudeWest,
+                     double deltaTSeconds, LocalEclipse* local) {
+    constexpr int kSteps = 5;
+    auto refined = [&](int which, double start, LocalCircumstances* c) {
+        double hours = start;
+        for (int i = 0; i < kSteps; ++i) {
+            GetLocalCircumstances(elements, which, latitude, longitudeWest, 0.0, deltaTSeconds, &hours, c);
+            if (which != 0 && hours == -1.0) return -1.0;  // outside the cone's reach
+        }
+        return std::isfinite(hours) ? hours : -1.0;
+    };
+    LocalCircumstances c;
+    const double greatest = refined(0, fromHours, &c);
+    local->maxTime = greatest;
+    local->maxMagnitude = c.magnitude;
+    local->sunAltitude = c.altitude;
+    local->sunAzimuth = c.azimuth;
+    // Rounded once: 94.46 % through its tenth would read 95 %.
+    local->obscuration = RoundChecked(c.coveredShare * 100.0, 0);
+    local->pointLatitude = latitude;
+    local->pointLongitude = longitudeWest;
+    local->innerStart = local->innerEnd = local->outerStart = local->outerEnd = -1.0;
+    // Each contact from the place's own greatest eclipse: the steps from there stay inside
+    // the cone's reach, where a far start may not.
+    if (!(c.magnitude > 0.0)) return;
+    LocalCircumstances contact;
+    local->outerStart = refined(-1, greatest, &contact);
+    local->outerEnd = refined(1, greatest, &contact);
+    // The central phase, where the place comes inside the umbra's or the antumbra's cone.
+    local->innerStart = refined(-2, greatest, &contact);
+    local->innerEnd = refined(2, greatest, &contact);
+    if (local->innerStart < 0.0 || local->innerEnd < 0.0) local->innerStart = local->innerEnd = -1.0;
+}
+
+void GetEntryPlaceEclipse(const Observer& observer, const BesselElements& elements, const EclipseEntry& e,
+                          double latitude, double longitudeWest, LocalEclipse* local) {
+    GetPlaceEclipse(elements, e.hour + e.minute / 60.0 + e.second / 3600.0, latitude, longitudeWest,
+                    EclipseInstant(observer, e).deltaT, local);
+}
+
 void FindEclipseContacts(const Observer& observer, ComputedEclipse* computed, const EclipseEntry& e, double latitude,
                          double longitudeWest) {
-    const Instant toTheMinute = MakeInstant(UtObserver(observer), e.year, e.month, e.day, e.hour, e.minute);
-    FindLocalContacts(toTheMinute, &computed->local, latitude, longitudeWest);
+    GetEntryPlaceEclipse(observer, computed->elements, e, latitude, longitudeWest, &computed->local);
     computed->partialStartHours = computed->local.outerStart;
     computed->partialEndHours = computed->local.outerEnd;
     computed->centralStartHours = computed->local.innerStart;

@@ -1,7 +1,7 @@
 #pragma once
-// The local circumstances of a solar eclipse at one place: quickly from the fitted
-// Besselian elements (every tap on the map), and precisely from the topocentric Sun and
-// Moon with a search for greatest eclipse and the contacts (the information page).
+// The local circumstances of a solar eclipse at one place: from the fitted Besselian
+// elements (what the map's tap box and the information page show of a place), and from the
+// topocentric Sun and Moon with a search for greatest eclipse and the contacts.
 //
 // Hours are UT hours of the date; latitudes geodetic degrees, longitudes degrees WEST.
 #include "eclipses/bessel_elements.h"
@@ -20,12 +20,14 @@ struct LocalCircumstances {
     double azimuth = 0.0;          // of the Sun, degrees [0, 360)
     double pathWidth = 0.0;        // km; 0 while the axis misses the Earth
     double obscuration = 0.0;      // percent of the Sun's area, to a tenth
+    double coveredShare = 0.0;     // the same as a share, 0 to 1, not rounded
 };
 
 // One linearised step from *utHours toward the first contact (which -1), greatest eclipse
-// (0) or the last contact (+1) at the place; writes that hour back into *utHours and
-// returns it. Repeated calls refine it. Where the place stays outside the penumbra the
-// first and last contacts do not exist: -1 is returned and written.
+// (0) or the last contact (+1) at the place, or the second (-2) or the third contact (+2);
+// writes that hour back into *utHours and returns it. Repeated calls refine it. Where the
+// place stays outside the penumbra (the umbra or antumbra) those contacts do not exist:
+// -1 is returned and written.
 double GetLocalCircumstances(const BesselElements& elements, int which, double latitude, double longitudeWest,
                              double heightMetres, double deltaTSeconds, double* utHours, LocalCircumstances* out);
 
@@ -53,8 +55,17 @@ void FindInnerContacts(double* start, double* end, double t0UtCenturies, double 
 // within +-3 hours, its magnitude, obscuration and the Sun's place, then the contacts. Shows
 // "No Eclipse found!" when the greatest magnitude is below 0.
 void FindLocalContacts(const Instant& when, LocalEclipse* local, double latitude, double longitudeWest);
-// The same for an eclipse of the list at a place, from its instant to the minute, into the
-// computed eclipse's local circumstances and its four contact hours.
+// The local eclipse at a place from the fitted elements, each instant refined by five steps:
+// greatest eclipse from fromHours (UT hours of the date) with its magnitude, obscuration
+// and the Sun's place, then from there the first and last contacts and, where the place
+// sees the central phase, the second and third (-1 where a contact does not happen). What
+// the map's tap box and the information page show of a place. Reports nothing.
+void GetPlaceEclipse(const BesselElements& elements, double fromHours, double latitude, double longitudeWest,
+                     double deltaTSeconds, LocalEclipse* local);
+// That for an eclipse of the list, from its instant, with the observer's Delta T of its date.
+void GetEntryPlaceEclipse(const Observer& observer, const BesselElements& elements, const EclipseEntry& e,
+                          double latitude, double longitudeWest, LocalEclipse* local);
+// That into the computed eclipse's local circumstances and its four contact hours.
 void FindEclipseContacts(const Observer& observer, ComputedEclipse* computed, const EclipseEntry& e, double latitude,
                          double longitudeWest);
 

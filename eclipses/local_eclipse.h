@@ -5,7 +5,7 @@
 inline constexpr int kUmbraLevelCount = 9;
 
 struct LocalEclipse {
-    // The circumstances at the place (FindLocalContacts).
+    // The circumstances at the place (GetPlaceEclipse, FindLocalContacts).
     double maxMagnitude = 0.0;  // fraction of the Sun's diameter covered at greatest eclipse
     double separation = 0.0;    // distance of the centres at greatest eclipse, plus 0.008333
     double sunAltitude = 0.0;   // of the Sun at greatest eclipse (of the Moon on the axis, GetLocalEclipse)
@@ -26,6 +26,10 @@ struct LocalEclipse {
     double centralDuration = 0.0;   // duration of the central phase on the axis, seconds, plus 0.5
     double clockHours = 0.0;        // the instant
     int speed = 0;                  // the shadow's speed over the ground, km/h rounded to tens
+    // 1 when the axis point was followed over the next second: only then do the speed,
+    // the direction, the central duration, the levels and the widths across and along
+    // the motion hold values of this instant.
+    int moving = 0;
     // Lines of equal central duration, from the longest down: duration (s), distance from
     // the axis (km), and the shift (s) of the line's middle from the perpendicular through
     // the axis point.

@@ -105,7 +105,8 @@ int GetLocalEclipse(const Instant& when, LocalEclipse* local) {
     const double dx = -dLongitude * std::cos(previousLatitude * kDegToRad);
     const double dy = s.axisLatitude - previousLatitude;
     double direction, v;
-    if (!stillOnEarth || (dx == 0.0 && dy == 0.0)) {
+    local->moving = stillOnEarth && (dx != 0.0 || dy != 0.0) ? 1 : 0;
+    if (!local->moving) {
         // The point did not move, or left the Earth within the second (what is left in the
         // state then is a half-made point): no direction to take, keep the last one.
         direction = local->direction * kDegToRad;

@@ -17,6 +17,7 @@
 #include "eclipses/eclipse_form_state.h"
 #include "eclipses/eclipse_page_text.h"
 #include "eclipses/eclipse_path.h"
+#include "eclipses/published_eclipses.h"
 #include "eclipses/eclipse_state.h"
 #include "platform/dialog.h"
 #include "platform/paths.h"
@@ -211,9 +212,10 @@ TEST_F(EclipseFormTest, TypedTimeAndPlaceAreCheckedBeforeTheyAreTaken) {
 }
 
 // A typed place's greatest eclipse is shown, and the page computed, at the instant rounded
-// to the second: Reykjavik on 12 August 2026, inside totality (17h48m17 to 17h49m21), not
-// at 17:49:49, its minute rounded on its own.
+// to the second: Reykjavik on 12 August 2026 with a Delta T of 66.184 s, inside totality
+// (17h48m16 to 17h49m22), not at 17:49:49, its minute rounded on its own.
 TEST_F(EclipseFormTest, ATypedPlaceShowsItsGreatestEclipseToTheSecond) {
+    Call([] { PinDeltaT(2026, 66.184); });
     ASSERT_GE(OpenAtDate(2026, 8, 12), 0);
     Command(kInfoButton);
     TypeIntoField(kLatitude, "64\xB0" "09.0 N");
@@ -223,8 +225,8 @@ TEST_F(EclipseFormTest, ATypedPlaceShowsItsGreatestEclipseToTheSecond) {
     EXPECT_EQ(Text(kTime), "17:48:49");
     const int total = FindPageText("  Total from");
     ASSERT_GE(total, 0);
-    EXPECT_STREQ(eclipsePageTexts.items[total + 1].text, "17h48m17");
-    EXPECT_STREQ(eclipsePageTexts.items[total + 2].text, "17h49m21");
+    EXPECT_STREQ(eclipsePageTexts.items[total + 1].text, "17h48m16");
+    EXPECT_STREQ(eclipsePageTexts.items[total + 2].text, "17h49m22");
 }
 
 // A refused time or place on the Info page leaves the page as it was: the command erased

@@ -9,13 +9,16 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "astro/time_scales.h"
+#include "core/number_text.h"
 #include "eclipses/central_line.h"
 #include "eclipses/eclipse_form_fixture.h"
 #include "eclipses/eclipse_form_state.h"
 #include "eclipses/eclipse_page_text.h"
 #include "eclipses/local_circumstances.h"
+#include "eclipses/published_eclipses.h"
 #include "eclipses/umbra_ground.h"
 #include "platform/headless.h"
 #include "platform/paths.h"
@@ -25,6 +28,7 @@
 #include "shell/world_map.h"
 #include "support/fifo_watch.h"
 #include "support/fixture_files.h"
+#include "support/popup_taps.h"
 
 using namespace eclipse_form;
 using namespace eclipse_test;
@@ -438,6 +442,274 @@ TEST_F(EclipseMapTest, InfoPageAtAPlaceAndTime) {
     ASSERT_GE(centre, 0);
     EXPECT_NE(std::strstr(eclipsePageTexts.items[centre].text, " on center "), nullptr);
     EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
+}
+
+// A place's eclipse by an independent ephemeris (tests/data/eclipses/local_eclipse_reference.txt,
+// tools/event_reference/make_local_eclipse_fixture.js): contacts and greatest eclipse in UT
+// hours of the date, -1 where a phase does not happen.
+struct PlaceReference {
+    std::string name;
+    int year, month, day;
+    double latitude, longitudeWest, deltaT;
+    double c1, c2, greatest, c3, c4, magnitude, obscuration;
+};
+
+std::vector<PlaceReference> ReadPlaceReferences() {
+    std::vector<PlaceReference> rows;
+    for (const auto& w : ReadFixtureWords("eclipses/local_eclipse_reference.txt")) {
+        EXPECT_EQ(w.size(), 14u);
+        if (w.size() != 14u) continue;
+        auto d = [&](int i) { return std::stod(w[i]); };
+        rows.push_back({w[0], std::stoi(w[1]), std::stoi(w[2]), std::stoi(w[3]), d(4), d(5), d(6), d(7), d(8), d(9),
+                        d(10), d(11), d(12), d(13)});
+    }
+    EXPECT_EQ(rows.size(), 3u);
+    return rows;
+}
+
+// The Info page driven as the user drives it: the eclipse picked by a tap on its row, the
+// page by its button, the place typed into its fields and set with its button.
+class EclipseInfoAtPlaceTest : public EclipseMapTest {
+protected:
+    // Every setting the page reads: Delta T (the user's value serves the observing year)
+    // and the hour format of the contacts.
+    void UseSettings(int year, double deltaT) {
+        Call([=] {
+            PinDeltaT(year, deltaT);
+            SetPreferenceWord(pref::hourFormat, 1);
+        });
+    }
+    // A tap on the field opens the text pad; the text is typed and entered.
+    void TypeByTap(int id, const std::string& text) {
+        TapWindow(Item(id));
+        RunUntilIdle();
+        ASSERT_EQ(platform::ModalStack().size(), 1u) << "field " << id << " opens no text pad";
+        const platform::Window pad = platform::ModalStack()[0];
+        Call([=] { platform::SetWindowText(platform::GetDialogItem(pad, kTextInputEdit), ""); });
+        Type(text);
+        Key(platform::kKeyReturn);
+        RunUntilIdle();
+    }
+    void TapButton(int id) {
+        ASSERT_TRUE(Visible(id)) << "button " << id << " is not shown";
+        TapWindow(Item(id));
+        RunUntilIdle();
+    }
+    // Eclipses of the year, the eclipse's row, its Info page.
+    void OpenInfo(int year, int month, int day) {
+        Open();
+        TypeByTap(kYear, std::to_string(year));
+        row = RowOf(year, month, day);
+        ASSERT_GE(row, 0);
+        ASSERT_TRUE(popup_taps::TapRow(Item(kList), row));
+        RunUntilIdle();
+        ASSERT_EQ(eclipseForm.selectedRow, row);
+        TapButton(kInfoButton);
+        ASSERT_EQ(eclipseForm.page, kPageInfo);
+    }
+    // Degrees and minutes as a user types them: "38 43.200 N".
+    static std::string Typed(double degrees, char positive, char negative) {
+        const double a = std::fabs(degrees);
+        const int whole = static_cast<int>(a);
+        char text[32];
+        std::snprintf(text, sizeof text, "%d %.3f %c", whole, (a - whole) * 60.0, degrees < 0.0 ? negative : positive);
+        return text;
+    }
+    void SetPlace(double latitude, double longitudeWest) {
+        TypeByTap(kLatitude, Typed(latitude, 'N', 'S'));
+        TypeByTap(kLongitude, Typed(longitudeWest, 'W', 'E'));
+        TapButton(kPlaceSet);
+    }
+    void SetTime(const std::string& text) {
+        TypeByTap(kTime, text);
+        TapButton(kTimeSet);
+    }
+    // UT hours of "hh:mm:ss"; -1 for another text.
+    static double Hours(const std::string& text) {
+        int h, m, s;
+        return std::sscanf(text.c_str(), "%d:%d:%d", &h, &m, &s) == 3 ? h + m / 60.0 + s / 3600.0 : -1.0;
+    }
+    // The two hours after a page's label ("  Partial from" 17:39:21 19:29:10); -1 without it.
+    static void Span(const char* label, double* from, double* to) {
+        *from = *to = -1.0;
+        const int i = FindPageText(label);
+        if (i < 0 || i + 2 >= eclipsePageTexts.count) return;
+        *from = Hours(eclipsePageTexts.items[i + 1].text);
+        *to = Hours(eclipsePageTexts.items[i + 2].text);
+    }
+    // The magnitude of "(Eclipse at 94%, m=0.950)" or "(Total Eclipse m=1.004)"; the
+    // percentage when asked.
+    static double Magnitude(int* percent = nullptr) {
+        for (int i = 0; i < eclipsePageTexts.count; ++i) {
+            const char* text = eclipsePageTexts.items[i].text;
+            const char* m = std::strstr(text, "m=");
+            if (text[0] != '(' || !m) continue;
+            if (percent && std::sscanf(text, "(Eclipse at %d%%", percent) != 1) *percent = 100;
+            return std::atof(m + 2);
+        }
+        return -9.0;
+    }
+};
+
+// A typed place gets its contacts, greatest eclipse, magnitude and obscuration, wherever
+// the shadow's axis is at that time: Lisbon (partial, after the axis has left the Earth),
+// Ibiza (totality with the Sun 3 degrees up) and Cape Town (a shallow partial eclipse of an
+// annular one), against astronomy-engine. Its shallow contacts move about 5 s for an
+// arcsecond of the Moon's place, the difference of the two programs' Sun and Moon radii.
+TEST_F(EclipseInfoAtPlaceTest, ATypedPlaceGetsItsEclipseAsAnIndependentEphemerisGivesIt) {
+    for (const PlaceReference& ref : ReadPlaceReferences()) {
+        SCOPED_TRACE(ref.name);
+        const double tolerance = (ref.magnitude < 0.5 ? 8.0 : 4.0) / 3600.0;
+        UseSettings(ref.year, ref.deltaT);
+        OpenInfo(ref.year, ref.month, ref.day);
+        ClearRecordedReports();
+        SetPlace(ref.latitude, ref.longitudeWest);
+        EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
+        // The page's time is the place's greatest eclipse.
+        EXPECT_NEAR(Hours(Text(kTime)), ref.greatest, tolerance) << Text(kTime);
+        double from, to;
+        Span("  Partial from", &from, &to);
+        EXPECT_NEAR(from, ref.c1, tolerance);
+        EXPECT_NEAR(to, ref.c4, tolerance);
+        Span("  Total from", &from, &to);
+        if (ref.c2 < 0.0) {
+            EXPECT_EQ(from, -1.0) << "a partial eclipse has no central phase";
+        } else {
+            EXPECT_NEAR(from, ref.c2, tolerance);
+            EXPECT_NEAR(to, ref.c3, tolerance);
+        }
+        int percent = -1;
+        EXPECT_NEAR(Magnitude(&percent), ref.magnitude, 0.01);
+        EXPECT_NEAR(percent, ref.obscuration, 1.0);
+        Call([] { GotoForm(FormId::Home); });
+        RunUntilIdle();
+    }
+}
+
+// The block of the shadow's axis follows the page's time and says when the axis is off the
+// Earth; the place and its eclipse stay with a typed time.
+TEST_F(EclipseInfoAtPlaceTest, ATypedTimeKeepsThePlaceAndTheAxisBlockFollowsTheTime) {
+    UseSettings(2026, 69.0);
+    OpenInfo(2026, 8, 12);
+    // Ibiza: its greatest eclipse, then a time while the axis crosses Spain.
+    SetPlace(38.9067, -1.4206);
+    const std::string latitude = Text(kLatitude), longitude = Text(kLongitude);
+    EXPECT_EQ(latitude, "38\xB0" "54.4 N");
+    EXPECT_EQ(longitude, "01\xB0" "25.2 E");
+    double c2, c3;
+    Span("  Total from", &c2, &c3);
+    ASSERT_GT(c2, 0.0);
+    SetTime("18:20:00");
+    EXPECT_EQ(Text(kTime), "18:20:00");
+    EXPECT_EQ(Text(kLatitude), latitude);
+    EXPECT_EQ(Text(kLongitude), longitude);
+    double from, to;
+    Span("  Total from", &from, &to);
+    EXPECT_EQ(from, c2);
+    EXPECT_EQ(to, c3);
+    EXPECT_LT(FindPageText("No central eclipse"), 0);
+    const int centre = FindPageText("Alt ") + 1;
+    ASSERT_GT(centre, 0);
+    int minutes = -1, seconds = -1, speed = -1;
+    EXPECT_EQ(std::sscanf(eclipsePageTexts.items[centre].text, "%dm%ds on center %dkm/h", &minutes, &seconds, &speed), 3)
+        << eclipsePageTexts.items[centre].text;
+    EXPECT_GT(minutes * 60 + seconds, 30);
+    EXPECT_GT(speed, 1000);
+
+    // Lisbon at its greatest eclipse, after the axis has left the Earth: the block says so,
+    // and the place's eclipse follows it.
+    SetPlace(38.72, 9.14);
+    const int none = FindPageText("No central eclipse at this time.");
+    ASSERT_GE(none, 0);
+    EXPECT_LT(FindPageText("Alt "), 0);
+    const int transit = FindPageText("Umbra transit");
+    EXPECT_GT(transit, none);
+    Span("  Partial from", &from, &to);
+    EXPECT_GT(from, 17.5);
+    EXPECT_GT(to, 19.0);
+    EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
+}
+
+// The box of a tap on the map and the Info page its button opens give the place the same
+// eclipse: Lisbon, tapped once the map is dragged to it.
+TEST_F(EclipseInfoAtPlaceTest, TheMapsInfoButtonShowsTheEclipseOfItsBox) {
+    UseSettings(2026, 69.0);
+    OpenInfo(2026, 8, 12);
+    TapButton(kMapButton);
+    ASSERT_EQ(eclipseForm.page, kPageMap);
+    const EclipseFormState& formState = eclipseForm;
+    const int rectY = formState.mapRect[1], middle = rectY + formState.mapRect[3] / 2;
+    auto lisbon = [&](int* x, int* y) {
+        *x = formState.mapOffsetX + static_cast<int>((180.0 - 9.14) * kWorldMapPixelsPerDegreeX + 0.5);
+        *y = rectY + formState.mapOffsetY + static_cast<int>((90.0 - 38.72) * kWorldMapPixelsPerDegreeY + 0.5);
+    };
+    int x, y;
+    lisbon(&x, &y);
+    PenDown(x < 120 ? 60 : 180, middle);
+    PenMove((x < 120 ? 60 : 180) + 120 - x, middle + (middle - y));
+    PenUp((x < 120 ? 60 : 180) + 120 - x, middle + (middle - y));
+    lisbon(&x, &y);
+    ASSERT_NEAR(x, 120, 2);
+    ASSERT_NEAR(y, middle, 2);
+    TapAt(x, y);
+    const double start = BoxHours("Partial Start"), greatest = BoxHours("Greatest"), end = BoxHours("Partial End");
+    ASSERT_GT(start, 17.5);
+    int boxPercent = -1;
+    const int line = FindPageText("Greatest");
+    ASSERT_GE(line, 0);
+    const char* comma = std::strstr(eclipsePageTexts.items[line].text, ", ");
+    ASSERT_NE(comma, nullptr);
+    boxPercent = std::atoi(comma + 2);
+
+    TapButton(kInfoAtTap);
+    ASSERT_EQ(eclipseForm.page, kPageInfo);
+    EXPECT_NEAR(Hours(Text(kTime)), greatest, 0.5 / 3600.0);
+    double from, to;
+    Span("  Partial from", &from, &to);
+    EXPECT_NEAR(from, start, 0.5 / 3600.0);
+    EXPECT_NEAR(to, end, 0.5 / 3600.0);
+    int percent = -1;
+    Magnitude(&percent);
+    EXPECT_EQ(percent, boxPercent);
+    EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
+}
+
+// Valencia at its greatest eclipse (18:33:01 with the Delta T of 66.184 s), the last second
+// the axis meets the Earth: what the second after would give (the shadow's speed, the
+// central duration, the direction and the widths across it) is not shown as zeros.
+TEST_F(EclipseInfoAtPlaceTest, AnAxisLeavingTheEarthWithinTheSecondShowsNoMadeUpValues) {
+    UseSettings(2026, 66.184);
+    OpenInfo(2026, 8, 12);
+    SetPlace(39.47, 0.3767);
+    LocalEclipse ground;
+    int hit = 0, h, m, s;
+    HoursToHMS(Hours(Text(kTime)), &h, &m, &s);
+    Call([&] { hit = GetLocalEclipse(UtAt(2026, 8, 12, h, m, s), &ground); });
+    ASSERT_EQ(hit, 1) << Text(kTime);
+    ASSERT_EQ(ground.moving, 0) << Text(kTime) << ": the axis stays on the Earth for the next second";
+    const int alt = FindPageText("Alt ");
+    ASSERT_GE(alt, 0);
+    EXPECT_STREQ(eclipsePageTexts.items[alt + 1].text, "--m--s on center --km/h");
+    for (const char* line : {"  \xDF: --\xB0", "  L: --km", "  half Diam: --km"}) EXPECT_GE(FindPageText(line), 0) << line;
+    // The ellipse itself is of this instant.
+    const int a = FindPageText("  a: ");
+    ASSERT_GE(a, 0);
+    EXPECT_GT(std::atoi(eclipsePageTexts.items[a].text + 5), 54);
+    EXPECT_GE(FindPageText("  Total from"), 0);
+}
+
+// A place outside the penumbra (Sydney on 12 August 2026) is told so, and the page shows
+// no magnitude, obscuration or contact for it.
+TEST_F(EclipseInfoAtPlaceTest, APlaceWithoutAnEclipseIsToldSo) {
+    UseSettings(2026, 69.0);
+    OpenInfo(2026, 8, 12);
+    ClearRecordedReports();
+    SetPlace(-33.87, -151.21);
+    EXPECT_EQ(Headings(), std::vector<std::string>{"No Eclipse found!"});
+    EXPECT_GE(FindPageText("(No eclipse here)"), 0);
+    EXPECT_EQ(Magnitude(), -9.0);
+    EXPECT_LT(FindPageText("  Partial from"), 0);
+    EXPECT_LT(FindPageText("  Total from"), 0);
 }
 
 TEST_F(EclipseMapTest, DiagramGlobeTurnsUnderTheStylus) {

@@ -5,11 +5,17 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "eclipses/eclipse_form_fixture.h"
 #include "eclipses/eclipse_form_state.h"
 #include "eclipses/eclipse_page_text.h"
+#include "eclipses/published_eclipses.h"
+#include "platform/window.h"
+#include "shell/colour_scheme.h"
+#include "shell/fonts.h"
+#include "support/drawn_texts.h"
 
 using namespace eclipse_form;
 using namespace eclipse_test;
@@ -124,6 +130,80 @@ TEST_F(EclipsePageLayoutTest, LunarPagesShowEveryLineWhole) {
 }  // namespace
 
 namespace {
+
+// The Info page of a place at each scale, by day and at night: the text that says the
+// shadow's axis is off the Earth, and the axis block without the values that could not be
+// computed, show whole, apart, inside the page and, at night, in red only. Lisbon at its
+// greatest eclipse (the axis has left the Earth) and Valencia at its greatest (the axis
+// leaves it within the second), with the Delta T of 66.184 s.
+class EclipseInfoPageScaled : public EclipseFormTest, public ::testing::WithParamInterface<std::tuple<int, bool>> {
+protected:
+    EclipseInfoPageScaled() {
+        options.scale = std::get<0>(GetParam());
+        withWorldMap = true;
+    }
+    void SetUp() override {
+        ReleaseFonts();
+        EclipseFormTest::SetUp();
+        if (HasFatalFailure()) return;
+        const int night = std::get<1>(GetParam()) ? 1 : 0;
+        Call([=] {
+            PinDeltaT(2026, 66.184);
+            preferences.word[pref::nightMode] = night;
+            SetNightColours(night);
+        });
+    }
+    void TearDown() override {
+        Call([] {
+            preferences.word[pref::nightMode] = 0;
+            SetNightColours(0);
+        });
+        EclipseFormTest::TearDown();
+        ReleaseFonts();
+    }
+    void ExpectPageTextsShowWhole(const std::string& place) {
+        const int s = std::get<0>(GetParam());
+        const bool night = std::get<1>(GetParam());
+        const platform::Point o = platform::ClientToScreen(formWindow, platform::Point{0, 24 * s});
+        const platform::Rect page{o.x, o.y, o.x + eclipseForm.formWidth, o.y + eclipseForm.formHeight - 46 * s};
+        int inPage = 0;
+        for (const DrawnText& t : texts.Showing()) {
+            if (!platform::Intersect(t.box, page).Empty()) ++inPage;
+            else continue;
+            EXPECT_TRUE(t.Whole() && t.Inside(page)) << place << ": " << t.Describe();
+            if (night) {
+                EXPECT_EQ(t.ink & 0x3FF, 0) << place << ": " << t.Describe() << " is not red";
+            }
+        }
+        EXPECT_GT(inPage, 8) << place;
+        EXPECT_EQ(texts.Overprinted(page), std::vector<std::string>{}) << place;
+    }
+    DrawnTexts texts;
+};
+
+TEST_P(EclipseInfoPageScaled, TheAxisBlockAndThePlacesEclipseShowWhole) {
+    ASSERT_GE(OpenAtDate(2026, 8, 12), 0);
+    Command(kInfoButton);
+    struct Place {
+        const char* name;
+        const char* latitude;
+        const char* longitude;
+        const char* expected;
+    };
+    for (const Place& p : {Place{"Lisbon", "38 43.2 N", "9 08.4 W", "No central eclipse at this time."},
+                           Place{"Valencia", "39 28.2 N", "0 22.6 W", "--m--s on center --km/h"}}) {
+        TypeIntoField(kLatitude, p.latitude);
+        TypeIntoField(kLongitude, p.longitude);
+        texts.Clear();
+        Command(kPlaceSet);
+        EXPECT_GE(FindPageText(p.expected), 0) << p.name;
+        EXPECT_GE(FindPageText("  Partial from"), 0) << p.name;
+        ExpectPageTextsShowWhole(p.name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScalesDayAndNight, EclipseInfoPageScaled,
+                         ::testing::Combine(::testing::Values(1, 2, 3), ::testing::Bool()));
 
 // At each scale the page choice stands right of the title's tab, never over it (at the
 // first scale "EclipseAssistant" ran under the choice's icon).

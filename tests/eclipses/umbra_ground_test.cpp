@@ -39,6 +39,7 @@ TEST_F(UmbraGround, TotalityAtGreatestEclipseOf2017) {
     EXPECT_GT(local.speed, 2000);
     EXPECT_LT(local.speed, 3000);
     EXPECT_EQ(local.speed % 10, 0);
+    EXPECT_EQ(local.moving, 1);
     EXPECT_EQ(local.azimuthMod180, static_cast<int>(local.sunAzimuth - 180.0 * std::floor(local.sunAzimuth / 180.0)));
 }
 
@@ -106,6 +107,7 @@ TEST_F(UmbraGround, AxisLeavingTheEarthWithinTheSecondGivesNoSpeed) {
     }
     local.direction = 77;
     ASSERT_EQ(GetLocalEclipse(UtAt(2017, 8, 21, 0, 0, lastHit), &local), 1);
+    EXPECT_EQ(local.moving, 0) << "the values that need the motion are not this instant's";
     EXPECT_EQ(local.speed, 0);
     EXPECT_EQ(local.direction, 77);
     EXPECT_EQ(local.centralDuration, 0.0);
