@@ -11,6 +11,7 @@
 #include "astro/quick_sun_moon.h"
 #include "astro/time_scales.h"
 #include "core/calendar.h"
+#include "core/checked_math.h"
 #include "core/settings.h"
 
 RiseSetLstCache riseSetLstCache{};
@@ -109,7 +110,8 @@ double NormalizeHourAngle(double hours) {
 double ComputeAltitude(double lst, double ra, double dec, double latitude) {
     const double H = NormalizeHourAngle(lst - ra) * kHoursToRad;
     const double d = dec * kDegToRad, phi = latitude * kDegToRad;
-    return std::asin(std::sin(d) * std::sin(phi) + std::cos(d) * std::cos(H) * std::cos(phi)) * kRadToDeg;
+    // At the zenith or the nadir the sum rounds to just past 1 or -1.
+    return ClampedAsin(std::sin(d) * std::sin(phi) + std::cos(d) * std::cos(H) * std::cos(phi)) * kRadToDeg;
 }
 
 double ComputeAzimuth(double lst, double ra, double dec, double latitude) {
@@ -163,8 +165,11 @@ RiseSetTimes ComputeRiseSetMoving(const Observer& observer, const Instant& from,
     const double theta0 =
         SiderealTimeOfClock(from.year, from.month, from.day, from.hour, from.minute, from.second, 0.0, site.zoneMinutes) *
         15.0;
-    const double sinLat = site.sinLatitude;
-    const double cosLat = site.cosLatitude;
+    // The site's own sine and cosine are single precision: their squares sum to more than 1,
+    // which puts a body within about 40" of the zenith out of the arc sine's range.
+    const double phi = static_cast<double>(site.latitude) * kDegToRad;
+    const double sinLat = std::sin(phi);
+    const double cosLat = std::cos(phi);
     const double h0 = altitude;
     const double ra1 = raAt[0], dec1 = decAt[0], dec2 = decAt[1], dec3 = decAt[2];
     double ra2 = raAt[1], ra3 = raAt[2];
@@ -190,7 +195,7 @@ RiseSetTimes ComputeRiseSetMoving(const Observer& observer, const Instant& from,
         p.dec = Interpolate3(dec1, dec2, dec3, n) * kDegToRad;
         p.hourAngle = (theta - L - 15.0 * Interpolate3(ra1, ra2, ra3, n)) * kDegToRad;
         p.altitude =
-            std::asin(sinLat * std::sin(p.dec) + cosLat * std::cos(p.dec) * std::cos(p.hourAngle)) * kRadToDeg;
+            ClampedAsin(sinLat * std::sin(p.dec) + cosLat * std::cos(p.dec) * std::cos(p.hourAngle)) * kRadToDeg;
         return p;
     };
     auto transitAfterCorrections = [&](double m) {

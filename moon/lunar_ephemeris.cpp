@@ -5,6 +5,7 @@
 #include "astro/quick_sun_moon.h"
 #include "catalog/databases.h"
 #include "core/angle_units.h"
+#include "core/checked_math.h"
 #include "core/report.h"
 #include "moon/tables/libration_terms.h"
 #include "theories/sun_series.h"
@@ -147,7 +148,8 @@ double SunAltitudeSine(double b0, double c0, double longitude, double latitude) 
 double GetFeatureSunAltitude(double jd, double longitude, double latitude) {
     double l0 = 0, b0 = 0, c0 = 0;
     ComputeSelenographicSun(jd, &l0, &b0, &c0);
-    return std::asin(SunAltitudeSine(b0, c0, longitude, latitude)) * kRadToDeg;
+    // With the Sun overhead the sine rounds to just past 1.
+    return ClampedAsin(SunAltitudeSine(b0, c0, longitude, latitude)) * kRadToDeg;
 }
 
 double FindFeatureTerminator(double jd, double longitude, double latitude, int backward) {

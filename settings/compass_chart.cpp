@@ -248,15 +248,15 @@ void DrawAltitudePath(const Observer& observer, const Instant& now, const Bounds
     const int widest = CharsWidth("350\xB0", 4) + 3 * f;
     int every = 3;
     while (every < 9 && 10.0 * every * plot.width / 360.0 < widest) every += 3;
-    // The scales' labels stand inside the panel, moved in from its right edge, and apart with
-    // a pixel of ground between two: a label that would run into one written before, or
-    // touch it, is left out.
+    // The scales' labels stand inside the panel, moved in from its right edge, and apart
+    // from each other by `clearance` pixels of ground at the sides and one above and below: a
+    // label that would come closer to one written before is left out.
     LabelSpace labels{rect, {}};
-    auto placeLabel = [&](const char* text, int x, int y, Bounds* placed) {
+    auto placeLabel = [&](const char* text, int x, int y, int clearance, Bounds* placed) {
         Bounds box = StringBox(text, x, y);
         box.x = std::min(box.x, rect.x + rect.width - box.width);
         if (!LabelBoxFree(labels, box)) return false;
-        ReserveLabelSpace(labels, Bounds{box.x - 1, box.y - 1, box.width + 2, box.height + 2});
+        ReserveLabelSpace(labels, Bounds{box.x - clearance, box.y - 1, box.width + 2 * clearance, box.height + 2});
         *placed = box;
         return true;
     };
@@ -266,12 +266,13 @@ void DrawAltitudePath(const Observer& observer, const Instant& now, const Bounds
         const int x = plot.x + ToIntChecked(10.0 * k * plot.width / 360.0, 0);
         if (a % 90 == 0) std::snprintf(label, sizeof label, "%c", "NESW"[a / 90]);
         else std::snprintf(label, sizeof label, "%d\xB0", a);
-        if (placeLabel(label, x, rect.y, &box)) Text(label, box.x, box.y);
+        if (placeLabel(label, x, rect.y, 1, &box)) Text(label, box.x, box.y);
     }
     // The hours are written over the path, each on a ground of the plot's colour, so the
     // curve never runs through them.
     struct HourLabel {
         char text[4];
+        int tick;
         Bounds box;
     };
     HourLabel hours[25];
@@ -286,9 +287,9 @@ void DrawAltitudePath(const Observer& observer, const Instant& now, const Bounds
         if (((hour + h) % 2 + 2) % 2 == 0) {
             SetForeColor(c.black);
             DrawLine(x, plot.y + plot.height - 3 * f, x, plot.y + plot.height);
-            HourLabel& l = hours[hourCount];
+            HourLabel& l = hours[hourCount++];
             std::snprintf(l.text, sizeof l.text, "%02d", ((hour + h) % 24 + 24) % 24);
-            if (placeLabel(l.text, x - 3 * f, plot.y + plot.height - 9 * f, &l.box)) ++hourCount;
+            l.tick = x;
         }
         if (altitude < -45.0) {
             had = false;
@@ -302,6 +303,22 @@ void DrawAltitudePath(const Observer& observer, const Instant& now, const Bounds
         lastX = x;
         lastY = y;
     }
+    // Each hour stands centred over its tick, f pixels of ground clear of its neighbours: with
+    // the digits' side bearings the ink of two hours then lies at least twice as far apart as
+    // the two digits of one, so that two never read as one number ("0406"). Where the ticks
+    // crowd, the hours are taken from left to right and one that would come closer than that
+    // to the one before is left out: with labels of one width this shows as many as the row
+    // holds.
+    std::sort(hours, hours + hourCount, [](const HourLabel& a, const HourLabel& b) { return a.tick < b.tick; });
+    const Bounds hourSize = StringBox("00", 0, 0);
+    const int hourClearance = f;
+    int shown = 0;
+    for (int i = 0; i < hourCount; ++i) {
+        const int x = std::clamp(hours[i].tick - hourSize.width / 2, plot.x + 1, plot.x + plot.width - hourSize.width);
+        if (placeLabel(hours[i].text, x, plot.y + plot.height - 9 * f, hourClearance, &hours[i].box))
+            hours[shown++] = hours[i];
+    }
+    hourCount = shown;
     SetForeColor(plotGround);
     for (int i = 0; i < hourCount; ++i) {
         const Bounds& b = hours[i].box;

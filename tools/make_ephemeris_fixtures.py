@@ -15,7 +15,10 @@ compare with, all from python3-ephem (an implementation independent of ours):
       and -18 degrees on the days around those on which its lowest point is that altitude;
   tests/data/planets/rise_set_ephem.txt  rise, transit and set of the Sun, the Moon and the
       planets at five sites (the planet assistant's Rise&Set table, ObjectInfo and the home
-      form's panel).
+      form's panel);
+  tests/data/astro/rise_set_zenith_ephem.txt  rise, transit and set of the Sun, the Moon and
+      the planets on the days of 2020-2029 they culminate within a degree of the zenith at
+      four tropical sites.
 
 Run:  /usr/bin/python3 tools/make_ephemeris_fixtures.py
 """
@@ -306,21 +309,25 @@ PLANET_SITES = [
 ]
 
 
+def planet_observer(lat, lon, index):
+    """An observer at the site without refraction, its horizon set for the body, and whether
+    the body's centre (else its upper limb) is the point that rises: the Sun's centre 50'
+    down, as the Sun's rise_set_ephem.txt rows; the Moon's upper limb 34' down, topocentric;
+    a planet's centre 34' down, the refraction at the horizon."""
+    obs = ephem.Observer()
+    obs.lat, obs.lon, obs.elevation, obs.pressure = str(lat), str(lon), 0, 0
+    obs.horizon = "-0:50" if index == 0 else "-0:34"
+    return obs, index != 1
+
+
 def planet_rise_set():
     rows = []
     for name, lat, lon, zone, dates in PLANET_SITES:
         for y, mo, d in dates:
             midnight = ephem.Date(ephem.Date((y, mo, d)) - zone / 1440.0)
             for index, make in BODIES:
-                obs = ephem.Observer()
-                obs.lat, obs.lon, obs.elevation, obs.pressure = str(lat), str(lon), 0, 0
+                obs, centre = planet_observer(lat, lon, index)
                 body = make()
-                if index == 0:  # the centre 50' down, as the Sun's rise_set_ephem.txt rows
-                    obs.horizon, centre = "-0:50", True
-                elif index == 1:  # the upper limb 34' down, topocentric
-                    obs.horizon, centre = "-0:34", False
-                else:  # the centre 34' down: refraction at the horizon
-                    obs.horizon, centre = "-0:34", True
                 rise, setting = rise_set_words(body, obs, midnight, use_center=centre)
                 transit = event_hours(obs.next_transit, body, obs, midnight)
                 rows.append([name, fmt(lat), fmt(lon), "%d" % zone, "%d %d %d" % (y, mo, d), "%d" % index,
@@ -335,6 +342,72 @@ def planet_rise_set():
         rows)
 
 
+# name, latitude, longitude (east positive), zone offset in minutes: tropical sites, which
+# the Sun, the Moon and the planets pass overhead.
+ZENITH_SITES = [
+    ("Rio", -22.9068, -43.1729, -180),
+    ("Singapore", 1.3521, 103.8198, 480),
+    ("MexicoCity", 19.4326, -99.1332, -360),
+    ("Nairobi", -1.2921, 36.8219, 180),
+]
+# Days named for what was seen on them (site, body, dates), kept whatever the selection below.
+ZENITH_NAMED_DAYS = [
+    ("Rio", 0, [(2024, 12, 9)]),
+    ("Singapore", 0, [(2024, 9, 19)]),
+    ("MexicoCity", 1, [(2024, 9, 21)]),
+    ("Nairobi", 8, [(2024, 5, 30), (2024, 5, 31), (2024, 6, 1), (2024, 6, 2)]),
+]
+ZENITH_DAYS_PER_BODY = 60
+
+
+def zenith_rise_set():
+    """For each site and body, the days of 2020-2029 on which it culminates within a degree of
+    the zenith, the closest ZENITH_DAYS_PER_BODY of them (a slow planet stays that close for
+    years), with the named days."""
+    rows = []
+    first = ephem.Date((2020, 1, 1))
+    for name, lat, lon, zone in ZENITH_SITES:
+        named = {(index, day) for site, index, days in ZENITH_NAMED_DAYS if site == name for day in days}
+        for index, make in BODIES:
+            found = []
+            for k in range(3653):
+                y, mo, d = ephem.Date(first + k).triple()
+                day = (y, mo, int(d))
+                midnight = ephem.Date(ephem.Date(day) - zone / 1440.0)
+                body = make()
+                body.compute(ephem.Date(midnight + 0.5))
+                # The Moon's declination moves up to 7 degrees a day.
+                if abs(math.degrees(body.g_dec) - lat) > (8.0 if index == 1 else 1.5) and (index, day) not in named:
+                    continue
+                obs, centre = planet_observer(lat, lon, index)
+                obs.date = midnight
+                transit = obs.next_transit(body)
+                obs.date = transit
+                body.compute(obs)
+                zenith_distance = 90.0 - math.degrees(body.alt)
+                if transit - midnight >= 1.0 or zenith_distance >= 1.0:
+                    if (index, day) not in named:
+                        continue
+                found.append((zenith_distance, day, midnight, (transit - midnight) * 24.0))
+            found.sort()
+            kept = found[:ZENITH_DAYS_PER_BODY] + [f for f in found[ZENITH_DAYS_PER_BODY:] if (index, f[1]) in named]
+            for zenith_distance, day, midnight, transit in sorted(kept, key=lambda f: f[1]):
+                obs, centre = planet_observer(lat, lon, index)
+                rise, setting = rise_set_words(make(), obs, midnight, use_center=centre)
+                rows.append([name, fmt(lat), fmt(lon), "%d" % zone, "%d %d %d" % day, "%d" % index,
+                             "%.4f" % zenith_distance, rise, "-" if transit >= 24.0 else "%.5f" % transit, setting])
+    write("rise_set_zenith_ephem.txt",
+          ["Rise, transit and set near the zenith from python3-ephem %s (tools/make_ephemeris_fixtures.py):" %
+           ephem.__version__,
+           "for each site and body the %d days of 2020-2029 on which it culminates closest to the zenith" %
+           ZENITH_DAYS_PER_BODY,
+           "(all within a degree), and days named for what was seen on them. Hours after local midnight,",
+           "'-' when the event does not happen that local day; \"up\" (\"down\") when the body stays above",
+           "(below) its altitude all day. site latitude longitude(east) zone(min) year month day body",
+           "(0 Sun .. 9 Pluto) zenith distance at transit (deg) rise transit set: the Sun's centre at -50',",
+           "the Moon's upper limb at -34' (topocentric), a planet's centre at -34'."], rows)
+
+
 def main():
     rng = random.Random(1988)
     planets(rng)
@@ -343,6 +416,7 @@ def main():
     planet_series(rng)
     grazing_rise_set()
     planet_rise_set()
+    zenith_rise_set()
 
 
 if __name__ == "__main__":

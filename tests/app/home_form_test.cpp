@@ -267,6 +267,12 @@ protected:
         ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Home));
     }
     void ShowHome() { ShowHomeAt(45.75, -4.85, 60); }
+    // Shows the home form at a reference row's site (latitude, longitude east, zone in
+    // minutes) on its date (year, month, day) and compares the panel's rows of the body (0 the
+    // Sun, 1 the Moon) with the reference's rise and set words: each within a minute, the
+    // minute it is shown at included. Returns how many it compared.
+    int ExpectPanelRowsAsReferenced(const std::vector<std::string>& w, int body, const std::string& rise,
+                                    const std::string& set);
 
     static Window Item(int id) { return platform::GetDialogItem(formWindow, static_cast<std::uint16_t>(id)); }
     std::vector<std::string> TextsFrom(std::size_t first) const {
@@ -583,9 +589,34 @@ TEST_F(HomeFormTest, PanelShowsTheSkyOfItsSiteAndMoment) {
     EXPECT_EQ(Stop(), 0);
 }
 
+int HomeFormTest::ExpectPanelRowsAsReferenced(const std::vector<std::string>& w, int body, const std::string& rise,
+                                              const std::string& set) {
+    SCOPED_TRACE(w[0] + " " + w[3] + " " + w[4] + "-" + w[5] + "-" + w[6] + (body ? " Moon" : " Sun"));
+    Call([&] {
+        SetPreferenceWord(pref::timeUpdateMode, 1);
+        SetObservingDateTime(std::stoi(w[4]), std::stoi(w[5]), std::stoi(w[6]), 21, 0, 0);
+    });
+    ShowHomeAt(std::stod(w[1]), -std::stod(w[2]), std::stoi(w[3]), w[0].c_str());
+    HomePanelShown shown{};
+    Call([&] { shown = LastHomePanel(); });
+    int compared = 0;
+    for (int event : {0, 2}) {
+        const std::string& reference = event == 0 ? rise : set;
+        if (reference == "-" || reference == "up" || reference == "down") continue;
+        const char* label = event == 0 ? "Rise" : "Set";
+        // The Sun's rows 4 and 5; the Moon's 7 and 8, in the order of its events.
+        int row = body == 0 ? 4 + event / 2 : 7;
+        if (body == 1 && std::strcmp(shown.rows[row].label, label) != 0) row = 8;
+        EXPECT_STREQ(shown.rows[row].label, label);
+        EXPECT_NEAR(ShownHours(shown.rows[row].value), std::stod(reference), 1.0 / 60.0)
+            << label << " shows " << shown.rows[row].value << " for " << reference;
+        ++compared;
+    }
+    return compared;
+}
+
 // The panel's Sun and Moon rows against python3-ephem (tests/data/planets/rise_set_ephem.txt)
-// at five sites: every event of the date shown within a minute, the minute it is shown at
-// included (Paris on 10 December 2026, the Moon set at 17:40:11 shows 17h40; Sydney in
+// at five sites (Paris on 10 December 2026, the Moon set at 17:40:11 shows 17h40; Sydney in
 // summer time on 16 December, the set after midnight at 00:05:10 shows 00h05).
 TEST_F(HomeFormTest, TheSunAndMoonRowsFollowTheReference) {
     StartVelkarion();
@@ -594,29 +625,25 @@ TEST_F(HomeFormTest, TheSunAndMoonRowsFollowTheReference) {
     for (const std::vector<std::string>& w : ReadFixtureWords("planets/rise_set_ephem.txt")) {
         ASSERT_EQ(w.size(), 11u);
         const int body = std::stoi(w[7]);
-        if (body > 1) continue;
-        SCOPED_TRACE(w[0] + " " + w[3] + " " + w[4] + "-" + w[5] + "-" + w[6] + (body ? " Moon" : " Sun"));
-        Call([&] {
-            SetPreferenceWord(pref::timeUpdateMode, 1);
-            SetObservingDateTime(std::stoi(w[4]), std::stoi(w[5]), std::stoi(w[6]), 21, 0, 0);
-        });
-        ShowHomeAt(std::stod(w[1]), -std::stod(w[2]), std::stoi(w[3]), w[0].c_str());
-        HomePanelShown shown{};
-        Call([&] { shown = LastHomePanel(); });
-        for (int event : {0, 2}) {
-            const std::string& reference = w[8 + event];
-            if (reference == "-" || reference == "up" || reference == "down") continue;
-            const char* label = event == 0 ? "Rise" : "Set";
-            // The Sun's rows 4 and 5; the Moon's 7 and 8, in the order of its events.
-            int row = body == 0 ? 4 + event / 2 : 7;
-            if (body == 1 && std::strcmp(shown.rows[row].label, label) != 0) row = 8;
-            ASSERT_STREQ(shown.rows[row].label, label);
-            EXPECT_NEAR(ShownHours(shown.rows[row].value), std::stod(reference), 1.0 / 60.0)
-                << label << " shows " << shown.rows[row].value << " for " << reference;
-            ++compared;
-        }
+        if (body <= 1) compared += ExpectPanelRowsAsReferenced(w, body, w[8], w[10]);
     }
     EXPECT_GE(compared, 40);
+    EXPECT_EQ(Stop(), 0);
+}
+
+// A Sun or a Moon that culminates overhead rises and sets on the panel too, which read
+// "-----" for the Sun at Rio on 9 December 2024 (tests/data/astro/rise_set_zenith_ephem.txt).
+TEST_F(HomeFormTest, TheRowsOfASunOrAMoonPassingOverhead) {
+    StartVelkarion();
+    ShowHome();
+    int compared = 0;
+    for (const std::vector<std::string>& w : ReadFixtureWords("astro/rise_set_zenith_ephem.txt")) {
+        ASSERT_EQ(w.size(), 12u);
+        const std::string day = w[0] + " " + w[4] + "-" + w[5] + "-" + w[6] + " " + w[7];
+        if (day == "Rio 2024-12-9 0" || day == "MexicoCity 2024-9-21 1" || day == "Singapore 2024-9-19 0")
+            compared += ExpectPanelRowsAsReferenced(w, std::stoi(w[7]), w[9], w[11]);
+    }
+    EXPECT_EQ(compared, 6);
     EXPECT_EQ(Stop(), 0);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -304,6 +305,75 @@ TEST_F(RiseSetTest, MoonWhereItOnlyJustRisesReportsOnlyItsCrossings) {
     }
     EXPECT_GT(events, 500);
     EXPECT_LT(grazes, 10);
+}
+
+// The days of ten years on which the Sun, the Moon or a planet culminates closest to the
+// zenith at four tropical sites (rise_set_zenith_ephem.txt), among them the Sun at Rio on
+// 2024-12-09, which was reported up all day. The site record is the program's, its latitude's
+// sine and cosine held in single precision, and Delta T the program's default for these years.
+TEST_F(RiseSetTest, BodiesCulminatingNearTheZenithRiseAndSet) {
+    int days = 0;
+    double closest = 90.0;
+    for (const std::vector<std::string>& w : ReadFixtureWords("astro/rise_set_zenith_ephem.txt")) {
+        ASSERT_EQ(w.size(), 12u);
+        const Observer observer{MakeSite(std::stof(w[1]), -std::stof(w[2]), std::stoi(w[3])), 66.184, 2026};
+        const int body = std::stoi(w[7]);
+        SCOPED_TRACE(w[0] + " " + w[4] + "-" + w[5] + "-" + w[6] + " body " + w[7]);
+        const RiseSetTimes events =
+            ComputeBodyRiseSet(observer, body, MakeInstant(observer, std::stoi(w[4]), std::stoi(w[5]), std::stoi(w[6])));
+        closest = std::min(closest, std::stod(w[8]));
+        ++days;
+        EXPECT_EQ(events.status, RiseSetStatus::kRisesAndSets);
+        if (events.status != RiseSetStatus::kRisesAndSets) continue;
+        const double ours[3] = {events.rise, events.transit, events.set};
+        for (int i = 0; i < 3; ++i) {
+            if (w[9 + i] == "-")
+                EXPECT_TRUE(ours[i] < 0.0 || ours[i] >= 24.0) << "event " << i << ": " << ours[i];
+            else
+                EXPECT_NEAR(ours[i], std::stod(w[9 + i]), 1.0 / 60.0) << "event " << i;
+        }
+    }
+    EXPECT_GE(days, 1500);
+    EXPECT_LT(closest, 0.005);  // degrees: the table reaches the zenith itself
+}
+
+// A place exactly at the zenith at its upper culmination, or at the nadir at its lower one,
+// as a fixed object and as a moving body, its altitude there 90 (-90) degrees: below 45
+// degrees of latitude it rises and sets like any other; farther out the one at the zenith
+// never sets and the one at the nadir never rises, and at a pole both are the celestial pole.
+TEST_F(RiseSetTest, APlaceAtTheZenithOrTheNadir) {
+    int risesAndSets = 0;
+    for (const float latitude : {-22.9068f, -1.2921f, 0.0f, 1.3521f, 19.4326f, 44.0f, 51.4769f, -66.5f, 89.5f, 90.0f,
+                                 -90.0f}) {
+        for (const double dec : {static_cast<double>(latitude), -static_cast<double>(latitude)}) {
+            SCOPED_TRACE(testing::Message() << "latitude " << latitude << " dec " << dec);
+            const bool zenith = dec == latitude;
+            const RiseSetStatus status = std::fabs(latitude) < 45.0 ? RiseSetStatus::kRisesAndSets
+                                         : zenith                   ? RiseSetStatus::kNeverSets
+                                                                    : RiseSetStatus::kNeverRises;
+            EXPECT_NEAR(ComputeAltitude(17.0, 17.0, dec, latitude), 90.0 - std::fabs(latitude - dec), 1e-6);
+            EXPECT_NEAR(ComputeAltitude(5.0, 17.0, dec, latitude), std::fabs(latitude + dec) - 90.0, 1e-6);
+            const Observer observer{MakeSite(latitude, 43.1729f, -180)};
+            const Instant date = MakeInstant(observer, 2024, 12, 9);
+            const double ra[3] = {17.0, 17.0, 17.0}, decs[3] = {dec, dec, dec};
+            const RiseSetTimes moving = ComputeRiseSetMoving(observer, date, ra, decs, kPlanetRiseSetAltitude);
+            const RiseSetTimes fixed = ComputeRiseSet(observer, date, 0.0, 17.0, dec);
+            auto lstAt = [&](double hour) { return LstAt(2024, 12, 9, hour, observer.site.longitude, -180); };
+            for (const RiseSetTimes& e : {moving, fixed}) {
+                EXPECT_EQ(e.status, status);
+                if (status != RiseSetStatus::kNeverRises && std::fabs(latitude) < 90.0) {
+                    EXPECT_NEAR(NormalizeHourAngle(lstAt(e.transit) - 17.0) * 3600.0, 0.0, 2.0);  // seconds of time
+                }
+            }
+            if (status != RiseSetStatus::kRisesAndSets) continue;
+            ++risesAndSets;
+            for (double t : {moving.rise, moving.set})
+                EXPECT_NEAR(ComputeAltitude(lstAt(t), 17.0, dec, latitude), kPlanetRiseSetAltitude, 0.01);
+            EXPECT_NEAR(moving.rise, fixed.rise, 2.0 / 60.0);
+            EXPECT_NEAR(moving.set, fixed.set, 2.0 / 60.0);
+        }
+    }
+    EXPECT_EQ(risesAndSets, 12);
 }
 
 TEST_F(RiseSetTest, MoonEventsOfTheNextDay) {

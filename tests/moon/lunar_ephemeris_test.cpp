@@ -97,6 +97,25 @@ TEST(FeatureSun, SunriseAndSunsetConverge) {
     EXPECT_LT(GetFeatureSunAltitude(set + 0.1, -20.0, 9.7), 0.0);
 }
 
+// A feature with the Sun overhead: the altitude is 90 degrees, not the arc sine of a sine
+// rounded past 1, and the search from there finds the sunset some seven days on.
+TEST(FeatureSun, TheSunOverheadSetsAWeekLater) {
+    int found = 0;
+    for (int i = 0; i < 60; ++i) {
+        const double jd = kMeeusJde + i * 0.37;
+        double l0 = 0, b0 = 0, c0 = 0;
+        ComputeSelenographicSun(jd, &l0, &b0, &c0);
+        const double longitude = 90.0 - c0, latitude = b0;
+        SCOPED_TRACE(testing::Message() << std::fixed << jd);
+        EXPECT_NEAR(GetFeatureSunAltitude(jd, longitude, latitude), 90.0, 0.01);
+        const double set = FindFeatureSunset(jd, longitude, latitude);
+        ASSERT_NE(set, kNoFeatureEvent);
+        EXPECT_NEAR(set - jd, 7.4, 0.3);
+        ++found;
+    }
+    EXPECT_EQ(found, 60);
+}
+
 // The rise and the set the forms show, against the Sun's place turned by the IAU rotation of
 // the Moon (astronomy-engine, tests/data/moon/feature_sun_reference.txt): fifteen features
 // within 45 degrees of the equator at five dates, the set as close as the rise. Within five

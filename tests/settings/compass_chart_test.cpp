@@ -253,8 +253,8 @@ TEST_P(CompassScaleTest, ThePathsLabelsStandWholeAndApartInTheirPanel) {
             if (t.text.size() == 2 && std::isdigit(static_cast<unsigned char>(t.text[0]))) hours.push_back(t);
         }
         EXPECT_GE(labels, 8);
-        // The hours stand a pixel of ground apart ("0406" ran together), and the path's
-        // curve keeps off them.
+        // The hours do not touch (how far apart they read is measured off the screen below),
+        // and the path's curve keeps off them.
         std::sort(hours.begin(), hours.end(), [](const DrawnText& a, const DrawnText& b) { return a.box.left < b.box.left; });
         EXPECT_GE(hours.size(), 5u);
         for (std::size_t i = 1; i < hours.size(); ++i)
@@ -266,6 +266,148 @@ TEST_P(CompassScaleTest, ThePathsLabelsStandWholeAndApartInTheirPanel) {
                 for (int x = t.box.left; x < t.box.right; ++x)
                     EXPECT_NE(frame.Row(y)[x], path) << t.Describe() << " has the path at " << x << "," << y;
     }
+}
+
+// The hours under the path as the screen shows them: the glyphs of the hours' ink in the row
+// they stand in (8-connected runs of that colour), taken in twos from the left, each two one
+// hour; and the ticks on the plot's bottom edge.
+struct ScreenHours {
+    std::vector<platform::Rect> hours;  // ink boxes, left to right
+    int glyphs = 0;
+    int innerGap = 0;                   // the widest gap between the two digits of one hour
+    std::vector<int> ticks;             // columns of the ticks, left to right
+    int plotLeft = 0, plotRight = 0;    // the plot's edge columns
+};
+
+ScreenHours ReadHoursOffTheScreen(const platform::Surface& frame, int top, int bottom, std::uint16_t ink,
+                                  std::uint16_t edge) {
+    ScreenHours read;
+    // The plot's bottom edge is the first row under the hours drawn across in the edge's
+    // colour; its ends are the plot's sides, and the ticks stand on it.
+    for (int y = bottom; y < frame.height && read.plotRight == 0; ++y) {
+        int first = -1, last = -1, count = 0;
+        for (int x = 0; x < frame.width; ++x)
+            if (frame.Row(y)[x] == edge) {
+                if (first < 0) first = x;
+                last = x;
+                ++count;
+            }
+        if (count < frame.width / 2 || count != last - first + 1) continue;
+        read.plotLeft = first;
+        read.plotRight = last;
+        for (int x = first + 1; x < last; ++x)
+            if (frame.Row(y - 1)[x] == edge) read.ticks.push_back(x);
+    }
+    const platform::Rect row{read.plotLeft + 1, top, read.plotRight, bottom};
+    if (row.Empty()) return read;
+    std::vector<platform::Rect> glyphs;
+    std::vector<char> seen(static_cast<std::size_t>(row.Width() * row.Height()), 0);
+    auto at = [&](int x, int y) -> char& { return seen[static_cast<std::size_t>((y - row.top) * row.Width() + x - row.left)]; };
+    for (int y0 = row.top; y0 < row.bottom; ++y0)
+        for (int x0 = row.left; x0 < row.right; ++x0) {
+            if (at(x0, y0) || frame.Row(y0)[x0] != ink) continue;
+            platform::Rect g{x0, y0, x0 + 1, y0 + 1};
+            std::vector<platform::Point> todo{{x0, y0}};
+            at(x0, y0) = 1;
+            while (!todo.empty()) {
+                const platform::Point p = todo.back();
+                todo.pop_back();
+                g = platform::Rect{std::min(g.left, p.x), std::min(g.top, p.y), std::max(g.right, p.x + 1),
+                                   std::max(g.bottom, p.y + 1)};
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const platform::Point q{p.x + dx, p.y + dy};
+                        if (!row.Contains(q) || at(q.x, q.y) || frame.Row(q.y)[q.x] != ink) continue;
+                        at(q.x, q.y) = 1;
+                        todo.push_back(q);
+                    }
+            }
+            glyphs.push_back(g);
+        }
+    std::sort(glyphs.begin(), glyphs.end(), [](const platform::Rect& a, const platform::Rect& b) { return a.left < b.left; });
+    read.glyphs = static_cast<int>(glyphs.size());
+    for (std::size_t i = 0; i + 1 < glyphs.size(); i += 2) {
+        read.innerGap = std::max(read.innerGap, glyphs[i + 1].left - glyphs[i].right);
+        read.hours.push_back(platform::Rect{glyphs[i].left, std::min(glyphs[i].top, glyphs[i + 1].top), glyphs[i + 1].right,
+                                            std::max(glyphs[i].bottom, glyphs[i + 1].bottom)});
+    }
+    return read;
+}
+
+// The hours under the path, read off the screen, at every scale: each two digits standing
+// apart from the next by at least twice the widest gap between the digits of one hour (the
+// screen read "20 22 00 02 0406 10 12 14 16", "04" and "06" as far apart as their own
+// digits, and "08" left out), and an hour left out only where its tick leaves no room for
+// it. The Sun's path at Paris on a December evening, where the hours crowd after midnight,
+// and objects all round the sky.
+TEST_P(CompassScaleTest, TheHoursStandApartOnTheScreenAndNoneIsLeftOutWhereThereIsRoom) {
+    const int s = GetParam();
+    UseTestSite(48.85, -2.35, 60);
+    SetObservingDateTime(2026, 12, 10, 21, 0, 0);
+    const platform::Surface& frame = platform::headless::Frame();
+    const std::uint16_t black = platform::ColorToPixel(platform::Rgb(0, 0, 0));
+    int shownInAll = 0, leftOutInAll = 0;
+    auto expectHoursApart = [&](const DrawnTexts& texts) {
+        // Where the program wrote its hours: the row to read the screen in.
+        platform::Rect written{};
+        int drawn = 0;
+        for (const DrawnText& t : texts.Showing()) {
+            if (t.text.size() != 2 || !std::isdigit(static_cast<unsigned char>(t.text[0])) || t.box.top < 250 * s) continue;
+            written = drawn++ ? platform::Rect{std::min(written.left, t.box.left), std::min(written.top, t.box.top),
+                                               std::max(written.right, t.box.right), std::max(written.bottom, t.box.bottom)}
+                              : t.box;
+            EXPECT_EQ(t.ink, black) << t.Describe();
+        }
+        ASSERT_GE(drawn, 5);
+        const ScreenHours read = ReadHoursOffTheScreen(frame, written.top, written.bottom, black, black);
+        EXPECT_EQ(read.glyphs, 2 * drawn) << "two digits an hour, and nothing else in their row";
+        ASSERT_EQ(static_cast<int>(read.hours.size()), drawn);
+        ASSERT_GT(read.innerGap, 0);
+        const int clear = 2 * read.innerGap;
+        for (std::size_t i = 1; i < read.hours.size(); ++i)
+            EXPECT_GE(read.hours[i].left - read.hours[i - 1].right, clear)
+                << "hours at " << read.hours[i - 1].left << " and " << read.hours[i].left;
+        // Each tick without an hour over it would have had its hour, centred on it (moved in
+        // at the plot's sides), within that gap of one shown: no room. The digits' side
+        // bearings, which the ink boxes leave out, allow a pixel a scale either side.
+        int width = 0;
+        for (const platform::Rect& h : read.hours) width = std::max(width, h.Width());
+        ASSERT_FALSE(read.ticks.empty());
+        for (int tick : read.ticks) {
+            const bool labelled = std::any_of(read.hours.begin(), read.hours.end(), [&](const platform::Rect& h) {
+                return tick >= h.left - s && tick < h.right + s;
+            });
+            if (labelled) continue;
+            ++leftOutInAll;
+            const int left = std::clamp(tick - width / 2, read.plotLeft + 1, read.plotRight - width);
+            int nearest = frame.width;
+            for (const platform::Rect& h : read.hours)
+                nearest = std::min(nearest, std::max(h.left - (left + width), left - h.right));
+            EXPECT_LT(nearest, clear + 2 * s) << "the tick at " << tick << " had room for its hour";
+        }
+        shownInAll += drawn;
+    };
+    {
+        SCOPED_TRACE("the Sun");
+        FreeSelectionList();  // no object: the path is the Sun's
+        DrawnTexts texts;
+        Open();
+        ASSERT_EQ(compassChart.body, kSunMarker);
+        expectHoursApart(texts);
+    }
+    ASSERT_EQ(AllocSelectionList(), 1);
+    for (int i = 0; i < 6; ++i) PutRecord(i, ("Object " + std::to_string(i)).c_str(), i * 4.0, -30.0 + 15.0 * i);
+    Open();
+    for (int row = 0; row < 6; ++row) {
+        SCOPED_TRACE("object " + std::to_string(row));
+        DrawnTexts texts;
+        ASSERT_TRUE(popup_taps::Open(Item(kObjectPopup), Item(kObjectList)));
+        ASSERT_TRUE(popup_taps::TapRow(Item(kObjectList), row));
+        RunUntilIdle();
+        expectHoursApart(texts);
+    }
+    EXPECT_GT(shownInAll, 40);
+    EXPECT_GT(leftOutInAll, 0) << "the paths crowd their ticks somewhere";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, CompassScaleTest, ::testing::Values(1, 2, 3));
