@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalog/byte_order.h"
+#include "catalog/object_types.h"
 #include "catalog/observing_lists.h"
 #include "core/report.h"
 #include "catalog/chart_buffers.h"
@@ -219,6 +220,28 @@ int GetObjectRecord(int n, ObjectRef* out) {
     DecodeObjectRecord(mapped ? mapped : bytes, *out);
     out->name[0] = '\0';
     return 1;
+}
+
+bool HasMagnitude(const ObjectRef& object) {
+    switch (static_cast<int>(object.catalog)) {
+        case kCatalogComet:
+        case kCatalogConstellation:
+        case kCatalogHipparcos:
+        case kCatalogHr:
+        case kCatalogMeteor:
+        case kCatalogPlanet:
+        case kCatalogBrightStar:
+        case kCatalogTycho: return true;
+        default: break;
+    }
+    switch (object.type) {
+        case kTypeComet:
+        case kTypeConstellation:
+        case kTypeMinorPlanet:
+        case kTypePlanet:
+        case kTypeMeteorShower: return true;
+        default: return object.magnitude != kNoRecordMagnitude && object.magnitude < kSearchNoMagnitude;
+    }
 }
 
 int GetUserObjectCount() { return GetDbRecordCount(userObjectDb, 1); }

@@ -133,6 +133,17 @@ int OpenObjectIndex();
 
 // "Object database isn't open!"; "Could not retrieve object record!". Clears out->name[0].
 int GetObjectRecord(int n, ObjectRef* out);
+
+// An object record's magnitude of exactly 0 says that no source gives one (no deep-sky
+// object is that bright; the builder keeps a measured 0.0 a hundredth fainter). The search
+// by criteria puts 99.0 in its place, so that a magnitude limit refuses the object, and
+// its list records keep that.
+inline constexpr float kNoRecordMagnitude = 0.0f;
+inline constexpr float kSearchNoMagnitude = 99.0f;
+// Whether the object has a magnitude to show and grade: false for a record's 0 and the
+// search's 99.0. The planets, comets and asteroids, the stars of the star tables (Vega's
+// is 0.0), meteor showers and constellations always carry their own.
+bool HasMagnitude(const ObjectRef& object);
 int GetUserObjectCount();
 // "User Object database isn't open!"; n outside the records gives 0 silently; "Could not
 // retrieve user object record!". An empty name reads as prefix + number ("NGC224").

@@ -244,17 +244,25 @@ void DrawFinderData() {
                            &margin);
         grade = margin;
     }
-    DrawDifficultyScale(kGrade, grade);
+    // An object no source gives a magnitude has no grade, and shows no magnitude below.
+    const bool measured = HasMagnitude(o);
+    if (measured)
+        DrawDifficultyScale(kGrade, grade);
+    else
+        ClearDifficultyScale(kGrade);
 
-    // The rows in the form's colours, by day and at night.
+    // The rows in the form's colours, by day and at night, and in its own font (not whatever
+    // the device context was left with).
     const platform::Color textColour = SetTextColor(GetForeColor()), backColour = SetBackColor(GetBackColor());
     struct Restore {
         platform::Color text, back;
+        int font;
         ~Restore() {
             SetTextColor(text);
             SetBackColor(back);
+            SetFont(font);
         }
-    } restore{textColour, backColour};
+    } restore{textColour, backColour, SetFont(0)};
     char text[48];
     int y = Sy(128);
     DrawRow(y, "RA", HMSToStr(text, sizeof text, f.ra));
@@ -279,7 +287,7 @@ void DrawFinderData() {
     }
     // A constellation has neither a magnitude nor a size of its own: its rows stay empty.
     const bool constellation = o.type == kTypeConstellation;
-    DrawRow(y, "Mag", constellation ? "" : FormatMagnitude(text, sizeof text, o.magnitude));
+    DrawRow(y, "Mag", constellation ? "" : measured ? FormatMagnitude(text, sizeof text, o.magnitude) : "-");
     // The user's eyepiece nearest the magnification, as the other object forms name it.
     const int eyepiece = BestEyepieceFocal(magnification);
     if (eyepiece > 0) std::snprintf(text, sizeof text, "%dmm", eyepiece);

@@ -269,17 +269,15 @@ void ShowVisibility() {
     s.eyepieceFocal = BestEyepieceFocal(magnification);
     const double limit = TelescopeLimitingMagnitude(GetApertureMm());
     char text[32];
-    if (!(o.magnitude < limit) || !(margin > 0)) {
-        SetField(kEyepiece, "None");
-        s.grade = 0;
-    } else {
-        if (s.eyepieceFocal > 0)
-            std::snprintf(text, sizeof text, "%dmm", s.eyepieceFocal);
-        else
-            std::snprintf(text, sizeof text, "None");
-        SetField(kEyepiece, text);
-        s.grade = margin;
-    }
+    // An object without a magnitude has no grade; its eyepiece comes from its size alone.
+    const bool measured = HasMagnitude(o);
+    const bool inReach = !measured || (o.magnitude < limit && margin > 0);
+    s.grade = measured && inReach ? margin : 0;
+    if (inReach && s.eyepieceFocal > 0)
+        std::snprintf(text, sizeof text, "%dmm", s.eyepieceFocal);
+    else
+        std::snprintf(text, sizeof text, "None");
+    SetField(kEyepiece, text);
     const auto arc = [](double minutes) { return static_cast<int>(std::lround(std::max(minutes, 0.0) * 60.0)); };
     if (o.type == kTypePlanet) {
         const int a = arc(o.sizeA);
@@ -602,7 +600,8 @@ void ShowNightTripperDetails() {
     ShowPositionAndEvents(*r);
     const ObjectRef& o = currentObject.object;
     char text[kDistanceTextSize];
-    SetField(kMagnitude, FormatMagnitude(text, sizeof text, o.magnitude));
+    const bool measured = HasMagnitude(o);
+    SetField(kMagnitude, measured ? FormatMagnitude(text, sizeof text, o.magnitude) : "-");
     const int constellation = o.constellation;
     SetField(kConstellation, constellation >= 0 && constellation < kConstellationCount
                                  ? ConstellationTable[constellation].abbreviation
@@ -612,7 +611,10 @@ void ShowNightTripperDetails() {
         ShowMeteorDates(*r);
     else
         ShowVisibility();
-    DrawDifficultyScale(kVisibility, s.grade);
+    if (meteors || measured)
+        DrawDifficultyScale(kVisibility, s.grade);
+    else if (FormShown())
+        ClearDifficultyScale(kVisibility);
     FormatDistance(o, text);
     SetField(kDistance, text);
     s.selectedRecord = record;

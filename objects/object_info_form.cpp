@@ -278,18 +278,24 @@ void ShowObservingData() {
     int magnification = 0;
     double margin = 0;
     s.bestEyepiece = 0;
+    // An object no source gives a magnitude shows none, and no grade: the magnification
+    // (from its size alone) still names an eyepiece.
+    const bool measured = HasMagnitude(o);
     if (o.type != kTypeMeteorShower) {
         EstimateVisibility(SkyObserverOf(preferences), GetApertureMm(), GetFocalLengthMm(),
                            SiteSkyBrightnessOf(observerLocation), o.magnitude, o.sizeA, o.sizeB, &magnification,
                            &margin);
-        s.visibility = o.magnitude < limit && margin > 0 ? margin : 0;
+        s.visibility = measured && o.magnitude < limit && margin > 0 ? margin : 0;
         if (page == kObjectInfoBrightStarPage || page == kObjectInfoConstellationPage) s.visibility = 3.0;
         s.bestEyepiece = BestEyepieceFocal(magnification);
     } else {
         const int activity = meteorShowerTable[o.number % kMeteorShowerCount].activityClass;
         s.visibility = activity == 1 ? 3.0 : activity == 3 ? 1.5 : activity == 4 ? 1.0 : 2.0;
     }
-    DrawDifficultyScale(kDifficulty, s.visibility);
+    if (measured)
+        DrawDifficultyScale(kDifficulty, s.visibility);
+    else
+        ClearDifficultyScale(kDifficulty);
 
     const ObservingDateTime& t = observingDateTime;
     const bool timeOk = TimeFieldParses();
@@ -338,9 +344,9 @@ void ShowObservingData() {
         std::snprintf(text, sizeof text, "%02d-%s", m.endDay, MonthName(m.endMonth));
         SetField(kEyepiece, text);
     } else {
-        SetField(kMagnitude, FormatMagnitude(text, sizeof text, o.magnitude));
+        SetField(kMagnitude, measured ? FormatMagnitude(text, sizeof text, o.magnitude) : "-");
         // The eyepiece is one of the user's: without any there is none to name.
-        if (!(o.magnitude < limit) || s.bestEyepiece <= 0)
+        if ((measured && !(o.magnitude < limit)) || s.bestEyepiece <= 0)
             SetField(kEyepiece, "None");
         else {
             std::snprintf(text, sizeof text, "%dmm", s.bestEyepiece);

@@ -375,7 +375,7 @@ int MatchSelectionCriteria(const SelectionCriteria& c, ObjectRef* candidate) {
         static_cast<std::int32_t>(candidate->catalog) != c.searchKind)
         return 0;
     if (c.objectType >= 1 && c.objectType != kTypeNebula && candidate->type != c.objectType) return 0;
-    if (candidate->magnitude == 0.0f) candidate->magnitude = 99.0f;
+    if (candidate->magnitude == kNoRecordMagnitude) candidate->magnitude = kSearchNoMagnitude;
     if (c.magnitudeLimit > 0 && c.magnitudeLimit < 9) {
         magnitudeLimitTable[1] = c.nakedEyeLimit;
         magnitudeLimitTable[2] = c.telescopeLimit;

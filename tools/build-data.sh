@@ -243,19 +243,36 @@ velkarion_obj_18k.ppc, velkarion_obj_1k.ppc, velkarion_obj_1k_idx.ppc, velkarion
   whole degrees 0-179), kinds and names. These files are adaptations of OpenNGC under the
   same licence. OpenNGC comes first for NGC and IC wherever a later source also has a value,
   but for a visual (V) magnitude: the packaged table gives the blue one where OpenNGC has both.
-  Magnitudes, one per object: a Messier object's is the Messier list's visual one (below);
-  any other's the V of its own entry in the deep-sky catalogue (below) where that has one,
-  else the magnitude OpenNGC's table lists, else the other sources'. An object that no
-  packaged source gives a V keeps the listed one, which may be a blue magnitude.
+  Magnitudes, one per object, by the first of these rules that gives one (how many objects
+  each rule served, and which took rules 2 and 3, follow the record counts at the end):
+  1. the V of the object's own entry in the deep-sky catalogue (below), for a Messier
+     object that of the catalogue's entry of the Messier object (M24 is the star cloud, not
+     the cluster NGC 6603 whose record it shares), unless that V is fainter than the same
+     entry's B by more than 0.3: no deep-sky object is that blue (clusters of hot young
+     stars, the bluest, have a B-V of about -0.3), so one of the two is not what it says
+     (NGC 613: B 10.77, "V" 12.71);
+  2. the Messier list's visual magnitude (below), for a Messier object no source gives a V
+     (M15, whose catalogue V 6.3 stands beside a B of 3.0);
+  3. for an object whose V rule 1 refused: that entry's B less the B-V typical of the
+     object's kind, the median B-V of the catalogue's own entries of the kind that give
+     both (from -0.3 to 1.5), to a tenth: galaxies and galaxy clusters 0.7 (4930 entries),
+     globular clusters 0.8 (84), open clusters, associations and clusters with nebulosity
+     0.4 (552), stars 0.6 (86); planetary and other nebulae shine in emission lines and
+     have no typical colour (the planetary nebulae's B-V spreads from 0.0 to 0.9 between
+     the quartiles), so their B stands as it is;
+  4. the magnitude OpenNGC's table lists, else the other sources', which do not name its
+     band (OpenNGC's is mostly a B);
+  5. none: a magnitude of 0 in the record, which the program shows as no magnitude and no
+     visibility grade. A source's "mag" of 0 or 999 is none.
   Morphology, the catalogues Abell, Barnard, Cederblad, Collinder, LDN, RCW, Sharpless, UGC
   and van den Bergh, the Messier list and common names: data/dsos.20.json, data/messier.json
   and data/dsonames.json of d3-celestial $D3_CELESTIAL_VERSION (BSD-3-Clause); the Messier
-  list's magnitudes are visual ones and come before any catalogue's. Its "mag" of a
-  dark nebula is an opacity class: dark nebulae carry no magnitude.
+  list's magnitudes are visual ones (rule 2 above). Its "mag" of a dark nebula is an
+  opacity class: dark nebulae carry no magnitude.
   Distances (the distance value, kpc / 0.014084507: the catalogue's distance, else its
   parallax's, else for galaxies of redshift above 0.003 cz / 71 km/s/Mpc), visual (V)
   magnitudes wherever its entry of the object (within 1' or a tenth of the object's size)
-  has one, and other magnitudes, sizes, position angles
+  has one (rule 1 above), and other magnitudes, sizes, position angles
   and morphology where the sources above have none; Trumpler, Stock, Ruprecht, van den
   Bergh-Hagen, Melotte and the numbers the sources above lack in the other catalogues:
   the deep-sky catalogue nebulae/default/catalog.dat of Debian package stellarium-data

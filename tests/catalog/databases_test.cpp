@@ -264,3 +264,25 @@ TEST_F(DatabasesTest, MarsFeatureRuns) {
     EXPECT_EQ(m.kind, 8);
     EXPECT_TRUE(Messages().empty());
 }
+
+// A record's 0.0 and the search's 99.0 in a list record are no magnitude; Vega's 0.0 from
+// the star table and a planet's computed one are magnitudes.
+TEST(ObjectMagnitudes, OnlyACatalogRecordsZeroOrTheSearchsStandInIsNone) {
+    struct Case {
+        std::uint32_t catalog;
+        std::int32_t type;
+        float magnitude;
+        bool has;
+    } cases[] = {
+        {42, 20, 0.0f, false},  {9, 20, 0.0f, false},   {42, 21, 99.0f, false}, {63, 16, 0.0f, false},
+        {42, 16, 9.8f, true},   {42, 16, 0.5f, true},   {54, 30, 0.0f, true},   {28, 30, 0.0f, true},
+        {45, 27, 0.0f, true},   {12, 13, 0.0f, true},   {41, 29, 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        ObjectRef o;
+        o.catalog = c.catalog;
+        o.type = c.type;
+        o.magnitude = c.magnitude;
+        EXPECT_EQ(HasMagnitude(o), c.has) << c.catalog << " " << c.type << " " << c.magnitude;
+    }
+}

@@ -47,10 +47,10 @@ inline const std::vector<FixtureObject> kFixtureObjects = {
 // SelectionFixture (the form tests).
 namespace fixture_set {
 
-inline void WriteObjects(const std::filesystem::path& data) {
+inline void WriteObjects(const std::filesystem::path& data, const std::vector<FixtureObject>& objects = kFixtureObjects) {
     WriteTestRecordFile(data / kObjects1kFile, kObjectFileVersion, kCreatorObjects, kObjectRecordSize,
-                        static_cast<std::uint32_t>(kFixtureObjects.size()), [](std::uint32_t i, std::uint8_t* r) {
-                            const FixtureObject& f = kFixtureObjects[i];
+                        static_cast<std::uint32_t>(objects.size()), [&](std::uint32_t i, std::uint8_t* r) {
+                            const FixtureObject& f = objects[i];
                             ObjectRecord o;
                             o.catalog = f.catalog;
                             o.number = f.number;

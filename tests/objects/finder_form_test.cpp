@@ -349,6 +349,41 @@ TEST_F(FinderCatalogs, TheMagnitudeReadsAsObjectInfoShowsIt) {
     EXPECT_EQ(texts.Showing("11.4").size(), 1u);
 }
 
+// An object no source gives a magnitude (0 in its record) reads "-" on its magnitude row and
+// has no grade; the next object found with one is graded again.
+TEST_F(FinderCatalogs, AnObjectWithoutAMagnitudeShowsNoneAndNoGrade) {
+    Call([this] { catalogs.ForgetMagnitude(29, 342); });  // C5, IC 342
+    OpenOn(kCatalogCaldwell);
+    struct Case {
+        int number;
+        const char* magnitude;
+        bool graded;
+    } cases[] = {{2, "11.4", true}, {5, "-", false}, {2, "11.4", true}};
+    int rowHeight = 0;  // the rows keep the form's font with or without a grade drawn
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        Command(kClear);
+        DrawnTexts texts;
+        Type({c.number});
+        Command(kFind);
+        ASSERT_EQ(finderEntry.found, 1);
+        const std::vector<DrawnText> label = texts.Showing("Mag");
+        ASSERT_EQ(label.size(), 1u);
+        if (rowHeight == 0) rowHeight = label[0].box.Height();
+        EXPECT_EQ(label[0].box.Height(), rowHeight);
+        int onTheRow = 0;
+        for (const DrawnText& t : texts.Showing(c.magnitude))
+            onTheRow += t.text == c.magnitude && t.box.top >= label[0].box.top - 2 && t.box.bottom <= label[0].box.bottom + 2;
+        EXPECT_EQ(onTheRow, 1);
+        bool shown = false;
+        Call([&] { shown = platform::IsWindowVisible(Item(kGrade)); });
+        EXPECT_EQ(shown, c.graded);
+        EXPECT_EQ(texts.Showing("Very ").size() + texts.Showing("Easy").size() + texts.Showing("Difficult").size() +
+                      texts.Showing("Too faint").size(),
+                  c.graded ? 1u : 0u);
+    }
+}
+
 // With nothing found yet the object list opens with the trigger empty (it read the list's
 // first row, "Moon"); once an object is found it names that object.
 TEST_F(FinderCatalogs, TheObjectListOpensOnTheObjectFoundOrNothing) {

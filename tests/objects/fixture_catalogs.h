@@ -21,6 +21,7 @@ public:
     // program's roots and opens the set. On the program's thread.
     void Open(const std::filesystem::path& root) {
         const std::filesystem::path data = root / "install" / "data";
+        dataFolder = data;
         std::filesystem::create_directories(data);
         std::filesystem::create_directories(root / "home");
         // The symbol font the chart symbols need, as the program ships it.
@@ -45,6 +46,18 @@ public:
         ResetStarTables();
         OpenCatalogDatabases(1);
     }
+    // The set opened again with object (catalog, number) carrying no magnitude: 0 in its
+    // record, as the catalog builder writes an object no source gives one. On the program's
+    // thread.
+    void ForgetMagnitude(std::uint32_t catalog, std::uint32_t number) {
+        std::vector<FixtureObject> objects = kFixtureObjects;
+        for (FixtureObject& o : objects)
+            if (o.catalog == catalog && o.number == number) o.magnitude = 0.0f;
+        fixture_set::WriteObjects(dataFolder, objects);
+        CloseCatalogDatabases();
+        ResetStarTables();
+        OpenCatalogDatabases(1);
+    }
     // After the program stopped.
     void Close() {
         CloseCatalogDatabases();
@@ -62,4 +75,5 @@ public:
 private:
     SelectionHooks savedHooks{};
     bool ownBuffers = false;
+    std::filesystem::path dataFolder;
 };

@@ -197,6 +197,27 @@ TEST_F(NightTripperTest, AFilterThatMatchesNothingLeavesTheListAndTheFieldsEmpty
     EXPECT_EQ(Labels(), (std::vector<std::string>{"NGC7000", "C5", "IC10"}));
 }
 
+// The search writes 99.0 into the list for an object no source gives a magnitude (0 in its
+// record): its details show none and no grade; the next object is graded again.
+TEST_F(NightTripperTest, AnObjectWithoutAMagnitudeShowsNoneAndNoGrade) {
+    Fill({{"NGC2237", kGroupNebulae, kCatalogNgc, 2237, 20, 990, 6.54f, 5.03f}, kMixed[0]});
+    Open();
+    const auto graded = [this] {
+        bool shown = false;
+        Call([&] { shown = platform::IsWindowVisible(Item(kVisibility)); });
+        return shown;
+    };
+    EXPECT_EQ(Text(kName), "NGC2237");
+    EXPECT_EQ(Text(kMagnitude), "-");
+    EXPECT_FALSE(graded());
+    Highlight(1);
+    EXPECT_EQ(Text(kName), "NGC7000");
+    EXPECT_EQ(Text(kMagnitude), "4.0");
+    EXPECT_TRUE(graded());
+    Highlight(0);
+    EXPECT_FALSE(graded());
+}
+
 TEST_F(NightTripperTest, SwitchingTheViewKeepsTheHighlightedObject) {
     Fill(kMixed);
     Open();

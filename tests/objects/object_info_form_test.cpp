@@ -1114,6 +1114,46 @@ TEST_F(ObjectInfoCatalogs, TheMagnitudeIsRoundedAsEveryFormRoundsIt) {
     EXPECT_EQ(Text(kMagnitude), "3.4");
 }
 
+// An object no source gives a magnitude (0 in its record) shows none and no grade: the
+// scale is taken off with the word of the object before; the next object with a magnitude
+// is graded again.
+TEST_F(ObjectInfoCatalogs, AnObjectWithoutAMagnitudeShowsNoneAndNoGrade) {
+    Call([this] { catalogs.ForgetMagnitude(29, 342); });  // C5, IC 342
+    static const std::vector<std::string> kGrades = {"Too faint", "Very difficult", "Difficult", "Easy", "Very easy"};
+    const auto gradeWords = [](const DrawnTexts& texts) {
+        int words = 0;
+        for (const DrawnText& t : texts.Showing())
+            words += std::find(kGrades.begin(), kGrades.end(), t.text) != kGrades.end();
+        return words;
+    };
+    const auto scaleShown = [this] {
+        bool shown = false;
+        Call([&] { shown = platform::IsWindowVisible(Item(kDifficulty)); });
+        return shown;
+    };
+    OpenOn(1, 2);  // C2, graded
+    {
+        DrawnTexts texts;
+        OpenOn(1, 5);
+        EXPECT_EQ(Text(kMagnitude), "-");
+        EXPECT_EQ(gradeWords(texts), 0);
+        EXPECT_FALSE(scaleShown());
+        // The scale's square and its word's band hold nothing but the form's background.
+        platform::Rect r;
+        Call([&] { r = platform::GetRectInParent(Item(kDifficulty)); });
+        const platform::Color back = Shown(GetBackColor());
+        int ink = 0;
+        for (int y = r.top; y < r.bottom + 14 * static_cast<int>(screenScale.vertical); ++y)
+            for (int x = r.left; x < r.right; ++x) ink += Pixel(x, y) != back;
+        EXPECT_EQ(ink, 0);
+    }
+    DrawnTexts texts;
+    OpenOn(1, 2);
+    EXPECT_EQ(Text(kMagnitude), "11.4");
+    EXPECT_EQ(gradeWords(texts), 1);
+    EXPECT_TRUE(scaleShown());
+}
+
 TEST_F(ObjectInfoCatalogs, DeepSkyDescriptionFromTheDescriptionFile) {
     char expanded[256] = {};
     ExpandDreyer("pB,S,R", expanded, sizeof expanded);

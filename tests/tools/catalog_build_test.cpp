@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <map>
 #include <set>
 #include <string>
@@ -325,6 +328,49 @@ TEST_F(CatalogBuildTest, ObjectsComeFromEverySourceSortedByCatalogAndNumber) {
         EXPECT_TRUE(byKey.count({le::U32(o.data(), 0), le::U32(o.data(), 4)}));
 }
 
+// Real rows of each source: a "V" fainter than its own B is no visual magnitude; the
+// Messier list's only where no source gives a V; an object no source gives a magnitude
+// carries none that the program shows; data/SOURCES names the rule each one came from.
+TEST_F(CatalogBuildTest, AVisualMagnitudeIsTakenOnlyWhereItCanBeOne) {
+    const auto byKey = RecordsByKey(ReadAll(kObjects18kFile, kCreatorObjects));
+    struct Case {
+        Key key;
+        float magnitude;  // 0: none
+        const char* why;
+    } cases[] = {
+        {{42, 613}, 10.07f, "the catalogue's B 10.77 less a galaxy's 0.7: its \"V\" 12.71 is fainter than that B"},
+        {{42, 650}, 10.1f, "M76: the catalogue's V (B 12.2) before the Messier list's 11.5"},
+        {{42, 7078}, 6.4f, "M15: the Messier list's, the catalogue's V 6.3 being fainter than its B 3.0"},
+        {{42, 6729}, 0.0f, "C68: no source gives a magnitude"},
+        {{11, 240}, 0.0f, "Cr 240: its source's \"mag\" of 0 is one unknown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_TRUE(byKey.count(c.key));
+        ObjectRef ref;
+        static_cast<ObjectRecord&>(ref) = byKey.at(c.key);
+        EXPECT_NEAR(ref.magnitude, c.magnitude, 1e-5);
+        EXPECT_EQ(HasMagnitude(ref), c.magnitude != 0.0f);
+    }
+    std::ifstream f(root_ / "data" / "SOURCES");
+    const std::string sources((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    // The designations listed under a rule's line (indented further).
+    const auto listed = [&](const char* rule) {
+        const std::size_t at = sources.find(rule);
+        if (at == std::string::npos) return std::string("(no rule)");
+        std::istringstream lines(sources.substr(at));
+        std::string line, names;
+        std::getline(lines, line);
+        while (std::getline(lines, line) && line.rfind("    ", 0) == 0) names += line + ",";
+        return names;
+    };
+    const std::string fromTheList = listed("the Messier list's visual magnitude");
+    EXPECT_NE(fromTheList.find(" NGC 7078,"), std::string::npos) << sources;
+    EXPECT_EQ(fromTheList.find(" NGC 650,"), std::string::npos) << sources;
+    EXPECT_NE(listed("less the B-V typical of its kind").find(" NGC 613,"), std::string::npos) << sources;
+    EXPECT_NE(sources.find(": none: shown without a magnitude"), std::string::npos) << sources;
+}
+
 TEST_F(CatalogBuildTest, FixedListsResolveThroughTheCatalogLayer) {
     ASSERT_EQ(OpenCatalogDatabases(1), 1);
     ObjectRef o;
@@ -405,7 +451,8 @@ TEST_F(CatalogBuildTest, ObjectIndexAscendsByDeclinationAndPointsAtItsRecords) {
         }
     }
     // Every object once: a further designation of an object is not drawn a second time.
-    const std::vector<Key> further{{42, 3190}, {52, 117}, {52, 281}, {34, 1730}, {59, 14}, {65, 102}};
+    const std::vector<Key> further{{42, 3190}, {52, 117}, {52, 281}, {34, 1730}, {59, 14}, {65, 102},
+                                   {42, 651},  {39, 234}};  // NGC 651 of M76, Mel 234 of M15
     for (Key k : further) {
         EXPECT_FALSE(indexed.count(k)) << k.first << " " << k.second;
     }
@@ -561,9 +608,11 @@ TEST(CatalogBuild, TheVisualMagnitudeOfTheObjectsOwnEntryComesFirst) {
 
 // Rows as the real sources have them: NGC 188 (OpenNGC: B 8.91, 17.7'; the deep-sky
 // catalogue's entry 1.5' away: V 8.1, 15') takes its V, the cluster's centre being placed
-// less closely than a galaxy's; M12 (the catalogue's V 6.1) takes the Messier list's 6.6,
-// near its published 6.7; NGC 869 keeps the catalogue's V 3.8 within 0.7'.
-TEST(CatalogBuild, AClustersOwnEntryAndTheMessierListGiveTheVisualMagnitude) {
+// less closely than a galaxy's; M12 takes the catalogue's V 6.1, the Messier list's 6.6
+// being only for objects no source gives a V; NGC 869 keeps the catalogue's V 3.8 within
+// 0.7'; M24, whose record is the cluster NGC 6603 (V 11.1), takes the V 4.6 of the
+// catalogue's entry of the Messier object, the star cloud IC 4715.
+TEST(CatalogBuild, AClustersOwnEntryAndTheMessierObjectsEntryGiveTheVisualMagnitude) {
     cb::BuildInput in;
     const auto openNgc = [](const char* prefix, int number, const char* type, double raDegrees, double dec,
                             double magnitude, double size) {
@@ -592,9 +641,13 @@ TEST(CatalogBuild, AClustersOwnEntryAndTheMessierListGiveTheVisualMagnitude) {
     };
     in.openNgc = {openNgc("NGC", 188, "oc", 11.8647083333333, 85.2696388888889, 8.91, 17.7),
                   openNgc("NGC", 869, "oc", 34.744, 57.11725, 4.3, 14.4),
-                  openNgc("NGC", 6218, "gc", 251.8105, -1.94783333333333, 8.52, 11.1)};
+                  openNgc("NGC", 6218, "gc", 251.8105, -1.94783333333333, 8.52, 11.1),
+                  openNgc("NGC", 6603, "oc", 274.612375, -18.4060555555556, 11.1, 4.2)};
+    cb::CatalogObject m24 = entry(0, "oc", 18.2794, -18.5500, 4.6, 90.0);
+    m24.designations = {{"IC", 4715}, {"M", 24}};
     in.catalogObjects = {entry(188, "oc", 0.807200, 85.254995, 8.1, 15.0), entry(869, "oc", 2.316667, 57.127999, 3.8, 30.0),
-                         entry(6218, "gc", 16.787272, -1.948530, 6.1, 16.0)};
+                         entry(6218, "gc", 16.787272, -1.948530, 6.1, 16.0), entry(6603, "oc", 18.3075, -18.4061, 11.1, 4.0),
+                         m24};
     cb::MessierEntry m12;
     m12.messier = 12;
     m12.prefix = "NGC";
@@ -611,7 +664,8 @@ TEST(CatalogBuild, AClustersOwnEntryAndTheMessierListGiveTheVisualMagnitude) {
         if (o.catalog == 42) magnitudes[o.number] = o.magnitude;
     EXPECT_NEAR(magnitudes[188], 8.1, 1e-6);
     EXPECT_NEAR(magnitudes[869], 3.8, 1e-6);
-    EXPECT_NEAR(magnitudes[6218], 6.6, 1e-6);
+    EXPECT_NEAR(magnitudes[6218], 6.1, 1e-6);
+    EXPECT_NEAR(magnitudes[6603], 4.6, 1e-6);
 }
 
 TEST(CatalogBuild, FixedPointAnglesTruncateAsTheStarTableDoes) {

@@ -221,6 +221,8 @@ TEST(SourceReaders, TheDeepSkyCatalogueGivesEveryDesignationDistanceAndAngle) {
     EXPECT_NEAR(m31->data.dec, 41.2687475, 1e-6);
     EXPECT_NEAR(m31->data.magnitude, 3.4, 1e-6);
     EXPECT_TRUE(m31->data.visualMagnitude) << "its V, beside its B 4.36";
+    EXPECT_TRUE(m31->data.hasBlueMagnitude);
+    EXPECT_NEAR(m31->data.blueMagnitude, 4.36, 1e-6);
     EXPECT_NEAR(m31->data.sizeA, 189.1, 1e-3) << "arc minutes";
     EXPECT_EQ(m31->data.angle, 45);
     EXPECT_DOUBLE_EQ(m31->data.distanceKpc, 778.0);

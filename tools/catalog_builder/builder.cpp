@@ -210,10 +210,36 @@ DeepSkyObject FromSource(int catalog, std::uint32_t number, const std::string& t
     o.morphology = MorphologyCode(type, morphology);
     o.hasMagnitude = hasMagnitude;
     o.magnitude = magnitude;
+    o.magnitudeRule = hasMagnitude ? MagnitudeRule::Listed : MagnitudeRule::None;
     o.sizeA = sizeA;
     o.sizeB = sizeB;
     o.constellation = ConstellationOf(ra, dec);
     return o;
+}
+
+// A source's V that can be one: not fainter than the same entry's B by more than the limit.
+bool VisualBelievable(const DsoSource& s) {
+    return !(s.visualMagnitude && s.hasBlueMagnitude && s.magnitude - s.blueMagnitude > kVisualFainterThanBlueLimit);
+}
+
+// The magnitude an entry lists: its V where that can be one, else its B.
+double ListedMagnitude(const DsoSource& s) { return VisualBelievable(s) ? s.magnitude : s.blueMagnitude; }
+
+void TakeVisual(DeepSkyObject& o, double magnitude, MagnitudeRule rule) {
+    o.hasMagnitude = o.visualMagnitude = true;
+    o.magnitude = magnitude;
+    o.magnitudeRule = rule;
+    o.visualRefused = false;
+}
+
+// The object's own entry gives a V: taken where it can be one, else refused, its B kept.
+void OwnEntryVisual(DeepSkyObject& o, const DsoSource& s) {
+    if (VisualBelievable(s)) {
+        TakeVisual(o, s.magnitude, MagnitudeRule::CatalogueVisual);
+        return;
+    }
+    o.visualRefused = true;
+    o.refusedEntryBlue = s.blueMagnitude;
 }
 
 DeepSkyObject FromDso(int catalog, std::uint32_t number, const DsoSource& s) {
@@ -222,7 +248,10 @@ DeepSkyObject FromDso(int catalog, std::uint32_t number, const DsoSource& s) {
     o.hasAngle = s.hasAngle;
     o.angle = s.angle;
     o.distanceKpc = s.distanceKpc;
-    o.visualMagnitude = s.hasMagnitude && s.visualMagnitude;
+    if (s.hasMagnitude) {
+        o.magnitude = ListedMagnitude(s);
+        if (s.visualMagnitude) OwnEntryVisual(o, s);
+    }
     return o;
 }
 
@@ -240,11 +269,13 @@ void FillFrom(DeepSkyObject& o, const DsoSource& s) {
     // size (a large cluster's centre is placed less closely: NGC 188's two entries lie 1.5'
     // apart), not a neighbour catalogued under its number (the companion 7' from M87).
     const double ownEntry = std::max(1.0 / 60.0, std::max(o.sizeA, s.sizeA) / 600.0);
-    if (s.hasMagnitude && s.visualMagnitude && !o.visualMagnitude && separation <= ownEntry) {
-        o.hasMagnitude = o.visualMagnitude = true;
-        o.magnitude = s.magnitude;
+    // A V fainter than the entry's own B is refused (NGC 613: B 10.77, "V" 12.71).
+    if (s.hasMagnitude && s.visualMagnitude && !o.visualMagnitude && separation <= ownEntry) OwnEntryVisual(o, s);
+    if (!o.hasMagnitude && s.hasMagnitude) {
+        o.hasMagnitude = true;
+        o.magnitude = ListedMagnitude(s);
+        o.magnitudeRule = MagnitudeRule::Listed;
     }
-    if (!o.hasMagnitude && s.hasMagnitude) o.hasMagnitude = true, o.magnitude = s.magnitude;
     if (o.sizeA <= 0.0 && s.sizeA > 0.0) o.sizeA = s.sizeA, o.sizeB = s.sizeB;
     if (!o.hasAngle && s.hasAngle) o.hasAngle = true, o.angle = s.angle;
     if (o.morphology == 0) o.morphology = MorphologyCode(s.type, s.morphology);
@@ -314,6 +345,71 @@ void BuildLocations(const BuildInput& in, BuildOutput& out) {
 }
 
 }  // namespace
+
+double TypicalColourIndex(int type) {
+    // The median B−V of the deep-sky catalogue's own entries of the kind that give both
+    // magnitudes (with a B−V from −0.3 to 1.5), to a tenth: galaxies 0.72 (4930 entries),
+    // globular clusters 0.79 (84), open clusters, associations and clusters with nebulosity
+    // 0.38 (552), stars 0.57 (86). Planetary and other bright nebulae shine in emission lines
+    // and have no typical colour (the catalogue's B−V of its planetary nebulae spreads from
+    // 0.0 to 0.9 between its quartiles): their B stands as it is.
+    switch (type) {
+        case kTypeGalaxy:
+        case kTypeGalaxyCluster: return 0.7;
+        case kTypeGlobularCluster:
+        case kTypeGlobularClusterInGalaxy:
+        case kTypeGlobularClusterLmc:
+        case kTypeGlobularClusterSmc: return 0.8;
+        case kTypeAsterism:
+        case kTypeOpenCluster:
+        case kTypeOpenClusterLmc:
+        case kTypeOpenClusterSmc:
+        case kTypeClusterNebula:
+        case kTypeClusterNebulaInGalaxy:
+        case kTypeClusterNebulaLmc:
+        case kTypeClusterNebulaSmc: return 0.4;
+        default: return type >= kTypeStar && type <= kTypeVariableStar ? 0.6 : 0.0;
+    }
+}
+
+std::string DescribeMagnitudeRules(const std::vector<DeepSkyObject>& objects) {
+    struct Rule {
+        MagnitudeRule rule;
+        const char* text;
+        bool named;  // the designations are listed
+    };
+    static const Rule kRules[] = {
+        {MagnitudeRule::CatalogueVisual, "the V of the object's own entry in the deep-sky catalogue", false},
+        {MagnitudeRule::MessierList, "the Messier list's visual magnitude (no source gives a V)", true},
+        {MagnitudeRule::BlueLessColour,
+         "the B of the object's own entry in the deep-sky catalogue less the B-V typical of its kind (its V was fainter "
+         "than that B by more than 0.3)",
+         true},
+        {MagnitudeRule::Listed, "the magnitude a source lists without naming its band (OpenNGC's, mostly a B)", false},
+        {MagnitudeRule::None, "none: shown without a magnitude or a visibility grade", false},
+    };
+    std::string text = "Magnitudes of the " + std::to_string(objects.size()) +
+                        " object records (velkarion_obj_18k.ppc), by the rule that gave each:\n";
+    for (const Rule& r : kRules) {
+        std::vector<std::string> names;
+        for (const DeepSkyObject& o : objects)
+            if (o.magnitudeRule == r.rule) names.push_back(Designation(o.catalog, o.number));
+        text += "  " + std::to_string(names.size()) + ": " + r.text + "\n";
+        if (!r.named || names.empty()) continue;
+        // The designations, wrapped.
+        std::string line = "   ";
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string item = " " + names[i] + (i + 1 < names.size() ? "," : "");
+            if (line.size() + item.size() > 90) {
+                text += line + "\n";
+                line = "   ";
+            }
+            line += item;
+        }
+        text += line + "\n";
+    }
+    return text;
+}
 
 int CatalogCodeOfPrefix(const std::string& prefix) {
     // The sources' own spellings of the table's prefixes.
@@ -463,10 +559,12 @@ BuildOutput BuildCatalogs(const BuildInput& in) {
     // are further designations, drawn once. UGC numbers of NGC and IC galaxies stay cross
     // references only: as records they would take the object file past what the chart's
     // index can address.
+    std::map<int, const DsoSource*> messierEntries;  // the catalogue's entry of each Messier object
     for (const CatalogObject& c : in.catalogObjects) {
         std::vector<Key> keys;
         bool ngcOrIc = false;
         for (const auto& [prefix, number] : c.designations) {
+            if (prefix == "M") messierEntries.emplace(number, &c.data);
             if (prefix == "M" || prefix == "C") continue;  // list designations: the lists and cross references
             int code = CatalogCodeOfPrefix(prefix);
             if (code < 0 || number <= 0) continue;
@@ -521,6 +619,7 @@ BuildOutput BuildCatalogs(const BuildInput& in) {
                    listPrefix && std::string(listPrefix) == "M" && m != messierByNumber.end()) {
             const MessierEntry& s = *m->second;
             o = FromSource(key.first, key.second, s.type, "", s.hasMagnitude, s.magnitude, s.sizeA, s.sizeB, s.ra, s.dec);
+            if (s.hasMagnitude) TakeVisual(o, s.magnitude, MagnitudeRule::MessierList);
             o.commonName = s.commonName;
             found = true;
         }
@@ -539,18 +638,34 @@ BuildOutput BuildCatalogs(const BuildInput& in) {
     for (const CatalogKey& k : kHerschelKeys) ensure(k, nullptr, 0);
     for (const CatalogKey& k : kBestNgcKeys) ensure(k, nullptr, 0);
 
-    // Messier common names where the catalogs have none, and the list's visual magnitude
-    // before any catalogue's: the deep-sky catalogue's V of some Messier objects is far off
-    // the published one (M12 6.1 for 6.7; the list has 6.6).
+    // A Messier object's V is that of the catalogue's entry of the Messier object where it
+    // has one (M24 is the star cloud, V 4.6, not the cluster NGC 6603 of 11.1 whose record it
+    // shares), else that of its record's own entry. The Messier list's visual magnitude only
+    // where no source gives a V (or only one fainter than its B: M15's 6.3 beside a B of 3.0).
+    // Messier common names where the catalogs have none.
     for (int i = 0; i < 110; ++i) {
-        auto m = messierByNumber.find(i + 1);
         auto o = objects.find(Key{static_cast<int>(kMessierKeys[i].catalog), kMessierKeys[i].number});
-        if (m == messierByNumber.end() || o == objects.end()) continue;
-        if (o->second.commonName.empty()) o->second.commonName = m->second->commonName;
-        if (m->second->hasMagnitude && o->second.type != kTypeDarkNebula) {
-            o->second.hasMagnitude = o->second.visualMagnitude = true;
-            o->second.magnitude = m->second->magnitude;
+        if (o == objects.end()) continue;
+        DeepSkyObject& object = o->second;
+        auto m = messierByNumber.find(i + 1);
+        if (m != messierByNumber.end() && object.commonName.empty()) object.commonName = m->second->commonName;
+        if (object.type == kTypeDarkNebula) continue;
+        auto entry = messierEntries.find(i + 1);
+        if (entry != messierEntries.end() && entry->second->hasMagnitude && entry->second->visualMagnitude &&
+            (VisualBelievable(*entry->second) || !object.visualMagnitude))
+            OwnEntryVisual(object, *entry->second);
+        if (m != messierByNumber.end() && m->second->hasMagnitude && !object.visualMagnitude)
+            TakeVisual(object, m->second->magnitude, MagnitudeRule::MessierList);
+    }
+    // A refused V with no other source's V in its place: the entry's B less the B−V typical of
+    // the object's kind.
+    for (auto& [key, o] : objects) {
+        if (o.visualRefused && !o.visualMagnitude && o.type != kTypeDarkNebula) {
+            o.hasMagnitude = true;
+            o.magnitude = o.refusedEntryBlue - TypicalColourIndex(o.type);
+            o.magnitudeRule = MagnitudeRule::BlueLessColour;
         }
+        if (!o.hasMagnitude) o.magnitudeRule = MagnitudeRule::None;
     }
 
     for (auto& [key, o] : objects) out.objects.push_back(o);  // the map keeps (catalog, number) order

@@ -67,6 +67,25 @@ struct StarName {
     int star = 0;  // index into the default star table
 };
 
+// Which rule gave an object its magnitude, in the order the builder tries them (the data
+// folder's SOURCES counts them and names the objects of the less direct ones).
+enum class MagnitudeRule {
+    None,             // no source gives one
+    CatalogueVisual,  // the V of the object's own entry in the deep-sky catalogue
+    MessierList,      // the Messier list's visual magnitude, where no source gives a V
+    BlueLessColour,   // the B of the entry whose V was refused, less its kind's typical B−V
+    Listed,           // a magnitude a source lists without naming its band (mostly a B)
+};
+
+// A V more than this fainter than the B of the same entry is not taken as a visual
+// magnitude: no deep-sky object is that blue (clusters of hot young stars, the bluest, have
+// a B−V of about −0.3), so one of the two is not what it says.
+inline constexpr double kVisualFainterThanBlueLimit = 0.3;
+
+// The B−V taken as typical of an object of the program's type (ObjectTypeTable) when its V
+// is estimated from its B.
+double TypicalColourIndex(int type);
+
 struct DeepSkyObject {
     int catalog = 0;
     std::uint32_t number = 0;
@@ -76,6 +95,11 @@ struct DeepSkyObject {
     bool hasMagnitude = false;
     double magnitude = 0.0;
     bool visualMagnitude = false;  // the magnitude is a V (visual) one
+    MagnitudeRule magnitudeRule = MagnitudeRule::None;
+    // The object's own catalogue entry gave a V fainter than its B (refused); that B, for
+    // the estimate when no other source gives a V.
+    bool visualRefused = false;
+    double refusedEntryBlue = 0.0;
     double sizeA = 0.0, sizeB = 0.0;
     int morphology = 0;
     bool hasAngle = false;
@@ -174,5 +198,9 @@ int ConstellationOf(double raHours, double decDegrees);
 std::string StarDisplayName(const Star& s);
 
 BuildOutput BuildCatalogs(const BuildInput& in);
+
+// For the data folder's SOURCES: how many objects each magnitude rule served, with the
+// designations of those that took the Messier list's or an estimate from a B.
+std::string DescribeMagnitudeRules(const std::vector<DeepSkyObject>& objects);
 
 }  // namespace catalog_builder

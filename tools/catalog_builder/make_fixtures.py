@@ -28,9 +28,12 @@ import dso_catalogue
 # Nebula, a dark nebula of Barnard and Lynds, another Lynds cloud, a young star known only
 # to Lynds (its "magnitude" an opacity class too), an NGC object without a
 # magnitude, objects only this catalogue has (Trumpler 14, Stock 2, a Ruprecht cluster), an
-# Abell cluster, a galaxy known by UGC only, M40.
+# Abell cluster, a galaxy known by UGC only, M40; a galaxy whose V is fainter than its B
+# (NGC 613), Messier objects with both a B and a V (M76; M15, whose V is fainter than a B of
+# 3.0) and a nebula no source gives a magnitude (NGC 6729, C68).
 KEEP_DSO = [("NGC", 224), ("NGC", 1976), ("NGC", 7000), ("B", 33), ("LDN", 1622), ("LDN", 1036), ("NGC", 6991),
-            ("Tr", 14), ("St", 2), ("Ru", 44), ("ACO", 1656), ("UGC", 3580), ("M", 40), ("NGC", 5866)]
+            ("Tr", 14), ("St", 2), ("Ru", 44), ("ACO", 1656), ("UGC", 3580), ("M", 40), ("NGC", 5866),
+            ("NGC", 613), ("NGC", 650), ("NGC", 7078), ("NGC", 6729)]
 
 # Stars to keep: Hipparcos numbers of the bright file, and the first stars of the faint one.
 KEEP_HIP = {32349, 91262, 11767, 27989, 24436, 71683, 30438, 26727, 25930}

@@ -295,8 +295,9 @@ bool ReadDeepSkyObjects(std::string_view json, std::vector<DsoSource>& out, std:
         // types some Barnard and Lynds clouds as clusters or planetary nebulae (B 157,
         // LDN 134), so the dark-cloud designation decides as well as the type.
         const bool darkCloud = o.type == "dn" || o.prefix == "B" || o.prefix == "LDN";
+        // A "mag" of 0 stands for one unknown (Cr 240, vdB 84), as 999 does.
         double mag = Number(Member(p, "mag"), 999.0);
-        if (mag < 90.0 && !darkCloud) o.hasMagnitude = true, o.magnitude = mag;
+        if (mag < 90.0 && mag != 0.0 && !darkCloud) o.hasMagnitude = true, o.magnitude = mag;
         ParseDimensions(Text(Member(p, "dim")), o.sizeA, o.sizeB);
         out.push_back(std::move(o));
     }

@@ -56,6 +56,9 @@ struct DsoSource {
     bool hasMagnitude = false;
     double magnitude = 0.0;
     bool visualMagnitude = false;  // the magnitude is known to be a V (visual) one
+    // The B (blue) magnitude of the same entry beside its V, where the source gives both.
+    bool hasBlueMagnitude = false;
+    double blueMagnitude = 0.0;
     double sizeA = 0.0;  // arc minutes, 0 when unknown
     double sizeB = 0.0;
     double ra = 0.0;  // hours

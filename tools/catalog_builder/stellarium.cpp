@@ -317,6 +317,8 @@ bool ReadStellariumDsoCatalog(std::string_view bytes, std::vector<CatalogObject>
             d.hasMagnitude = true;
             d.magnitude = mag;
             d.visualMagnitude = vMag < 90.0;
+            d.hasBlueMagnitude = bMag < 90.0;
+            d.blueMagnitude = d.hasBlueMagnitude ? bMag : 0.0;
         }
         if (major > 0.0) {
             d.sizeA = major * 60.0;

@@ -43,8 +43,10 @@ ObjectRecord ToObjectRecord(const DeepSkyObject& o) {
     r.constellation = o.constellation;
     r.ra = static_cast<float>(o.ra);
     r.dec = static_cast<float>(o.dec);
-    // A magnitude of exactly 0 is the program's "no magnitude".
-    r.magnitude = o.hasMagnitude ? static_cast<float>(o.magnitude) : 0.0f;
+    // A magnitude of exactly 0 is the program's "no magnitude" (kNoRecordMagnitude): one
+    // measured as 0.0 is kept a hundredth fainter, so that it stays a magnitude.
+    r.magnitude = o.hasMagnitude ? static_cast<float>(o.magnitude) : kNoRecordMagnitude;
+    if (o.hasMagnitude && r.magnitude == kNoRecordMagnitude) r.magnitude = 0.01f;
     r.sizeA = static_cast<float>(o.sizeA);
     r.sizeB = static_cast<float>(o.sizeB);
     r.flag = static_cast<std::int16_t>(o.hasAngle ? o.angle : 0);
@@ -320,7 +322,8 @@ bool WriteDataFolder(const BuildOutput& built, const std::filesystem::path& fold
         }
         counts += line + "\n";
     }
-    std::string text = sources + (sources.empty() || sources.back() == '\n' ? "" : "\n") + "\n" + counts;
+    std::string text = sources + (sources.empty() || sources.back() == '\n' ? "" : "\n") + "\n" + counts + "\n" +
+                       DescribeMagnitudeRules(built.objects);
     if (!platform::WriteFileAtomically(folder / "SOURCES", text.data(), text.size())) {
         error = "cannot write " + (folder / "SOURCES").string();
         return false;

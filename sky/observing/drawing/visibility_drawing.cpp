@@ -29,6 +29,15 @@ constexpr int kDaysInMonth[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31
 
 bool Night() { return preferences.word[pref::nightMode] != 0; }
 
+// The band of the grade's word: from the bottom of the scale down, from its left edge to the
+// form's right margin.
+Bounds WordBand(platform::Window form, const platform::Rect& r) {
+    const int sx = static_cast<int>(screenScale.horizontal);
+    const int sy = static_cast<int>(screenScale.vertical);
+    const int right = std::max(r.right, platform::GetClientRect(form).right - 2 * sx);
+    return Bounds{r.left, r.bottom - sy, right - r.left, 15 * sy};
+}
+
 }  // namespace
 
 void DrawDifficultyScale(int buttonId, double margin) {
@@ -37,15 +46,15 @@ void DrawDifficultyScale(int buttonId, double margin) {
     const int grade = VisibilityGrade(margin);
     SetButtonIcon(form, buttonId, VisibilityGradeBitmap(grade, Night()), 1, kGradeKeyColour);
     if (!button) return;
+    platform::ShowWindow(button, true);
 
     const platform::Rect r = platform::GetRectInParent(button);
-    const int sx = static_cast<int>(screenScale.horizontal);
     const int sy = static_cast<int>(screenScale.vertical);
     // The word centred under the scale, moved right where it would reach left of the scale
     // (over the field beside it), and in the smaller font where the form's margin is too
     // near: its band runs from the scale's left edge to that margin.
-    const int right = std::max(r.right, platform::GetClientRect(form).right - 2 * sx);
-    const Bounds band{r.left, r.bottom - sy, right - r.left, 15 * sy};
+    const Bounds band = WordBand(form, r);
+    const int right = band.x + band.width;
     FillRectangle(band);
 
     const char* word = VisibilityGradeWord(grade);
@@ -58,6 +67,17 @@ void DrawDifficultyScale(int buttonId, double margin) {
     DrawStringNoFont(word, length, x, band.y + sy);
     SetTextColor(previousText);
     SetFont(previousFont);
+}
+
+void ClearDifficultyScale(int buttonId) {
+    const platform::Window form = GetActiveForm();
+    const platform::Window button = platform::GetDialogItem(form, static_cast<std::uint16_t>(buttonId));
+    if (!button) return;
+    platform::ShowWindow(button, false);
+    // The button's own square and the word's band, cleared to the form's background.
+    const platform::Rect r = platform::GetRectInParent(button);
+    FillRectangle(Bounds{r.left, r.top, r.right - r.left, r.bottom - r.top});
+    FillRectangle(WordBand(form, r));
 }
 
 void DrawBestPeriodBar(const Observer& observer, const Instant& when, int x, int y, int width, int height, double ra,
