@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/angle_text.h"
 #include "astro/horizontal.h"
 #include "astro/planet_positions.h"
 #include "astro/rise_set.h"
@@ -230,6 +231,57 @@ TEST_F(ChartReadoutTest, EveryChartTypeTellsOnePlaceOfDateForEveryKindOfObject) 
                 EXPECT_EQ(Prefilled(), expected);
             }
         }
+    }
+}
+
+// The magnitude beside the place the chart tells is its object's own: a listed object's, and
+// none for a place without one, though a listed object is drawn right there: the mount's
+// place read with "Get Scope RA&Dec" and a place typed in the position input, in every
+// chart type (the sky views took the magnitude of the object labelled at their middle, the
+// other types a place's 0.0).
+TEST_F(ChartReadoutTest, APlaceWithoutARecordShowsNoMagnitude) {
+    Open();
+    ListOneOfEachKind();
+    preferences.word[pref::scopeDrive] = 5;
+    chartInputNumber = 1;
+    // The third word of the line that tells the place.
+    const auto magnitude = [] {
+        const std::string line = ChartMode() >= kChartModeWholeSky ? skyViewState.statusLines[1] : LastChartInfoLine();
+        std::istringstream in(line);
+        std::string w;
+        for (int k = 0; k < 3 && in >> w; ++k) {
+            if (k == 2) return w;
+        }
+        return std::string();
+    };
+    const int c14 = RecordOf(kCatalogCaldwell, 13);
+    ASSERT_GE(c14, 0);
+    double ra = 0.0, dec = 0.0;
+    InformationPlace(selectionList.records[c14].rightAscension, selectionList.records[c14].declination, &ra, &dec);
+    char first[32], second[32];
+    const double seconds = std::round(ra * 3600.0), arc = std::round(std::fabs(dec) * 3600.0);
+    std::snprintf(first, sizeof first, "%02d:%02d:%02d", static_cast<int>(seconds / 3600),
+                  static_cast<int>(std::fmod(seconds / 60, 60.0)), static_cast<int>(std::fmod(seconds, 60.0)));
+    std::snprintf(second, sizeof second, "%s%02d:%02d:%02d", dec < 0 ? "-" : "", static_cast<int>(arc / 3600),
+                  static_cast<int>(std::fmod(arc / 60, 60.0)), static_cast<int>(std::fmod(arc, 60.0)));
+    for (int mode : kModes) {
+        SCOPED_TRACE(mode);
+        Choose(kMenuList, 5 + mode);
+        Choose(kObjectsList, FindSelectionPos(c14));
+        EXPECT_EQ(magnitude(), "4.3");
+
+        // The sky views draw C14 at the mount's place and label it; the sky map and the
+        // horizon view would take it as their object there: their mount points away.
+        mount.ra = ra;
+        mount.dec = mode >= kChartModeWholeSky ? dec : dec + 10.0;
+        Choose(kScopeList, scope_popup::kGetScopePosition);
+        ASSERT_EQ(chartSelectionIndex, -1);
+        EXPECT_EQ(PlaceWords(), Written(mount.ra, mount.dec));
+        EXPECT_EQ(magnitude(), "") << "the mount's place";
+
+        TypePlace(kInputEquatorial, ("Typed " + std::to_string(mode)).c_str(), first, second);
+        EXPECT_EQ(PlaceWords(), Written(HmsStrToHours(first), DmsStrToDeg(second)));
+        EXPECT_EQ(magnitude(), "") << "a typed place";
     }
 }
 
