@@ -21,9 +21,21 @@ int Written(int n, std::size_t size) {
 
 }  // namespace
 
+namespace {
+
+bool CountsFromOne(int catalog) { return catalog == kCatalogMessier || catalog == kCatalogCaldwell; }
+
+}  // namespace
+
+long DesignationNumber(int catalog, long number) { return CountsFromOne(catalog) ? number + 1 : number; }
+
+std::uint32_t ReferenceNumber(int catalog, std::uint32_t written) {
+    return CountsFromOne(catalog) ? written - 1 : written;
+}
+
 int FormatDesignation(char* out, std::size_t size, int catalog, long number) {
     if (!out || size == 0) return 0;
-    return Written(std::snprintf(out, size, "%s%ld", CatalogPrefix(catalog), number), size);
+    return Written(std::snprintf(out, size, "%s%ld", CatalogPrefix(catalog), DesignationNumber(catalog, number)), size);
 }
 
 int FormatTychoDesignation(char* out, std::size_t size, long number) {
@@ -63,8 +75,9 @@ int FindCrossReference(int catalog, std::uint32_t number, std::int16_t* otherCat
                        int maxOthers, char* nameOut, int nameLen) {
     if (nameOut) nameOut[0] = '\0';
     bool failed = false;
-    const std::uint8_t* rec = FindKeyedRecord(crossReferenceDb.get(), static_cast<std::int16_t>(catalog),
-                                              static_cast<std::int32_t>(number), true, 8, &failed);
+    const std::uint8_t* rec =
+        FindKeyedRecord(crossReferenceDb.get(), static_cast<std::int16_t>(catalog),
+                        static_cast<std::int32_t>(DesignationNumber(catalog, static_cast<long>(number))), true, 8, &failed);
     if (failed || (rec && crossReferenceDb->recordSize < kCrossRefNameOffset)) {
         ShowMessage("Error during Cross Ref search", "");
         return 0;
@@ -89,7 +102,7 @@ int FindCrossReference(int catalog, std::uint32_t number, std::int16_t* otherCat
             const std::int16_t code = le::I16(rec, 2 + 2 * static_cast<std::size_t>(slot));
             if (code < 1) continue;
             otherCatalogs[slot] = code;
-            otherNumbers[slot] = le::U32(rec, 12 + 4 * static_cast<std::size_t>(slot));
+            otherNumbers[slot] = ReferenceNumber(code, le::U32(rec, 12 + 4 * static_cast<std::size_t>(slot)));
             result = 1;
         }
     }

@@ -11,8 +11,18 @@
 // catalog table.
 const char* CatalogPrefix(int catalog);
 
-// "%s%ld": prefix and number, with no blank between. Returns the length written; the text
-// is cut to fit `size` bytes (always NUL-terminated).
+// Messier and Caldwell objects are written from 1 (M1 .. M110, C1 .. C109), as the
+// cross-reference file stores them, while the program refers to one by its place in its
+// list, from 0 (an ObjectRef's number, GetMessierObject's n, a selection record's object
+// index). The one conversion between the two; every other catalog numbers both alike.
+long DesignationNumber(int catalog, long number);
+// The reference of a written number; a list's written 0 names nothing and gives a number
+// past the list (the getters refuse it).
+std::uint32_t ReferenceNumber(int catalog, std::uint32_t written);
+
+// "%s%ld": prefix and the written number of a reference's (catalog, number), with no blank
+// between (M13 for Messier number 12). Returns the length written; the text is cut to fit
+// `size` bytes (always NUL-terminated).
 int FormatDesignation(char* out, std::size_t size, int catalog, long number);
 // Tycho numbers carry the region: region x 100000 + star in region, written
 // "TYC<region>-<star>-1".
@@ -25,7 +35,9 @@ int FormatTychoDesignation(char* out, std::size_t size, long number);
 //  24 char[] common name, NUL-terminated; its stored last character is not part of it
 inline constexpr int kCrossRefNameOffset = 24;
 
-// Looks up (catalog, number). nameOut (or null) is emptied first; on a hit it receives the
+// Looks up (catalog, number), both as the program refers to objects: the file's Messier and
+// Caldwell numbers, written from 1, are turned into references both ways, so that an other
+// designation of (Messier, n) is what GetMessierObject(n) reads. nameOut (or null) is emptied first; on a hit it receives the
 // common name cut to nameLen characters less the last one (the file stores one character
 // more than the name), so it never holds more than nameLen bytes with the NUL. With both
 // arrays given, slot k (k < maxOthers) receives other designation k + 1 when that has a

@@ -341,9 +341,7 @@ int BuildObjectDescription(const Observer& observer, const Instant& when, int ca
             const std::string own = Designation(static_cast<int>(out->catalog), static_cast<long>(out->number));
             out->catalog = static_cast<std::uint32_t>(catalog);
             out->number = static_cast<std::uint32_t>(n);
-            char text[32];
-            std::snprintf(text, sizeof text, "%s%d", catalog == kCatalogMessier ? "M" : "C", n + 1);
-            texts.Label(text);
+            texts.Label(Designation(catalog, n).c_str());
             texts.Second(own.c_str());
             result = 1;
             break;

@@ -226,8 +226,8 @@ bool ComposeLabel(int group, int objectIndex, const ObjectRef& ref, char* text, 
             else
                 *keep = true;
             return true;
-        case kGroupMessier: std::snprintf(text, size, "M%d", objectIndex + 1); return true;
-        case kGroupCaldwell: std::snprintf(text, size, "C%d", objectIndex + 1); return true;
+        case kGroupMessier: FormatDesignation(text, size, kCatalogMessier, objectIndex); return true;
+        case kGroupCaldwell: FormatDesignation(text, size, kCatalogCaldwell, objectIndex); return true;
         case kGroupHerschel: std::snprintf(text, size, "%s%d", CatalogPrefix(catalog), number); return true;
         case kGroupByCatalog:
             if (catalog == kCatalogHr) {

@@ -15,6 +15,7 @@
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
 #include "chart/chart_form.h"
+#include "chart/chart_shift.h"
 #include "chart/chart_tap.h"
 #include "chart/scope_cursor.h"
 #include "core/calendar.h"
@@ -402,6 +403,51 @@ void SetChartMenuChoice() {
     DrawChart();
 }
 
+namespace {
+
+// The horizon view turned to a compass point, whatever it showed before: first drawn as it
+// opens, facing the point with the horizon across its middle, so that the search point 80
+// pixels (times the scale) down lies at the same height above the horizon at every pick.
+// The nearest object there at a growing radius becomes the chart's object (a search that
+// finds nothing leaves that sky position current, with no object and no row), and the view
+// keeps facing the point: the object is drawn where it stands, off the middle.
+void FaceHorizonDirection(int azimuth) {
+    const Observer observer = CurrentObserver();
+    double ra = 0.0, dec = 0.0;
+    // A hair above the horizon: a place below it would send the view to the zenith.
+    HorizontalToEquatorial(observer, chartClock.siderealTime, azimuth * kDegToRadRounded, 0.01 * kDegToRadRounded, &ra,
+                           &dec);
+    ChartPlaceFromDate(&ra, &dec);
+    ChartView facing{};
+    facing.ra = static_cast<float>(ra);
+    facing.dec = static_cast<float>(dec);
+    SetChartView(&facing);
+    SelectChartRow(-1);
+    SetSelectionPosition(-1);
+    chartForm.panX = chartForm.panY = 0;
+    DrawChart();
+
+    std::int32_t column = 0, y = 0;
+    AltAzToPixel(static_cast<float>(azimuth), 0.0f, &column, &y);
+    const int depth = static_cast<int>(80 * screenScale.vertical);
+    const int g = GetDpiFactor();
+    ChartTapFind find;
+    for (int radius : {2 * g, 4 * g, 8 * g}) {
+        find = FindNearestChartObject(column, depth, radius);
+        if (find.kind != ChartTapFind::Kind::Place) break;
+    }
+    SelectChartTapFind(find);
+    // The drawing takes the chart's object from its row when it has one (a star found is
+    // listed under its own record): taken now, it keeps the offset below.
+    const int row = chartSelectionIndex;
+    const int record = row >= 0 && row < selectionList.indexCount ? GetSelectionObject(row) : -1;
+    if (record >= 0 && record < ChartRecordCount()) SetChartViewFromListedRecord(selectionList.records[record]);
+    chartForm.panX = WrapChartOffset(find.x - column);
+    chartForm.panY = find.y - depth;
+}
+
+}  // namespace
+
 void SetChartDirection(int row) {
     if (row < 0 || row > 7) return;
     const int mode = ChartMode();
@@ -411,18 +457,7 @@ void SetChartDirection(int row) {
         SetChartRotation(angle);
         SetProjectionCenter(CurrentObserver(), angle);
     } else if (mode == kChartModeHorizon) {
-        std::int32_t x = 0, y = 0;
-        AltAzToPixel(static_cast<float>(45 * row), 0.0f, &x, &y);
-        const int g = GetDpiFactor();
-        const int column = x;
-        const int depth = static_cast<int>(80 * screenScale.vertical);
-        // The nearest object at a growing radius; a search that finds nothing leaves the
-        // sky position current, with no object and no row.
-        for (int radius : {2 * g, 4 * g, 8 * g}) {
-            const ChartTapFind find = FindNearestChartObject(column, depth, radius);
-            SelectChartTapFind(find);
-            if (find.kind != ChartTapFind::Kind::Place) break;
-        }
+        FaceHorizonDirection(45 * row);
     } else {
         float azimuth = 0.0f, altitude = 0.0f;
         GetChartCentre(&azimuth, &altitude, nullptr);

@@ -135,7 +135,9 @@ int IdentifyStellarTap(int x, int y) {
     ChartReadoutPlace(CurrentObserver(), CurrentInstant(CurrentObserver()), static_cast<int>(ref.catalog), ref.ra, ref.dec, &place.ra, &place.dec,
                       &place.altitude, &place.azimuth);
     const int transparent = SetTextTransparent(0);
-    ReplaceSkyViewStatus(rect, h.kind == 1 ? &records[h.record] : nullptr, place, ChartSkyViewOptions());
+    const SelectionRecord* told = h.kind == 1 ? &records[h.record] : nullptr;
+    if (told && !ChartTellsMagnitude(told->catalogCode, told->magnitude10 * 0.1)) told = nullptr;
+    ReplaceSkyViewStatus(rect, told, place, ChartSkyViewOptions());
     SetTextTransparent(transparent);
     return 0;
 }

@@ -169,7 +169,7 @@ void RebuildCurrentObject(const SelectionRecord& r) {
         }
         case kGroupMessier:
             if (!GetMessierObject(r.objectIndex, &o)) SelectionRecordToInfo(&o, &r);
-            std::snprintf(name, sizeof name, "%s%d", CatalogPrefix(kCatalogMessier), r.objectIndex + 1);
+            FormatDesignation(name, sizeof name, kCatalogMessier, r.objectIndex);
             bitmap = 3000 + r.objectIndex;
             makeCurrent = true;
             break;

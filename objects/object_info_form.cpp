@@ -869,8 +869,11 @@ void ShowObjectDescription() {
             std::size_t used = std::snprintf(text, sizeof text, "%s", found ? common : o.name);
             used += std::snprintf(text + used, sizeof text - used, "\n%s%d", CatalogPrefix(kCatalogHr), number);
             for (int i = 0; found && i < 3 && used < sizeof text; ++i)
-                if (others[i] > 0)
-                    used += std::snprintf(text + used, sizeof text - used, "\n%s%u", CatalogPrefix(others[i]), numbers[i]);
+                if (others[i] > 0) {
+                    char other[48];
+                    FormatDesignation(other, sizeof other, others[i], static_cast<long>(numbers[i]));
+                    used += std::snprintf(text + used, sizeof text - used, "\n%s", other);
+                }
             ShowMessage("Identifiers:", text);
             return;
         }

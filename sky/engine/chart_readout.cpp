@@ -1,6 +1,7 @@
 #include "sky/engine/chart_readout.h"
 
 #include "astro/horizontal.h"
+#include "catalog/databases.h"
 #include "catalog/selection_list.h"
 #include "core/settings.h"
 
@@ -27,4 +28,8 @@ void ChartReadoutPlace(const Observer& observer, const Instant& when, int catalo
 
 void ChartCatalogPlaceOfDate(const Observer& observer, const Instant& when, double* raHours, double* decDeg) {
     CatalogPlaceOfTold(observer, when, *raHours, *decDeg, ReadoutMode(), raHours, decDeg);
+}
+
+bool ChartTellsMagnitude(int catalogCode, double magnitude) {
+    return catalogCode != kCatalogNone && !(catalogCode == kCatalogUser && magnitude == 0.0);
 }

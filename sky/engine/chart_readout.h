@@ -19,3 +19,8 @@ void ChartReadoutPlace(const Observer& observer, const Instant& when, int catalo
 // The inverse for a place of date that is no body's: the catalog place (J2000.0) the chart
 // keeps, whose place of date is the one given.
 void ChartCatalogPlaceOfDate(const Observer& observer, const Instant& when, double* raHours, double* decDeg);
+// Whether the chart tells a magnitude beside what it shows, of the catalog `catalogCode`
+// with the magnitude given: a place has none (a tap on empty sky, the mount's place, the
+// zenith: no catalog), nor has a user object kept without one (a place typed in the
+// position input, an object imported without one: 0, the catalog files' "no magnitude").
+bool ChartTellsMagnitude(int catalogCode, double magnitude);

@@ -127,8 +127,9 @@ void DrawChartInfoLines(const Observer& observer, const Instant& when, double ls
         HMSToStr(first, sizeof first, ra);
         DMSToStr(second, sizeof second, dec);
     }
-    char magnitude[32];
-    FormatMagnitude(magnitude, sizeof magnitude, view->magnitude);
+    char magnitude[32] = "";
+    if (ChartTellsMagnitude(static_cast<int>(view->catalog), view->magnitude))
+        FormatMagnitude(magnitude, sizeof magnitude, view->magnitude);
 
     const int previousFont = SetFont(0);
     const int previousTransparent = SetTextTransparent(1);

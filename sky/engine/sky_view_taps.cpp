@@ -79,7 +79,7 @@ TapHit FindTapHit(const SelectionRecord* records, int count, int x, int y, int r
 }
 
 // The object of an object-buffer entry, its designation replaced by the first cross
-// reference with a catalog code (a Messier number counted from 0 in the references).
+// reference with a catalog code.
 ObjectRef ObjectOfEntry(const ObjectBufferEntry& e) {
     ObjectRef ref;
     if (e.selectionNumber < 0 || !GetObjectRecord(e.selectionNumber, &ref)) {
@@ -94,10 +94,10 @@ ObjectRef ObjectOfEntry(const ObjectBufferEntry& e) {
     if (FindCrossReference(static_cast<int>(ref.catalog), ref.number, &otherCatalog, &otherNumber, 1, nullptr, 0) &&
         otherCatalog > 0) {
         ref.catalog = static_cast<std::uint32_t>(otherCatalog);
-        ref.number = otherCatalog == kCatalogMessier ? otherNumber - 1 : otherNumber;
+        ref.number = otherNumber;
     }
     if (ref.name[0] == '\0' && ref.catalog < static_cast<std::uint32_t>(kCatalogCount))
-        std::snprintf(ref.name, sizeof ref.name, "%s%u", CatalogTable[ref.catalog].prefix, ref.number);
+        FormatDesignation(ref.name, sizeof ref.name, static_cast<int>(ref.catalog), static_cast<long>(ref.number));
     return ref;
 }
 

@@ -1,7 +1,8 @@
 // The chart turned to each of the eight compass points, in the whole program run headless
 // and driven as the user drives it: the Whole Sky turned with the direction popup, then the
 // chart menu's "Horizon View" and "Sky Map" face that point of the horizon, with the
-// horizon in the middle, north and south of the equator.
+// horizon in the middle, north and south of the equator; and the horizon view's own
+// direction popup facing each point on the horizon whatever it faced before.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "core/settings.h"
 #include "platform/dialog.h"
 #include "shell/fonts.h"
+#include "shell/draw_targets.h"
 #include "shell/form_dispatcher.h"
 #include "shell/utilities.h"
 #include "sky/engine/chart_popups.h"
@@ -89,6 +91,44 @@ TEST_F(ChartDirections, TheHorizonViewAndTheSkyMapFaceTheDirectionTheWholeSkyWas
         }
         EXPECT_EQ(Stop(), 0);
     }
+}
+
+// The horizon view's direction popup faces each compass point on the horizon whatever the
+// view faced before: the eight points picked one after another, then back, each view has
+// its middle at the point's azimuth and the horizon in the picture (above the info lines).
+// Each pick used to start from the view before, whose search point 80 pixels down lay
+// higher at every pick: past the zenith the view faced the opposite way.
+TEST_F(ChartDirections, EveryDirectionPickOfTheHorizonViewFacesItsPointOnTheHorizon) {
+    StoreSite(48.85f, 2.35f, 60);
+    Start([] { return RunVelkarion(); });
+    ASSERT_TRUE(RunUntilIdle());
+    Call([] { GotoForm(FormId::Chart); });
+    ASSERT_TRUE(RunUntilIdle());
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Chart));
+    Pick(chartctl::kMenuTrigger, chartctl::kMenuList, 5 + kChartModeHorizon);
+    ASSERT_EQ(ChartMode(), kChartModeHorizon);
+    const char* points[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+    for (int row : {0, 1, 2, 3, 4, 5, 6, 7, 7, 6, 5, 4, 3, 2, 1, 0}) {
+        SCOPED_TRACE(points[row]);
+        Pick(chartctl::kDirectionTrigger, chartctl::kDirectionList, row);
+        float azimuth = 0.0f, altitude = 0.0f;
+        int horizonY = 0, top = 0, lowest = 0;
+        Call([&] {
+            const int g = GetDpiFactor();
+            PixelToAltAz(chartState.width / 2 / g, chartState.height / 2 / g, &azimuth, &altitude);
+            std::int32_t x = 0, y = 0;
+            AltAzToPixel(azimuth, 0.0f, &x, &y);
+            horizonY = y;
+            const Bounds& r = chartState.chartRect;
+            top = r.y;
+            lowest = r.y + r.height - Sy(40);
+        });
+        EXPECT_LT(std::fabs(std::remainder(azimuth - 45.0f * row, 360.0f)), 1.0f) << azimuth;
+        EXPECT_GT(altitude, 0.0f);
+        EXPECT_GE(horizonY, top);
+        EXPECT_LE(horizonY, lowest);
+    }
+    EXPECT_EQ(Stop(), 0);
 }
 
 }  // namespace

@@ -24,6 +24,27 @@ TEST(Designations, PrefixAndNumberWithoutABlank) {
     EXPECT_STREQ(text, "NGC");
 }
 
+// Messier and Caldwell objects are referred to by their place in the list, from 0, and
+// written from 1; every other catalog is written as it is numbered.
+TEST(Designations, ListObjectsAreWrittenFromOne) {
+    struct Case {
+        int catalog;
+        long number;
+        const char* text;
+    } const cases[] = {{40, 0, "M1"}, {40, 12, "M13"}, {40, 109, "M110"}, {9, 13, "C14"}, {42, 13, "NGC13"}, {28, 0, "HR0"}};
+    for (const Case& c : cases) {
+        char text[32];
+        FormatDesignation(text, sizeof text, c.catalog, c.number);
+        EXPECT_STREQ(text, c.text);
+        EXPECT_EQ(ReferenceNumber(c.catalog, static_cast<std::uint32_t>(DesignationNumber(c.catalog, c.number))),
+                  static_cast<std::uint32_t>(c.number))
+            << c.text;
+    }
+    // "M0" names nothing: no object of the list.
+    ObjectRef none;
+    EXPECT_EQ(GetMessierObject(static_cast<int>(ReferenceNumber(40, 0)), &none), 0);
+}
+
 TEST_F(CrossReferenceTest, NamesAreCutAndLoseTheStoredLastCharacter) {
     WriteCrossReferences();
     OpenSet();
@@ -72,7 +93,7 @@ TEST_F(CrossReferenceTest, OtherDesignationsKeepTheirSlots) {
     EXPECT_EQ(one[0], -9);
     EXPECT_EQ(FindCrossReference(42, 224, one, oneNumber, 1, nullptr, 0), 1);
     EXPECT_EQ(one[0], 40);
-    EXPECT_EQ(oneNumber[0], 31u);
+    EXPECT_EQ(oneNumber[0], 30u);  // the file's M31, as GetMessierObject numbers it
 
     std::int16_t all[3] = {};
     std::uint32_t allNumbers[3] = {};

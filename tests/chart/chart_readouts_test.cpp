@@ -1,22 +1,28 @@
 // What the chart tells in its five types, driven on the headless form as a user does it: one
 // place of date for every object whoever handed it over (a list row, a place typed, the
 // mount, a tap), the texts of the lines, the information button on an object outside the
-// list, the mount found in the horizon view, and a tap after a redraw leaving nothing of
-// the picture before.
+// list, the mount found in the horizon view, a tap after a redraw leaving nothing of the
+// picture before, and a Messier or Caldwell object tapped named and placed as itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "astro/angle_text.h"
 #include "astro/horizontal.h"
 #include "astro/planet_positions.h"
 #include "astro/rise_set.h"
 #include "astro/separation.h"
 #include "catalog/byte_order.h"
+#include "catalog/catalog_fixture.h"
 #include "catalog/catalog_set.h"
+#include "catalog/chart_buffers.h"
 #include "catalog/databases.h"
 #include "catalog/display_angles.h"
 #include "catalog/object_selection.h"
@@ -29,6 +35,7 @@
 #include "chart/chart_tap.h"
 #include "platform/gfx_context.h"
 #include "shell/draw_targets.h"
+#include "shell/popup_lists.h"
 #include "sky/engine/chart_object_index.h"
 #include "sky/engine/chart_popups.h"
 #include "sky/engine/chart_redraw.h"
@@ -224,6 +231,57 @@ TEST_F(ChartReadoutTest, EveryChartTypeTellsOnePlaceOfDateForEveryKindOfObject) 
                 EXPECT_EQ(Prefilled(), expected);
             }
         }
+    }
+}
+
+// The magnitude beside the place the chart tells is its object's own: a listed object's, and
+// none for a place without one, though a listed object is drawn right there: the mount's
+// place read with "Get Scope RA&Dec" and a place typed in the position input, in every
+// chart type (the sky views took the magnitude of the object labelled at their middle, the
+// other types a place's 0.0).
+TEST_F(ChartReadoutTest, APlaceWithoutARecordShowsNoMagnitude) {
+    Open();
+    ListOneOfEachKind();
+    preferences.word[pref::scopeDrive] = 5;
+    chartInputNumber = 1;
+    // The third word of the line that tells the place.
+    const auto magnitude = [] {
+        const std::string line = ChartMode() >= kChartModeWholeSky ? skyViewState.statusLines[1] : LastChartInfoLine();
+        std::istringstream in(line);
+        std::string w;
+        for (int k = 0; k < 3 && in >> w; ++k) {
+            if (k == 2) return w;
+        }
+        return std::string();
+    };
+    const int c14 = RecordOf(kCatalogCaldwell, 13);
+    ASSERT_GE(c14, 0);
+    double ra = 0.0, dec = 0.0;
+    InformationPlace(selectionList.records[c14].rightAscension, selectionList.records[c14].declination, &ra, &dec);
+    char first[32], second[32];
+    const double seconds = std::round(ra * 3600.0), arc = std::round(std::fabs(dec) * 3600.0);
+    std::snprintf(first, sizeof first, "%02d:%02d:%02d", static_cast<int>(seconds / 3600),
+                  static_cast<int>(std::fmod(seconds / 60, 60.0)), static_cast<int>(std::fmod(seconds, 60.0)));
+    std::snprintf(second, sizeof second, "%s%02d:%02d:%02d", dec < 0 ? "-" : "", static_cast<int>(arc / 3600),
+                  static_cast<int>(std::fmod(arc / 60, 60.0)), static_cast<int>(std::fmod(arc, 60.0)));
+    for (int mode : kModes) {
+        SCOPED_TRACE(mode);
+        Choose(kMenuList, 5 + mode);
+        Choose(kObjectsList, FindSelectionPos(c14));
+        EXPECT_EQ(magnitude(), "4.3");
+
+        // The sky views draw C14 at the mount's place and label it; the sky map and the
+        // horizon view would take it as their object there: their mount points away.
+        mount.ra = ra;
+        mount.dec = mode >= kChartModeWholeSky ? dec : dec + 10.0;
+        Choose(kScopeList, scope_popup::kGetScopePosition);
+        ASSERT_EQ(chartSelectionIndex, -1);
+        EXPECT_EQ(PlaceWords(), Written(mount.ra, mount.dec));
+        EXPECT_EQ(magnitude(), "") << "the mount's place";
+
+        TypePlace(kInputEquatorial, ("Typed " + std::to_string(mode)).c_str(), first, second);
+        EXPECT_EQ(PlaceWords(), Written(HmsStrToHours(first), DmsStrToDeg(second)));
+        EXPECT_EQ(magnitude(), "") << "a typed place";
     }
 }
 
@@ -533,6 +591,171 @@ TEST_F(ChartReadoutTest, TheFollowedMountsStatusLineReplacesTheLineBeforeWhole) 
         platform::ReleaseDc(formWindow, dc);
     });
     EXPECT_EQ(Pixels(band), followed);
+}
+
+// ---- Messier and Caldwell objects tapped on their symbols -------------------------------------
+
+// Deep-sky objects of the Messier and Caldwell lists at their published J2000.0 places, with
+// the list neighbours a wrong count of the list would name instead (M2, M14, M32, M43, C15),
+// the object index the chart draws them from, and the cross references the catalog builder
+// writes: each list designation and its NGC object both ways, written from 1.
+struct ListedObject {
+    std::uint32_t ngc;
+    int list;        // kCatalogMessier or kCatalogCaldwell
+    int written;     // the list number as written: M13 is 13
+    int type;
+    float magnitude;
+    double ra, dec;  // hours and degrees
+};
+const ListedObject kListedObjects[] = {
+    {205, kCatalogMessier, 110, 16, 8.1f, 0.0 + 40.0 / 60 + 22.1 / 3600, 41.0 + 41.0 / 60 + 7.0 / 3600},
+    {221, kCatalogMessier, 32, 16, 8.1f, 0.0 + 42.0 / 60 + 41.8 / 3600, 40.0 + 51.0 / 60 + 55.0 / 3600},
+    {224, kCatalogMessier, 31, 16, 3.4f, 0.0 + 42.0 / 60 + 44.3 / 3600, 41.0 + 16.0 / 60 + 9.0 / 3600},
+    {869, kCatalogCaldwell, 14, 6, 5.3f, 2.0 + 19.0 / 60 + 0.0 / 3600, 57.0 + 7.0 / 60 + 42.0 / 3600},
+    {1952, kCatalogMessier, 1, 39, 8.4f, 5.0 + 34.0 / 60 + 31.9 / 3600, 22.0 + 0.0 / 60 + 52.2 / 3600},
+    {1976, kCatalogMessier, 42, 20, 4.0f, 5.0 + 35.0 / 60 + 17.3 / 3600, -(5.0 + 23.0 / 60 + 28.0 / 3600)},
+    {1982, kCatalogMessier, 43, 20, 9.0f, 5.0 + 35.0 / 60 + 31.3 / 3600, -(5.0 + 16.0 / 60 + 3.0 / 3600)},
+    {6205, kCatalogMessier, 13, 2, 5.8f, 16.0 + 41.0 / 60 + 41.2 / 3600, 36.0 + 27.0 / 60 + 35.5 / 3600},
+    {6402, kCatalogMessier, 14, 2, 7.6f, 17.0 + 37.0 / 60 + 36.1 / 3600, -(3.0 + 14.0 / 60 + 45.3 / 3600)},
+    {6826, kCatalogCaldwell, 15, 25, 8.8f, 19.0 + 44.0 / 60 + 48.2 / 3600, 50.0 + 31.0 / 60 + 30.3 / 3600},
+    {7089, kCatalogMessier, 2, 2, 6.5f, 21.0 + 33.0 / 60 + 27.0 / 3600, -(0.0 + 49.0 / 60 + 23.7 / 3600)},
+};
+
+class TappedListObjectTest : public ChartReadoutTest {
+protected:
+    void SetUp() override {
+        ChartReadoutTest::SetUp();
+        if (HasFatalFailure()) return;
+        const std::filesystem::path data = root / "install" / "data";
+        CloseCatalogDatabases();
+        ResetStarTables();
+        const auto count = static_cast<std::uint32_t>(std::size(kListedObjects));
+        WriteTestRecordFile(data / kObjects1kFile, kObjectFileVersion, kCreatorObjects, kObjectRecordSize, count,
+                            [](std::uint32_t i, std::uint8_t* r) {
+                                const ListedObject& l = kListedObjects[i];
+                                ObjectRecord o;
+                                o.catalog = kCatalogNgc;
+                                o.number = l.ngc;
+                                o.type = l.type;
+                                o.ra = static_cast<float>(l.ra);
+                                o.dec = static_cast<float>(l.dec);
+                                o.magnitude = l.magnitude;
+                                o.sizeA = o.sizeB = 10.0f;
+                                EncodeObjectRecord(o, r);
+                            });
+        // The index: one zone of entries by declination, padded with entries never shown.
+        std::vector<ObjectIndexEntry> entries;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const ListedObject& l = kListedObjects[i];
+            ObjectIndexEntry e;
+            e.number = l.ngc;
+            e.catalog = kCatalogNgc;
+            e.selectionNumber = static_cast<std::int16_t>(i);
+            e.ra = HoursToFixedAngle(static_cast<float>(l.ra));
+            e.dec = DegreesToFixedAngle(static_cast<float>(l.dec));
+            e.type = static_cast<std::int16_t>(l.type);
+            e.limit = static_cast<std::int16_t>(l.magnitude * 10.0f);
+            entries.push_back(e);
+        }
+        std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.dec < b.dec; });
+        WriteTestRecordFile(data / kObjectIndexFile, 0, kCreatorObjectIndex,
+                            kObjectIndexEntriesPerRecord * kObjectIndexEntrySize, 1, [&](std::uint32_t, std::uint8_t* r) {
+                                for (std::size_t k = 0; k < kObjectIndexEntriesPerRecord; ++k) {
+                                    ObjectIndexEntry e = entries[std::min(k, entries.size() - 1)];
+                                    if (k >= entries.size()) e.limit = 30000;
+                                    EncodeObjectIndexEntry(e, r + k * kObjectIndexEntrySize);
+                                }
+                            });
+        // Record 0 is the header; then by key catalog and number.
+        std::vector<std::array<std::uint32_t, 4>> refs;  // key catalog, key number, other catalog, other number
+        for (const ListedObject& l : kListedObjects) {
+            refs.push_back({static_cast<std::uint32_t>(l.list), static_cast<std::uint32_t>(l.written), kCatalogNgc, l.ngc});
+            refs.push_back({kCatalogNgc, l.ngc, static_cast<std::uint32_t>(l.list), static_cast<std::uint32_t>(l.written)});
+        }
+        std::sort(refs.begin(), refs.end());
+        refs.insert(refs.begin(), {0, 0, 0, 0});
+        WriteTestRecordFile(data / kCrossReferenceFile, 0, kCreatorCrossReferences, 56,
+                            static_cast<std::uint32_t>(refs.size()), [&](std::uint32_t i, std::uint8_t* r) {
+                                le::PutI16(r, 0, static_cast<std::int16_t>(refs[i][0]));
+                                le::PutU32(r, 8, refs[i][1]);
+                                le::PutI16(r, 2, static_cast<std::int16_t>(refs[i][2]));
+                                le::PutU32(r, 12, refs[i][3]);
+                            });
+        OpenCatalogDatabases(1);
+        ClearRecordedReports();
+        ASSERT_EQ(LoadStarTable(0), 1);
+        ASSERT_TRUE(objectIndexDb && crossReferenceDb);
+        preferences.word[pref::objDrilldown] = 1;
+    }
+
+    // What the list button shows: its label, else the label of the row chosen in its list.
+    std::string ListButton() {
+        std::string text;
+        Call([&] {
+            const PopupControl* p = GetPopupControl(platform::GetDialogItem(formWindow, kObjectsTrigger));
+            if (!p) return;
+            if (p->label[0]) {
+                text = p->label;
+                return;
+            }
+            const int row = ListSelectionMark(p->list);
+            const int record = row >= 0 && row < selectionList.indexCount ? GetSelectionObject(row) : -1;
+            if (record >= 0) text = selectionList.records[record].label;
+        });
+        return text;
+    }
+    // The chart pixel where the last drawing put an NGC object's symbol; false when it did not.
+    static bool DrawnAt(std::uint32_t ngc, int* x, int* y) {
+        for (int k = 0; k < kObjectBufferEntries && !IsObjectBufferEnd(k); ++k) {
+            const ObjectBufferEntry e = GetObjectBufferEntry(k);
+            if (e.catalog != kCatalogNgc || e.number != ngc) continue;
+            const bool view = ChartMode() >= kChartModeWholeSky;
+            *x = e.x + (view ? skyViewState.view.originX : 0);
+            *y = e.y + (view ? skyViewState.view.originY : 0);
+            return true;
+        }
+        return false;
+    }
+};
+
+// M1, M13, M31, M42, M110 and C14 tapped on their symbols in each chart type, in a field of
+// one degree centred a few arc minutes away, with nothing of the list there: the chart's
+// object, its list button and the GoTo are the object itself, under its own designation.
+TEST_F(TappedListObjectTest, ATappedListObjectIsItselfInEveryChartType) {
+    Open();
+    const struct {
+        const char* name;
+        std::uint32_t ngc;
+    } tapped[] = {{"M1", 1952}, {"M13", 6205}, {"M31", 224}, {"M42", 1976}, {"M110", 205}, {"C14", 869}};
+    const int listed = selectionList.recordCount;
+    for (int mode : kModes) {
+        Choose(kMenuList, 5 + mode);
+        Choose(kZoomList, 12);
+        for (const auto& t : tapped) {
+            SCOPED_TRACE(std::to_string(mode) + " " + t.name);
+            const ListedObject& o = *std::find_if(std::begin(kListedObjects), std::end(kListedObjects),
+                                                  [&](const ListedObject& l) { return l.ngc == t.ngc; });
+            // The list as it was: a tap on the chart types that list what they find.
+            Call([listed] {
+                SetSelectionRecordCount(listed);
+                SetSelectionIndexCount(listed);
+                InvalidateSelectionProjection();
+            });
+            CentreOn(o.ra + 2.0 / 60 / 15, o.dec + 4.0 / 60);
+            int x = 0, y = 0;
+            ASSERT_TRUE(DrawnAt(t.ngc, &x, &y));
+            PenAt(x, y);
+
+            const ChartView& v = chartViews[0].view;
+            EXPECT_STREQ(v.name, t.name);
+            EXPECT_LT(AngularSeparation(v.ra, v.dec, o.ra, o.dec) * 3600.0, 1.0) << v.ra << " " << v.dec;
+            EXPECT_EQ(ListButton(), t.name);
+            mount.gotoMode = -99;
+            Command(kGoto);
+            // The catalog's single-precision place.
+            ExpectSentNow(static_cast<float>(o.ra), static_cast<float>(o.dec), false);
+        }
+    }
 }
 
 }  // namespace

@@ -212,7 +212,7 @@ TEST_F(SkyViewTest, RecordsPassTheMagnitudeLimitUnlessAlone) {
 TEST_F(SkyViewTest, FinderChartKeepsItsMatrixWithinTheMinuteAndRestoresSettingsAndTime) {
     ObjectRef m13;
     m13.catalog = 40;
-    m13.number = 13;
+    m13.number = 12;  // its place in the Messier list, from 0
     m13.type = 16;
     m13.ra = 16.695f;
     m13.dec = 36.46f;

@@ -105,7 +105,7 @@ TEST_F(NStarFormTest, APickOnTheChartComesBackAsAStarAndASecondPickOfItOrA21stSt
 
     ObjectRef m13;
     m13.catalog = 40;
-    m13.number = 13;
+    m13.number = 12;  // its place in the Messier list, from 0
     m13.type = 3;
     m13.ra = 16.6949f;
     m13.dec = 36.4613f;
