@@ -1072,7 +1072,8 @@ TEST_F(MountOrigins, TheMountSentToAStarReadsBackAsTheStar) {
                     }
                     const ChartTapFind find = FindNearestChartObject(chartScope.x, chartScope.y, 8 * GetDpiFactor());
                     ASSERT_NE(find.kind, ChartTapFind::Kind::Place);
-                    ASSERT_EQ(std::string(find.object.name).rfind(star.name, 0), 0u) << find.object.name;
+                    ASSERT_LT(AngularSeparation(find.object.ra, find.object.dec, shown.ra, shown.dec) * 3600.0, 1.0)
+                        << "the star found is " << find.object.name;
                     x = find.x;
                     y = find.y;
                 });
@@ -1127,6 +1128,8 @@ TEST_F(MountOrigins, TheScopeControlGaugesShowWhatItsLinesSay) {
          }},
         {"NightTripper", [&] {
              Call([] { GotoForm(FormId::NightTripper); });
+             // Every kind of object shown, whatever filter NightTripper kept.
+             Pick(night_tripper::kFilterPopup, night_tripper::kFilterList, 0);
              const int sirius = Listed("Sirius");
              ASSERT_GE(sirius, 0);
              Call([sirius] { SetListSelection(night_tripper::kNameList, sirius); });
@@ -1168,6 +1171,57 @@ TEST_F(MountOrigins, TheScopeControlGaugesShowWhatItsLinesSay) {
         RunUntilIdle();
     }
     EXPECT_FALSE(Shown("below the horizon"));
+    EXPECT_EQ(Stop(), 0);
+    ClearSerialAuxFlag();
+}
+
+// A NexStar that answers a target with other than its '#', or not at all, did not take it:
+// the GoTo is told in one box and the ScopeControl form does not open to follow a mount
+// that does not slew; a sync so answered is told too. The same GoTo answered '#' goes.
+TEST_F(MountOrigins, ANexStarThatDoesNotTakeTheTargetIsTold) {
+    MountDouble mount(MountDialect::NexStar, At(10.0, 20.0));
+    SerialBench bench({mount.SlavePath()});
+    UseFixtureCatalogs();
+    StoreSettings(10, 1);
+    StartVelkarion();
+    constexpr int kSirius = 2;
+    struct Case {
+        const char* what;
+        const char* frames;  // "R*" a GoTo's, "S*" a sync's
+        const char* answer;  // "" none
+        const char* told;    // the one box, "" none
+        bool opensControl;
+    };
+    const Case cases[] = {
+        {"a GoTo taken", "R*", "#", "", true},
+        {"a GoTo unanswered", "R*", "", "Goto failed\nThe mount gave no answer to the GoTo.", false},
+        {"a GoTo answered otherwise", "R*", "1#",
+         "Goto failed\nIt answered \"1\" in place of \"#\"; it did not take the GoTo.", false},
+        {"a sync unanswered", "S*", "",
+         "The mount did not answer the sync\nIt gave no answer to the sync command; it may not have taken the place.",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool sync = c.frames[0] == 'S';
+        FindInFinder(kCatalogBrightStar, kSirius, {});
+        if (sync) Command(finder_form::kSky);
+        mount.SetAnswer(c.frames, c.answer);
+        mount.ClearRecord();
+        platform::ClearShownBoxes();
+        bool opened = false;
+        const Sent sent = Take(mount, MountDialect::NexStar, [&] {
+            if (sync) Call([] { ChartScopePopupCommand(scope_popup::kSyncCoord); });
+            else Command(finder_form::kGoto);
+            opened = GetCurrentFormId() == FormNumber(FormId::ScopeControl);
+        });
+        EXPECT_FALSE(sent.command.empty()) << "the target went out";
+        std::vector<std::string> boxes;
+        for (const platform::ShownBox& b : Boxes()) boxes.push_back(b.text);
+        EXPECT_EQ(boxes, c.told[0] ? std::vector<std::string>{c.told} : std::vector<std::string>{});
+        EXPECT_EQ(opened, c.opensControl);
+        mount.SetAnswer(c.frames, "#");
+    }
     EXPECT_EQ(Stop(), 0);
     ClearSerialAuxFlag();
 }
