@@ -153,6 +153,9 @@ void ComposeProgram() {
         GetChartView(out);
         return !(out->type == 0 && out->catalog == 0);
     };
+    // The record's row, rebuilt for the chart type the pick opens, becomes the chart's
+    // object.
+    assistants.offerChartRecord = [](int record) { MakeChartRowCurrent(BuildObjectPopupIndex(record)); };
     SetAssistantLinks(assistants);
     // The object information form reaches the telescope, the planet views and the orbit
     // assistant through its links; the darkness graph joins them when its folder provides it.

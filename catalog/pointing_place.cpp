@@ -39,3 +39,15 @@ void ComputePointingPlace(const Observer& observer, const Instant& when, const O
     }
     ComputeRefractedPlaceOfDate(observer, when, ra, dec, outRa, outDec, altitude, azimuth);
 }
+
+void CatalogPlaceOfPointing(const Observer& observer, const Instant& when, double ra, double dec, double* outRa,
+                            double* outDec) {
+    CatalogPlaceOfApparent(observer, when, ra, dec, kModeTopocentricRefracted, outRa, outDec);
+}
+
+void ToldPlaceOfPointing(const Observer& observer, const Instant& when, double ra, double dec, int mode,
+                         double* outRa, double* outDec, double* altitude, double* azimuth) {
+    double catalogRa = 0.0, catalogDec = 0.0;
+    CatalogPlaceOfPointing(observer, when, ra, dec, &catalogRa, &catalogDec);
+    ComputeToldPlace(observer, when, catalogRa, catalogDec, mode, outRa, outDec, altitude, azimuth);
+}

@@ -27,3 +27,14 @@ bool AboveGotoLimit(double altitude);
 // (hours), declination, altitude and azimuth (degrees).
 void ComputePointingPlace(const Observer& observer, const Instant& when, const ObjectRef& object, double* outRa,
                           double* outDec, double* altitude, double* azimuth);
+
+// Its inverse for what a mount reports, the place a GoTo sent it to or its axes turned into
+// the sky at the instant it was read (`when`): the J2000.0 place whose pointing place that
+// is, the refraction taken off and the apparent place of date taken back to the catalog's.
+// A mount sent to a star reads back as that star, in every readout and on the chart.
+void CatalogPlaceOfPointing(const Observer& observer, const Instant& when, double ra, double dec, double* outRa,
+                            double* outDec);
+// What a form tells of a mount's reading: that catalog place as a readout tells a catalog
+// place in `mode` (ComputeToldPlace), with its altitude and azimuth at `when`.
+void ToldPlaceOfPointing(const Observer& observer, const Instant& when, double ra, double dec, int mode,
+                         double* outRa, double* outDec, double* altitude, double* azimuth);

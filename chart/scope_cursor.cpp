@@ -6,7 +6,9 @@
 #include "astro/horizontal.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
+#include "catalog/databases.h"
 #include "catalog/object_selection.h"
+#include "catalog/pointing_place.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
 #include "chart/chart_commands.h"
@@ -131,20 +133,19 @@ void SetScopeSlot(double ra, double dec) {
 
 bool Inside(const Bounds& r, int x, int y) { return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height; }
 
-// The mount's place of date as the chart's object: the catalog place the chart's readouts
-// tell as the mount said it.
+// The mount's place as the chart's object: the catalog place a GoTo at the instant of the
+// read sends the mount to, so that a mount sent to a star stands on the star and is told
+// as it is, its refraction taken off.
 void MountObjectPlace(double ra, double dec, double* objectRa, double* objectDec) {
-    *objectRa = ra;
-    *objectDec = dec;
-    ChartCatalogPlaceOfDate(CurrentObserver(), CurrentInstant(CurrentObserver()), objectRa, objectDec);
+    const Observer observer = CurrentObserver();
+    CatalogPlaceOfPointing(observer, DeviceClockInstant(observer), ra, dec, objectRa, objectDec);
 }
 
 // The sky views (modes 2 to 4): the cursor at the mount's place in the view the chart drew
 // last, with the status line; outside the view less its bottom band (and the toolbar's
-// strip), or on its far side, the chart re-centres on the mount. (ra, dec) is what the
-// mount said, of date; (catalogRa, catalogDec) the same point in the chart's frame, where
-// the cursor is drawn.
-void FollowOnSkyView(double ra, double dec, double catalogRa, double catalogDec) {
+// strip), or on its far side, the chart re-centres on the mount. (catalogRa, catalogDec)
+// is the mount's place in the chart's frame (MountObjectPlace), where the cursor is drawn.
+void FollowOnSkyView(double catalogRa, double catalogDec) {
     const SkyViewState& st = skyViewState;
     const int g = Dpi();
     Bounds usable = st.rect;
@@ -170,10 +171,11 @@ void FollowOnSkyView(double ra, double dec, double catalogRa, double catalogDec)
     ResetClip();
     if (ChartSetting(pref::hideInfoBar) != 0) return;
     // The status line says where the mount points, in the mount's own axes, in place of the
-    // whole lines before.
+    // whole lines before, as the chart tells the place it stands on.
     const bool altAz = ChartSetting(pref::mountType) != 0;
-    const double lst = chartClock.siderealTime, latitude = CurrentObserver().site.latitude;
-    const SkyStatusPlace place{ra, dec, ComputeAzimuth(lst, ra, dec, latitude), ComputeAltitude(lst, ra, dec, latitude)};
+    SkyStatusPlace place{};
+    ChartReadoutPlace(CurrentObserver(), CurrentInstant(CurrentObserver()), kCatalogNone, catalogRa, catalogDec,
+                      &place.ra, &place.dec, &place.altitude, &place.azimuth);
     SkyViewOptions options = ChartSkyViewOptions();
     options.altAzGrid = altAz ? 1 : 0;
     const int transparent = SetTextTransparent(0);
@@ -245,15 +247,15 @@ int FollowScopeOnChart(float raIn, float decIn) {
     if (ra == chartScope.previousRa && dec == chartScope.previousDec) return 0;
     chartScope.previousRa = chartScope.ra = ra;
     chartScope.previousDec = chartScope.dec = dec;
-    // Every drive reports a place of date (the apparent place a GoTo sent it to, or an
-    // encoder's axes through the horizon now): the chart draws it at the catalog place the
-    // readouts tell as that place, on the star a GoTo sent it to, not as a catalog place to
-    // be precessed again.
+    // Every drive reports where it points (the refracted place of date a GoTo sent it to,
+    // or an encoder's axes through the horizon now): the chart draws it at the catalog place
+    // a GoTo sends there, on the star a GoTo sent it to, not as a catalog place to be
+    // precessed again nor with the refraction in it.
     double catalogRa = 0.0, catalogDec = 0.0;
     MountObjectPlace(ra, dec, &catalogRa, &catalogDec);
 
     if (ChartMode() >= kChartModeWholeSky) {
-        FollowOnSkyView(ra, dec, catalogRa, catalogDec);
+        FollowOnSkyView(catalogRa, catalogDec);
         ShowFollowIcon();
         platform::MarkScreenChanged();
         return 1;
@@ -320,8 +322,8 @@ void CentreChartOnScope() {
         ShowMessage("Your scope doesn't seem to point to the sky", "Check your location information and current time.");
         return;
     }
-    // The mount's place of date becomes the chart's object, kept as the catalog place the
-    // chart tells as the mount said it; the chart then centres on it.
+    // The mount's place becomes the chart's object, kept as the catalog place a GoTo sends
+    // there; the chart then centres on it.
     double objectRa = 0.0, objectDec = 0.0;
     MountObjectPlace(ra, dec, &objectRa, &objectDec);
     if (mode > 1) CentreChartSkyViewOn(CurrentObserver(), CurrentInstant(CurrentObserver()), objectRa, objectDec);

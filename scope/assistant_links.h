@@ -24,6 +24,10 @@ struct AssistantLinks {
     // The chart's current object (what the user last tapped there) into *out; false when it
     // has none. Not installed: the selected object stands for it.
     bool (*chartObject)(ObjectRef* out) = nullptr;
+    // Makes the selection record `record` the chart's object before the chart is opened for
+    // a pick: the candidate it offers (the second star's first). Not installed: the list's
+    // current position alone offers it.
+    void (*offerChartRecord)(int record) = nullptr;
 };
 
 // The object the user picked on the chart, and its selection-list record (-1 when it is

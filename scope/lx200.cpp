@@ -143,15 +143,16 @@ bool SendCoordinate(const char* command, const char* coordinate, const char* ope
     const int n = ReadSerial(&reply, 1);
     if (n == 1 && reply == '1') return true;
     std::snprintf(failure->heading, sizeof failure->heading, "The mount refused the target %s", coordinate);
-    if (n != 1)
+    if (n != 1) {
         std::snprintf(failure->detail, sizeof failure->detail, "It gave no answer; the %s was not sent.", operation);
-    else if (reply == '0')
+    } else if (reply == '0') {
         std::snprintf(failure->detail, sizeof failure->detail, "It answered 0 (invalid); the %s was not sent.", operation);
-    else if (reply >= 0x20 && reply <= 0x7E)
-        std::snprintf(failure->detail, sizeof failure->detail, "It answered \"%c\"; the %s was not sent.", reply, operation);
-    else
-        std::snprintf(failure->detail, sizeof failure->detail, "It answered (hex) %02X; the %s was not sent.", reply,
+    } else {
+        char answered[16];
+        DescribeAnswerByte(reply, answered, sizeof answered);
+        std::snprintf(failure->detail, sizeof failure->detail, "It answered %s; the %s was not sent.", answered,
                       operation);
+    }
     return false;
 }
 
@@ -358,8 +359,7 @@ std::uint32_t MeadeSyncEQ(double raHours, double decDeg) {
     std::size_t length = 0;
     const int read = ReadSerialUntil('#', text, sizeof text, &length);
     if (read == 0 && length == 0) {
-        ShowMessage("The mount did not answer the sync",
-                    "It gave no answer to the sync command; it may not have taken the place.");
+        TellUnansweredSync();
         return 0;
     }
     return read == -1 ? 0 : 1;

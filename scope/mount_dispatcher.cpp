@@ -15,6 +15,7 @@
 #include "scope/encoder_boxes.h"
 #include "scope/lx200.h"
 #include "scope/mount_link.h"
+#include "scope/nexstar.h"
 #include "scope/mount_drivers.h"
 #include "scope/pointing_model.h"
 #include "scope/serial_port.h"
@@ -332,8 +333,9 @@ void ScopeGoto(const Observer& observer, double raHours, double decDeg, int mode
         case MountFamily::NexStar:
             if (!driver.connect(observer)) return;
             if (!driver.gotoEQ(observer, targetRa, targetDec)) {
+                // One box, with why: the mount that did not take the target is not followed.
                 driver.disconnect();
-                ShowMessage("Goto failed", "");
+                ShowMessage("Goto failed", nexStarGotoReply);
                 return;
             }
             // The oldest hand controls take no other command until disconnected.

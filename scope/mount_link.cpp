@@ -1,5 +1,6 @@
 #include "scope/mount_link.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/report.h"
@@ -39,6 +40,16 @@ bool SendOrTell(const char* text) {
 }
 
 void DropRestOfAnswer() { ReadSerialUntil(kSerialNoStop, nullptr, 0); }
+
+void DescribeAnswerByte(unsigned char byte, char* out, std::size_t size) {
+    if (byte >= 0x20 && byte <= 0x7E) std::snprintf(out, size, "\"%c\"", byte);
+    else std::snprintf(out, size, "(hex) %02X", byte);
+}
+
+void TellUnansweredSync() {
+    ShowMessage("The mount did not answer the sync",
+                "It gave no answer to the sync command; it may not have taken the place.");
+}
 
 bool HasAnswerForm(const char* text, int n, const char* pattern) {
     if (!text || n != static_cast<int>(std::strlen(pattern))) return false;

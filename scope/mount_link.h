@@ -2,6 +2,7 @@
 // What the serial mount drivers share: the record of what a driver learnt from its mount
 // (which holds for one open of the port and one drive code only), the checked sends, and
 // the checks of fixed-form answers.
+#include <cstddef>
 #include <cstdint>
 
 // The port open (serialPort.openCount) and drive code on which a driver learnt something
@@ -29,6 +30,12 @@ std::uint32_t DisconnectMount();
 bool SendOrTell(const char* text);
 // Reads and drops single bytes until none comes (bounded as ReadSerialUntil).
 void DropRestOfAnswer();
+
+// One byte a mount answered, for the user: "x" in quotes when printable, else "(hex) 07".
+void DescribeAnswerByte(unsigned char byte, char* out, std::size_t size);
+// Tells that the mount gave no answer to a sync: it may not have taken the place, and every
+// later GoTo would be off by it.
+void TellUnansweredSync();
 
 // Whether `text` of `n` bytes has the form of `pattern`, byte for byte: '9' a decimal
 // digit, 'h' a hex digit (either case), 's' '+' or '-', 'S' '+', '-' or a blank, any other

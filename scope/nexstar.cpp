@@ -8,6 +8,7 @@
 
 std::uint32_t nexStarRate = 9;
 LearntOnPort nexStarProbed;
+char nexStarGotoReply[96] = {};
 
 namespace {
 
@@ -94,6 +95,23 @@ bool CheckAck(int drive, const char* message) {
     return false;
 }
 
+// The answer to a target frame: '#' when the mount took it (code 20: any answer). False
+// with what it did instead in `why` ("" when it gave no answer); the rest of a wrong answer
+// is dropped, so that the next exchange starts clean.
+bool TargetTaken(int drive, char* why, std::size_t size) {
+    unsigned char reply = 0;
+    if (ReadSerial(&reply, 1) != 1) {
+        std::snprintf(why, size, "%s", "");
+        return false;
+    }
+    if (reply == '#' || !TellsMissingAck(drive)) return true;
+    DropRestOfAnswer();
+    char answered[16];
+    DescribeAnswerByte(reply, answered, sizeof answered);
+    std::snprintf(why, size, "It answered %s in place of \"#\"", answered);
+    return false;
+}
+
 constexpr unsigned char kAxisDec = 0x11;
 constexpr unsigned char kAxisRa = 0x10;
 constexpr unsigned char kPositive = 0x24;
@@ -162,12 +180,19 @@ std::uint32_t NexStarQueryEQ(double* raHours, double* decDeg) {
 
 std::uint32_t NexStarGotoEQ(double raHours, double decDeg) {
     const int drive = ScopeDriveCode();
-    if (!SendTarget(drive, 'R', raHours, decDeg)) return 0;
-    if (!IsBinary(drive)) {
-        char reply;
-        ReadSerial(&reply, 1);
+    nexStarGotoReply[0] = '\0';
+    if (!SendTarget(drive, 'R', raHours, decDeg)) {
+        std::snprintf(nexStarGotoReply, sizeof nexStarGotoReply, "The GoTo could not be written to the mount.");
+        return 0;
     }
-    return 1;
+    // The oldest hand controls answer nothing to their binary frame.
+    if (IsBinary(drive)) return 1;
+    // A mount that did not take the target does not slew: nothing is to be followed.
+    char why[64];
+    if (TargetTaken(drive, why, sizeof why)) return 1;
+    if (why[0] == '\0') std::snprintf(nexStarGotoReply, sizeof nexStarGotoReply, "The mount gave no answer to the GoTo.");
+    else std::snprintf(nexStarGotoReply, sizeof nexStarGotoReply, "%s; it did not take the GoTo.", why);
+    return 0;
 }
 
 std::uint32_t NexStarSyncEQ(double raHours, double decDeg) {
@@ -175,13 +200,25 @@ std::uint32_t NexStarSyncEQ(double raHours, double decDeg) {
     // Code 8 knows no sync: its GoTo frame makes the mount slew to the position instead.
     const char letter = IsBinary(drive) ? 'R' : NeedsCr(drive) ? 'F' : 'S';
     if (!SendTarget(drive, letter, raHours, decDeg)) return 0;
-    bool acknowledged = true;
-    if (!IsBinary(drive)) {
-        char reply;
-        acknowledged = ReadSerial(&reply, 1) == 1;
+    if (IsBinary(drive)) {
+        DropRestOfAnswer();
+        return 1;
     }
-    DropRestOfAnswer();
-    return acknowledged ? 1 : 0;
+    // Without the mount's '#' the sync may not have been made, and every later GoTo would
+    // be off by it.
+    char why[64];
+    if (TargetTaken(drive, why, sizeof why)) {
+        DropRestOfAnswer();
+        return 1;
+    }
+    if (why[0] == '\0') {
+        TellUnansweredSync();
+    } else {
+        char detail[128];
+        std::snprintf(detail, sizeof detail, "%s; it may not have taken the place.", why);
+        ShowMessage("The mount did not take the sync", detail);
+    }
+    return 0;
 }
 
 std::uint32_t NexStarSetRate(int rate) {

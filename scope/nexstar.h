@@ -16,15 +16,20 @@
 extern std::uint32_t nexStarRate;
 // The port open and drive on which the mount answered the connect probe.
 extern LearntOnPort nexStarProbed;
+// Why the last GoTo failed, for the caller's "Goto failed": the command not written, no
+// answer to it, or what the mount answered in place of '#'. Empty after a GoTo it took.
+extern char nexStarGotoReply[96];
 
 std::uint32_t NexStarConnect();
 // Leaves the held port open (CloseSerialPort); 1.
 std::uint32_t NexStarDisconnect();
 // 1 read; 0 when a write failed or the answer was missing, short or not in the mount's form.
 std::uint32_t NexStarQueryEQ(double* raHours, double* decDeg);
-// 1 sent, 0 failed.
+// 1 taken: the mount acknowledged the target with '#' (code 20: with any answer; code 8,
+// which answers nothing: sent). 0 failed, the reason in nexStarGotoReply.
 std::uint32_t NexStarGotoEQ(double raHours, double decDeg);
-// 1 acknowledged (code 8: sent), 0 not.
+// 1 acknowledged as a GoTo is (code 8: sent), 0 not; a sync without an answer, or with
+// another, is told.
 std::uint32_t NexStarSyncEQ(double raHours, double decDeg);
 std::uint32_t NexStarSetRate(int rate);
 // 1 sent (or nothing to send), 0 when a write failed. A missing acknowledgement is told

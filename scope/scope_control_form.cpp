@@ -5,9 +5,8 @@
 #include <iterator>
 
 #include "astro/observer.h"
-#include "astro/rise_set.h"
-#include "astro/time_scales.h"
 #include "catalog/display_angles.h"
+#include "catalog/pointing_place.h"
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -360,10 +359,11 @@ void DrawScopePosition(int bitmapId, double raHours, double decDeg) {
     const Observer observer = CurrentObserver();
     const Instant now = DeviceClockInstant(observer);
     SetObservingDateTime(now.year, now.month, now.day, now.hour, now.minute, now.second);
-    const ObserverLocation& site = observer.site;
-    const double lst = LocalSiderealTime(observer, now);
-    const double az = ComputeAzimuth(lst, raHours, decDeg, site.latitude);
-    const double alt = ComputeAltitude(lst, raHours, decDeg, site.latitude);
+    // The mount points where a GoTo sent it, refracted: the panel tells the place it stands
+    // on as every readout tells that place, the star a GoTo sent it to.
+    double az = 0.0, alt = 0.0;
+    ToldPlaceOfPointing(observer, now, raHours, decDeg, preferences.word[pref::coordinateMode], &raHours, &decDeg,
+                        &alt, &az);
 
     s.panel = Scaled(kPanelDesign);
     const platform::Color previousFore = SetForeColor(GetBackColor());

@@ -141,22 +141,24 @@ int OfferLastAlignment(const Observer& observer) {
 
 void ResetLastAlignmentOffer() { offerMade = false; }
 
-int KeepAlignmentCandidates(const Observer& observer, double lowAlt, double highAlt, const double* referenceAzimuth, int* keepPos) {
+int KeepAlignmentCandidates(const Observer& observer, double lowAlt, double highAlt, const double* referenceAzimuth,
+                            int leaveOut) {
     if (!selectionList.records || selectionList.recordCount <= 0) return 0;
-    const int kept = keepPos ? *keepPos : -1;
     const double lst = LocalSiderealTime(observer, DeviceClockInstant(observer));
     const double lat = observer.site.latitude;
     for (int pos = selectionList.recordCount - 1; pos >= 0; --pos) {
         const SelectionRecord& r = selectionList.records[pos];
-        if (pos == kept || r.typeCode != kTypeStar) continue;
-        const double alt = ComputeAltitude(lst, r.rightAscension, r.declination, lat);
-        bool keep = alt >= lowAlt && alt <= highAlt;
-        if (keep && referenceAzimuth) {
-            const double az = ComputeAzimuth(lst, r.rightAscension, r.declination, lat);
-            const double apart = std::fmod(std::fabs(az - *referenceAzimuth) + 360.0, 360.0);
-            keep = apart >= 60.0 && apart <= 120.0;
+        bool keep = pos != leaveOut;
+        if (keep && r.typeCode == kTypeStar) {
+            const double alt = ComputeAltitude(lst, r.rightAscension, r.declination, lat);
+            keep = alt >= lowAlt && alt <= highAlt;
+            if (keep && referenceAzimuth) {
+                const double az = ComputeAzimuth(lst, r.rightAscension, r.declination, lat);
+                const double apart = std::fmod(std::fabs(az - *referenceAzimuth) + 360.0, 360.0);
+                keep = apart >= 60.0 && apart <= 120.0;
+            }
         }
-        if (!keep && RemoveSelectionRecord(pos) && pos < kept) --*keepPos;
+        if (!keep) RemoveSelectionRecord(pos);
     }
     return selectionList.recordCount;
 }

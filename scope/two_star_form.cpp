@@ -140,18 +140,19 @@ void TakePick(int which) {
     if (telescopeEmulation == 1 && !IsEncoderDrive()) PlaceEmulatedMount(star.ra / 15.0, star.dec);
     // The drive is read at once; without one the star's own position stands.
     TwoStarRead(observer, which, nullptr, nullptr);
-    // The second star is best about a quarter turn away in azimuth, neither low nor high.
+    // The second star is best about a quarter turn away in azimuth, neither low nor high;
+    // the first is no candidate (two readings of one star align nothing), and the list
+    // offers its first candidate.
     if (which == 0) {
         const double lst = LocalSiderealTime(observer, now);
         const double reference = ComputeAzimuth(lst, o.ra, o.dec, observer.site.latitude);
-        int kept = record >= 0 ? record : FindSelectionRecord(selectionList.records, o);
-        KeepAlignmentCandidates(observer, 15.0, 65.0, &reference, &kept);
-        // The first star's place in the thinned list, offered again by the next pick.
-        if (kept >= 0) {
-            star.objectNumber = kept;
-            SetSelectionPosition(kept);
-        }
+        const int first = record >= 0 ? record : FindSelectionRecord(selectionList.records, o);
+        KeepAlignmentCandidates(observer, 15.0, 65.0, &reference, first);
+        star.objectNumber = -1;
+        SetSelectionPosition(selectionList.recordCount > 0 ? 0 : -1);
         InvalidateSelectionProjectionHook();
+        // The chart, whose object the first star still is, offers the first candidate.
+        if (const auto offer = GetAssistantLinks().offerChartRecord; offer && selectionList.recordCount > 0) offer(0);
     }
 }
 
@@ -196,8 +197,9 @@ void ReadFields() {
     ReadTwoStarFields(time.text, texts[0], texts[1]);
 }
 
-// Star 1: while the list holds objects the earlier first star is offered again; otherwise
-// the candidates are searched: bright stars between 20° and 60° of altitude now.
+// Star 1: while the list holds objects they are offered as they stand (at the first star's
+// row while it has one); otherwise the candidates are searched: bright stars between 20°
+// and 60° of altitude now.
 void PrepareFirstPick() {
     if (ListHoldsObjects()) {
         if (twoStar.first.objectNumber >= 0) SetSelectionPosition(twoStar.first.objectNumber);
@@ -205,7 +207,7 @@ void PrepareFirstPick() {
     }
     const bool wasEmpty = selectionList.recordCount <= 0;
     if (const auto run = GetAssistantLinks().runObjectSelectionQuiet) run(0, 54, 0);
-    if (KeepAlignmentCandidates(CurrentObserver(), 20.0, 60.0, nullptr, nullptr) > 0 && wasEmpty) {
+    if (KeepAlignmentCandidates(CurrentObserver(), 20.0, 60.0, nullptr, -1) > 0 && wasEmpty) {
         const SelectionRecord& r = selectionList.records[0];
         SetSelectedPlace(r.rightAscension, r.declination, r.typeCode);
         SetSelectionPosition(0);

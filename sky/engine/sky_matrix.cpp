@@ -77,7 +77,10 @@ bool TapToFrame(const SkyView& view, int x, int y, std::int64_t originX, std::in
 
 }  // namespace
 
+std::uint32_t skyMatrixBuilds = 0;
+
 void BuildSkyMatrix(const Observer& observer, const Instant& when) {
+    ++skyMatrixBuilds;
     const double jd = when.jdUt;
     const double lst = LocalSiderealTime(observer, when);
     const std::int32_t fixedLst = static_cast<std::int32_t>(lst * kHoursToFixed);

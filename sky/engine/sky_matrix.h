@@ -45,6 +45,9 @@ extern SkyCacheKey skyCacheKey;
 
 // Builds H and M for the observer at an instant and makes M's rows active.
 void BuildSkyMatrix(const Observer& observer, const Instant& when);
+// How many times the matrix was built: a drawing that built it for itself (the finder
+// chart) keeps the count and knows the matrix is still its own while the count stands.
+extern std::uint32_t skyMatrixBuilds;
 // Make M's rows, or H's alone, the active rows.
 void SelectFullSkyMatrix();
 void SelectHorizonOnlyMatrix();

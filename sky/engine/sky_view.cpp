@@ -626,6 +626,12 @@ void ComposeSkyViewStatusOf(const SelectionRecord* record, double first, double 
 
 namespace {
 
+// Whether the sky matrix is still the one the last finder chart built: any other view
+// drawn since (the hand paddle's, the chart's) built its own.
+bool FinderMatrixStands() {
+    return skyViewState.finderKeyValid && skyViewState.finderBuild == skyMatrixBuilds;
+}
+
 // The status lines of a view: the gauge for the place the lines tell when one is given
 // (`told`: a find away from the middle), else for the view's centre (the fixed-point angles
 // given for a finder chart's), the lines with the place given in hours and degrees.
@@ -641,7 +647,7 @@ void DrawStatus(const Bounds& rect, const SelectionRecord* record, std::int32_t 
         if (told) {
             a = DegreesToFixedAngle(told->azimuth);
             b = DegreesToFixedAngle(told->altitude);
-        } else if (skyViewState.finderKeyValid) {
+        } else if (FinderMatrixStands()) {
             a = kFixTurn - first;
             b = second;
         } else {
@@ -716,7 +722,7 @@ void DrawFinderChart(const Observer& observer, const Instant& when, const Object
     // The matrix is the finder's while nobody rebuilt it since: the sky key then still
     // carries the finder's mark (-1) and minute.
     const Instant instant = MakeInstant(observer, year, month, day, hour, minute, 0);
-    const bool same = st.finderKeyValid && st.finderYear == year && st.finderMonth == month && st.finderDay == day &&
+    const bool same = FinderMatrixStands() && st.finderYear == year && st.finderMonth == month && st.finderDay == day &&
                       st.finderHour == hour && st.finderMinute == minute &&
                       SkyMatrixHolds(-1, observer, instant);
     if (!same) {
@@ -727,6 +733,7 @@ void DrawFinderChart(const Observer& observer, const Instant& when, const Object
                           observer.site.longitude};
         ProjectStarTable();
         st.finderKeyValid = 1;
+        st.finderBuild = skyMatrixBuilds;
         st.finderYear = year;
         st.finderMonth = month;
         st.finderDay = day;

@@ -51,6 +51,7 @@ struct SkyViewState {
     int horizontalGrid;      // "Alt/Az Grid" at the last drawing
     int finderKeyValid;      // the finder chart's sky matrix is the one below
     int finderYear, finderMonth, finderDay, finderHour, finderMinute;
+    std::uint32_t finderBuild;  // the build of the matrix (skyMatrixBuilds) it made
     OffscreenPtr bitmaps[4];
     Bounds saved[4];         // where each bitmap was last saved from (3: in screen pixels)
     char statusLines[2][80]; // the two status lines as they were written last

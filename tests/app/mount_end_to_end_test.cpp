@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -21,9 +22,11 @@
 #include "catalog/constellations.h"
 #include "catalog/display_angles.h"
 #include "catalog/selection_list.h"
+#include "catalog/star_tables.h"
 #include "catalog/settings_file.h"
 #include "chart/chart_commands.h"
 #include "chart/chart_form.h"
+#include "chart/chart_tap.h"
 #include "chart/scope_cursor.h"
 #include "catalog/databases.h"
 #include "catalog/object_selection.h"
@@ -38,6 +41,7 @@
 #include "scope/serial_port.h"
 #include "settings/preference_pages.h"
 #include "shell/fields.h"
+#include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
@@ -56,6 +60,7 @@
 #include "objects/finder_form.h"
 #include "objects/object_info_form.h"
 #include "platform/paths.h"
+#include "support/drawn_texts.h"
 #include "support/symbol_font.h"
 #include "whole_program_fixture.h"
 
@@ -142,6 +147,17 @@ protected:
         });
         return found;
     }
+    // The index position of the list's row labelled `label` (its start), -1 when none is.
+    int Listed(const std::string& label) {
+        int found = -1;
+        Call([&] {
+            for (int k = 0; k < selectionList.indexCount && found < 0; ++k) {
+                const int r = GetSelectionObject(k);
+                if (r >= 0 && std::string(selectionList.records[r].label).rfind(label, 0) == 0) found = k;
+            }
+        });
+        return found;
+    }
     // A row of a list of the chart chosen, as the user picks it from the list's popup.
     void ChooseOnChart(int list, int row) {
         Call([list, row] {
@@ -181,6 +197,17 @@ protected:
             ComputeToldPlace(CurrentObserver(), CurrentInstant(CurrentObserver()), chartViews[0].view.ra,
                              chartViews[0].view.dec, preferences.word[pref::coordinateMode], ra, dec, &altitude,
                              &azimuth);
+        });
+    }
+    // Where a GoTo now sends the mount for a place of date as the chart tells it.
+    void PointingPlaceOfTold(double ra, double dec, double* pointRa, double* pointDec) {
+        Call([=] {
+            const Observer observer = CurrentObserver();
+            double catalogRa = 0.0, catalogDec = 0.0, altitude = 0.0, azimuth = 0.0;
+            CatalogPlaceOfTold(observer, CurrentInstant(observer), ra, dec, preferences.word[pref::coordinateMode],
+                               &catalogRa, &catalogDec);
+            ComputeApparentPosition(observer, DeviceClockInstant(observer), catalogRa, catalogDec,
+                                    kModeTopocentricRefracted, pointRa, pointDec, &altitude, &azimuth);
         });
     }
     std::string Field(int id) {
@@ -304,8 +331,8 @@ TEST_F(MountEndToEnd, TheChartAndTheTwoStarFormAgreeWithTheMountsPlaceOfDate) {
         EXPECT_FALSE(Shown("No position from the mount"));
 
         // "Get Scope RA&Dec" on a mount at a place its replies give exactly, in a field of
-        // one degree, in the default Whole Sky and in the Sky Map: the chart's middle is that
-        // place of date.
+        // one degree, in the default Whole Sky and in the Sky Map: the chart's middle is the
+        // place a GoTo sends the mount to there, refracted.
         TapWindow(Item(scope_control::kOk));
         ASSERT_EQ(GetCurrentFormId(), kChartForm);
         const double ra = 22.0 + 1.0 / 60.0 + 12.0 / 3600.0, dec = 30.0 + 8.0 / 60.0;
@@ -318,6 +345,7 @@ TEST_F(MountEndToEnd, TheChartAndTheTwoStarFormAgreeWithTheMountsPlaceOfDate) {
             EXPECT_EQ(chartSelectionIndex, -1) << "nothing lies there";
             double middleRa = 0.0, middleDec = 0.0;
             ChartMiddleOfDate(&middleRa, &middleDec);
+            PointingPlaceOfTold(middleRa, middleDec, &middleRa, &middleDec);
             ExpectSamePlace(middleRa, middleDec, ra, dec);
         }
 
@@ -886,22 +914,22 @@ TEST_F(MountOrigins, AnUnnamedPlaceShowsItsOwnConstellationAndNoDistance) {
         const PopupControl* p = GetPopupControl(Item(chartctl::kObjectsTrigger));
         button = p ? p->label : "";
     });
-    char ra[32], dec[32];
-    HMSToStr(ra, sizeof ra, 3.0);
-    DMSToStr(dec, sizeof dec, 60.0);
-    EXPECT_EQ(status.substr(0, status.find_last_not_of(' ') + 1), std::string(ra) + "  " + dec)
-        << "the mount's place and no magnitude";
+    // The mount's place and no magnitude: the place a GoTo sends the mount where it stands,
+    // to the second the line gives (7.5 arc seconds of right ascension at 60 degrees).
+    const std::string told = status.substr(0, status.find_last_not_of(' ') + 1);
+    const std::size_t gap = told.find("  ");
+    ASSERT_NE(gap, std::string::npos) << told;
+    ASSERT_EQ(told.find(' ', gap + 2), std::string::npos) << told;
+    double pointRa = 0.0, pointDec = 0.0;
+    PointingPlaceOfTold(HmsStrToHours(told.substr(0, gap).c_str()), DmsStrToDeg(told.substr(gap + 2).c_str()), &pointRa,
+                        &pointDec);
+    EXPECT_LT(AngularSeparation(pointRa, pointDec, 3.0, 60.0) * 3600.0, 8.0) << told;
     EXPECT_EQ(button, "???");
 
     Command(chartctl::kInformation);
     ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ObjectInfo));
     int own = -1;
-    Call([&] {
-        double r = 0.0, d = 0.0;
-        CatalogPlaceOfTold(CurrentObserver(), CurrentInstant(CurrentObserver()), 3.0, 60.0,
-                           preferences.word[pref::coordinateMode], &r, &d);
-        own = FindConstellation(r, d, 2451545.0);
-    });
+    Call([&] { own = FindConstellation(chartViews[0].view.ra, chartViews[0].view.dec, 2451545.0); });
     ASSERT_GE(own, 0);
     ASSERT_NE(own, objectConstellation);
     EXPECT_EQ(Field(object_info::kConstellation), ConstellationTable[own].abbreviation);
@@ -947,6 +975,253 @@ TEST_F(MountOrigins, NoFormSendsTheMountBelowTheHorizon) {
     TypePlace(chartctl::kInputHorizontal, "Under", "180:00:00", "-10:00:00");
     ASSERT_STREQ(chartViews[0].view.name, "Under");
     refused("typed place", [] { GotoChartObject(); });
+    EXPECT_EQ(Stop(), 0);
+    ClearSerialAuxFlag();
+}
+
+// ---- What the mount reports, read back -------------------------------------------------------
+
+// A star sent to with a GoTo is where the mount reads back, low or high: the mount is given
+// the star's refracted place, and the scope cursor of the followed mount stands on the
+// star's symbol in a field of one degree (a pixel is 8 arc seconds there), in the Whole Sky
+// and the Sky Map, and "Get Scope RA&Dec" makes the star's own place the chart's object. On
+// an LX200 and a NexStar on a pseudo-terminal, whose last digit (a second of time, 20 arc
+// seconds) is all that may part them; before, the refraction stood between them (5 arc
+// minutes at 10 degrees).
+TEST_F(MountOrigins, TheMountSentToAStarReadsBackAsTheStar) {
+    struct Dialect {
+        const char* what;
+        MountDialect dialect;
+        int drive;
+    };
+    struct Star {
+        const char* name;
+        int row;  // in the finder's list of bright stars
+        platform::LocalTime at;
+        double lowest, highest;  // its altitude then, degrees
+    };
+    const Star stars[] = {
+        {"Sirius", 2, {2027, 1, 16, 19, 15, 0, 0, 6}, 9.0, 11.0},
+        {"Sirius", 2, {2027, 1, 16, 20, 5, 0, 0, 6}, 15.5, 17.5},
+        {"Alpheratz", 0, {2027, 1, 16, 20, 5, 0, 0, 6}, 43.0, 45.0},
+    };
+    scale = 2;
+    options.scale = scale;
+    Reinstall();
+    for (const Dialect& d : {Dialect{"LX200", MountDialect::Lx200, 5}, Dialect{"NexStar", MountDialect::NexStar, 10}}) {
+        for (const Star& star : stars) {
+            SCOPED_TRACE(std::string(d.what) + ", " + star.name + " at " + std::to_string(star.at.hour) + ":" +
+                         std::to_string(star.at.minute));
+            MountDouble mount(d.dialect, At(10.0, 20.0));
+            SerialBench bench({mount.SlavePath()});
+            UseFixtureCatalogs();
+            StoreSettings(d.drive, 1);
+            platform::headless::SetLocalTime(star.at);
+            platform::ClearShownBoxes();
+            StartVelkarion();
+
+            // The finder's GoTo: the star's refracted place reaches the mount.
+            FindInFinder(kCatalogBrightStar, star.row, {});
+            mount.ClearRecord();
+            Command(finder_form::kGoto);
+            ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ScopeControl));
+            PollUntilTheMountRests(mount);
+            const MountDoubleState sent = mount.State();
+            Call([] {
+                SetScopeTracking(0);
+                GotoForm(FormId::Home);
+            });
+            RunUntilIdle();
+            FindInFinder(kCatalogBrightStar, star.row, {});
+            Command(finder_form::kSky);
+            ASSERT_EQ(GetCurrentFormId(), kChartForm);
+            const ObjectRef shown = chartViews[0].view;
+            double pointRa = 0.0, pointDec = 0.0, altitude = 0.0;
+            Call([&] {
+                const Observer observer = CurrentObserver();
+                double azimuth = 0.0;
+                ComputePointingPlace(observer, DeviceClockInstant(observer), shown, &pointRa, &pointDec, &altitude,
+                                     &azimuth);
+            });
+            ASSERT_GT(altitude, star.lowest);
+            ASSERT_LT(altitude, star.highest);
+            // What the protocol's last digit moved the mount by, arc seconds.
+            const double rounding = AngularSeparation(pointRa, pointDec, sent.targetRa, sent.targetDec) * 3600.0;
+            ASSERT_LT(rounding, 30.0);
+            const int pixels = 1 + static_cast<int>(std::ceil(rounding / 8.0));
+
+            ChooseOnChart(chartctl::kZoomList, 12);
+            for (int mode : {kChartModeWholeSky, kChartModeSkyMap}) {
+                SCOPED_TRACE(mode);
+                ChooseOnChart(chartctl::kMenuList, 5 + mode);
+                Call([] { ChartScopePopupCommand(scope_popup::kFollowMount); });
+                ASSERT_EQ(ScopeTracking(), 1);
+                Advance(600);
+                ASSERT_EQ(chartScope.cursorShown, 1);
+                // The star's symbol: where the view draws its place, or what a tap under the
+                // cursor finds on the sky map.
+                int x = 0, y = 0;
+                Call([&] {
+                    if (mode == kChartModeWholeSky) {
+                        std::int32_t px = 0, py = 0;
+                        ASSERT_TRUE(SkyViewProjectPoint(skyViewState.view, HoursToFixedAngle(shown.ra),
+                                                        DegreesToFixedAngle(shown.dec), &px, &py));
+                        x = px + skyViewState.view.originX;
+                        y = py + skyViewState.view.originY;
+                        return;
+                    }
+                    const ChartTapFind find = FindNearestChartObject(chartScope.x, chartScope.y, 8 * GetDpiFactor());
+                    ASSERT_NE(find.kind, ChartTapFind::Kind::Place);
+                    ASSERT_LT(AngularSeparation(find.object.ra, find.object.dec, shown.ra, shown.dec) * 3600.0, 1.0)
+                        << "the star found is " << find.object.name;
+                    x = find.x;
+                    y = find.y;
+                });
+                EXPECT_LE(std::abs(chartScope.x - x), pixels) << chartScope.x << "," << chartScope.y << " " << x << "," << y;
+                EXPECT_LE(std::abs(chartScope.y - y), pixels) << chartScope.x << "," << chartScope.y << " " << x << "," << y;
+                Call([] { ChartScopePopupCommand(scope_popup::kFollowMount); });
+
+                // Get Scope: the chart's object is the star's place, told as the star's.
+                Call([] { ChartScopePopupCommand(scope_popup::kGetScopePosition); });
+                ASSERT_TRUE(RunUntilIdle());
+                EXPECT_FALSE(Shown("No position from the mount"));
+                EXPECT_LT(AngularSeparation(chartViews[0].view.ra, chartViews[0].view.dec, shown.ra, shown.dec) * 3600.0,
+                          rounding + 2.0);
+            }
+            EXPECT_EQ(Stop(), 0);
+            ClearSerialAuxFlag();
+        }
+    }
+}
+
+// ScopeControl's gauges show the altitude and azimuth its lines give, whichever form sent
+// the mount and opened it: the finder and ObjectInfo draw a finder chart first, whose sky
+// matrix the gauges once took for the hand paddle's (the altitude dial then showed the
+// mount's declination).
+TEST_F(MountOrigins, TheScopeControlGaugesShowWhatItsLinesSay) {
+    MountDouble mount(MountDialect::Lx200, At(10.0, 20.0));
+    SerialBench bench({mount.SlavePath()});
+    UseFixtureCatalogs();
+    StoreSettings(5, 1);
+    platform::ClearShownBoxes();
+    StartVelkarion();
+    constexpr int kSirius = 2;
+    const auto chart = [this] {
+        Call([] { GotoForm(FormIdOf(kChartForm)); });
+        ASSERT_TRUE(RunUntilIdle());
+    };
+    const auto gotoFromChart = [this] {
+        Call([] { GotoChartObject(); });
+        RunUntilIdle();
+    };
+    struct Origin {
+        const char* what;
+        std::function<void()> sendTheMount;
+    };
+    const std::vector<Origin> origins = {
+        {"finder", [this] { FindInFinder(kCatalogMessier, -1, {3, 1}); Command(finder_form::kGoto); }},
+        {"ObjectInfo", [this] { OpenObjectInfo(5, 31); Command(object_info::kGoto); }},
+        {"chart", [&] {
+             FindInFinder(kCatalogBrightStar, kSirius, {});
+             Command(finder_form::kSky);
+             gotoFromChart();
+         }},
+        {"NightTripper", [&] {
+             Call([] { GotoForm(FormId::NightTripper); });
+             // Every kind of object shown, whatever filter NightTripper kept.
+             Pick(night_tripper::kFilterPopup, night_tripper::kFilterList, 0);
+             const int sirius = Listed("Sirius");
+             ASSERT_GE(sirius, 0);
+             Call([sirius] { SetListSelection(night_tripper::kNameList, sirius); });
+             Command(night_tripper::kNameList);
+             Command(night_tripper::kChart);
+             gotoFromChart();
+         }},
+        {"a list", [&] {
+             chart();
+             ChooseOnChart(chartctl::kObjectsList, Listed("M31"));
+             gotoFromChart();
+         }},
+    };
+    for (const Origin& o : origins) {
+        SCOPED_TRACE(o.what);
+        mount.ClearRecord();
+        o.sendTheMount();
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ScopeControl));
+        PollUntilTheMountRests(mount);
+        // The dials' whole degrees as the next reading draws them, beside its lines.
+        DrawnTexts texts;
+        Advance(700);
+        std::vector<int> dials;
+        for (const DrawnText& t : texts.Showing()) {
+            int degrees = 0;
+            char rest = 0;
+            if (std::sscanf(t.text.c_str(), "%d\xB0%c", &degrees, &rest) == 1 && t.text.back() == '\xB0')
+                dials.push_back(degrees);
+        }
+        ASSERT_GE(dials.size(), 2u);
+        const int altitude = static_cast<int>(DmsStrToDeg(scopeControl.altText));
+        const int azimuth = static_cast<int>(DmsStrToDeg(scopeControl.azText));
+        EXPECT_LE(std::abs(dials[dials.size() - 2] - altitude), 1) << scopeControl.altText;
+        EXPECT_LE(std::abs(dials.back() - azimuth) % 359, 1) << scopeControl.azText;
+        Call([] {
+            SetScopeTracking(0);
+            GotoForm(FormId::Home);
+        });
+        RunUntilIdle();
+    }
+    EXPECT_FALSE(Shown("below the horizon"));
+    EXPECT_EQ(Stop(), 0);
+    ClearSerialAuxFlag();
+}
+
+// A NexStar that answers a target with other than its '#', or not at all, did not take it:
+// the GoTo is told in one box and the ScopeControl form does not open to follow a mount
+// that does not slew; a sync so answered is told too. The same GoTo answered '#' goes.
+TEST_F(MountOrigins, ANexStarThatDoesNotTakeTheTargetIsTold) {
+    MountDouble mount(MountDialect::NexStar, At(10.0, 20.0));
+    SerialBench bench({mount.SlavePath()});
+    UseFixtureCatalogs();
+    StoreSettings(10, 1);
+    StartVelkarion();
+    constexpr int kSirius = 2;
+    struct Case {
+        const char* what;
+        const char* frames;  // "R*" a GoTo's, "S*" a sync's
+        const char* answer;  // "" none
+        const char* told;    // the one box, "" none
+        bool opensControl;
+    };
+    const Case cases[] = {
+        {"a GoTo taken", "R*", "#", "", true},
+        {"a GoTo unanswered", "R*", "", "Goto failed\nThe mount gave no answer to the GoTo.", false},
+        {"a GoTo answered otherwise", "R*", "1#",
+         "Goto failed\nIt answered \"1\" in place of \"#\"; it did not take the GoTo.", false},
+        {"a sync unanswered", "S*", "",
+         "The mount did not answer the sync\nIt gave no answer to the sync command; it may not have taken the place.",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool sync = c.frames[0] == 'S';
+        FindInFinder(kCatalogBrightStar, kSirius, {});
+        if (sync) Command(finder_form::kSky);
+        mount.SetAnswer(c.frames, c.answer);
+        mount.ClearRecord();
+        platform::ClearShownBoxes();
+        bool opened = false;
+        const Sent sent = Take(mount, MountDialect::NexStar, [&] {
+            if (sync) Call([] { ChartScopePopupCommand(scope_popup::kSyncCoord); });
+            else Command(finder_form::kGoto);
+            opened = GetCurrentFormId() == FormNumber(FormId::ScopeControl);
+        });
+        EXPECT_FALSE(sent.command.empty()) << "the target went out";
+        std::vector<std::string> boxes;
+        for (const platform::ShownBox& b : Boxes()) boxes.push_back(b.text);
+        EXPECT_EQ(boxes, c.told[0] ? std::vector<std::string>{c.told} : std::vector<std::string>{});
+        EXPECT_EQ(opened, c.opensControl);
+        mount.SetAnswer(c.frames, "#");
+    }
     EXPECT_EQ(Stop(), 0);
     ClearSerialAuxFlag();
 }

@@ -61,4 +61,37 @@ TEST(PointingPlace, AStarIsSentWhereTheReferenceObservesIt) {
     }
 }
 
+// A mount reads back through the inverse: the place the reference observes the star at is
+// the star's own catalog place; and down to the horizon's refraction (half a degree) the
+// inverse undoes the GoTo's place to a milli-arc second.
+TEST(PointingPlace, WhereTheMountPointsReadsBackAsTheStar) {
+    const auto rows = ReadFixtureWords("catalog/pointing_place_erfa.txt");
+    ASSERT_GT(rows.size(), 25u);
+    for (const auto& w : rows) {
+        SCOPED_TRACE(w[0] + " " + w[3] + " " + w[10] + "-" + w[11] + "-" + w[12]);
+        const Observer observer = RowObserver(w);
+        const Instant when =
+            MakeInstant(observer, Whole(w[10]), Whole(w[11]), Whole(w[12]), Whole(w[13]), Whole(w[14]));
+        double ra = 0, dec = 0;
+        CatalogPlaceOfPointing(observer, when, Number(w[15]), Number(w[16]), &ra, &dec);
+        EXPECT_LT(AngularSeparation(ra, dec, Number(w[1]), Number(w[2])) * 3600.0, 5.0);
+    }
+    const Observer observer = RowObserver(rows.front());
+    const Instant when = MakeInstant(observer, 2026, 12, 10, 21, 0);
+    for (double altitude : {0.5, 5.0, 10.0, 16.0, 44.0, 89.5}) {
+        SCOPED_TRACE(altitude);
+        ObjectRef place;
+        place.catalog = kCatalogBrightStar;
+        place.type = kTypeStar;
+        double ra = 0, dec = 0;
+        HorizontalToEquatorial(observer, LocalSiderealTime(observer, when), 2.0, altitude * M_PI / 180.0, &ra, &dec);
+        place.ra = static_cast<float>(ra);
+        place.dec = static_cast<float>(dec);
+        double pointRa = 0, pointDec = 0, pointAltitude = 0, azimuth = 0;
+        ComputePointingPlace(observer, when, place, &pointRa, &pointDec, &pointAltitude, &azimuth);
+        CatalogPlaceOfPointing(observer, when, pointRa, pointDec, &ra, &dec);
+        EXPECT_LT(AngularSeparation(ra, dec, place.ra, place.dec) * 3600.0, 0.001);
+    }
+}
+
 }  // namespace

@@ -98,30 +98,44 @@ protected:
         platform::ClearShownBoxes();
         ClearRecordedReports();
     }
-    // Where a mount pointing at a pixel of the sky map says it points: the pixel's azimuth
-    // and altitude through the site's horizon at the chart's sidereal time, a place of date
-    // with no precession in it. x and y are multiples of the dpi factor.
+    // What a mount says when it points at a catalog place (hours, degrees): where a GoTo
+    // now sent it, the apparent place of date from the site, refracted.
+    static void MountReading(double ra, double dec, double* mountRa, double* mountDec) {
+        const Observer observer = CurrentObserver();
+        double altitude = 0.0, azimuth = 0.0;
+        ComputeApparentPosition(observer, DeviceClockInstant(observer), ra, dec, kModeTopocentricRefracted, mountRa,
+                                mountDec, &altitude, &azimuth);
+    }
+    // What a mount pointing at the sky drawn at a pixel of the sky map says: the catalog
+    // place drawn there (the pixel's azimuth and altitude through the site's horizon at the
+    // chart's sidereal time, the true equator's place of date) as a GoTo sends it. x and y
+    // are multiples of the dpi factor.
     static void MountAt(int x, int y, double* ra, double* dec) {
         const int g = GetDpiFactor();
         float azimuth = 0.0f, altitude = 0.0f;
         PixelToAltAz(x / g, y / g, &azimuth, &altitude);
         HorizontalToEquatorial(CurrentObserver(), chartClock.siderealTime, azimuth * test_units::kDeg,
                                altitude * test_units::kDeg, ra, dec);
+        CatalogPlaceOfApparent(CurrentObserver(), CurrentInstant(CurrentObserver()), *ra, *dec, kModeGeocentric, ra, dec);
+        MountReading(*ra, *dec, ra, dec);
     }
-    // The same on the sky view the chart drew last: the views with a horizon give the place
-    // of date under a pixel through the horizon alone, the equatorial view the catalog frame.
-    static void MountAtOnView(int x, int y, double* ra, double* dec) {
+    // The catalog place drawn at a pixel of the sky view the chart drew last: the views with
+    // a horizon draw it at its true equator's place of date under the pixel, the equatorial
+    // view in the catalog frame.
+    static void CatalogAtOnView(int x, int y, double* ra, double* dec) {
         const SkyView& v = skyViewState.view;
         std::int32_t a = 0, b = 0;
         ASSERT_TRUE(ScreenToSky(v, x - v.originX, y - v.originY, &a, &b));
         *ra = a / 16777216.0 * 12.0 / test_units::kPi;
         *dec = b / 16777216.0 / test_units::kDeg;
-        // A mount on what is drawn there says its apparent place, as the readouts tell it:
-        // the views with a horizon draw the catalog place at its true equator's place of date.
         if (skyCacheKey.horizonFlag != 0)
             CatalogPlaceOfApparent(CurrentObserver(), CurrentInstant(CurrentObserver()), *ra, *dec, kModeGeocentric, ra,
                                    dec);
-        InformationPlace(*ra, *dec, ra, dec);
+    }
+    // What a mount pointing at the sky drawn there says.
+    static void MountAtOnView(int x, int y, double* ra, double* dec) {
+        CatalogAtOnView(x, y, ra, dec);
+        MountReading(*ra, *dec, ra, dec);
     }
     // The chart centred on a catalog place (hours, degrees) and drawn.
     void CentreOn(double ra, double dec) {

@@ -52,8 +52,8 @@ using namespace chartctl;
 
 namespace {
 
-// The mount reports places of date: the cursor stands on the pixel the mount points at, and
-// near an edge the chart re-centres on the mount's place.
+// The mount reports where a GoTo sent it, refracted: the cursor stands on the pixel the
+// mount points at, and near an edge the chart re-centres on the mount's place.
 TEST_F(ChartMountTest, ScopeCursorFollowsTheMountAndRecentresNearAnEdge) {
     Open();
     Choose(kZoomList, 12);  // a field of 1 degree: a place precessed twice lies far off
@@ -82,11 +82,11 @@ TEST_F(ChartMountTest, ScopeCursorFollowsTheMountAndRecentresNearAnEdge) {
     EXPECT_EQ(chartScope.recentres, recentres + 1);
     EXPECT_EQ(chartSelectionIndex, -1);
     EXPECT_EQ(chartViews[0].view.number, 0u);
-    // The chart's object is the mount's place: the place of date it stands for is the one
-    // the mount said, not one precessed again.
-    double viewRa = 0.0, viewDec = 0.0;
-    ViewInformationPlace(&viewRa, &viewDec);
-    EXPECT_LT(AngularSeparation(viewRa, viewDec, ra, dec) * 3600.0, 0.2);
+    // The chart's object is the mount's place: a GoTo sends the mount where it stands, not
+    // to a place precessed again or refracted twice.
+    double sentRa = 0.0, sentDec = 0.0;
+    MountReading(chartViews[0].view.ra, chartViews[0].view.dec, &sentRa, &sentDec);
+    EXPECT_LT(AngularSeparation(sentRa, sentDec, ra, dec) * 3600.0, 0.2);
 }
 
 // The sky views follow the mount too: the cursor where the view shows the mount's place,
@@ -146,10 +146,13 @@ TEST_F(ChartMountTest, SkyViewsFollowTheMountAcrossTheView) {
     }
 }
 
-// A mount exactly on the list's Saturn (its place of date, as the chart's instant has it)
-// is drawn on Saturn in every chart type, in a field of one degree where the type allows.
+// A mount exactly on the list's Saturn (its place of date, as the chart's instant has it,
+// refracted as the mount points there) is drawn on Saturn in every chart type, in a field
+// of one degree where the type allows.
 TEST_F(ChartMountTest, AMountOnAListedPlanetIsDrawnOnThePlanet) {
+    // The chart follows the mount at the time it is read.
     SetObservingDateTime(2026, 12, 10, 21, 0, 0);
+    Call([] { platform::headless::SetLocalTime({2026, 12, 10, 21, 0, 0, 0, 4}); });
     Open();
     // The list's second row becomes Saturn where a search of another evening left it.
     SelectionRecord& saturn = selectionList.records[1];
@@ -198,7 +201,13 @@ TEST_F(ChartMountTest, AMountOnAListedPlanetIsDrawnOnThePlanet) {
         }
         scopeTracking = 1;
         chartScope.previousRa = chartScope.previousDec = -1000.0;
-        ASSERT_EQ(Follow(r.rightAscension, r.declination), 1);
+        double mountRa = 0.0, mountDec = 0.0;
+        Call([&] {
+            double altitude = 0.0, azimuth = 0.0;
+            ComputeRefractedPlaceOfDate(CurrentObserver(), DeviceClockInstant(CurrentObserver()), r.rightAscension,
+                                        r.declination, &mountRa, &mountDec, &altitude, &azimuth);
+        });
+        ASSERT_EQ(Follow(mountRa, mountDec), 1);
 
         EXPECT_NEAR(chartScope.x, x, 1);
         EXPECT_NEAR(chartScope.y, y, 1);
@@ -781,10 +790,10 @@ TEST_F(ChartMountTest, TheListRowAndTheChartsObjectStayTogether) {
     ViewOfDate(&ra, &dec);
     EXPECT_GT(AngularSeparation(ra, dec, selectionList.records[2].rightAscension, selectionList.records[2].declination),
               1.0);
-    // The GoTo sends the mount back where it points, refraction apart.
+    // The GoTo sends the mount back where it points.
     mount.gotoMode = -99;
     Command(kGoto);
     ExpectSentNow(chartViews[0].view.ra, chartViews[0].view.dec, false);
-    EXPECT_LT(AngularSeparation(mount.gotoRa, mount.gotoDec, 14.0, 30.0) * 60.0, 2.0) << "arc minutes";
+    EXPECT_LT(AngularSeparation(mount.gotoRa, mount.gotoDec, 14.0, 30.0) * 3600.0, 0.1) << "arc seconds";
 }
 }  // namespace

@@ -568,25 +568,26 @@ TEST_F(ChartReadoutTest, TheFollowedMountsStatusLineReplacesTheLineBeforeWhole) 
     const Bounds v = skyViewState.rect;
     const Bounds band{v.x, v.y + v.height - 20 * GetDpiFactor(), v.width / 2, 20 * GetDpiFactor()};
     scopeTracking = 1;
-    double ra = 0.0, dec = 0.0;
-    MountAtOnView(v.x + v.width / 2 + 10, v.y + v.height / 2, &ra, &dec);
+    double catalogRa = 0.0, catalogDec = 0.0, ra = 0.0, dec = 0.0;
+    CatalogAtOnView(v.x + v.width / 2 + 10, v.y + v.height / 2, &catalogRa, &catalogDec);
+    MountReading(catalogRa, catalogDec, &ra, &dec);
     ASSERT_EQ(Follow(ra, dec), 1);
     scopeTracking = 0;
     EXPECT_EQ(std::string(skyViewState.statusLines[1]).find("8.0"), std::string::npos) << skyViewState.statusLines[1];
     const std::vector<platform::Color> followed = Pixels(band);
-    // The same lines written on what the view had under its lines.
-    Call([ra, dec] {
+    // The same lines written on what the view had under its lines: the place the mount
+    // stands on, as the object information tells it.
+    Call([catalogRa, catalogDec] {
         const platform::Dc dc = platform::GetWindowDc(formWindow);
         SetDrawTarget(formWindow, dc);
-        const double lst = chartClock.siderealTime, latitude = CurrentObserver().site.latitude;
+        SkyStatusPlace told{};
+        ComputeToldPlace(CurrentObserver(), CurrentInstant(CurrentObserver()), catalogRa, catalogDec,
+                         preferences.word[pref::coordinateMode], &told.ra, &told.dec, &told.altitude, &told.azimuth);
         const int transparent = SetTextTransparent(0);
         skyview::RestoreStatusLinesArea();
         SkyViewOptions options = ChartSkyViewOptions();
         options.altAzGrid = 1;
-        ReplaceSkyViewStatus(
-            skyViewState.rect, nullptr,
-            SkyStatusPlace{ra, dec, ComputeAzimuth(lst, ra, dec, latitude), ComputeAltitude(lst, ra, dec, latitude)},
-            options);
+        ReplaceSkyViewStatus(skyViewState.rect, nullptr, told, options);
         SetTextTransparent(transparent);
         platform::ReleaseDc(formWindow, dc);
     });

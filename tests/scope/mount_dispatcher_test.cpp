@@ -19,6 +19,7 @@
 #include "scope/alignment_model.h"
 #include "scope/encoder_boxes.h"
 #include "scope/lx200.h"
+#include "scope/nexstar.h"
 #include "scope/mount_dispatcher.h"
 #include "scope/mount_drivers.h"
 #include "scope/pointing_model.h"
@@ -144,10 +145,11 @@ protected:
         alignmentModel = AlignmentModel{};
         ClearPointingModel();
         pointingTermCount = 7;
-        // The detail of "Goto failed" is what the LX200 driver kept of the mount's last
-        // refusal: none here, whatever an LX200 test had the mount say.
+        // The detail of "Goto failed" is what the LX200 or the NexStar driver kept of the
+        // mount's last refusal: none here, whatever a driver's test had the mount say.
         savedMeade_ = meadeState;
         meadeState = MeadeState{};
+        nexStarGotoReply[0] = '\0';
         ClearRecordedReports();
     }
     void TearDown() override {
@@ -350,6 +352,13 @@ TEST_F(Dispatcher, GotoEndingsByFamily) {
     std::snprintf(meadeState.gotoReply, sizeof meadeState.gotoReply, "It answered 0 (invalid); the GoTo was not sent.");
     ScopeGoto(CurrentObserver(), 5.5, 20.0, -1);
     EXPECT_EQ(ReportTexts(), Texts{"The mount refused the target declination\nIt answered 0 (invalid); the GoTo was not sent."});
+    EXPECT_EQ(formsOpened, std::vector<int>{});
+    // A NexStar GoTo the mount did not take: why, in the one box.
+    UseDrive(10);
+    fakes[2].gotoResult = 0;
+    std::snprintf(nexStarGotoReply, sizeof nexStarGotoReply, "The mount gave no answer to the GoTo.");
+    ScopeGoto(CurrentObserver(), 5.5, 20.0, -1);
+    EXPECT_EQ(ReportTexts(), Texts{"Goto failed\nThe mount gave no answer to the GoTo."});
     EXPECT_EQ(formsOpened, std::vector<int>{});
     // A failed connect ends it quietly (the driver told the user).
     UseDrive(5);

@@ -151,11 +151,54 @@ TEST(NexStar, TargetFramesOfTheTextCodes) {
     }
     Rig rig(10);
     rig.Connect();
-    rig.mount.Script(MountScript::Silent);
-    EXPECT_EQ(NexStarSyncEQ(1.0, 1.0), 0u) << "an unacknowledged sync";
-    EXPECT_EQ(NexStarGotoEQ(1.0, 1.0), 1u) << "the GoTo does not look at its answer";
     rig.mount.CloseMaster();
     EXPECT_EQ(NexStarGotoEQ(1.0, 1.0), 0u) << "a failed write";
+    EXPECT_STREQ(nexStarGotoReply, "The GoTo could not be written to the mount.");
+}
+
+// The published protocol answers a target frame with '#'. A GoTo answered with nothing or
+// with something else did not take the target: it fails with the reason for the caller's
+// one message, and a sync so answered is told. Code 20 takes any answer as its
+// acknowledgement. What follows a wrong answer does not reach the next exchange.
+TEST(NexStar, ATargetFrameWithoutItsAcknowledgementFails) {
+    struct Case {
+        int drive;
+        bool sync;
+        std::string answer;  // "-": none at all
+        std::uint32_t result;
+        std::string told;    // the GoTo's reason, or the sync's message
+    };
+    const Case cases[] = {
+        {10, false, "-", 0, "The mount gave no answer to the GoTo."},
+        {15, false, "-", 0, "The mount gave no answer to the GoTo."},
+        {9, false, "x#", 0, "It answered \"x\" in place of \"#\"; it did not take the GoTo."},
+        {10, false, Bytes({0x07}), 0, "It answered (hex) 07 in place of \"#\"; it did not take the GoTo."},
+        {20, false, "x", 1, ""},
+        {20, false, "-", 0, "The mount gave no answer to the GoTo."},
+        {10, true, "-", 0,
+         "The mount did not answer the sync\nIt gave no answer to the sync command; it may not have taken the place."},
+        {15, true, "0#", 0, "The mount did not take the sync\nIt answered \"0\" in place of \"#\"; it may not have taken "
+                            "the place."},
+        {20, true, "x", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.drive << (c.sync ? " sync " : " GoTo ") << c.answer);
+        Rig rig(c.drive);
+        rig.Connect();
+        ClearRecordedReports();
+        const std::string frame = c.sync ? (c.drive == 15 ? "F8000,2000" : "S8000,2000") : "R8000,2000";
+        if (c.answer == "-") rig.mount.SetAnswer(frame, "");
+        else rig.mount.SetAnswer(frame, c.answer);
+        EXPECT_EQ(c.sync ? NexStarSyncEQ(12.0, 45.0) : NexStarGotoEQ(12.0, 45.0), c.result);
+        if (c.sync) {
+            EXPECT_EQ(ReportTexts(), c.told.empty() ? Commands{} : Commands{c.told});
+        } else {
+            EXPECT_EQ(nexStarGotoReply, c.told);
+            EXPECT_TRUE(RecordedReports().empty()) << "told once, by the caller";
+        }
+        double ra = -1, dec = -1;
+        EXPECT_EQ(NexStarQueryEQ(&ra, &dec), 1u) << "no rest of the answer in the way";
+    }
 }
 
 TEST(NexStar, TheBinaryDialectOfCode8) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "astro/angle_text.h"
+#include "astro/horizontal.h"
+#include "astro/separation.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
 #include "astro/time_scales_internal.h"
@@ -149,23 +151,37 @@ TEST_F(ScopeControlTest, OpensOnTheEmulatedMountWhenNoMountAnswers) {
     EXPECT_EQ(fake.Count("query"), 1);
 }
 
+// The mount stands where a GoTo sent it for a star, refracted: the panel tells the star's
+// own place as the object information tells it, with its altitude and azimuth at the site
+// for the device time of the read, the refraction (three arc minutes, 17 degrees up) taken
+// off.
 TEST_F(ScopeControlTest, TimerShowsWhereTheMountPointsEvery600ms) {
+    SetSiteLatitude(48.0f);
+    observerLocation.longitude = -11.0f;
+    observerLocation.zoneMinutes = 60;
+    observerLocation.temperature = 10;
+    observerLocation.pressure = 1013;
+    preferences.word[pref::hourFormat] = preferences.word[pref::degreeFormat] = 0;
+    const double starRa = 7.25, starDec = -12.5;
     OpenScopeControl();
-    fake.ra = 7.25;
-    fake.dec = -12.5;
     Advance(599);
     EXPECT_EQ(fake.Count("query"), 0);
+    const Observer observer = CurrentObserver();
+    const Instant now = DeviceClockInstant(observer);
+    double altitude = 0.0, azimuth = 0.0;
+    ComputeApparentPosition(observer, now, starRa, starDec, kModeTopocentricRefracted, &fake.ra, &fake.dec, &altitude,
+                            &azimuth);
     Advance(1);
     ASSERT_EQ(fake.Count("query"), 1);
-    char ra[32], dec[32], az[32], alt[32];
-    EXPECT_STREQ(scopeControl.raText, HMSToStr(ra, sizeof ra, 7.25));
-    EXPECT_STREQ(scopeControl.decText, DMSToStr(dec, sizeof dec, -12.5));
-    // Azimuth and altitude at the site for the device time of the read.
-    const Instant now = DeviceClockInstant(CurrentObserver());
-    const double lst = SiderealTimeOfClock(now.year, now.month, now.day, now.hour, now.minute, now.second,
-                                           observerLocation.longitude, observerLocation.zoneMinutes);
-    EXPECT_STREQ(scopeControl.azText, DMSToStr(az, sizeof az, ComputeAzimuth(lst, 7.25, -12.5, observerLocation.latitude)));
-    EXPECT_STREQ(scopeControl.altText, DMSToStr(alt, sizeof alt, ComputeAltitude(lst, 7.25, -12.5, observerLocation.latitude)));
+    double ra = 0.0, dec = 0.0;
+    ComputeToldPlace(observer, now, starRa, starDec, preferences.word[pref::coordinateMode], &ra, &dec, &altitude,
+                     &azimuth);
+    ASSERT_GT(AngularSeparation(ra, dec, fake.ra, fake.dec) * 60.0, 1.0) << "the refraction is in the reading";
+    char text[32];
+    EXPECT_STREQ(scopeControl.raText, HMSToStr(text, sizeof text, ra));
+    EXPECT_STREQ(scopeControl.decText, DMSToStr(text, sizeof text, dec));
+    EXPECT_STREQ(scopeControl.azText, DMSToStr(text, sizeof text, azimuth));
+    EXPECT_STREQ(scopeControl.altText, DMSToStr(text, sizeof text, altitude));
     Advance(1200);
     EXPECT_EQ(fake.Count("query"), 3);
 
@@ -198,13 +214,13 @@ TEST_F(ScopeControlTest, AFailedReadKeepsTheLastPlaceAndIsToldOnce) {
     fake.ra = 7.25;
     fake.dec = -12.5;
     Advance(600);
-    char ra[32], dec[32];
-    EXPECT_STREQ(scopeControl.raText, HMSToStr(ra, sizeof ra, 7.25));
+    const std::string ra = scopeControl.raText, dec = scopeControl.decText;
+    EXPECT_NE(ra, "");
 
     fake.queryResult = 0;
     Advance(1800);
-    EXPECT_STREQ(scopeControl.raText, ra);
-    EXPECT_STREQ(scopeControl.decText, DMSToStr(dec, sizeof dec, -12.5));
+    EXPECT_EQ(scopeControl.raText, ra);
+    EXPECT_EQ(scopeControl.decText, dec);
     EXPECT_EQ(scopeControl.lastRa, 7.25);
     EXPECT_EQ(headings(), once) << "told once for the run of failures";
     fake.queryResult = 1;
@@ -422,8 +438,9 @@ TEST_F(ScopeControlTest, DrivesAnLx200MountOnTheSerialLine) {
     EXPECT_GT(at_(":Qn#"), at_(":Mn#"));
     EXPECT_GT(at_(":GR#"), at_(":Mn#"));
     // The panel shows the last read of the moving mount.
-    char ra[32];
-    EXPECT_STREQ(scopeControl.raText, HMSToStr(ra, sizeof ra, mount.State().ra));
+    EXPECT_NEAR(scopeControl.lastRa, mount.State().ra, 0.5 / 3600);
+    EXPECT_NEAR(scopeControl.lastDec, mount.State().dec, 0.5 / 3600);
+    const std::string ra = scopeControl.raText;
     // An answer cut short, or with a 0 in it, is no place: the form says so and keeps the
     // last one.
     for (const std::string& answer : {std::string("05:30#"), std::string("05:30\0:00#", 10)}) {
@@ -433,7 +450,7 @@ TEST_F(ScopeControlTest, DrivesAnLx200MountOnTheSerialLine) {
         Advance(600);
         ASSERT_EQ(RecordedReports().size(), 1u);
         EXPECT_EQ(RecordedReports()[0].heading, "No position from the mount");
-        EXPECT_STREQ(scopeControl.raText, ra);
+        EXPECT_EQ(scopeControl.raText, ra);
     }
     Open(forms_test::kFormA);
 

@@ -405,7 +405,12 @@ void MountDouble::Frame(const std::string& command) {
     std::string answer;
     {
         std::lock_guard<std::mutex> lock(lock_);
-        const auto it = answers_.find(command);
+        auto it = answers_.find(command);
+        if (it == answers_.end())
+            it = std::find_if(answers_.begin(), answers_.end(), [&command](const auto& a) {
+                const std::string& key = a.first;
+                return !key.empty() && key.back() == '*' && command.compare(0, key.size() - 1, key, 0, key.size() - 1) == 0;
+            });
         answer = it != answers_.end() ? it->second : Respond(command);
         --framing_;
         if (dialect_ == MountDialect::NexStarCr) {

@@ -88,7 +88,9 @@ public:
     const std::string& SlavePath() const { return slavePath_; }
 
     void Script(MountScript script, int parameter = 0);
-    // Answers `command` (framed, as Commands() lists it) with `answer` from now on.
+    // Answers `command` (framed, as Commands() lists it) with `answer` from now on; a
+    // command ending in '*' stands for every command that starts with what precedes it (a
+    // target frame, whatever its counts).
     void SetAnswer(const std::string& command, const std::string& answer);
     // Runs `action` (on the double's thread) the next time `command` comes, before it is
     // answered: for what the user does while the program waits on the mount.

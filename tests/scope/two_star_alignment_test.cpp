@@ -200,13 +200,12 @@ TEST_F(TwoStarAlignmentTest, CandidatesKeepTheAltitudeBandAndAQuarterTurnFromThe
         bool withAzimuth;
     };
     const double reference = 100.0;
-    // The first star's record stays, out of the band as it is, and its position follows it.
-    const int firstStar = 100;
     for (const Kept c : {Kept{20, 60, false}, Kept{15, 65, true}}) {
         selectionList.recordCount = 0;
         selectionList.indexCount = 0;
         int expected = 0;
-        bool firstInBand = false;
+        // The second star's list leaves out the first, a candidate as it would be.
+        int firstStar = -1;
         for (int i = 0; i < 120; ++i) {
             SelectionRecord& r = selectionList.records[i];
             r = SelectionRecord{};
@@ -217,9 +216,12 @@ TEST_F(TwoStarAlignmentTest, CandidatesKeepTheAltitudeBandAndAQuarterTurnFromThe
             const double alt = ComputeAltitude(lst, r.rightAscension, r.declination, lat);
             const double apart =
                 std::fmod(std::fabs(ComputeAzimuth(lst, r.rightAscension, r.declination, lat) - reference) + 360.0, 360.0);
-            const bool keep = r.typeCode != 30 || (c.withAzimuth && i == firstStar) ||
-                              (alt >= c.low && alt <= c.high && (!c.withAzimuth || (apart >= 60 && apart <= 120)));
-            if (i == firstStar) firstInBand = alt >= c.low && alt <= c.high && apart >= 60 && apart <= 120;
+            bool keep = r.typeCode != 30 ||
+                        (alt >= c.low && alt <= c.high && (!c.withAzimuth || (apart >= 60 && apart <= 120)));
+            if (c.withAzimuth && keep && r.typeCode == 30 && firstStar < 0) {
+                firstStar = i;
+                keep = false;
+            }
             expected += keep;
             selectionList.index[i] = i;
             ++selectionList.recordCount;
@@ -227,16 +229,17 @@ TEST_F(TwoStarAlignmentTest, CandidatesKeepTheAltitudeBandAndAQuarterTurnFromThe
         }
         ASSERT_GT(expected, 1);
         ASSERT_LT(expected, 60);
-        int kept = c.withAzimuth ? firstStar : -1;
-        EXPECT_EQ(KeepAlignmentCandidates(CurrentObserver(), c.low, c.high, c.withAzimuth ? &reference : nullptr, &kept), expected);
-        if (c.withAzimuth) {
-            ASSERT_FALSE(firstInBand);
-            ASSERT_LT(kept, firstStar);
-            EXPECT_EQ(selectionList.records[kept].objectNumber, firstStar);
+        ASSERT_EQ(firstStar >= 0, c.withAzimuth);
+        EXPECT_EQ(KeepAlignmentCandidates(CurrentObserver(), c.low, c.high, c.withAzimuth ? &reference : nullptr,
+                                          firstStar),
+                  expected);
+        bool nonStarKept = false, firstKept = false;
+        for (int k = 0; k < selectionList.recordCount; ++k) {
+            nonStarKept |= selectionList.records[k].objectNumber == 7;
+            firstKept |= selectionList.records[k].objectNumber == firstStar;
         }
-        bool nonStarKept = false;
-        for (int k = 0; k < selectionList.recordCount; ++k) nonStarKept |= selectionList.records[k].objectNumber == 7;
         EXPECT_TRUE(nonStarKept);
+        EXPECT_FALSE(firstKept);
     }
     selectionList.recordCount = 0;
     FreeSelectionList();

@@ -36,6 +36,8 @@ struct Search {
     int typeClass, kind, type;
 };
 std::vector<Search> searches;
+// The records offered on the chart as a pick's candidate.
+std::vector<int> offered;
 
 // Stands in for the catalog's search: a grid of named stars over the whole sky, added
 // after what the list holds.
@@ -82,8 +84,10 @@ protected:
         ASSERT_EQ(AllocSelectionList(), 1);
         objectSelection = ObjectSelection{};
         searches.clear();
+        offered.clear();
         AssistantLinks links;
         links.runObjectSelectionQuiet = &GridOfStars;
+        links.offerChartRecord = [](int record) { offered.push_back(record); };
         savedLinks = SetAssistantLinks(links);
     }
     void TearDown() override {
@@ -184,7 +188,7 @@ TEST_F(TwoStarFormTest, PlatformButtonsShowOnlyForAzimuthOnAPlatform) {
 
 namespace {
 
-TEST_F(TwoStarFormTest, PicksTakeTheCandidateStarsTheChartOffersAndTheListFollowsTheFirstStar) {
+TEST_F(TwoStarFormTest, PicksTakeTheCandidateStarsTheChartOffersAndTheSecondListLeavesOutTheFirst) {
     Open();
     Command(1303);
     ASSERT_EQ(searches.size(), 1u);
@@ -199,7 +203,8 @@ TEST_F(TwoStarFormTest, PicksTakeTheCandidateStarsTheChartOffersAndTheListFollow
     EXPECT_EQ(objectSelection.object.ra, selectionList.records[0].rightAscension);
 
     // The user taps the third candidate: it becomes the first star, and the list keeps
-    // for the second star those a quarter turn away in azimuth.
+    // for the second star those a quarter turn away in azimuth, the first star left out
+    // (two readings of one star align nothing), and offers the first of them.
     const SelectionRecord picked = selectionList.records[2];
     ChooseOnChart(2);
     char name[10] = {};
@@ -212,37 +217,36 @@ TEST_F(TwoStarFormTest, PicksTakeTheCandidateStarsTheChartOffersAndTheListFollow
                             &ra, &dec, &alt, &az);
     EXPECT_NEAR(twoStar.first.ra, ra * 15.0, 1e-3);
     EXPECT_NEAR(twoStar.first.dec, dec, 1e-3);
-    const int first = twoStar.first.objectNumber;
-    ASSERT_GE(first, 0);
-    EXPECT_EQ(selectionList.records[first].objectNumber, picked.objectNumber);
-    EXPECT_EQ(selectionList.currentPosition, first);
+    ASSERT_GT(selectionList.recordCount, 1);
+    EXPECT_EQ(selectionList.currentPosition, 0);
+    EXPECT_EQ(offered, std::vector<int>{0}) << "the chart offers the first candidate, not the first star";
     double firstAlt, firstAz;
     HorizonNow(picked.rightAscension, picked.declination, &firstAlt, &firstAz);
     for (int k = 0; k < selectionList.recordCount; ++k) {
-        if (k == first) continue;
+        const SelectionRecord& r = selectionList.records[k];
+        EXPECT_NE(r.objectNumber, picked.objectNumber) << "the first star is offered again";
         double starAlt, starAz;
-        HorizonNow(selectionList.records[k].rightAscension, selectionList.records[k].declination, &starAlt, &starAz);
+        HorizonNow(r.rightAscension, r.declination, &starAlt, &starAz);
         const double apart = std::fmod(std::fabs(starAz - firstAz) + 360.0, 360.0);
-        EXPECT_TRUE(starAlt > 14.5 && starAlt < 65.5 && apart > 59.5 && apart < 120.5) << selectionList.records[k].label;
+        EXPECT_TRUE(starAlt > 14.5 && starAlt < 65.5 && apart > 59.5 && apart < 120.5) << r.label;
     }
 
     // The second star: the chart starts from the list as it is; the user taps another star.
-    const int other = first == 0 ? 1 : 0;
-    ASSERT_LT(other, selectionList.recordCount);
+    const int other = 1;
     Command(1304);
+    EXPECT_EQ(selectionList.currentPosition, 0);
     ChooseOnChart(other);
     EXPECT_EQ(twoStar.second.objectNumber, other);
     EXPECT_EQ(std::strncmp(twoStar.second.name, selectionList.records[other].label, 9), 0);
     EXPECT_STREQ(twoStar.first.name, name);
 
-    // With a search by type class 5 the second star is offered again; the first star
-    // always is while the list holds objects, without a new search.
+    // With a search by type class 5 the second star is offered again; while the list holds
+    // objects Star 1 offers them without a new search.
     selectionCriteria.typeClass = 5;
     Command(1304);
     EXPECT_EQ(selectionList.currentPosition, other);
     ChooseOnChart(-1);
     Command(1303);
-    EXPECT_EQ(selectionList.currentPosition, first);
     EXPECT_EQ(searches.size(), 1u);
     selectionCriteria.typeClass = 0;
     ChooseOnChart(-1);  // the pick pending is taken: the next test opens the form afresh
@@ -256,12 +260,11 @@ TEST_F(TwoStarFormTest, OnTheEmulatedMountReadTakesThePickedStarAndAlignSucceeds
     Open();
     Command(1303);
     ChooseOnChart(0);
-    const int first = twoStar.first.objectNumber;
     Command(1311);
     EXPECT_NEAR(twoStar.first.axis1, twoStar.first.ra, 1e-6);
     EXPECT_NEAR(twoStar.first.axis2, twoStar.first.dec, 1e-6);
     Command(1304);
-    ChooseOnChart(first == 0 ? 1 : 0);
+    ChooseOnChart(0);
     Command(1312);
     EXPECT_NEAR(twoStar.second.axis1, twoStar.second.ra, 1e-6);
     EXPECT_NEAR(twoStar.second.axis2, twoStar.second.dec, 1e-6);
