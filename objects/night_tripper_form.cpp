@@ -50,6 +50,7 @@
 #include "shell/utilities.h"
 #include "sky/engine/chart_clock.h"
 #include "sky/engine/chart_object_index.h"
+#include "sky/engine/chart_readout.h"
 #include "sky/engine/chart_services.h"
 #include "sky/engine/chart_state.h"
 #include "sky/observing/limiting_magnitude.h"
@@ -291,15 +292,16 @@ void ShowVisibility() {
     SetField(kSize, text);
 }
 
-void ShowPositionAndEvents(const SelectionRecord& r) {
+void ShowPositionAndEvents() {
     const ObjectRef& o = currentObject.object;
     const ObservingDateTime& t = observingDateTime;
     const ObserverLocation& site = observerLocation;
-    const int mode = r.group == kGroupBody ? kModeNone : preferences.word[pref::coordinateMode];
+    // A body's or a comet's place is of date already (a comet's row as the list keeps it):
+    // told by the rule the Finder, ObjectInfo and the chart tell it by.
     double ra = 0, dec = 0, alt = 0, az = 0;
     const Observer observer = CurrentObserver();
-    ComputeToldPlace(observer, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute, 0), o.ra, o.dec, mode,
-                     &ra, &dec, &alt, &az);
+    ChartReadoutPlace(observer, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute, 0),
+                      static_cast<int>(o.catalog), o.ra, o.dec, &ra, &dec, &alt, &az);
     char text[48];
     SetField(kRa, HMSToStr(text, sizeof text, ra));
     SetField(kDec, DMSToStr(text, sizeof text, dec));
@@ -599,7 +601,7 @@ void ShowNightTripperDetails() {
     const std::string pictureName = NightTripperPictureName(*r, &catalog);
     if (!pictureName.empty() && FindObjectPicture(pictureName.c_str(), kPictureFolderCatalog, catalog))
         ShowIf(kPicture, true);
-    ShowPositionAndEvents(*r);
+    ShowPositionAndEvents();
     const ObjectRef& o = currentObject.object;
     char text[kDistanceTextSize];
     SetField(kMagnitude, FormatMagnitude(text, sizeof text, o.magnitude));

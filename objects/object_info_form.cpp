@@ -47,6 +47,7 @@
 #include "shell/utilities.h"
 #include "sky/engine/chart_clock.h"
 #include "sky/engine/chart_object_index.h"
+#include "sky/engine/chart_readout.h"
 #include "sky/engine/chart_services.h"
 #include "sky/engine/chart_state.h"
 #include "sky/engine/object_layers.h"
@@ -298,10 +299,11 @@ void ShowObservingData() {
     for (int id : {kRa, kDec, kAzimuth, kAltitude}) SetField(id, "");
     char text[48];
     if (timeOk) {
-        const bool bodyPage = page == kObjectInfoCometPage || page == kObjectInfoPlanetPage;
-        const int mode = bodyPage ? kModeNone : preferences.word[pref::coordinateMode];
+        // A body's or a comet's place is of date on every page, the Finder's among them: it
+        // is told by the rule the Finder and the chart tell it by, never taken to the date twice.
         double ra = 0, dec = 0, alt = 0, az = 0;
-        ComputeToldPlace(observer, CurrentInstant(observer), o.ra, o.dec, mode, &ra, &dec, &alt, &az);
+        ChartReadoutPlace(observer, CurrentInstant(observer), static_cast<int>(o.catalog), o.ra, o.dec, &ra, &dec,
+                          &alt, &az);
         s.altitude = alt;
         SetField(kRa, HMSToStr(text, sizeof text, ra));
         SetField(kDec, DMSToStr(text, sizeof text, dec));
