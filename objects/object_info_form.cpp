@@ -198,7 +198,7 @@ void SizeText(const ObjectRef& o, char* text, std::size_t size) {
     } else if (o.type == kTypeStar) {
         const int bv = std::abs(static_cast<int>(o.morphology));
         std::snprintf(text, size, "%s%d.%d", o.morphology < 0 ? "-" : "", bv / 10, bv % 10);
-    } else {
+    } else if (ObjectSizeKnown(o)) {
         const int a = static_cast<int>(std::lround(o.sizeA * 60.0)), b = static_cast<int>(std::lround(o.sizeB * 60.0));
         std::snprintf(text, size, "%d'%dx%d'%d", a / 60, a % 60, b / 60, b % 60);
     }
@@ -290,6 +290,7 @@ void ShowObservingData() {
         const int activity = meteorShowerTable[o.number % kMeteorShowerCount].activityClass;
         s.visibility = activity == 1 ? 3.0 : activity == 3 ? 1.5 : activity == 4 ? 1.0 : 2.0;
     }
+    ShowObject(GetActiveForm(), kDifficulty);
     DrawDifficultyScale(kDifficulty, s.visibility);
 
     const ObservingDateTime& t = observingDateTime;
@@ -322,10 +323,8 @@ void ShowObservingData() {
     SetField(kConstellation, hasConstellation ? ConstellationTable[o.constellation].abbreviation : "");
     const bool typeKnown = o.type >= 0 && o.type < kObjectTypeCount;
     SetField(kType, typeKnown ? ObjectTypeTable[o.type].name : "");
-    char code[kTypeCodeTextSize] = {};
-    if (o.type != kTypePlanet && o.type != kTypeMeteorShower && o.type != kTypeStar && o.type != kTypeConstellation &&
-        o.catalog != kCatalogComet)
-        GetTypeCodeText(code, o.morphology);
+    char code[kTypeCodeTextSize];
+    ObjectMorphologyText(o, code);
     SetField(kTypeText, code);
     // The chart's symbol in the free cell under the description button, clear of the fields.
     if (o.type == kTypePlanet && o.catalog == kCatalogPlanet)
@@ -667,6 +666,8 @@ void ShowObjectInfo() {
     } else {
         SetPopupLabel(kObjectPopup, "");
         s.lowerPanel = 0;
+        // No object, no grade.
+        if (platform::IsWindow(w)) ClearDifficultyScale(kDifficulty);
     }
     SetNumber(s.listNumber);
 }

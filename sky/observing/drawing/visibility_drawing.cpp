@@ -10,6 +10,7 @@
 #include "shell/controls.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_targets.h"
+#include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
 #include "sky/observing/visibility.h"
@@ -29,6 +30,16 @@ constexpr int kDaysInMonth[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31
 
 bool Night() { return preferences.word[pref::nightMode] != 0; }
 
+// The band of the grade's word: from just above the button's bottom, 15 units high, from
+// its left edge to the form's right margin (or the button's right edge, beyond it).
+Bounds WordBand(platform::Window form, platform::Window button) {
+    const platform::Rect r = platform::GetRectInParent(button);
+    const int sx = static_cast<int>(screenScale.horizontal);
+    const int sy = static_cast<int>(screenScale.vertical);
+    const int right = std::max(r.right, platform::GetClientRect(form).right - 2 * sx);
+    return Bounds{r.left, r.bottom - sy, right - r.left, 15 * sy};
+}
+
 }  // namespace
 
 void DrawDifficultyScale(int buttonId, double margin) {
@@ -39,13 +50,12 @@ void DrawDifficultyScale(int buttonId, double margin) {
     if (!button) return;
 
     const platform::Rect r = platform::GetRectInParent(button);
-    const int sx = static_cast<int>(screenScale.horizontal);
     const int sy = static_cast<int>(screenScale.vertical);
     // The word centred under the scale, moved right where it would reach left of the scale
     // (over the field beside it), and in the smaller font where the form's margin is too
     // near: its band runs from the scale's left edge to that margin.
-    const int right = std::max(r.right, platform::GetClientRect(form).right - 2 * sx);
-    const Bounds band{r.left, r.bottom - sy, right - r.left, 15 * sy};
+    const Bounds band = WordBand(form, button);
+    const int right = band.x + band.width;
     FillRectangle(band);
 
     const char* word = VisibilityGradeWord(grade);
@@ -58,6 +68,14 @@ void DrawDifficultyScale(int buttonId, double margin) {
     DrawStringNoFont(word, length, x, band.y + sy);
     SetTextColor(previousText);
     SetFont(previousFont);
+}
+
+void ClearDifficultyScale(int buttonId) {
+    const platform::Window form = GetActiveForm();
+    const platform::Window button = platform::GetDialogItem(form, static_cast<std::uint16_t>(buttonId));
+    if (!button) return;
+    HideObject(form, buttonId);
+    FillRectangle(WordBand(form, button));
 }
 
 void DrawBestPeriodBar(const Observer& observer, const Instant& when, int x, int y, int width, int height, double ra,

@@ -9,6 +9,9 @@ struct Instant;
 // Puts the grade's bitmap (day or night set) on button `buttonId` of the current form and
 // writes the grade's word centred in a band just under the button.
 void DrawDifficultyScale(int buttonId, double margin);
+// Where there is no object to grade: hides the button and clears the band of its word. The
+// form shows the button again before it draws a grade.
+void ClearDifficultyScale(int buttonId);
 
 // The bar at (x, y), width x height, for the place (hours, degrees) at the observer's site in
 // the year of `when`, whose date is marked.
