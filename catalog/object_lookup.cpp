@@ -15,6 +15,7 @@
 #include "catalog/databases.h"
 #include "catalog/designations.h"
 #include "catalog/object_selection.h"
+#include "catalog/object_types.h"
 #include "catalog/star_tables.h"
 #include "core/angle_units.h"
 #include "core/calendar.h"
@@ -397,4 +398,28 @@ int BuildObjectDescription(const Observer& observer, const Instant& when, int ca
     out->name[kObjectNameSize - 1] = '\0';
     if (objectFlag) *objectFlag = flag;
     return result;
+}
+
+bool ObjectSizeKnown(const ObjectRef& object) {
+    switch (object.type) {
+        case kTypeStar:
+        case kTypeComet:
+        case kTypeMinorPlanet:
+        case kTypeConstellation:
+        case kTypeMeteorShower: return false;
+        default: break;
+    }
+    if (object.catalog == kCatalogComet || object.catalog == kCatalogBrightStar) return false;
+    return object.sizeA > 0.0f;
+}
+
+void ObjectMorphologyText(const ObjectRef& object, char* out) {
+    out[0] = '\0';
+    const int type = object.type;
+    if (type == kTypePlanet || type == kTypeMeteorShower || type == kTypeStar || type == kTypeConstellation ||
+        object.catalog == kCatalogComet)
+        return;
+    GetTypeCodeText(out, object.morphology);
+    out[kTypeCodeTextSize - 1] = '\0';
+    for (int n = static_cast<int>(std::strlen(out)); n > 0 && out[n - 1] == ' '; --n) out[n - 1] = '\0';
 }

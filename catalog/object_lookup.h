@@ -45,3 +45,14 @@ inline constexpr std::size_t kObjectTextSize = 48;
 int BuildObjectDescription(const Observer& observer, const Instant& when, int catalog, int number, ObjectRef* out,
                            char* label, char* secondName, int withPosition, int* objectFlag);
 
+
+// Whether the object's sizes were measured: a star, a comet or an asteroid, a constellation
+// and a meteor shower carry only stand-ins (the 1.0 of a bright star, the 0.5 of a comet,
+// the 400 of a radiant) that the visibility estimate takes for a point or a wide field, and
+// an object whose catalog gives no size has 0. The forms show no size for them.
+bool ObjectSizeKnown(const ObjectRef& object);
+
+// The object's morphology text as the forms show it beside its type ("SNR", "Sb", "5 C G"),
+// without the table's padding, into `out` (kTypeCodeTextSize bytes); empty for a planet, a
+// meteor shower, a single star, a constellation and a comet or asteroid, which have none.
+void ObjectMorphologyText(const ObjectRef& object, char* out);

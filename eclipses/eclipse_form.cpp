@@ -608,8 +608,9 @@ void DrawEclipseDiagram() {
         DMSToStr(value, sizeof value, moonDec / kDegToRad);
         std::snprintf(text, sizeof text, "Dec=%s", value);
         TextRight(text, formState.formWidth - Sx(1), lineY + Sy(12));
-        const int hundredths = RoundChecked(deltaT * 100.0, 0);
-        std::snprintf(text, sizeof text, "T=%d.%02ds", hundredths / 100, std::abs(hundredths % 100));
+        char seconds[40];
+        FormatFixed(seconds, deltaT, 2);
+        std::snprintf(text, sizeof text, "T=%ss", seconds);
         // Between the two "(Geocentric)": on the declinations' line it ran into them.
         Text(text, (formState.formWidth - CharsWidth(text, static_cast<int>(std::strlen(text)))) / 2, bandY + Sy(12));
         SetFont(6);

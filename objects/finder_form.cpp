@@ -225,7 +225,12 @@ void DrawFinderData() {
     FillRectangle(Bounds{0, Sy(126), width, height - Sy(126) - Sy(24)});
     SetForeColor(GetForeColor());
     finderPanel = FinderPanel{};
-    if (!f.found) return;
+    // Nothing found has no grade.
+    if (!f.found) {
+        ClearDifficultyScale(kGrade);
+        return;
+    }
+    ShowObject(w, kGrade);
     const ObjectRef& o = objectSelection.object;
     const FinderPicture picture = PictureName();
     if (!picture.name.empty() && FindObjectPicture(picture.name.c_str(), 0, picture.catalog)) ShowObject(w, kPicture);
@@ -293,8 +298,9 @@ void DrawFinderData() {
     if (eyepiece > 0) std::snprintf(text, sizeof text, "%dmm", eyepiece);
     else std::snprintf(text, sizeof text, "None");
     DrawRow(y, "Eye.", text);
+    // A star's or a comet's record carries a stand-in, no measured size: the row stays empty.
     std::snprintf(text, sizeof text, "%.1f", o.sizeA);
-    DrawRow(y, "Size", constellation ? "" : text);
+    DrawRow(y, "Size", ObjectSizeKnown(o) ? text : "");
     const Observer observer = CurrentObserver();
     const Instant now = CurrentInstant(observer);
     const RiseSetTimes events = ObjectRiseSet(observer, now, o, GetHorizonAltitude()).events;

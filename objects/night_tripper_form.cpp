@@ -50,6 +50,7 @@
 #include "shell/utilities.h"
 #include "sky/engine/chart_clock.h"
 #include "sky/engine/chart_object_index.h"
+#include "sky/engine/chart_readout.h"
 #include "sky/engine/chart_services.h"
 #include "sky/engine/chart_state.h"
 #include "sky/observing/limiting_magnitude.h"
@@ -131,10 +132,12 @@ void ClearNightTripperFields() {
 }
 
 // The object of a record rebuilt in `currentObject` by the record's search group; its
-// display name and type picture into the state.
-void RebuildCurrentObject(const SelectionRecord& r) {
+// display name and type picture into the state. True when its morphology is the catalog
+// record's: the list keeps the code in a byte, which cannot hold most of them.
+bool RebuildCurrentObject(const SelectionRecord& r) {
     NightTripperState& s = S();
     ObjectRef o{};
+    bool catalogMorphology = false;
     char name[48] = {};
     int bitmap = 0;
     bool makeCurrent = false;
@@ -168,7 +171,8 @@ void RebuildCurrentObject(const SelectionRecord& r) {
             break;
         }
         case kGroupMessier:
-            if (!GetMessierObject(r.objectIndex, &o)) SelectionRecordToInfo(&o, &r);
+            catalogMorphology = GetMessierObject(r.objectIndex, &o);
+            if (!catalogMorphology) SelectionRecordToInfo(&o, &r);
             FormatDesignation(name, sizeof name, kCatalogMessier, r.objectIndex);
             bitmap = 3000 + r.objectIndex;
             makeCurrent = true;
@@ -176,8 +180,8 @@ void RebuildCurrentObject(const SelectionRecord& r) {
         case kGroupCaldwell:
         case kGroupBestNgc: {
             const bool caldwell = r.group == kGroupCaldwell;
-            if (!(caldwell ? GetCaldwellObject(r.objectIndex, &o) : GetBestNgcObject(r.objectIndex, &o)))
-                SelectionRecordToInfo(&o, &r);
+            catalogMorphology = caldwell ? GetCaldwellObject(r.objectIndex, &o) : GetBestNgcObject(r.objectIndex, &o);
+            if (!catalogMorphology) SelectionRecordToInfo(&o, &r);
             FormatDesignation(name, sizeof name, static_cast<int>(o.catalog), static_cast<long>(o.number));
             bitmap = typeBitmap(o);
             o.catalog = caldwell ? kCatalogCaldwell : kCatalogBestNgc;
@@ -185,7 +189,8 @@ void RebuildCurrentObject(const SelectionRecord& r) {
             break;
         }
         case kGroupHerschel:
-            if (!GetHerschelObject(r.objectIndex, &o)) SelectionRecordToInfo(&o, &r);
+            catalogMorphology = GetHerschelObject(r.objectIndex, &o);
+            if (!catalogMorphology) SelectionRecordToInfo(&o, &r);
             std::snprintf(name, sizeof name, "H%d", r.objectIndex + 1);
             bitmap = typeBitmap(o);
             o.catalog = kCatalogHerschel;
@@ -233,6 +238,14 @@ void RebuildCurrentObject(const SelectionRecord& r) {
             } else {
                 o.constellation = FindConstellation(o.ra, o.dec, jd);
                 Label(r, name, sizeof name);
+                // A deep-sky row's index names its record of the object database, when that
+                // record is still the row's object.
+                ObjectRef record{};
+                if (objectDb && GetObjectRecord(r.objectIndex, &record) && record.catalog == o.catalog &&
+                    record.number == o.number) {
+                    o.morphology = record.morphology;
+                    catalogMorphology = true;
+                }
             }
             if (o.type != kTypeStar) bitmap = typeBitmap(o);
             break;
@@ -244,6 +257,7 @@ void RebuildCurrentObject(const SelectionRecord& r) {
         SetCurrentObject(o);
     s.name = name;
     s.typeBitmap = bitmap;
+    return catalogMorphology;
 }
 
 void ShowMeteorDates(const SelectionRecord& r) {
@@ -279,7 +293,9 @@ void ShowVisibility() {
         std::snprintf(text, sizeof text, "None");
     SetField(kEyepiece, text);
     const auto arc = [](double minutes) { return static_cast<int>(std::lround(std::max(minutes, 0.0) * 60.0)); };
-    if (o.type == kTypePlanet) {
+    if (!ObjectSizeKnown(o)) {
+        text[0] = '\0';
+    } else if (o.type == kTypePlanet) {
         const int a = arc(o.sizeA);
         std::snprintf(text, sizeof text, "%d'%d", a / 60, a % 60);
     } else {
@@ -289,15 +305,16 @@ void ShowVisibility() {
     SetField(kSize, text);
 }
 
-void ShowPositionAndEvents(const SelectionRecord& r) {
+void ShowPositionAndEvents() {
     const ObjectRef& o = currentObject.object;
     const ObservingDateTime& t = observingDateTime;
     const ObserverLocation& site = observerLocation;
-    const int mode = r.group == kGroupBody ? kModeNone : preferences.word[pref::coordinateMode];
+    // A body's or a comet's place is of date already (a comet's row as the list keeps it):
+    // told by the rule the Finder, ObjectInfo and the chart tell it by.
     double ra = 0, dec = 0, alt = 0, az = 0;
     const Observer observer = CurrentObserver();
-    ComputeToldPlace(observer, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute, 0), o.ra, o.dec, mode,
-                     &ra, &dec, &alt, &az);
+    ChartReadoutPlace(observer, MakeInstant(observer, t.year, t.month, t.day, t.hour, t.minute, 0),
+                      static_cast<int>(o.catalog), o.ra, o.dec, &ra, &dec, &alt, &az);
     char text[48];
     SetField(kRa, HMSToStr(text, sizeof text, ra));
     SetField(kDec, DMSToStr(text, sizeof text, dec));
@@ -582,7 +599,8 @@ void ShowNightTripperDetails() {
     if (!r) {
         ClearNightTripperFields();
         s.selectedRecord = -1;
-        DrawDifficultyScale(kVisibility, 0);
+        // Nothing to grade: no grade, not "Too faint".
+        if (FormShown()) ClearDifficultyScale(kVisibility);
         return;
     }
     const bool meteors = r->typeCode == kTypeMeteorShower;
@@ -590,14 +608,14 @@ void ShowNightTripperDetails() {
     SetField(kEyepieceLabel, meteors ? "Max" : "Eyep");
     SetField(kSizeLabel, meteors ? "End" : "Size");
     TakeObservingTime();
-    RebuildCurrentObject(*r);
+    const bool catalogMorphology = RebuildCurrentObject(*r);
     SetField(kName, s.name.substr(0, 20).c_str());
     if (!s.barView && s.typeBitmap > 0) DrawBitmap(s.typeBitmap, Sx(198), Sy(26));
     int catalog = 0;
     const std::string pictureName = NightTripperPictureName(*r, &catalog);
     if (!pictureName.empty() && FindObjectPicture(pictureName.c_str(), kPictureFolderCatalog, catalog))
         ShowIf(kPicture, true);
-    ShowPositionAndEvents(*r);
+    ShowPositionAndEvents();
     const ObjectRef& o = currentObject.object;
     char text[kDistanceTextSize];
     const bool measured = HasMagnitude(o);
@@ -606,7 +624,13 @@ void ShowNightTripperDetails() {
     SetField(kConstellation, constellation >= 0 && constellation < kConstellationCount
                                  ? ConstellationTable[constellation].abbreviation
                                  : "");
-    SetField(kType, o.type >= 0 && o.type < kObjectTypeCount ? ObjectTypeTable[o.type].code : "");
+    // The morphology text ObjectInfo shows ("SNR" for M1) where the catalog record gave it,
+    // else the type's own code.
+    char type[kTypeCodeTextSize] = {};
+    if (catalogMorphology) ObjectMorphologyText(o, type);
+    if (!type[0] && o.type >= 0 && o.type < kObjectTypeCount)
+        std::snprintf(type, sizeof type, "%s", ObjectTypeTable[o.type].code);
+    SetField(kType, type);
     if (meteors)
         ShowMeteorDates(*r);
     else

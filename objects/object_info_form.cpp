@@ -47,6 +47,7 @@
 #include "shell/utilities.h"
 #include "sky/engine/chart_clock.h"
 #include "sky/engine/chart_object_index.h"
+#include "sky/engine/chart_readout.h"
 #include "sky/engine/chart_services.h"
 #include "sky/engine/chart_state.h"
 #include "sky/engine/object_layers.h"
@@ -197,7 +198,7 @@ void SizeText(const ObjectRef& o, char* text, std::size_t size) {
     } else if (o.type == kTypeStar) {
         const int bv = std::abs(static_cast<int>(o.morphology));
         std::snprintf(text, size, "%s%d.%d", o.morphology < 0 ? "-" : "", bv / 10, bv % 10);
-    } else {
+    } else if (ObjectSizeKnown(o)) {
         const int a = static_cast<int>(std::lround(o.sizeA * 60.0)), b = static_cast<int>(std::lround(o.sizeB * 60.0));
         std::snprintf(text, size, "%d'%dx%d'%d", a / 60, a % 60, b / 60, b % 60);
     }
@@ -304,10 +305,11 @@ void ShowObservingData() {
     for (int id : {kRa, kDec, kAzimuth, kAltitude}) SetField(id, "");
     char text[48];
     if (timeOk) {
-        const bool bodyPage = page == kObjectInfoCometPage || page == kObjectInfoPlanetPage;
-        const int mode = bodyPage ? kModeNone : preferences.word[pref::coordinateMode];
+        // A body's or a comet's place is of date on every page, the Finder's among them: it
+        // is told by the rule the Finder and the chart tell it by, never taken to the date twice.
         double ra = 0, dec = 0, alt = 0, az = 0;
-        ComputeToldPlace(observer, CurrentInstant(observer), o.ra, o.dec, mode, &ra, &dec, &alt, &az);
+        ChartReadoutPlace(observer, CurrentInstant(observer), static_cast<int>(o.catalog), o.ra, o.dec, &ra, &dec,
+                          &alt, &az);
         s.altitude = alt;
         SetField(kRa, HMSToStr(text, sizeof text, ra));
         SetField(kDec, DMSToStr(text, sizeof text, dec));
@@ -326,10 +328,8 @@ void ShowObservingData() {
     SetField(kConstellation, hasConstellation ? ConstellationTable[o.constellation].abbreviation : "");
     const bool typeKnown = o.type >= 0 && o.type < kObjectTypeCount;
     SetField(kType, typeKnown ? ObjectTypeTable[o.type].name : "");
-    char code[kTypeCodeTextSize] = {};
-    if (o.type != kTypePlanet && o.type != kTypeMeteorShower && o.type != kTypeStar && o.type != kTypeConstellation &&
-        o.catalog != kCatalogComet)
-        GetTypeCodeText(code, o.morphology);
+    char code[kTypeCodeTextSize];
+    ObjectMorphologyText(o, code);
     SetField(kTypeText, code);
     // The chart's symbol in the free cell under the description button, clear of the fields.
     if (o.type == kTypePlanet && o.catalog == kCatalogPlanet)
@@ -671,6 +671,8 @@ void ShowObjectInfo() {
     } else {
         SetPopupLabel(kObjectPopup, "");
         s.lowerPanel = 0;
+        // No object, no grade.
+        if (platform::IsWindow(w)) ClearDifficultyScale(kDifficulty);
     }
     SetNumber(s.listNumber);
 }

@@ -308,7 +308,10 @@ LResult PreferencePage5(Window w, unsigned message, WParam wParam, LParam lParam
 
 void RefreshPreferencePage6() {
     currentPageApply = [] { ApplyPreferencePage6(); };
-    ShowFieldText(kDeltaTField, Cut(Fixed(PreferenceFloat(pref::deltaTUser), 3), 6));
+    // Six characters, rounded to the last digit shown (cut, 100.125 read 100.12), as the
+    // eclipse pages round the same value.
+    const double deltaT = PreferenceFloat(pref::deltaTUser);
+    ShowFieldText(kDeltaTField, Fixed(deltaT, std::fabs(deltaT) < 100.0 ? 3 : 2));
     ShowFieldText(kGrsField, Cut(Fixed(PreferenceFloat(pref::grsLongitude), 2), 5));
     ShowFieldText(kDelayField, Cut(std::to_string(preferences.eqPlatformDelay), 3));
     SetPopupList(kFormulaTrigger, kFormulaList, Word(pref::deltaTFormula));

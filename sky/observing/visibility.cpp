@@ -75,6 +75,13 @@ double OptimumAngle(double skyBrightness) {
 
 double ThresholdContrast(double angle, double skyBrightness) {
     const double logAngle = std::log10(angle);
+    // Each row at this angle, held to rise by at most 0.4 a magnitude of darker sky: the
+    // least brightness the eye sees over the sky never grows as the sky darkens.
+    double rows[kThresholdRows];
+    for (int r = 0; r < kThresholdRows; ++r) {
+        rows[r] = RowValue(thresholdContrastTable[r], logAngle);
+        if (r > 0) rows[r] = std::min(rows[r], rows[r - 1] + 0.4);
+    }
     double offset = skyBrightness - kThresholdFirstSky;
     int row = 0;
     double fraction = 0.0;
@@ -82,8 +89,7 @@ double ThresholdContrast(double angle, double skyBrightness) {
         row = std::min(static_cast<int>(offset), kThresholdRows - 2);
         fraction = offset - row;   // beyond 1 past the faintest rows: extended linearly
     }
-    const double value = Lerp(RowValue(thresholdContrastTable[row], logAngle),
-                              RowValue(thresholdContrastTable[row + 1], logAngle), fraction);
+    const double value = Lerp(rows[row], rows[row + 1], fraction);
     return std::pow(10.0, std::clamp(value, -kLogLimit, kLogLimit));
 }
 
@@ -93,9 +99,8 @@ MagnificationChoice ChooseMagnification(double skyBrightness, double smallerSize
     const double k = 1.0 / (aperture * 0.11155460629921259);
     double M = 100.0;
     double next = M;
-    double eyepieceSky = skyBrightness;
     for (int i = 0; i < kMaxMagnificationSteps; ++i) {
-        eyepieceSky = skyBrightness + 5.0 * std::log10(k * M);
+        const double eyepieceSky = skyBrightness + 5.0 * std::log10(k * M);
         next = std::max(OptimumAngle(eyepieceSky) / smallerSize, static_cast<double>(lowest));
         c.iterations = i + 1;
         if (std::fabs(next - M) <= 0.1) {
@@ -107,9 +112,14 @@ MagnificationChoice ChooseMagnification(double skyBrightness, double smallerSize
     int magnification = static_cast<int>(next + 0.5);
     magnification = std::min(std::max(magnification, lowest), highest);
     c.magnification = magnification;
-    c.eyepieceSky = eyepieceSky;
-    c.logThreshold = std::log10(ThresholdContrast(magnification * smallerSize, eyepieceSky));
-    c.eyepieceCombined = combinedBrightness + 5.0 * std::log10(k * M);
+    // The eye sees the sky and the object at the magnification kept, not at the last one
+    // tried: a small object's optimum lies far past the highest useful magnification, and
+    // the eyepiece sky of that one (darker by several magnitudes) would have the threshold
+    // looked up where no eyepiece takes the observer.
+    const double dimming = 5.0 * std::log10(k * magnification);
+    c.eyepieceSky = skyBrightness + dimming;
+    c.logThreshold = std::log10(ThresholdContrast(magnification * smallerSize, c.eyepieceSky));
+    c.eyepieceCombined = combinedBrightness + dimming;
     return c;
 }
 

@@ -109,7 +109,12 @@ protected:
         fs::remove_all(resources);
     }
 
-    void PrepareSettings() override { SetDefaultSettings(); }
+    // The settings of a first start: the default Delta T too, which the defaults keep when a
+    // value in range is there (the published eclipses' tests pin their own).
+    void PrepareSettings() override {
+        SetPreferenceFloat(pref::deltaTUser, 0.0f);
+        SetDefaultSettings();
+    }
 
     void Open() {
         Call([] { GotoForm(FormId::Eclipse); });

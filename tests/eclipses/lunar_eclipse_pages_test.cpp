@@ -240,6 +240,18 @@ TEST_F(LunarPagesTest, InfoPageShowsTheContactsAndTheMoonsAltitudeForTheTypedPla
     EXPECT_EQ(LineAfter("Penumbra Start").size(), 4u);
 }
 
+// An eclipse of the observing year takes the user's Delta T, which preference page 6/7 shows
+// as 66.184 (the default, as the float it is kept in, 66.18399...): the page rounds it the
+// same way, where it read 66.183.
+TEST_F(LunarPagesTest, InfoPageRoundsDeltaTAsThePreferencesShowIt) {
+    Call([] { SetPreferenceFloat(pref::deltaTUser, 66.184f); });
+    OpenAt(kPartial2024);
+    Command(kInfoButton);
+    const int at = FindPageText("(UT-ET=");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(std::string(eclipsePageTexts.items[at].text), "(UT-ET=66.184s)");
+}
+
 TEST_F(LunarPagesTest, InfoPageListsOnlyTheContactsThatHappen) {
     struct Case {
         EclipseEntry entry;

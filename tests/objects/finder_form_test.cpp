@@ -257,7 +257,22 @@ protected:
     }
     // As the user picks: a tap on the designation opens the list, a tap on the row.
     void PickRow(int row) { Pick(kObjectPopup, kObjectList, row); }
+    // The object of a list row (row 0 or more), else of the number typed and found.
+    void Choose(int row, const std::vector<int>& typed) {
+        if (row >= 0) {
+            PickRow(row);
+            return;
+        }
+        Command(kClear);
+        Type(typed);
+        Command(kFind);
+    }
     std::string FoundPicture() { return pictureState.foundName; }
+    bool GradeShown() {
+        bool shown = false;
+        Call([&] { shown = platform::IsWindowVisible(Item(kGrade)); });
+        return shown;
+    }
     FixtureCatalogs catalogs;
     FinderEntry savedEntry{};
     ObserverLocation savedSite{};
@@ -286,13 +301,7 @@ TEST_F(FinderCatalogs, ListPickingAndPictureNamesByCatalog) {
         SCOPED_TRACE(c.picture);
         OpenOn(c.catalog);
         pictureState.foundName[0] = '\0';
-        if (c.row >= 0) {
-            PickRow(c.row);
-        } else {
-            Command(kClear);
-            Type(c.typed);
-            Command(kFind);
-        }
+        Choose(c.row, c.typed);
         EXPECT_EQ(finderEntry.found, 1);
         EXPECT_TRUE(IsObjectSelected());
         EXPECT_EQ(std::string(objectSelection.displayName), c.shown);
@@ -490,6 +499,29 @@ TEST_F(FinderCatalogs, ShowsABodysAndACometsPlaceOfDateAsItIsAndNoFiguresForACon
     EXPECT_EQ(RowValue(texts, "Const"), "Ori");
 }
 
+// Only a measured size is shown: a bright star's record carries 1.0 and a comet's 0.5 in
+// its place, which the Finder showed as "Size 1.0" and "Size 0.5".
+TEST_F(FinderCatalogs, NoSizeWhereNoneWasMeasured) {
+    struct Case {
+        int catalog, row;
+        std::vector<int> typed;
+        std::string size;
+    } const cases[] = {
+        {kCatalogBrightStar, 2, {}, ""},       // Sirius
+        {kCatalogComet, 0, {}, ""},            // NEOWISE
+        {kCatalogMessier, -1, {3, 1}, "189.1"},  // M31
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.catalog);
+        OpenOn(c.catalog);
+        DrawnTexts texts;
+        Choose(c.row, c.typed);
+        RunUntilIdle();
+        ASSERT_EQ(finderEntry.found, 1);
+        EXPECT_EQ(RowValue(texts, "Size"), c.size.empty() ? "Rise & Set" : c.size);  // nothing between the labels
+    }
+}
+
 TEST_F(FinderCatalogs, TheEntrySurvivesClosingAndReopening) {
     OpenOn(kCatalogMessier);
     Type({3, 1});
@@ -529,6 +561,7 @@ TEST_F(FinderCatalogs, OpensOnNothingNobodyChoseAndReopensOnTheObjectFound) {
         EXPECT_EQ(Text(kNumber), "");
         Command(kFind);
         EXPECT_EQ(finderEntry.found, 0);
+        EXPECT_FALSE(GradeShown());  // nothing found has no grade
     }
     int tra = -1;
     for (int i = 0; i < kConstellationCount; ++i)
@@ -536,6 +569,7 @@ TEST_F(FinderCatalogs, OpensOnNothingNobodyChoseAndReopensOnTheObjectFound) {
     ASSERT_GE(tra, 0);
     PickRow(tra);
     ASSERT_EQ(finderEntry.found, 1);
+    EXPECT_TRUE(GradeShown());
     EXPECT_EQ(Label(kObjectPopup), ConstellationTable[tra].name);
     Call([] { GotoForm(FormId::Home); });
     RunUntilIdle();

@@ -22,6 +22,7 @@
 #include "catalog/display_angles.h"
 #include "catalog/object_lookup.h"
 #include "catalog/object_selection.h"
+#include "catalog/object_types.h"
 #include "catalog/selection_list.h"
 #include "core/observing_time.h"
 #include "core/report.h"
@@ -39,6 +40,7 @@
 #include "support/fixture_files.h"
 #include "support/recorded_reports.h"
 #include "support/scripted_questions.h"
+#include "fixture_catalogs.h"
 #include "screen_checks.h"
 
 using namespace night_tripper;
@@ -140,6 +142,11 @@ protected:
         Call([=] { SetListSelection(kNameList, row); });
         Command(kNameList);
     }
+    bool Visible(int id) {
+        bool shown = false;
+        Call([&] { shown = platform::IsWindowVisible(Item(id)); });
+        return shown;
+    }
     static std::vector<std::string> Labels() {
         std::vector<std::string> out;
         for (int i = 0; i < selectionList.recordCount; ++i) out.push_back(selectionList.records[i].label);
@@ -184,12 +191,20 @@ TEST_F(NightTripperTest, AFilterThatMatchesNothingLeavesTheListAndTheFieldsEmpty
     Open();
     EXPECT_EQ(Text(kName), "NGC7000");
     EXPECT_NE(Text(kRa), "");
+    EXPECT_TRUE(Visible(kVisibility));
+    DrawnTexts texts;
     Pick(kFilterPopup, kFilterList, 6);  // "Planet"
     EXPECT_EQ(selectionList.categoryFilter, 6);
     EXPECT_EQ(selectionList.indexCount, 0);
     EXPECT_EQ(Text(kName), "");
     EXPECT_EQ(Text(kRa), "");
     EXPECT_EQ(nightTripperState.selectedRecord, -1);
+    // Nothing to grade: no grade (it read "Too faint").
+    EXPECT_FALSE(Visible(kVisibility));
+    EXPECT_TRUE(texts.Showing("Too faint").empty());
+    Pick(kFilterPopup, kFilterList, 0);
+    EXPECT_TRUE(Visible(kVisibility));
+    Pick(kFilterPopup, kFilterList, 6);
     // Nothing to delete, nothing to sort.
     Command(kDelete);
     Pick(kSortPopup, kSortList, 1);
@@ -259,6 +274,67 @@ TEST_F(NightTripperTest, DelRemovesTheHighlightedRecordAndClearEmptiesTheList) {
     EXPECT_EQ(selectionList.categoryFilter, 0);
     EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::NightTripper));
     EXPECT_EQ(Text(kName), "");
+    EXPECT_FALSE(Visible(kVisibility));  // an empty list has no grade
+}
+
+// On the fixture catalogs, opened as at start.
+class NightTripperCatalogs : public NightTripperTest {
+protected:
+    void SetUp() override {
+        NightTripperTest::SetUp();
+        if (HasFatalFailure()) return;
+        Call([this] { catalogs.Open(home / "catalogs"); });
+    }
+    void TearDown() override {
+        NightTripperTest::TearDown();
+        catalogs.Close();
+        platform::SetInstallRoot({});
+    }
+    FixtureCatalogs catalogs;
+};
+
+// The type reads as ObjectInfo's type text, the morphology of the object's catalog record
+// (for M1 "SNR", not the type's "SNREM"), whether the row is M1 or a deep-sky search's row
+// of NGC 1952, whose list record keeps the code in a byte that cannot hold it. Only a
+// measured size is shown: a star's and a comet's records carry stand-ins (a star read
+// "0'6x0'6", a comet "0'0x0'0").
+TEST_F(NightTripperCatalogs, TheTypeAsObjectInfoReadsItAndNoSizeWhereNoneWasMeasured) {
+    ObjectRef m1;
+    char morphology[kTypeCodeTextSize] = {};
+    Call([&] {
+        ASSERT_EQ(GetMessierObject(0, &m1), 1);
+        GetTypeCodeText(morphology, m1.morphology);
+    });
+    ASSERT_EQ(m1.number, 1952u);
+    ASSERT_GT(m1.morphology, 127);
+    const std::string type = std::string(morphology).substr(0, std::string(morphology).find_last_not_of(' ') + 1);
+    ASSERT_FALSE(type.empty());
+    Fill({{"M1", kGroupMessier, kCatalogMessier, 0, kTypeSupernovaRemnant, 84, 5.58f, 22.0f},
+          {"NGC1952", 6, kCatalogNgc, 1952, kTypeSupernovaRemnant, 84, 5.58f, 22.0f},
+          {"Aldebaran", kGroupByCatalog, kCatalogBrightStar, 12, kTypeStar, 9, 4.6f, 16.5f},
+          {"2P/Encke", kGroupComets, kCatalogComet, 3, kTypeComet, 141, 22.2f, 6.4f}});
+    Call([&] {
+        SelectionRecord& ngc = selectionList.records[1];
+        ngc.objectIndex = 9;  // the record of NGC 1952 in the object database
+        ngc.morphology = static_cast<std::int8_t>(m1.morphology);
+        selectionList.records[2].sizeA = selectionList.records[2].sizeB = 0;
+        selectionList.records[3].sizeA = selectionList.records[3].sizeB = 0;
+    });
+    Open();
+    const struct {
+        const char* name;
+        std::string type, size;
+    } expected[] = {{"M1", type, "6'12x4'6"},
+                    {"NGC1952", type, "10'0x5'0"},
+                    {"Aldebaran", "1STAR", ""},
+                    {"2P/Encke", "COMET", ""}};
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(expected[row].name);
+        Highlight(row);
+        EXPECT_EQ(Text(kName), expected[row].name);
+        EXPECT_EQ(Text(kType), expected[row].type);
+        EXPECT_EQ(Text(kSize), expected[row].size);
+    }
 }
 
 TEST_F(NightTripperTest, AMeteorShowerShowsItsDatesAndAVariableMaximum) {

@@ -865,18 +865,27 @@ TEST_F(ObjectInfoCatalogs, ATappedRowOfTheObjectListBecomesTheObject) {
 }
 
 // A page just picked has no object chosen: its object list opens with the trigger empty (it
-// read the list's first row, "Moon"), and once a row is picked it names that object.
+// read the list's first row, "Moon"), no grade stands for the object that is not there, and
+// once a row is picked it names that object.
 TEST_F(ObjectInfoCatalogs, TheObjectListOpensOnTheChosenObjectOrNothing) {
     OpenOn(kObjectInfoMessierPage, 31);
+    const auto gradeShown = [this] {
+        bool shown = false;
+        Call([&] { shown = platform::IsWindowVisible(Item(kDifficulty)); });
+        return shown;
+    };
+    EXPECT_TRUE(gradeShown());
     for (int page : {kObjectInfoPlanetPage, kObjectInfoCaldwellPage}) {
         SCOPED_TRACE(page);
         Pick(kCatalogPopup, kCatalogList, page);
         ASSERT_EQ(CatalogRow(), page);
+        EXPECT_FALSE(gradeShown());
         bool opened = false;
         EXPECT_EQ(TriggerTextsOnceOpen(Item(kObjectPopup), Item(kObjectList), &opened), std::vector<std::string>{});
         ASSERT_TRUE(opened);
         ASSERT_TRUE(popup_taps::TapRow(Item(kObjectList), 4));
         RunUntilIdle();
+        EXPECT_TRUE(gradeShown());
     }
     Pick(kCatalogPopup, kCatalogList, kObjectInfoPlanetPage);
     Pick(kObjectPopup, kObjectList, 5);

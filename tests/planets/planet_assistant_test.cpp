@@ -30,6 +30,7 @@
 #include "shell/utilities.h"
 #include "sky/engine/chart_colours.h"
 #include "sky/engine/chart_settings.h"
+#include "support/field_ink.h"
 #include "support/held_keys.h"
 #include "support/observing_state.h"
 #include "support/recorded_reports.h"
@@ -454,7 +455,7 @@ TEST_F(PlanetAssistantTest, TheChartsPutTheTimeAway) {
 }
 
 // The date and the time fields hold their whole text at every scale, side by side ("10/12/202"
-// lost its last digit under the time).
+// lost its last digit under the time) and a blank apart.
 class PlanetAssistantScaledTest : public PlanetAssistantTest, public ::testing::WithParamInterface<int> {
 protected:
     PlanetAssistantScaledTest() { options.scale = GetParam(); }
@@ -477,6 +478,11 @@ TEST_P(PlanetAssistantScaledTest, DateAndTimeFieldsHoldTheirText) {
             EXPECT_LE(platform::GetRectInParent(Item(kNow)).right, platform::GetRectInParent(Item(kDate)).left);
             EXPECT_LE(platform::GetRectInParent(Item(kDate)).right, platform::GetRectInParent(Item(kTime)).left);
             EXPECT_LE(platform::GetRectInParent(Item(kTime)).right, 240 * GetParam());
+            // On the screen the two read apart: at scale 1 they ran together ("10/12/202621:00").
+            const FieldInk date = FieldInkColumns(Item(kDate)), time = FieldInkColumns(Item(kTime));
+            ASSERT_GE(date.right, 0);
+            ASSERT_GE(time.left, 0);
+            EXPECT_GE(time.left - date.right - 1, FieldBlankWidth(Item(kDate))) << "scale " << GetParam();
         });
     }
 }

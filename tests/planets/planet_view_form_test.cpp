@@ -31,6 +31,7 @@
 #include "shell/utilities.h"
 #include "sky/engine/chart_settings.h"
 #include "support/drawn_texts.h"
+#include "support/field_ink.h"
 #include "support/observing_state.h"
 #include "support/recorded_reports.h"
 
@@ -502,33 +503,40 @@ TEST_F(PlanetViewFormTest, ControlsPutAwayLeaveTheBackground) {
 }
 
 // The date and the time fields hold their whole text at every scale ("10/12/202" lost its
-// last digit under the time at every scale).
+// last digit under the time at every scale), a blank apart in the Jupiter, Saturn and Mars views.
 class PlanetViewScaledTest : public PlanetViewFormTest, public ::testing::WithParamInterface<int> {
 protected:
     PlanetViewScaledTest() { options.scale = GetParam(); }
 };
 
 TEST_P(PlanetViewScaledTest, DateAndTimeFieldsHoldTheirText) {
-    Open(&SelectJupiterAssistant);
-    for (const auto& [year, month, day] : {std::array<int, 3>{2026, 12, 10}, std::array<int, 3>{2028, 10, 28}}) {
-        Call([&] {
-            planetView.year = year, planetView.month = month, planetView.day = day;
-            planetView.hour = 20, planetView.minute = 0;
-            RefreshPlanetView();
-        });
-        RunUntilIdle();
-        for (int id : {kDate, kTime}) {
-            TextRoom r;
-            Call([&] { r = MeasureControlText(Item(id)); });
-            EXPECT_FALSE(r.text.empty());
-            EXPECT_LE(r.needed, r.room) << "scale " << GetParam() << " field " << id << " \"" << r.text << "\"";
+    for (void (*select)() : {&SelectJupiterAssistant, &SelectSaturnAssistant, &SelectMarsAssistant}) {
+        Open(select);
+        for (const auto& [year, month, day] : {std::array<int, 3>{2026, 12, 10}, std::array<int, 3>{2028, 10, 28}}) {
+            Call([&] {
+                planetView.year = year, planetView.month = month, planetView.day = day;
+                planetView.hour = 20, planetView.minute = 0;
+                RefreshPlanetView();
+            });
+            RunUntilIdle();
+            for (int id : {kDate, kTime}) {
+                TextRoom r;
+                Call([&] { r = MeasureControlText(Item(id)); });
+                EXPECT_FALSE(r.text.empty());
+                EXPECT_LE(r.needed, r.room) << "scale " << GetParam() << " field " << id << " \"" << r.text << "\"";
+            }
+            // Side by side, not one over the other, and on the screen a blank apart: at scale 1
+            // they ran together ("10/12/202621:00").
+            Call([&] {
+                EXPECT_LE(platform::GetRectInParent(Item(kClock)).right, platform::GetRectInParent(Item(kDate)).left);
+                EXPECT_LE(platform::GetRectInParent(Item(kDate)).right, platform::GetRectInParent(Item(kTime)).left);
+                EXPECT_LE(platform::GetRectInParent(Item(kTime)).right, planetView.screenWidth);
+                const FieldInk date = FieldInkColumns(Item(kDate)), time = FieldInkColumns(Item(kTime));
+                ASSERT_GE(date.right, 0);
+                ASSERT_GE(time.left, 0);
+                EXPECT_GE(time.left - date.right - 1, FieldBlankWidth(Item(kDate))) << "scale " << GetParam();
+            });
         }
-        // Side by side, not one over the other.
-        Call([&] {
-            EXPECT_LE(platform::GetRectInParent(Item(kClock)).right, platform::GetRectInParent(Item(kDate)).left);
-            EXPECT_LE(platform::GetRectInParent(Item(kDate)).right, platform::GetRectInParent(Item(kTime)).left);
-            EXPECT_LE(platform::GetRectInParent(Item(kTime)).right, planetView.screenWidth);
-        });
     }
 }
 

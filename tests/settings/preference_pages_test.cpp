@@ -661,11 +661,15 @@ TEST_F(PreferencePagesTest, TelradRadiiAndCheckBoxesRoundTrip) {
 // ---- Page 6/7 --------------------------------------------------------------------------------
 
 TEST_F(PreferencePagesTest, UntouchedConstantsSurviveAVisitAndEditedOnesAreChecked) {
+    // The default Delta T as the eclipse pages show it.
+    SetPreferenceFloat(pref::deltaTUser, 66.184f);
+    Open(1337);
+    EXPECT_EQ(Text(kDeltaTField), "66.184");
     SetPreferenceFloat(pref::deltaTUser, 123.4567f);
     SetPreferenceFloat(pref::grsLongitude, 157.25f);
     preferences.eqPlatformDelay = 1234;
     Open(1337);
-    EXPECT_EQ(Text(kDeltaTField), "123.45");
+    EXPECT_EQ(Text(kDeltaTField), "123.46");  // rounded to the last digit shown, not cut
     EXPECT_EQ(Text(kGrsField), "157.2");
     EXPECT_EQ(Text(kDelayField), "123");
     Choose(kFormulaList, 1);

@@ -10,6 +10,7 @@
 #include "shell/controls.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_targets.h"
+#include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
 #include "sky/observing/visibility.h"

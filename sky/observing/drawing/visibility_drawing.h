@@ -10,8 +10,9 @@ struct Instant;
 // writes the grade's word centred in a band just under the button.
 void DrawDifficultyScale(int buttonId, double margin);
 
-// Takes the grade off button `buttonId` (hidden, its word's band wiped) for an object that
-// has no grade: one without a magnitude. DrawDifficultyScale shows the button again.
+// Takes the grade off button `buttonId` (hidden, its word's band wiped) where there is
+// nothing to grade: no object, or one without a magnitude. DrawDifficultyScale shows the
+// button again.
 void ClearDifficultyScale(int buttonId);
 
 // The bar at (x, y), width x height, for the place (hours, degrees) at the observer's site in

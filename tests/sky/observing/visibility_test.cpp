@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/settings.h"
+#include "sky/observing/sky_brightness.h"
 #include "sky/observing/visibility.h"
 #include "sky/observing/visibility_tables.h"
 
@@ -41,17 +43,29 @@ TEST(VisibilityTables, InterpolationAtTheNodesAndBeyond) {
     EXPECT_NEAR(OptimumAngle(28.0), std::pow(10.0, 2.18), 1e-9);   // the last line extended
     EXPECT_EQ(OptimumAngle(60.0), 360.0);
 
+    // Where the table rises by more than 0.4 a magnitude of darker sky (the least brightness
+    // the eye sees would grow as the sky darkens) a node is held 0.4 above the one before.
+    struct Held {
+        int row, column;
+        double value;
+    };
+    const Held held[] = {{15, 0, 1.855923 + 0.4}, {16, 0, 1.855923 + 0.8}, {23, 1, 2.632 + 0.4},
+                         {23, 2, 1.699 + 0.4},    {23, 3, 1.132 + 0.4}};
     for (int r = 0; r < kThresholdRows; ++r)
-        for (int c = 0; c < kThresholdColumns; ++c)
-            EXPECT_NEAR(std::log10(ThresholdContrast(std::pow(10.0, thresholdAngleColumns[c]), 4.0 + r)),
-                        thresholdContrastTable[r][c], 1e-9)
+        for (int c = 0; c < kThresholdColumns; ++c) {
+            double expected = thresholdContrastTable[r][c];
+            for (const Held& h : held)
+                if (h.row == r && h.column == c) expected = h.value;
+            EXPECT_NEAR(std::log10(ThresholdContrast(std::pow(10.0, thresholdAngleColumns[c]), 4.0 + r)), expected, 1e-9)
                 << r << " " << c;
+        }
     // Below the smallest angle and the brightest sky the edge holds; past the largest angle
     // and the faintest sky the last two entries are extended.
     EXPECT_NEAR(std::log10(ThresholdContrast(0.01, 2.0)), -0.376911, 1e-9);
     EXPECT_NEAR(std::log10(ThresholdContrast(std::pow(10.0, 3.0), 20.0)),
                 -1.362 + (-1.362 + 1.137) * (3.0 - 2.5563) / (2.5563 - 2.0828), 1e-9);
-    EXPECT_NEAR(std::log10(ThresholdContrast(std::pow(10.0, 0.5563), 28.0)), 3.066 + (3.066 - 2.632), 1e-9);
+    EXPECT_NEAR(std::log10(ThresholdContrast(std::pow(10.0, 0.5563), 28.0)), 2.632 + 0.8, 1e-9);
+    EXPECT_NEAR(std::log10(ThresholdContrast(std::pow(10.0, 2.5563), 28.0)), -0.121 + (-0.121 + 0.408), 1e-9);
     EXPECT_NEAR(std::log10(ThresholdContrast(std::pow(10.0, 0.5563), 20.5)), (1.088 + 1.206474) / 2, 1e-9);
 }
 
@@ -121,6 +135,72 @@ TEST(Visibility, EstimatesAndTheirEdges) {
     // A darker sky helps.
     EstimateVisibilityFor(200, 1000, 19, 10.0, 4.0, 4.0, 30, 2, &m1, &g1);
     EXPECT_LT(g1, g2);
+}
+
+// The sky values of the five site classes, from "Bright town" to "Desert/Mountain".
+std::vector<double> ClassSkies() {
+    std::vector<double> skies;
+    for (int siteClass = 0; siteClass < 5; ++siteClass) {
+        ObserverLocation site{};
+        site.siteClass = static_cast<std::int16_t>(siteClass);
+        skies.push_back(SiteSkyBrightnessOf(site));
+    }
+    return skies;
+}
+
+// A small bright planetary nebula and a large faint galaxy in a 166 mm f/10 telescope, by
+// sky class. C22 went Difficult, Easy, Too faint, Too faint, Too faint: past the highest
+// useful magnification (110x) the threshold was looked up in the eyepiece sky of the last
+// magnification tried (about 1,100x, several magnitudes darker), and beyond the table's
+// darkest row the eye's threshold grew faster than the object's contrast.
+TEST(Visibility, ADarkerSkyNeverGivesAWorseGrade) {
+    const std::vector<double> skies = ClassSkies();
+    ASSERT_EQ(skies, (std::vector<double>{14, 19, 22, 24, 29}));
+    struct Case {
+        const char* name;
+        double magnitude, sizeA, sizeB;
+        int grades[5];
+    } const cases[] = {
+        {"C22 (NGC 7662)", 8.3, 17.0 / 60, 17.0 / 60, {2, 4, 4, 4, 4}},
+        {"M33", 5.7, 73.0, 45.0, {0, 0, 1, 2, 4}},
+    };
+    for (const Case& c : cases) {
+        for (int k = 0; k < 5; ++k) {
+            int magnification = 0;
+            double margin = 0;
+            EstimateVisibilityFor(166, 1660, skies[k], c.magnitude, c.sizeA, c.sizeB, 30, 0, &magnification, &margin);
+            EXPECT_EQ(VisibilityGrade(margin), c.grades[k]) << c.name << " sky " << skies[k] << " margin " << margin;
+        }
+    }
+    // The threshold is read in the eyepiece sky of the magnification kept.
+    const EyepieceRange range = ComputeEyepieceRange(166, 1660, 30, 0);
+    const MagnificationChoice kept = ChooseMagnification(22, 17.0 / 60, 166, range.lowest, range.highest, 22);
+    EXPECT_EQ(kept.magnification, range.highest);
+    EXPECT_NEAR(kept.eyepieceSky, 22 + 5 * std::log10(kept.magnification / (166 * 0.11155460629921259)), 1e-9);
+
+    // Over telescopes from 60 to 508 mm and objects from a star-like knot to a wide glow,
+    // neither the margin nor the grade falls from one sky class to the next darker one.
+    int checked = 0;
+    for (double D : {60.0, 102.0, 166.0, 254.0, 406.0, 508.0})
+        for (double ratio : {4.0, 6.0, 10.0, 15.0})
+            for (int age : {30, 40, 60})
+                for (double m = 0.0; m <= 15.0; m += 0.5)
+                    for (double a = 0.1; a <= 150.0; a *= 1.6)
+                        for (double flattening : {1.0, 0.2}) {
+                            double previous = -1e9;
+                            for (double S : skies) {
+                                int magnification = 0;
+                                double margin = 0;
+                                EstimateVisibilityFor(D, D * ratio, S, m, a, a * flattening, age, 0, &magnification,
+                                                      &margin);
+                                ASSERT_GE(margin, previous - 1e-12)
+                                    << D << "mm f/" << ratio << " age " << age << " m " << m << " " << a << "x"
+                                    << a * flattening << " sky " << S;
+                                previous = margin;
+                            }
+                            ++checked;
+                        }
+    EXPECT_GT(checked, 40000);
 }
 
 TEST(Visibility, TheMagnificationSettlesEverywhere) {

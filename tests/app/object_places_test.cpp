@@ -1,0 +1,193 @@
+// One place for a body or a comet on every form, in the whole program run headless on the
+// fixture catalogs and driven as the user drives it, after a home search filled the
+// observing list: the Finder's object then has no row in the list, and the chart's
+// information button opens ObjectInfo on its "Finder" page, which must tell the place the
+// Finder told (it took the place of date to the date a second time: +81 s and +8' for a
+// comet, the same for Saturn and the Moon) and the place the object's own page tells.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/home_form.h"
+#include "app/main_window.h"
+#include "catalog/display_angles.h"
+#include "catalog/selection_list.h"
+#include "core/settings.h"
+#include "objects/finder_form.h"
+#include "objects/night_tripper_form.h"
+#include "objects/object_info_form.h"
+#include "platform/dialog.h"
+#include "shell/fields.h"
+#include "shell/form_dispatcher.h"
+#include "shell/list_views.h"
+#include "shell/popup_lists.h"
+#include "sky/engine/chart_popups.h"
+#include "sky/engine/chart_settings.h"
+#include "support/popup_taps.h"
+#include "fixture_program.h"
+#include "whole_program_fixture.h"
+
+namespace {
+
+class ObjectPlaces : public WholeProgramFixture {
+protected:
+    fixture_program::SavedFormStates saved;  // made before SetUp, put back after TearDown
+
+    void SetUp() override {
+        WholeProgramFixture::SetUp();
+        if (HasFatalFailure()) return;
+        fixture_program::InstallFixtureData(home);
+        fixture_program::StoreSiteOfAnEarlierStart();
+        Start([] { return RunVelkarion(); });
+        ASSERT_TRUE(RunUntilIdle());
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Home));
+    }
+    void TearDown() override {
+        if (platform::headless::ProgramRunning()) {
+            Call([this] { selectionList.capacity = capacity; });
+            Stop();
+        }
+        fixture_program::LeaveFixtureData();
+        WholeProgramFixture::TearDown();
+    }
+
+    static platform::Window Item(int id) { return platform::GetDialogItem(formWindow, static_cast<std::uint16_t>(id)); }
+    void TapItem(int id) {
+        bool shown = false;
+        Call([&] { shown = platform::IsWindowVisible(Item(id)); });
+        ASSERT_TRUE(shown) << "no control " << id << " on form " << GetCurrentFormId();
+        TapWindow(Item(id));
+        ASSERT_TRUE(RunUntilIdle());
+    }
+    void Pick(int trigger, int list, int row) {
+        ASSERT_TRUE(popup_taps::Open(Item(trigger), Item(list)));
+        ASSERT_TRUE(popup_taps::TapRow(Item(list), row));
+        ASSERT_TRUE(RunUntilIdle());
+    }
+    std::string Field(int id) {
+        std::string out;
+        Call([&] {
+            char text[256] = {};
+            GetField(id, text, sizeof text);
+            out = text;
+        });
+        return out;
+    }
+    std::string PopupLabel(int id) {
+        std::string out;
+        Call([&] {
+            const PopupControl* p = GetPopupControl(Item(id));
+            if (p) out = p->label;
+        });
+        return out;
+    }
+    // The Finder's place as its RA, Dec and Alt rows write it.
+    struct Place {
+        std::string ra, dec, altitude;
+    };
+    Place FinderPlace() {
+        Place p;
+        Call([&] {
+            char text[48];
+            p.ra = HMSToStr(text, sizeof text, finderEntry.ra);
+            p.dec = DMSToStr(text, sizeof text, finderEntry.dec);
+            p.altitude = DMSToStr(text, sizeof text, finderEntry.altitude);
+        });
+        return p;
+    }
+    Place ObjectInfoPlace() { return Place{Field(object_info::kRa), Field(object_info::kDec), Field(object_info::kAltitude)}; }
+
+    int capacity = 0;
+};
+
+TEST_F(ObjectPlaces, ObjectInfosFinderPageTellsTheFindersPlaceWithAFullList) {
+    // A list of room for one (the Sun, the search's first find): the home's sky search
+    // fills it, as a whole evening's search fills the real one, and says so.
+    Call([this] {
+        capacity = selectionList.capacity;
+        selectionList.capacity = 1;
+        SetPreferenceWord(pref::chartMode, kChartModeWholeSky);  // objects under the horizon shown
+    });
+    TapItem(home_form::kSky);
+    ASSERT_TRUE(Shown("The list is full"));
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Chart));
+
+    struct Case {
+        const char* name;
+        int catalogRow;      // in the Finder's catalog popup
+        int objectRow;       // in its object list
+        int objectInfoPage;  // the object's own page in ObjectInfo
+        int objectInfoRow;   // its row there
+    } const cases[] = {
+        {"C/2020 F3 (NEOWISE)", 1, 0, kObjectInfoCometPage, 0},
+        {"Saturn", 5, 6, kObjectInfoPlanetPage, 6},
+        {"Moon", 5, 1, kObjectInfoPlanetPage, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Call([] { GotoForm(FormId::Home); });
+        ASSERT_TRUE(RunUntilIdle());
+        TapItem(home_form::kLoad);  // the Finder
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Finder));
+        Pick(finder_form::kCatalogPopup, finder_form::kCatalogList, c.catalogRow);
+        Pick(finder_form::kObjectPopup, finder_form::kObjectList, c.objectRow);
+        TapItem(finder_form::kFind);
+        ASSERT_EQ(PopupLabel(finder_form::kObjectPopup).rfind(c.name, 0), 0u);
+        TapItem(finder_form::kSky);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Chart));
+        const Place finder = FinderPlace();
+        int rows = 0;
+        Call([&] { rows = selectionList.recordCount; });
+        // The list is full: the Finder's object is none of its rows.
+        ASSERT_EQ(rows, 1);
+
+        TapItem(chartctl::kInformation);  // ObjectInfo on the chart's object
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ObjectInfo));
+        int page = -1;
+        Call([&] { page = GetListSelection(object_info::kCatalogList); });
+        ASSERT_EQ(page, kObjectInfoFinderPage);
+        const Place finderPage = ObjectInfoPlace();
+        EXPECT_EQ(finderPage.ra, finder.ra);
+        EXPECT_EQ(finderPage.dec, finder.dec);
+        EXPECT_EQ(finderPage.altitude, finder.altitude);
+
+        // The object's own page tells the same place.
+        Pick(object_info::kCatalogPopup, object_info::kCatalogList, c.objectInfoPage);
+        Pick(object_info::kObjectPopup, object_info::kObjectList, c.objectInfoRow);
+        const Place ownPage = ObjectInfoPlace();
+        EXPECT_EQ(ownPage.ra, finder.ra);
+        EXPECT_EQ(ownPage.dec, finder.dec);
+        EXPECT_EQ(ownPage.altitude, finder.altitude);
+    }
+}
+
+// A comet the Finder put on the list is told in NightTripper where the Finder told it (it
+// too took the comet's place of date, as the list keeps it, to the date a second time).
+TEST_F(ObjectPlaces, NightTripperTellsAListedCometWhereTheFinderTellsIt) {
+    Call([] { SetPreferenceWord(pref::chartMode, kChartModeWholeSky); });
+    TapItem(home_form::kLoad);  // the Finder
+    Pick(finder_form::kCatalogPopup, finder_form::kCatalogList, 1);
+    Pick(finder_form::kObjectPopup, finder_form::kObjectList, 0);
+    TapItem(finder_form::kSky);
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Chart));
+    const Place finder = FinderPlace();
+    int row = -1;
+    Call([&] {
+        for (int k = 0; k < selectionList.indexCount && row < 0; ++k)
+            if (selectionList.records[GetSelectionObject(k)].catalogCode == kCatalogComet) row = k;
+    });
+    ASSERT_GE(row, 0);
+
+    Call([] { GotoForm(FormId::Home); });
+    ASSERT_TRUE(RunUntilIdle());
+    TapItem(home_form::kNightTripper);
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::NightTripper));
+    ASSERT_TRUE(popup_taps::TapRow(Item(night_tripper::kNameList), row));
+    ASSERT_TRUE(RunUntilIdle());
+    ASSERT_EQ(Field(night_tripper::kName).rfind("C/2020 F3", 0), 0u) << Field(night_tripper::kName);
+    EXPECT_EQ(Field(night_tripper::kRa), finder.ra);
+    EXPECT_EQ(Field(night_tripper::kDec), finder.dec);
+    EXPECT_EQ(Field(night_tripper::kAltitude), finder.altitude);
+}
+
+}  // namespace
