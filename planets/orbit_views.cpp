@@ -112,7 +112,6 @@ int DrawOrbit3D(const Observer& observer, int zoom) {
     CometRecord record;
     if (!LoadCurrentComet(&record)) return 0;
     cometWorkRecord = record;
-    const int offset = observer.site.zoneMinutes;
     const double jd = OrbitFormJD(observer, true);
     float positions[kOrbitBodyCount][3] = {};
     float equatorial[kOrbitBodyCount][2] = {};

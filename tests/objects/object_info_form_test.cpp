@@ -988,7 +988,9 @@ TEST_P(ObjectInfoScaled, EveryTextShowsWholeAndTheLowerBandFitsTheScreen) {
             EXPECT_TRUE(t.Whole() && t.Inside(form)) << t.Describe();
             EXPECT_TRUE(platform::Intersect(t.box, platform::GetWindowRect(Item(kSize))).Empty()) << t.Describe();
         }
-        if (c.page != 3 && c.page != 6) EXPECT_EQ(words, 1);
+        if (c.page != 3 && c.page != 6) {
+            EXPECT_EQ(words, 1);
+        }
     }
     // Jupiter under the Red Spot line, down to the buttons.
     rec.bands.clear();
