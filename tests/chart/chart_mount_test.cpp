@@ -624,6 +624,7 @@ TEST_F(ChartMountTest, ATypedPlaceIsReadInEveryFormatOrRefusedNamingItsField) {
     } const cases[] = {
         {"h m s and a degree sign", kInputEquatorial, "13h25m12", "-11\xB0" "09'41", nullptr, kSpicaRa, kSpicaDec},
         {"colons and a sign", kInputEquatorial, "13:25:12", "-11:09:41", nullptr, kSpicaRa, kSpicaDec},
+        {"units and blanks", kInputEquatorial, "13h 25m 12s", "-11d 09m 41s", nullptr, kSpicaRa, kSpicaDec},
         {"tenths of a minute", kInputEquatorial, "13h25.2", "-11\xB0" "09.7", nullptr, 13.42, -(11.0 + 9.7 / 60.0)},
         {"decimals", kInputEquatorial, "  13.42 ", "+47.25", nullptr, 13.42, 47.25},
         {"the last second of the day", kInputEquatorial, "23h59m59", "90", nullptr, 24.0 - 1.0 / 3600.0, 90.0},
