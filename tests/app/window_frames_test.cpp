@@ -17,6 +17,7 @@
 
 #include "app/main_window.h"
 #include "catalog/settings_file.h"
+#include "chart/chart_form.h"
 #include "chart/scope_cursor.h"
 #include "core/settings.h"
 #include "platform/dialog.h"
@@ -418,8 +419,10 @@ TEST_F(WindowFrames, AChartPopupClosedWithoutAChoiceLeavesTheChartTheFollowDrew)
     ChooseLx200OnTheFirstPort();
 
     ASSERT_TRUE(Launch());
+    const int draws = OnLoop([] { return chartForm.drawRuns; });
     OnLoop([] { GotoForm(FormId::Chart); });
-    Settle();
+    // The chart's first picture sets the zoom it keeps: a zoom picked before it is lost.
+    ASSERT_TRUE(Eventually([draws] { return chartForm.drawRuns > draws; }));
     // A field of 40 degrees: a mount moved by 30 degrees has left it.
     Pick(kZoomTrigger, kZoomList, 6);
     ASSERT_TRUE(Eventually([] { return chartZoom == 6; }));
