@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "astro/angle_text.h"
 #include "astro/constellation_boundaries.h"
 #include "astro/horizontal.h"
 #include "astro/rise_set.h"
@@ -315,15 +314,17 @@ void ChartPositionInput(int controlId) {
         DMSToStr(second, sizeof second, ComputeAltitude(lst, ra, dec, observer.site.latitude));
     }
     int type = kPositionTypeNone;
-    // The dialog labels mode 1 "RA"/"Dec" and mode 0 "Az"/"Alt".
-    if (PositionInput(GetActiveForm(), equatorial ? 1 : 0, name, first, second, &type)) {
+    // The dialog labels mode 1 "RA"/"Dec" and mode 0 "Az"/"Alt"; its Ok takes only
+    // coordinates that read, in their ranges, and they are read here as it read them.
+    const int mode = equatorial ? 1 : 0;
+    double r = 0.0, d = 0.0;
+    if (PositionInput(GetActiveForm(), mode, name, first, second, &type) &&
+        ReadPositionCoordinates(mode, first, second, &r, &d) == 0) {
         ObjectRef block{};
         block.catalog = kCatalogUser;
         block.number = static_cast<std::uint32_t>(chartInputNumber++);
         std::snprintf(block.name, sizeof block.name, "%.19s", name);
         block.type = type;
-        double r = equatorial ? HmsStrToHours(first) : DmsStrToDeg(first);
-        double d = DmsStrToDeg(second);
         if (!equatorial) {
             // Degrees typed, radians taken: the place of date under the horizon.
             const double azimuth = r, altitude = d;

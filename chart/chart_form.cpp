@@ -645,11 +645,14 @@ void ChartTimerTick(Window form) {
     const KeepPendingInput keep;
     const platform::Dc dc = platform::GetWindowDc(form);
     SetDrawTarget(form, dc);
-    if (ChartSetting(pref::cursorMode) == 1 || scopeTracking) UpdateScopeOnChart(0.0f, 0.0f);
-    if (UpdateCurrentTime(CurrentObserver(), 0)) {
-        DrawChart();
-        SaveScreen();
-    }
+    const bool cursorTick = ChartSetting(pref::cursorMode) == 1 || scopeTracking;
+    if (cursorTick) UpdateScopeOnChart(0.0f, 0.0f);
+    const bool stepped = UpdateCurrentTime(CurrentObserver(), 0) != 0;
+    if (stepped) DrawChart();
+    // Whatever the tick drew (the scope cursor, the chart re-centred on the mount, a blink,
+    // the clock's step) is the chart now: the form paints from the saved screen, so a popup
+    // list closed over the chart would otherwise put back a patch of the picture before.
+    if (cursorTick || stepped) SaveScreen();
     platform::ReleaseDc(form, dc);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A place written out and read back: an angle with its hemisphere letter drawn on a map
 // (degrees and tenths of a minute, "48°07.0N", whatever degree format the user chose),
-// and a coordinate as the user types it, shared by the site form and the eclipse form.
+// and a coordinate as the user types it, shared by the site form, the eclipse form and the
+// position input.
 #include <cstddef>
 
 // |angle| in degrees and tenths of a minute followed by negativeLetter when the angle is
@@ -23,3 +24,9 @@ void TrimBlanks(char* text);
 // minus without a letter, makes it negative. False for an empty or unreadable text, for
 // minutes or seconds from 60, and beyond +-limit degrees.
 bool ParseSiteCoordinate(const char* text, char positiveLetter, char negativeLetter, double limit, double* degrees);
+// An angle or a time as typed or shown, without a hemisphere letter: hours or degrees,
+// minutes and seconds in any of the display formats ("13h42m11", "-05°23'28", "05:35:17",
+// "13.7"), a leading minus making it negative. False for an empty or unreadable text, for
+// minutes or seconds from 60, and for a value below `lowest` or above `highest` (or at it,
+// unless `highestIncluded`: 24 h and 360° are written 0).
+bool ParseTypedAngle(const char* text, double lowest, double highest, bool highestIncluded, double* value);

@@ -3,17 +3,21 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/report.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/gfx_context.h"
 #include "platform/list_view.h"
 #include "platform/messages.h"
+#include "shell/commands.h"
 #include "shell/controls.h"
 #include "shell/draw_targets.h"
 #include "shell/fields.h"
 #include "shell/form_dispatcher.h"
 #include "shell/list_views.h"
+#include "shell/place_text.h"
 #include "shell/popup_lists.h"
+#include "shell/text_input.h"
 
 using platform::LParam;
 using platform::LResult;
@@ -30,6 +34,30 @@ constexpr int kTexts[] = {kPositionName, kPositionFirst, kPositionSecond};
 constexpr const char* kTypes[] = {"Star",  "Nebula",       "Galaxy",           "Asteroid",
                                   "Comet", "Open Cluster", "Globular Cluster", "None"};
 
+// A coordinate field: its label, what it holds, and its range and an example as the message
+// of a text it cannot read gives them.
+struct Coordinate {
+    const char* label;
+    const char* what;
+    double lowest, highest;
+    bool highestIncluded;
+    const char* range;
+    const char* example;
+};
+constexpr Coordinate kRa{"RA", "right ascension", 0.0, 24.0, false, "00h00m00 to 23h59m59", "13h42m11"};
+constexpr Coordinate kDec{"Dec", "declination", -90.0, 90.0, true, "-90\xB0 to +90\xB0", "-05\xB0" "23'28"};
+constexpr Coordinate kAz{"Az", "azimuth", 0.0, 360.0, false, "0\xB0 to 359\xB0" "59'59", "135\xB0" "30'00"};
+constexpr Coordinate kAlt{"Alt", "altitude", -90.0, 90.0, true, "-90\xB0 to +90\xB0", "35\xB0" "00'00"};
+
+const Coordinate& CoordinateOf(int mode, int id) {
+    if (mode == 0) return id == kPositionFirst ? kAz : kAlt;
+    return id == kPositionFirst ? kRa : kDec;
+}
+
+bool ReadCoordinate(const Coordinate& c, const char* text, double* value) {
+    return ParseTypedAngle(text, c.lowest, c.highest, c.highestIncluded, value);
+}
+
 char* Buffer(int id) {
     switch (id) {
         case kPositionName: return positionInput.name;
@@ -44,18 +72,50 @@ void SetUp(Window dialog) {
     ShellSetInputPanel(dialog, kInputPanelFollowDialog);
 
     InitTitleNoClose(dialog, kPositionTitle, "Position input");
-    for (int id : kTexts) InitField(dialog, id, 1);
+    for (int id : kTexts) InitField(dialog, id, 0);
     for (const char* type : kTypes) AppendListItem(dialog, kPositionTypeList, type);
     positionInput.previousForm = SetActiveForm(dialog);
     InitPopupList(dialog, kPositionTypeTrigger, kPositionTypeList, -1, 0, kPositionTypeNone);
     positionInput.type = kPositionTypeNone;
     if (positionInput.mode == 0) {
-        platform::SetWindowText(platform::GetDialogItem(dialog, kPositionFirstLabel), "Az");
-        platform::SetWindowText(platform::GetDialogItem(dialog, kPositionSecondLabel), "Alt");
+        platform::SetWindowText(platform::GetDialogItem(dialog, kPositionFirstLabel), kAz.label);
+        platform::SetWindowText(platform::GetDialogItem(dialog, kPositionSecondLabel), kAlt.label);
     }
     for (int id : kTexts) SetField(id, Buffer(id));
     platform::SetFocus(dialog);
     positionInput.closing = 0;
+}
+
+// A field tapped: the text pad edits it, as every field is edited.
+void EditField(Window dialog, int id) {
+    char label[16];
+    std::snprintf(label, sizeof label, "%s:", id == kPositionName ? "Name" : CoordinateOf(positionInput.mode, id).label);
+    EditTextDialog(dialog, id, label, kPositionTextOut + 1);
+    if (platform::IsWindow(dialog)) ShellFullScreen(dialog, kShellInputDialog);
+}
+
+// Ok's texts read: the coordinates as the caller will read them. One that does not gets one
+// message naming its field, and false.
+bool TypedCoordinatesRead() {
+    char first[kPositionTextOut + 1] = "";
+    char second[kPositionTextOut + 1] = "";
+    GetField(kPositionFirst, first, sizeof first);
+    GetField(kPositionSecond, second, sizeof second);
+    double a = 0.0, b = 0.0;
+    const int bad = ReadPositionCoordinates(positionInput.mode, first, second, &a, &b);
+    if (bad == 0) return true;
+    const Coordinate& c = CoordinateOf(positionInput.mode, bad);
+    const char* text = bad == kPositionFirst ? first : second;
+    char heading[32];
+    char detail[160];
+    std::snprintf(heading, sizeof heading, "Invalid %s", c.label);
+    if (text[0])
+        std::snprintf(detail, sizeof detail, "Type the %s from %s in %s, as %s, not \"%s\".", c.what, c.range, c.label,
+                      c.example, text);
+    else
+        std::snprintf(detail, sizeof detail, "Type the %s from %s in %s, as %s.", c.what, c.range, c.label, c.example);
+    ShowMessage(heading, detail);
+    return false;
 }
 
 void Finish(Window dialog, int command) {
@@ -94,8 +154,10 @@ LResult PositionInputDlgProc(Window dialog, unsigned message, WParam wParam, LPa
                     return 1;
                 }
                 case kPositionOk:
-                case kPositionCancel:
                 case platform::kIdOk:
+                    if (TypedCoordinatesRead()) Finish(dialog, id);
+                    return 1;
+                case kPositionCancel:
                     Finish(dialog, id);
                     return 1;
                 case platform::kIdCancel:  // Escape
@@ -104,6 +166,9 @@ LResult PositionInputDlgProc(Window dialog, unsigned message, WParam wParam, LPa
                 default: return 0;
             }
         }
+        case kMsgFieldTap:
+            EditField(dialog, static_cast<int>(wParam));
+            return 1;
         case platform::kMsgClose:
             // The form under it is closing (the program quits): cancelled, as by Escape.
             Finish(dialog, kPositionCancel);
@@ -152,4 +217,13 @@ int PositionInput(Window parent, int mode, char* name, char* first, char* second
     give(second, positionInput.second);
     if (type) *type = positionInput.type;
     return 1;
+}
+
+int ReadPositionCoordinates(int mode, const char* first, const char* second, double* a, double* b) {
+    double x = 0.0, y = 0.0;
+    if (!ReadCoordinate(CoordinateOf(mode, kPositionFirst), first, &x)) return kPositionFirst;
+    if (!ReadCoordinate(CoordinateOf(mode, kPositionSecond), second, &y)) return kPositionSecond;
+    *a = x;
+    *b = y;
+    return 0;
 }

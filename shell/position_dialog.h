@@ -41,11 +41,20 @@ struct PositionInputState {
 };
 extern PositionInputState positionInput;
 
-// Runs the dialog owned by parent. After Ok (or a tap on the title) the three texts (at
-// most 14 characters each) and the type row are written back and the result is 1;
-// otherwise the result is 0 and the caller's texts stay as they were. Null pointers are
-// read as empty texts and not written.
+// Runs the dialog owned by parent. A tap on a field opens the text pad on it, its text
+// selected. After Ok (or a tap on the title) the three texts (at most 14 characters each)
+// and the type row are written back and the result is 1; otherwise the result is 0 and the
+// caller's texts stay as they were. Ok refuses a coordinate that ReadPositionCoordinates
+// cannot read, with one message naming its field, and the dialog stays open with the texts
+// as typed. Null pointers are read as empty texts and not written.
 int PositionInput(platform::Window parent, int mode, char* name, char* first, char* second, int* type);
+
+// The two coordinate texts read as the dialog of `mode` reads them: right ascension in
+// hours (from 0, under 24) and declination in degrees (-90 to 90) in mode 1, azimuth (from
+// 0, under 360) and altitude (-90 to 90) in mode 0, each in any of the display formats.
+// 0 when both read, else the id of the first field that does not (kPositionFirst or
+// kPositionSecond), with the outputs left alone.
+int ReadPositionCoordinates(int mode, const char* first, const char* second, double* a, double* b);
 
 platform::LResult PositionInputDlgProc(platform::Window dialog, unsigned message, platform::WParam wParam,
                                        platform::LParam lParam);

@@ -61,6 +61,8 @@
 #include "objects/object_info_form.h"
 #include "platform/paths.h"
 #include "support/drawn_texts.h"
+#include "support/popup_taps.h"
+#include "chart_popup_table.h"
 #include "support/symbol_font.h"
 #include "whole_program_fixture.h"
 
@@ -630,6 +632,97 @@ TEST_F(MountEndToEnd, WhatTheUserDoesWhileTheFollowedMountIsReadIsActedOn) {
     }
     EXPECT_FALSE(Shown("fail scope"));
     EXPECT_FALSE(Shown("may still be moving"));
+    Call([] { ChartScopePopupCommand(scope_popup::kFollowMount); });
+    EXPECT_EQ(Stop(), 0);
+    ClearSerialAuxFlag();
+}
+
+// The chart below its title band as the screen shows it.
+std::vector<std::uint16_t> ChartArea() {
+    std::vector<std::uint16_t> pixels;
+    platform::headless::Call([&] {
+        platform::Surface s;
+        platform::ComposeScreen(s);
+        const platform::Rect form = platform::GetWindowRect(formWindow);
+        const Bounds& r = chartState.chartRect;
+        for (int y = std::max(0, form.top + r.y); y < std::min(s.height, form.top + r.y + r.height); ++y)
+            for (int x = std::max(0, form.left + r.x); x < std::min(s.width, form.left + r.x + r.width); ++x)
+                pixels.push_back(s.Row(y)[x]);
+    });
+    return pixels;
+}
+
+std::size_t PixelsApart(const std::vector<std::uint16_t>& a, const std::vector<std::uint16_t>& b) {
+    if (a.size() != b.size()) return std::max(a.size(), b.size());
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
+// While the chart follows a mount, the follow draws the chart again around the mount when
+// it leaves the view. A popup list then opened over the chart and closed without a choice
+// (Escape, a tap outside it, a tap on its trigger) gives back the chart as it was just
+// before the list opened, not a patch of the picture before the follow's.
+TEST_F(MountEndToEnd, AChartPopupClosedWithoutAChoiceGivesBackTheChartAsTheFollowDrewIt) {
+    using namespace chartctl;
+    MountDouble mount(MountDialect::Lx200, At(22.0, 30.0));
+    SerialBench bench({mount.SlavePath()});
+    StoreSettings(5, 1);
+    StartVelkarion();
+    Call([] { GotoForm(FormIdOf(kChartForm)); });
+    ASSERT_EQ(GetCurrentFormId(), kChartForm);
+    const auto pick = [](int trigger, int list, int row) {
+        ASSERT_TRUE(popup_taps::Open(Item(trigger), Item(list)));
+        ASSERT_TRUE(popup_taps::TapRow(Item(list), row));
+        ASSERT_TRUE(platform::headless::RunUntilIdle());
+    };
+    // A field of 40 degrees, full of stars and lines: a mount moved by 30 degrees has left it.
+    pick(kZoomTrigger, kZoomList, 6);
+    pick(kScopeTrigger, kScopeList, scope_popup::kFollowMount);
+    ASSERT_EQ(ScopeTracking(), 1);
+    const int mode = ChartMode();
+
+    using chart_popups::Close;
+    bool north = false;
+    for (const chart_popups::Popup& popup : chart_popups::kAll) {
+        for (Close close : chart_popups::kCloses) {
+            SCOPED_TRACE(chart_popups::Closed(popup, close));
+            // The mount, now at rest elsewhere, is followed there: the chart is drawn anew.
+            north = !north;
+            mount.SetState(At(22.0, north ? 60.0 : 30.0));
+            const int recentres = chartScope.recentres;
+            Advance(1000);
+            ASSERT_GT(chartScope.recentres, recentres) << "the follow drew the chart around the mount";
+            const std::vector<std::uint16_t> before = ChartArea();
+            const int zoom = chartZoom;
+
+            const platform::Window trigger = Item(popup.trigger), list = Item(popup.list);
+            ASSERT_TRUE(popup_taps::Open(trigger, list));
+            Advance(1000);
+            const platform::Rect open = popup_taps::ScreenRect(list);
+            switch (close) {
+                case Close::Escape: Key(platform::kKeyEscape); break;
+                case Close::TapOutside: {
+                    // Low in the chart, left of the list.
+                    const platform::Rect form = popup_taps::ScreenRect(formWindow);
+                    const platform::Point outside{form.left + chartState.chartRect.width / 8,
+                                                  form.top + chartState.chartRect.y + chartState.chartRect.height * 3 / 4};
+                    ASSERT_FALSE(open.Contains(outside));
+                    Tap(outside);
+                    break;
+                }
+                case Close::Trigger: TapWindow(trigger); break;
+            }
+            ASSERT_TRUE(RunUntilIdle());
+            EXPECT_FALSE(popup_taps::Visible(list));
+            EXPECT_EQ(PixelsApart(ChartArea(), before), 0u);
+            EXPECT_EQ(chartZoom, zoom);
+            EXPECT_EQ(ChartMode(), mode);
+            EXPECT_EQ(GetCurrentFormId(), kChartForm);
+            EXPECT_EQ(ScopeTracking(), 1);
+        }
+    }
+    EXPECT_FALSE(Shown("fail scope"));
     Call([] { ChartScopePopupCommand(scope_popup::kFollowMount); });
     EXPECT_EQ(Stop(), 0);
     ClearSerialAuxFlag();

@@ -17,6 +17,7 @@
 
 #include "app/main_window.h"
 #include "catalog/settings_file.h"
+#include "chart/chart_form.h"
 #include "chart/scope_cursor.h"
 #include "core/settings.h"
 #include "platform/dialog.h"
@@ -39,6 +40,7 @@
 #include "sky/engine/chart_popups.h"
 #include "sky/engine/chart_settings.h"
 #include "sky/engine/chart_state.h"
+#include "chart_popup_table.h"
 #include "fixture_program.h"
 // After the program's headers, which use some of the names Xlib defines as macros.
 #include "support/x_display.h"
@@ -306,6 +308,33 @@ protected:
         return shown;
     }
 
+    // Whether `done` comes true on the program's thread within a few seconds: a click or a
+    // key reaches the program's queue from the display in its own time.
+    template <typename Fn>
+    bool Eventually(Fn done) {
+        for (int i = 0; i < 100; ++i) {
+            if (OnLoop(done)) return true;
+            Wait(40ms);
+        }
+        return OnLoop(done);
+    }
+    // The LX200 driver on the first port of the list, as an earlier start saved them.
+    static void ChooseLx200OnTheFirstPort() {
+        ASSERT_EQ(ReadSettingsFile(), SettingsRead::Read);
+        preferences.word[pref::scopeDrive] = 5;
+        preferences.word[pref::scopePort] = 1;
+        ASSERT_TRUE(WriteSettingsFile());
+        preferences = {};
+        observerLocation = {};
+    }
+    // A ScopeControl form closed by an earlier test leaves the chart following the mount:
+    // not for the length of a test.
+    struct NotFollowing {
+        int saved = ScopeTracking();
+        NotFollowing() { SetScopeTracking(0); }
+        ~NotFollowing() { SetScopeTracking(saved); }
+    };
+
     std::chrono::milliseconds settleFor = 20s;
     int screenWidth = 0, screenHeight = 0;
     static inline bool haveServer = false;
@@ -348,24 +377,14 @@ TEST_F(WindowFrames, WhileTheChartFollowsAMountAClosedPopupLeavesNothingAndAZoom
     rest.ra = rest.targetRa = 22.0;
     rest.dec = rest.targetDec = 30.0;
     rest.degreeMark = '*';
-    // A ScopeControl form closed by an earlier test leaves the chart following the mount.
-    struct Tracking {
-        int saved = ScopeTracking();
-        Tracking() { SetScopeTracking(0); }
-        ~Tracking() { SetScopeTracking(saved); }
-    } tracking;
+    const NotFollowing notFollowing;
     MountDouble mount(MountDialect::Lx200, rest);
     SerialBench bench({mount.SlavePath()});
     // The line's pauses taken as the program takes them with a real mount: a read of the
     // position lasts about as long as the follow timer's period.
     platform::SetSerialBackend(&platform::TermiosSerialBackend());
     fixture_program::StoreSiteOfAnEarlierStart();
-    ASSERT_EQ(ReadSettingsFile(), SettingsRead::Read);
-    preferences.word[pref::scopeDrive] = 5;
-    preferences.word[pref::scopePort] = 1;
-    ASSERT_TRUE(WriteSettingsFile());
-    preferences = {};
-    observerLocation = {};
+    ChooseLx200OnTheFirstPort();
 
     ASSERT_TRUE(Launch());
     OnLoop([] { GotoForm(FormId::Chart); });
@@ -380,6 +399,84 @@ TEST_F(WindowFrames, WhileTheChartFollowsAMountAClosedPopupLeavesNothingAndAZoom
     Pick(chartctl::kZoomTrigger, chartctl::kZoomList, 10, false);
     ExpectShownAfter(1500ms, "the zoom of 2.5 degrees");
     EXPECT_EQ(OnLoop([] { return chartZoom; }), 10);
+    OnLoop([] { ChartScopePopupCommand(scope_popup::kFollowMount); });
+    Settle();
+}
+
+// While the chart follows a mount, the follow draws the chart anew around the mount when it
+// leaves the view. Each chart popup then opened and closed without a choice (Escape, a click
+// outside it, a click on its trigger, in turn) leaves the window showing the chart as it was
+// just before the popup opened.
+TEST_F(WindowFrames, AChartPopupClosedWithoutAChoiceLeavesTheChartTheFollowDrew) {
+    using namespace chartctl;
+    const NotFollowing notFollowing;
+    MountDoubleState rest;
+    rest.ra = rest.targetRa = 22.0;
+    rest.dec = rest.targetDec = 30.0;
+    rest.degreeMark = '*';
+    MountDouble mount(MountDialect::Lx200, rest);
+    SerialBench bench({mount.SlavePath()});
+    ChooseLx200OnTheFirstPort();
+
+    ASSERT_TRUE(Launch());
+    const int draws = OnLoop([] { return chartForm.drawRuns; });
+    OnLoop([] { GotoForm(FormId::Chart); });
+    // The chart's first picture sets the zoom it keeps: a zoom picked before it is lost.
+    ASSERT_TRUE(Eventually([draws] { return chartForm.drawRuns > draws; }));
+    // A field of 40 degrees: a mount moved by 30 degrees has left it.
+    Pick(kZoomTrigger, kZoomList, 6);
+    ASSERT_TRUE(Eventually([] { return chartZoom == 6; }));
+    Pick(kScopeTrigger, kScopeList, scope_popup::kFollowMount);
+    ASSERT_TRUE(Eventually([] { return ScopeTracking() == 1; }));
+
+    // The chart below its title band, as the window shows it.
+    const platform::Rect area = OnLoop([] {
+        const platform::Rect form = platform::GetWindowRect(formWindow);
+        const Bounds& r = chartState.chartRect;
+        return platform::Rect{form.left + r.x, form.top + r.y, form.left + r.x + r.width, form.top + r.y + r.height};
+    });
+    const auto chartShown = [this, &area] {
+        const std::vector<std::uint32_t> all = Shown();
+        std::vector<std::uint32_t> out;
+        for (int y = area.top; y < area.bottom && y < screenHeight; ++y)
+            for (int x = area.left; x < area.right && x < screenWidth; ++x)
+                out.push_back(all[static_cast<std::size_t>(y) * screenWidth + x]);
+        return out;
+    };
+    using chart_popups::Close;
+    int turn = 0;
+    for (const chart_popups::Popup& popup : chart_popups::kAll) {
+        const Close close = chart_popups::kCloses[turn++ % 3];
+        SCOPED_TRACE(chart_popups::Closed(popup, close));
+        rest.dec = rest.targetDec = turn % 2 ? 60.0 : 30.0;
+        mount.SetState(rest);
+        const int recentres = OnLoop([] { return chartScope.recentres; });
+        ASSERT_TRUE(Eventually([recentres] { return chartScope.recentres > recentres; }))
+            << "the follow drew the chart around the mount";
+        // The read after the new drawing puts the scope cursor in it.
+        ASSERT_TRUE(Eventually([] { return chartScope.cursorShown != 0; }));
+        ExpectShownIsComposed("the follow's chart");
+        const std::vector<std::uint32_t> before = chartShown();
+
+        const platform::Window trigger = OnLoop([&popup] { return Item(popup.trigger); });
+        const platform::Window list = OnLoop([&popup] { return Item(popup.list); });
+        ClickMiddle(trigger);
+        ASSERT_TRUE(Eventually([list] { return platform::IsWindowVisible(list); })) << "the list opened";
+        Wait(500ms);
+        if (close == Close::Escape) {
+            Key(XK_Escape);
+        } else if (close == Close::TapOutside) {
+            const platform::Rect open = OnLoop([list] { return platform::GetWindowRect(list); });
+            const platform::Point outside{area.left + area.Width() / 8, area.top + area.Height() * 3 / 4};
+            ASSERT_FALSE(open.Contains(outside));
+            Click(outside.x, outside.y);
+        } else {
+            ClickMiddle(trigger);
+        }
+        EXPECT_TRUE(Eventually([list] { return !platform::IsWindowVisible(list); })) << "the list closed";
+        ExpectShownIsComposed("the list closed");
+        EXPECT_EQ(Differences(chartShown(), before, area.Width()), "");
+    }
     OnLoop([] { ChartScopePopupCommand(scope_popup::kFollowMount); });
     Settle();
 }

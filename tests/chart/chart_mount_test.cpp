@@ -32,6 +32,7 @@
 #include "shell/fonts.h"
 #include "shell/list_views.h"
 #include "shell/position_dialog.h"
+#include "shell/position_input.h"
 #include "shell/utilities.h"
 #include "shell/utilities_internal.h"
 #include "sky/engine/chart_frame.h"
@@ -611,6 +612,91 @@ TEST_F(ChartMountTest, ManualPositionsBecomeUserObjects) {
         EXPECT_LT(AngularSeparation(ra, dec, HmsStrToHours(c.first), DmsStrToDeg(c.second)) * 3600.0, 0.2);
     }
     EXPECT_EQ(chartInputNumber, 3);
+}
+
+// A place typed through the text pad of each field is read in any display format, or
+// refused: a right ascension or declination (an azimuth or altitude) that does not read or
+// lies outside its range gets one message naming its field, and the chart keeps its object
+// and its list after the dialog is cancelled.
+TEST_F(ChartMountTest, ATypedPlaceIsReadInEveryFormatOrRefusedNamingItsField) {
+    Open();
+    Choose(kMenuList, 5 + kChartModeWholeSky);
+    chartInputNumber = 1;
+    const double kSpicaRa = 13.0 + 25.0 / 60.0 + 12.0 / 3600.0, kSpicaDec = -(11.0 + 9.0 / 60.0 + 41.0 / 3600.0);
+    struct Case {
+        const char* what;
+        int control;
+        const char* first;
+        const char* second;
+        const char* refusal;  // the message's heading, or null when the place is taken
+        double a = 0.0, b = 0.0;  // the place taken: hours and degrees, or azimuth and altitude
+    } const cases[] = {
+        {"h m s and a degree sign", kInputEquatorial, "13h25m12", "-11\xB0" "09'41", nullptr, kSpicaRa, kSpicaDec},
+        {"colons and a sign", kInputEquatorial, "13:25:12", "-11:09:41", nullptr, kSpicaRa, kSpicaDec},
+        {"units and blanks", kInputEquatorial, "13h 25m 12s", "-11d 09m 41s", nullptr, kSpicaRa, kSpicaDec},
+        {"tenths of a minute", kInputEquatorial, "13h25.2", "-11\xB0" "09.7", nullptr, 13.42, -(11.0 + 9.7 / 60.0)},
+        {"decimals", kInputEquatorial, "  13.42 ", "+47.25", nullptr, 13.42, 47.25},
+        {"the last second of the day", kInputEquatorial, "23h59m59", "90", nullptr, 24.0 - 1.0 / 3600.0, 90.0},
+        {"azimuth and altitude", kInputHorizontal, "135\xB0" "30'00", "40:00:00", nullptr, 135.5, 40.0},
+        {"minutes from 60", kInputEquatorial, "12h75m00", "10", "Invalid RA"},
+        {"hours from 24", kInputEquatorial, "25h00m00", "10", "Invalid RA"},
+        {"a whole day", kInputEquatorial, "24h00m00", "10", "Invalid RA"},
+        {"letters", kInputEquatorial, "abc", "10", "Invalid RA"},
+        {"two places in one", kInputEquatorial, "13h43m00h44m1423", "10", "Invalid RA"},
+        {"nothing", kInputEquatorial, "", "10", "Invalid RA"},
+        {"a negative hour", kInputEquatorial, "-01h00m00", "10", "Invalid RA"},
+        {"beyond the pole", kInputEquatorial, "13h00m00", "91", "Invalid Dec"},
+        {"arc minutes from 60", kInputEquatorial, "13h00m00", "45\xB0" "61'00", "Invalid Dec"},
+        {"both unreadable", kInputEquatorial, "abc", "north", "Invalid RA"},
+        {"a whole turn", kInputHorizontal, "360", "40", "Invalid Az"},
+        {"beyond the zenith", kInputHorizontal, "135", "95", "Invalid Alt"},
+    };
+    int taken = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ChartView before = chartViews[0].view;
+        const int records = selectionList.recordCount, row = chartSelectionIndex;
+        ClearShown();
+        Command(c.control);
+        const std::string name = "Typed " + std::to_string(taken + 1);
+        TypeInPositionDialog(name.c_str(), c.first, c.second);
+        if (c.refusal) {
+            const std::vector<std::string> texts = Texts();
+            ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
+            const std::string& text = texts[0];
+            EXPECT_EQ(text.rfind(std::string(c.refusal) + "\n", 0), 0u) << text;
+            const auto stack = platform::ModalStack();
+            ASSERT_EQ(stack.size(), 1u) << "the dialog stays open";
+            TapWindow(platform::GetDialogItem(stack.back(), kPositionCancel));
+            ASSERT_TRUE(RunUntilIdle());
+            EXPECT_TRUE(platform::ModalStack().empty());
+            EXPECT_EQ(chartViews[0].view.catalog, before.catalog);
+            EXPECT_EQ(chartViews[0].view.number, before.number);
+            EXPECT_EQ(chartViews[0].view.ra, before.ra);
+            EXPECT_EQ(chartViews[0].view.dec, before.dec);
+            EXPECT_EQ(selectionList.recordCount, records);
+            EXPECT_EQ(chartSelectionIndex, row);
+            EXPECT_EQ(chartInputNumber, taken + 1);
+            continue;
+        }
+        ++taken;
+        EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+        EXPECT_TRUE(platform::ModalStack().empty());
+        EXPECT_STREQ(chartViews[0].view.name, name.c_str());
+        double ra = 0.0, dec = 0.0;
+        ViewInformationPlace(&ra, &dec);
+        if (c.control == kInputHorizontal) {
+            // Through the site's horizon at the chart's sidereal time.
+            const double lst = chartClock.siderealTime, latitude = observerLocation.latitude;
+            EXPECT_LT(AngularSeparation(ComputeAzimuth(lst, ra, dec, latitude) / 15.0,
+                                        ComputeAltitude(lst, ra, dec, latitude), c.a / 15.0, c.b) *
+                          3600.0,
+                      1.0);
+            continue;
+        }
+        EXPECT_LT(AngularSeparation(ra, dec, c.a, c.b) * 3600.0, 1.0) << ra << " " << dec;
+    }
+    EXPECT_EQ(chartInputNumber, taken + 1);
 }
 
 // In the sky views the horizontal input offers the azimuth and altitude of the view's

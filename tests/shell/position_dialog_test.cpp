@@ -9,6 +9,7 @@
 #include "platform/list_view.h"
 #include "shell/forms_fixture.h"
 #include "shell/list_views.h"
+#include "shell/text_input.h"
 
 using namespace forms_test;
 using platform::Point;
@@ -125,16 +126,78 @@ TEST_F(PositionDialogTest, PickingStarGivesSevenAndShowsIt) {
     EXPECT_EQ(texts.type, kPositionTypeStar);
 }
 
-TEST_F(PositionDialogTest, CancelLeavesTheCallersTextsAlone) {
+// A field is edited as every field is: a tap opens the text pad on it with its text
+// selected, what is typed replaces it, and the pad's OK puts it in the field. Cancel then
+// leaves the caller's texts alone.
+TEST_F(PositionDialogTest, AFieldTapOpensThePadWhoseTypingReplacesTheTextAndCancelKeepsTheCallers) {
     const Window dialog = Run(1);
     TapWindow(In(dialog, kPositionName));
+    const auto stack = platform::ModalStack();
+    ASSERT_EQ(stack.size(), 2u);
+    const Window pad = stack.back();
+    EXPECT_EQ(TextOf(pad, kTextInputLabel), "Name:");
     Type("XYZ");
-    EXPECT_EQ(TextOf(dialog, kPositionName), "M42XYZ");
+    EXPECT_EQ(TextOf(pad, kTextInputEdit), "XYZ");
+    TapWindow(In(pad, platform::kIdOk));
+    ASSERT_EQ(platform::ModalStack().size(), 1u);
+    EXPECT_EQ(TextOf(dialog, kPositionName), "XYZ");
+    // The arrows keep the text to be edited.
+    TapWindow(In(dialog, kPositionFirst));
+    EXPECT_EQ(TextOf(platform::ModalStack().back(), kTextInputLabel), "RA:");
+    Key(platform::kKeyEnd);
+    Type("9");
+    TapWindow(In(platform::ModalStack().back(), platform::kIdOk));
+    EXPECT_EQ(TextOf(dialog, kPositionFirst), "05:35:179");
     TapWindow(In(dialog, kPositionCancel));
     ASSERT_TRUE(texts.returned);
     EXPECT_EQ(texts.result, 0);
     EXPECT_STREQ(texts.name, "M42");
+    EXPECT_STREQ(texts.first, "05:35:17");
     EXPECT_EQ(texts.type, -5);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// Ok refuses a coordinate it cannot read with one message naming the field, the first of
+// the two that does not read; the dialog stays open with the texts as typed, and Ok takes
+// them once they read. In both modes.
+TEST_F(PositionDialogTest, OkRefusesACoordinateItCannotReadNamingTheField) {
+    struct Case {
+        int mode;
+        const char* first;
+        const char* second;
+        const char* message;  // "" when Ok takes them
+    };
+    const Case cases[] = {
+        {1, "12h75m00", "-05:23:28",
+         "Invalid RA\nType the right ascension from 00h00m00 to 23h59m59 in RA, as 13h42m11, not \"12h75m00\"."},
+        {1, "05:35:17", "", "Invalid Dec\nType the declination from -90\xB0 to +90\xB0 in Dec, as -05\xB0" "23'28."},
+        {1, "abc", "95", "Invalid RA"},
+        {0, "360", "45", "Invalid Az"},
+        {0, "180", "-91", "Invalid Alt"},
+        {0, "180", "-90", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " " + c.second);
+        Set("M42", c.first, c.second);
+        const Window dialog = Run(c.mode);
+        platform::ClearShownBoxes();
+        TapWindow(In(dialog, kPositionOk));
+        if (c.message[0] == 0) {
+            EXPECT_TRUE(Boxes().empty());
+            ASSERT_TRUE(texts.returned);
+            EXPECT_EQ(texts.result, 1);
+            continue;
+        }
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].text.rfind(c.message, 0), 0u) << Boxes()[0].text;
+        EXPECT_FALSE(texts.returned);
+        EXPECT_EQ(TextOf(dialog, kPositionFirst), c.first);
+        EXPECT_EQ(TextOf(dialog, kPositionSecond), c.second);
+        TapWindow(In(dialog, kPositionCancel));
+        ASSERT_TRUE(texts.returned);
+        EXPECT_EQ(texts.result, 0);
+        EXPECT_EQ(Boxes().size(), 1u);
+    }
 }
 
 TEST_F(PositionDialogTest, TheDialogEndsWithItsFormAsCancelled) {
@@ -151,15 +214,15 @@ TEST_F(PositionDialogTest, TheDialogEndsWithItsFormAsCancelled) {
 }
 
 TEST_F(PositionDialogTest, LongTextsComeInWholeAndGoBackCutToFourteen) {
-    Set("ABCDEFGHIJKLMNOPQRSTUVWXY", "0123456789012345678901234", "short");
+    Set("ABCDEFGHIJKLMNOPQRSTUVWXY", "05h35m17.123456789012", "-5");
     const Window dialog = Run(1);
     EXPECT_EQ(TextOf(dialog, kPositionName), "ABCDEFGHIJKLMNOPQRSTUVWXY");
-    EXPECT_EQ(TextOf(dialog, kPositionFirst), "0123456789012345678901234");
+    EXPECT_EQ(TextOf(dialog, kPositionFirst), "05h35m17.123456789012");
     TapWindow(In(dialog, kPositionOk));
     ASSERT_TRUE(texts.returned);
     EXPECT_STREQ(texts.name, "ABCDEFGHIJKLMN");
-    EXPECT_STREQ(texts.first, "01234567890123");
-    EXPECT_STREQ(texts.second, "short");
+    EXPECT_STREQ(texts.first, "05h35m17.12345");
+    EXPECT_STREQ(texts.second, "-5");
     // Nothing is written past the fourteen characters and their end.
     EXPECT_EQ(texts.name[kPositionTextOut + 1], 'P');
     EXPECT_EQ(texts.second[kPositionTextOut + 1], '#');
