@@ -272,9 +272,24 @@ int CloseRecordFileChecked(RecordFilePtr& handle) {
     return 0;
 }
 
+namespace {
+
+// Bytes of a read-only file from the copy RecordBlockInMemory holds; false when there is none.
+bool ReadHeld(const RecordFile& h, std::uint64_t offset, void* data, std::size_t size) {
+    if (!h.held || offset + size > h.heldSize) return false;
+    std::memcpy(data, h.held.get() + offset, size);
+    return true;
+}
+
+bool ReadRecords(RecordFile& h, std::uint64_t offset, void* data, std::size_t size) {
+    return ReadHeld(h, offset, data, size) || (!h.held && ReadAt(h.file.get(), offset, data, size));
+}
+
+}  // namespace
+
 int QueryRecord(RecordFile* h, std::uint32_t index, const std::uint8_t** out) {
     if (!h || !h->file || h->recordSize == 0 || index >= h->recordCount) return 1;
-    if (!ReadAt(h->file.get(), RecordOffset(*h, index), h->buffer.data(), h->recordSize)) return 1;
+    if (!ReadRecords(*h, RecordOffset(*h, index), h->buffer.data(), h->recordSize)) return 1;
     if (out) *out = h->buffer.data();
     return 0;
 }
@@ -291,18 +306,26 @@ int ReadRecordBlock(RecordFile* h, std::uint32_t first, std::uint32_t count, std
     if (static_cast<std::uint64_t>(first) + count > h->recordCount) return 1;
     out.resize(static_cast<std::size_t>(count) * h->recordSize);
     if (count == 0) return 0;
-    return ReadAt(h->file.get(), RecordOffset(*h, first), out.data(), out.size()) ? 0 : 1;
+    return ReadRecords(*h, RecordOffset(*h, first), out.data(), out.size()) ? 0 : 1;
 }
 
-const std::uint8_t* MappedRecordBlock(RecordFile* h, std::uint32_t first, std::uint32_t count) {
+const std::uint8_t* RecordBlockInMemory(RecordFile* h, std::uint32_t first, std::uint32_t count) {
     if (!h || !h->file || h->mode != 0 || h->recordSize == 0) return nullptr;
     if (static_cast<std::uint64_t>(first) + count > h->recordCount) return nullptr;
-    if (!h->mapTried) {
-        h->mapTried = true;
-        h->mapped = platform::MappedFile(h->file.get());
+    if (!h->holdTried) {
+        h->holdTried = true;
+        // A copy, not a mapping: the pages of a mapped file cut on disk kill the program
+        // where they are read. Only what the header counts; a file cut since it was opened
+        // is not held (the reads then fail and say so).
+        const std::uint64_t size = RecordOffset(*h, h->recordCount);
+        auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(size));
+        if (ReadAt(h->file.get(), 0, bytes.get(), static_cast<std::size_t>(size))) {
+            h->held = std::move(bytes);
+            h->heldSize = static_cast<std::size_t>(size);
+        }
     }
-    if (!h->mapped.data() || RecordOffset(*h, first + count) > h->mapped.size()) return nullptr;
-    return h->mapped.data() + RecordOffset(*h, first);
+    if (!h->held || RecordOffset(*h, first + count) > h->heldSize) return nullptr;
+    return h->held.get() + RecordOffset(*h, first);
 }
 
 std::uint8_t* NewRecord(RecordFile* h, std::uint32_t* outIndex, std::uint32_t recordSize) {

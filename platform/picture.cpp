@@ -1,6 +1,7 @@
 #include "platform/picture.h"
 
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -19,7 +20,6 @@
 #include <jpeglib.h>
 
 #include "platform/gfx_internal.h"
-#include "platform/mapped_file.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
 
@@ -404,26 +404,29 @@ bool SaveRawPicture(const fs::path& picture, std::string* problem) {
 }
 
 bool LoadRawPicture(const fs::path& picture, Surface* out) {
-    // Mapped, not read: a map half is 3 MB of pixels that a read would copy into fresh
-    // memory, page by page, at the first opening of a map page; mapped, they are the file
-    // cache's pages, and only the rows drawn are touched. A pipe or device left in the
-    // file's place is passed over without waiting on it.
-    auto raw = std::make_shared<MappedFile>(MappedFile::Open(RawPicturePath(picture), MapAccess::CopyOnWrite));
-    const std::uint8_t* header = raw->data();
-    if (!header || raw->size() < kRawHeaderSize || std::memcmp(header, kRawMagic, sizeof kRawMagic) != 0) return false;
+    // Read into the program's own memory, never mapped: the picture stays in the run's
+    // picture cache, and pages of a file cut short, emptied or copied over while the program
+    // runs (a data folder made again, a shared folder changed elsewhere) would kill it at the
+    // next drawing or draw another file's bytes. A pipe or device left in the file's place
+    // is passed over without waiting on it.
+    FilePtr file = OpenForReading(RawPicturePath(picture));
+    if (!file) return false;
+    std::uint8_t header[kRawHeaderSize];
+    if (std::fread(header, 1, sizeof header, file.get()) != sizeof header ||
+        std::memcmp(header, kRawMagic, sizeof kRawMagic) != 0)
+        return false;
     const std::uint32_t width = U32(header + 8), height = U32(header + 12);
     if (!SizeProblem(width, height).empty()) return false;
     const std::size_t pixels = static_cast<std::size_t>(SurfaceStride(static_cast<int>(width))) * height;
-    if (raw->size() != kRawHeaderSize + pixels) return false;
+    struct stat info {};
+    if (::fstat(::fileno(file.get()), &info) != 0 || static_cast<std::uintmax_t>(info.st_size) != kRawHeaderSize + pixels)
+        return false;
     // Made from the picture as it is now: one made again, or replaced, is decoded instead.
     std::uint32_t size = 0, crc = 0;
     if (!FileFingerprint(picture, &size, &crc) || size != U32(header + 16) || crc != U32(header + 20)) return false;
-    Surface s;
-    s.width = static_cast<int>(width);
-    s.height = static_cast<int>(height);
-    s.stride = SurfaceStride(s.width);
-    std::uint8_t* bits = raw->writable() + kRawHeaderSize;
-    s.bits = SurfaceBytes(std::move(raw), bits, pixels);
+    Surface s = MakeUnclearedSurface(static_cast<int>(width), static_cast<int>(height));
+    // A file cut while it is read comes up short: no picture, rather than one part garbage.
+    if (s.bits.size() != pixels || std::fread(s.bits.data(), 1, pixels, file.get()) != pixels) return false;
     PixelsFromLittleEndian(s.bits);
     *out = std::move(s);
     return true;

@@ -11,7 +11,6 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/mapped_file.h"
 #include "platform/paths.h"
 #include "platform/text_engine.h"
 
@@ -57,12 +56,13 @@ fs::path Canonical(const fs::path& p) {
     return ec ? p : c;
 }
 
-// A font file, mapped once; faces at each pixel size share it. Mapped rather than read:
-// the start registers three fonts of some 750 KB each, of which FreeType reads only the
-// tables and glyphs the screens draw.
+// A font file, read once; faces at each pixel size share it. Read into the program's own
+// memory rather than mapped: FreeType reads its glyphs whenever new text is drawn, and the
+// pages of a mapped file cut or replaced in place while the program runs (a package
+// upgrade, a font folder synced) would kill it there.
 struct FontFile {
     fs::path path;
-    MappedFile bytes;
+    std::vector<std::uint8_t> bytes;
     bool ok = false;
 };
 
@@ -77,8 +77,7 @@ FontFile* LoadFile(const fs::path& path) {
     if (it != Files().end()) return it->second->ok ? it->second.get() : nullptr;
     auto file = std::make_unique<FontFile>();
     file->path = key;
-    file->bytes = MappedFile::Open(key, MapAccess::ReadOnly);
-    if (file->bytes.data() && Library()) {
+    if (ReadWholeFile(key, file->bytes) && !file->bytes.empty() && Library()) {
         FT_Face face = nullptr;
         if (FT_New_Memory_Face(Library(), file->bytes.data(), static_cast<FT_Long>(file->bytes.size()), 0, &face) ==
             0) {
