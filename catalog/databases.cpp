@@ -158,12 +158,9 @@ void IndexObjectFile() {
 
     // Record indexes are 16-bit at the database layer.
     const std::uint32_t total = std::min<std::uint32_t>(objectDb->recordCount, kAppendRecord);
-    // Every start scans the whole file (1.3 MB): in one read, which the finder's probes then
-    // use too. A file that can't be read whole is read in blocks.
-    if (const std::uint8_t* all = RecordBlockInMemory(objectDb.get(), 0, total)) {
-        scan(all, 0, total);
-        return;
-    }
+    // Every start scans the whole file (1.3 MB), in blocks through one buffer: a copy of the
+    // whole file would cost the start a fresh page for every 4 KB of it. The finder's probes
+    // hold the file in memory from their first one.
     constexpr std::uint32_t kBlock = 4096;
     std::vector<std::uint8_t> block;
     for (std::uint32_t first = 0; first < total; first += kBlock) {
