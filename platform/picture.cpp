@@ -69,6 +69,15 @@ std::string SizeProblem(unsigned long width, unsigned long height) {
     return {};
 }
 
+// Whether a picture of the declared size is refused, `problem` then saying why. Out of line
+// for the JPEG decoder, whose function holds a setjmp: no string of its own lives there.
+[[gnu::noinline]] bool RefusedSize(unsigned long width, unsigned long height, std::string* problem) {
+    std::string why = SizeProblem(width, height);
+    if (why.empty()) return false;
+    *problem = std::move(why);
+    return true;
+}
+
 bool LoadPng(const fs::path& path, Surface* out, std::string* problem) {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -78,8 +87,7 @@ bool LoadPng(const fs::path& path, Surface* out, std::string* problem) {
         return false;
     }
     image.format = PNG_FORMAT_RGBA;
-    if (std::string why = SizeProblem(image.width, image.height); !why.empty()) {
-        *problem = std::move(why);
+    if (RefusedSize(image.width, image.height, problem)) {
         png_image_free(&image);
         return false;
     }
@@ -146,8 +154,7 @@ bool DecodeJpeg(const JpegSource& source, std::vector<std::uint8_t>* rgb, int* w
         jpeg_mem_src(&info, source.data, static_cast<unsigned long>(source.size));
     jpeg_read_header(&info, TRUE);
     // The header alone declares the size: refuse before the decoder allocates for it.
-    if (std::string why = SizeProblem(info.image_width, info.image_height); !why.empty()) {
-        *problem = std::move(why);
+    if (RefusedSize(info.image_width, info.image_height, problem)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -239,8 +246,7 @@ bool CheckPictureData(const std::uint8_t* data, std::size_t size, std::string* p
         bool ok = png_image_begin_read_from_memory(&image, data, size) != 0;
         if (ok) {
             image.format = PNG_FORMAT_RGBA;
-            if (std::string big = SizeProblem(image.width, image.height); !big.empty()) {
-                *problem = std::move(big);
+            if (RefusedSize(image.width, image.height, problem)) {
                 png_image_free(&image);
                 return false;
             }
