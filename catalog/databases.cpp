@@ -158,9 +158,12 @@ void IndexObjectFile() {
 
     // Record indexes are 16-bit at the database layer.
     const std::uint32_t total = std::min<std::uint32_t>(objectDb->recordCount, kAppendRecord);
-    // Every start scans the whole file (1.3 MB), in blocks through one buffer: a copy of the
-    // whole file would cost the start a fresh page for every 4 KB of it. The finder's probes
-    // hold the file in memory from their first one.
+    // Every start scans the whole file (1.3 MB): in place in its snapshot, which the finder's
+    // probes then read too. A file that can't be copied whole is read in blocks.
+    if (const std::uint8_t* all = RecordBlockInMemory(objectDb.get(), 0, total)) {
+        scan(all, 0, total);
+        return;
+    }
     constexpr std::uint32_t kBlock = 4096;
     std::vector<std::uint8_t> block;
     for (std::uint32_t first = 0; first < total; first += kBlock) {
@@ -202,8 +205,8 @@ int GetObjectRecord(int n, ObjectRef* out) {
         ShowMessage("Object database isn't open!", "");
         return 0;
     }
-    // The shipped file is read in place once held in memory: the finder's halving reads a
-    // record per probe, and a seek and a read each cost more than the probe.
+    // The shipped file is read in place in its snapshot: the finder's halving reads a record
+    // per probe, and a seek and a read each cost more than the probe.
     const std::uint8_t* held = nullptr;
     if (out && ValidIndex(n) && objectDb->recordSize >= kObjectRecordSize)
         held = RecordBlockInMemory(objectDb.get(), static_cast<std::uint32_t>(n), 1);

@@ -274,15 +274,12 @@ int CloseRecordFileChecked(RecordFilePtr& handle) {
 
 namespace {
 
-// Bytes of a read-only file from the copy RecordBlockInMemory holds; false when there is none.
-bool ReadHeld(const RecordFile& h, std::uint64_t offset, void* data, std::size_t size) {
-    if (!h.held || offset + size > h.heldSize) return false;
-    std::memcpy(data, h.held.get() + offset, size);
-    return true;
-}
-
+// Bytes of a read-only file from the snapshot RecordBlockInMemory took, else from the file.
 bool ReadRecords(RecordFile& h, std::uint64_t offset, void* data, std::size_t size) {
-    return ReadHeld(h, offset, data, size) || (!h.held && ReadAt(h.file.get(), offset, data, size));
+    if (!h.held.data()) return ReadAt(h.file.get(), offset, data, size);
+    if (offset + size > h.held.size()) return false;
+    std::memcpy(data, h.held.data() + offset, size);
+    return true;
 }
 
 }  // namespace
@@ -314,18 +311,15 @@ const std::uint8_t* RecordBlockInMemory(RecordFile* h, std::uint32_t first, std:
     if (static_cast<std::uint64_t>(first) + count > h->recordCount) return nullptr;
     if (!h->holdTried) {
         h->holdTried = true;
-        // A copy, not a mapping: the pages of a mapped file cut on disk kill the program
-        // where they are read. Only what the header counts; a file cut since it was opened
-        // is not held (the reads then fail and say so).
-        const std::uint64_t size = RecordOffset(*h, h->recordCount);
-        auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(size));
-        if (ReadAt(h->file.get(), 0, bytes.get(), static_cast<std::size_t>(size))) {
-            h->held = std::move(bytes);
-            h->heldSize = static_cast<std::size_t>(size);
-        }
+        // A snapshot, not the file mapped: the pages of a mapped file cut on disk kill the
+        // program where they are read. Only what the header counts; a file cut since it was
+        // opened gives none (the reads then fail and say so).
+        h->held = platform::FileSnapshot::Take(::fileno(h->file.get()), 0,
+                                               static_cast<std::size_t>(RecordOffset(*h, h->recordCount)),
+                                               platform::SnapshotAccess::ReadOnly);
     }
-    if (!h->held || RecordOffset(*h, first + count) > h->heldSize) return nullptr;
-    return h->held.get() + RecordOffset(*h, first);
+    if (!h->held.data() || RecordOffset(*h, first + count) > h->held.size()) return nullptr;
+    return h->held.data() + RecordOffset(*h, first);
 }
 
 std::uint8_t* NewRecord(RecordFile* h, std::uint32_t* outIndex, std::uint32_t recordSize) {

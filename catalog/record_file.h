@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_snapshot.h"
+
 inline constexpr std::uint32_t kRecordFileHeaderSize = 16;
 inline constexpr std::uint32_t kMaxRecordSize = 65536;
 // Passed with the creator code whenever a database is opened or created; stored nowhere.
@@ -47,9 +49,9 @@ struct RecordFile {
     std::filesystem::path path;
     std::vector<std::uint8_t> buffer;   // one record; every read lands here
     FileHandle file;
-    // A read-only file's header and records, read whole by the first RecordBlockInMemory.
-    std::unique_ptr<std::uint8_t[]> held;
-    std::size_t heldSize = 0;
+    // A snapshot of a read-only file's header and records, taken by the first
+    // RecordBlockInMemory.
+    platform::FileSnapshot held;
     bool holdTried = false;
     // Distinct for every open in a run: what a reader derives from a read-only file's records
     // and keeps stays good while the handle and this number are the same.
@@ -96,11 +98,12 @@ const std::uint8_t* GetRecordFast(RecordFile* handle, std::uint32_t index);
 // Reads `count` records from `first` into `out` (count * size bytes). 0 on success, 1
 // when the range passes the record count or the read fails.
 int ReadRecordBlock(RecordFile* handle, std::uint32_t first, std::uint32_t count, std::vector<std::uint8_t>& out);
-// The records first..first + count - 1 of a file opened read-only, in place in memory: the
-// file is read whole at the first call, and from then on every read of the handle is served
-// from that copy, so the records stay as they were opened whatever happens to the file on
-// disk (cut short, emptied or copied over while the program runs). nullptr for a file open
-// for update, one that can't be read whole, or records past its end (ReadRecordBlock then).
+// The records first..first + count - 1 of a file opened read-only, in place in memory: a
+// snapshot of the file is taken at the first call (platform/file_snapshot.h), and from then
+// on every read of the handle is served from it, so the records stay as they were whatever
+// happens to the file on disk (cut short, emptied or copied over while the program runs).
+// nullptr for a file open for update, one that can't be copied whole, or records past its
+// end (ReadRecordBlock then).
 const std::uint8_t* RecordBlockInMemory(RecordFile* handle, std::uint32_t first, std::uint32_t count);
 
 // Appends one zeroed record and returns the zeroed buffer, its index in *outIndex. A file

@@ -19,6 +19,7 @@
 // jpeglib.h needs these declared first.
 #include <jpeglib.h>
 
+#include "platform/file_snapshot.h"
 #include "platform/gfx_internal.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
@@ -410,11 +411,11 @@ bool SaveRawPicture(const fs::path& picture, std::string* problem) {
 }
 
 bool LoadRawPicture(const fs::path& picture, Surface* out) {
-    // Read into the program's own memory, never mapped: the picture stays in the run's
-    // picture cache, and pages of a file cut short, emptied or copied over while the program
-    // runs (a data folder made again, a shared folder changed elsewhere) would kill it at the
-    // next drawing or draw another file's bytes. A pipe or device left in the file's place
-    // is passed over without waiting on it.
+    // The pixels are a snapshot of the file, never the file mapped: the picture stays in the
+    // run's picture cache, and pages of a file cut short, emptied or copied over while the
+    // program runs (a data folder made again, a shared folder changed elsewhere) would kill
+    // it at the next drawing or draw another file's bytes. A pipe or device left in the
+    // file's place is passed over without waiting on it.
     FilePtr file = OpenForReading(RawPicturePath(picture));
     if (!file) return false;
     std::uint8_t header[kRawHeaderSize];
@@ -430,9 +431,16 @@ bool LoadRawPicture(const fs::path& picture, Surface* out) {
     // Made from the picture as it is now: one made again, or replaced, is decoded instead.
     std::uint32_t size = 0, crc = 0;
     if (!FileFingerprint(picture, &size, &crc) || size != U32(header + 16) || crc != U32(header + 20)) return false;
-    Surface s = MakeUnclearedSurface(static_cast<int>(width), static_cast<int>(height));
-    // A file cut while it is read comes up short: no picture, rather than one part garbage.
-    if (s.bits.size() != pixels || std::fread(s.bits.data(), 1, pixels, file.get()) != pixels) return false;
+    // A file cut while it is copied gives no snapshot: no picture, rather than one part garbage.
+    auto raw = std::make_shared<FileSnapshot>(
+        FileSnapshot::Take(::fileno(file.get()), kRawHeaderSize, pixels, SnapshotAccess::CopyOnWrite));
+    if (!raw->writable()) return false;
+    Surface s;
+    s.width = static_cast<int>(width);
+    s.height = static_cast<int>(height);
+    s.stride = SurfaceStride(s.width);
+    std::uint8_t* bits = raw->writable();
+    s.bits = SurfaceBytes(std::move(raw), bits, pixels);
     PixelsFromLittleEndian(s.bits);
     *out = std::move(s);
     return true;

@@ -44,33 +44,69 @@ struct UnclearedAllocator : std::allocator<T> {
     }
 };
 
-// A surface's pixel bytes, always the program's own memory (a picture read from a file is
-// a copy, so that a file changed on disk never changes or takes away a picture in use), and
-// left as they come when they grow.
+// A surface's pixel bytes: memory of its own, or the pages of a snapshot of a file mapped
+// copy-on-write (the raw pixels of a large picture, made at set-up; platform/file_snapshot.h),
+// which nothing done to the file on disk changes or takes away: read where they are drawn,
+// and only a page written becomes the program's own. A copy always has memory of its own.
 class SurfaceBytes {
 public:
     using value_type = std::uint8_t;
     using iterator = std::uint8_t*;
     using const_iterator = const std::uint8_t*;
 
-    std::uint8_t* data() { return own_.data(); }
-    const std::uint8_t* data() const { return own_.data(); }
-    std::size_t size() const { return own_.size(); }
-    bool empty() const { return own_.empty(); }
+    SurfaceBytes() = default;
+    // `size` bytes at `bytes`, writable pages that `keeper` holds mapped.
+    SurfaceBytes(std::shared_ptr<const void> keeper, std::uint8_t* bytes, std::size_t size)
+        : keeper_(std::move(keeper)), mapped_(bytes), mappedSize_(size) {}
+    SurfaceBytes(const SurfaceBytes& other) : own_(other.begin(), other.end()) {}
+    SurfaceBytes& operator=(const SurfaceBytes& other) {
+        if (this != &other) *this = SurfaceBytes(other);
+        return *this;
+    }
+    SurfaceBytes(SurfaceBytes&& other) noexcept
+        : own_(std::move(other.own_)),
+          keeper_(std::move(other.keeper_)),
+          mapped_(std::exchange(other.mapped_, nullptr)),
+          mappedSize_(std::exchange(other.mappedSize_, 0)) {}
+    SurfaceBytes& operator=(SurfaceBytes&& other) noexcept {
+        if (this == &other) return *this;
+        own_ = std::move(other.own_);
+        keeper_ = std::move(other.keeper_);
+        mapped_ = std::exchange(other.mapped_, nullptr);
+        mappedSize_ = std::exchange(other.mappedSize_, 0);
+        return *this;
+    }
+
+    bool Mapped() const { return mapped_ != nullptr; }
+    std::uint8_t* data() { return mapped_ ? mapped_ : own_.data(); }
+    const std::uint8_t* data() const { return mapped_ ? mapped_ : own_.data(); }
+    std::size_t size() const { return mapped_ ? mappedSize_ : own_.size(); }
+    bool empty() const { return size() == 0; }
     iterator begin() { return data(); }
     iterator end() { return data() + size(); }
     const_iterator begin() const { return data(); }
     const_iterator end() const { return data() + size(); }
-    std::uint8_t& operator[](std::size_t i) { return own_[i]; }
-    std::uint8_t operator[](std::size_t i) const { return own_[i]; }
-    // Bytes past the old size are left as they come.
-    void resize(std::size_t n) { own_.resize(n); }
+    std::uint8_t& operator[](std::size_t i) { return data()[i]; }
+    std::uint8_t operator[](std::size_t i) const { return data()[i]; }
+    // Bytes past the old size are left as they come; mapped bytes are copied first.
+    void resize(std::size_t n) {
+        if (mapped_) {
+            own_.assign(begin(), end());
+            keeper_.reset();
+            mapped_ = nullptr;
+            mappedSize_ = 0;
+        }
+        own_.resize(n);
+    }
     friend bool operator==(const SurfaceBytes& a, const SurfaceBytes& b) {
         return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
     }
 
 private:
     std::vector<std::uint8_t, UnclearedAllocator<std::uint8_t>> own_;
+    std::shared_ptr<const void> keeper_;
+    std::uint8_t* mapped_ = nullptr;
+    std::size_t mappedSize_ = 0;
 };
 
 struct Surface {
