@@ -14,14 +14,22 @@ JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 CMAKE_GEN  := -G Ninja
 export CCACHE_DIR ?= $(CURDIR)/.ccache
+# The program `make run` starts is built as the benchmarks measure it: CMake's Release
+# (-O3), with debug information, which changes no instruction and lets a backtrace name its
+# lines. `make test` builds the same program and libraries; the test programs' own files
+# keep their lighter flags (VELKARION_TEST_FLAGS in CMakeLists.txt).
+OPTIMISED  := -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -DNDEBUG -g" \
+              "-DCMAKE_C_FLAGS_RELEASE=-O3 -DNDEBUG -g"
 
 .PHONY: run test asan bench bench-peers fuzz monkey deps configure build program clean data install
 
 deps:
 	@bash tools/install-deps.sh
 
-$(BUILD)/build.ninja: CMakeLists.txt | deps
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Configured again when the Makefile changes, so that a build folder made before follows
+# the flags above.
+$(BUILD)/build.ninja: CMakeLists.txt Makefile | deps
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) $(OPTIMISED)
 
 configure: deps $(BUILD)/build.ninja
 
@@ -53,7 +61,7 @@ asan: deps
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE whole
 
 bench: deps
-	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DVELKARION_BENCH=ON
+	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) $(OPTIMISED) -DVELKARION_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target velkarion_bench
 	$(BENCH_BUILD)/velkarion_bench
 
@@ -72,7 +80,7 @@ monkey: build
 # The side-by-side timing with astronomy-engine and satellite.js (npm, cached under
 # $(BENCH_BUILD)/peers); needs node and npm. Not part of the tests.
 bench-peers: deps
-	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DVELKARION_BENCH=ON
+	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) $(OPTIMISED) -DVELKARION_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target velkarion_peer_times
 	bash bench/peers/run.sh $(BENCH_BUILD)
 

@@ -159,9 +159,9 @@ void IndexObjectFile() {
 
     // Record indexes are 16-bit at the database layer.
     const std::uint32_t total = std::min<std::uint32_t>(objectDb->recordCount, kAppendRecord);
-    // Every start scans the whole file (1.3 MB): mapped, its pages come from the system's
-    // cache without a copy. A file that can't be mapped is read in blocks.
-    if (const std::uint8_t* all = MappedRecordBlock(objectDb.get(), 0, total)) {
+    // Every start scans the whole file (1.3 MB): in place in its snapshot, which the finder's
+    // probes then read too. A file that can't be copied whole is read in blocks.
+    if (const std::uint8_t* all = RecordBlockInMemory(objectDb.get(), 0, total)) {
         scan(all, 0, total);
         return;
     }
@@ -206,18 +206,18 @@ int GetObjectRecord(int n, ObjectRef* out) {
         ShowMessage("Object database isn't open!", "");
         return 0;
     }
-    // The shipped file is read in place once mapped: the finder's halving reads a record per
-    // probe, and a seek and a read each cost more than the probe.
-    const std::uint8_t* mapped = nullptr;
+    // The shipped file is read in place in its snapshot: the finder's halving reads a record
+    // per probe, and a seek and a read each cost more than the probe.
+    const std::uint8_t* held = nullptr;
     if (out && ValidIndex(n) && objectDb->recordSize >= kObjectRecordSize)
-        mapped = MappedRecordBlock(objectDb.get(), static_cast<std::uint32_t>(n), 1);
+        held = RecordBlockInMemory(objectDb.get(), static_cast<std::uint32_t>(n), 1);
     std::uint8_t bytes[kObjectRecordSize];
-    if (!mapped &&
+    if (!held &&
         (!out || !ValidIndex(n) || !GetDbRecord(objectDb, static_cast<std::uint16_t>(n), bytes, sizeof bytes))) {
         ShowMessage("Could not retrieve object record!", "");
         return 0;
     }
-    DecodeObjectRecord(mapped ? mapped : bytes, *out);
+    DecodeObjectRecord(held ? held : bytes, *out);
     out->name[0] = '\0';
     return 1;
 }

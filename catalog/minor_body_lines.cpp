@@ -199,7 +199,7 @@ bool ParseCometLine(std::string_view line, CometRecord* out) {
         !OptionalFixed(line, 92, 95, -kMaxMagnitude, kMaxMagnitude, 0.0, &g) ||
         !OptionalFixed(line, 97, 100, -kMaxMagnitude, kMaxMagnitude, 0.0, &k))
         return false;
-    // The epoch of a perturbed solution, or blank for the perihelion date.
+    // The epoch of a perturbed solution, or blank.
     int epochYear = 0, epochMonth = 0, epochDay = 0;
     const bool epoch = !Blank(line, 82, 89);
     if (epoch && !CompactDate(line, 82, &epochYear, &epochMonth, &epochDay)) return false;
@@ -219,8 +219,8 @@ bool ParseCometLine(std::string_view line, CometRecord* out) {
     r.inclination = static_cast<float>(incl);
     r.magnitude1 = static_cast<float>(g);
     r.magnitude2 = static_cast<float>(2.5 * k);
-    r.epochJd = static_cast<float>(epoch ? DateTimeToJD(epochYear, epochMonth, epochDay, 0, 0, 0, 0)
-                                         : DateTimeToJD(year, month, 0, 0, 0, 0, 0) + day);
+    // Elements without an epoch (unperturbed ones) state none.
+    r.epochJd = epoch ? static_cast<float>(DateTimeToJD(epochYear, epochMonth, epochDay, 0, 0, 0, 0)) : 0.0f;
     *out = r;
     return true;
 }

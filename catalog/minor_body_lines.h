@@ -15,8 +15,9 @@
 // A comet line (to column 158, then its reference from 160 to the line's end, a few
 // characters such as "MPC106342" or "MPEC 2024-MB8"; a longer one is another line run into
 // this one, and the line is not a whole one): kind 13,
-// the perihelion date, q, e, the three angles (J2000.0), g and k = 2.5 x the slope, the
-// name from columns 103 to 158. False when the line is not a whole one.
+// the perihelion date, q, e, the three angles (J2000.0), the epoch (0 when the line gives
+// none), g and k = 2.5 x the slope, the name from columns 103 to 158. False when the line
+// is not a whole one.
 bool ParseCometLine(std::string_view line, CometRecord* out);
 // An MPCORB line (194 columns, or 202 with the date of the last observation): kind 18, H
 // and G, the epoch and mean anomaly, a (as q = a (1 - e)), e and the angles; the perihelion

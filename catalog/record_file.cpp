@@ -272,9 +272,21 @@ int CloseRecordFileChecked(RecordFilePtr& handle) {
     return 0;
 }
 
+namespace {
+
+// Bytes of a read-only file from the snapshot RecordBlockInMemory took, else from the file.
+bool ReadRecords(RecordFile& h, std::uint64_t offset, void* data, std::size_t size) {
+    if (!h.held.data()) return ReadAt(h.file.get(), offset, data, size);
+    if (offset + size > h.held.size()) return false;
+    std::memcpy(data, h.held.data() + offset, size);
+    return true;
+}
+
+}  // namespace
+
 int QueryRecord(RecordFile* h, std::uint32_t index, const std::uint8_t** out) {
     if (!h || !h->file || h->recordSize == 0 || index >= h->recordCount) return 1;
-    if (!ReadAt(h->file.get(), RecordOffset(*h, index), h->buffer.data(), h->recordSize)) return 1;
+    if (!ReadRecords(*h, RecordOffset(*h, index), h->buffer.data(), h->recordSize)) return 1;
     if (out) *out = h->buffer.data();
     return 0;
 }
@@ -291,18 +303,23 @@ int ReadRecordBlock(RecordFile* h, std::uint32_t first, std::uint32_t count, std
     if (static_cast<std::uint64_t>(first) + count > h->recordCount) return 1;
     out.resize(static_cast<std::size_t>(count) * h->recordSize);
     if (count == 0) return 0;
-    return ReadAt(h->file.get(), RecordOffset(*h, first), out.data(), out.size()) ? 0 : 1;
+    return ReadRecords(*h, RecordOffset(*h, first), out.data(), out.size()) ? 0 : 1;
 }
 
-const std::uint8_t* MappedRecordBlock(RecordFile* h, std::uint32_t first, std::uint32_t count) {
+const std::uint8_t* RecordBlockInMemory(RecordFile* h, std::uint32_t first, std::uint32_t count) {
     if (!h || !h->file || h->mode != 0 || h->recordSize == 0) return nullptr;
     if (static_cast<std::uint64_t>(first) + count > h->recordCount) return nullptr;
-    if (!h->mapTried) {
-        h->mapTried = true;
-        h->mapped = platform::MappedFile(h->file.get());
+    if (!h->holdTried) {
+        h->holdTried = true;
+        // A snapshot, not the file mapped: the pages of a mapped file cut on disk kill the
+        // program where they are read. Only what the header counts; a file cut since it was
+        // opened gives none (the reads then fail and say so).
+        h->held = platform::FileSnapshot::Take(::fileno(h->file.get()), 0,
+                                               static_cast<std::size_t>(RecordOffset(*h, h->recordCount)),
+                                               platform::SnapshotAccess::ReadOnly);
     }
-    if (!h->mapped.data() || RecordOffset(*h, first + count) > h->mapped.size()) return nullptr;
-    return h->mapped.data() + RecordOffset(*h, first);
+    if (!h->held.data() || RecordOffset(*h, first + count) > h->held.size()) return nullptr;
+    return h->held.data() + RecordOffset(*h, first);
 }
 
 std::uint8_t* NewRecord(RecordFile* h, std::uint32_t* outIndex, std::uint32_t recordSize) {

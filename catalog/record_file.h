@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/mapped_file.h"
+#include "platform/file_snapshot.h"
 
 inline constexpr std::uint32_t kRecordFileHeaderSize = 16;
 inline constexpr std::uint32_t kMaxRecordSize = 65536;
@@ -49,8 +49,10 @@ struct RecordFile {
     std::filesystem::path path;
     std::vector<std::uint8_t> buffer;   // one record; every read lands here
     FileHandle file;
-    platform::MappedFile mapped;        // a read-only file, once MappedRecordBlock maps it
-    bool mapTried = false;
+    // A snapshot of a read-only file's header and records, taken by the first
+    // RecordBlockInMemory.
+    platform::FileSnapshot held;
+    bool holdTried = false;
     // Distinct for every open in a run: what a reader derives from a read-only file's records
     // and keeps stays good while the handle and this number are the same.
     std::uint64_t openSerial = 0;
@@ -96,10 +98,13 @@ const std::uint8_t* GetRecordFast(RecordFile* handle, std::uint32_t index);
 // Reads `count` records from `first` into `out` (count * size bytes). 0 on success, 1
 // when the range passes the record count or the read fails.
 int ReadRecordBlock(RecordFile* handle, std::uint32_t first, std::uint32_t count, std::vector<std::uint8_t>& out);
-// The records first..first + count - 1 of a file opened read-only, in place: the file is
-// mapped at the first call and stays mapped while the handle is open. nullptr for a file
-// open for update, one that can't be mapped, or records past its end (ReadRecordBlock then).
-const std::uint8_t* MappedRecordBlock(RecordFile* handle, std::uint32_t first, std::uint32_t count);
+// The records first..first + count - 1 of a file opened read-only, in place in memory: a
+// snapshot of the file is taken at the first call (platform/file_snapshot.h), and from then
+// on every read of the handle is served from it, so the records stay as they were whatever
+// happens to the file on disk (cut short, emptied or copied over while the program runs).
+// nullptr for a file open for update, one that can't be copied whole, or records past its
+// end (ReadRecordBlock then).
+const std::uint8_t* RecordBlockInMemory(RecordFile* handle, std::uint32_t first, std::uint32_t count);
 
 // Appends one zeroed record and returns the zeroed buffer, its index in *outIndex. A file
 // of record size 0 takes `recordSize` (1..65536) as its size. The file is saved at once.

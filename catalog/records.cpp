@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "catalog/byte_order.h"
+#include "core/calendar.h"
 
 float StarRecord::FloatWord(int n) const { return std::bit_cast<float>(word[n]); }
 void StarRecord::SetFloatWord(int n, float v) { word[n] = std::bit_cast<std::int32_t>(v); }
@@ -257,6 +258,15 @@ void DecodeObjectRef(const std::uint8_t* b, ObjectRef& out) { DecodeWith(kObject
 void EncodeObjectRef(const ObjectRef& ref, std::uint8_t* b) { EncodeWith(kObjectRefLayout, ref, b); }
 
 void DecodeCometRecord(const std::uint8_t* b, CometRecord& r) { DecodeWith(kCometLayout, b, r); }
+
+double OsculationEpoch(const CometRecord& r) {
+    if (!(r.epochJd > 0.0f) || !std::isfinite(r.epochJd)) return 0.0;
+    // A float Julian day is good to a quarter of a day: half a day from the perihelion
+    // time is that time.
+    const double perihelion = DateTimeToJD(r.year, r.month, 0, 0, 0, 0, 0) + r.perihelionDay;
+    if (r.kind == 13 && std::fabs(r.epochJd - perihelion) < 0.5) return 0.0;
+    return r.epochJd;
+}
 void EncodeCometRecord(const CometRecord& r, std::uint8_t* b) { EncodeWith(kCometLayout, r, b); }
 
 void DecodeSatelliteRecord(const std::uint8_t* b, SatelliteRecord& r) { DecodeWith(kSatelliteLayout, b, r); }

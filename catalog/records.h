@@ -48,7 +48,7 @@ inline constexpr int kUserObjectRecordSize = 64;
 
 // CometRecord, 128 bytes, of "velkarion_comet.ppc":
 //   0 u32 kind (13 comet, 18 minor planet)    4 char[44] name
-//  48 f32 day of perihelion with fraction     52 f32 epoch Julian day
+//  48 f32 day of perihelion with fraction     52 f32 epoch Julian day (0: none stated)
 //  56 f32[8] work area (filled by the orbit code)
 //  88 f32 perihelion distance q               92 f32 mean anomaly
 //  96 f32 eccentricity                       100 f32 argument of perihelion
@@ -189,6 +189,10 @@ void DecodeObjectRef(const std::uint8_t* bytes, ObjectRef& out);
 void EncodeObjectRef(const ObjectRef& ref, std::uint8_t* bytes);
 void DecodeCometRecord(const std::uint8_t* bytes, CometRecord& out);
 void EncodeCometRecord(const CometRecord& rec, std::uint8_t* bytes);
+// The Julian day of the epoch of osculation of a record's elements; 0 when they state none:
+// a comet's elements without one hold 0, or (as databases written before held them) their
+// own perihelion time, which is no epoch of osculation either.
+double OsculationEpoch(const CometRecord& record);
 void DecodeSatelliteRecord(const std::uint8_t* bytes, SatelliteRecord& out);
 void EncodeSatelliteRecord(const SatelliteRecord& rec, std::uint8_t* bytes);
 void DecodeMoonFeatureRecord(const std::uint8_t* bytes, MoonFeatureRecord& out);

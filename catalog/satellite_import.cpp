@@ -39,7 +39,7 @@ public:
     void Advance(int count) {
         Fill(count - 1);
         count = std::min(count, filled_);
-        for (int k = count; k < filled_; ++k) lines_[k - count] = lines_[k];
+        std::copy(lines_ + count, lines_ + filled_, lines_);
         filled_ -= count;
         number_ += static_cast<std::size_t>(count);
     }
@@ -141,9 +141,14 @@ void TellMergeFailure(const fs::path& file, double date, const std::string& head
 std::string SizeText(std::uintmax_t bytes) {
     const std::uintmax_t mb = (bytes + (1 << 19)) >> 20;
     if (mb > (kMaxElementFileBytes >> 20)) return std::to_string(mb) + " MB";
-    std::string digits = std::to_string(bytes);
-    for (int k = static_cast<int>(digits.size()) - 3; k > 0; k -= 3) digits.insert(static_cast<std::size_t>(k), ",");
-    return digits + " bytes";
+    // Grouped from the left, by appending: no insert into the middle of the digits.
+    const std::string digits = std::to_string(bytes);
+    std::string grouped;
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+        if (k > 0 && (digits.size() - k) % 3 == 0) grouped += ',';
+        grouped += digits[k];
+    }
+    return grouped + " bytes";
 }
 
 }  // namespace

@@ -399,7 +399,7 @@ bool ReadLevelFirstDeclinations(int count) {
     for (int first = 0; first < count; first += kBlock) {
         const int n = std::min(kBlock, count - first);
         const auto from = static_cast<std::uint32_t>(first), records = static_cast<std::uint32_t>(n);
-        const std::uint8_t* bytes = MappedRecordBlock(stellarDb.get(), from, records);
+        const std::uint8_t* bytes = RecordBlockInMemory(stellarDb.get(), from, records);
         if (!bytes && ReadRecordBlock(stellarDb.get(), from, records, block) == 0) bytes = block.data();
         if (!bytes) {
             levelFirstDeclinations.clear();

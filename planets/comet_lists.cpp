@@ -126,7 +126,7 @@ std::vector<bool> RankedCometRecords(double jd) {
         if (!CometElementsCurrent(record, jd)) continue;
         const double distance = std::fabs(MakeCometElements(record).perihelionJd - jd);
         const std::string identity =
-            static_cast<int>(record.kind) == kAsteroidKind ? "#" + std::to_string(n) : CometIdentity(record.name);
+            static_cast<int>(record.kind) == kAsteroidKind ? std::string("#").append(std::to_string(n)) : CometIdentity(record.name);
         const auto [at, added] = nearest.try_emplace(identity, n, distance);
         if (!added && distance < at->second.second) at->second = {n, distance};
     }

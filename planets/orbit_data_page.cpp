@@ -26,6 +26,7 @@
 #include "shell/fields.h"
 #include "shell/form_dispatcher.h"
 #include "shell/text_input.h"
+#include "shell/utilities.h"
 #include "sky/observing/orbit_solvers.h"
 
 using namespace orbit_form;
@@ -251,14 +252,30 @@ void ReportImport(const CometImportCounts& c) {
                     (c.failure + ".\nThe comet database was not changed.").c_str());
         return;
     }
-    char detail[256];
-    int used = std::snprintf(detail, sizeof detail, "%d lines added, %d renewed, %d refused, %d left out.", c.added,
-                             c.renewed, c.refused, c.leftOut);
-    if (c.older > 0)
-        std::snprintf(detail + used, sizeof detail - used,
-                      "\n%d line%s older elements than the database: the newer ones were kept.", c.older,
-                      c.older == 1 ? " holds" : "s hold");
-    ShowMessage("Comets and asteroids imported.", detail);
+    char counts[160];
+    std::snprintf(counts, sizeof counts, "%d lines added, %d renewed, %d refused, %d left out.", c.added, c.renewed,
+                  c.refused, c.leftOut);
+    std::string detail = counts;
+    if (c.older > 0) {
+        std::snprintf(counts, sizeof counts, "\n%d line%s older elements than the database: the newer ones were kept.",
+                      c.older, c.older == 1 ? " holds" : "s hold");
+        detail += counts;
+        // Which, and the epoch of each side, so that the claim can be checked.
+        const auto epoch = [](double jd, const char* where) {
+            if (jd <= 0.0) return std::string("no epoch in the ") + where;
+            int year = 0, month = 0, day = 0;
+            JDToDate(jd, &year, &month, &day, nullptr, nullptr, nullptr);
+            char text[40];
+            FormatDate(text, day, month, year);
+            return std::string("epoch ") + text + " in the " + where;
+        };
+        for (const OlderLine& line : c.olderLines)
+            detail += "\n" + line.name + ": " + epoch(line.lineEpoch, "line") + ", " + epoch(line.heldEpoch, "database") +
+                      ".";
+        if (static_cast<std::size_t>(c.older) > c.olderLines.size())
+            detail += "\nand " + std::to_string(c.older - static_cast<int>(c.olderLines.size())) + " more.";
+    }
+    ShowMessage("Comets and asteroids imported.", detail.c_str());
 }
 
 // A text that is no data file (an empty one, or a web page served or saved in its place,
@@ -422,8 +439,13 @@ CometImportCounts ImportCometTexts(std::initializer_list<std::string_view> texts
             if (const std::size_t k = held.Find(record.name); k != BodyIndex::kNone) {
                 CometRecord& mine = comets[k];
                 // An older file read after a newer one (a saved copy, a mirror behind the
-                // Center) would put back elements already superseded.
-                if (record.epochJd < mine.epochJd) {
+                // Center) would put back elements already superseded. Elements without an
+                // epoch of osculation are older than any with one, and a line renews a
+                // record as old as itself.
+                const double lineEpoch = OsculationEpoch(record), heldEpoch = OsculationEpoch(mine);
+                if (lineEpoch < heldEpoch) {
+                    if (counts.olderLines.size() < kOlderLinesNamed)
+                        counts.olderLines.push_back({mine.name, lineEpoch, heldEpoch});
                     ++counts.older;
                     continue;
                 }

@@ -302,10 +302,10 @@ bool ReadWholeFile(const fs::path& p, std::vector<std::uint8_t>& out, std::strin
     if (::fstat(fd, &st) != 0) return fail(SystemReason(errno));
     const auto tooLarge = [&] { return fail("it is larger than " + std::to_string(limit) + " bytes"); };
     if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > limit) return tooLarge();
-    // Read straight into a buffer of the file's size: copying through a growing vector
-    // touched every page two or three times. A file that grew since is read on, up to the
-    // limit.
-    out.resize(static_cast<std::size_t>(st.st_size));
+    // Read straight into a buffer of the file's size and a byte, so that the read that
+    // finds the end needs no room of its own: copying through a growing vector touched
+    // every page two or three times. A file that grew since is read on, up to the limit.
+    out.resize(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t got = 0;
     for (;;) {
         if (got == out.size()) {

@@ -1,6 +1,7 @@
 #include "platform/picture.h"
 
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -18,8 +19,8 @@
 // jpeglib.h needs these declared first.
 #include <jpeglib.h>
 
+#include "platform/file_snapshot.h"
 #include "platform/gfx_internal.h"
-#include "platform/mapped_file.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
 
@@ -69,6 +70,15 @@ std::string SizeProblem(unsigned long width, unsigned long height) {
     return {};
 }
 
+// Whether a picture of the declared size is refused, `problem` then saying why. Out of line
+// for the JPEG decoder, whose function holds a setjmp: no string of its own lives there.
+[[gnu::noinline]] bool RefusedSize(unsigned long width, unsigned long height, std::string* problem) {
+    std::string why = SizeProblem(width, height);
+    if (why.empty()) return false;
+    *problem = std::move(why);
+    return true;
+}
+
 bool LoadPng(const fs::path& path, Surface* out, std::string* problem) {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -78,8 +88,7 @@ bool LoadPng(const fs::path& path, Surface* out, std::string* problem) {
         return false;
     }
     image.format = PNG_FORMAT_RGBA;
-    if (std::string why = SizeProblem(image.width, image.height); !why.empty()) {
-        *problem = std::move(why);
+    if (RefusedSize(image.width, image.height, problem)) {
         png_image_free(&image);
         return false;
     }
@@ -146,8 +155,7 @@ bool DecodeJpeg(const JpegSource& source, std::vector<std::uint8_t>* rgb, int* w
         jpeg_mem_src(&info, source.data, static_cast<unsigned long>(source.size));
     jpeg_read_header(&info, TRUE);
     // The header alone declares the size: refuse before the decoder allocates for it.
-    if (std::string why = SizeProblem(info.image_width, info.image_height); !why.empty()) {
-        *problem = std::move(why);
+    if (RefusedSize(info.image_width, info.image_height, problem)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -239,8 +247,7 @@ bool CheckPictureData(const std::uint8_t* data, std::size_t size, std::string* p
         bool ok = png_image_begin_read_from_memory(&image, data, size) != 0;
         if (ok) {
             image.format = PNG_FORMAT_RGBA;
-            if (std::string big = SizeProblem(image.width, image.height); !big.empty()) {
-                *problem = std::move(big);
+            if (RefusedSize(image.width, image.height, problem)) {
                 png_image_free(&image);
                 return false;
             }
@@ -404,25 +411,35 @@ bool SaveRawPicture(const fs::path& picture, std::string* problem) {
 }
 
 bool LoadRawPicture(const fs::path& picture, Surface* out) {
-    // Mapped, not read: a map half is 3 MB of pixels that a read would copy into fresh
-    // memory, page by page, at the first opening of a map page; mapped, they are the file
-    // cache's pages, and only the rows drawn are touched. A pipe or device left in the
+    // The pixels are a snapshot of the file, never the file mapped: the picture stays in the
+    // run's picture cache, and pages of a file cut short, emptied or copied over while the
+    // program runs (a data folder made again, a shared folder changed elsewhere) would kill
+    // it at the next drawing or draw another file's bytes. A pipe or device left in the
     // file's place is passed over without waiting on it.
-    auto raw = std::make_shared<MappedFile>(MappedFile::Open(RawPicturePath(picture), MapAccess::CopyOnWrite));
-    const std::uint8_t* header = raw->data();
-    if (!header || raw->size() < kRawHeaderSize || std::memcmp(header, kRawMagic, sizeof kRawMagic) != 0) return false;
+    FilePtr file = OpenForReading(RawPicturePath(picture));
+    if (!file) return false;
+    std::uint8_t header[kRawHeaderSize];
+    if (std::fread(header, 1, sizeof header, file.get()) != sizeof header ||
+        std::memcmp(header, kRawMagic, sizeof kRawMagic) != 0)
+        return false;
     const std::uint32_t width = U32(header + 8), height = U32(header + 12);
     if (!SizeProblem(width, height).empty()) return false;
     const std::size_t pixels = static_cast<std::size_t>(SurfaceStride(static_cast<int>(width))) * height;
-    if (raw->size() != kRawHeaderSize + pixels) return false;
+    struct stat info {};
+    if (::fstat(::fileno(file.get()), &info) != 0 || static_cast<std::uintmax_t>(info.st_size) != kRawHeaderSize + pixels)
+        return false;
     // Made from the picture as it is now: one made again, or replaced, is decoded instead.
     std::uint32_t size = 0, crc = 0;
     if (!FileFingerprint(picture, &size, &crc) || size != U32(header + 16) || crc != U32(header + 20)) return false;
+    // A file cut while it is copied gives no snapshot: no picture, rather than one part garbage.
+    auto raw = std::make_shared<FileSnapshot>(
+        FileSnapshot::Take(::fileno(file.get()), kRawHeaderSize, pixels, SnapshotAccess::CopyOnWrite));
+    if (!raw->writable()) return false;
     Surface s;
     s.width = static_cast<int>(width);
     s.height = static_cast<int>(height);
     s.stride = SurfaceStride(s.width);
-    std::uint8_t* bits = raw->writable() + kRawHeaderSize;
+    std::uint8_t* bits = raw->writable();
     s.bits = SurfaceBytes(std::move(raw), bits, pixels);
     PixelsFromLittleEndian(s.bits);
     *out = std::move(s);

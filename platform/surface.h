@@ -44,10 +44,10 @@ struct UnclearedAllocator : std::allocator<T> {
     }
 };
 
-// A surface's pixel bytes: memory of its own, or pages of a file mapped copy-on-write (the
-// raw pixels of a large picture, made at set-up): those are the system's file cache, read
-// where they are drawn, and only a page written becomes the program's own. A copy always
-// has memory of its own.
+// A surface's pixel bytes: memory of its own, or the pages of a snapshot of a file mapped
+// copy-on-write (the raw pixels of a large picture, made at set-up; platform/file_snapshot.h),
+// which nothing done to the file on disk changes or takes away: read where they are drawn,
+// and only a page written becomes the program's own. A copy always has memory of its own.
 class SurfaceBytes {
 public:
     using value_type = std::uint8_t;

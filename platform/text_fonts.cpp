@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/mapped_file.h"
+#include "platform/file_snapshot.h"
 #include "platform/paths.h"
 #include "platform/text_engine.h"
 
@@ -57,12 +57,13 @@ fs::path Canonical(const fs::path& p) {
     return ec ? p : c;
 }
 
-// A font file, mapped once; faces at each pixel size share it. Mapped rather than read:
-// the start registers three fonts of some 750 KB each, of which FreeType reads only the
-// tables and glyphs the screens draw.
+// A font file, a snapshot taken once; faces at each pixel size share it. A snapshot rather
+// than the file mapped: FreeType reads its glyphs whenever new text is drawn, and the pages
+// of a mapped file cut or replaced in place while the program runs (a package upgrade, a
+// font folder synced) would kill it there. Its pages come in only where FreeType reads.
 struct FontFile {
     fs::path path;
-    MappedFile bytes;
+    FileSnapshot bytes;
     bool ok = false;
 };
 
@@ -77,7 +78,7 @@ FontFile* LoadFile(const fs::path& path) {
     if (it != Files().end()) return it->second->ok ? it->second.get() : nullptr;
     auto file = std::make_unique<FontFile>();
     file->path = key;
-    file->bytes = MappedFile::Open(key, MapAccess::ReadOnly);
+    file->bytes = FileSnapshot::Open(key, SnapshotAccess::ReadOnly);
     if (file->bytes.data() && Library()) {
         FT_Face face = nullptr;
         if (FT_New_Memory_Face(Library(), file->bytes.data(), static_cast<FT_Long>(file->bytes.size()), 0, &face) ==

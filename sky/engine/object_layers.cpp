@@ -134,12 +134,12 @@ void DrawDeepSkyObjects(const SelectionRecord* records, int count, const Bounds&
     first = std::max(first - 1, 0);
     last = std::min(last + 1, GetDbRecordCount(objectIndexDb, 1) - 1);
 
-    // The zones in view in one piece, in place in the mapped file (a wide view's zones are
-    // most of the file, which a read would copy at every redraw), or read when the file
-    // cannot be mapped.
+    // The zones in view in one piece, in place in the file held in memory (a wide view's
+    // zones are most of the file, which a read would copy at every redraw), or read when the
+    // file cannot be held.
     static std::vector<std::uint8_t> zones;
     const auto zoneCount = static_cast<std::uint32_t>(last - first + 1);
-    const std::uint8_t* bytes = MappedRecordBlock(objectIndexDb.get(), static_cast<std::uint32_t>(first), zoneCount);
+    const std::uint8_t* bytes = RecordBlockInMemory(objectIndexDb.get(), static_cast<std::uint32_t>(first), zoneCount);
     if (!bytes && ReadRecordBlock(objectIndexDb.get(), static_cast<std::uint32_t>(first), zoneCount, zones) == 0)
         bytes = zones.data();
     if (!bytes) {

@@ -169,7 +169,7 @@ bool OrderZones(KeptLevel& kept, int records) {
     std::vector<std::uint8_t> block;
     for (int from = 0; from < records; from += kBlock) {
         const auto n = static_cast<std::uint32_t>(std::min(kBlock, records - from));
-        const std::uint8_t* bytes = MappedRecordBlock(stellarDb.get(), static_cast<std::uint32_t>(from), n);
+        const std::uint8_t* bytes = RecordBlockInMemory(stellarDb.get(), static_cast<std::uint32_t>(from), n);
         if (!bytes && ReadRecordBlock(stellarDb.get(), static_cast<std::uint32_t>(from), n, block) == 0)
             bytes = block.data();
         if (!bytes) return false;
@@ -249,11 +249,11 @@ void ForEachStellarEntry(int first, int last, int threshold, Use use) {
             for (std::uint64_t bits = chosen[word]; bits != 0; bits &= bits - 1)
                 useEntry(zone, rec, word * 64 + std::countr_zero(bits));
     };
-    // The declination band in place from the mapped file, or else in one read: a seek and a
+    // The declination band in place from the file held in memory, or else in one read: a seek and a
     // read per record cost more than the stars they hold. The read's buffer is kept between
     // drawings so that a redraw allocates nothing.
     const auto count = static_cast<std::uint32_t>(last - first + 1);
-    const std::uint8_t* bytes = MappedRecordBlock(stellarDb.get(), static_cast<std::uint32_t>(first), count);
+    const std::uint8_t* bytes = RecordBlockInMemory(stellarDb.get(), static_cast<std::uint32_t>(first), count);
     static std::vector<std::uint8_t> band;
     if (!bytes && ReadRecordBlock(stellarDb.get(), static_cast<std::uint32_t>(first), count, band) == 0)
         bytes = band.data();

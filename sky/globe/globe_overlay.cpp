@@ -45,7 +45,7 @@ void AddLabel(GlobeGrid* grid, const char* text, const GridPoint& p, int cx, int
     l.x = p.x - dx;
     l.y = p.y - dy;
     l.afterSegment = grid->segmentCount;
-    std::snprintf(l.text, sizeof l.text, "%s", text);
+    std::snprintf(l.text, sizeof l.text, "%.*s", static_cast<int>(sizeof l.text) - 1, text);
 }
 
 void AddSegment(GlobeGrid* grid, const GridPoint& a, const GridPoint& b) {

@@ -26,6 +26,13 @@ TEST(MinorBodyLines, CometLineGivesItsFieldsAndKFromTheSlope) {
     EXPECT_FLOAT_EQ(r.inclination, 11.3492f);
     EXPECT_FLOAT_EQ(r.magnitude1, 11.5f);
     EXPECT_FLOAT_EQ(r.magnitude2, 10.0f);
+    EXPECT_FLOAT_EQ(r.epochJd, static_cast<float>(DateTimeToJD(2023, 10, 17, 0, 0, 0, 0)));
+    // Unperturbed elements, without an epoch, state none (not their perihelion date).
+    std::string unperturbed = CometLine();
+    Put(unperturbed, 82, "        ");
+    ASSERT_EQ(ParseMinorBodyLine(unperturbed, &r), 1);
+    EXPECT_EQ(r.epochJd, 0.0f);
+    EXPECT_EQ(OsculationEpoch(r), 0.0);
 }
 
 TEST(MinorBodyLines, MpcorbLineTakesThePerihelionNearestItsEpoch) {

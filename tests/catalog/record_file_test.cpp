@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <numeric>
 #include <set>
 
@@ -432,24 +433,42 @@ TEST_F(RecordFileTest, ImagesWriteSortAndReadBack) {
     EXPECT_EQ(order, (std::vector<std::uint32_t>{1, 2, 4, 3}));  // equal keys keep their order
 }
 
-TEST_F(RecordFileTest, ReadOnlyFilesGiveTheirRecordsInPlaceAndUpdatableOnesDoNot) {
+// A read-only file's records in place, read once: the file cut short or copied over in
+// place while it is open (a data folder made again under a running program) leaves the
+// handle's records as they were, in place and by a read alike.
+TEST_F(RecordFileTest, ReadOnlyFilesGiveTheirRecordsInPlaceAsOpenedAndUpdatableOnesDoNot) {
     RecordFileImage image;
     image.creator = kCreatorObjects;
     image.recordSize = 6;
     for (std::uint16_t k = 0; k < 5; ++k) le::PutI16(image.Append(), 0, static_cast<std::int16_t>(100 + k));
-    ASSERT_TRUE(WriteRecordFileImage(Data("mapped.ppc"), image));
+    ASSERT_TRUE(WriteRecordFileImage(Data("held.ppc"), image));
     RecordFilePtr db;
-    ASSERT_EQ(OpenRecordFile("data\\mapped.ppc", 0, db), 0);
-    const std::uint8_t* block = MappedRecordBlock(db.get(), 1, 4);
+    ASSERT_EQ(OpenRecordFile("data\\held.ppc", 0, db), 0);
+    const std::uint8_t* block = RecordBlockInMemory(db.get(), 1, 4);
     ASSERT_NE(block, nullptr);
     std::vector<std::uint8_t> read;
     ASSERT_EQ(ReadRecordBlock(db.get(), 1, 4, read), 0);
     EXPECT_TRUE(std::equal(read.begin(), read.end(), block)) << "the same bytes as a read";
     EXPECT_EQ(le::I16(block, 18), 104);
-    EXPECT_EQ(MappedRecordBlock(db.get(), 2, 4), nullptr) << "past the last record";
+    EXPECT_EQ(RecordBlockInMemory(db.get(), 2, 4), nullptr) << "past the last record";
+
+    fs::resize_file(Data("held.ppc"), kRecordFileHeaderSize);
+    EXPECT_EQ(le::I16(block, 18), 104) << "cut";
+    for (std::uint16_t k = 0; k < 5; ++k) le::PutI16(image.Record(k), 0, static_cast<std::int16_t>(200 + k));
+    ASSERT_TRUE(WriteRecordFileImage(Data("other.ppc"), image));
+    std::vector<std::uint8_t> other;
+    ASSERT_TRUE(platform::ReadWholeFile(Data("other.ppc"), other));
+    std::ofstream(Data("held.ppc"), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(other.data()), static_cast<std::streamsize>(other.size()));
+    EXPECT_EQ(le::I16(RecordBlockInMemory(db.get(), 0, 5), 24), 104) << "copied over";
+    const std::uint8_t* rec = nullptr;
+    ASSERT_EQ(QueryRecord(db.get(), 2, &rec), 0);
+    EXPECT_EQ(le::I16(rec, 0), 102);
+    ASSERT_EQ(ReadRecordBlock(db.get(), 3, 2, read), 0);
+    EXPECT_EQ(le::I16(read.data(), 6), 104);
     CloseDb(db);
-    ASSERT_EQ(OpenRecordFile("data\\mapped.ppc", 1, db), 0);
-    EXPECT_EQ(MappedRecordBlock(db.get(), 0, 1), nullptr) << "a file open for update is read, not mapped";
+    ASSERT_EQ(OpenRecordFile("data\\held.ppc", 1, db), 0);
+    EXPECT_EQ(RecordBlockInMemory(db.get(), 0, 1), nullptr) << "a file open for update is read at each use";
     CloseDb(db);
 }
 

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,14 @@ protected:
         const char* at = std::strstr(eclipsePageTexts.items[i].text, " at ");
         if (!at || std::sscanf(at, " at %dh%dm%d", &h, &m, &s) != 3) return -1.0;
         return h + m / 60.0 + s / 3600.0;
+    }
+    // The pixels of the map's rectangle, row by row.
+    std::vector<std::uint16_t> MapPixels() {
+        std::vector<std::uint16_t> pixels;
+        for (int y = eclipseForm.mapRect[1]; y < eclipseForm.mapRect[1] + eclipseForm.mapRect[3]; ++y)
+            for (int x = eclipseForm.mapRect[0]; x < eclipseForm.mapRect[0] + eclipseForm.mapRect[2]; ++x)
+                pixels.push_back(PixelAt(x, y));
+        return pixels;
     }
     int row = -1;
 };
@@ -315,11 +325,7 @@ TEST_F(EclipseMapTest, TheMapDrawnFromTheRawPixelsIsTheMapDecoded) {
         Command(kListButton);
         Call([] { ClearPictureCache(); });
         Pick(kPagePopup, kPageList, kPageMap);
-        std::vector<std::uint16_t> pixels;
-        for (int y = eclipseForm.mapRect[1]; y < eclipseForm.mapRect[1] + eclipseForm.mapRect[3]; ++y)
-            for (int x = eclipseForm.mapRect[0]; x < eclipseForm.mapRect[0] + eclipseForm.mapRect[2]; ++x)
-                pixels.push_back(PixelAt(x, y));
-        return pixels;
+        return MapPixels();
     };
     const auto land = [](const std::vector<std::uint16_t>& pixels) { return std::count(pixels.begin(), pixels.end(), kMapLand); };
     OpenAt(2024, 4, 8);
@@ -352,20 +358,77 @@ TEST_F(EclipseMapTest, TheMapDrawnFromTheRawPixelsIsTheMapDecoded) {
     EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
 }
 
+// The halves' raw pixels changed on disk while the run holds the map it read from them, in
+// place as cp or rsync --inplace would (cut to half, to their header or to nothing, or
+// copied over by a shorter file or by another picture's of the same size): the page drawn
+// again shows the map as it was read, and once the run lets its pictures go the halves are
+// decoded from their pictures, the same map again.
+TEST_F(EclipseMapTest, RawPixelsChangedOnDiskLeaveTheMapAsItWasRead) {
+    const fs::path generated = resources / "bitmaps" / "generated";
+    const auto rawOf = [&](const platform::Surface& picture, const char* name) {
+        EXPECT_TRUE(platform::SavePng(picture, generated / name));
+        EXPECT_TRUE(platform::SaveRawPicture(generated / name));
+        std::vector<std::uint8_t> bytes;
+        EXPECT_TRUE(platform::ReadWholeFile(platform::RawPicturePath(generated / name), bytes));
+        return bytes;
+    };
+    const std::vector<std::uint8_t> sameSize = rawOf(platform::MakeSurface(1207, 1207), "other.png");
+    const std::vector<std::uint8_t> shorter = rawOf(platform::MakeSurface(300, 300), "small.png");
+    const auto copyOver = [](const std::vector<std::uint8_t>& bytes) {
+        return [&bytes](const fs::path& raw) {
+            std::ofstream(raw, std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        };
+    };
+    const auto cutTo = [](std::uintmax_t size) {
+        return [size](const fs::path& raw) { fs::resize_file(raw, size); };
+    };
+    const std::uintmax_t whole = 24 + static_cast<std::uintmax_t>(platform::SurfaceStride(kWorldMapHalf)) * kWorldMapHalf;
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> change;
+    } cases[] = {
+        {"cut to half", cutTo(whole / 2)},
+        {"cut to the header", cutTo(24)},
+        {"emptied", cutTo(0)},
+        {"a shorter file copied over", copyOver(shorter)},
+        {"a file of the same size copied over", copyOver(sameSize)},
+    };
+    OpenAt(2024, 4, 8);
+    Pick(kPagePopup, kPageList, kPageMap);
+    const std::vector<std::uint16_t> decoded = MapPixels();
+    ASSERT_GT(std::count(decoded.begin(), decoded.end(), kMapLand), 20);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* half : {"6015.png", "6016.png"}) ASSERT_TRUE(platform::SaveRawPicture(generated / half));
+        Command(kListButton);
+        Call([] { ClearPictureCache(); });
+        Pick(kPagePopup, kPageList, kPageMap);
+        ASSERT_EQ(MapPixels(), decoded) << "read from the raw pixels";
+        for (const char* raw : {"6015.raw16", "6016.raw16"}) c.change(generated / raw);
+        Command(kListButton);
+        Pick(kPagePopup, kPageList, kPageMap);
+        EXPECT_EQ(MapPixels(), decoded) << "drawn again";
+        PenDown(120, 150);
+        PenMove(60, 150);
+        PenMove(120, 150);
+        PenUp(120, 150);
+        EXPECT_EQ(MapPixels(), decoded) << "dragged there and back";
+        Command(kListButton);
+        Call([] { ClearPictureCache(); });
+        Pick(kPagePopup, kPageList, kPageMap);
+        EXPECT_EQ(MapPixels(), decoded) << "read again";
+    }
+    EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
+}
+
 // A pipe left in place of a half's raw pixels is passed over, without waiting for a
 // writer: the half is decoded from its picture and the map is the same.
 TEST_F(EclipseMapTest, APipeInPlaceOfTheRawPixelsOpensTheMapFromThePicture) {
     const fs::path generated = resources / "bitmaps" / "generated";
-    const auto shown = [this] {
-        std::vector<std::uint16_t> pixels;
-        for (int y = eclipseForm.mapRect[1]; y < eclipseForm.mapRect[1] + eclipseForm.mapRect[3]; ++y)
-            for (int x = eclipseForm.mapRect[0]; x < eclipseForm.mapRect[0] + eclipseForm.mapRect[2]; ++x)
-                pixels.push_back(PixelAt(x, y));
-        return pixels;
-    };
     OpenAt(2024, 4, 8);
     Pick(kPagePopup, kPageList, kPageMap);
-    const std::vector<std::uint16_t> decoded = shown();
+    const std::vector<std::uint16_t> decoded = MapPixels();
     ASSERT_GT(std::count(decoded.begin(), decoded.end(), kMapLand), 20);
 
     ASSERT_TRUE(platform::SaveRawPicture(generated / "6016.png"));
@@ -377,7 +440,7 @@ TEST_F(EclipseMapTest, APipeInPlaceOfTheRawPixelsOpensTheMapFromThePicture) {
     EXPECT_FALSE(pipe.Waited()) << "the page waited on the pipe";
     EXPECT_EQ(eclipseForm.page, kPageMap);
     ASSERT_NE(eclipseForm.mapHalves.west, nullptr);
-    EXPECT_EQ(shown(), decoded);
+    EXPECT_EQ(MapPixels(), decoded);
     EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
 }
 

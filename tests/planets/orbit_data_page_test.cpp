@@ -13,6 +13,7 @@
 #include "support/file_size_limit.h"
 #include "support/http_test_server.h"
 #include "shell/text_input.h"
+#include "shell/utilities.h"
 
 using namespace orbit_form;
 
@@ -263,10 +264,12 @@ TEST_F(OrbitDataPage, SyncOfThePublishedFilesRenewsTheShippedBrightAsteroids) {
 }
 
 // The published comet file names a numbered periodic comet "1P/Halley"; the shipped
-// database holds it as "1P/Halley (2061)". By Import as by Sync the row renews the shipped
-// record of its number and never stands beside it, the newer elements kept (the shipped
-// ones of 2061 here, Encke's of 2023 from the file); an apparition without the number
-// ("P/Halley (1986)") stays as it is, and a fragment ("73P-B/...") is a body of its own.
+// database holds it as "1P/Halley (2061)", elements predicted for that return without an
+// epoch of osculation (0, or its perihelion time in a database an older set-up wrote). By
+// Import as by Sync the row renews the shipped record of its number, which keeps its name,
+// and never stands beside it: elements without an epoch are older than the row's (and than
+// any published row's). An apparition without the number ("P/Halley (1986)") stays as it is,
+// and a fragment ("73P-B/...") is a body of its own.
 TEST_F(OrbitDataPage, APublishedNumberedCometRenewsTheShippedRecordOfItsNumber) {
     const std::string published = std::string(kHalleyRow) + "\n" + CometLine("2P/Encke") + "\n" +
                                   kSchwassmannWachmannBRow + "\n" + kHaleBoppRow + "\n";
@@ -275,50 +278,56 @@ TEST_F(OrbitDataPage, APublishedNumberedCometRenewsTheShippedRecordOfItsNumber) 
     });
     std::snprintf(preferences.cometUrl, sizeof preferences.cometUrl, "%s", server.Url("/cmt.txt").c_str());
     std::snprintf(preferences.asteroidUrl, sizeof preferences.asteroidUrl, "%s", server.Url("/ast.txt").c_str());
-    CometRecord halley2061 = MakeComet("1P/Halley (2061)", 2061, 7, 28.02, 0.58598, 0.96714, 111.3325, 58.4201,
+    // As the catalog builder makes it from its source, which gives the perihelion time of
+    // 2061 June 1.0244 in place of an epoch.
+    CometRecord halley2061 = MakeComet("1P/Halley (2061)", 2061, 6, 1.0244, 0.58597811, 0.96714291, 111.3325, 58.4201,
                                        162.2627, 4.3, 12.25);
-    halley2061.epochJd = 2473976.5f;
     CometRecord halley1986 = MakeComet("P/Halley (1986)", 1986, 2, 9.46, 0.5871, 0.9673, 111.8657, 58.8601, 162.2422);
-    halley1986.epochJd = 2446470.5f;
     CometRecord encke2017 = MakeComet("2P/Encke", 2017, 3, 10.1, 0.3359, 0.8483, 186.55, 334.57, 11.78);
     encke2017.epochJd = 2457800.5f;
     WriteImport("CometEls.txt", published);
     S().page = kData;
     Open();
-    for (const bool sync : {false, true}) {
-        SCOPED_TRACE(sync ? "Sync" : "Import");
-        // The shipped database again, without the user's copy the import before wrote.
-        Call([] { CloseCatalogDatabases(); });
-        std::filesystem::remove(root / "home" / "usercatalogs" / "data" / kCometFile);
-        WriteComets({halley2061, halley1986, encke2017});
-        for (const char* round : {"first", "second"}) {
-            SCOPED_TRACE(round);
-            ClearRecordedReports();
-            if (sync)
-                Command(kSync);
-            else
-                Import("CometEls");
-            const bool first = std::string(round) == "first";
-            std::vector<std::string> names{"1P/Halley (2061)", "P/Halley (1986)", "2P/Encke",
-                                           "73P-B/Schwassmann-Wachmann", "C/1995 O1 (Hale-Bopp)"};
-            if (sync) names.push_back("(1) Ceres");
-            EXPECT_EQ(Names(), names);
-            ASSERT_EQ(RecordedReports().size(), 1u);
-            const int added = (first ? 2 : 0) + (sync && first ? 1 : 0);
-            const int renewed = (first ? 1 : 3) + (sync && !first ? 1 : 0);
-            EXPECT_EQ(RecordedReports()[0].detail,
-                      std::to_string(added) + " lines added, " + std::to_string(renewed) +
-                          " renewed, 0 refused, 0 left out.\n1 line holds older elements than the database: the "
-                          "newer ones were kept.");
+    const float noEpoch[] = {0.0f, static_cast<float>(DateTimeToJD(2061, 6, 0, 0, 0, 0, 0) + 1.0244)};
+    for (const float shippedEpoch : noEpoch) {
+        for (const bool sync : {false, true}) {
+            SCOPED_TRACE(std::string(sync ? "Sync" : "Import") + (shippedEpoch > 0.0f ? ", an older set-up's" : ""));
+            // The shipped database again, without the user's copy the import before wrote.
+            Call([] { CloseCatalogDatabases(); });
+            std::filesystem::remove(root / "home" / "usercatalogs" / "data" / kCometFile);
+            halley2061.epochJd = shippedEpoch;
+            halley1986.epochJd = shippedEpoch > 0.0f ? 2446470.5f : 0.0f;
+            WriteComets({halley2061, halley1986, encke2017});
+            for (const char* round : {"first", "second"}) {
+                SCOPED_TRACE(round);
+                ClearRecordedReports();
+                if (sync)
+                    Command(kSync);
+                else
+                    Import("CometEls");
+                const bool first = std::string(round) == "first";
+                std::vector<std::string> names{"1P/Halley (2061)", "P/Halley (1986)", "2P/Encke",
+                                               "73P-B/Schwassmann-Wachmann", "C/1995 O1 (Hale-Bopp)"};
+                if (sync) names.push_back("(1) Ceres");
+                EXPECT_EQ(Names(), names);
+                ASSERT_EQ(RecordedReports().size(), 1u);
+                const int added = (first ? 2 : 0) + (sync && first ? 1 : 0);
+                const int renewed = (first ? 2 : 4) + (sync && !first ? 1 : 0);
+                EXPECT_EQ(RecordedReports()[0].detail, std::to_string(added) + " lines added, " +
+                                                           std::to_string(renewed) + " renewed, 0 refused, 0 left out.");
+            }
+            const std::vector<CometRecord> comets = ReadComets();
+            EXPECT_STREQ(comets[0].name, "1P/Halley (2061)");
+            EXPECT_EQ(comets[0].year, 1986);
+            EXPECT_EQ(comets[0].month, 2);
+            EXPECT_FLOAT_EQ(comets[0].perihelionDay, 9.4589f);
+            EXPECT_FLOAT_EQ(comets[0].epochJd, static_cast<float>(DateTimeToJD(1994, 2, 17, 0, 0, 0, 0)));
+            EXPECT_FLOAT_EQ(comets[0].perihelionDistance, 0.587104f);
+            EXPECT_EQ(comets[1].year, 1986);
+            EXPECT_FLOAT_EQ(comets[1].perihelionDistance, 0.5871f);
+            EXPECT_EQ(comets[2].year, 2023);
+            EXPECT_FLOAT_EQ(comets[2].epochJd, static_cast<float>(DateTimeToJD(2023, 10, 17, 0, 0, 0, 0)));
         }
-        const std::vector<CometRecord> comets = ReadComets();
-        EXPECT_EQ(comets[0].year, 2061);
-        EXPECT_FLOAT_EQ(comets[0].epochJd, 2473976.5f);
-        EXPECT_FLOAT_EQ(comets[0].perihelionDistance, 0.58598f);
-        EXPECT_EQ(comets[1].year, 1986);
-        EXPECT_FLOAT_EQ(comets[1].perihelionDistance, 0.5871f);
-        EXPECT_EQ(comets[2].year, 2023);
-        EXPECT_FLOAT_EQ(comets[2].epochJd, static_cast<float>(DateTimeToJD(2023, 10, 17, 0, 0, 0, 0)));
     }
 }
 
@@ -365,27 +374,51 @@ TEST_F(OrbitDataPage, AWebPageOrAnEmptyFileInPlaceOfTheCometFileChangesNothing) 
 }
 
 // Elements of an earlier epoch (an old saved file imported after a Sync) do not replace
-// newer ones, within one file or across two, and the report says they were kept out.
+// newer ones, within one file or across two, and the report says they were kept out, with
+// the epoch of each side: a line without an epoch is older than a record with one.
 TEST_F(OrbitDataPage, AnOlderSetKeepsTheNewerElementsAndIsCounted) {
     OpenData();
+    // Dates as the user's date order writes them.
+    const auto date = [](int day, int month, int year) {
+        char text[40];
+        FormatDate(text, day, month, year);
+        return std::string(text);
+    };
+    const std::string ceres = "(1) Ceres: epoch " + date(4, 11, 2013) + " in the line, epoch " + date(31, 3, 2024) +
+                              " in the database.";
     const float epoch2024 = static_cast<float>(DateTimeToJD(2024, 3, 31, 0, 0, 0, 0));
-    WriteImport("new.txt", std::string(kCeresRow2024) + "\n");
+    WriteImport("new.txt", std::string(kCeresRow2024) + "\n" + CometLine("C/2023 A3") + "\n");
     Import("new");
-    WriteImport("old.txt", std::string(kCeresRow2013) + "\n" + kVestaRow2024 + "\n");
+    std::string unperturbed = CometLine("C/2023 A3");
+    Put(unperturbed, 82, "        ");
+    WriteImport("old.txt", std::string(kCeresRow2013) + "\n" + kVestaRow2024 + "\n" + unperturbed + "\n");
     ClearRecordedReports();
     Import("old");
     EXPECT_EQ(LastReport(), "Comets and asteroids imported.\n1 lines added, 0 renewed, 0 refused, 0 left out.\n"
-                            "1 line holds older elements than the database: the newer ones were kept.");
+                            "2 lines hold older elements than the database: the newer ones were kept.\n" +
+                                ceres + "\nC/2023 A3: no epoch in the line, epoch " + date(17, 10, 2023) +
+                                " in the database.");
     WriteImport("both.txt", std::string(kCeresRow2024) + "\n" + kCeresRow2013 + "\n");
     Import("both");
     EXPECT_NE(LastReport().find("0 lines added, 1 renewed, 0 refused, 0 left out.\n1 line holds older"),
               std::string::npos)
         << LastReport();
     const std::vector<CometRecord> comets = ReadComets();
-    ASSERT_EQ(comets.size(), 5u);
+    ASSERT_EQ(comets.size(), 6u);
     EXPECT_STREQ(comets[3].name, "(1) Ceres");
     EXPECT_FLOAT_EQ(comets[3].epochJd, epoch2024);
     EXPECT_FLOAT_EQ(comets[3].inclination, 10.5876f);
+    EXPECT_FLOAT_EQ(comets[4].epochJd, static_cast<float>(DateTimeToJD(2023, 10, 17, 0, 0, 0, 0)));
+
+    // Many older lines: the first are named, the rest counted.
+    std::string many;
+    for (int n = 0; n < 5; ++n) many += std::string(kCeresRow2013) + "\n";
+    WriteImport("many.txt", many);
+    Import("many");
+    EXPECT_NE(LastReport().find("5 lines hold older elements than the database: the newer ones were kept.\n" + ceres +
+                                "\n" + ceres + "\n" + ceres + "\nand 2 more."),
+              std::string::npos)
+        << LastReport();
 }
 
 // A lost line end runs two published comet rows together: the line is refused and counted,

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -295,15 +297,15 @@ TEST(PictureIo, RawPixelsAreThePicturesOwnOrNothing) {
     fs::remove(raw);
 }
 
-// The raw pixels are the file's own pages rather than a copy: a pixel the program writes
-// (a picture turned red for the night) becomes its own and never reaches the file, and a
-// copy of the surface has memory of its own. A pipe left in place of the raw file, or of
-// the picture, is passed over without waiting for a writer.
-TEST(PictureIo, RawPixelsAreReadInPlaceAndNeverWritten) {
+// The raw pixels are the program's own copy: a pixel the program writes (a picture turned
+// red for the night) never reaches the file, and the file cut or written over in place
+// afterwards leaves the loaded picture as it was. A pipe left in place of the raw file, or
+// of the picture, is passed over without waiting for a writer.
+TEST(PictureIo, RawPixelsAreTheProgramsOwnCopy) {
     Surface s = MakeSurface(300, 40);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 300; ++x) s.Row(y)[x] = static_cast<std::uint16_t>((x * 131 + y * 7) & 0x7FFF);
-    const fs::path png = Temp("mapped.png");
+    const fs::path png = Temp("own.png");
     const fs::path raw = RawPicturePath(png);
     ASSERT_TRUE(SavePng(s, png));
     ASSERT_TRUE(SaveRawPicture(png));
@@ -311,18 +313,23 @@ TEST(PictureIo, RawPixelsAreReadInPlaceAndNeverWritten) {
     {
         Surface out;
         ASSERT_TRUE(LoadRawPicture(png, &out));
-        EXPECT_TRUE(out.bits.Mapped());
         out.Row(0)[0] ^= 0x7FFF;
         out.Row(39)[299] ^= 0x7FFF;
-        const Surface copy = out;
-        EXPECT_FALSE(copy.bits.Mapped());
-        EXPECT_EQ(copy.bits, out.bits);
         EXPECT_NE(out.bits, s.bits);
         Surface again;
         ASSERT_TRUE(LoadRawPicture(png, &again));
         EXPECT_EQ(again.bits, s.bits) << "the write stayed the program's";
+        EXPECT_EQ(ReadBytes(raw), made);
+
+        // Cut to its header, then the same size written over with other pixels, in place.
+        fs::resize_file(raw, 24);
+        EXPECT_EQ(again.bits, s.bits) << "cut";
+        std::vector<std::uint8_t> other = made;
+        std::fill(other.begin() + 24, other.end(), std::uint8_t{0x55});
+        std::ofstream(raw, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(other.data()),
+                                                                     static_cast<std::streamsize>(other.size()));
+        EXPECT_EQ(again.bits, s.bits) << "written over";
     }
-    EXPECT_EQ(ReadBytes(raw), made);
 
     fs::remove(raw);
     {

@@ -188,6 +188,34 @@ TEST(TextRender, FontFilesRegisterOnceAndRemoveOnce) {
     fs::remove_all(dir);
 }
 
+// A registered font file cut short while the program runs (a font folder synced, a copy
+// made again) is no longer read: text of new glyphs and sizes is drawn as from the file as
+// it was registered.
+TEST(TextRender, AFontFileCutWhileInUseStillDrawsAsRegistered) {
+    const fs::path dir = fs::temp_directory_path() / ("velkarion_font_cut_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path cut = dir / "cutface.ttf", whole = dir / "wholeface.ttf";
+    fs::copy_file(kDejaVu, cut, fs::copy_options::overwrite_existing);
+    fs::copy_file(kDejaVu, whole, fs::copy_options::overwrite_existing);
+    ASSERT_EQ(AddFontFile(cut), 1);
+    ASSERT_EQ(AddFontFile(whole), 1);
+    const auto drawn = [](const char* face, int height, const char* text) {
+        FontSpec spec = Font(height);
+        spec.face = face;
+        TextCanvas c(140, 40, spec);
+        TextOut(c.dc, 2, 2, text);
+        return c.Pixels();
+    };
+    drawn("cutface", -12, "a");
+    fs::resize_file(cut, 0);
+    const Surface after = drawn("cutface", -31, "Quartz");
+    EXPECT_EQ(after.bits, drawn("wholeface", -31, "Quartz").bits);
+    EXPECT_NE(after.bits, MakeSurface(140, 40).bits) << "drawn at all";
+    EXPECT_TRUE(RemoveFontFile(cut));
+    EXPECT_TRUE(RemoveFontFile(whole));
+    fs::remove_all(dir);
+}
+
 TEST(TextRender, SymbolFontDrawsGreekForLatinLetters) {
     FontSpec symbol = Font(-24);
     symbol.face = "symbol";

@@ -163,6 +163,16 @@ TEST(MinorBodies, CometsAndAsteroidsWithTheirMagnitudesSortedByKind) {
     EXPECT_EQ(records[0].kind, 13u);
     EXPECT_EQ(records[2].kind, 18u);
     EXPECT_EQ(records[1].eccentricity, 1.0f);
+    // The source gives a comet without an epoch of osculation its perihelion time in place
+    // of one (Halley's return of 2061, Alcock): the records hold none, and an asteroid's
+    // epoch is kept, as is a comet's own.
+    EXPECT_EQ(records[0].epochJd, 0.0f);
+    EXPECT_EQ(records[1].epochJd, 0.0f);
+    EXPECT_EQ(records[2].epochJd, 2457600.5f);
+    std::vector<cb::MinorBody> osculating{bodies[2]};
+    ASSERT_EQ(osculating[0].name, "1P/Halley (2061)");
+    osculating[0].epoch = 2449400.5;
+    EXPECT_EQ(cb::BuildCometRecords(osculating)[0].epochJd, 2449400.5f);
     // Alcock: slope 4 in the list's 2.5 n log r form.
     const auto alcock = std::find_if(bodies.begin(), bodies.end(), [](const cb::MinorBody& b) { return b.eccentricity == 1.0; });
     EXPECT_FLOAT_EQ(records[1].magnitude2, static_cast<float>(2.5 * alcock->slope));

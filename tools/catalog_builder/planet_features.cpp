@@ -338,7 +338,11 @@ std::vector<CometRecord> BuildCometRecords(const std::vector<MinorBody>& bodies,
             r.kind = kCometKind;
             perihelionJd = b.perihelionTime;
             r.perihelionDistance = static_cast<float>(b.perihelionDistance);
-            r.epochJd = static_cast<float>(std::isnan(b.epoch) ? b.perihelionTime : b.epoch);
+            // Where a comet's elements have no epoch of osculation the source gives none, or
+            // its perihelion time in its place: the record then holds none (0), and any
+            // published row renews it.
+            const bool osculating = !std::isnan(b.epoch) && std::fabs(b.epoch - b.perihelionTime) >= 0.5;
+            r.epochJd = osculating ? static_cast<float>(b.epoch) : 0.0f;
             r.magnitude1 = static_cast<float>(std::isnan(b.absoluteMagnitude) ? 10.0 : b.absoluteMagnitude);
             // The list's slope n multiplies 2.5 log10 r; without one, the usual n = 4.
             r.magnitude2 = static_cast<float>(2.5 * (std::isnan(b.slope) ? 4.0 : b.slope));

@@ -68,7 +68,7 @@ void SyncImages() {
     }
     if (s.messier <= kSyncMessierCount) {
         const int n = s.messier++;
-        const std::string name = "m" + std::to_string(n);
+        const std::string name = std::string("m").append(std::to_string(n));
         ShowStep("Messier", n, kSyncMessierCount, name,
                  FindObjectPicture(name.c_str(), kPictureFolderCatalog, kCatalogMessier) != 0);
         return;
