@@ -30,13 +30,19 @@ void PutBack(const Settings& s) {
 
 class SettingsBetweenTests : public ::testing::EmptyTestEventListener {
     // Taken once the program's environments are set up (they may compose the program), so
-    // that what every test starts from is what the first one had.
-    void OnEnvironmentsSetUpEnd(const ::testing::UnitTest&) override { atStart_ = Read(); }
+    // that what every test starts from is what the first one had; once only, so that a
+    // repeated run does not take what the last test of the run before left.
+    void OnEnvironmentsSetUpEnd(const ::testing::UnitTest&) override {
+        if (taken_) return;
+        atStart_ = Read();
+        taken_ = true;
+    }
     // Before the test's fixture is made, so that a fixture keeping the settings to put them
     // back keeps these, whatever the test before it did or failed to undo.
     void OnTestStart(const ::testing::TestInfo&) override { PutBack(atStart_); }
 
     Settings atStart_{};
+    bool taken_ = false;
 };
 
 const bool installed = [] {
