@@ -250,10 +250,6 @@ std::string RespondDecimal(const DecimalMount& m, MountDoubleState& s, const std
     return m.gotoAnswer;
 }
 
-}  // namespace
-
-namespace {
-
 // The doubles on the line by slave path, for the bench's reads. A read waits holding the
 // lock, so a double is not taken off the line while a read waits for it. Never destroyed:
 // a program that exits with the port open closes it from a static destructor.
