@@ -33,6 +33,12 @@ function(velkarion_add_test_support)
   target_compile_options(vk_support_platform PRIVATE ${VELKARION_TEST_FLAGS})
   target_compile_definitions(vk_support_platform PRIVATE
     VELKARION_FREETYPE_VERSION="${FREETYPE_VERSION_STRING}")
+  # Linked whole into every test program above the platform (nothing calls it: it installs
+  # itself), so that each test starts from the settings the program's tests started with.
+  add_library(vk_support_settings OBJECT ${CMAKE_SOURCE_DIR}/tests/support/settings_between_tests.cpp)
+  target_include_directories(vk_support_settings PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(vk_support_settings PRIVATE GTest::gtest)
+  target_compile_options(vk_support_settings PRIVATE ${VELKARION_TEST_FLAGS})
 endfunction()
 
 # tests/<folder>/*.cpp make one test program per folder (all of them are the target
@@ -49,6 +55,9 @@ function(velkarion_add_layer_tests layer)
   add_dependencies(velkarion_tests test_${layer})
   target_include_directories(test_${layer} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(test_${layer} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(NOT layer STREQUAL "platform")
+    target_link_libraries(test_${layer} PRIVATE vk_support_settings)
+  endif()
   target_compile_options(test_${layer} PRIVATE ${VELKARION_TEST_FLAGS})
   target_compile_definitions(test_${layer} PRIVATE
     VELKARION_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

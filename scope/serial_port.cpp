@@ -146,6 +146,10 @@ int DrainSerialInput() {
         }
         dropped += static_cast<int>(n);
     }
+    // Out of time, a device that keeps sending still has bytes to give; one stale answer
+    // whose read waited out the gap after it (long on a loaded machine) leaves none.
+    if (!quiet && dropped < kSerialDrainMaxBytes)
+        quiet = s.device.backend->readPending(s.device.handle, junk, sizeof junk) <= 0;
     s.device.backend->purge(s.device.handle);
     if (!quiet) TellFlood();
     return quiet ? 1 : 0;

@@ -106,7 +106,7 @@ TEST(EncoderBoxes, SetUpAndQueryBytesOfEachBox) {
         mount.ClearRecord();
         EXPECT_EQ(EncoderConnect(), 1u);
         EXPECT_TRUE(mount.Commands().empty());
-        EXPECT_TRUE(RecordedReports().empty());
+        EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
     }
 }
 

@@ -116,6 +116,11 @@ TEST_F(MountFaults, ReadsUpToAStopByteAndDrainsAreBoundedInBytesAndTime) {
     EXPECT_STREQ(text, "12");
     EXPECT_EQ(ReadSerialUntil('#', text, sizeof text), 0);
     EXPECT_EQ(DrainSerialInput(), 1);
+    // One stale answer, whose read ran past the time bound while it waited out the gap (a
+    // loaded machine): the line went quiet, no device keeps sending.
+    fakeSerial.Reply("R");
+    fakeSerial.readMs = kSerialDrainMaxMs + 100;
+    EXPECT_EQ(DrainSerialInput(), 1);
 }
 
 // A stop goes out even through the noise: it is the one command that must reach the mount.

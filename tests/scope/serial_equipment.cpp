@@ -250,6 +250,19 @@ std::string RespondDecimal(const DecimalMount& m, MountDoubleState& s, const std
     return m.gotoAnswer;
 }
 
+// The doubles on the line by slave path, for the bench's reads. A read waits holding the
+// lock, so a double is not taken off the line while a read waits for it. Never destroyed:
+// a program that exits with the port open closes it from a static destructor.
+struct DoublesOnTheLine {
+    std::mutex lock;
+    std::map<std::string, MountDouble*> byPath;
+    std::map<int, std::string> pathOfHandle;  // the program's open handles
+};
+DoublesOnTheLine& Doubles() {
+    static auto* const d = new DoublesOnTheLine;
+    return *d;
+}
+
 }  // namespace
 
 MountDouble::MountDouble(MountDialect dialect, MountDoubleState state) : dialect_(dialect), state_(state) {
@@ -261,9 +274,15 @@ MountDouble::MountDouble(MountDialect dialect, MountDoubleState state) : dialect
     MakeRaw(slave_);
     wake_ = eventfd(0, EFD_CLOEXEC);
     thread_ = std::thread([this] { Run(); });
+    std::lock_guard<std::mutex> hold(Doubles().lock);
+    Doubles().byPath[slavePath_] = this;
 }
 
 MountDouble::~MountDouble() {
+    {
+        std::lock_guard<std::mutex> hold(Doubles().lock);
+        Doubles().byPath.erase(slavePath_);
+    }
     StopThread();
     if (master_ >= 0) close(master_);
     if (slave_ >= 0) close(slave_);
@@ -412,11 +431,11 @@ void MountDouble::Frame(const std::string& command) {
                 return !key.empty() && key.back() == '*' && command.compare(0, key.size() - 1, key, 0, key.size() - 1) == 0;
             });
         answer = it != answers_.end() ? it->second : Respond(command);
-        --framing_;
         if (dialect_ == MountDialect::NexStarCr) {
             // This controller answers a command only once its CR came.
             if (command != "\r") {
                 held_ += answer;
+                --framing_;
                 return;
             }
             answer = held_ + answer;
@@ -424,6 +443,11 @@ void MountDouble::Frame(const std::string& command) {
         }
     }
     Answer(std::move(answer));
+}
+
+void MountDouble::Answered() {
+    std::lock_guard<std::mutex> lock(lock_);
+    --framing_;
 }
 
 // The mount's answer to one command, and what the command does to it. Called with the
@@ -537,19 +561,25 @@ void MountDouble::Answer(std::string answer) {
     }
     switch (script) {
         case MountScript::Normal: break;
-        case MountScript::Silent: return;
+        case MountScript::Silent: answer.clear(); break;
         case MountScript::Short:
             if (answer.size() > static_cast<std::size_t>(parameter)) answer.resize(static_cast<std::size_t>(parameter));
             break;
         case MountScript::Late:
+            // Done with the command for the program's reads, which wait for the double and
+            // then their own time-outs: the answer comes later still, as it would unasked.
+            Answered();
             std::this_thread::sleep_for(std::chrono::milliseconds(parameter));
-            break;
+            Inject(answer);
+            return;
         case MountScript::Garbled:
             for (char& ch : answer)
                 if (ch >= '0' && ch <= '9') ch = static_cast<char>('a' + (ch - '0'));
             break;
     }
     if (!answer.empty()) Inject(answer);
+    // Only now is the command done: its answer is on the line.
+    Answered();
 }
 
 void MountDouble::Script(MountScript script, int parameter) {
@@ -580,6 +610,7 @@ void MountDouble::Inject(const std::string& bytes) {
 void MountDouble::CloseMaster() {
     StopThread();
     // The line hangs up: every slave handle, the program's included, now fails.
+    std::lock_guard<std::mutex> lock(lock_);
     close(master_);
     master_ = -1;
 }
@@ -637,6 +668,18 @@ bool MountDouble::WaitForCommands(std::size_t count) {
     return WaitUntil(lock_, [&] { return commands_.size() >= count && framing_ == 0; });
 }
 
+bool MountDouble::WaitUntilAnswered() {
+    return WaitUntil(lock_, [&] {
+        if (master_ < 0) return true;
+        // The poll runs the kernel's hand-over of what the program wrote, as in Settle.
+        pollfd ready{master_, POLLIN, 0};
+        if (poll(&ready, 1, 0) < 0) return true;
+        int unread = 0;
+        if (ioctl(master_, FIONREAD, &unread) != 0) return true;
+        return unread == 0 && !(ready.revents & POLLIN) && framing_ == 0;
+    });
+}
+
 bool MountDouble::Settle() {
     // Nothing left unread on the line, and nothing more taken in over a few looks: the
     // kernel hands what the program wrote to the master side from a worker of its own, so
@@ -681,8 +724,65 @@ namespace {
 
 void RecordWait(std::uint32_t ms) { SerialBench::Waits().push_back(ms); }
 
+// Milliseconds the program's reads spent waiting for a double, left out of the serial
+// clock: the time-outs and the bounds of the program's loops count from the double's
+// answer, as they would from a device's, however long a loaded machine took to run it.
+std::atomic<std::uint32_t> waitedForDoubles{0};
+
+int OpenNoted(const char* path) {
+    const int handle = platform::TermiosSerialBackend().open(path);
+    if (handle >= 0 && path) {
+        std::lock_guard<std::mutex> hold(Doubles().lock);
+        Doubles().pathOfHandle[handle] = path;
+    }
+    return handle;
+}
+
+void CloseNoted(int handle) {
+    {
+        std::lock_guard<std::mutex> hold(Doubles().lock);
+        Doubles().pathOfHandle.erase(handle);
+    }
+    platform::TermiosSerialBackend().close(handle);
+}
+
+// A double answers at once, as a device does within the program's time-outs; on a loaded
+// machine its thread may run much later. So a read first waits for the double on the line
+// to have taken in all the program wrote and put its answers on the line; then the read's
+// own time-outs apply (a silent or short double still times the read out).
+void WaitForTheDouble(int handle) {
+    const auto start = std::chrono::steady_clock::now();
+    {
+        std::lock_guard<std::mutex> hold(Doubles().lock);
+        const auto path = Doubles().pathOfHandle.find(handle);
+        if (path == Doubles().pathOfHandle.end()) return;
+        const auto found = Doubles().byPath.find(path->second);
+        if (found == Doubles().byPath.end()) return;
+        found->second->WaitUntilAnswered();
+    }
+    waitedForDoubles += static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+long ReadAfterTheDouble(int handle, void* buffer, std::size_t n) {
+    WaitForTheDouble(handle);
+    return platform::TermiosSerialBackend().read(handle, buffer, n);
+}
+
+long ReadPendingAfterTheDouble(int handle, void* buffer, std::size_t n) {
+    WaitForTheDouble(handle);
+    return platform::TermiosSerialBackend().readPending(handle, buffer, n);
+}
+
+std::uint32_t TicksWithoutDoubles() { return platform::TermiosSerialBackend().ticks() - waitedForDoubles; }
+
 platform::SerialBackend TermiosWithoutWaits() {
     platform::SerialBackend b = platform::TermiosSerialBackend();
+    b.open = OpenNoted;
+    b.close = CloseNoted;
+    b.read = ReadAfterTheDouble;
+    b.readPending = ReadPendingAfterTheDouble;
+    b.ticks = TicksWithoutDoubles;
     b.sleep = RecordWait;
     return b;
 }

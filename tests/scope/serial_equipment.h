@@ -17,8 +17,11 @@
 //
 // SerialBench: sets the serial layer up for one test and puts everything back after it.
 // Over termios the settling wait and the write pauses are recorded instead of taken
-// (Waits()); UseFake() switches to the in-memory backend of "platform/serial_fake.h" for
-// what a pseudo-terminal cannot show (modem lines, refused settings).
+// (Waits()), and a read from a double's line first waits for the double to have answered
+// what the program wrote, so that its time-outs count from the answer whatever the load
+// (the serial clock leaves that wait out); UseFake() switches to the in-memory backend of
+// "platform/serial_fake.h" for what a pseudo-terminal cannot show (modem lines, refused
+// settings).
 #include <termios.h>
 
 #include <atomic>
@@ -113,6 +116,10 @@ public:
     // Waits until every byte the program wrote has been taken in: for the tail of an
     // exchange that reads no answer.
     bool Settle();
+    // Waits (up to the same bound) until every byte the program wrote has been taken in and
+    // every answer due is on the line: the bench's reads wait for this before their own
+    // time-outs start.
+    bool WaitUntilAnswered();
     // The line as the program set it, read on the master side.
     termios MasterAttributes();
 
@@ -123,6 +130,7 @@ private:
     std::string Respond(const std::string& command);
     void Answer(std::string answer);
     void StopThread();
+    void Answered();  // a command taken in is done with
 
     MountDialect dialect_;
     int master_ = -1;
@@ -141,7 +149,7 @@ private:
     std::string received_;
     std::vector<std::string> commands_;
     std::string pending_;  // bytes of the command being framed
-    std::size_t framing_ = 0;  // commands (and bytes read off the line) taken in and not yet acted on
+    std::size_t framing_ = 0;  // commands (and bytes read off the line) taken in and not yet answered
     std::string held_;     // NexStarCr: answers waiting for their CR
     int turningLeft_ = 0;  // Takahashi: 'F' answers still to give
 };
