@@ -408,10 +408,8 @@ void DrawEclipseAtPlace() {
         formState.placeLongitude = axisOnEarth ? ground.pointLongitude : computed.centralLongitude;
     }
     const double deltaT = EclipseInstant(observer, *e).deltaT;
-    const int millis = ToIntChecked(deltaT * 1000.0, 0);
-    std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", millis / 1000, std::abs(millis % 1000));
     // Under the place fields: at the height of the time field it would be hidden by them.
-    PageString(text, 2, Sy(24) + 2 * Sy(22));
+    PageDeltaT(deltaT, 2, Sy(24) + 2 * Sy(22));
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", formState.timeHour, formState.timeMinute, formState.timeSecond);
     SetField(eclipse_form::kTime, text);
     ShowPlaceFields(formState.placeLongitude, formState.placeLatitude);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/number_text.h"
 #include "platform/gfx_context.h"
 #include "shell/draw_targets.h"
 #include "shell/fonts.h"
@@ -48,4 +49,11 @@ int FindPageText(const char* prefix, int from) {
     for (int i = from < 0 ? 0 : from; i < eclipsePageTexts.count; ++i)
         if (std::strncmp(eclipsePageTexts.items[i].text, prefix, n) == 0) return i;
     return -1;
+}
+
+void PageDeltaT(double deltaTSeconds, int x, int y) {
+    char seconds[40], text[64];
+    FormatFixed(seconds, deltaTSeconds, 3);
+    std::snprintf(text, sizeof text, "(UT-ET=%ss)", seconds);
+    PageString(text, x, y);
 }

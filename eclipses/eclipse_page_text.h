@@ -27,3 +27,6 @@ int PageTextBox(const char* text, int x, int y, int width, int height);
 // The index of the first recorded text that starts with `prefix`, from `from` on; -1 when
 // none does.
 int FindPageText(const char* prefix, int from = 0);
+// Draws "(UT-ET=66.184s)" at (x, y): Delta T rounded to the millisecond shown, as the
+// preferences show the same value.
+void PageDeltaT(double deltaTSeconds, int x, int y);

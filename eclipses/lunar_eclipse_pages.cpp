@@ -470,12 +470,8 @@ void DrawLunarEclipseInfo(const EclipseEntry* list, int row, int width, int heig
 
     SetFont(bodyFont);
     const double deltaT = EclipseInstant(observer, *e).deltaT;
-    // Rounded to the millisecond shown, as the preferences show the same value.
-    char seconds[40];
-    FormatFixed(seconds, deltaT, 3);
-    std::snprintf(text, sizeof text, "(UT-ET=%ss)", seconds);
     int y = Sy(24) + 2 * Sy(22);
-    PageString(text, 2, y);
+    PageDeltaT(deltaT, 2, y);
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, second);
     SetField(eclipse_form::kTime, text);
     ShowPlaceFields(longitude, latitude);

@@ -761,6 +761,17 @@ TEST_F(EclipseInfoAtPlaceTest, AnAxisLeavingTheEarthWithinTheSecondShowsNoMadeUp
     EXPECT_GE(FindPageText("  Total from"), 0);
 }
 
+// The solar Info page rounds Delta T as preference page 6/7 shows it: the default 66.184,
+// kept as the float 66.18399..., read 66.183 when it was cut to the millisecond.
+TEST_F(EclipseInfoAtPlaceTest, TheInfoPageRoundsDeltaTAsThePreferencesShowIt) {
+    UseSettings(2026, 66.184);
+    OpenInfo(2026, 8, 12);
+    SetPlace(38.72, 9.14);
+    const int at = FindPageText("(UT-ET=");
+    ASSERT_GE(at, 0);
+    EXPECT_STREQ(eclipsePageTexts.items[at].text, "(UT-ET=66.184s)");
+}
+
 // A place outside the penumbra (Sydney on 12 August 2026) is told so, and the page shows
 // no magnitude, obscuration or contact for it.
 TEST_F(EclipseInfoAtPlaceTest, APlaceWithoutAnEclipseIsToldSo) {
