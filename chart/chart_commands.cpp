@@ -115,12 +115,8 @@ void ChartMiddleOfDate(double* ra, double* dec) {
     ChartReadoutPlace(observer, CurrentInstant(observer), catalog, placeRa, placeDec, ra, dec, &altitude, &azimuth);
 }
 
-// Modes 0 and 1 centre on the current object: a place away from it (by more than an arc
-// minute) becomes the current object, a bare sky position outside the list. True when it
-// did.
-bool CentreOnPlace(double ra, double dec) {
-    const ChartView& current = chartViews[0].view;
-    if (AngularSeparation(current.ra, current.dec, ra, dec) * 60.0 < 1.0) return false;
+// The chart's middle on a place of no row: the list's choice and the pan are dropped.
+void CentreOnBarePlace(double ra, double dec) {
     ChartView place{};
     place.ra = static_cast<float>(ra);
     place.dec = static_cast<float>(dec);
@@ -128,6 +124,15 @@ bool CentreOnPlace(double ra, double dec) {
     SelectChartRow(-1);
     SetSelectionPosition(-1);
     chartForm.panX = chartForm.panY = 0;
+}
+
+// Modes 0 and 1 centre on the current object: a place away from it (by more than an arc
+// minute) becomes the current object, a bare sky position outside the list. True when it
+// did.
+bool CentreOnPlace(double ra, double dec) {
+    const ChartView& current = chartViews[0].view;
+    if (AngularSeparation(current.ra, current.dec, ra, dec) * 60.0 < 1.0) return false;
+    CentreOnBarePlace(ra, dec);
     return true;
 }
 
@@ -419,13 +424,7 @@ void FaceHorizonDirection(int azimuth) {
     HorizontalToEquatorial(observer, chartClock.siderealTime, azimuth * kDegToRadRounded, 0.01 * kDegToRadRounded, &ra,
                            &dec);
     ChartPlaceFromDate(&ra, &dec);
-    ChartView facing{};
-    facing.ra = static_cast<float>(ra);
-    facing.dec = static_cast<float>(dec);
-    SetChartView(&facing);
-    SelectChartRow(-1);
-    SetSelectionPosition(-1);
-    chartForm.panX = chartForm.panY = 0;
+    CentreOnBarePlace(ra, dec);
     DrawChart();
 
     std::int32_t column = 0, y = 0;
