@@ -164,7 +164,12 @@ TEST_F(ObjectPlaces, ObjectInfosFinderPageTellsTheFindersPlaceWithAFullList) {
 // A comet the Finder put on the list is told in NightTripper where the Finder told it (it
 // too took the comet's place of date, as the list keeps it, to the date a second time).
 TEST_F(ObjectPlaces, NightTripperTellsAListedCometWhereTheFinderTellsIt) {
-    Call([] { SetPreferenceWord(pref::chartMode, kChartModeWholeSky); });
+    // NightTripper keeps its kind filter for the run (a test picking its rows leaves one):
+    // the row counted below is of the whole list.
+    Call([] {
+        SetPreferenceWord(pref::chartMode, kChartModeWholeSky);
+        SetSelectionCategoryFilter(0);
+    });
     TapItem(home_form::kLoad);  // the Finder
     Pick(finder_form::kCatalogPopup, finder_form::kCatalogList, 1);
     Pick(finder_form::kObjectPopup, finder_form::kObjectList, 0);
