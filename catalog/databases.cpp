@@ -222,8 +222,8 @@ int GetObjectRecord(int n, ObjectRef* out) {
     return 1;
 }
 
-bool HasMagnitude(const ObjectRef& object) {
-    switch (static_cast<int>(object.catalog)) {
+bool HasMagnitude(int catalog, int type, double magnitude) {
+    switch (catalog) {
         case kCatalogComet:
         case kCatalogConstellation:
         case kCatalogHipparcos:
@@ -234,13 +234,13 @@ bool HasMagnitude(const ObjectRef& object) {
         case kCatalogTycho: return true;
         default: break;
     }
-    switch (object.type) {
+    switch (type) {
         case kTypeComet:
         case kTypeConstellation:
         case kTypeMinorPlanet:
         case kTypePlanet:
         case kTypeMeteorShower: return true;
-        default: return object.magnitude != kNoRecordMagnitude && object.magnitude < kSearchNoMagnitude;
+        default: return magnitude != kNoRecordMagnitude && magnitude < kSearchNoMagnitude;
     }
 }
 

@@ -143,7 +143,10 @@ inline constexpr float kSearchNoMagnitude = 99.0f;
 // Whether the object has a magnitude to show and grade: false for a record's 0 and the
 // search's 99.0. The planets, comets and asteroids, the stars of the star tables (Vega's
 // is 0.0), meteor showers and constellations always carry their own.
-bool HasMagnitude(const ObjectRef& object);
+bool HasMagnitude(int catalog, int type, double magnitude);
+inline bool HasMagnitude(const ObjectRef& object) {
+    return HasMagnitude(static_cast<int>(object.catalog), object.type, object.magnitude);
+}
 int GetUserObjectCount();
 // "User Object database isn't open!"; n outside the records gives 0 silently; "Could not
 // retrieve user object record!". An empty name reads as prefix + number ("NGC224").

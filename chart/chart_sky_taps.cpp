@@ -136,7 +136,7 @@ int IdentifyStellarTap(int x, int y) {
                       &place.altitude, &place.azimuth);
     const int transparent = SetTextTransparent(0);
     const SelectionRecord* told = h.kind == 1 ? &records[h.record] : nullptr;
-    if (told && !ChartTellsMagnitude(told->catalogCode, told->magnitude10 * 0.1)) told = nullptr;
+    if (told && !ChartTellsMagnitude(told->catalogCode, told->typeCode, told->magnitude10 * 0.1)) told = nullptr;
     ReplaceSkyViewStatus(rect, told, place, ChartSkyViewOptions());
     SetTextTransparent(transparent);
     return 0;

@@ -30,6 +30,7 @@ void ChartCatalogPlaceOfDate(const Observer& observer, const Instant& when, doub
     CatalogPlaceOfTold(observer, when, *raHours, *decDeg, ReadoutMode(), raHours, decDeg);
 }
 
-bool ChartTellsMagnitude(int catalogCode, double magnitude) {
-    return catalogCode != kCatalogNone && !(catalogCode == kCatalogUser && magnitude == 0.0);
+bool ChartTellsMagnitude(int catalogCode, int typeCode, double magnitude) {
+    if (catalogCode == kCatalogNone || (catalogCode == kCatalogUser && magnitude == 0.0)) return false;
+    return HasMagnitude(catalogCode, typeCode, magnitude);
 }

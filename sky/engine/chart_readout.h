@@ -20,7 +20,9 @@ void ChartReadoutPlace(const Observer& observer, const Instant& when, int catalo
 // keeps, whose place of date is the one given.
 void ChartCatalogPlaceOfDate(const Observer& observer, const Instant& when, double* raHours, double* decDeg);
 // Whether the chart tells a magnitude beside what it shows, of the catalog `catalogCode`
-// with the magnitude given: a place has none (a tap on empty sky, the mount's place, the
-// zenith: no catalog), nor has a user object kept without one (a place typed in the
-// position input, an object imported without one: 0, the catalog files' "no magnitude").
-bool ChartTellsMagnitude(int catalogCode, double magnitude);
+// and type `typeCode` with the magnitude given: a place has none (a tap on empty sky, the
+// mount's place, the zenith: no catalog), nor has a user object kept without one (a place
+// typed in the position input, an object imported without one: 0, the catalog files' "no
+// magnitude"), nor an object no source gives one (HasMagnitude: a record's 0, a search's
+// 99.0).
+bool ChartTellsMagnitude(int catalogCode, int typeCode, double magnitude);

@@ -128,7 +128,7 @@ void DrawChartInfoLines(const Observer& observer, const Instant& when, double ls
         DMSToStr(second, sizeof second, dec);
     }
     char magnitude[32] = "";
-    if (ChartTellsMagnitude(static_cast<int>(view->catalog), view->magnitude))
+    if (ChartTellsMagnitude(static_cast<int>(view->catalog), view->type, view->magnitude))
         FormatMagnitude(magnitude, sizeof magnitude, view->magnitude);
 
     const int previousFont = SetFont(0);

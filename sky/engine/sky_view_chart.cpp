@@ -81,7 +81,7 @@ void TellMiddle(const Observer& observer, int labelledRow, const SkyViewOptions&
                              &place.azimuth);
     const int record = RowRecord(ObjectInMiddle(chartViews[0].view) ? chartSelectionIndex : labelledRow);
     const SelectionRecord* told = record >= 0 ? &selectionList.records[record] : nullptr;
-    if (told && !ChartTellsMagnitude(told->catalogCode, told->magnitude10 * 0.1)) told = nullptr;
+    if (told && !ChartTellsMagnitude(told->catalogCode, told->typeCode, told->magnitude10 * 0.1)) told = nullptr;
     ReplaceSkyViewStatus(skyViewState.rect, told, place, options);
 }
 

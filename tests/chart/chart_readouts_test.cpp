@@ -127,23 +127,24 @@ protected:
     }
     // The list the user made: a bright star, a deep-sky object (catalog places of J2000.0),
     // Saturn and the Moon (places of date where a search put them).
+    // `ref` added at the end of the chart's list (on the program's thread).
+    static void List(const ObjectRef& ref, int group, int index) {
+        const int slot = selectionList.recordCount;
+        SetSelectionIndexCount(slot);
+        ASSERT_EQ(AddObjectToSelection(index, group, selectionList.records, ref), 1);
+        SetSelectionRecordCount(slot + 1);
+        SetSelectionIndexCount(slot + 1);
+    }
     void ListOneOfEachKind() {
         Call([] {
             SetSelectionRecordCount(0);
             SetSelectionIndexCount(0);
-            const auto add = [](ObjectRef ref, int group, int index) {
-                const int slot = selectionList.recordCount;
-                SetSelectionIndexCount(slot);
-                ASSERT_EQ(AddObjectToSelection(index, group, selectionList.records, ref), 1);
-                SetSelectionRecordCount(slot + 1);
-                SetSelectionIndexCount(slot + 1);
-            };
             ObjectRef capella = Catalogued(kCatalogBrightStar, 24, kTypeStar, 5.0 + 16.0 / 60 + 41.36 / 3600,
                                            45.0 + 59.0 / 60 + 52.8 / 3600);
             capella.magnitude = 0.1f;
             SetObjectRefName(&capella, "Capella");
-            add(capella, kGroupByCatalog, 24);
-            add(C14(), kGroupCaldwell, 13);
+            List(capella, kGroupByCatalog, 24);
+            List(C14(), kGroupCaldwell, 13);
             for (int body : {6, 1}) {
                 BodyRecord place{};
                 const Observer observer = CurrentObserver();
@@ -154,7 +155,7 @@ protected:
                 ref.type = kTypePlanet;
                 ref.ra = static_cast<float>(place.rightAscension);
                 ref.dec = static_cast<float>(place.declination);
-                add(ref, kGroupBody, body);
+                List(ref, kGroupBody, body);
             }
             for (int i = 0; i < selectionList.recordCount; ++i) selectionListPtr[i] = &selectionList.records[i];
             InvalidateSelectionProjection();
@@ -166,6 +167,16 @@ protected:
             if (selectionList.records[i].catalogCode == catalog && selectionList.records[i].objectNumber == number)
                 return i;
         return -1;
+    }
+    // The third word of the line that tells the place: the magnitude beside it.
+    static std::string ToldMagnitude() {
+        const std::string line = ChartMode() >= kChartModeWholeSky ? skyViewState.statusLines[1] : LastChartInfoLine();
+        std::istringstream in(line);
+        std::string w;
+        for (int k = 0; k < 3 && in >> w; ++k) {
+            if (k == 2) return w;
+        }
+        return std::string();
     }
     // The place of date the object information gives for a catalog place.
     static std::vector<std::string> WrittenOfDate(double ra, double dec) {
@@ -244,16 +255,7 @@ TEST_F(ChartReadoutTest, APlaceWithoutARecordShowsNoMagnitude) {
     ListOneOfEachKind();
     preferences.word[pref::scopeDrive] = 5;
     chartInputNumber = 1;
-    // The third word of the line that tells the place.
-    const auto magnitude = [] {
-        const std::string line = ChartMode() >= kChartModeWholeSky ? skyViewState.statusLines[1] : LastChartInfoLine();
-        std::istringstream in(line);
-        std::string w;
-        for (int k = 0; k < 3 && in >> w; ++k) {
-            if (k == 2) return w;
-        }
-        return std::string();
-    };
+    const auto magnitude = [this] { return ToldMagnitude(); };
     const int c14 = RecordOf(kCatalogCaldwell, 13);
     ASSERT_GE(c14, 0);
     double ra = 0.0, dec = 0.0;
@@ -282,6 +284,49 @@ TEST_F(ChartReadoutTest, APlaceWithoutARecordShowsNoMagnitude) {
         TypePlace(kInputEquatorial, ("Typed " + std::to_string(mode)).c_str(), first, second);
         EXPECT_EQ(PlaceWords(), Written(HmsStrToHours(first), DmsStrToDeg(second)));
         EXPECT_EQ(magnitude(), "") << "a typed place";
+    }
+}
+
+// A listed object that no source gives a magnitude shows none beside its place, as
+// ObjectInfo, the Finder and NightTripper show none: a catalog record's 0 (C20, the North
+// America Nebula) and the 99.0 a search by criteria lists such an object with (NGC 6992);
+// before, the chart told "0.0" and "99.0". A star of the star tables keeps its 0.0.
+TEST_F(ChartReadoutTest, AListedObjectWithoutAMagnitudeShowsNone) {
+    Open();
+    ListOneOfEachKind();
+    Call([] {
+        ObjectRef c20 = Catalogued(kCatalogCaldwell, 19, kTypeBrightNebula, 20.0 + 59.0 / 60 + 17.0 / 3600,
+                                   44.0 + 31.0 / 60 + 44.0 / 3600);
+        c20.magnitude = kNoRecordMagnitude;
+        List(c20, kGroupCaldwell, 19);
+        ObjectRef veil = Catalogued(kCatalogNgc, 6992, kTypeBrightNebula, 20.0 + 56.0 / 60 + 24.0 / 3600,
+                                    31.0 + 43.0 / 60);
+        veil.magnitude = kSearchNoMagnitude;
+        List(veil, kGroupByCatalog, 6992);
+        ObjectRef vega = Catalogued(kCatalogBrightStar, 1, kTypeStar, 18.0 + 36.0 / 60 + 56.3 / 3600,
+                                    38.0 + 47.0 / 60 + 1.3 / 3600);
+        vega.magnitude = 0.0f;
+        SetObjectRefName(&vega, "Vega");
+        List(vega, kGroupByCatalog, 1);
+        for (int i = 0; i < selectionList.recordCount; ++i) selectionListPtr[i] = &selectionList.records[i];
+        InvalidateSelectionProjection();
+    });
+    const struct {
+        const char* what;
+        int catalog, number;
+        const char* told;
+    } rows[] = {{"C20", kCatalogCaldwell, 19, ""}, {"NGC 6992", kCatalogNgc, 6992, ""}, {"Vega", kCatalogBrightStar, 1, "0.0"}};
+    for (int mode : kModes) {
+        Choose(kMenuList, 5 + mode);
+        for (const auto& r : rows) {
+            SCOPED_TRACE(std::to_string(mode) + " " + r.what);
+            const int record = RecordOf(r.catalog, r.number);
+            ASSERT_GE(record, 0);
+            const int row = FindSelectionPos(record);
+            ASSERT_GE(row, 0) << "listed in this chart type";
+            Choose(kObjectsList, row);
+            EXPECT_EQ(ToldMagnitude(), r.told);
+        }
     }
 }
 
