@@ -19,10 +19,6 @@ int Written(int n, std::size_t size) {
     return std::min(n, static_cast<int>(size) - 1);
 }
 
-}  // namespace
-
-namespace {
-
 bool CountsFromOne(int catalog) { return catalog == kCatalogMessier || catalog == kCatalogCaldwell; }
 
 }  // namespace

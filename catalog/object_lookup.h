@@ -45,7 +45,6 @@ inline constexpr std::size_t kObjectTextSize = 48;
 int BuildObjectDescription(const Observer& observer, const Instant& when, int catalog, int number, ObjectRef* out,
                            char* label, char* secondName, int withPosition, int* objectFlag);
 
-
 // Whether the object's sizes were measured: a star, a comet or an asteroid, a constellation
 // and a meteor shower carry only stand-ins (the 1.0 of a bright star, the 0.5 of a comet,
 // the 400 of a radiant) that the visibility estimate takes for a point or a wide field, and

@@ -101,7 +101,7 @@ bool CheckAck(int drive, const char* message) {
 bool TargetTaken(int drive, char* why, std::size_t size) {
     unsigned char reply = 0;
     if (ReadSerial(&reply, 1) != 1) {
-        std::snprintf(why, size, "%s", "");
+        why[0] = '\0';
         return false;
     }
     if (reply == '#' || !TellsMissingAck(drive)) return true;

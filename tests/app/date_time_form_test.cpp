@@ -27,6 +27,7 @@
 #include "shell/popup_lists.h"
 #include "app/main_window.h"
 #include "core/settings.h"
+#include "support/field_text.h"
 #include "support/headless_fixture.h"
 #include "support/popup_taps.h"
 #include "support/golden_screen.h"
@@ -179,11 +180,7 @@ protected:
     }
     std::string Field(int id) {
         std::string out;
-        Call([id, &out] {
-            char text[64] = {};
-            GetField(id, text, sizeof text);
-            out = text;
-        });
+        Call([id, &out] { out = FieldText(id); });
         return out;
     }
     // None of the form's controls is left registered once it has closed.

@@ -212,11 +212,6 @@ protected:
                                     kModeTopocentricRefracted, pointRa, pointDec, &altitude, &azimuth);
         });
     }
-    std::string Field(int id) {
-        char text[64] = {};
-        Call([&] { GetField(id, text, sizeof text); });
-        return text;
-    }
     // The two-star form's scope fields of the first star show the place (an equatorial
     // mount: right ascension in hours), as the display gives seconds.
     void ExpectFieldsShow(double ra, double dec) {

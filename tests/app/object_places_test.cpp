@@ -64,15 +64,6 @@ protected:
         ASSERT_TRUE(popup_taps::TapRow(Item(list), row));
         ASSERT_TRUE(RunUntilIdle());
     }
-    std::string Field(int id) {
-        std::string out;
-        Call([&] {
-            char text[256] = {};
-            GetField(id, text, sizeof text);
-            out = text;
-        });
-        return out;
-    }
     std::string PopupLabel(int id) {
         std::string out;
         Call([&] {

@@ -14,6 +14,7 @@
 #include "platform/headless.h"
 #include "platform/resources.h"
 #include "platform/system_colors.h"
+#include "support/field_text.h"
 #include "support/headless_fixture.h"
 
 class WholeProgramFixture : public HeadlessFixture {
@@ -47,6 +48,12 @@ protected:
         std::filesystem::remove_all(runtime, ec);
         preferences = {};
         observerLocation = {};
+    }
+    // The text of field `id` of the active form, as the form shows it.
+    std::string Field(int id) {
+        std::string out;
+        Call([&] { out = FieldText(id); });
+        return out;
     }
     // Whether a message box said `text` in its caption or body.
     bool Shown(const std::string& text) const {

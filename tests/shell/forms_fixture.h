@@ -32,6 +32,7 @@
 #include "shell/message_box.h"
 #include "core/settings.h"
 #include "shell/scratch_text.h"
+#include "support/field_text.h"
 #include "support/headless_fixture.h"
 #include "support/popup_taps.h"
 #include "shell/commands.h"
@@ -163,11 +164,7 @@ protected:
     }
     std::string Text(int id) {
         std::string out;
-        Call([&] {
-            char text[256] = {};
-            GetField(id, text, sizeof text);
-            out = text;
-        });
+        Call([&] { out = FieldText(id); });
         return out;
     }
 
