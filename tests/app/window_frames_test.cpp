@@ -448,9 +448,11 @@ TEST_F(WindowFrames, AChartPopupClosedWithoutAChoiceLeavesTheChartTheFollowDrew)
     for (const chart_popups::Popup& popup : chart_popups::kAll) {
         const Close close = chart_popups::kCloses[turn++ % 3];
         SCOPED_TRACE(chart_popups::Closed(popup, close));
+        // Counted before the mount moves: a follow read between the move and the count
+        // (a loaded machine) would draw the chart anew unseen.
+        const int recentres = OnLoop([] { return chartScope.recentres; });
         rest.dec = rest.targetDec = turn % 2 ? 60.0 : 30.0;
         mount.SetState(rest);
-        const int recentres = OnLoop([] { return chartScope.recentres; });
         ASSERT_TRUE(Eventually([recentres] { return chartScope.recentres > recentres; }))
             << "the follow drew the chart around the mount";
         // The read after the new drawing puts the scope cursor in it.
