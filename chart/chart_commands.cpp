@@ -439,9 +439,8 @@ void FaceHorizonDirection(int azimuth) {
     SelectChartTapFind(find);
     // The drawing takes the chart's object from its row when it has one (a star found is
     // listed under its own record): taken now, it keeps the offset below.
-    const int row = chartSelectionIndex;
-    const int record = row >= 0 && row < selectionList.indexCount ? GetSelectionObject(row) : -1;
-    if (record >= 0 && record < ChartRecordCount()) SetChartViewFromListedRecord(selectionList.records[record]);
+    if (const int record = ChartRowRecord(chartSelectionIndex); record >= 0)
+        SetChartViewFromListedRecord(selectionList.records[record]);
     chartForm.panX = WrapChartOffset(find.x - column);
     chartForm.panY = find.y - depth;
 }

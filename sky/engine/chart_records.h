@@ -31,3 +31,10 @@ inline int ChartRecordCount() {
     if (!selectionList.records || selectionList.recordCount < 0) return 0;
     return selectionList.recordCount < selectionList.capacity ? selectionList.recordCount : selectionList.capacity;
 }
+
+// The record of row `row` of the chart's list; -1 for no row, or a record past those the
+// chart may read.
+inline int ChartRowRecord(int row) {
+    const int record = row >= 0 && row < selectionList.indexCount ? GetSelectionObject(row) : -1;
+    return record < ChartRecordCount() ? record : -1;
+}

@@ -63,12 +63,6 @@ bool ObjectInMiddle(const ChartView& object) {
     return std::abs(x - v.centreX) <= 1 && std::abs(y - v.centreY) <= 1;
 }
 
-// The record of a row of the chart's list, or -1.
-int RowRecord(int row) {
-    const int record = row >= 0 && row < selectionList.indexCount ? GetSelectionObject(row) : -1;
-    return record < ChartRecordCount() ? record : -1;
-}
-
 // The status lines of the drawing tell the place of its middle as the other chart types'
 // info lines tell a place (ChartSkyViewMiddleOfDate), in place of the one the drawing read
 // back from its middle pixel. The magnitude beside it is the chart's object's own when the
@@ -79,7 +73,7 @@ void TellMiddle(const Observer& observer, int labelledRow, const SkyViewOptions&
     SkyStatusPlace place{};
     ChartSkyViewMiddleOfDate(observer, ChartClockInstant(observer), &place.ra, &place.dec, &place.altitude,
                              &place.azimuth);
-    const int record = RowRecord(ObjectInMiddle(chartViews[0].view) ? chartSelectionIndex : labelledRow);
+    const int record = ChartRowRecord(ObjectInMiddle(chartViews[0].view) ? chartSelectionIndex : labelledRow);
     const SelectionRecord* told = record >= 0 ? &selectionList.records[record] : nullptr;
     if (told && !ChartTellsMagnitude(told->catalogCode, told->typeCode, told->magnitude10 * 0.1)) told = nullptr;
     ReplaceSkyViewStatus(skyViewState.rect, told, place, options);
