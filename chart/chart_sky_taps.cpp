@@ -19,6 +19,7 @@
 #include "catalog/star_tables.h"
 #include "chart/chart_tap.h"
 #include "chart/chart_tap_cursor.h"
+#include "core/number_text.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
 #include "core/report.h"
@@ -135,7 +136,13 @@ int IdentifyStellarTap(int x, int y) {
     ChartReadoutPlace(CurrentObserver(), CurrentInstant(CurrentObserver()), static_cast<int>(ref.catalog), ref.ra, ref.dec, &place.ra, &place.dec,
                       &place.altitude, &place.azimuth);
     const int transparent = SetTextTransparent(0);
-    const SelectionRecord* told = h.kind == 1 ? &records[h.record] : nullptr;
+    // The magnitude beside it is the find's own: a listed record's, else that of the object
+    // or star found, none for a place.
+    SelectionRecord own{};
+    own.catalogCode = static_cast<std::int16_t>(ref.catalog);
+    own.typeCode = static_cast<std::int16_t>(ref.type);
+    own.magnitude10 = MagnitudeTenths(ref.magnitude);
+    const SelectionRecord* told = h.kind == 1 ? &records[h.record] : h.kind != 0 ? &own : nullptr;
     if (told && !ChartTellsMagnitude(told->catalogCode, told->typeCode, told->magnitude10 * 0.1)) told = nullptr;
     ReplaceSkyViewStatus(rect, told, place, ChartSkyViewOptions());
     SetTextTransparent(transparent);

@@ -37,6 +37,7 @@
 #include "sky/engine/chart_state.h"
 #include "sky/engine/chart_zoom.h"
 #include "sky/engine/object_layers.h"
+#include "sky/engine/sky_view_internal.h"
 #include "sky/engine/star_layers.h"
 
 ChartTapState chartTap;
@@ -119,21 +120,9 @@ bool FindObject(int x, int y, int r, int turn, ChartTapFind* find) {
         const int px = e.x, py = e.y;
         if (!Hits(px, py, x, y, r, turn)) continue;
 
-        ObjectRef ref;
-        ref.catalog = static_cast<std::uint32_t>(e.catalog);
-        ref.number = e.number;
-        ref.type = e.type;
-        ref.ra = static_cast<float>(e.ra * kUnitPerFixed * kRadToHours);
-        ref.dec = static_cast<float>(e.dec * kUnitPerFixed * kRadToDeg);
-        std::int16_t otherCatalog[1] = {0};
-        std::uint32_t otherNumber[1] = {0};
-        if (FindCrossReference(static_cast<int>(ref.catalog), ref.number, otherCatalog, otherNumber, 1, nullptr, 0) &&
-            otherCatalog[0] > 0) {
-            ref.catalog = static_cast<std::uint32_t>(otherCatalog[0]);
-            ref.number = otherNumber[0];
-        }
-        FormatDesignation(ref.name, sizeof ref.name, static_cast<int>(ref.catalog), static_cast<long>(ref.number));
-        *find = FoundAt(ChartTapFind::Kind::DrawnObject, ref, px, py);
+        // The object's own record (its magnitude and size with its place), under its list
+        // designation, as the sky views take a drawn object.
+        *find = FoundAt(ChartTapFind::Kind::DrawnObject, skyview::ObjectOfEntry(e), px, py);
         return true;
     }
     return false;

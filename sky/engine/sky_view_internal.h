@@ -101,8 +101,9 @@ struct TapHit {
 // What lies at (x, y), drawing pixels of the last view: a record within recordRadius, then
 // (with objects) a projected object, a bright star and a faint star within otherRadius.
 TapHit FindTapHit(const SelectionRecord* records, int count, int x, int y, int recordRadius, int otherRadius, bool objects);
-// The object of an object-buffer entry, its designation replaced by the first cross
-// reference with a catalog code (a Messier number counted from 0 in the references).
+// The object of an object-buffer entry: its record of the object database (place,
+// magnitude, size), its designation replaced by the first cross reference with a catalog
+// code. The chart and the sky views take a drawn object tapped through it.
 ObjectRef ObjectOfEntry(const ObjectBufferEntry& e);
 ObjectRef BrightStarRef(int index);
 // A faint star, named for the catalog loaded; its constellation is found at `when`.

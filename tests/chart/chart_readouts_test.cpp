@@ -766,7 +766,8 @@ protected:
 
 // M1, M13, M31, M42, M110 and C14 tapped on their symbols in each chart type, in a field of
 // one degree centred a few arc minutes away, with nothing of the list there: the chart's
-// object, its list button and the GoTo are the object itself, under its own designation.
+// object, its list button, the magnitude beside its place and the GoTo are the object
+// itself, under its own designation.
 TEST_F(TappedListObjectTest, ATappedListObjectIsItselfInEveryChartType) {
     Open();
     const struct {
@@ -796,12 +797,41 @@ TEST_F(TappedListObjectTest, ATappedListObjectIsItselfInEveryChartType) {
             EXPECT_STREQ(v.name, t.name);
             EXPECT_LT(AngularSeparation(v.ra, v.dec, o.ra, o.dec) * 3600.0, 1.0) << v.ra << " " << v.dec;
             EXPECT_EQ(ListButton(), t.name);
+            char magnitude[16];
+            std::snprintf(magnitude, sizeof magnitude, "%.1f", o.magnitude);
+            EXPECT_EQ(ToldMagnitude(), magnitude) << "the object's own magnitude beside its place";
             mount.gotoMode = -99;
             Command(kGoto);
             // The catalog's single-precision place.
             ExpectSentNow(static_cast<float>(o.ra), static_cast<float>(o.dec), false);
         }
     }
+}
+
+// With the list full a tapped object cannot join it and stays the chart's object outside it:
+// the line beside its place still gives the object's own magnitude, read from its record
+// (the drawing's entry carries none: the chart told "0.0", NGC 2238 in the Rosette's field).
+TEST_F(TappedListObjectTest, AnObjectTappedOutsideAFullListTellsItsMagnitude) {
+    Open();
+    const ListedObject& m13 = *std::find_if(std::begin(kListedObjects), std::end(kListedObjects),
+                                            [](const ListedObject& l) { return l.ngc == 6205; });
+    int capacity = 0;
+    Call([&capacity] {
+        capacity = selectionList.capacity;
+        selectionList.capacity = std::max(selectionList.indexCount, 0);
+    });
+    for (int mode : kModes) {
+        SCOPED_TRACE(mode);
+        Choose(kMenuList, 5 + mode);
+        Choose(kZoomList, 12);
+        CentreOn(m13.ra + 2.0 / 60 / 15, m13.dec + 4.0 / 60);
+        int x = 0, y = 0;
+        ASSERT_TRUE(DrawnAt(m13.ngc, &x, &y));
+        PenAt(x, y);
+        EXPECT_STREQ(chartViews[0].view.name, "M13");
+        EXPECT_EQ(ToldMagnitude(), "5.8");
+    }
+    Call([capacity] { selectionList.capacity = capacity; });
 }
 
 }  // namespace
