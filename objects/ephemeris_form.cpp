@@ -1,5 +1,6 @@
 #include "objects/ephemeris_form.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -93,8 +94,11 @@ double WithinDay(double hours) {
     return hours;
 }
 
+// To the nearest minute, as the home panel and the other forms give an event (18:30:37 is
+// 18h31, not 18h30); a time in the day's last half minute stays in the day.
 void HoursText(char* text, std::size_t size, double hours) {
-    HMSToStr(text, size, WithinDay(hours));
+    const long minutes = std::clamp(std::lround(WithinDay(hours) * 60.0), 0L, 24L * 60 - 1);
+    HMSToStr(text, size, static_cast<double>(minutes) / 60.0);
     if (std::strlen(text) > 5) text[5] = '\0';
 }
 

@@ -399,10 +399,17 @@ TEST_F(EphemerisForm, TheSunAndTheMoonUseTheirOwnRiseAndSet) {
             const Instant date = MakeInstant(CurrentObserver(), y, m, d);
             const RiseSetTimes events = body == 0 ? ComputeSunRiseSet(CurrentObserver(), date)
                                                   : ComputeMoonRiseSet(CurrentObserver(), date);
-            double rise = events.rise;
-            while (rise >= 24.0) rise -= 24.0;
-            while (rise < 0.0) rise += 24.0;
-            EXPECT_NEAR(Hours(rows[r].text[3]), rise, 1.5 / 60.0);
+            // To the nearest minute, as the home panel shows the same event (the fixture
+            // writes decimal hours in five characters: the text's own step is a thousandth
+            // of an hour below 10 h, a hundredth from there).
+            const auto minute = [](double hours) {
+                while (hours >= 24.0) hours -= 24.0;
+                while (hours < 0.0) hours += 24.0;
+                return static_cast<double>(std::min(std::lround(hours * 60.0), 24L * 60 - 1)) / 60.0;
+            };
+            const auto step = [](double hours) { return hours < 10.0 ? 1e-3 : 1e-2; };
+            EXPECT_NEAR(Hours(rows[r].text[3]), minute(events.rise), step(minute(events.rise))) << rows[r].text[3];
+            EXPECT_NEAR(Hours(rows[r].text[6]), minute(events.set), step(minute(events.set))) << rows[r].text[6];
         }
     }
 }
