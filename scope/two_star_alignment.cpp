@@ -154,7 +154,8 @@ int KeepAlignmentCandidates(const Observer& observer, double lowAlt, double high
             keep = alt >= lowAlt && alt <= highAlt;
             if (keep && referenceAzimuth) {
                 const double az = ComputeAzimuth(lst, r.rightAscension, r.declination, lat);
-                const double apart = std::fmod(std::fabs(az - *referenceAzimuth) + 360.0, 360.0);
+                // The angle between the two directions, either way round (across north too).
+                const double apart = std::fabs(std::remainder(az - *referenceAzimuth, 360.0));
                 keep = apart >= 60.0 && apart <= 120.0;
             }
         }

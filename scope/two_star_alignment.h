@@ -49,7 +49,8 @@ void ResetLastAlignmentOffer();
 
 // Thins the selection list for a pick at the device time and the site: every star
 // (type 30) outside altitudes lowAlt..highAlt (inclusive) is removed, and, with a
-// reference azimuth, every star not 90 ± 30° from it (the difference taken modulo 360).
+// reference azimuth, every star not 90 ± 30° from it either way round (a quarter turn across
+// north included).
 // The record at `leaveOut` (when not negative: the first star, which the second's list
 // must not offer again) is removed whatever it is. Returns the records left.
 int KeepAlignmentCandidates(const Observer& observer, double lowAlt, double highAlt, const double* referenceAzimuth,

@@ -190,7 +190,8 @@ TEST_F(TwoStarAlignmentTest, ASavedAlignmentThatIsNotANumberIsNotOffered) {
 
 namespace {
 
-// A grid of stars over the sky, and one that is not a star, in the selection list.
+// A grid of stars over the sky, and one that is not a star, in the selection list; the first
+// star near north, so that a quarter turn from it lies on both sides of north.
 TEST_F(TwoStarAlignmentTest, CandidatesKeepTheAltitudeBandAndAQuarterTurnFromTheFirstStar) {
     ASSERT_GT(AllocSelectionList(), 0);
     const double lst = SiderealTimeOfClock(2026, 3, 14, 20, 0, 0, observerLocation.longitude, observerLocation.zoneMinutes);
@@ -199,7 +200,8 @@ TEST_F(TwoStarAlignmentTest, CandidatesKeepTheAltitudeBandAndAQuarterTurnFromThe
         double low, high;
         bool withAzimuth;
     };
-    const double reference = 100.0;
+    // Near north: a quarter turn east of it lies across north (azimuths 30-90).
+    const double reference = 330.0;
     for (const Kept c : {Kept{20, 60, false}, Kept{15, 65, true}}) {
         selectionList.recordCount = 0;
         selectionList.indexCount = 0;
@@ -214,8 +216,8 @@ TEST_F(TwoStarAlignmentTest, CandidatesKeepTheAltitudeBandAndAQuarterTurnFromThe
             r.rightAscension = static_cast<float>(0.2 * i);
             r.declination = static_cast<float>(-60.0 + (i * 37) % 150);
             const double alt = ComputeAltitude(lst, r.rightAscension, r.declination, lat);
-            const double apart =
-                std::fmod(std::fabs(ComputeAzimuth(lst, r.rightAscension, r.declination, lat) - reference) + 360.0, 360.0);
+            double apart = std::fabs(ComputeAzimuth(lst, r.rightAscension, r.declination, lat) - reference);
+            if (apart > 180.0) apart = 360.0 - apart;
             bool keep = r.typeCode != 30 ||
                         (alt >= c.low && alt <= c.high && (!c.withAzimuth || (apart >= 60 && apart <= 120)));
             if (c.withAzimuth && keep && r.typeCode == 30 && firstStar < 0) {
