@@ -584,6 +584,7 @@ int ChartFormPenUp(int x, int y) {
             ChartFormCommand(kShowPicture);
             return 1;
         }
+        if (scopeTracking) LiftScopeCursor();
         if (ChartMode() >= kChartModeWholeSky) {
             if (chartSkyModes.tap) drew = chartSkyModes.tap(x, y);
         } else {

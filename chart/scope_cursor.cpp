@@ -50,6 +50,10 @@ constexpr const char* kNoMountPositionHelp =
 // The scope cursor's save-under: 50 x 15 (x dpi factor), its corner 8 x dpi factor up and
 // left of the cursor's point.
 DrawWindow* scopeUnder = nullptr;
+// Where the mount stood when a tap lifted its cursor: read there again, only the cursor is
+// drawn again, and the lines keep what the tap told of its find.
+double liftedRa = -1000.0;
+double liftedDec = -1000.0;
 int underX = 0;
 int underY = 0;
 
@@ -144,8 +148,9 @@ void MountObjectPlace(double ra, double dec, double* objectRa, double* objectDec
 // The sky views (modes 2 to 4): the cursor at the mount's place in the view the chart drew
 // last, with the status line; outside the view less its bottom band (and the toolbar's
 // strip), or on its far side, the chart re-centres on the mount. (catalogRa, catalogDec)
-// is the mount's place in the chart's frame (MountObjectPlace), where the cursor is drawn.
-void FollowOnSkyView(double catalogRa, double catalogDec) {
+// is the mount's place in the chart's frame (MountObjectPlace), where the cursor is drawn;
+// with `tellPlace` the status line tells it.
+void FollowOnSkyView(double catalogRa, double catalogDec, bool tellPlace) {
     const SkyViewState& st = skyViewState;
     const int g = Dpi();
     Bounds usable = st.rect;
@@ -169,7 +174,7 @@ void FollowOnSkyView(double catalogRa, double catalogDec) {
     ClipRectangle(st.rect);
     DrawScopeMark(x, y);
     ResetClip();
-    if (ChartSetting(pref::hideInfoBar) != 0) return;
+    if (!tellPlace || ChartSetting(pref::hideInfoBar) != 0) return;
     // The status line says where the mount points, in the mount's own axes, in place of the
     // whole lines before, as the chart tells the place it stands on.
     const bool altAz = ChartSetting(pref::mountType) != 0;
@@ -229,7 +234,15 @@ void RemoveScopeCursor() {
     chartScope.cursorShown = 0;
 }
 
+void LiftScopeCursor() {
+    if (chartScope.cursorShown) PutBackUnder();
+    liftedRa = chartScope.previousRa;
+    liftedDec = chartScope.previousDec;
+    chartScope.previousRa = chartScope.previousDec = -1000.0;
+}
+
 void ForgetScopeCursorArea() {
+    liftedRa = liftedDec = -1000.0;
     chartScope.cursorShown = 0;
     chartScope.previousRa = chartScope.previousDec = -1000.0;
 }
@@ -245,6 +258,9 @@ int FollowScopeOnChart(float raIn, float decIn) {
         }
     }
     if (ra == chartScope.previousRa && dec == chartScope.previousDec) return 0;
+    // The mount where it stood when a tap lifted its cursor: the cursor alone comes back.
+    const bool tellPlace = !(ra == liftedRa && dec == liftedDec);
+    liftedRa = liftedDec = -1000.0;
     chartScope.previousRa = chartScope.ra = ra;
     chartScope.previousDec = chartScope.dec = dec;
     // Every drive reports where it points (the refracted place of date a GoTo sent it to,
@@ -255,7 +271,7 @@ int FollowScopeOnChart(float raIn, float decIn) {
     MountObjectPlace(ra, dec, &catalogRa, &catalogDec);
 
     if (ChartMode() >= kChartModeWholeSky) {
-        FollowOnSkyView(catalogRa, catalogDec);
+        FollowOnSkyView(catalogRa, catalogDec, tellPlace);
         ShowFollowIcon();
         platform::MarkScreenChanged();
         return 1;
@@ -281,9 +297,11 @@ int FollowScopeOnChart(float raIn, float decIn) {
     chartScope.x = x;
     chartScope.y = y;
     DrawScopeMark(x, y);
-    ChartView here = currentObject.object;
-    PutBackChartInfoLinesArea();
-    DrawChartInfoLines(CurrentObserver(), CurrentInstant(CurrentObserver()), chartClock.siderealTime, &here);
+    if (tellPlace) {
+        ChartView here = currentObject.object;
+        PutBackChartInfoLinesArea();
+        DrawChartInfoLines(CurrentObserver(), CurrentInstant(CurrentObserver()), chartClock.siderealTime, &here);
+    }
     ShowFollowIcon();
     platform::MarkScreenChanged();
     return 1;

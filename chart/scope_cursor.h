@@ -44,6 +44,11 @@ void ChartScopePopupCommand(int row);
 void CentreChartOnScope();
 // Takes the scope cursor off the chart (its save-under put back and freed).
 void RemoveScopeCursor();
+// Takes the scope cursor off the screen, what lay under it put back, before a tap draws
+// where it may stand (the target cursor puts back what lay under it before the scope
+// cursor was drawn over it); the next read of the mount draws it again, moved or not (not
+// moved, the lines keep what the tap told).
+void LiftScopeCursor();
 // The chart is drawn again over the scope cursor: what was saved under it is of the picture
 // before, and the next read draws the cursor in the new one, even a read of the same place.
 void ForgetScopeCursorArea();

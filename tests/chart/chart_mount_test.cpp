@@ -41,6 +41,7 @@
 #include "sky/engine/chart_popups.h"
 #include "sky/engine/chart_projection.h"
 #include "sky/engine/chart_records.h"
+#include "sky/engine/chart_redraw.h"
 #include "sky/engine/chart_settings.h"
 #include "sky/engine/chart_state.h"
 #include "sky/engine/chart_zoom.h"
@@ -143,6 +144,51 @@ TEST_F(ChartMountTest, SkyViewsFollowTheMountAcrossTheView) {
         EXPECT_EQ(Follow(ra, dec), 1);
         EXPECT_EQ(chartScope.cursorShown, 1);
         EXPECT_NEAR(chartScope.x, cx, 2 * GetDpiFactor());
+        scopeTracking = 0;
+    }
+}
+
+// A tap while the chart follows a mount at rest puts back what lay under the chart's cursor,
+// from before the scope cursor was drawn over it: the next read of the mount, at the same
+// place, draws the scope cursor again (it stayed off, its "Scope" label alone left, until
+// the mount moved); the lines keep telling what the tap found.
+TEST_F(ChartMountTest, ATapWhileFollowingLeavesTheScopeCursorDrawn) {
+    Open();
+    const int g = GetDpiFactor();
+    for (int mode : {kChartModeSkyMap, kChartModeHorizon, kChartModeWholeSky, kChartModeVisibleSky,
+                     kChartModeEquatorialSky}) {
+        SCOPED_TRACE(mode);
+        Choose(kMenuList, 5 + mode);
+        Choose(kZoomList, 12);
+        scopeTracking = 1;
+        const bool view = mode >= kChartModeWholeSky;
+        const Bounds r = view ? skyViewState.rect : chartState.chartRect;
+        const int cx = r.x + r.width / 2, cy = g * ((r.y + r.height / 2) / g);
+        double ra = 0.0, dec = 0.0;
+        if (view)
+            MountAtOnView(cx, cy, &ra, &dec);
+        else
+            MountAt(cx, cy, &ra, &dec);
+        ASSERT_EQ(Follow(ra, dec), 1);
+        // The scope cursor's ring where its cross lines meet it.
+        const auto ring = [this] {
+            std::vector<platform::Color> out;
+            Call([&out] {
+                const platform::Dc dc = platform::GetWindowDc(formWindow);
+                const int x = chartScope.x, y = chartScope.y, d = 6 * GetDpiFactor();
+                for (const auto& [dx, dy] : {std::pair{d, 0}, std::pair{-d, 0}, std::pair{0, d}, std::pair{0, -d}})
+                    out.push_back(platform::GetPixel(dc, x + dx, y + dy));
+                platform::ReleaseDc(formWindow, dc);
+            });
+            return out;
+        };
+        const std::vector<platform::Color> drawn = ring();
+        PenAt(cx - 40 * g, cy + 30 * g);
+        const std::string told = view ? skyViewState.statusLines[1] : LastChartInfoLine();
+        Follow(ra, dec);
+        EXPECT_EQ(chartScope.cursorShown, 1);
+        EXPECT_EQ(ring(), drawn) << "the scope cursor drawn again at the mount's place";
+        EXPECT_EQ(view ? skyViewState.statusLines[1] : LastChartInfoLine(), told) << "what the tap told stays";
         scopeTracking = 0;
     }
 }
