@@ -421,7 +421,9 @@ void DrawDirectionGaugeOn(int background, int x, int y, std::int32_t angleA, std
     DrawLineColor(rx - r, ry, rx + r, ry, frame);
     Text("E", rx + r + 2, ry - 6 * sv);
     Text("N", rx - 3 * sh, ry - r - 12 * sv);
-    DrawLineColor(rx, ry, rx + static_cast<int>(r * std::cos(A)), ry - static_cast<int>(r * std::sin(A)), needle);
+    // Clockwise from "N" at the top, through "E" at the right, as the dial is labelled: a
+    // needle turned from the right (A = 0 towards E) would point north for an azimuth of 90.
+    DrawLineColor(rx, ry, rx + static_cast<int>(r * std::sin(A)), ry - static_cast<int>(r * std::cos(A)), needle);
     std::snprintf(text, sizeof text, "%d\xB0", static_cast<int>(A * kRadToDeg));
     Text(text, rx - r, ry + r + 1);
 
