@@ -491,8 +491,12 @@ void InitChartForm() {
             SetPopupList(kFilterTrigger, kFilterList, chartFilterRow);
         else
             ApplyChartTypeFilterRow(0);
-        if (chartSelectionIndex < 0 || chartSelectionIndex >= selectionList.indexCount)
-            SetPopupLabel(kObjectsTrigger, "???");
+        // Outside the list the button names the chart's object (the Finder's, with the list
+        // full); "???" is a place without a name.
+        if (chartSelectionIndex < 0 || chartSelectionIndex >= selectionList.indexCount) {
+            const char* name = chartViews[0].view.name;
+            SetPopupLabel(kObjectsTrigger, name[0] ? name : "???");
+        }
     }
 
     SetChartSize(width, height);

@@ -129,8 +129,10 @@ TEST_F(ObjectPlaces, ObjectInfosFinderPageTellsTheFindersPlaceWithAFullList) {
         const Place finder = FinderPlace();
         int rows = 0;
         Call([&] { rows = selectionList.recordCount; });
-        // The list is full: the Finder's object is none of its rows.
+        // The list is full: the Finder's object is none of its rows, and the list button
+        // names it (not "???", a place without a name).
         ASSERT_EQ(rows, 1);
+        EXPECT_EQ(PopupLabel(chartctl::kObjectsTrigger).rfind(c.name, 0), 0u) << PopupLabel(chartctl::kObjectsTrigger);
 
         TapItem(chartctl::kInformation);  // ObjectInfo on the chart's object
         ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ObjectInfo));
