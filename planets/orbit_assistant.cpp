@@ -243,9 +243,11 @@ void ShowCometElements(int index) {
     FormatFixed(text, record.magnitude1, 2);
     SetField(kMagnitude, text);
     if (GetDrawWindow()) {
-        // Omega and the node's symbol beside their rows.
-        DrawSymbolChar(static_cast<char>(121), Sx(4), Sy(147));
-        DrawSymbolChar(static_cast<char>(89), Sx(4), Sy(167));
+        // ω and Ω beside the rows of the argument of perihelion and the node, in the symbol
+        // font's Greek (its "w" and "W", as its "a" is the Bayer letters' α; "y" and "Y"
+        // would be ψ and Ψ).
+        DrawSymbolChar('w', Sx(4), Sy(147));
+        DrawSymbolChar('W', Sx(4), Sy(167));
     }
 }
 

@@ -298,6 +298,24 @@ TEST_F(OrbitFormTest, DataLabelsAndValuesFit) {
     }
 }
 
+// The data page marks the rows of the argument of perihelion and of the node with ω and Ω
+// (they read ψ and Ψ, the symbol font's "y" and "Y").
+std::u32string drawnTexts;
+void RecordDrawnText(const platform::TextLanding& landing) { drawnTexts += std::u32string(landing.text) + U"|"; }
+
+TEST_F(OrbitFormTest, TheDataPageMarksTheAngleRowsWithOmegas) {
+    WriteComets({MakeComet("wide", 2023, 10, 22.70001, 0.3395, 0.8471, 186.54, 334.18, 111.35, -11.5)});
+    S().page = kData;
+    drawnTexts.clear();
+    platform::TextProbe previous = nullptr;
+    Call([&previous] { previous = platform::SetTextProbe(&RecordDrawnText); });
+    Open();
+    Call([previous] { platform::SetTextProbe(previous); });
+    EXPECT_NE(drawnTexts.find(U"|\u03C9|"), std::u32string::npos) << "ω";
+    EXPECT_NE(drawnTexts.find(U"|\u03A9|"), std::u32string::npos) << "Ω";
+    EXPECT_EQ(drawnTexts.find(U"\u03C8"), std::u32string::npos) << "no ψ";
+}
+
 // A page chosen in the page popup with the stylus leaves nothing of the list on the form:
 // the band between the record popup and the page, which no page draws, is as before.
 TEST_F(OrbitFormTest, ThePagePopupLeavesNoPatch) {
