@@ -293,7 +293,7 @@ bool TellNotADataFile(const std::string& where, const std::uint8_t* text) {
 void Import() {
     const platform::Window form = GetActiveForm();
     SetField(kName, "");
-    if (!EditTextDialog(form, kName, "File name (import folder)", 64)) return;
+    if (!EditTextDialog(form, kName, "Import file:", 64)) return;
     std::string name = FieldText(kName);
     if (name.empty()) return;
     if (name.size() < 4 || name.compare(name.size() - 4, 4, ".txt") != 0) name += ".txt";
