@@ -431,6 +431,94 @@ TEST_F(TappedStarTest, ATappedStarIsToldAtItsOwnPlace) {
     }
 }
 
+// A tap names what is drawn under the stylus, at 120°, 30° and 5° in the sky map and the
+// whole sky: Betelgeuse with a listed open cluster drawn beside it, a few pixels away (as
+// M41 stands by Sirius at 120°); the tap on the star names the star, the tap on the
+// cluster the cluster, and a tap on empty sky 25 pixels past the cluster the tapped place,
+// "???". The list's rows were searched first over a wide square (up to 42 pixels in the
+// sky views), so the star and the empty sky named the cluster.
+TEST_F(TappedStarTest, ATapNamesTheStarOrTheClusterUnderItOrThePlaceAsATable) {
+    Open();
+    const auto listButton = [this] {
+        std::string text;
+        Call([&] {
+            const PopupControl* p = GetPopupControl(platform::GetDialogItem(formWindow, kObjectsTrigger));
+            if (!p) return;
+            text = p->label;
+            const int row = ListSelectionMark(p->list);
+            if (text.empty() && row >= 0 && row < selectionList.indexCount)
+                text = selectionList.records[GetSelectionObject(row)].label;
+        });
+        return text;
+    };
+    const auto onScreen = [](int x, int y, int* sx, int* sy) {
+        const bool view = ChartMode() >= kChartModeWholeSky;
+        *sx = x + (view ? skyViewState.view.originX : 0);
+        *sy = y + (view ? skyViewState.view.originY : 0);
+    };
+    for (int mode : {kChartModeSkyMap, kChartModeWholeSky}) {
+        Choose(kMenuList, 5 + mode);
+        for (int zoom : {2, 6, 9}) {
+            SCOPED_TRACE(std::to_string(mode) + " at zoom " + std::to_string(zoom));
+            Choose(kZoomList, zoom);
+            // The cluster a 30th of the field north of the star: some 10 pixels.
+            const double offset = GetZoomFieldWidth(zoom) / 30.0;
+            Call([&] {
+                SetSelectionRecordCount(0);
+                SetSelectionIndexCount(0);
+                ObjectRef cluster = Catalogued(kCatalogNgc, 2100, kTypeOpenCluster, ra2000, dec2000 + offset);
+                cluster.magnitude = 5.0f;
+                List(cluster, kGroupByCatalog, 2100);
+                selectionListPtr[0] = &selectionList.records[0];
+                InvalidateSelectionProjection();
+            });
+            struct Tap {
+                const char* what;
+                int kind;  // 1 the star, 2 the cluster, 0 the place
+            } const taps[] = {{"on the star", 1}, {"on the cluster", 2}, {"on empty sky", 0}};
+            for (const Tap& t : taps) {
+                SCOPED_TRACE(t.what);
+                CentreOn(ra2000 + offset / 15.0, dec2000);
+                const StarRecord& star = BrightStars()[0];
+                ASSERT_EQ(star.word[starword::hidden], 0);
+                int starX = 0, starY = 0, clusterX = 0, clusterY = 0;
+                onScreen(star.word[starword::pixelX], star.word[starword::pixelY], &starX, &starY);
+                const SelectionRecord& cluster = selectionList.records[0];
+                ASSERT_EQ(cluster.offChart, 0);
+                onScreen(SelectionPixelX(cluster), SelectionPixelY(cluster), &clusterX, &clusterY);
+                const double apart = std::hypot(clusterX - starX, clusterY - starY);
+                ASSERT_GE(apart, 6.0);
+                ASSERT_LE(apart, 14.0) << "inside the square that named the cluster";
+                int x = starX, y = starY;
+                if (t.kind == 2) x = clusterX, y = clusterY;
+                if (t.kind == 0) {
+                    x = clusterX + static_cast<int>(std::lround((clusterX - starX) * 25.0 / apart));
+                    y = clusterY + static_cast<int>(std::lround((clusterY - starY) * 25.0 / apart));
+                    for (int i = 0; i < GetStarTableCount(); ++i) {
+                        const StarRecord& s = BrightStars()[i];
+                        int px = 0, py = 0;
+                        onScreen(s.word[starword::pixelX], s.word[starword::pixelY], &px, &py);
+                        ASSERT_TRUE(s.word[starword::hidden] != 0 || std::hypot(px - x, py - y) > 20.0) << "empty sky";
+                    }
+                }
+                PenAt(x, y);
+                const ChartView& v = chartViews[0].view;
+                if (t.kind == 1) {
+                    EXPECT_EQ(v.type, kTypeStar);
+                    EXPECT_EQ(listButton(), "HR2061");
+                } else if (t.kind == 2) {
+                    EXPECT_EQ(v.catalog, static_cast<std::uint32_t>(kCatalogNgc));
+                    EXPECT_EQ(listButton(), selectionList.records[0].label);
+                } else {
+                    EXPECT_EQ(v.type, 0);
+                    EXPECT_EQ(v.catalog, 0u);
+                    EXPECT_EQ(listButton(), "???");
+                }
+            }
+        }
+    }
+}
+
 // A tap after a redraw of another zoom leaves no pixel of the picture before: around the
 // find, everything but the cursor is the new drawing, in every chart type.
 TEST_F(ChartReadoutTest, ATapAfterAZoomLeavesNothingOfThePictureBefore) {
