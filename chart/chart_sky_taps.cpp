@@ -114,6 +114,8 @@ int IdentifyStellarTap(int x, int y) {
         static_cast<float>(chartmath::WrapDegrees(std::atan2(static_cast<double>(px), static_cast<double>(py)) *
                                                   kRadToDeg)),
         static_cast<float>(std::asin(std::clamp(pz * kUnitPerFixed, -1.0, 1.0)) * kRadToDeg));
+    // The view keeps the find in its middle from its next drawing on, as the sky turns.
+    TurnChartToObject();
 
     // The previous cursor comes off (the one the drawing put in the middle, the first time),
     // the area under the new one is saved, the cursor drawn.

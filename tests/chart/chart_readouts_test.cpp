@@ -33,6 +33,7 @@
 #include "catalog/star_tables.h"
 #include "chart/chart_mount_fixture.h"
 #include "chart/chart_tap.h"
+#include "chart/chart_tap_cursor.h"
 #include "platform/gfx_context.h"
 #include "shell/draw_targets.h"
 #include "shell/popup_lists.h"
@@ -327,6 +328,115 @@ TEST_F(ChartReadoutTest, AListedObjectWithoutAMagnitudeShowsNone) {
             Choose(kObjectsList, row);
             EXPECT_EQ(ToldMagnitude(), r.told);
         }
+    }
+}
+
+// Where the chart's object is drawn: its row's record, at the pixel the last drawing put it.
+bool ObjectDrawnAt(int* x, int* y) {
+    const int row = chartSelectionIndex;
+    const int record = row >= 0 && row < selectionList.indexCount ? GetSelectionObject(row) : -1;
+    if (record < 0) return false;
+    const SelectionRecord& r = selectionList.records[record];
+    const bool view = ChartMode() >= kChartModeWholeSky;
+    *x = SelectionPixelX(r) + (view ? skyViewState.view.originX : 0);
+    *y = SelectionPixelY(r) + (view ? skyViewState.view.originY : 0);
+    return true;
+}
+
+// As the clock runs the chart's object stays itself in every chart type: an object handed
+// over by another form (as the Finder's Sky hands it), one tapped and a row of the chart's
+// list, 10 minutes and an hour later, the cursor within a pixel of the object's symbol and
+// the line telling the object's place. The sky views kept the altitude and azimuth the
+// object had when it was chosen: the cursor stayed there on empty sky and the line told
+// the place of that point (M42 an hour on: "06h36m48" for 05h36m38).
+TEST_F(ChartReadoutTest, TheChartsObjectStaysUnderTheCursorAsTheClockRuns) {
+    SelectionHooks hooks;
+    hooks.selectChartObject = &HandObjectToChart;
+    const SelectionHooks saved = SetSelectionHooks(hooks);
+    Open();
+    ListOneOfEachKind();
+    const struct Choice {
+        const char* how;
+        int catalog, number;
+    } choices[] = {{"handed", kCatalogCaldwell, 13}, {"tapped", kCatalogBrightStar, 24}, {"list", kCatalogPlanet, 6}};
+    for (int mode : kModes) {
+        Choose(kMenuList, 5 + mode);
+        for (const Choice& c : choices) {
+            SCOPED_TRACE(std::to_string(mode) + " " + c.how);
+            Call([] {
+                SetObservingDateTime(2024, 12, 9, 20, 0, 0);
+                RestartChartClock();
+                UpdateCurrentTime(CurrentObserver(), 1);
+            });
+            Redraw();
+            const int record = RecordOf(c.catalog, c.number);
+            ASSERT_GE(record, 0);
+            if (c.catalog == kCatalogCaldwell) {
+                Call([] { HandObjectToChart(C14(), kGroupCaldwell); });
+                Redraw();
+            } else if (c.catalog == kCatalogBrightStar) {
+                // Looked at from a little aside, so that the tap is what turns the view.
+                const SelectionRecord& r = selectionList.records[record];
+                CentreOn(r.rightAscension + 0.2, r.declination - 3.0);
+                int x = 0, y = 0;
+                const bool view = ChartMode() >= kChartModeWholeSky;
+                x = SelectionPixelX(r) + (view ? skyViewState.view.originX : 0);
+                y = SelectionPixelY(r) + (view ? skyViewState.view.originY : 0);
+                ASSERT_EQ(r.offChart, 0) << "Capella drawn";
+                PenAt(x, y);
+            } else {
+                Choose(kObjectsList, FindSelectionPos(record));
+            }
+            ASSERT_EQ(GetSelectionObject(chartSelectionIndex), record);
+            for (std::uint32_t minutes : {10u, 50u}) {
+                Advance(minutes * 60000u);
+                ASSERT_TRUE(RunUntilIdle());
+                SCOPED_TRACE(minutes);
+                ASSERT_EQ(GetSelectionObject(chartSelectionIndex), record) << "still the chart's object";
+                int x = 0, y = 0;
+                ASSERT_TRUE(ObjectDrawnAt(&x, &y));
+                EXPECT_LE(std::abs(TargetCursorX() - x), 1) << TargetCursorX() << " against " << x;
+                EXPECT_LE(std::abs(TargetCursorY() - y), 1) << TargetCursorY() << " against " << y;
+                const SelectionRecord& r = selectionList.records[record];
+                EXPECT_EQ(PlaceWords(), c.catalog == kCatalogPlanet ? Written(r.rightAscension, r.declination)
+                                                                     : WrittenOfDate(r.rightAscension, r.declination));
+            }
+        }
+    }
+    SetSelectionHooks(saved);
+}
+
+// The same while the chart follows a mount standing on its object (C14), past a step of the
+// clock, at 5°: the scope cursor and the target cursor both on the object (the sky views
+// left the cursor where the object had stood, the scope's rings on the object beside it).
+TEST_F(ChartReadoutTest, AFollowedMountOnTheChartsObjectStaysWithItAsTheClockRuns) {
+    Open();
+    ListOneOfEachKind();
+    preferences.word[pref::scopeDrive] = 5;
+    for (int mode : kModes) {
+        SCOPED_TRACE(mode);
+        Choose(kMenuList, 5 + mode);
+        Choose(kZoomList, 9);
+        const int record = RecordOf(kCatalogCaldwell, 13);
+        ASSERT_GE(record, 0);
+        Choose(kObjectsList, FindSelectionPos(record));
+        const SelectionRecord& r = selectionList.records[record];
+        MountReading(r.rightAscension, r.declination, &mount.ra, &mount.dec);
+        Choose(kScopeList, scope_popup::kFollowMount);
+        ASSERT_EQ(scopeTracking, 1);
+        const int draws = chartForm.drawRuns;
+        Advance(150000);
+        ASSERT_TRUE(RunUntilIdle());
+        ASSERT_GT(chartForm.drawRuns, draws) << "the clock stepped";
+        ASSERT_EQ(GetSelectionObject(chartSelectionIndex), record);
+        int x = 0, y = 0;
+        ASSERT_TRUE(ObjectDrawnAt(&x, &y));
+        EXPECT_LE(std::abs(TargetCursorX() - x), 1) << TargetCursorX() << " against " << x;
+        EXPECT_LE(std::abs(TargetCursorY() - y), 1) << TargetCursorY() << " against " << y;
+        EXPECT_LE(std::abs(chartScope.x - x), 1) << chartScope.x << " against " << x;
+        EXPECT_LE(std::abs(chartScope.y - y), 1) << chartScope.y << " against " << y;
+        Choose(kScopeList, scope_popup::kFollowMount);
+        ASSERT_EQ(scopeTracking, 0);
     }
 }
 
