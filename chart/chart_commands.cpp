@@ -381,6 +381,9 @@ void SetChartMenuChoice() {
     // current object: the point goes through the catalog place from one to the other.
     double ra = 0.0, dec = 0.0;
     bool ofDate = false;  // a body's or a comet's place
+    // The sky map and the horizon view centre on the object, a sky view that keeps it in its
+    // middle too: the new view keeps it there.
+    const bool onObject = oldMode < kChartModeWholeSky || ChartTurnsToObject();
     // The record of the current row, found again in the rows of the new mode: the rows
     // differ between the modes, so the row's number may name another object there.
     const int current = chartSelectionIndex;
@@ -398,6 +401,7 @@ void SetChartMenuChoice() {
     if (mode >= kChartModeWholeSky) {
         if (oldMode < kChartModeWholeSky) RefreshSkyProjection(CurrentObserver(), CurrentInstant(CurrentObserver()));
         CentreChartSkyViewOn(CurrentObserver(), CurrentInstant(CurrentObserver()), ra, dec, ofDate);
+        if (onObject) TurnChartToObject();
     } else if (oldMode >= kChartModeWholeSky) {
         KeepAboveHorizon(&ra, &dec);
         if (CentreOnPlace(ra, dec)) keep = -1;  // the middle of the view is the object now

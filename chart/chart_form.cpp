@@ -216,9 +216,7 @@ void PlaceSelectionObjects(int current, std::vector<char>& onChart) {
         int x = 0, y = 0;
         PlacePoint(r.chartX, r.chartY, &x, &y);
         SetSelectionRecordPixel(i, x, y);
-        const bool taken = (TypeShown(r.typeCode) && r.magnitude10 <= chartState.objectLimit10) ||
-                           r.typeCode == kTypePlanet || i == current;
-        if (taken && InRect(x, y)) onChart[static_cast<std::size_t>(i)] = 1;
+        if (ChartDrawsRecord(r, i, current, x, y)) onChart[static_cast<std::size_t>(i)] = 1;
     }
 }
 
@@ -391,6 +389,12 @@ void DrawChartModes01(DrawWindow* screen, bool gauge, bool turnToCentre) {
 }
 
 }  // namespace
+
+bool ChartDrawsRecord(const SelectionRecord& r, int record, int current, int x, int y) {
+    if (r.offChart != 0 || !InRect(x, y)) return false;
+    return (TypeShown(r.typeCode) && r.magnitude10 <= chartState.objectLimit10) || r.typeCode == kTypePlanet ||
+           record == current;
+}
 
 unsigned ChartTimerPeriod() {
     // Following the mount wins over the blinking cursor: the mount is read four times a

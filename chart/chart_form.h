@@ -41,6 +41,11 @@ extern ChartSkyModes chartSkyModes;
 
 platform::LResult ChartForm(platform::Window w, unsigned message, platform::WParam wParam, platform::LParam lParam);
 
+// Whether the sky map and the horizon view draw selection record `record` at its pixel
+// (x, y): on the chart, of a type the filter shows and bright enough for the zoom, a body,
+// or the chart's current record `current`.
+bool ChartDrawsRecord(const SelectionRecord& r, int record, int current, int x, int y);
+
 // The form's draw function: the first picture of the chart.
 void InitChartForm();
 // The full redraw of the chart into its offscreen bitmap, shown on the current target.

@@ -47,14 +47,11 @@ using namespace skyview;
 
 int IdentifyStellarTap(int x, int y) {
     const int g = TapGrid();
-    const int base = chartZoom >= 10 ? 3 : 7;
     const SkyView& v = skyViewState.view;
     const int tx = x - v.originX, ty = y - v.originY;
     const SelectionRecord* records = selectionList.records;
     const int count = ChartRecordCount();
-    TapHit h;
-    for (int m = 1; m <= 3 && h.kind == 0; m += 2)
-        h = FindTapHit(records, count, tx, ty, m * base * g, m * 3 * g, true);
+    TapHit h = FindDrawnAt(records, count, &SkyViewDrewRecord, tx, ty, ChartTapReach());
 
     ObjectRef ref;
     int position = -1;
@@ -67,7 +64,7 @@ int IdentifyStellarTap(int x, int y) {
             break;
         case 2: ref = ObjectOfEntry(h.object); break;
         case 3: ref = BrightStarRef(h.star); break;
-        case 4: ref = FaintStarRef(h.faint, CurrentInstant(CurrentObserver())); break;
+        case 4: ref = FaintStarRef(h.faint); break;
         default: {
             std::int32_t ra = 0, dec = 0;
             ScreenToSky(v, tx, ty, &ra, &dec);
@@ -117,6 +114,8 @@ int IdentifyStellarTap(int x, int y) {
         static_cast<float>(chartmath::WrapDegrees(std::atan2(static_cast<double>(px), static_cast<double>(py)) *
                                                   kRadToDeg)),
         static_cast<float>(std::asin(std::clamp(pz * kUnitPerFixed, -1.0, 1.0)) * kRadToDeg));
+    // The view keeps the find in its middle from its next drawing on, as the sky turns.
+    TurnChartToObject();
 
     // The previous cursor comes off (the one the drawing put in the middle, the first time),
     // the area under the new one is saved, the cursor drawn.

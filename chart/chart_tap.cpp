@@ -47,9 +47,6 @@ namespace {
 
 using namespace chartmath;
 
-// A stellar file of fewer stars than this is the Hipparcos level (HIP numbers).
-constexpr int kHipparcosLimit = 140000;
-
 // The width of a turn of azimuth in the horizon view, in pixels; 0 in the sky map.
 int TurnWidth() {
     if (!IsHorizonView()) return 0;
@@ -58,24 +55,16 @@ int TurnWidth() {
     return static_cast<int>(std::llabs(static_cast<long long>(kx) * 92160 / (1LL << 24)));
 }
 
-// Inside the square of half-side r about the tap (strictly), or one turn left or right of
-// it in the horizon view.
-bool Hits(int px, int py, int x, int y, int r, int turn) {
-    if (std::abs(py - y) >= r) return false;
-    const int dx = px - x;
-    if (std::abs(dx) < r) return true;
-    return turn > 0 && (std::abs(dx - turn) < r || std::abs(dx + turn) < r);
-}
-
 bool ChartFormShown() { return GetCurrentFormId() == FormNumber(FormId::Chart) && platform::IsWindow(GetActiveForm()); }
 
-void ShowPopupRow(int row) {
+// The list button names the row, or without one what was found (nothing: "???").
+void ShowPopupRow(int row, const char* name = nullptr) {
     if (!ChartFormShown()) return;
     if (row >= 0) {
         RefreshObjectPopup();
         SetPopupList(chartctl::kObjectsTrigger, chartctl::kObjectsList, row);
     } else {
-        SetPopupLabel(chartctl::kObjectsTrigger, "???");
+        SetPopupLabel(chartctl::kObjectsTrigger, name && name[0] != '\0' ? name : "???");
     }
 }
 
@@ -93,122 +82,42 @@ ChartTapFind FoundAt(ChartTapFind::Kind kind, const ObjectRef& object, int x, in
     return find;
 }
 
-// 1. The selection records.
-bool FindSelection(int x, int y, int r, int turn, ChartTapFind* find) {
-    const int count = ChartRecordCount();
-    for (int i = 0; i < count; ++i) {
-        const SelectionRecord& rec = selectionList.records[i];
-        if (rec.offChart != 0 || !IsRecordInCategory(i)) continue;
-        const int px = SelectionPixelX(rec), py = SelectionPixelY(rec);
-        if (!Hits(px, py, x, y, r, turn)) continue;
-        ObjectRef ref;
-        SelectionRecordToInfo(&ref, &rec);
-        SetObjectRefName(&ref, rec.label);
-        *find = FoundAt(ChartTapFind::Kind::ListedRecord, ref, px, py);
-        find->record = i;
-        find->row = FindSelectionPos(i);
-        return true;
-    }
-    return false;
+// The records the last drawing of the sky map or the horizon view drew, around the
+// current row's record.
+bool ChartDrewRecord(const SelectionRecord* records, int record) {
+    const SelectionRecord& r = records[record];
+    return ChartDrawsRecord(r, record, ChartRowRecord(chartSelectionIndex), SelectionPixelX(r), SelectionPixelY(r));
 }
 
-// 2. The objects the chart drew.
-bool FindObject(int x, int y, int r, int turn, ChartTapFind* find) {
-    if (!objectBuffer) return false;
-    for (int k = 0; k < kObjectBufferEntries && !IsObjectBufferEnd(k); ++k) {
-        const ObjectBufferEntry e = GetObjectBufferEntry(k);
-        const int px = e.x, py = e.y;
-        if (!Hits(px, py, x, y, r, turn)) continue;
-
-        // The object's own record (its magnitude and size with its place), under its list
-        // designation, as the sky views take a drawn object.
-        *find = FoundAt(ChartTapFind::Kind::DrawnObject, skyview::ObjectOfEntry(e), px, py);
-        return true;
-    }
-    return false;
-}
-
-// 3. The bright stars, at half the radius.
-bool FindBrightStarAt(int x, int y, int r, int turn, ChartTapFind* find) {
-    const StarRecord* stars = BrightStars();
-    if (!stars) return false;
-    const int n = GetStarTableCount();
-    for (int i = 0; i < n; ++i) {
-        const StarRecord& s = stars[i];
-        if (s.word[starword::hidden] != 0) continue;
-        if ((s.Half(6) >> 4) > chartState.starLimit) continue;
-        const int px = s.word[starword::pixelX], py = s.word[starword::pixelY];
-        if (!Hits(px, py, x, y, r, turn)) continue;
-
-        ObjectRef ref;
-        ref.type = kTypeStar;
-        ref.ra = static_cast<float>(s.word[starword::ra] * kUnitPerFixed * kRadToHours);
-        ref.dec = static_cast<float>(s.word[starword::dec] * kUnitPerFixed * kRadToDeg);
-        ref.magnitude = static_cast<float>(s.Half(6)) / 16.0f;
-        // The star record carries its constellation and its B-V (tenths): the information
-        // form reads them from the object, the chart's colours from the flag.
-        ref.constellation = s.Half(1);
-        ref.morphology = s.Half(7);
-        ref.flag = ref.morphology;
-        BrightStarRecord named;
-        const int found = FindBrightStar(s.StarNumber(), &named);
-        if (found >= 0) {
-            ref.catalog = kCatalogBrightStar;
-            ref.number = static_cast<std::uint32_t>(found);
-            SetObjectRefName(&ref, named.name);
-        } else {
-            ref.catalog = kCatalogHr;
-            ref.number = static_cast<std::uint32_t>(s.StarNumber());
+// What the search found at (x, y) as the chart takes it: a listed record under its list
+// label, a drawn object, a star as every chart type takes it, else the place under the
+// pixel.
+ChartTapFind FindOf(const skyview::TapHit& h, int x, int y) {
+    switch (h.kind) {
+        case 1: {
+            const SelectionRecord& rec = selectionList.records[h.record];
+            ObjectRef ref;
+            SelectionRecordToInfo(&ref, &rec);
+            SetObjectRefName(&ref, rec.label);
+            ChartTapFind find = FoundAt(ChartTapFind::Kind::ListedRecord, ref, h.x, h.y);
+            find.record = h.record;
+            find.row = FindSelectionPos(h.record);
+            return find;
         }
-        *find = FoundAt(ChartTapFind::Kind::BrightStar, ref, px, py);
-        return true;
-    }
-    return false;
-}
-
-void StellarName(ObjectRef& ref) {
-    if (GetStellarStarCount() < kHipparcosLimit) {
-        ref.catalog = kCatalogHipparcos;
-        std::snprintf(ref.name, sizeof ref.name, "%s%u", "HIP", ref.number);
-    } else {
-        ref.catalog = kCatalogTycho;
-        std::snprintf(ref.name, sizeof ref.name, "TYC%u-%u-1", ref.number / 100000, ref.number % 100000);
-    }
-}
-
-// 4. The faint stars the chart drew, at half the radius, above zoom level 4.
-bool FindFaintStar(int x, int y, int r, int turn, ChartTapFind* find) {
-    if (chartZoom <= 4 || !starBuffer) return false;
-    for (int k = 0; k < kStarBufferEntries && !IsStarBufferEnd(k); ++k) {
-        const StarBufferEntry e = GetStarBufferEntry(k);
-        const auto index = static_cast<std::int32_t>(e.index);
-        const int px = e.x, py = e.y;
-        if (!Hits(px, py, x, y, r, turn)) continue;
-        StellarStarEntry star;
-        ObjectRef ref;
-        ref.type = kTypeStar;
-        ref.number = static_cast<std::uint32_t>(index);
-        if (IsStellarDbOpen() && GetStellarStar(index, &star)) {
-            ref.number = star.number;
-            ref.ra = static_cast<float>(star.raHours + star.raMinutes / 60.0 + star.raSeconds / 3600.0);
-            ref.dec = static_cast<float>(StellarEntryDeclination(star));
-            ref.magnitude = star.magnitude / 16.0f;
-            ref.morphology = star.colour;
-            ref.flag = ref.morphology;
-            ref.constellation = FindConstellation(ref.ra, ref.dec, kStellarEpochJd);
+        case 2: return FoundAt(ChartTapFind::Kind::DrawnObject, skyview::ObjectOfEntry(h.object), h.x, h.y);
+        case 3: return FoundAt(ChartTapFind::Kind::BrightStar, skyview::BrightStarRef(h.star), h.x, h.y);
+        case 4: return FoundAt(ChartTapFind::Kind::FaintStar, skyview::FaintStarRef(h.faint), h.x, h.y);
+        default: {
+            ObjectRef place;
+            PixelToSky(x, y, &place.ra, &place.dec);
+            return FoundAt(ChartTapFind::Kind::Place, place, x, y);
         }
-        StellarName(ref);
-        *find = FoundAt(ChartTapFind::Kind::FaintStar, ref, px, py);
-        return true;
     }
-    return false;
 }
 
-// The four sources in their order; true when one of them found something.
-bool FindSomethingAt(int x, int y, int radius, ChartTapFind* find) {
-    const int turn = TurnWidth();
-    return FindSelection(x, y, radius, turn, find) || FindObject(x, y, radius, turn, find) ||
-           FindBrightStarAt(x, y, radius / 2, turn, find) || FindFaintStar(x, y, radius / 2, turn, find);
+ChartTapFind FindAt(int x, int y, const skyview::TapReach& reach) {
+    return FindOf(skyview::FindDrawnAt(selectionList.records, ChartRecordCount(), &ChartDrewRecord, x, y, reach), x,
+                  y);
 }
 
 // ---- The chart's object becomes what a tap found ---------------------------------------
@@ -273,7 +182,8 @@ void SelectBrightStar(const ChartTapFind& find) {
         const int record = GetSelectionObject(row);
         if (record >= 0) SetSelectionRecordPixel(record, find.x, find.y);
     }
-    ShowPopupRow(row);
+    // A full list takes no record for it: the list button names the star all the same.
+    ShowPopupRow(row, find.object.name);
 }
 
 void SelectFaintStar(const ChartTapFind& find) {
@@ -281,7 +191,7 @@ void SelectFaintStar(const ChartTapFind& find) {
     SetSelectionPosition(-1);
     SelectChartRow(-1);
     // No list record: the popup names the star by its number.
-    if (ChartFormShown()) SetPopupLabel(chartctl::kObjectsTrigger, find.object.name);
+    ShowPopupRow(-1, find.object.name);
 }
 
 // Nothing under the pixel: the place (catalog frame) becomes the chart's object.
@@ -349,12 +259,39 @@ void DrawChartDirectionGauge(int x, int y) {
     DrawDirectionGauge(box.x, box.y, DegreesToFixedAngle(azimuth), DegreesToFixedAngle(altitude));
 }
 
+skyview::TapReach ChartTapReach() {
+    skyview::TapReach reach;
+    reach.zoom = chartZoom;
+    reach.slack = Sx(kTapSlack);
+    const int stars = ChartSetting(pref::starsShown);
+    reach.objects = ChartSetting(pref::objDrilldown) != 0;
+    if (ChartMode() >= kChartModeWholeSky) {
+        reach.brightStars = stars != 1;
+        reach.faintStars = stars == 0 && chartZoom > 2;
+        reach.scaleAbove = 8;
+        reach.sizeScale = GetZoomScale(chartZoom) * screenScale.horizontal;
+        return reach;
+    }
+    // The sky map and the horizon view draw neither stars nor objects at the widest zoom
+    // nor with "Only Constellation", the faint stars from level 4.
+    reach.turn = TurnWidth();
+    const bool layers = stars != 1 && chartZoom >= 1;
+    reach.objects = reach.objects && layers;
+    reach.brightStars = layers;
+    reach.brightLimit = static_cast<int>(chartState.starLimit);
+    reach.faintStars = layers && stars == 0 && chartZoom > 3;
+    reach.scaleAbove = 7;
+    reach.sizeScale = std::trunc(screenScale.horizontal) * GetZoomScale(chartZoom);
+    return reach;
+}
+
+ChartTapFind FindTappedChartObject(int x, int y) { return FindAt(x, y, ChartTapReach()); }
+
 ChartTapFind FindNearestChartObject(int x, int y, int radius) {
-    ChartTapFind find;
-    if (FindSomethingAt(x, y, radius, &find)) return find;
-    ObjectRef place;
-    PixelToSky(x, y, &place.ra, &place.dec);
-    return FoundAt(ChartTapFind::Kind::Place, place, x, y);
+    skyview::TapReach reach = ChartTapReach();
+    reach.symbols = false;
+    reach.slack = radius;
+    return FindAt(x, y, reach);
 }
 
 void SelectChartTapFind(const ChartTapFind& find) {
@@ -369,12 +306,10 @@ void SelectChartTapFind(const ChartTapFind& find) {
 }
 
 int IdentifyChartTap(int x, int y) {
-    const int base = chartZoom >= 10 ? 3 : 7;
     if (!penTapArmed) return 0;
     penTapArmed = 0;
     if (!InsideChart(x, y, 0)) return 0;
 
-    const int g = GetDpiFactor();
     if (scopeTracking && !ChartIsEncoderDrive()) {
         const Bounds icon{Sx(15), static_cast<int>(21 * screenScale.vertical), Sx(25),
                           static_cast<int>(9 * screenScale.vertical)};
@@ -385,7 +320,6 @@ int IdentifyChartTap(int x, int y) {
     }
 
     // In the horizon view a tap beyond a turn of azimuth is brought back by one turn.
-    bool moved = false;
     if (IsHorizonView()) {
         std::int32_t x0 = 0, kx = 0;
         GetChartMetrics(&x0, nullptr, &kx, nullptr);
@@ -395,12 +329,12 @@ int IdentifyChartTap(int x, int y) {
             if (azimuth < 0.0 || azimuth > 360.0) {
                 azimuth += azimuth < 0.0 ? 360.0 : -360.0;
                 x = static_cast<int>(x0 - azimuth * k);
-                moved = true;
             }
         }
     }
-    SelectChartTapFind(FindNearestChartObject(x, y, base * g));
-    if (moved) SelectChartTapFind(FindNearestChartObject(x, y, 2 * base * g));
+    // A point a turn of azimuth aside is the same: the tap brought back finds what is drawn
+    // at either edge.
+    SelectChartTapFind(FindTappedChartObject(x, y));
     SetChartObjectChosen(true);
 
     const int position = ChartSelectionPosition();

@@ -25,10 +25,10 @@ extern int penTapArmed;
 // The tap at (x, y), chart pixels of modes 0 and 1. 0 when the tap is not handled (not
 // armed, outside the chart), else 1.
 int IdentifyChartTap(int x, int y);
-// What one search at one radius (pixels) found: selection records, then the objects the
-// chart drew, then the bright stars and the faint stars at half the radius, else the sky
-// position under the pixel. It finds only: the chart's object, the list and the cursor
-// stay as they were until the chart's tap handling selects the find (SelectChartTapFind).
+// What a search found: a selection record, an object the chart drew, a bright or faint
+// star, else the sky position under the pixel. It finds only: the chart's object, the list
+// and the cursor stay as they were until the chart's tap handling selects the find
+// (SelectChartTapFind).
 struct ChartTapFind {
     enum class Kind { Place, ListedRecord, DrawnObject, BrightStar, FaintStar };
     Kind kind = Kind::Place;
@@ -38,6 +38,19 @@ struct ChartTapFind {
     int x = 0;         // chart pixels of the find (of the tap for a place)
     int y = 0;
 };
+// What a tap at (x, y), pixels of the chart's last drawing, touches: among the listed
+// records, the objects and the stars that drawing drew, the nearest on the screen of those
+// whose symbol (a star's dot, an object's symbol, a body or a large object drawn to scale)
+// the point lies within, give or take kTapSlack pixels (x screen scale); else the tapped
+// place. Every chart type alike.
+inline constexpr int kTapSlack = 3;
+ChartTapFind FindTappedChartObject(int x, int y);
+// The reach of a tap on the chart as its type, zoom and settings drew it (the search of
+// FindTappedChartObject, which the sky views' tap runs too).
+namespace skyview { struct TapReach; }
+skyview::TapReach ChartTapReach();
+// The nearest of the same within `radius` pixels of its point (a star half that), however
+// large its symbol: what lies where the mount points, or the horizon view's direction pick.
 ChartTapFind FindNearestChartObject(int x, int y, int radius);
 // The find becomes the chart's current object: a drawn object joins the selection list,
 // the list's row and popup follow, and the target cursor's position is the find's.

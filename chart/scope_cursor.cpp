@@ -115,7 +115,10 @@ void RecentreOnScope(double ra, double dec) {
     view.ra = static_cast<float>(ra);
     view.dec = static_cast<float>(dec);
     SetChartView(&view);
-    if (ChartMode() >= kChartModeWholeSky) CentreChartSkyViewOn(CurrentObserver(), CurrentInstant(CurrentObserver()), ra, dec);
+    if (ChartMode() >= kChartModeWholeSky) {
+        CentreChartSkyViewOn(CurrentObserver(), CurrentInstant(CurrentObserver()), ra, dec);
+        TurnChartToObject();  // the mount's place, which the view keeps in its middle
+    }
     // No row is the chart's object now: the object forms and the chart's information read
     // the list's position as its record.
     SelectChartRow(-1);
@@ -349,6 +352,7 @@ void CentreChartOnScope() {
     view.ra = static_cast<float>(objectRa);
     view.dec = static_cast<float>(objectDec);
     SetChartView(&view);
+    if (mode > 1) TurnChartToObject();  // the mount's place, which the view keeps in its middle
     SelectChartRow(-1);
     SetSelectionPosition(-1);
     SetChartObjectChosen(true);

@@ -364,14 +364,18 @@ void RunPopup(Window trigger, PopupControl* st, Point at) {
                     continue;
                 }
                 const int row = HitRow(list, Point{Sx(5), p.y});
-                if (row >= 0) {
-                    st->penDownOnList = 1;
-                    st->selected = static_cast<std::int16_t>(row);
-                    armed = true;
-                    SelectListRow(list, row);
-                    platform::InvalidateRect(trigger, nullptr, false);
-                    lastRow = ListSelectionMark(list);
+                if (row < 0) {
+                    // Below the last row (a list shorter than its frame) or on the frame:
+                    // outside the rows, as a tap outside the list, no choice.
+                    dismiss();
+                    break;
                 }
+                st->penDownOnList = 1;
+                st->selected = static_cast<std::int16_t>(row);
+                armed = true;
+                SelectListRow(list, row);
+                platform::InvalidateRect(trigger, nullptr, false);
+                lastRow = ListSelectionMark(list);
                 continue;
             }
             if (m.message == platform::kMsgPenMove && armed && platform::GetClientRect(list).Contains(p)) {

@@ -131,7 +131,7 @@ void SetSkyDateTime(const Observer& observer, const Instant& when, const ChartVi
         chartClock.lastSeenLst = chartClock.siderealTime;
         InvalidateChartProjections();
     }
-    if (view) chartViews[0].view = *view;
+    SetChartView(view);
     chartSelectionIndex = 0;
 }
 

@@ -82,6 +82,7 @@ void MarkChartTapped() { lastDrawnRow = -2; }
 void MarkChartRecentred() { lastDrawnRow = -3; }
 
 void TurnChartToObject() { chartState.turnToObject = 1; }
+bool ChartTurnsToObject() { return chartState.turnToObject != 0; }
 
 void StartScopeTracking() { scopeTracking = 1; }
 void StopScopeTracking() { scopeTracking = 0; }
@@ -101,10 +102,15 @@ void GetChartView(ChartView* out) {
 }
 
 void SetChartView(const ChartView* view) {
-    if (view) chartViews[0].view = *view;
+    if (!view) return;
+    chartViews[0].view = *view;
+    chartState.turnToObject = 0;
 }
 
-void SetChartViewFromRecord(const SelectionRecord* record) { SelectionRecordToInfo(&chartViews[0].view, record); }
+void SetChartViewFromRecord(const SelectionRecord* record) {
+    SelectionRecordToInfo(&chartViews[0].view, record);
+    chartState.turnToObject = 0;
+}
 
 void SetChartViewFromListedRecord(const SelectionRecord& record) {
     SetChartViewFromRecord(&record);
@@ -126,6 +132,7 @@ void SetChartCentre(float ra, float dec) {
     // In the sky views the centre is a direction of the view's frame, not a place: the
     // current object (the first record) keeps its own, which the GoTo and the info read.
     const int first = ChartMode() >= kChartModeWholeSky ? 1 : 0;
+    if (first == 1) chartState.turnToObject = 0;
     for (int i = first; i < 2; ++i) {
         chartViews[i].view.ra = ra;
         chartViews[i].view.dec = dec;

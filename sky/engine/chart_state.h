@@ -116,7 +116,7 @@ struct ChartState {
     ChartColourSet colours;
     SaveUnderArea bubble;       // 78 x 28 x dpi factor
     SaveUnderArea cursor;       // 28 x 28 x dpi factor
-    int turnToObject;           // the sky views turn to the current object at their next drawing
+    int turnToObject;           // the sky views keep the current object in their middle
 };
 extern ChartState chartState;
 // The selection-projected flag under the name the rest of the program knows it by.
@@ -177,11 +177,15 @@ void SetChartFilterRow(int row);
 void MarkChartTapped();
 void MarkChartRecentred();
 
-// The sky views (modes 2 to 4) turn to the current object when they next draw, after the
-// clock step of that drawing: the object was handed to the chart, which centres the sky map
-// and the horizon view on it at every drawing anyway. Centring a sky view on a place
-// (sky/engine/sky_view_chart.h) cancels it.
+// The sky views (modes 2 to 4) keep the current object in their middle: each drawing turns
+// to it after its clock step, at the instant it shows, as the sky map and the horizon view
+// centre on it at every drawing, so that the object, the cursor, the lines and the gauges
+// stay together as the sky turns. A centre the view is given by itself (a drag, a cursor
+// key, a direction picked: SetChartCentre) ends it, as does centring on a place
+// (sky/engine/sky_view_chart.h) until the place is made the chart's object.
 void TurnChartToObject();
+// Whether the sky views keep the current object in their middle.
+bool ChartTurnsToObject();
 
 // The chart follows the mount, or no longer does.
 void StartScopeTracking();
@@ -202,10 +206,12 @@ void InvalidateSelectionProjection();
 
 // ---- View and centre ---------------------------------------------------------------------
 
-// Copy the current ChartView out of or into a 16-word block; null is ignored.
+// Copy the current ChartView out of or into a 16-word block; null is ignored. A new
+// current object is in the sky views' middle only once they are turned to it
+// (TurnChartToObject): until then they keep the direction they face.
 void GetChartView(ChartView* out);
 void SetChartView(const ChartView* view);
-// The current ChartView from a selection record (SelectionRecordToInfo).
+// The current ChartView from a selection record (SelectionRecordToInfo), as SetChartView.
 void SetChartViewFromRecord(const SelectionRecord* record);
 // The same, named by the record's list label (a listed object chosen on the chart).
 void SetChartViewFromListedRecord(const SelectionRecord& record);
@@ -214,7 +220,8 @@ void NameChartViewAs(const ChartView& named);
 // The centre (of the second view record) and the chart rectangle; each pointer may be null.
 void GetChartCentre(float* ra, float* dec, Bounds* rect);
 // Writes the centre into both view records; in the sky-view modes into the second alone,
-// the first keeping the current object's place.
+// the first keeping the current object's place, and the views no longer keep the object
+// in their middle (TurnChartToObject).
 void SetChartCentre(float ra, float dec);
 // The centre of the sky-view modes alone (the second record): a turn angle and an
 // altitude in degrees, the current object keeping its place.

@@ -179,33 +179,76 @@ void DrawDeepSkyObjects(const SelectionRecord* records, int count, const Bounds&
     if (labelled) LabelObjects(buffered);
 }
 
-void DrawObjectSymbol(int typeCode, int variant, int x, int y) {
-    const int sh = static_cast<int>(screenScale.horizontal);
-    const int sv = static_cast<int>(screenScale.vertical);
-    const int background = ChartSetting(pref::chartBackground);
+namespace {
+
+// What DrawObjectSymbol draws for a type: a tool icon, a symbol icon or a bitmap (n), and
+// half its side.
+struct ObjectSymbol {
+    enum class Kind { None, Tool, Icon, Bitmap, SmallBitmap };
+    Kind kind;
+    int n;
+};
+
+ObjectSymbol SymbolOfType(int typeCode, int variant) {
+    using K = ObjectSymbol::Kind;
     switch (typeCode) {
-    case 2: DrawToolIcon(3, x, y); return;
-    case 6: DrawToolIcon(2, x, y); return;
-    case 13: DrawSymbolIcon(11, background, x, y); return;
+    case 2: return {K::Tool, 3};
+    case 6: return {K::Tool, 2};
+    case 13: return {K::Icon, 11};
     case 14:
-    case 30: return;
-    case 15: DrawBitmapMasked(3995, x - 7 * sh, y - 7 * sv); return;
-    case 16: DrawToolIcon(1, x, y); return;
-    case 18: DrawSymbolIcon(12, background, x, y); return;
-    case 25: DrawToolIcon(5, x, y); return;
-    case 27:
-        if (variant == 1) DrawBitmapMasked(moonBlock.bitmapId, x - 7 * sh, y - 7 * sv);
-        else DrawSymbolIcon(variant, background, x, y);
-        return;
-    case 29: DrawBitmapTransparent(chartSymbols.bitmaps[5], x - 5, y - 5); return;
+    case 30: return {K::None, 0};
+    case 15: return {K::Bitmap, 3995};
+    case 16: return {K::Tool, 1};
+    case 18: return {K::Icon, 12};
+    case 25: return {K::Tool, 5};
+    case 27: return variant == 1 ? ObjectSymbol{K::Bitmap, moonBlock.bitmapId} : ObjectSymbol{K::Icon, variant};
+    case 29: return {K::SmallBitmap, chartSymbols.bitmaps[5]};
     case 31:
     case 32:
     case 33:
     case 34:
     case 36:
-    case 37: DrawToolIcon(7, x, y); return;
-    default: DrawToolIcon(4, x, y); return;
+    case 37: return {K::Tool, 7};
+    default: return {K::Tool, 4};
     }
+}
+
+// The bitmaps are drawn from 7 (x scale) and 5 pixels up and left of the point, the tool
+// icons from 10.
+constexpr int kBitmapHalf = 7;
+constexpr int kSmallBitmapHalf = 5;
+constexpr int kToolIconHalf = 10;
+
+}  // namespace
+
+void DrawObjectSymbol(int typeCode, int variant, int x, int y) {
+    const int sh = static_cast<int>(screenScale.horizontal);
+    const int sv = static_cast<int>(screenScale.vertical);
+    const ObjectSymbol symbol = SymbolOfType(typeCode, variant);
+    switch (symbol.kind) {
+    case ObjectSymbol::Kind::None: return;
+    case ObjectSymbol::Kind::Tool: DrawToolIcon(symbol.n, x, y); return;
+    case ObjectSymbol::Kind::Icon: DrawSymbolIcon(symbol.n, ChartSetting(pref::chartBackground), x, y); return;
+    case ObjectSymbol::Kind::Bitmap: DrawBitmapMasked(symbol.n, x - kBitmapHalf * sh, y - kBitmapHalf * sv); return;
+    case ObjectSymbol::Kind::SmallBitmap:
+        DrawBitmapTransparent(symbol.n, x - kSmallBitmapHalf, y - kSmallBitmapHalf);
+        return;
+    }
+}
+
+int ObjectSymbolReach(int typeCode, int variant) {
+    const ObjectSymbol symbol = SymbolOfType(typeCode, variant);
+    switch (symbol.kind) {
+    case ObjectSymbol::Kind::None: return 0;
+    case ObjectSymbol::Kind::Tool: return kToolIconHalf;
+    case ObjectSymbol::Kind::Bitmap: return kBitmapHalf * static_cast<int>(screenScale.horizontal);
+    case ObjectSymbol::Kind::SmallBitmap: return kSmallBitmapHalf;
+    case ObjectSymbol::Kind::Icon: break;
+    }
+    // The icon's ink about its middle, where the object stands.
+    const Bounds ink = SymbolIconInk(symbol.n, 0, 0);
+    if (ink.width == 0) return 0;
+    return std::max({-ink.x, ink.x + ink.width - 1, -ink.y, ink.y + ink.height - 1});
 }
 
 int FindSelectionRecordAt(const SelectionRecord* records, int count, int originX, int originY, int x, int y,

@@ -38,6 +38,9 @@ void DrawDeepSkyObjects(const SelectionRecord* records, int count, const Bounds&
 // The symbol of an object type (codes of catalog/object_types.h) centred on (x, y). For
 // planets (27) the variant is the body index: the Moon draws its phase icon.
 void DrawObjectSymbol(int typeCode, int variant, int x, int y);
+// How far from its point the symbol DrawObjectSymbol draws reaches (pixels): what a tap
+// on the object may touch. 0 for a type drawn without a symbol (stars, constellations).
+int ObjectSymbolReach(int typeCode, int variant);
 
 
 // The first visible selection record among `count` whose pixel lies within +-tolerance of

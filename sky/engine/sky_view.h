@@ -91,7 +91,7 @@ void DrawFinderChart(const Observer& observer, const Instant& when, const Object
 // index of the record hit, -1 when nothing or only an object or a star was hit (nothing
 // is drawn when nothing was hit).
 // `options` are those the view was drawn with.
-// `when` is the observing instant, at which a faint star's constellation is found.
+// `when` is the instant the view shows; a find is named, from its catalog place.
 int ShowTapInfo(const Instant& when, const SelectionRecord* records, int count, const Bounds& rect, int zoom, int x,
                 int y, const SkyViewOptions& options);
 int ShowTapInfo(const Instant& when, const SelectionRecord* records, int count, const Bounds& rect, int zoom, int x,

@@ -95,13 +95,14 @@ void DrawChartSkyView(const Observer& observer, const Instant& when, const SkyVi
         chartState.selectionProjected = 0;
     }
     if (chartState.turnToObject) {
-        // At the instant this drawing shows: the clock has stepped and a listed body has
-        // moved with its row.
+        // At the instant this drawing shows: the clock has stepped, the sky has turned and a
+        // listed body has moved with its row.
         const ChartView& object = chartViews[0].view;
         const int row = chartSelectionIndex;
         CentreChartSkyViewOn(observer, ChartClockInstant(observer), object.ra, object.dec,
                              IsPlaceOfDate(static_cast<int>(object.catalog)));
         SelectChartRow(row);  // centring on a place leaves no row current
+        TurnChartToObject();  // and the next drawing turns to it again
     }
     if (!chartState.selectionProjected) {
         ProjectObjects(selectionList.records, ChartRecordCount(), SelectionListMarks(0));

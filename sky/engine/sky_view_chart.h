@@ -6,7 +6,8 @@
 #include "sky/engine/sky_view.h"
 
 // Builds the sky matrix and projects the selection records when their flags ask for it,
-// turns to the current object when TurnChartToObject asked for it, then draws the view
+// turns to the current object while the views keep it in their middle (TurnChartToObject),
+// then draws the view
 // around the chart centre into the chart rectangle on the current target.
 // The first form with the chart's options, the second with the given ones (the first
 // picture at the form's opening leaves the gauge out). The observer and the observing
@@ -21,7 +22,8 @@ void DragChartSkyView(int dx, int dy);
 // Brings the sky matrix up to date for the chart's mode and the instant `when` (the records are then
 // projected again at the next drawing) and makes a catalog place (right ascension hours,
 // declination degrees; of date when `ofDate`: a body's, a comet's, a mount's) the centre of
-// the view, in place of any turn to the current object still to come.
+// the view, in place of the turns to the current object (the caller asks for them again
+// when the place is the chart's object).
 void CentreChartSkyViewOn(const Observer& observer, const Instant& when, double raHours, double decDeg,
                           bool ofDate = false);
 // The catalog place (hours, degrees) at the centre of the view, through the same matrix.

@@ -101,12 +101,40 @@ struct TapHit {
 // What lies at (x, y), drawing pixels of the last view: a record within recordRadius, then
 // (with objects) a projected object, a bright star and a faint star within otherRadius.
 TapHit FindTapHit(const SelectionRecord* records, int count, int x, int y, int recordRadius, int otherRadius, bool objects);
+
+// What a tap on the chart reaches among what its last drawing drew, every chart type alike.
+struct TapReach {
+    int zoom = 0;             // the zoom level drawn: the size of the star dots
+    // With `symbols`, a point is reached within what its symbol covers plus `slack` pixels;
+    // without, within `slack` of the point (half that for a star).
+    bool symbols = true;
+    int slack = 0;
+    int turn = 0;             // the horizon view's turn of azimuth (pixels): a point a turn aside is the same
+    bool objects = true;      // the objects of the object buffer were drawn
+    bool brightStars = true;  // the bright stars were drawn ...
+    int brightLimit = 1000;   // ... at zoom levels 0 and 1 down to this size class
+    bool faintStars = true;   // the faint stars of the star buffer were drawn
+    int scaleAbove = 13;      // above this zoom level the records are drawn to scale, their size a
+    double sizeScale = 0.0;   // times this many pixels
+};
+// What lies drawn at (x, y), pixels of the drawing: of the records `drawn` names (and the
+// category filter passes), the objects, the bright and the faint stars, the one nearest
+// on the screen among those the point reaches, the earlier source (records first) on a
+// tie; kind 0 when the point reaches none (empty sky).
+TapHit FindDrawnAt(const SelectionRecord* records, int count, bool (*drawn)(const SelectionRecord* records, int record),
+                   int x, int y, const TapReach& reach);
+// Whether a record was drawn by the last sky view (its offChart flag clear).
+bool SkyViewDrewRecord(const SelectionRecord* records, int record);
 // The object of an object-buffer entry: its record of the object database (place,
 // magnitude, size), its designation replaced by the first cross reference with a catalog
 // code. The chart and the sky views take a drawn object tapped through it.
 ObjectRef ObjectOfEntry(const ObjectBufferEntry& e);
+// A star found on a drawing, the same from every chart type and view: a bright star of the
+// star table (its name, or its HR number) and a faint star of the level file loaded (its
+// HIP or TYC number), with its catalog place, magnitude, constellation and B-V, and the
+// size every star found is given (kStarSize), which the visibility grade reads.
+inline constexpr float kStarSize = 0.1f;
 ObjectRef BrightStarRef(int index);
-// A faint star, named for the catalog loaded; its constellation is found at `when`.
-ObjectRef FaintStarRef(std::int32_t index, const Instant& when);
+ObjectRef FaintStarRef(std::int32_t index);
 
 }  // namespace skyview

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "astro/angle_text.h"
 #include "astro/constellation_boundaries.h"
@@ -78,6 +79,91 @@ TapHit FindTapHit(const SelectionRecord* records, int count, int x, int y, int r
     return h;
 }
 
+bool SkyViewDrewRecord(const SelectionRecord* records, int record) { return records[record].offChart == 0; }
+
+TapHit FindDrawnAt(const SelectionRecord* records, int count, bool (*drawn)(const SelectionRecord* records, int record),
+                   int x, int y, const TapReach& reach) {
+    TapHit best;
+    double nearest = std::numeric_limits<double>::infinity();
+    const int plus = GetDpiFactor() == 1 ? 1 : 0;  // the star dots' size class, as they are drawn
+    auto distance = [&](int px, int py) {
+        const double dx = px - x;
+        double across = std::abs(dx);
+        if (reach.turn > 0) across = std::min({across, std::abs(dx - reach.turn), std::abs(dx + reach.turn)});
+        return std::hypot(across, static_cast<double>(py - y));
+    };
+    // The point reaches what is drawn there, the nearest first. The same star or object
+    // drawn by two layers (a listed star and its star's dot, a bright star and its faint
+    // level's dot a pixel or two aside) is the earlier source's: a later source wins only
+    // when it is nearer by more than that.
+    constexpr double kSameSpot = 2.0;
+    auto consider = [&](const TapHit& hit, int symbolReach, bool star) {
+        const double within = reach.symbols ? symbolReach + reach.slack : star ? reach.slack / 2.0 : reach.slack;
+        const double d = distance(hit.x, hit.y);
+        const double margin = best.kind != 0 && best.kind != hit.kind ? kSameSpot : 0.0;
+        if (d <= within && d < nearest - margin) {
+            nearest = d;
+            best = hit;
+        }
+    };
+    for (int i = 0; records && i < count; ++i) {
+        const SelectionRecord& r = records[i];
+        if (!drawn(records, i) || !IsRecordInCategory(i)) continue;
+        TapHit hit;
+        hit.kind = 1;
+        hit.record = i;
+        hit.x = SelectionPixelX(r);
+        hit.y = SelectionPixelY(r);
+        const bool star = r.typeCode == kTypeStar;
+        int symbol = star ? StarDotReach(reach.zoom, r.magnitude10 / 10 + plus)
+                          : ObjectSymbolReach(r.typeCode, r.typeCode == kTypePlanet ? r.objectNumber : 0);
+        // A large object or a body drawn to scale covers its disc or ellipse.
+        if (reach.zoom > reach.scaleAbove && !star && r.group != kGroupMultipleStars)
+            symbol = std::max(symbol, static_cast<int>(r.sizeA * reach.sizeScale));
+        consider(hit, symbol, star);
+    }
+    const int objects = reach.objects ? ObjectBufferCount() : 0;
+    for (int n = 0; n < objects; ++n) {
+        TapHit hit;
+        hit.kind = 2;
+        hit.object = GetObjectBufferEntry(n);
+        hit.x = hit.object.x;
+        hit.y = hit.object.y;
+        consider(hit, ObjectSymbolReach(hit.object.type, 0), false);
+    }
+    const StarRecord* stars = reach.brightStars ? BrightStars() : nullptr;
+    const int brightCount = stars ? GetStarTableCount() : 0;
+    for (int i = 0; i < brightCount; ++i) {
+        const StarRecord& s = stars[i];
+        const int sizeClass = s.Half(6) >> 4;
+        if (s.word[starword::hidden] != 0 || (reach.zoom <= 1 && sizeClass > reach.brightLimit)) continue;
+        TapHit hit;
+        hit.kind = 3;
+        hit.star = i;
+        hit.x = s.word[starword::pixelX];
+        hit.y = s.word[starword::pixelY];
+        consider(hit, StarDotReach(reach.zoom, sizeClass + plus), true);
+    }
+    const int faint = reach.faintStars ? StarBufferCount() : 0;
+    // No faint star's dot is larger than that of size class 0: the level file is read only
+    // for the stars near enough to be reached at all.
+    const double widest = reach.symbols ? StarDotReach(reach.zoom, 0) + reach.slack : reach.slack;
+    for (int n = 0; n < faint; ++n) {
+        const StarBufferEntry e = GetStarBufferEntry(n);
+        const double d = distance(e.x, e.y);
+        if (d > widest || d >= nearest - (best.kind != 0 && best.kind != 4 ? kSameSpot : 0.0)) continue;
+        TapHit hit;
+        hit.kind = 4;
+        hit.faint = static_cast<std::int32_t>(e.index);
+        hit.x = e.x;
+        hit.y = e.y;
+        StellarStarEntry star;
+        const int sizeClass = GetStellarStar(hit.faint, &star) ? star.magnitude >> 4 : 0;
+        consider(hit, StarDotReach(reach.zoom, sizeClass + plus), true);
+    }
+    return best;
+}
+
 // The object of an object-buffer entry, its designation replaced by the first cross
 // reference with a catalog code.
 ObjectRef ObjectOfEntry(const ObjectBufferEntry& e) {
@@ -119,15 +205,16 @@ ObjectRef BrightStarRef(int index) {
     ref.ra = static_cast<float>(s.word[starword::ra] * kUnitPerFixed * kRadToHours);
     ref.dec = static_cast<float>(s.word[starword::dec] * kUnitPerFixed * kRadToDeg);
     ref.magnitude = static_cast<float>(s.Half(6)) / 16.0f;
-    ref.sizeA = ref.sizeB = 0.1f;
-    ref.flag = 0;
-    // The constellation and the B-V (tenths) of the star's record.
+    ref.sizeA = ref.sizeB = kStarSize;
+    // The constellation and the B-V (tenths) of the star's record: the information form
+    // reads them from the object, the chart's colours from the flag.
     ref.constellation = s.Half(1);
     ref.morphology = s.Half(7);
+    ref.flag = ref.morphology;
     return ref;
 }
 
-ObjectRef FaintStarRef(std::int32_t index, const Instant& when) {
+ObjectRef FaintStarRef(std::int32_t index) {
     ObjectRef ref;
     ref.type = kTypeStar;
     StellarStarEntry e;
@@ -136,11 +223,15 @@ ObjectRef FaintStarRef(std::int32_t index, const Instant& when) {
         number = static_cast<std::int32_t>(e.number);
         ref.ra = static_cast<float>(e.raHours + e.raMinutes / 60.0 + e.raSeconds / 3600.0);
         ref.dec = static_cast<float>(StellarEntryDeclination(e));
-        ref.magnitude = e.magnitude / 10.0f;
+        // Sixteenths of a magnitude, as the layers draw it.
+        ref.magnitude = e.magnitude / 16.0f;
+        ref.sizeA = ref.sizeB = kStarSize;
         ref.morphology = e.colour;
+        ref.flag = ref.morphology;
     }
     ref.number = static_cast<std::uint32_t>(number);
-    ref.constellation = FindConstellation(ref.ra, ref.dec, when.jdUt);
+    // The level file's places are of its epoch.
+    ref.constellation = FindConstellation(ref.ra, ref.dec, kStellarEpochJd);
     if (GetStellarStarCount() < 120000) {
         ref.catalog = kCatalogHipparcos;
         std::snprintf(ref.name, sizeof ref.name, "%s%ld", "HIP", static_cast<long>(number));
@@ -157,7 +248,7 @@ ObjectRef FaintStarRef(std::int32_t index, const Instant& when) {
 namespace {
 
 // The name ShowTapInfo writes beside what it found.
-void HitName(const Instant& when, const TapHit& h, const SelectionRecord* records, char* text, std::size_t size) {
+void HitName(const TapHit& h, const SelectionRecord* records, char* text, std::size_t size) {
     switch (h.kind) {
         case 1: std::snprintf(text, size, "%s", records[h.record].label); break;
         case 2: {
@@ -166,7 +257,7 @@ void HitName(const Instant& when, const TapHit& h, const SelectionRecord* record
             break;
         }
         case 3: std::snprintf(text, size, "%s", BrightStarRef(h.star).name); break;
-        case 4: std::snprintf(text, size, "%s", FaintStarRef(h.faint, when).name); break;
+        case 4: std::snprintf(text, size, "%s", FaintStarRef(h.faint).name); break;
         default: text[0] = '\0';
     }
 }
@@ -183,8 +274,8 @@ int ShowTapInfo(const Instant& when, const SelectionRecord* records, int count, 
     return ShowTapInfo(when, records, count, rect, zoom, x, y, ChartSkyViewOptions());
 }
 
-int ShowTapInfo(const Instant& when, const SelectionRecord* records, int count, const Bounds& rect, int zoom, int x,
-                int y, const SkyViewOptions& options) {
+int ShowTapInfo(const Instant& /*when*/, const SelectionRecord* records, int count, const Bounds& rect, int zoom,
+                int x, int y, const SkyViewOptions& options) {
     if (!records) count = 0;
     const int g = TapGrid();
     const int base = zoom < 10 ? 7 : 3;
@@ -207,7 +298,7 @@ int ShowTapInfo(const Instant& when, const SelectionRecord* records, int count, 
     const int px = h.x + v.originX, py = h.y + v.originY;
     SaveViewArea(1, LabelArea(px, py));
     char name[40];
-    HitName(when, h, records, name, sizeof name);
+    HitName(h, records, name, sizeof name);
     if (h.kind == 2) {
         const ObjectRef ref = ObjectOfEntry(h.object);
         SetChartView(&ref);

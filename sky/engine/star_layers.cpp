@@ -386,6 +386,17 @@ void DrawStarOnSchemeGround(int zoom, int sizeClass, int colourClass, int x, int
     CopyStarCell(StarStrip(!NightOn()), nullptr, zoom, sizeClass, colourClass, x, y);
 }
 
+int StarDotReach(int zoom, int sizeClass) {
+    const DrawWindow* strip = StarStrip(WhiteStrip());
+    if (!strip) return kStarCell / 2;
+    const int size = StarSizeIndex(zoom, sizeClass), top = StarColourRow(0);
+    const Bounds& dot = StarDot(strip, size, top / kStarCell);
+    if (dot.width == 0) return 0;
+    // The dot's farthest pixel from the cell's middle, where CopyStarCell puts the star.
+    const int middle = kStarCell / 2, left = dot.x - size * kStarCell, up = dot.y - top;
+    return std::max({middle - left, left + dot.width - 1 - middle, middle - up, up + dot.height - 1 - middle});
+}
+
 // ---- Bright stars ------------------------------------------------------------------------------
 
 void DrawBrightStars(int zoom, int magnitudeLimit, int xMin, int xMax, int yMin, int yMax) {

@@ -54,6 +54,9 @@ void DrawStar(DrawWindow* window, int zoom, int sizeClass, int colourClass, int 
 // The same on the current draw target for a view drawn on the colour scheme's ground
 // (white by day, black at night) rather than on the chart's Background.
 void DrawStarOnSchemeGround(int zoom, int sizeClass, int colourClass, int x, int y);
+// How far from the star's point the dot DrawStar draws for the zoom and size class reaches
+// (pixels, on the chart's ground): what a tap on the star may touch.
+int StarDotReach(int zoom, int sizeClass);
 
 // ---- Layers --------------------------------------------------------------------------------
 

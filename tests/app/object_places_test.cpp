@@ -3,15 +3,18 @@
 // observing list: the Finder's object then has no row in the list, and the chart's
 // information button opens ObjectInfo on its "Finder" page, which must tell the place the
 // Finder told (it took the place of date to the date a second time: +81 s and +8' for a
-// comet, the same for Saturn and the Moon) and the place the object's own page tells.
+// comet, the same for Saturn and the Moon) and the place the object's own page tells. And
+// one object for a bright star tapped in every chart type, named and graded alike.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/home_form.h"
 #include "app/main_window.h"
 #include "catalog/display_angles.h"
 #include "catalog/selection_list.h"
+#include "catalog/star_tables.h"
 #include "core/settings.h"
 #include "objects/finder_form.h"
 #include "objects/night_tripper_form.h"
@@ -22,7 +25,10 @@
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "sky/engine/chart_popups.h"
+#include "sky/engine/chart_services.h"
 #include "sky/engine/chart_settings.h"
+#include "sky/engine/chart_state.h"
+#include "sky/engine/sky_view.h"
 #include "support/popup_taps.h"
 #include "fixture_program.h"
 #include "whole_program_fixture.h"
@@ -186,6 +192,71 @@ TEST_F(ObjectPlaces, NightTripperTellsAListedCometWhereTheFinderTellsIt) {
     EXPECT_EQ(Field(night_tripper::kRa), finder.ra);
     EXPECT_EQ(Field(night_tripper::kDec), finder.dec);
     EXPECT_EQ(Field(night_tripper::kAltitude), finder.altitude);
+}
+
+// The word of the grade ObjectInfo shows for a visibility value.
+std::string Grade(double visibility) {
+    if (visibility <= 0.5) return "Too faint";
+    if (visibility <= 1.0) return "Very difficult";
+    if (visibility <= 1.5) return "Difficult";
+    if (visibility <= 2.0) return "Easy";
+    return "Very easy";
+}
+
+// A bright star tapped on the chart is one object whatever the chart type, with the list
+// full: the list button names it, and ObjectInfo grades it alike. The sky map and the
+// horizon view took a tapped star without a size ("Too faint" where the sky views said
+// "Very easy") and, with no row for it in the full list, named it "???".
+TEST_F(ObjectPlaces, ABrightStarTappedInEveryChartTypeIsNamedAndGradedAlikeWithAFullList) {
+    Call([this] {
+        capacity = selectionList.capacity;
+        selectionList.capacity = 1;
+    });
+    TapItem(home_form::kSky);
+    ASSERT_TRUE(Shown("The list is full"));
+    constexpr int kAlpheratz = 15;  // HR 15, high in the south-west this evening
+    std::vector<double> grades;
+    for (int mode : {kChartModeSkyMap, kChartModeHorizon, kChartModeWholeSky, kChartModeVisibleSky,
+                     kChartModeEquatorialSky}) {
+        SCOPED_TRACE(mode);
+        Call([mode] {
+            SetPreferenceWord(pref::chartMode, mode);
+            RequestChartCentre(FormNumber(FormId::Home), kCatalogBrightStar);
+        });
+        ASSERT_TRUE(RunUntilIdle());
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Finder));
+        Pick(finder_form::kObjectPopup, finder_form::kObjectList, 0);  // Alpheratz
+        TapItem(finder_form::kSky);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Chart));
+
+        // The star's dot where the chart drew it.
+        platform::Point dot{-1, -1};
+        Call([&] {
+            for (int i = 0; i < GetStarTableCount(); ++i) {
+                const StarRecord& s = BrightStars()[i];
+                if (s.StarNumber() != kAlpheratz || s.word[starword::hidden] != 0) continue;
+                const bool view = ChartMode() >= kChartModeWholeSky;
+                const platform::Point o = platform::WindowOrigin(formWindow);
+                dot = {o.x + s.word[starword::pixelX] + (view ? skyViewState.view.originX : 0),
+                       o.y + s.word[starword::pixelY] + (view ? skyViewState.view.originY : 0)};
+            }
+        });
+        ASSERT_GE(dot.x, 0) << "drawn";
+        Tap(dot);
+        ASSERT_TRUE(RunUntilIdle());
+        EXPECT_EQ(chartViews[0].view.type, kTypeStar);
+        EXPECT_EQ(PopupLabel(chartctl::kObjectsTrigger), "Alpheratz");
+
+        TapItem(chartctl::kInformation);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ObjectInfo));
+        double grade = 0.0;
+        Call([&] { grade = objectInfoState.visibility; });
+        EXPECT_EQ(Grade(grade), "Very easy") << grade;
+        grades.push_back(grade);
+        Call([] { GotoForm(FormId::Home); });
+        ASSERT_TRUE(RunUntilIdle());
+    }
+    for (double g : grades) EXPECT_DOUBLE_EQ(g, grades.front());
 }
 
 }  // namespace

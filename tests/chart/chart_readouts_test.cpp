@@ -33,6 +33,7 @@
 #include "catalog/star_tables.h"
 #include "chart/chart_mount_fixture.h"
 #include "chart/chart_tap.h"
+#include "chart/chart_tap_cursor.h"
 #include "platform/gfx_context.h"
 #include "shell/draw_targets.h"
 #include "shell/popup_lists.h"
@@ -330,6 +331,115 @@ TEST_F(ChartReadoutTest, AListedObjectWithoutAMagnitudeShowsNone) {
     }
 }
 
+// Where the chart's object is drawn: its row's record, at the pixel the last drawing put it.
+bool ObjectDrawnAt(int* x, int* y) {
+    const int row = chartSelectionIndex;
+    const int record = row >= 0 && row < selectionList.indexCount ? GetSelectionObject(row) : -1;
+    if (record < 0) return false;
+    const SelectionRecord& r = selectionList.records[record];
+    const bool view = ChartMode() >= kChartModeWholeSky;
+    *x = SelectionPixelX(r) + (view ? skyViewState.view.originX : 0);
+    *y = SelectionPixelY(r) + (view ? skyViewState.view.originY : 0);
+    return true;
+}
+
+// As the clock runs the chart's object stays itself in every chart type: an object handed
+// over by another form (as the Finder's Sky hands it), one tapped and a row of the chart's
+// list, 10 minutes and an hour later, the cursor within a pixel of the object's symbol and
+// the line telling the object's place. The sky views kept the altitude and azimuth the
+// object had when it was chosen: the cursor stayed there on empty sky and the line told
+// the place of that point (M42 an hour on: "06h36m48" for 05h36m38).
+TEST_F(ChartReadoutTest, TheChartsObjectStaysUnderTheCursorAsTheClockRuns) {
+    SelectionHooks hooks;
+    hooks.selectChartObject = &HandObjectToChart;
+    const SelectionHooks saved = SetSelectionHooks(hooks);
+    Open();
+    ListOneOfEachKind();
+    const struct Choice {
+        const char* how;
+        int catalog, number;
+    } choices[] = {{"handed", kCatalogCaldwell, 13}, {"tapped", kCatalogBrightStar, 24}, {"list", kCatalogPlanet, 6}};
+    for (int mode : kModes) {
+        Choose(kMenuList, 5 + mode);
+        for (const Choice& c : choices) {
+            SCOPED_TRACE(std::to_string(mode) + " " + c.how);
+            Call([] {
+                SetObservingDateTime(2024, 12, 9, 20, 0, 0);
+                RestartChartClock();
+                UpdateCurrentTime(CurrentObserver(), 1);
+            });
+            Redraw();
+            const int record = RecordOf(c.catalog, c.number);
+            ASSERT_GE(record, 0);
+            if (c.catalog == kCatalogCaldwell) {
+                Call([] { HandObjectToChart(C14(), kGroupCaldwell); });
+                Redraw();
+            } else if (c.catalog == kCatalogBrightStar) {
+                // Looked at from a little aside, so that the tap is what turns the view.
+                const SelectionRecord& r = selectionList.records[record];
+                CentreOn(r.rightAscension + 0.2, r.declination - 3.0);
+                int x = 0, y = 0;
+                const bool view = ChartMode() >= kChartModeWholeSky;
+                x = SelectionPixelX(r) + (view ? skyViewState.view.originX : 0);
+                y = SelectionPixelY(r) + (view ? skyViewState.view.originY : 0);
+                ASSERT_EQ(r.offChart, 0) << "Capella drawn";
+                PenAt(x, y);
+            } else {
+                Choose(kObjectsList, FindSelectionPos(record));
+            }
+            ASSERT_EQ(GetSelectionObject(chartSelectionIndex), record);
+            for (std::uint32_t minutes : {10u, 50u}) {
+                Advance(minutes * 60000u);
+                ASSERT_TRUE(RunUntilIdle());
+                SCOPED_TRACE(minutes);
+                ASSERT_EQ(GetSelectionObject(chartSelectionIndex), record) << "still the chart's object";
+                int x = 0, y = 0;
+                ASSERT_TRUE(ObjectDrawnAt(&x, &y));
+                EXPECT_LE(std::abs(TargetCursorX() - x), 1) << TargetCursorX() << " against " << x;
+                EXPECT_LE(std::abs(TargetCursorY() - y), 1) << TargetCursorY() << " against " << y;
+                const SelectionRecord& r = selectionList.records[record];
+                EXPECT_EQ(PlaceWords(), c.catalog == kCatalogPlanet ? Written(r.rightAscension, r.declination)
+                                                                     : WrittenOfDate(r.rightAscension, r.declination));
+            }
+        }
+    }
+    SetSelectionHooks(saved);
+}
+
+// The same while the chart follows a mount standing on its object (C14), past a step of the
+// clock, at 5°: the scope cursor and the target cursor both on the object (the sky views
+// left the cursor where the object had stood, the scope's rings on the object beside it).
+TEST_F(ChartReadoutTest, AFollowedMountOnTheChartsObjectStaysWithItAsTheClockRuns) {
+    Open();
+    ListOneOfEachKind();
+    preferences.word[pref::scopeDrive] = 5;
+    for (int mode : kModes) {
+        SCOPED_TRACE(mode);
+        Choose(kMenuList, 5 + mode);
+        Choose(kZoomList, 9);
+        const int record = RecordOf(kCatalogCaldwell, 13);
+        ASSERT_GE(record, 0);
+        Choose(kObjectsList, FindSelectionPos(record));
+        const SelectionRecord& r = selectionList.records[record];
+        MountReading(r.rightAscension, r.declination, &mount.ra, &mount.dec);
+        Choose(kScopeList, scope_popup::kFollowMount);
+        ASSERT_EQ(scopeTracking, 1);
+        const int draws = chartForm.drawRuns;
+        Advance(150000);
+        ASSERT_TRUE(RunUntilIdle());
+        ASSERT_GT(chartForm.drawRuns, draws) << "the clock stepped";
+        ASSERT_EQ(GetSelectionObject(chartSelectionIndex), record);
+        int x = 0, y = 0;
+        ASSERT_TRUE(ObjectDrawnAt(&x, &y));
+        EXPECT_LE(std::abs(TargetCursorX() - x), 1) << TargetCursorX() << " against " << x;
+        EXPECT_LE(std::abs(TargetCursorY() - y), 1) << TargetCursorY() << " against " << y;
+        EXPECT_LE(std::abs(chartScope.x - x), 1) << chartScope.x << " against " << x;
+        EXPECT_LE(std::abs(chartScope.y - y), 1) << chartScope.y << " against " << y;
+        Choose(kScopeList, scope_popup::kFollowMount);
+        ASSERT_EQ(scopeTracking, 0);
+    }
+}
+
 // The chart's bright stars, with Betelgeuse among them at its catalog place.
 class TappedStarTest : public ChartReadoutTest {
 protected:
@@ -428,6 +538,94 @@ TEST_F(TappedStarTest, ATappedStarIsToldAtItsOwnPlace) {
         ASSERT_EQ(gauge.size(), 2u);
         EXPECT_NEAR(gauge[0], altitude, 1.0) << "the gauge's altitude";
         EXPECT_NEAR(gauge[1], azimuth, 1.0) << "the gauge's azimuth";
+    }
+}
+
+// A tap names what is drawn under the stylus, at 120°, 30° and 5° in the sky map and the
+// whole sky: Betelgeuse with a listed open cluster drawn beside it, a few pixels away (as
+// M41 stands by Sirius at 120°); the tap on the star names the star, the tap on the
+// cluster the cluster, and a tap on empty sky 25 pixels past the cluster the tapped place,
+// "???". The list's rows were searched first over a wide square (up to 42 pixels in the
+// sky views), so the star and the empty sky named the cluster.
+TEST_F(TappedStarTest, ATapNamesTheStarOrTheClusterUnderItOrThePlaceAsATable) {
+    Open();
+    const auto listButton = [this] {
+        std::string text;
+        Call([&] {
+            const PopupControl* p = GetPopupControl(platform::GetDialogItem(formWindow, kObjectsTrigger));
+            if (!p) return;
+            text = p->label;
+            const int row = ListSelectionMark(p->list);
+            if (text.empty() && row >= 0 && row < selectionList.indexCount)
+                text = selectionList.records[GetSelectionObject(row)].label;
+        });
+        return text;
+    };
+    const auto onScreen = [](int x, int y, int* sx, int* sy) {
+        const bool view = ChartMode() >= kChartModeWholeSky;
+        *sx = x + (view ? skyViewState.view.originX : 0);
+        *sy = y + (view ? skyViewState.view.originY : 0);
+    };
+    for (int mode : {kChartModeSkyMap, kChartModeWholeSky}) {
+        Choose(kMenuList, 5 + mode);
+        for (int zoom : {2, 6, 9}) {
+            SCOPED_TRACE(std::to_string(mode) + " at zoom " + std::to_string(zoom));
+            Choose(kZoomList, zoom);
+            // The cluster a 30th of the field north of the star: some 10 pixels.
+            const double offset = GetZoomFieldWidth(zoom) / 30.0;
+            Call([&] {
+                SetSelectionRecordCount(0);
+                SetSelectionIndexCount(0);
+                ObjectRef cluster = Catalogued(kCatalogNgc, 2100, kTypeOpenCluster, ra2000, dec2000 + offset);
+                cluster.magnitude = 5.0f;
+                List(cluster, kGroupByCatalog, 2100);
+                selectionListPtr[0] = &selectionList.records[0];
+                InvalidateSelectionProjection();
+            });
+            struct Tap {
+                const char* what;
+                int kind;  // 1 the star, 2 the cluster, 0 the place
+            } const taps[] = {{"on the star", 1}, {"on the cluster", 2}, {"on empty sky", 0}};
+            for (const Tap& t : taps) {
+                SCOPED_TRACE(t.what);
+                CentreOn(ra2000 + offset / 15.0, dec2000);
+                const StarRecord& star = BrightStars()[0];
+                ASSERT_EQ(star.word[starword::hidden], 0);
+                int starX = 0, starY = 0, clusterX = 0, clusterY = 0;
+                onScreen(star.word[starword::pixelX], star.word[starword::pixelY], &starX, &starY);
+                const SelectionRecord& cluster = selectionList.records[0];
+                ASSERT_EQ(cluster.offChart, 0);
+                onScreen(SelectionPixelX(cluster), SelectionPixelY(cluster), &clusterX, &clusterY);
+                const double apart = std::hypot(clusterX - starX, clusterY - starY);
+                ASSERT_GE(apart, 6.0);
+                ASSERT_LE(apart, 14.0) << "inside the square that named the cluster";
+                int x = starX, y = starY;
+                if (t.kind == 2) x = clusterX, y = clusterY;
+                if (t.kind == 0) {
+                    x = clusterX + static_cast<int>(std::lround((clusterX - starX) * 25.0 / apart));
+                    y = clusterY + static_cast<int>(std::lround((clusterY - starY) * 25.0 / apart));
+                    for (int i = 0; i < GetStarTableCount(); ++i) {
+                        const StarRecord& s = BrightStars()[i];
+                        int px = 0, py = 0;
+                        onScreen(s.word[starword::pixelX], s.word[starword::pixelY], &px, &py);
+                        ASSERT_TRUE(s.word[starword::hidden] != 0 || std::hypot(px - x, py - y) > 20.0) << "empty sky";
+                    }
+                }
+                PenAt(x, y);
+                const ChartView& v = chartViews[0].view;
+                if (t.kind == 1) {
+                    EXPECT_EQ(v.type, kTypeStar);
+                    EXPECT_EQ(listButton(), "HR2061");
+                } else if (t.kind == 2) {
+                    EXPECT_EQ(v.catalog, static_cast<std::uint32_t>(kCatalogNgc));
+                    EXPECT_EQ(listButton(), selectionList.records[0].label);
+                } else {
+                    EXPECT_EQ(v.type, 0);
+                    EXPECT_EQ(v.catalog, 0u);
+                    EXPECT_EQ(listButton(), "???");
+                }
+            }
+        }
     }
 }
 

@@ -84,33 +84,39 @@ protected:
     static const ChartView& Current() { return chartViews[0].view; }
 };
 
-TEST_F(ChartTapTest, SearchOrderAndRadiiAsATable) {
+// A tap names what is drawn under it: of the listed records, the objects and the stars the
+// chart drew, the nearest whose symbol the tap lies within, give or take a few pixels
+// (a deep-sky symbol reaches 10 pixels, a star's dot at most 6); a later layer's find
+// drawn on the same spot as an earlier one's (a listed star on its star's dot) is the
+// earlier's; nothing within reach is the tapped place. The mount's place and the horizon
+// view's direction pick search within a radius of each point (a star's half) instead.
+TEST_F(ChartTapTest, ATapNamesTheNearestOfWhatItsSymbolsCoverAsATable) {
     UseChart(kChartModeSkyMap, 2);
     struct Case {
         const char* what;
         std::vector<std::pair<int, int>> records, objects, faint;
-        bool brightStar;
+        bool brightStar;  // drawn at (100, 100)
         int zoom;
         int tapX;
-        std::uint32_t catalog;
-        int type;
-        int position;  // selection position, -2: not checked
+        int radius;  // 0: a tap; else the search of FindNearestChartObject
         ChartTapFind::Kind kind;
+        int record;  // the record found, -1 for none
     };
     using K = ChartTapFind::Kind;
     const Case cases[] = {
-        // Two records in the square: the earlier wins although the later is nearer.
-        {"earlier record", {{110, 100}, {101, 100}}, {}, {}, false, 2, 100, 42, 16, 0, K::ListedRecord},
-        // Records come before objects, objects before stars.
-        {"record before object", {{105, 100}}, {{100, 100}}, {}, true, 2, 100, 42, 16, 0, K::ListedRecord},
-        {"object before star", {}, {{100, 100}}, {}, true, 2, 100, 42, 16, -2, K::DrawnObject},
-        // Stars at half the radius (14 at a dpi factor of 2): 6 pixels away is found...
-        {"star in half radius", {}, {}, {}, true, 2, 106, 28, 30, -2, K::BrightStar},
-        // ... 8 pixels away is not, though an object there would be.
-        {"star outside half radius", {}, {}, {}, true, 2, 108, 0, 0, -1, K::Place},
-        // Faint stars only above zoom level 4.
-        {"faint star at zoom 4", {}, {}, {{100, 100}}, false, 4, 100, 0, 0, -1, K::Place},
-        {"faint star at zoom 5", {}, {}, {{100, 100}}, false, 5, 100, 26, 30, -1, K::FaintStar},
+        {"the nearer record", {{110, 100}, {101, 100}}, {}, {}, false, 2, 100, 0, K::ListedRecord, 1},
+        {"a star under the tap, a record beside it", {{112, 100}}, {}, {}, true, 2, 100, 0, K::BrightStar, -1},
+        {"a record on its star's dot", {{101, 100}}, {}, {}, true, 2, 100, 0, K::ListedRecord, 0},
+        {"an object on a star's dot", {}, {{100, 100}}, {}, true, 2, 100, 0, K::DrawnObject, -1},
+        {"a record's symbol", {{100, 100}}, {}, {}, false, 2, 112, 0, K::ListedRecord, 0},
+        {"past a record's symbol", {{100, 100}}, {}, {}, false, 2, 116, 0, K::Place, -1},
+        {"a star's dot", {}, {}, {}, true, 2, 102, 0, K::BrightStar, -1},
+        {"past a star's dot", {}, {}, {}, true, 2, 112, 0, K::Place, -1},
+        {"a faint star drawn at zoom 5", {}, {}, {{100, 100}}, false, 5, 100, 0, K::FaintStar, -1},
+        {"no faint stars drawn at zoom 3", {}, {}, {{100, 100}}, false, 3, 100, 0, K::Place, -1},
+        {"a record within the radius", {{100, 100}}, {}, {}, false, 2, 105, 6, K::ListedRecord, 0},
+        {"a record past the radius", {{100, 100}}, {}, {}, false, 2, 105, 4, K::Place, -1},
+        {"a star past half the radius", {}, {}, {}, true, 2, 104, 6, K::Place, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -126,17 +132,23 @@ TEST_F(ChartTapTest, SearchOrderAndRadiiAsATable) {
         chartZoom = c.zoom;
         chartViews[0].view = ChartView{};
         // The search alone leaves the chart's object as it was; the select makes the find current.
-        const ChartTapFind find = FindNearestChartObject(c.tapX, 100, 14);
+        const ChartTapFind find = c.radius > 0 ? FindNearestChartObject(c.tapX, 100, c.radius)
+                                               : FindTappedChartObject(c.tapX, 100);
         EXPECT_EQ(find.kind, c.kind);
-        EXPECT_EQ(find.object.catalog, c.catalog);
+        EXPECT_EQ(find.record, c.record);
         EXPECT_EQ(Current().catalog, 0u);
         SelectChartTapFind(find);
-        EXPECT_EQ(Current().catalog, c.catalog);
-        EXPECT_EQ(Current().type, c.type);
-        if (c.position != -2) {
-            EXPECT_EQ(ChartSelectionPosition(), c.position);
+        EXPECT_EQ(Current().type, c.kind == K::Place ? 0 : c.kind == K::BrightStar || c.kind == K::FaintStar ? 30 : 16);
+        if (c.kind == K::Place) {
+            EXPECT_EQ(ChartSelectionPosition(), -1);
         }
     }
+    // A record too faint for the zoom is not drawn, and not found where it would stand.
+    FreeSelectionList();
+    RecordsAt({{100, 100}});
+    BrightStars()[0].word[starword::hidden] = 1;
+    selectionList.records[0].magnitude10 = static_cast<std::int16_t>(chartState.objectLimit10 + 10);
+    EXPECT_EQ(FindTappedChartObject(100, 100).kind, K::Place);
 }
 
 TEST_F(ChartTapTest, EmptySkyGivesTheTapsPlaceAndNoObject) {
@@ -195,7 +207,9 @@ TEST_F(ChartTapTest, HorizonViewFindsAnObjectNearAzimuthZeroFromBothEdges) {
     }
 }
 
-TEST_F(ChartTapTest, SearchBaseIsThreePixelsFromZoomTenAndTheDistanceModeMeasures) {
+// A symbol is as large at every zoom: a tap 12 pixels from a record finds it at zoom 9
+// and at zoom 10 alike.
+TEST_F(ChartTapTest, ATapReachesASymbolAtEveryZoomAndTheDistanceModeMeasures) {
     RecordsAt({{100, 100}, {200, 200}});
     for (int zoom : {9, 10}) {
         UseChart(kChartModeSkyMap, zoom);
@@ -203,9 +217,8 @@ TEST_F(ChartTapTest, SearchBaseIsThreePixelsFromZoomTenAndTheDistanceModeMeasure
         SetChartSetting(pref::chartTapAction, 1);
         penTapArmed = 1;
         chartViews[0].view = ChartView{};
-        // 5 x dpi factor away: inside 7 x g, outside 3 x g.
-        IdentifyChartTap(100 + 5 * GetDpiFactor(), 100);
-        EXPECT_EQ(Current().catalog, zoom >= 10 ? 0u : 42u) << zoom;
+        IdentifyChartTap(112, 100);
+        EXPECT_EQ(Current().catalog, 42u) << zoom;
         EXPECT_EQ(penTapArmed, 0);
     }
     // An unarmed tap is not handled.

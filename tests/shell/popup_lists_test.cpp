@@ -310,6 +310,32 @@ TEST_F(PopupListTest, ATapElsewhereClosesTheListAndDoesNothingMore) {
     EXPECT_EQ(CommandsOf(kOther), 1);
 }
 
+// A list framed for more rows than it holds (the chart's list of the objects above the
+// horizon): a tap below its last row is outside the rows, as a tap elsewhere: the list
+// closes with the choice it opened with, the marks made meanwhile undone, and the next
+// tap is the form's.
+TEST_F(PopupListTest, ATapBelowTheLastRowClosesTheListWithoutAChoice) {
+    MakePopup(2, 4);
+    Call([] { SetPopupLabel(kTrigger, "Pick one"); });
+    TapWindow(Control(kTrigger));
+    ASSERT_TRUE(Open());
+    ASSERT_GE(platform::GetWindowRect(Control(kList)).bottom, RowPoint(kList, 3).y + RowHeight() / 2);
+    Key(platform::kKeyDown);
+    Tap(RowPoint(kList, 3));
+    EXPECT_FALSE(Open());
+    EXPECT_TRUE(seen.commands.empty());
+    EXPECT_EQ(GetListSelection(kList), 0);
+    EXPECT_STREQ(GetPopupControl(Control(kTrigger))->label, "Pick one");
+    EXPECT_EQ(platform::GetFocus(), dialog);
+    TapWindow(Control(kOther));
+    EXPECT_EQ(CommandsOf(kOther), 1);
+    // A tap on a row still picks it.
+    TapWindow(Control(kTrigger));
+    Tap(RowPoint(kList, 1));
+    EXPECT_EQ(seen.commands.back(), kPicked);
+    EXPECT_EQ(GetListSelection(kList), 1);
+}
+
 TEST_F(PopupListTest, UpAndDownMarkARowEscapeClosesWithoutAChoiceReturnChoosesIt) {
     MakePopup(3);
     TapWindow(Control(kTrigger));
