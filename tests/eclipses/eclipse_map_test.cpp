@@ -519,7 +519,7 @@ std::vector<PlaceReference> ReadPlaceReferences() {
         rows.push_back({w[0], std::stoi(w[1]), std::stoi(w[2]), std::stoi(w[3]), d(4), d(5), d(6), d(7), d(8), d(9),
                         d(10), d(11), d(12), d(13)});
     }
-    EXPECT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows.size(), 7u);
     return rows;
 }
 
@@ -609,9 +609,11 @@ protected:
 
 // A typed place gets its contacts, greatest eclipse, magnitude and obscuration, wherever
 // the shadow's axis is at that time: Lisbon (partial, after the axis has left the Earth),
-// Ibiza (totality with the Sun 3 degrees up) and Cape Town (a shallow partial eclipse of an
-// annular one), against astronomy-engine. Its shallow contacts move about 5 s for an
-// arcsecond of the Moon's place, the difference of the two programs' Sun and Moon radii.
+// Ibiza (totality with the Sun 3 degrees up), Cape Town (a shallow partial eclipse of an
+// annular one) and four partial eclipses just outside the umbra's path (Madrid,
+// Ittoqqortoormiit, Toronto, Aswan: 99.6 to 99.97 %, which read 100 %), against
+// astronomy-engine. Cape Town's shallow contacts move about 5 s for an arcsecond of the
+// Moon's place, the difference of the two programs' Sun and Moon radii.
 TEST_F(EclipseInfoAtPlaceTest, ATypedPlaceGetsItsEclipseAsAnIndependentEphemerisGivesIt) {
     for (const PlaceReference& ref : ReadPlaceReferences()) {
         SCOPED_TRACE(ref.name);
@@ -635,8 +637,14 @@ TEST_F(EclipseInfoAtPlaceTest, ATypedPlaceGetsItsEclipseAsAnIndependentEphemeris
             EXPECT_NEAR(to, ref.c3, tolerance);
         }
         int percent = -1;
-        EXPECT_NEAR(Magnitude(&percent), ref.magnitude, 0.01);
+        const double magnitude = Magnitude(&percent);
+        EXPECT_NEAR(magnitude, ref.magnitude, 0.01);
         EXPECT_NEAR(percent, ref.obscuration, 1.0);
+        if (ref.c2 < 0.0) {
+            // Madrid's 99.97 % is partial: never 100 %, nor a magnitude of 1.000.
+            EXPECT_LT(percent, 100);
+            EXPECT_LT(magnitude, 1.0);
+        }
         Call([] { GotoForm(FormId::Home); });
         RunUntilIdle();
     }
