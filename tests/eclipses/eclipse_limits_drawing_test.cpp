@@ -12,6 +12,7 @@
 #include "platform/types.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_targets.h"
+#include "support/screen_scale.h"
 
 namespace {
 
@@ -80,13 +81,12 @@ TEST(EclipseLimits, CurvesAreContinuousAndClosedAtBothEnds) {
 // Greenland to Spain in a 6-degree step, lost that step at the third scale (the 80 pixels
 // between points to be joined were not scaled).
 TEST(EclipseLimits, TheCurvesAreTheSameAtEveryScreenScale) {
-    const ScaleFactors saved = screenScale;
     BesselElements e;
     ASSERT_EQ(FitBesselElements(&e, 2026, 8, 12, 18), 1);
     std::vector<int> first;
     for (int s = 1; s <= 3; ++s) {
         SCOPED_TRACE(s);
-        screenScale = ScaleFactors{static_cast<double>(s), static_cast<double>(s)};
+        ScreenScaleScope scale{s};
         auto curves = std::make_unique<LimitCurves>();
         const int count = ComputeEclipseLimitCurves(e, 120 * s, 120 * s, 25.24, 0.0, 65.2, 100.0 * s, 66.184, curves.get());
         std::vector<int> shape;
@@ -94,7 +94,6 @@ TEST(EclipseLimits, TheCurvesAreTheSameAtEveryScreenScale) {
         if (s == 1) first = shape;
         else EXPECT_EQ(shape, first);
     }
-    screenScale = saved;
     EXPECT_GT(first.size(), 20u);
 }
 
