@@ -13,6 +13,7 @@
 #include "platform/types.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
+#include "shell/draw_targets.h"
 
 namespace {
 constexpr double kMagnitudes[kLimitMagnitudes] = {0.0, 0.25, 0.5, 0.75, 1.0};
@@ -54,7 +55,7 @@ double CentralLineSweep(const BesselElements& elements, double start, double end
 }
 
 void AddSegment(LimitCurves* curves, const LimitPoint& from, int x, int y, int colour, int curve) {
-    if (from.x == kLimitNoPoint || std::abs(x - from.x) >= kLimitJumpPixels) return;
+    if (from.x == kLimitNoPoint || std::abs(x - from.x) >= Sx(kLimitJumpPixels)) return;
     if (curves->segmentCount >= kMaxLimitSegments) return;
     curves->segments[curves->segmentCount++] = LimitSegment{from.x, from.y, x, y, colour, curve};
 }

@@ -11,8 +11,9 @@
 inline constexpr int kLimitSides = 2;       // south (-1), north (+1)
 inline constexpr int kLimitMagnitudes = 5;  // 0, 0.25, 0.5, 0.75, 1
 inline constexpr int kLimitNoPoint = -400;  // a curve's point not yet set
-// Screen points of a curve further apart than this across are not joined: the curve has
-// run round the globe's edge or across the 180th meridian.
+// Screen points of a curve further apart than this across (design pixels, as large on the
+// globe at every screen scale) are not joined: the curve has run round the globe's edge or
+// across the 180th meridian.
 inline constexpr int kLimitJumpPixels = 80;
 inline constexpr int kMaxLimitSegments = 640;
 

@@ -487,7 +487,8 @@ void DrawEclipseAtPlace() {
         y += 3 * p;
     }
     PageString("Umbra transit", Sx(1), y);
-    const int thousandths = RoundChecked(computed.local.maxMagnitude * 1000.0, 0);
+    // A partial eclipse's magnitude never reads 1.000.
+    const int thousandths = RoundChecked(ShortOfWhole(computed.local.maxMagnitude, 3) * 1000.0, 0);
     if (!(computed.local.maxMagnitude > 0.0))
         std::snprintf(text, sizeof text, "(No eclipse here)");
     else if (computed.local.maxMagnitude >= 1.0)

@@ -22,6 +22,16 @@ inline double ReduceDegrees180(double degrees) {
     return r - 180.0;
 }
 
+// A fraction short of the whole (a partial eclipse's share of the Sun, or a magnitude
+// below 1) as it may be written with `decimals` decimals: rounded as any figure, but never
+// up to the whole, which only a total phase reads (0.9997 of the Sun reads 99 %, not
+// 100 %); the whole and more stay as they are.
+inline double ShortOfWhole(double fraction, int decimals) {
+    if (!(fraction < 1.0)) return fraction;
+    const double last = 1.0 - std::pow(10.0, -decimals);
+    return fraction < last ? fraction : last;
+}
+
 // A sine that divides: at least 1e-9 in size with its sign kept, so that a body on the
 // equator gives a steep but finite horizon line rather than 0 x infinity.
 inline double SineAwayFromZero(double sine) {

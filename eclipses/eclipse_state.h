@@ -66,7 +66,6 @@ struct EclipseState {
     // The point under the Sun-Moon line, or the place of the local circumstances.
     double axisLatitude = 0.0;   // geodetic, degrees
     double axisLongitude = 0.0;  // degrees west, [-180, 180)
-    double axisAngle = 0.0;      // from the Moon's meridian, in the equatorial plane
     int axisHit = 0;             // 1 when the line meets the ellipsoid
 
     // Altitude and azimuth (from north through east) of the body the last topocentric

@@ -16,10 +16,7 @@
 namespace {
 constexpr double kHoursPerCentury = 876600.0;
 constexpr double kPointOneMasInRadians = 4.848136811095361e-10;  // 0.0001" in radians
-constexpr double kPolarRadiusAU = 4.249226488642539e-5;
-constexpr double kFlatteningSquared = 0.9933056213348961;        // (1 - f)^2
-constexpr double kEccentricitySquared = 0.006694378665103917;
-constexpr double kInverseOneMinusF = 1.0033640891517488;        // 1 / (1 - f)
+constexpr double kInverseOneMinusF = 1.0033640891517488;  // 1 / (1 - f)
 
 // The 18 terms of the IAU 1980 nutation series with the largest amplitudes in longitude:
 // multiples of D, M, M', F and Omega, then the longitude coefficient and its rate, the
@@ -180,55 +177,42 @@ int ComputeLocalSunMoon() {
 
     s.moonParallax = ClampedAsin(std::sin(kEarthRadiusAU) / s.moonDistance);
     s.siderealTime = (s.eclipseT * 36525.0 - s.dayNumber) * kSiderealHoursPerDay + s.siderealTime0;
-
-    // A first point with the geocentric Sun; then the Sun seen from that point gives the
-    // direction of the line through the Moon, and the point again.
-    ComputeShadowAxisPoint();
-    const double alpha = s.work.raHours;
-    const double delta = s.sunDec;
-    const double phi = s.axisLatitude * kDegToRad;
-    const double k = std::cos(phi) * kPolarRadiusAU / s.sunDistance;
-    const double h = ((s.siderealTime - alpha) * 15.0 - s.axisLongitude) * kDegToRad;
-    const double denominator = std::cos(delta) - k * std::cos(h);
-    const double alphaCorrected = alpha - (std::sin(h) / denominator) * k * kRadToHours;
-    const double deltaCorrected =
-        std::atan2((std::sin(delta) - std::sin(phi) * kPolarRadiusAU / s.sunDistance) *
-                       std::cos((alpha - alphaCorrected) * kHoursToRad),
-                   denominator);
-    s.work.raHours = alphaCorrected;
-    s.sunDec = deltaCorrected;
-    const int hit = ComputeShadowAxisPoint();
-    s.work.raHours = alpha;
-    s.sunDec = delta;
-    return hit;
+    return ComputeShadowAxisPoint();
 }
 
 int ComputeShadowAxisPoint() {
     EclipseState& s = eclipseState;
-    const double H = (s.sunRAHours - s.work.raHours) * kHoursToRad;
-    const double cosH = std::cos(H);
-    const double t = std::tan(s.sunDec);
-    const double sinDec = std::sin(s.work.declination);
-    const double cosDec = std::cos(s.work.declination);
-    const double p = s.moonParallax;
+    // The centres of the Sun and the Moon, equatorial of date, in Earth equatorial radii;
+    // z is stretched by 1 / (1 - f) so that the ellipsoid becomes the unit sphere.
+    auto centre = [](double raRadians, double declination, double distanceAu, double v[3]) {
+        const double r = distanceAu / kEarthRadiusAU;
+        v[0] = r * std::cos(declination) * std::cos(raRadians);
+        v[1] = r * std::cos(declination) * std::sin(raRadians);
+        v[2] = r * std::sin(declination) * kInverseOneMinusF;
+    };
+    double sun[3], moon[3];
+    centre(s.sunRAHours * kHoursToRad, s.sunDec, s.sunDistance, sun);
+    centre(s.moonRA, s.moonDec, s.moonDistance, moon);
 
-    // The line through the Moon parallel to the Sun's direction, in units of the Moon's
-    // distance, against the ellipsoid: A m^2 + 2 B m + C = 0.
-    const double B = sinDec * t / cosH + cosDec * kFlatteningSquared;
-    const double A = (t * t + kFlatteningSquared) / (cosH * cosH);
-    const double D = B * B - (1.0 - cosDec * cosDec * kEccentricitySquared - p * p * kFlatteningSquared) * A;
-    if (!(cosH > 0.0 && D > 0.0)) {
+    // The shadow axis: from the Moon away from the Sun, moon + m * axis with m > 0. Its
+    // first meeting with the unit sphere is the point; none when it passes the Earth by.
+    double axis[3] = {moon[0] - sun[0], moon[1] - sun[1], moon[2] - sun[2]};
+    const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+    for (double& c : axis) c /= length;
+    const double b = moon[0] * axis[0] + moon[1] * axis[1] + moon[2] * axis[2];
+    const double c = moon[0] * moon[0] + moon[1] * moon[1] + moon[2] * moon[2] - 1.0;
+    const double discriminant = b * b - c;
+    const double m = -b - std::sqrt(discriminant > 0.0 ? discriminant : 0.0);
+    if (!(discriminant > 0.0) || !(m > 0.0)) {
         s.axisHit = 0;
         return 0;
     }
     s.axisHit = 1;
-    const double m = (std::sqrt(D) - B) / A;  // the nearer intersection
-    const double z = (m * t / cosH + sinDec) / p;
-    const double u = ClampedAsin(z * kInverseOneMinusF);  // reduced latitude
-    s.axisAngle = ClampedAcos((m + cosDec) / std::cos(u) / p);
-    s.axisLatitude = std::atan(std::tan(u) * kInverseOneMinusF) * kRadToDeg;
-    const double sigma = std::cos(u) * std::tan(H) * std::sin(s.axisAngle) * m >= 0.0 ? 1.0 : -1.0;
-    const double g = (s.siderealTime - s.work.raHours) * 15.0 - sigma * s.axisAngle * kRadToDeg;
-    s.axisLongitude = ReduceDegrees180(g);
+    const double x = moon[0] + m * axis[0], y = moon[1] + m * axis[1];
+    const double z = (moon[2] + m * axis[2]) / kInverseOneMinusF;  // back on the ellipsoid
+    // Geodetic latitude: the normal of the ellipsoid at the point.
+    s.axisLatitude = std::atan2(z * kInverseOneMinusF * kInverseOneMinusF, std::hypot(x, y)) * kRadToDeg;
+    // West longitude: the sidereal time less the point's right ascension.
+    s.axisLongitude = ReduceDegrees180(s.siderealTime * 15.0 - std::atan2(y, x) * kRadToDeg);
     return 1;
 }

@@ -38,9 +38,12 @@ void GetApparentSun(double T, double* ra, double* dec, double* distance);
 void GetApparentMoon(double T, double* ra, double* dec, double* distance);
 
 // The Sun and the Moon at `eclipseT`, the Moon's parallax, the sidereal time, and the
-// point under the shadow axis, corrected for the Sun's parallax there. Returns `axisHit`.
+// point under the shadow axis. Returns `axisHit`.
 int ComputeLocalSunMoon();
 
-// The point where the line through the Moon (the working body) toward the Sun meets the
-// Earth ellipsoid. Returns `axisHit`; a miss leaves the point's latitude and longitude.
+// The point where the line through the centres of the Sun and the Moon first meets the
+// Earth ellipsoid beyond the Moon, from the Sun, the Moon and the sidereal time of
+// `eclipseState` alone: no earlier point is read, so an instant gives the same point
+// whatever was computed before. Returns `axisHit`; a miss leaves the point's latitude and
+// longitude.
 int ComputeShadowAxisPoint();

@@ -104,7 +104,7 @@ double GetLocalCircumstances(const BesselElements& elements, int which, double l
         share = ((kPi - B - C) * k * k + B - k * std::sin(C)) / kPi;
     }
     c.coveredShare = share;
-    c.obscuration = std::floor(share * 1000.0 + 0.5) * 0.1;
+    c.obscuration = std::floor(ShortOfWhole(share, 3) * 1000.0 + 0.5) * 0.1;
 
     c.outerDuration = 7200.0 * std::fabs(L1) / n;
     c.centralDuration = 7200.0 * std::fabs(L2) / n;
@@ -216,7 +216,7 @@ void FindLocalContacts(const Instant& when, LocalEclipse* local, double latitude
         local->obscuration = 0;
     } else if (magnitude <= 1.0) {
         const double r = ratio + 1.0 - 2.0 * magnitude;  // the centres' distance in Sun radii
-        local->obscuration = ToIntChecked(CoveredShare(ratio, r) * 100.0 + 0.5, 0);
+        local->obscuration = ToIntChecked(ShortOfWhole(CoveredShare(ratio, r), 2) * 100.0 + 0.5, 0);
     } else {
         local->obscuration = 100;
     }
@@ -248,8 +248,9 @@ void GetPlaceEclipse(const BesselElements& elements, double fromHours, double la
     local->maxMagnitude = c.magnitude;
     local->sunAltitude = c.altitude;
     local->sunAzimuth = c.azimuth;
-    // Rounded once: 94.46 % through its tenth would read 95 %.
-    local->obscuration = RoundChecked(c.coveredShare * 100.0, 0);
+    // Rounded once: 94.46 % through its tenth would read 95 %; a partial eclipse never
+    // reads 100 %.
+    local->obscuration = RoundChecked(ShortOfWhole(c.coveredShare, 2) * 100.0, 0);
     local->pointLatitude = latitude;
     local->pointLongitude = longitudeWest;
     local->innerStart = local->innerEnd = local->outerStart = local->outerEnd = -1.0;

@@ -28,7 +28,7 @@ struct LocalEclipse {
     int speed = 0;                  // the shadow's speed over the ground, km/h rounded to tens
     // 1 when the axis point was followed over the next second: only then do the speed,
     // the direction, the central duration, the levels and the widths across and along
-    // the motion hold values of this instant.
+    // the motion hold values; otherwise they are 0.
     int moving = 0;
     // Lines of equal central duration, from the longest down: duration (s), distance from
     // the axis (km), and the shift (s) of the line's middle from the perpendicular through

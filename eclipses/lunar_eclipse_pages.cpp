@@ -538,7 +538,8 @@ void DrawLunarEclipseInfo(const EclipseEntry* list, int row, int width, int heig
                                Magnitude{"Umbral Magnitude", kLunarUmbralMagnitude, kLunarUmbralRadius}}) {
         y += L;
         PageString(m.label, x1, y);
-        if (q[m.magnitude] >= 0.0) FormatFixed(a, q[m.magnitude], 2);
+        // A magnitude short of 1 (the Moon not wholly in that shadow) never reads 1.00.
+        if (q[m.magnitude] >= 0.0) FormatFixed(a, ShortOfWhole(q[m.magnitude], 2), 2);
         else std::snprintf(a, sizeof a, "-");
         PageString(a, x1 + Sx(110), y);
         PageString("Radius", x1 + Sx(150), y);

@@ -104,14 +104,9 @@ int GetLocalEclipse(const Instant& when, LocalEclipse* local) {
     const double dLongitude = ReduceDegrees180(s.axisLongitude - previousLongitude);
     const double dx = -dLongitude * std::cos(previousLatitude * kDegToRad);
     const double dy = s.axisLatitude - previousLatitude;
-    double direction, v;
+    double direction = 0.0, v = 0.0;
     local->moving = stillOnEarth && (dx != 0.0 || dy != 0.0) ? 1 : 0;
-    if (!local->moving) {
-        // The point did not move, or left the Earth within the second (what is left in the
-        // state then is a half-made point): no direction to take, keep the last one.
-        direction = local->direction * kDegToRad;
-        v = 0.0;
-    } else {
+    if (local->moving) {
         direction = kPi / 2.0 - std::atan(dy / dx);
         if (dLongitude > 0.0) direction -= kPi;  // moving west
         if (direction > kPi) direction -= 2.0 * kPi;
@@ -129,9 +124,11 @@ int GetLocalEclipse(const Instant& when, LocalEclipse* local) {
     local->sunAltitude = altitude * kRadToDeg;
     local->sunAzimuth = azimuth * kRadToDeg;
     ComputeUmbraLevels(local, ellipse, halfWidth, halfLength);
-    local->direction = ToIntChecked(direction * kRadToDeg, 0);
-    local->directionWidth = ToIntChecked(std::fabs(2.0 * std::sin(direction) * halfWidth), 0);
-    local->halfWidth = RoundChecked(halfWidth, 0);
+    // The point did not move, or left the Earth within the second: the motion is unknown,
+    // and so is what depends on it (nothing of an earlier instant stands in for it).
+    local->direction = local->moving ? ToIntChecked(direction * kRadToDeg, 0) : 0;
+    local->directionWidth = local->moving ? ToIntChecked(std::fabs(2.0 * std::sin(direction) * halfWidth), 0) : 0;
+    local->halfWidth = local->moving ? RoundChecked(halfWidth, 0) : 0;
     const double azimuthDegrees = azimuth * kRadToDeg;
     local->azimuthMod180 = ToIntChecked(azimuthDegrees - 180.0 * std::floor(azimuthDegrees / 180.0), 0);
     return 1;

@@ -238,10 +238,10 @@ void DrawAltitudePath(const Observer& observer, const Instant& now, const Bounds
     // The azimuth scale starts at the body's azimuth two hours before, down to a multiple
     // of 10 degrees, and runs a whole turn across the plot.
     const int start = (ToIntChecked(std::lround(azimuth), 0) / 10) * 10;
-    auto xOf = [&](double az) {
-        double along = std::fmod(az - start + 720.0, 360.0);
-        return plot.x + ToIntChecked(along * plot.width / 360.0, 0);
-    };
+    // Degrees from the scale's start, [0, 360), and the column of such a place.
+    auto alongOf = [&](double az) { return std::fmod(az - start + 720.0, 360.0); };
+    auto columnOf = [&](double along) { return plot.x + ToIntChecked(along * plot.width / 360.0, 0); };
+    auto xOf = [&](double az) { return columnOf(alongOf(az)); };
     char label[16];
     // Every 30 degrees, or every 60 or 90 when the plot is too narrow for the labels to
     // stand apart ("250\xB0280\xB0310\xB0" ran together).
@@ -277,13 +277,44 @@ void DrawAltitudePath(const Observer& observer, const Instant& now, const Bounds
     };
     HourLabel hours[25];
     int hourCount = 0;
-    bool had = false;
-    int lastX = 0, lastY = 0;
+    // One hour of the path, from (a1, h1) to (a2, h2) (azimuth, altitude): the body goes
+    // the short way round. Below -45 degrees nothing is drawn: a step that crosses that
+    // line is drawn down to it. A step that passes the azimuth scale's start leaves the
+    // plot at one side and comes back at the other. However far apart the screen's scale
+    // puts the two points, they are joined.
+    constexpr double kLowest = -45.0;
+    auto drawStep = [&](double a1, double h1, double a2, double h2) {
+        if (h1 < kLowest && h2 < kLowest) return;
+        double turn = std::remainder(a2 - a1, 360.0);
+        if (h1 < kLowest || h2 < kLowest) {
+            const double t = (kLowest - h1) / (h2 - h1);  // where the step meets the bottom
+            if (h1 < kLowest) {
+                a1 += t * turn;
+                h1 = kLowest;
+                turn *= 1.0 - t;
+            } else {
+                turn *= t;
+                h2 = kLowest;
+            }
+        }
+        const double from = alongOf(a1), to = from + turn;
+        const int x1 = columnOf(from), y1 = yOf(h1), y2 = yOf(h2);
+        if (to >= 0.0 && to < 360.0) {
+            DrawLine(x1, y1, columnOf(to), y2);
+            return;
+        }
+        const double side = to < 0.0 ? 0.0 : 360.0;  // where it leaves
+        const int sideY = y1 + ToIntChecked((y2 - y1) * (side - from) / (to - from), 0);
+        DrawLine(x1, y1, columnOf(side), sideY);
+        DrawLine(columnOf(360.0 - side), sideY, columnOf(to < 0.0 ? to + 360.0 : to - 360.0), y2);
+    };
+    double lastAltitude = 0.0, lastAzimuth = 0.0;
     s.pathDrawn = 1;
+    // The path meets the plot's sides and bottom line but leaves them drawn.
+    ClipRectangle(Bounds{plot.x + 1, plot.y, plot.width - 1, plot.height});
     for (int h = -2; h <= 22; ++h) {
         place(h, &altitude, &azimuth);
         const int x = xOf(azimuth);
-        const int y = yOf(altitude);
         if (((hour + h) % 2 + 2) % 2 == 0) {
             SetForeColor(c.black);
             DrawLine(x, plot.y + plot.height - 3 * f, x, plot.y + plot.height);
@@ -291,18 +322,13 @@ void DrawAltitudePath(const Observer& observer, const Instant& now, const Bounds
             std::snprintf(l.text, sizeof l.text, "%02d", ((hour + h) % 24 + 24) % 24);
             l.tick = x;
         }
-        if (altitude < -45.0) {
-            had = false;
-            continue;
-        }
         SetForeColor(Rgb(Night() ? GetNightLevel() : 200, 0, 0));
-        // A jump of the azimuth past the plot's edge wraps the path: no line across.
-        if (had && std::abs(x - lastX) < 40) DrawLine(lastX, lastY, x, y);
-        else DrawPixel(x, y);
-        had = true;
-        lastX = x;
-        lastY = y;
+        if (h > -2) drawStep(lastAzimuth, lastAltitude, azimuth, altitude);
+        else if (altitude >= kLowest) DrawPixel(x, yOf(altitude));
+        lastAltitude = altitude;
+        lastAzimuth = azimuth;
     }
+    ResetClip();
     // Each hour stands centred over its tick, f pixels of ground clear of its neighbours: with
     // the digits' side bearings the ink of two hours then lies at least twice as far apart as
     // the two digits of one, so that two never read as one number ("0406"). Where the ticks

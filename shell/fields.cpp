@@ -46,14 +46,15 @@ void PaintField(Window w) {
     platform::SetBackColor(dc, GetBackColor());
     platform::SetTextColor(dc, GetForeColor());
     platform::SetBackMode(dc, platform::BackMode::Transparent);
-    // A field of one line shows its text whole, smaller where it is too wide; a taller one
-    // wraps it at blanks, smaller where its lines would pass its bottom.
+    // Ruled like a note pad: one dashed line every 13 x scale (+1), at least one. A field of
+    // one line shows its text whole, smaller where it is too wide; a taller one wraps it at
+    // blanks, each line standing on a rule (at the font's own line height the lines drift
+    // across the rules), smaller where its lines would not all stand on the field's rules.
+    const int d = std::max(1, static_cast<int>(13 * screenScale.vertical));
     if (rc.Height() < 2 * platform::GetTextMetrics(dc).height && text.find('\n') == std::string::npos)
         DrawLineFitting(dc, text, rc, 0);
     else
-        DrawTextFitting(dc, text, rc);
-    // Ruled like a note pad: one dashed line every 13 x scale (+1), at least one.
-    const int d = std::max(1, static_cast<int>(13 * screenScale.vertical));
+        DrawTextOnRules(dc, text, rc, d + 1);
     const int n = std::max(rc.Height(), d) / d;
     const GfxObject pen = platform::MakePen(platform::PenStyle::Dash, 1, GetForeColor());
     const GfxObject oldPen = platform::SelectObject(dc, pen);

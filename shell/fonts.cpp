@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "platform/gfx_context.h"
 #include "platform/message_box.h"
@@ -277,21 +279,70 @@ void DrawLineFitting(platform::Dc dc, std::string_view text, const platform::Rec
     });
 }
 
-void DrawTextFitting(platform::Dc dc, std::string_view text, const platform::Rect& r) {
-    // Measured by drawing it far outside any surface: only the height it takes is kept.
+namespace {
+
+// The text broken at blanks into lines no wider than `width` in the dc's font, each line
+// of the text ("\n") starting a new one; a word wider than the width stands alone.
+std::vector<std::string> WrapAtBlanks(platform::Dc dc, std::string_view text, int width) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        std::string_view paragraph = text.substr(start, end == std::string_view::npos ? end : end - start);
+        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
+        std::size_t from = 0;
+        do {
+            // Word by word (with the blanks before it) while the line stays within the width.
+            std::size_t fit = std::string_view::npos, next = from;
+            while (next < paragraph.size()) {
+                std::size_t word = next;
+                while (word < paragraph.size() && paragraph[word] == ' ') ++word;
+                while (word < paragraph.size() && paragraph[word] != ' ') ++word;
+                if (fit != std::string_view::npos &&
+                    platform::TextExtent(dc, paragraph.substr(from, word - from)).width > width)
+                    break;
+                fit = next = word;
+            }
+            if (fit == std::string_view::npos) fit = paragraph.size();
+            std::string line(paragraph.substr(from, fit - from));
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            lines.push_back(std::move(line));
+            from = fit;
+            while (from < paragraph.size() && paragraph[from] == ' ') ++from;
+        } while (from < paragraph.size());
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+void DrawTextOnRules(platform::Dc dc, std::string_view text, const platform::Rect& r, int pitch) {
+    // Wrapped as DrawTextIn shows it: "&&" one "&", "&x" the x; each line is drawn literally.
+    const std::string shown = platform::StripPrefixes(text);
+    const int rules = std::max(1, (r.Height() - 1) / std::max(pitch, 1));
+    std::vector<std::string> lines;
     const auto fits = [&] {
-        const platform::Dc measure = platform::MakeMemoryDc(dc);
-        const GfxObject font = platform::CurrentObject(dc, platform::ObjectKind::Font);
-        const GfxObject previous = platform::SelectObject(measure, font);
-        const int height =
-            platform::DrawTextIn(measure, text, Rect{-1000000, 0, -1000000 + r.Width(), 1}, platform::kTextWordBreak);
-        if (previous) platform::SelectObject(measure, previous);
-        platform::DeleteDc(measure);
-        // The last line fits when its ink does: the cell's rows below the descenders may go.
+        lines = WrapAtBlanks(dc, shown, r.Width());
+        if (static_cast<int>(lines.size()) > rules) return false;
+        for (const std::string& line : lines)
+            if (platform::TextExtent(dc, line).width > r.Width()) return false;
+        // A pixel of ground over each rule, and the ink of a line below the rule above it.
         const InkRows ink = LineInkRows(dc, "");
-        return height - (platform::GetTextMetrics(dc).height - ink.bottom) <= r.Height();
+        return ink.bottom - ink.top + 1 < pitch;
     };
-    AtFittingSize(dc, fits, [&] { platform::DrawTextIn(dc, text, r, platform::kTextWordBreak); });
+    AtFittingSize(dc, fits, [&] {
+        lines = WrapAtBlanks(dc, shown, r.Width());
+        const InkRows ink = LineInkRows(dc, "");
+        const int cell = platform::GetTextMetrics(dc).height;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            const int top = r.top + static_cast<int>(k + 1) * pitch - 1 - ink.bottom;
+            std::string literal;
+            for (const char c : lines[k]) literal += c == '&' ? std::string("&&") : std::string(1, c);
+            platform::DrawTextIn(dc, literal, Rect{r.left, top, r.right, top + cell}, platform::kTextSingleLine);
+        }
+    });
 }
 
 void DrawCharsFitting(const char* text, int count, const Bounds& box) {

@@ -76,9 +76,11 @@ void DrawLineFitting(platform::Dc dc, std::string_view text, const platform::Rec
 void DrawLineFitting(platform::Dc dc, std::string_view text, const platform::Rect& r, unsigned flags,
                      const platform::Rect& area);
 int FittingTextWidth(platform::Dc dc, std::string_view text, int room);
-// Text word-wrapped at blanks from the top-left of `r` of `dc`, in the dc's font where its
-// lines fit the box's height, else a size smaller, else smaller still.
-void DrawTextFitting(platform::Dc dc, std::string_view text, const platform::Rect& r);
+// Text word-wrapped at blanks in `r` of `dc`, written as on ruled paper: its k-th line
+// stands on the rule k x `pitch` below r's top, its descenders a pixel above it. In the
+// dc's font where its lines fit on the rules inside `r`, else a size smaller, else smaller
+// still.
+void DrawTextOnRules(platform::Dc dc, std::string_view text, const platform::Rect& r, int pitch);
 // The text as it stands ("&" included) on the draw target, from the top left of `box`, in
 // the current font or smaller to fit its width.
 void DrawCharsFitting(const char* text, int count, const Bounds& box);

@@ -60,6 +60,12 @@ int WrapX(int x, int xMin, int xMax, int turn) {
     return x;
 }
 
+// Whether the ends of a short line (a few tens of degrees at most) lie either side of the
+// horizon view's azimuth wrap: then they stand most of a turn apart, where a line's own
+// ends never come half a turn apart, whatever the zoom and the screen's scale. The other
+// views have no wrap.
+bool AcrossTheWrap(int x1, int x2, int turn) { return IsHorizonView() && std::abs(x1 - x2) > turn / 2; }
+
 // A place (8.24) to chart pixels; false below the horizon.
 bool PlacePixel(std::int32_t lst, std::int32_t ra, std::int32_t dec, int* x, int* y) {
     std::int32_t p = 0, q = 0;
@@ -263,7 +269,6 @@ void DrawConstellationLines(float lst, platform::Color textColour, int xMin, int
     const StarRecord* stars = BrightStars();
     const int f = GetDpiFactor();
     const int turn = TurnPixels();
-    const bool horizon = IsHorizonView();
     if (!skipLines && stars) {
         const int count = GetStarTableCount();
         const bool linesOn = ChartSetting(pref::showConstLines) != 0;
@@ -278,7 +283,7 @@ void DrawConstellationLines(float lst, platform::Color textColour, int xMin, int
             const int x2 = WrapX(s2.word[starword::pixelX], xMin, xMax, turn);
             const int y2 = s2.word[starword::pixelY];
             // A line whose ends lie either side of the azimuth wrap would cross the view.
-            if (linesOn && (!horizon || std::abs(x1 - x2) < 80 * f)) DrawLine(x1, y1, x2, y2);
+            if (linesOn && !AcrossTheWrap(x1, x2, turn)) DrawLine(x1, y1, x2, y2);
             if (zoom < 3) {
                 const int plus = f == 1 ? 1 : 0;
                 DrawStar(nullptr, zoom, (s1.Half(6) >> 4) + plus, s1.Half(7), x1, y1);
@@ -322,7 +327,7 @@ void DrawEcliptic(float lst, platform::Color colour, int xMin, int xMax) {
             continue;
         }
         x = WrapX(x, xMin, xMax, turn);
-        if (previous && std::abs(x - px) < 80) DrawLineColor(px, py, x, y, colour);
+        if (previous && !AcrossTheWrap(px, x, turn)) DrawLineColor(px, py, x, y, colour);
         px = x;
         py = y;
         previous = true;

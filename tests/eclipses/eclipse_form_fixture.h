@@ -7,14 +7,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "astro/time_scales.h"
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
+#include "eclipses/central_line.h"
 #include "eclipses/eclipse_form.h"
 #include "eclipses/eclipse_form_state.h"
 #include "eclipses/eclipse_list.h"
@@ -171,6 +174,18 @@ protected:
         Type(text);
         Key(platform::kKeyReturn);
         RunUntilIdle();
+    }
+    // "hh:mm:ss" of the last whole second of the selected solar eclipse's central line
+    // (GetCentralLineEnds with its Delta T): the axis meets the Earth then, and no longer
+    // one second later.
+    static std::string LastCentralSecond() {
+        const EclipseEntry& e = eclipseForm.eclipseList[eclipseForm.selectedRow];
+        double start = -1.0, end = -1.0;
+        EXPECT_EQ(GetCentralLineEnds(computedEclipse.elements, GetDeltaT(e.year, e.month, e.day), &start, &end), 1);
+        const int second = static_cast<int>(std::floor(end * 3600.0));
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", second / 3600, second / 60 % 60, second % 60);
+        return text;
     }
     static std::vector<std::string> Headings() {
         std::vector<std::string> out;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "core/settings.h"
 #include "eclipses/bessel_elements.h"
@@ -11,6 +12,7 @@
 #include "platform/types.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_targets.h"
+#include "support/screen_scale.h"
 
 namespace {
 
@@ -72,6 +74,27 @@ TEST(EclipseLimits, CurvesAreContinuousAndClosedAtBothEnds) {
         // Neighbouring magnitudes joined at both ends wherever both are drawn.
         EXPECT_EQ(joins, ends);
     }
+}
+
+// The globe of the Diagram page is 100 design pixels across its radius at every screen
+// scale, and the curves on it are the same: 2026 August 12, whose umbral limits leap from
+// Greenland to Spain in a 6-degree step, lost that step at the third scale (the 80 pixels
+// between points to be joined were not scaled).
+TEST(EclipseLimits, TheCurvesAreTheSameAtEveryScreenScale) {
+    BesselElements e;
+    ASSERT_EQ(FitBesselElements(&e, 2026, 8, 12, 18), 1);
+    std::vector<int> first;
+    for (int s = 1; s <= 3; ++s) {
+        SCOPED_TRACE(s);
+        ScreenScaleScope scale{s};
+        auto curves = std::make_unique<LimitCurves>();
+        const int count = ComputeEclipseLimitCurves(e, 120 * s, 120 * s, 25.24, 0.0, 65.2, 100.0 * s, 66.184, curves.get());
+        std::vector<int> shape;
+        for (int i = 0; i < count; ++i) shape.push_back(curves->segments[i].curve);
+        if (s == 1) first = shape;
+        else EXPECT_EQ(shape, first);
+    }
+    EXPECT_GT(first.size(), 20u);
 }
 
 TEST(EclipseLimits, NoCentralLineLeavesNothingToDraw) {

@@ -111,20 +111,13 @@ TEST_F(EclipseMapTest, TrackOf2024IsInTimeOrderAlongTheCentralLine) {
         if (i > 0) {
             EXPECT_NEAR(r.hours - computed.trackTable[i - 1].hours, 5.0 / 60.0, 1e-9) << i;
         }
-        // The centre lies on the central line: within 0.2 degrees of its point at the
-        // record's instant, give or take the seconds in which the shadow races over the
-        // ground near sunrise and sunset.
-        double best = 1e9;
-        for (int second = -60; second <= 60; ++second) {
-            double latitude, longitude, duration, width;
-            if (!GetCentralLinePoint(computed.elements, r.hours + second / 3600.0, deltaT, &latitude, &longitude,
-                                     &duration, &width))
-                continue;
-            const double dx = std::remainder(r.longitude - longitude, 360.0) * std::cos(latitude * test_units::kDeg);
-            const double d = std::hypot(dx, r.latitude - latitude);
-            best = std::min(best, d);
-        }
-        EXPECT_LT(best, 0.2) << i;
+        // The centre is the central line's point at the record's instant, within a km, near
+        // sunrise and sunset too (the shadow then races over the ground).
+        double latitude, longitude, duration, width;
+        ASSERT_EQ(GetCentralLinePoint(computed.elements, r.hours, deltaT, &latitude, &longitude, &duration, &width), 1)
+            << i;
+        const double dx = std::remainder(r.longitude - longitude, 360.0) * std::cos(latitude * test_units::kDeg);
+        EXPECT_LT(std::hypot(dx, r.latitude - latitude) * 111.2, 1.0) << i;
     }
     // The first and the last records are where the axis still meets the Earth.
     bool before0 = true, after0 = true;
@@ -526,7 +519,7 @@ std::vector<PlaceReference> ReadPlaceReferences() {
         rows.push_back({w[0], std::stoi(w[1]), std::stoi(w[2]), std::stoi(w[3]), d(4), d(5), d(6), d(7), d(8), d(9),
                         d(10), d(11), d(12), d(13)});
     }
-    EXPECT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows.size(), 7u);
     return rows;
 }
 
@@ -616,9 +609,11 @@ protected:
 
 // A typed place gets its contacts, greatest eclipse, magnitude and obscuration, wherever
 // the shadow's axis is at that time: Lisbon (partial, after the axis has left the Earth),
-// Ibiza (totality with the Sun 3 degrees up) and Cape Town (a shallow partial eclipse of an
-// annular one), against astronomy-engine. Its shallow contacts move about 5 s for an
-// arcsecond of the Moon's place, the difference of the two programs' Sun and Moon radii.
+// Ibiza (totality with the Sun 3 degrees up), Cape Town (a shallow partial eclipse of an
+// annular one) and four partial eclipses just outside the umbra's path (Madrid,
+// Ittoqqortoormiit, Toronto, Aswan: 99.6 to 99.97 %, which read 100 %), against
+// astronomy-engine. Cape Town's shallow contacts move about 5 s for an arcsecond of the
+// Moon's place, the difference of the two programs' Sun and Moon radii.
 TEST_F(EclipseInfoAtPlaceTest, ATypedPlaceGetsItsEclipseAsAnIndependentEphemerisGivesIt) {
     for (const PlaceReference& ref : ReadPlaceReferences()) {
         SCOPED_TRACE(ref.name);
@@ -642,8 +637,14 @@ TEST_F(EclipseInfoAtPlaceTest, ATypedPlaceGetsItsEclipseAsAnIndependentEphemeris
             EXPECT_NEAR(to, ref.c3, tolerance);
         }
         int percent = -1;
-        EXPECT_NEAR(Magnitude(&percent), ref.magnitude, 0.01);
+        const double magnitude = Magnitude(&percent);
+        EXPECT_NEAR(magnitude, ref.magnitude, 0.01);
         EXPECT_NEAR(percent, ref.obscuration, 1.0);
+        if (ref.c2 < 0.0) {
+            // Madrid's 99.97 % is partial: never 100 %, nor a magnitude of 1.000.
+            EXPECT_LT(percent, 100);
+            EXPECT_LT(magnitude, 1.0);
+        }
         Call([] { GotoForm(FormId::Home); });
         RunUntilIdle();
     }
@@ -737,13 +738,56 @@ TEST_F(EclipseInfoAtPlaceTest, TheMapsInfoButtonShowsTheEclipseOfItsBox) {
     EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
 }
 
-// Valencia at its greatest eclipse (18:33:01 with the Delta T of 66.184 s), the last second
-// the axis meets the Earth: what the second after would give (the shadow's speed, the
+// The page shows the shadow's axis at its time whatever time was typed before it: the same
+// times typed in three orders give the same texts and pixels, for Valencia with the Delta T
+// of 75.429 s, whose central line ends at 18:32:04. From there on the axis is off the Earth
+// (it was drawn on to 18:33:05 with a 1,701 km ellipse, or not, by what ran before).
+TEST_F(EclipseInfoAtPlaceTest, TheAxisBlockDependsOnTheTimeAloneWhateverWasTypedBefore) {
+    UseSettings(2026, 75.429);
+    OpenInfo(2026, 8, 12);
+    SetPlace(39.47, 0.3767);
+    const std::string last = LastCentralSecond();
+    ASSERT_EQ(last, "18:32:04");
+    const std::vector<std::string> times = {"17:00:00", "17:48:00", "18:25:00", "18:30:00", "18:32:00", last,
+                                            "18:32:05", "18:32:30", "18:32:40", "18:32:45", "18:33:00"};
+    const int firstOff = 6;  // times[firstOff] on: after the central line's end
+    // What the page shows: its texts where they stand, and its pixels.
+    auto page = [&] {
+        std::string shown;
+        for (int i = 0; i < eclipsePageTexts.count; ++i) {
+            const PageText& t = eclipsePageTexts.items[i];
+            shown += std::to_string(t.x) + "," + std::to_string(t.y) + " " + t.text + "\n";
+        }
+        for (int y = 24; y < eclipseForm.formHeight - 22; ++y)
+            for (int x = 0; x < eclipseForm.formWidth; ++x) shown += static_cast<char>(PixelAt(x, y) & 0xFF);
+        return shown;
+    };
+    std::vector<std::string> first(times.size());
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        SetTime(times[i]);
+        first[i] = page();
+        const bool off = FindPageText("No central eclipse at this time.") >= 0;
+        EXPECT_EQ(off, static_cast<int>(i) >= firstOff) << times[i];
+        EXPECT_EQ(FindPageText("Alt ") >= 0, !off) << times[i];
+        EXPECT_EQ(FindPageText("  a: ") >= 0, !off) << times[i];
+    }
+    for (const std::vector<std::size_t>& order :
+         {std::vector<std::size_t>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, std::vector<std::size_t>{9, 0, 8, 3, 10, 5, 7, 1, 6, 4, 2}}) {
+        for (std::size_t i : order) {
+            SetTime(times[i]);
+            EXPECT_TRUE(page() == first[i]) << times[i] << " typed after another time shows another page";
+        }
+    }
+    EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
+}
+
+// The last second at which the axis meets the Earth (18:32:13 with the Delta T of 66.184 s,
+// where the central line ends): what the second after would give (the shadow's speed, the
 // central duration, the direction and the widths across it) is not shown as zeros.
 TEST_F(EclipseInfoAtPlaceTest, AnAxisLeavingTheEarthWithinTheSecondShowsNoMadeUpValues) {
     UseSettings(2026, 66.184);
     OpenInfo(2026, 8, 12);
-    SetPlace(39.47, 0.3767);
+    SetTime(LastCentralSecond());
     LocalEclipse ground;
     int hit = 0, h, m, s;
     HoursToHMS(Hours(Text(kTime)), &h, &m, &s);

@@ -134,8 +134,8 @@ namespace {
 // The Info page of a place at each scale, by day and at night: the text that says the
 // shadow's axis is off the Earth, and the axis block without the values that could not be
 // computed, show whole, apart, inside the page and, at night, in red only. Lisbon at its
-// greatest eclipse (the axis has left the Earth) and Valencia at its greatest (the axis
-// leaves it within the second), with the Delta T of 66.184 s.
+// greatest eclipse (the axis has left the Earth) and Valencia at the last second of the
+// central line (the axis leaves the Earth within the second), with the Delta T of 66.184 s.
 class EclipseInfoPageScaled : public EclipseFormTest, public ::testing::WithParamInterface<std::tuple<int, bool>> {
 protected:
     EclipseInfoPageScaled() {
@@ -188,14 +188,20 @@ TEST_P(EclipseInfoPageScaled, TheAxisBlockAndThePlacesEclipseShowWhole) {
         const char* name;
         const char* latitude;
         const char* longitude;
+        bool lastCentralSecond;  // the time then typed
         const char* expected;
     };
-    for (const Place& p : {Place{"Lisbon", "38 43.2 N", "9 08.4 W", "No central eclipse at this time."},
-                           Place{"Valencia", "39 28.2 N", "0 22.6 W", "--m--s on center --km/h"}}) {
+    for (const Place& p : {Place{"Lisbon", "38 43.2 N", "9 08.4 W", false, "No central eclipse at this time."},
+                           Place{"Valencia", "39 28.2 N", "0 22.6 W", true, "--m--s on center --km/h"}}) {
         TypeIntoField(kLatitude, p.latitude);
         TypeIntoField(kLongitude, p.longitude);
         texts.Clear();
         Command(kPlaceSet);
+        if (p.lastCentralSecond) {
+            TypeIntoField(kTime, LastCentralSecond());
+            texts.Clear();
+            Command(kTimeSet);
+        }
         EXPECT_GE(FindPageText(p.expected), 0) << p.name;
         EXPECT_GE(FindPageText("  Partial from"), 0) << p.name;
         ExpectPageTextsShowWhole(p.name);

@@ -126,6 +126,41 @@ TEST_F(LocalCircumstancesTest, TotalPlaceAfterAPartialOneShowsAFullSun) {
     EXPECT_EQ(local.obscuration, 100);
 }
 
+// Partial eclipses just outside the umbra's path (astronomy-engine: Madrid 99.97 %, Toronto
+// 99.91 %, Aswan 99.87 %, Ittoqqortoormiit 99.61 %; tests/data/eclipses/
+// local_eclipse_reference.txt) never read a whole Sun, whichever computation gives them.
+TEST_F(LocalCircumstancesTest, APartialEclipseNeverReadsAWholeSun) {
+    int checked = 0;
+    for (const auto& w : ReadFixtureWords("eclipses/local_eclipse_reference.txt")) {
+        ASSERT_EQ(w.size(), 14u);
+        const double obscuration = std::stod(w[13]);
+        if (std::stod(w[8]) >= 0.0 || obscuration < 99.5) continue;  // total, or well short of it
+        SCOPED_TRACE(w[0]);
+        ++checked;
+        const int year = std::stoi(w[1]), month = std::stoi(w[2]), day = std::stoi(w[3]);
+        const double latitude = std::stod(w[4]), longitude = std::stod(w[5]), deltaT = std::stod(w[6]);
+        const double greatest = std::stod(w[9]);
+        PinDeltaT(year, deltaT);
+        BesselElements e;
+        ASSERT_EQ(FitBesselElements(&e, year, month, day, static_cast<int>(greatest + deltaT / 3600.0 + 0.5)), 1);
+        LocalEclipse byElements;
+        GetPlaceEclipse(e, greatest, latitude, longitude, deltaT, &byElements);
+        ASSERT_LT(byElements.maxMagnitude, 1.0);
+        EXPECT_EQ(byElements.obscuration, 99);
+        double t = greatest;
+        LocalCircumstances c;
+        for (int i = 0; i < 5; ++i) GetLocalCircumstances(e, 0, latitude, longitude, 0.0, deltaT, &t, &c);
+        EXPECT_LT(c.obscuration, 100.0);
+        EXPECT_NEAR(c.obscuration, obscuration, 0.15);
+        LocalEclipse precise;
+        FindLocalContacts(UtAt(year, month, day, static_cast<int>(greatest)), &precise, latitude, longitude);
+        if (precise.maxMagnitude < 1.0) {
+            EXPECT_EQ(precise.obscuration, 99);
+        }
+    }
+    EXPECT_EQ(checked, 4);
+}
+
 TEST_F(LocalCircumstancesTest, PlaceOutsideThePenumbraFindsNoEclipseAndNoNumbersThatAreNot) {
     // Sydney during the American eclipse of 2017.
     PinDeltaT(2017, 68.8);

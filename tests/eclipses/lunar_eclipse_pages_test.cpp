@@ -35,6 +35,8 @@ const EclipseEntry kPenumbral2024{0, 1.0, 2024, 3, 25, 7, 12, 51, 0, -1};
 // Total by 0.005 of the Moon's diameter (the canon's umbral magnitude 1.005; 6 minutes of
 // semi-duration), short of totality by the phase routine's series.
 const EclipseEntry kTotal2015{0, 4.0, 2015, 4, 4, 12, 0, 0, 0, -1};
+// Partial, the Moon all but 0.003 of its diameter inside the umbra (it read "1.00").
+const EclipseEntry kNearTotal1899{0, 2.0, 1899, 12, 17, 1, 25, 0, 0, -1};
 // Grazing penumbral eclipses that the phase routine's series miss.
 const EclipseEntry kGrazing2016{0, 1.0, 2016, 8, 18, 9, 42, 0, 0, -1};
 const EclipseEntry kGrazing2027{0, 1.0, 2027, 7, 18, 16, 3, 0, 0, -1};
@@ -258,7 +260,8 @@ TEST_F(LunarPagesTest, InfoPageListsOnlyTheContactsThatHappen) {
         bool umbra, total;
     };
     for (const Case& c : {Case{kPartial2024, true, false}, Case{kPenumbral2024, false, false},
-                          Case{kGrazing2016, false, false}, Case{kTotal2015, true, true}}) {
+                          Case{kGrazing2016, false, false}, Case{kTotal2015, true, true},
+                          Case{kNearTotal1899, true, false}}) {
         SCOPED_TRACE(c.entry.year * 100 + c.entry.month);
         Call([] {
             FreeEclipseData();
@@ -279,6 +282,8 @@ TEST_F(LunarPagesTest, InfoPageListsOnlyTheContactsThatHappen) {
         }
         if (c.total) {
             EXPECT_EQ(umbral[1], "1.01");
+        } else if (c.umbra) {
+            EXPECT_LT(std::atof(umbral[1].c_str()), 1.0) << umbral[1] << ": a partial eclipse reads a whole Moon";
         }
         for (int i = 0; i < eclipsePageTexts.count; ++i) {
             EXPECT_EQ(std::string(eclipsePageTexts.items[i].text).find("nan"), std::string::npos) << PageText(i);

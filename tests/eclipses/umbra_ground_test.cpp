@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "core/angle_units.h"
+#include "eclipses/bessel_elements.h"
+#include "eclipses/central_line.h"
 #include "eclipses/eclipse_state.h"
 #include "eclipses/published_eclipses.h"
 #include "eclipses/umbra_ground.h"
@@ -89,6 +92,60 @@ TEST_F(UmbraGround, MissedAxisLeavesTheRecord) {
     EXPECT_EQ(std::memcmp(&local, &before, sizeof local), 0);
 }
 
+// The point under the axis is the central line's (GetCentralLinePoint, from the fitted
+// elements) from the line's first second to its last, Sun low or high, and there is none
+// outside the line's ends; an instant gives the same record whatever was computed before
+// it. 2026 August 12 ends at sunset over Spain, where the shadow races over the ground;
+// 2024 April 8 crosses North America.
+TEST_F(UmbraGround, TheAxisPointIsTheCentralLinesFromEndToEndWhateverCameBefore) {
+    struct Case {
+        int year, month, day, t0;
+        double deltaT;
+    };
+    for (const Case& c : {Case{2026, 8, 12, 18, 75.429}, Case{2024, 4, 8, 18, 74.0}}) {
+        SCOPED_TRACE(c.year);
+        PinDeltaT(c.year, c.deltaT);
+        BesselElements elements;
+        ASSERT_EQ(FitBesselElements(&elements, c.year, c.month, c.day, c.t0), 1);
+        double start, end;
+        ASSERT_EQ(GetCentralLineEnds(elements, c.deltaT, &start, &end), 1);
+        const int first = static_cast<int>(std::ceil(start * 3600.0)), last = static_cast<int>(std::floor(end * 3600.0));
+        auto at = [&](int second, LocalEclipse* local) {
+            return GetLocalEclipse(UtAt(c.year, c.month, c.day, 0, 0, second), local);
+        };
+        double worst = 0.0;
+        for (int second = first; second <= last; second += (second - first < 60 || last - second < 60) ? 1 : 20) {
+            LocalEclipse local;
+            ASSERT_EQ(at(second, &local), 1) << second;
+            double latitude, longitude, duration, width;
+            ASSERT_EQ(GetCentralLinePoint(elements, second / 3600.0, c.deltaT, &latitude, &longitude, &duration, &width), 1);
+            const double cosine = std::sin(latitude * kDegToRad) * std::sin(local.pointLatitude * kDegToRad) +
+                                  std::cos(latitude * kDegToRad) * std::cos(local.pointLatitude * kDegToRad) *
+                                      std::cos((longitude - local.pointLongitude) * kDegToRad);
+            const double km = 6371.0 * std::acos(std::fmin(1.0, cosine));
+            EXPECT_LT(km, 1.0) << second;
+            worst = std::fmax(worst, km);
+        }
+        RecordProperty("worst km " + std::to_string(c.year), std::to_string(worst));
+        for (int second : {first - 120, first - 1, last + 1, last + 30, last + 120}) {
+            LocalEclipse local;
+            EXPECT_EQ(at(second, &local), 0) << second;
+        }
+        // The last second and one near the start, each computed alone, after the other and
+        // after an instant with no axis: the same record.
+        for (int second : {last, first + 30}) {
+            LocalEclipse alone, afterOther, afterMiss;
+            ASSERT_EQ(at(second, &alone), 1);
+            at(second == last ? first + 30 : last, &afterOther);
+            ASSERT_EQ(at(second, &afterOther), 1);
+            at(last + 40, &afterMiss);
+            ASSERT_EQ(at(second, &afterMiss), 1);
+            EXPECT_EQ(std::memcmp(&alone, &afterOther, sizeof alone), 0) << second;
+            EXPECT_EQ(std::memcmp(&alone, &afterMiss, sizeof alone), 0) << second;
+        }
+    }
+}
+
 TEST_F(UmbraGround, AxisLeavingTheEarthWithinTheSecondGivesNoSpeed) {
     // The last whole second at which the axis still meets the Earth: one second later the
     // point has nowhere to go, so the shadow has no direction of its own and no speed.
@@ -106,10 +163,12 @@ TEST_F(UmbraGround, AxisLeavingTheEarthWithinTheSecondGivesNoSpeed) {
         lastHit = second;
     }
     local.direction = 77;
+    local.halfWidth = 88;
     ASSERT_EQ(GetLocalEclipse(UtAt(2017, 8, 21, 0, 0, lastHit), &local), 1);
     EXPECT_EQ(local.moving, 0) << "the values that need the motion are not this instant's";
     EXPECT_EQ(local.speed, 0);
-    EXPECT_EQ(local.direction, 77);
+    EXPECT_EQ(local.direction, 0) << "an earlier instant's direction stands in for none";
+    EXPECT_EQ(local.halfWidth, 0);
     EXPECT_EQ(local.centralDuration, 0.0);
     EXPECT_EQ(local.levelDuration[0], 0);
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,56 @@ TEST_P(SatelliteViewsScaled, ListsEndOnAWholeRowAndTheSkyViewsStatusStandsOnItsG
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, SatelliteViewsScaled, ::testing::Values(1, 2, 3));
+
+// At each scale the Data view's texts show whole with nothing drawn through them, and each
+// field shows its element line whole, wrapped at blanks: at the first scale the second line
+// of a field's text ran through the field's second rule.
+class SatelliteDataScaled : public SatelliteListRows {};
+
+TEST_P(SatelliteDataScaled, TheElementLinesShowWholeOnTheirRules) {
+    const std::string zeroDrag1 = "1 90001U 08001A   08264.50000000  .00000000  00000-0  00000-0 0  9994";
+    const std::string zeroDrag2 = "2 90001  60.0000 200.0000 0001000   0.0000   0.0000 11.32092533    11";
+    WriteDatabase({{"ISS (ZARYA)", kIssLine1, kIssLine2}, {"CIRC2000", zeroDrag1, zeroDrag2}});
+    Open();
+    // Words as they read, blanks apart however many stand between them.
+    auto words = [](const std::string& text) {
+        std::istringstream in(text);
+        std::string word, out;
+        while (in >> word) out += (out.empty() ? "" : " ") + word;
+        return out;
+    };
+    Pick(kViewPopup, kViewList, kData);
+    // Each satellite's page as a key brings it.
+    for (int row : {1, 0}) {
+        SCOPED_TRACE(row);
+        DrawnTexts texts;
+        Key(row == 1 ? platform::kKeyDown : platform::kKeyUp);
+        ASSERT_EQ(S().currentSatellite, row);
+        platform::Rect screen{}, fields[2];
+        Call([&] {
+            screen = platform::GetWindowRect(formWindow);
+            fields[0] = platform::GetWindowRect(Item(kLine1));
+            fields[1] = platform::GetWindowRect(Item(kLine2));
+        });
+        EXPECT_EQ(texts.NotWholeInside(screen), std::vector<std::string>{});
+        EXPECT_EQ(texts.StruckThrough(screen), std::vector<std::string>{});
+        EXPECT_EQ(texts.Overprinted(screen), std::vector<std::string>{});
+        const std::string lines[2] = {row == 0 ? kIssLine1 : zeroDrag1, row == 0 ? kIssLine2 : zeroDrag2};
+        for (int f = 0; f < 2; ++f) {
+            std::string shown;
+            int pieces = 0;
+            for (const DrawnText& t : texts.Showing())
+                if (fields[f].Contains(platform::Point{t.box.left, t.box.top})) {
+                    shown += (shown.empty() ? "" : " ") + t.text;
+                    ++pieces;
+                }
+            EXPECT_EQ(words(shown), words(lines[f])) << f;
+            EXPECT_GE(pieces, 1);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, SatelliteDataScaled, ::testing::Values(1, 2, 3));
 
 TEST_F(SatellitesForm, KeysStopAtBothEndsAndFlareViewTakesThem) {
     WriteDatabase(Sets(3));

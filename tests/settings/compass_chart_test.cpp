@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "astro/time_scales.h"
 #include "astro/quick_sun_moon.h"
@@ -268,6 +269,37 @@ TEST_P(CompassScaleTest, ThePathsLabelsStandWholeAndApartInTheirPanel) {
     }
 }
 
+// The 8-connected runs of one colour inside an area of the screen, each as its pixels.
+std::vector<std::vector<platform::Point>> PiecesOfColour(const platform::Surface& frame, const platform::Rect& area,
+                                                         std::uint16_t colour) {
+    std::vector<std::vector<platform::Point>> pieces;
+    if (area.Empty()) return pieces;
+    std::vector<char> seen(static_cast<std::size_t>(area.Width() * area.Height()), 0);
+    auto at = [&](int x, int y) -> char& {
+        return seen[static_cast<std::size_t>((y - area.top) * area.Width() + x - area.left)];
+    };
+    for (int y0 = area.top; y0 < area.bottom; ++y0)
+        for (int x0 = area.left; x0 < area.right; ++x0) {
+            if (at(x0, y0) || frame.Row(y0)[x0] != colour) continue;
+            std::vector<platform::Point>& piece = pieces.emplace_back();
+            std::vector<platform::Point> todo{{x0, y0}};
+            at(x0, y0) = 1;
+            while (!todo.empty()) {
+                const platform::Point p = todo.back();
+                todo.pop_back();
+                piece.push_back(p);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const platform::Point q{p.x + dx, p.y + dy};
+                        if (!area.Contains(q) || at(q.x, q.y) || frame.Row(q.y)[q.x] != colour) continue;
+                        at(q.x, q.y) = 1;
+                        todo.push_back(q);
+                    }
+            }
+        }
+    return pieces;
+}
+
 // The hours under the path as the screen shows them: the glyphs of the hours' ink in the row
 // they stand in (8-connected runs of that colour), taken in twos from the left, each two one
 // hour; and the ticks on the plot's bottom edge.
@@ -301,29 +333,13 @@ ScreenHours ReadHoursOffTheScreen(const platform::Surface& frame, int top, int b
     const platform::Rect row{read.plotLeft + 1, top, read.plotRight, bottom};
     if (row.Empty()) return read;
     std::vector<platform::Rect> glyphs;
-    std::vector<char> seen(static_cast<std::size_t>(row.Width() * row.Height()), 0);
-    auto at = [&](int x, int y) -> char& { return seen[static_cast<std::size_t>((y - row.top) * row.Width() + x - row.left)]; };
-    for (int y0 = row.top; y0 < row.bottom; ++y0)
-        for (int x0 = row.left; x0 < row.right; ++x0) {
-            if (at(x0, y0) || frame.Row(y0)[x0] != ink) continue;
-            platform::Rect g{x0, y0, x0 + 1, y0 + 1};
-            std::vector<platform::Point> todo{{x0, y0}};
-            at(x0, y0) = 1;
-            while (!todo.empty()) {
-                const platform::Point p = todo.back();
-                todo.pop_back();
-                g = platform::Rect{std::min(g.left, p.x), std::min(g.top, p.y), std::max(g.right, p.x + 1),
-                                   std::max(g.bottom, p.y + 1)};
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const platform::Point q{p.x + dx, p.y + dy};
-                        if (!row.Contains(q) || at(q.x, q.y) || frame.Row(q.y)[q.x] != ink) continue;
-                        at(q.x, q.y) = 1;
-                        todo.push_back(q);
-                    }
-            }
-            glyphs.push_back(g);
-        }
+    for (const std::vector<platform::Point>& piece : PiecesOfColour(frame, row, ink)) {
+        platform::Rect g{piece[0].x, piece[0].y, piece[0].x + 1, piece[0].y + 1};
+        for (const platform::Point& p : piece)
+            g = platform::Rect{std::min(g.left, p.x), std::min(g.top, p.y), std::max(g.right, p.x + 1),
+                               std::max(g.bottom, p.y + 1)};
+        glyphs.push_back(g);
+    }
     std::sort(glyphs.begin(), glyphs.end(), [](const platform::Rect& a, const platform::Rect& b) { return a.left < b.left; });
     read.glyphs = static_cast<int>(glyphs.size());
     for (std::size_t i = 0; i + 1 < glyphs.size(); i += 2) {
@@ -408,6 +424,63 @@ TEST_P(CompassScaleTest, TheHoursStandApartOnTheScreenAndNoneIsLeftOutWhereThere
     }
     EXPECT_GT(shownInAll, 40);
     EXPECT_GT(leftOutInAll, 0) << "the paths crowd their ticks somewhere";
+}
+
+// The Sun's path at Paris is one curve at every scale: read off the screen as runs of its
+// colour, each piece ends only at the plot's sides (where the path wraps round), at its
+// bottom (-45 degrees, below which nothing is drawn) or at an hour written over it. At the
+// third scale the June path had holes at its culminations, where the Sun moves more than
+// 40 pixels in an hour; in December it stopped short of the bottom.
+TEST_P(CompassScaleTest, TheSunsPathIsOneCurveAtEveryScale) {
+    const int s = GetParam();
+    struct Day {
+        int year, month, day, hour, zone;
+    };
+    const platform::Surface& frame = platform::headless::Frame();
+    const std::uint16_t path = platform::ColorToPixel(platform::Rgb(200, 0, 0));
+    const std::uint16_t ground = platform::ColorToPixel(platform::Rgb(0x99, 0x99, 0xFF));
+    FreeSelectionList();  // no object: the path is the Sun's
+    for (const Day& d : {Day{2027, 6, 21, 10, 120}, Day{2026, 12, 10, 21, 60}}) {
+        SCOPED_TRACE(d.month);
+        UseTestSite(48.85, -2.35, d.zone);
+        SetObservingDateTime(d.year, d.month, d.day, d.hour, 0, 0);
+        DrawnTexts texts;
+        Open();
+        ASSERT_EQ(compassChart.body, kSunMarker);
+        // The plot: where its ground shows in the panel.
+        const platform::Point o = platform::ClientToScreen(formWindow, platform::Point{0, 205 * s});
+        platform::Rect plot{frame.width, frame.height, 0, 0};
+        for (int y = o.y; y < o.y + 85 * s; ++y)
+            for (int x = 0; x < frame.width; ++x)
+                if (frame.Row(y)[x] == ground)
+                    plot = platform::Rect{std::min(plot.left, x), std::min(plot.top, y), std::max(plot.right, x + 1),
+                                          std::max(plot.bottom, y + 1)};
+        ASSERT_GT(plot.Width(), 200 * s);
+        std::vector<platform::Rect> hours;
+        for (const DrawnText& t : texts.Showing())
+            if (t.text.size() == 2 && std::isdigit(static_cast<unsigned char>(t.text[0])) && t.box.top >= plot.top)
+                hours.push_back(t.box);
+        ASSERT_GE(hours.size(), 5u);
+        // A piece's end is explained when it lies by a side, the bottom or an hour (whose
+        // ground reaches past its ink by the digits' side bearings and the line's height).
+        auto explained = [&](platform::Point p) {
+            if (p.x <= plot.left + 1 || p.x >= plot.right - 2 || p.y >= plot.bottom - 2) return true;
+            return std::any_of(hours.begin(), hours.end(), [&](const platform::Rect& h) {
+                return p.x >= h.left - 3 * s && p.x < h.right + 3 * s && p.y >= h.top - 6 * s && p.y < h.bottom + 6 * s;
+            });
+        };
+        const auto pieces = PiecesOfColour(frame, plot, path);
+        int pixels = 0;
+        for (const std::vector<platform::Point>& piece : pieces) {
+            pixels += static_cast<int>(piece.size());
+            const auto [left, right] = std::minmax_element(
+                piece.begin(), piece.end(), [](const platform::Point& a, const platform::Point& b) { return a.x < b.x; });
+            EXPECT_TRUE(explained(*left)) << "the path breaks off at " << left->x << "," << left->y;
+            EXPECT_TRUE(explained(*right)) << "the path breaks off at " << right->x << "," << right->y;
+        }
+        EXPECT_GE(pieces.size(), 1u);
+        EXPECT_GT(pixels, plot.Width() / 3);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, CompassScaleTest, ::testing::Values(1, 2, 3));

@@ -88,6 +88,26 @@ TEST_F(Fields, FieldsAreRuledEveryThirteenPixelsAndOne) {
     EXPECT_GT(InRow(field, 14, GetBackColor()), 40) << "dashed";
 }
 
+// A text that wraps stands on the rules, one line on each: the rows of the rules hold the
+// dashes alone, and each line's ink lies between the rule above it and its own (the lines of
+// the font's height drifted across the second rule).
+TEST_F(Fields, AWrappedTextStandsOnTheRules) {
+    Scripts()[kFormA].fields = {{kField, 0}};
+    Scripts()[kFormA].release = {kTitle, kGo, kHold, kOther, kField};
+    Open(kFormA);
+    const Window field = Item(kField);
+    Call([] { SetField(kField, ""); });
+    const int dashes = InRow(field, 14, GetForeColor());
+    Call([] { SetField(kField, "1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927"); });
+    for (int y : {14, 28}) EXPECT_EQ(InRow(field, y, GetForeColor()), dashes) << y;
+    for (int y : {13, 27}) EXPECT_EQ(InRow(field, y, GetForeColor()), 0) << "ink touching the rule under " << y;
+    int first = 0, second = 0;
+    for (int y = 0; y < 13; ++y) first += InRow(field, y, GetForeColor());
+    for (int y = 15; y < 27; ++y) second += InRow(field, y, GetForeColor());
+    EXPECT_GT(first, 50);
+    EXPECT_GT(second, 50);
+}
+
 TEST_F(Fields, LabelsDrawTheirTextOnTheBackground) {
     Scripts()[kFormA].labels = {kLabel};
     Scripts()[kFormA].release = {kTitle, kGo, kHold, kOther, kLabel};

@@ -1,12 +1,12 @@
 #pragma once
 // The texts drawn while a DrawnTexts lives, as the platform's text probe tells them, with the
-// pixels their ink lands on: a test asks whether two of them print over each other, and
-// whether each shows whole inside the area it belongs to. While the program's loop runs, a
-// text drawn on a surface of the screen's size is judged only where it still shows on the
-// screen in the end (most of its ink on the last frame): one drawn over or cleared since is
-// left out. Texts of other surfaces (offscreens), and all texts of a test drawing without the
-// loop, are taken as they were drawn. One DrawnTexts at a time, on the program's thread or
-// with the program idle.
+// pixels their ink lands on: a test asks whether two of them print over each other, whether
+// each shows whole inside the area it belongs to, and whether anything is drawn through one.
+// While the program's loop runs, a text drawn on a surface of the screen's size is judged
+// only where it still shows on the screen in the end (most of its ink on the last frame): one
+// drawn over or cleared since is left out. Texts of other surfaces (offscreens), and all
+// texts of a test drawing without the loop, are taken as they were drawn. One DrawnTexts at
+// a time, on the program's thread or with the program idle.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -99,6 +99,48 @@ public:
             if (!t.Whole()) out.push_back(t.Describe() + " is cut (" + std::to_string(t.inked.size()) + " of " +
                                           std::to_string(t.inkTotal) + " ink pixels show)");
             else if (!t.Inside(area)) out.push_back(t.Describe() + " leaves its area");
+        }
+        return out;
+    }
+
+    // The texts showing on the screen inside `area` through which something else shows: in
+    // the box their ink covers, a pixel of their ink in another colour, or a pixel of the ink's
+    // colour that no text put there (a line drawn through them in the same colour). Call with
+    // the program's loop running and the screen presented.
+    std::vector<std::string> StruckThrough(const platform::Rect& area) const {
+        const platform::Surface& frame = platform::headless::Frame();
+        std::vector<DrawnText> shown;
+        for (const DrawnText& t : Showing())
+            if (t.surfaceWidth == frame.width && t.surfaceHeight == frame.height && Meets(t.box, area))
+                shown.push_back(t);
+        // Where each colour's text ink lies, by pixel.
+        std::vector<std::vector<bool>> inkOf;
+        std::vector<std::uint16_t> colours;
+        for (const DrawnText& t : shown) {
+            auto c = std::find(colours.begin(), colours.end(), t.ink);
+            if (c == colours.end()) {
+                colours.push_back(t.ink);
+                inkOf.emplace_back(static_cast<std::size_t>(frame.width * frame.height), false);
+                c = colours.end() - 1;
+            }
+            std::vector<bool>& ink = inkOf[static_cast<std::size_t>(c - colours.begin())];
+            for (const platform::Point& p : t.inked) ink[static_cast<std::size_t>(p.y * frame.width + p.x)] = true;
+        }
+        std::vector<std::string> out;
+        for (const DrawnText& t : shown) {
+            const std::vector<bool>& ink =
+                inkOf[static_cast<std::size_t>(std::find(colours.begin(), colours.end(), t.ink) - colours.begin())];
+            std::vector<bool> own(static_cast<std::size_t>(t.box.Width() * t.box.Height()), false);
+            for (const platform::Point& p : t.inked)
+                own[static_cast<std::size_t>((p.y - t.box.top) * t.box.Width() + p.x - t.box.left)] = true;
+            int foreign = 0;
+            for (int y = t.box.top; y < t.box.bottom; ++y)
+                for (int x = t.box.left; x < t.box.right; ++x) {
+                    const bool mine = own[static_cast<std::size_t>((y - t.box.top) * t.box.Width() + x - t.box.left)];
+                    const bool inked = frame.Row(y)[x] == t.ink;
+                    if ((mine && !inked) || (inked && !ink[static_cast<std::size_t>(y * frame.width + x)])) ++foreign;
+                }
+            if (foreign) out.push_back(t.Describe() + " has " + std::to_string(foreign) + " pixels of something else");
         }
         return out;
     }

@@ -27,6 +27,11 @@ const PLACES = [
     ['Lisbon', 38.72, -9.14, '2026-08-10'],
     ['Ibiza', 38.9067, 1.4206, '2026-08-10'],
     ['CapeTown', -33.9249, 18.4241, '2026-02-15'],
+    // Partial eclipses a few km outside the umbra's path: nearly all of the Sun covered.
+    ['Madrid', 40.4168, -3.7038, '2026-08-10'],
+    ['Ittoqqortoormiit', 70.4853, -21.9667, '2026-08-10'],
+    ['Toronto', 43.6532, -79.3832, '2024-04-06'],
+    ['Aswan', 24.0889, 32.8998, '2027-07-30'],
 ];
 
 // Hours of UT from 0h of the date of `day0` (a Date at 0h UT).

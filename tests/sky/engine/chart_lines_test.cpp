@@ -1,10 +1,11 @@
 // The line layers: the horizon view's ruler labels, constellation lines across the azimuth
-// wrap, and the grid's colours.
+// wrap, the ecliptic at every zoom, and the grid's colours.
 #include "astro/rise_set.h"
 #include "chart_layers_fixture.h"
 #include "sky/engine/chart_lines.h"
 #include "sky/engine/chart_zoom.h"
 #include "sky/engine/star_layers.h"
+#include "support/observing_state.h"
 
 namespace {
 
@@ -53,16 +54,40 @@ TEST_F(LineLayerTest, ConstellationLineAcrossTheAzimuthWrapIsLeftOut) {
     DrawConstellationLines(0.0f, platform::Rgb(255, 255, 255), 0, 239, 0, 5);
     EXPECT_TRUE(Lit(120, 100));
 
+    // In the horizon view a star just left of the view stands a turn to the right: the
+    // line would cross the whole view.
     Clear();
     SetForeColor(platform::Rgb(255, 255, 255));
     UseChart(kChartModeHorizon, 5);
+    place(1, -20, 100);
     DrawConstellationLines(0.0f, platform::Rgb(255, 255, 255), 0, 239, 0, 5);
     EXPECT_EQ(CountLit(0, 0, 240, 320), 0);
-    // Ends closer than 80 x the dpi factor are joined in the horizon view too.
-    place(1, 20 + 40 * GetDpiFactor() - 1, 100);
-    DrawConstellationLines(0.0f, platform::Rgb(255, 255, 255), 0, 239, 0, 5);
-    EXPECT_TRUE(Lit(40, 100));
+    // Ends inside the view are joined however far apart the zoom puts them (a line longer
+    // than 80 x the dpi factor was left out).
+    for (int level : {5, 13}) {
+        SCOPED_TRACE(level);
+        Clear();
+        UseChart(kChartModeHorizon, level);
+        place(1, 220, 100);
+        DrawConstellationLines(0.0f, platform::Rgb(255, 255, 255), 0, 239, 0, 5);
+        EXPECT_TRUE(Lit(120, 100));
+    }
     constellationLines.clear();
+}
+
+// The ecliptic through the middle of the sky map at every zoom: from the tropic at 6 h of
+// sidereal time it passes the zenith. Its points, 10 degrees apart, were left unjoined once
+// they stood 80 pixels apart, so that it vanished from fields of 13 degrees down (from 40
+// at the third scale).
+TEST_F(LineLayerTest, TheEclipticCrossesTheSkyMapAtEveryZoom) {
+    UseTestSite(23.44, 0.0, 0);
+    for (int level = 0; level < kZoomLevels; ++level) {
+        SCOPED_TRACE(level);
+        Clear();
+        UseChartAtLst(kChartModeSkyMap, level, 6.0);
+        DrawEcliptic(chartClock.siderealTime, platform::Rgb(255, 255, 0), 0, 239);
+        EXPECT_GE(CountLit(0, 0, 240, 320), 110);
+    }
 }
 
 TEST_F(LineLayerTest, GridDrawsTheEquatorAndZeroHourLinesInTheLabelColour) {
