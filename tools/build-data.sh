@@ -261,14 +261,15 @@ velkarion_obj_18k.ppc, velkarion_obj_1k.ppc, velkarion_obj_1k_idx.ppc, velkarion
      is 10.60);
   3. the published V (below), where no entry gives one that rule 2 keeps;
   4. the Messier list's visual magnitude (below), for a Messier object no source gives a V;
-  5. for an object whose V rule 2 refused, or that has none: the B of the published
-     magnitudes, else that of the entry whose V was refused, less the B-V typical of the
-     object's kind, the median B-V of the catalogue's own entries of the kind that give
-     both (from -0.3 to 1.5), to a tenth: galaxies and galaxy clusters 0.7 (4930 entries),
-     globular clusters 0.8 (84), open clusters, associations and clusters with nebulosity
-     0.4 (552), stars 0.6 (86); planetary and other nebulae shine in emission lines and
-     have no typical colour (the planetary nebulae's B-V spreads from 0.0 to 0.9 between
-     the quartiles), so their B stands as it is and a published B does not judge their V;
+  5. for an object whose V rule 2 refused, or that has none: the B of the entry whose V
+     that same entry's B refused, else (for starlight) the B of the published magnitudes,
+     less the B-V typical of the object's kind, the median B-V of the catalogue's own
+     entries of the kind that give both (from -0.3 to 1.5), to a tenth: galaxies and
+     galaxy clusters 0.7 (4930 entries), globular clusters 0.8 (84), open clusters,
+     associations and clusters with nebulosity 0.4 (552), stars 0.6 (86); planetary and
+     other nebulae shine in emission lines and have no typical colour (the planetary
+     nebulae's B-V spreads from 0.0 to 0.9 between the quartiles), so their B stands as
+     it is and a published B does not judge their V;
   6. the magnitude OpenNGC's table lists, else the other sources', which do not name its
      band (OpenNGC's is mostly a B);
   7. none: a magnitude of 0 in the record, which the program shows as no magnitude and no
