@@ -258,18 +258,24 @@ velkarion_obj_18k.ppc, velkarion_obj_1k.ppc, velkarion_obj_1k_idx.ppc, velkarion
      about -0.3), so one of the two is not what it says (NGC 613: B 10.77, "V" 12.71); or
      unless it is fainter than the published V by more than 0.3: then it is a B taken for a
      V or the light of a part of the object (NGC 7814: 11.60, its B, where the published V
-     is 10.60);
+     is 10.60); or, for a galaxy, unless it is less than 0.1 brighter than every B known of
+     it (that entry's and the published one): then it is that B (NGC 253: "V" 8.00 beside
+     B 8.04 and 7.94, where its V is 7.2). No galaxy is that blue: the bluest of the
+     catalogue's galaxies whose B-V Steinicke's revised NGC/IC confirms give 0.2 to 0.35,
+     and that catalogue has no galaxy bluer than 0.2; star clusters can be (M36: B 6.09,
+     V 6.0) and are not judged so;
   3. the published V (below), where no entry gives one that rule 2 keeps;
   4. the Messier list's visual magnitude (below), for a Messier object no source gives a V;
   5. for an object whose V rule 2 refused, or that has none: the B of the entry whose V
-     that same entry's B refused, else (for starlight) the B of the published magnitudes,
-     less the B-V typical of the object's kind, the median B-V of the catalogue's own
-     entries of the kind that give both (from -0.3 to 1.5), to a tenth: galaxies and
-     galaxy clusters 0.7 (4930 entries), globular clusters 0.8 (84), open clusters,
-     associations and clusters with nebulosity 0.4 (552), stars 0.6 (86); planetary and
-     other nebulae shine in emission lines and have no typical colour (the planetary
-     nebulae's B-V spreads from 0.0 to 0.9 between the quartiles), so their B stands as
-     it is and a published B does not judge their V;
+     that same entry's B showed too faint, else (for starlight) the B of the published
+     magnitudes, else the B of the galaxy's entry whose V was that B, less the B-V typical
+     of the object's kind, the median B-V of the catalogue's own entries of the kind that
+     give both (from -0.3 to 1.5), to a tenth: galaxies and galaxy clusters 0.7 (4930
+     entries), globular clusters 0.8 (84), open clusters, associations and clusters with
+     nebulosity 0.4 (552), stars 0.6 (86); planetary and other nebulae shine in emission
+     lines and have no typical colour (the planetary nebulae's B-V spreads from 0.0 to 0.9
+     between the quartiles), so their B stands as it is and a published B does not judge
+     their V;
   6. the magnitude OpenNGC's table lists, else the other sources', which do not name its
      band (OpenNGC's is mostly a B);
   7. none: a magnitude of 0 in the record, which the program shows as no magnitude and no
@@ -279,9 +285,10 @@ velkarion_obj_18k.ppc, velkarion_obj_1k.ppc, velkarion_obj_1k_idx.ppc, velkarion
   objects each served): the V and B of the current OpenNGC release (CC-BY-SA-4.0; the
   table's rows from it and these files' magnitudes from them are adaptations under the
   same licence) and the integrated V of Harris's Catalog of Parameters for Milky Way
-  Globular Clusters (2010 edition), for the Messier and Caldwell objects, Harris's NGC and
+  Globular Clusters (2010 edition), for the Messier and Caldwell objects (M40 and M45,
+  outside NGC and IC, by their Messier numbers from OpenNGC's addendum), Harris's NGC and
   IC clusters, and the NGC and IC objects whose packaged magnitude is not a V or is one
-  rule 2 refuses.
+  rule 2 refuses, or whose galaxy V the published B judges beside the entry's own.
   Morphology, the catalogues Abell, Barnard, Cederblad, Collinder, LDN, RCW, Sharpless, UGC
   and van den Bergh, the Messier list and common names: data/dsos.20.json, data/messier.json
   and data/dsonames.json of d3-celestial $D3_CELESTIAL_VERSION (BSD-3-Clause); the Messier

@@ -342,9 +342,10 @@ std::string ListedUnder(const std::string& sources, const char* rule) {
     return names;
 }
 
-// Real rows of each source: a "V" fainter than its own B is no visual magnitude; the
-// published V comes before the Messier list's; a globular cluster takes its integrated V;
-// an object no source gives a magnitude carries none that the program shows.
+// Real rows of each source: a "V" fainter than its own B is no visual magnitude, nor is a
+// galaxy's no brighter than every B known of it; the published V comes before the Messier
+// list's; a globular cluster takes its integrated V; an object no source gives a magnitude
+// carries none that the program shows.
 TEST_F(CatalogBuildTest, AVisualMagnitudeIsTakenOnlyWhereItCanBeOne) {
     const auto byKey = RecordsByKey(ReadAll(kObjects18kFile, kCreatorObjects));
     struct Case {
@@ -356,6 +357,11 @@ TEST_F(CatalogBuildTest, AVisualMagnitudeIsTakenOnlyWhereItCanBeOne) {
         {{42, 650}, 10.1f, "M76: the catalogue's V (B 12.2) before the Messier list's 11.5"},
         {{42, 7078}, 6.2f, "M15: the integrated V, before the Messier list's 6.4 (the catalogue's V 6.3, its B 3.0)"},
         {{42, 6729}, 0.0f, "C68: no source gives a magnitude"},
+        {{42, 253}, 7.24f, "C65: its \"V\" 8.00 is its B (its own 8.04, the published 7.94): that B less 0.7"},
+        {{42, 5012}, 12.3496f, "the V stands where one B of the galaxy, its own 13.6, is clearly fainter than it "
+                             "(the published B 12.40 is not)"},
+        {{42, 1960}, 6.0f, "M36: a cluster of hot stars is that blue (B 6.09): its V stands"},
+        {{51, 28353}, 8.0f, "M40: the published V of the pair, not the catalogue's 9.65 of its brighter star"},
         {{11, 240}, 0.0f, "Cr 240: its source's \"mag\" of 0 is one unknown"},
     };
     for (const Case& c : cases) {
@@ -381,11 +387,16 @@ TEST_F(CatalogBuildTest, AVisualMagnitudeIsTakenOnlyWhereItCanBeOne) {
     for (const cb::DeepSkyObject& o : without.objects) magnitudes[Key(o.catalog, o.number)] = o.magnitude;
     EXPECT_NEAR(magnitudes[Key(42, 613)], 10.07, 1e-6);
     EXPECT_NEAR(magnitudes[Key(42, 7078)], 6.4, 1e-6);
+    EXPECT_NEAR(magnitudes[Key(42, 253)], 8.04 - 0.7, 1e-6) << "its own B less a galaxy's typical colour";
+    EXPECT_NEAR(magnitudes[Key(42, 5012)], 12.3496, 1e-4);
+    EXPECT_NEAR(magnitudes[Key(42, 1960)], 6.0, 1e-6);
+    EXPECT_NEAR(magnitudes[Key(51, 28353)], 9.65, 1e-6);
     const std::string rules = cb::DescribeMagnitudeRules(without.objects, {});
     EXPECT_NE(ListedUnder(rules, "the Messier list's visual magnitude").find(" NGC 7078,"), std::string::npos) << rules;
     EXPECT_EQ(ListedUnder(rules, "the Messier list's visual magnitude").find(" NGC 650,"), std::string::npos) << rules;
-    EXPECT_NE(ListedUnder(rules, "less the B-V typical of its kind (its V was").find(" NGC 613,"), std::string::npos)
-        << rules;
+    for (const char* refused : {" NGC 613,", " NGC 253,", " NGC 4945,"})
+        EXPECT_NE(ListedUnder(rules, "less the B-V typical of its kind (its V was").find(refused), std::string::npos)
+            << refused << "\n" << rules;
 }
 
 // The Messier and Caldwell objects whose magnitude was plainly no V (a galaxy's B, a
@@ -424,6 +435,14 @@ TEST_F(CatalogBuildTest, ListObjectsShowAPublishedVisualMagnitude) {
         {"M42", {42, 1976}, 4.0, "OpenNGC"},
         // No entry of its own in this fixture: it showed OpenNGC's packaged B, 4.3.
         {"C14", {42, 869}, 3.7, "OpenNGC"},
+        // Shown before as 8.0 and 9.3 (their B as a V; OpenNGC's V of both is 3 magnitudes
+        // fainter than its B) and 9.65 (the V of the pair's brighter star).
+        // RC3 V_T, B_T 8.04 less (B-V)_T 0.85 (VizieR VII/155, rc3.dat); Steinicke's revised NGC/IC 7.2.
+        {"C65", {42, 253}, 7.19, "RC3"},
+        // Steinicke's revised NGC/IC (V 8.4, B 9.3); RC3 gives its B_T 9.3 but no colour.
+        {"C83", {42, 4945}, 8.4, "Steinicke's revised NGC/IC"},
+        // OpenNGC's addendum (M040), as the Messier list gives it (8).
+        {"M40", {51, 28353}, 8.00, "OpenNGC"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.object << " published V " << std::fixed << std::setprecision(2)
@@ -526,7 +545,8 @@ TEST_F(CatalogBuildTest, ObjectIndexAscendsByDeclinationAndPointsAtItsRecords) {
     const std::vector<Key> further{{42, 3190}, {52, 117}, {52, 281}, {34, 1730}, {59, 14}, {65, 102},
                                    {42, 651},  {39, 234},  // NGC 651 of M76, Mel 234 of M15
                                    {29, 3543}, {39, 99},   {39, 118}, {39, 218},  {39, 112}, {52, 244},
-                                   {10, 53},   {39, 150},  {11, 189}, {39, 88}};
+                                   {10, 53},   {39, 150},  {11, 189}, {39, 88},
+                                   {11, 71},   {39, 37}};  // Cr 71, Mel 37 of M36
     for (Key k : further) {
         EXPECT_FALSE(indexed.count(k)) << k.first << " " << k.second;
     }

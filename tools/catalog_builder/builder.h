@@ -85,6 +85,13 @@ enum class MagnitudeRule {
 // magnitude: no deep-sky object is that blue (clusters of hot young stars, the bluest, have
 // a B−V of about −0.3), so one of the two is not what it says.
 inline constexpr double kVisualFainterThanBlueLimit = 0.3;
+// A galaxy's V less than this brighter than its B is that B written as a V (NGC 253: "V"
+// 8.00 beside a B of 8.04, where its V is 7.2). No galaxy is that blue: of the catalogue's
+// galaxies whose B−V Steinicke's revised NGC/IC confirms, the bluest give 0.20 (NGC 4523)
+// and 0.30 to 0.35 (NGC 3310, NGC 1140, NGC 3738), and that catalogue has no galaxy bluer
+// than 0.2. Star clusters can be (M36: B 6.09, V 6.0): only galaxies are judged so, and only
+// where every B known of the galaxy (its entry's own, the published one) agrees.
+inline constexpr double kGalaxyVisualBrighterThanBlueMinimum = 0.1;
 // An entry's V more than this fainter than the V a catalogue publishes for the object is
 // not the whole object's V: a B taken for a V, or the light of a part (a nucleus, an
 // aperture smaller than the object).
@@ -112,6 +119,10 @@ struct DeepSkyObject {
     // the estimate when no other source gives a V.
     bool visualRefused = false;
     double refusedEntryBlue = 0.0;
+    // The B of the entry whose V the object shows, which judges a galaxy's V with the
+    // published B.
+    bool hasEntryBlue = false;
+    double entryBlue = 0.0;
     double sizeA = 0.0, sizeB = 0.0;
     int morphology = 0;
     bool hasAngle = false;

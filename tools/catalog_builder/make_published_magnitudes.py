@@ -18,12 +18,15 @@ committed table.
 
 Rows (only these, never the whole catalogue):
 - every object of the Messier and Caldwell lists (catalog/observing_lists.cpp) that either
-  catalogue gives a magnitude;
+  catalogue gives a magnitude; a Messier object outside NGC and IC by its Messier number
+  ("M 40", from OpenNGC's addendum);
 - every NGC and IC globular cluster of Harris's catalogue, with its integrated V;
 - every other NGC and IC object with an OpenNGC V or B the builder would take: its packaged
   entry has no V, or one the builder refuses (fainter than a B of the object by more than
-  0.3, or than OpenNGC's V by more than 0.3), and OpenNGC gives a V, or a B to estimate one
-  from where the packaged V is refused.
+  0.3, a galaxy's less than 0.1 brighter than its B, or fainter than OpenNGC's V by more
+  than 0.3), and OpenNGC gives a V, or a B to estimate one from where the packaged V is
+  refused; and every galaxy whose packaged V is less than 0.1 brighter than the packaged B
+  where OpenNGC gives a B, which judges that V beside the packaged B.
 """
 import argparse
 import csv
@@ -36,11 +39,14 @@ import dso_catalogue
 ROOT = Path(__file__).resolve().parents[2]
 OUT = Path(__file__).resolve().parent / "published_magnitudes.tsv"
 
-# The builder's limit: a V fainter than a B of the object by more than this is none.
+# The builder's limits: a V fainter than a B of the object by more than this is none...
 FAINTER_THAN_BLUE = 0.3
+# ...and so is a galaxy's V less than this brighter than its B (the B written as a V).
+GALAXY_BRIGHTER_THAN_BLUE = 0.1
 # OpenNGC's kinds whose light is starlight (a colour the B bounds): galaxies, clusters and
 # stars. Nebulae shine in emission lines; a B says nothing of their V.
 STARLIGHT = {"G", "GPair", "GTrpl", "GGroup", "GCl", "OCl", "*Ass", "Cl+N", "*", "**"}
+GALAXIES = {"G", "GPair", "GTrpl"}
 CATALOG_PREFIX = {29: "IC", 42: "NGC"}
 
 
@@ -52,25 +58,32 @@ def number(text):
 
 
 def list_objects():
-    """(catalog code, number) of the Messier and Caldwell objects, as the program lists them."""
+    """(list designation, catalog code, number) of the Messier and Caldwell objects, as the
+    program lists them."""
     text = (ROOT / "catalog" / "observing_lists.cpp").read_text()
     keys = []
-    for table in ("kMessierKeys", "kCaldwellKeys"):
+    for table, prefix in (("kMessierKeys", "M"), ("kCaldwellKeys", "C")):
         body = text.split("const CatalogKey %s" % table)[1].split("};")[0]
-        keys += [(int(c), int(n)) for c, n in re.findall(r"\{(\d+), (\d+)\}", body)]
+        pairs = re.findall(r"\{(\d+), (\d+)\}", body)
+        keys += [("%s %d" % (prefix, i + 1), int(c), int(n)) for i, (c, n) in enumerate(pairs)]
     return keys
 
 
 def read_openngc(folder):
-    """By designation ("NGC 224"): (V or None, B or None, kind)."""
+    """By designation ("NGC 224"; a Messier object outside NGC and IC by its Messier number,
+    "M 40"): (V or None, B or None, kind)."""
     out = {}
     for name in ("NGC.csv", "addendum.csv"):
         with open(Path(folder) / name, newline="", encoding="utf-8") as f:
             for row in csv.DictReader(f, delimiter=";"):
-                m = re.match(r"(NGC|IC)0*(\d+)$", row["Name"])
-                if not m or row["Type"] in ("Dup", "NonEx"):
+                if row["Type"] in ("Dup", "NonEx"):
                     continue
-                out["%s %d" % (m.group(1), int(m.group(2)))] = (number(row["V-Mag"]), number(row["B-Mag"]), row["Type"])
+                figures = (number(row["V-Mag"]), number(row["B-Mag"]), row["Type"])
+                m = re.match(r"(NGC|IC)0*(\d+)$", row["Name"])
+                if m:
+                    out["%s %d" % (m.group(1), int(m.group(2)))] = figures
+                elif row["M"]:
+                    out["M %d" % int(row["M"])] = figures
     return out
 
 
@@ -106,17 +119,24 @@ def read_packaged(path):
 
 
 def needed(key, openngc, packaged):
-    """Whether the builder takes this object's OpenNGC row over its packaged magnitude."""
+    """Whether the builder takes this object's OpenNGC row over its packaged magnitude, or
+    needs its B to judge a galaxy's packaged V beside the entry's own B."""
     v, b, kind = openngc[key]
     starlight = kind in STARLIGHT
+    galaxy = kind in GALAXIES
     v_usable = v is not None and not (starlight and b is not None and v - b > FAINTER_THAN_BLUE)
     own_v, own_b = packaged.get(key, (None, None))
     if own_v is None:
         return v_usable
+    # A galaxy's V is its B where every B known of it says so.
+    own_doubt = galaxy and own_b is not None and own_b - own_v < GALAXY_BRIGHTER_THAN_BLUE
+    galaxy_blue = (galaxy and (own_b is not None or b is not None)
+                   and (own_b is None or own_doubt) and (b is None or b - own_v < GALAXY_BRIGHTER_THAN_BLUE))
     refused = ((own_b is not None and own_v - own_b > FAINTER_THAN_BLUE)
                or (starlight and b is not None and own_v - b > FAINTER_THAN_BLUE)
+               or galaxy_blue
                or (v_usable and own_v - v > FAINTER_THAN_BLUE))
-    return refused and (v_usable or (starlight and b is not None))
+    return (refused and (v_usable or (starlight and b is not None))) or (own_doubt and b is not None)
 
 
 def figure(x):
@@ -139,8 +159,8 @@ def main():
     packaged = read_packaged(a.packaged)
 
     rows = {}
-    for code, n in list_objects():
-        key = "%s %d" % (CATALOG_PREFIX.get(code, "?"), n)
+    for designation, code, n in list_objects():
+        key = "%s %d" % (CATALOG_PREFIX[code], n) if code in CATALOG_PREFIX else designation
         if key in harris:
             rows[key] = (harris[key], None, "Harris")
         elif key in openngc and (openngc[key][0] is not None or openngc[key][1] is not None):
@@ -160,8 +180,9 @@ def main():
         "# Published magnitudes of deep-sky objects, read by the catalog builder (tools/build-data.sh).",
         "# Made by tools/catalog_builder/make_published_magnitudes.py from the sources below; not edited by hand.",
         "# Columns: object, V, B (\"-\" where the source gives none), source. Rows: the Messier and Caldwell",
-        "# objects, Harris's NGC and IC globular clusters, and the NGC and IC objects whose packaged",
-        "# magnitude is not a V or is one the builder refuses, where OpenNGC gives a V (or a B to estimate one).",
+        "# objects (\"M 40\": the Messier list's object outside NGC and IC), Harris's NGC and IC globular",
+        "# clusters, and the NGC and IC objects whose packaged magnitude is not a V or is one the builder",
+        "# refuses, where OpenNGC gives a V (or a B to estimate one).",
         "# source OpenNGC: OpenNGC release %s (github.com/mattiaverga/OpenNGC, commit %s), columns V-Mag"
         " and B-Mag of database_files/NGC.csv and addendum.csv, by Mattia Verga, CC BY-SA 4.0: its rows here"
         " are an adaptation under the same licence" % (a.release, a.commit),

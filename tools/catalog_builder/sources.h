@@ -84,7 +84,7 @@ struct MessierEntry {
 
 // One object's magnitudes as a published catalogue states them.
 struct PublishedMagnitude {
-    std::string prefix;  // as the table writes the designation: "NGC", "IC"
+    std::string prefix;  // as the table writes the designation: "NGC", "IC", "M" (the Messier list's object)
     int number = 0;
     bool hasVisual = false;
     double visual = 0.0;
@@ -137,7 +137,7 @@ bool ReadFigureLines(std::string_view json, std::vector<LineSegment>& out, std::
 // OpenNGC's NGC and IC entries; entries without a position are left out, entries of unknown
 // kind (duplicates, mostly) get the type "dup".
 bool ReadOpenNgc(std::string_view tsv, std::vector<DsoSource>& out, std::string& error);
-// The table of published magnitudes: tab-separated rows of object ("NGC 5005"), V, B ("-"
+// The table of published magnitudes: tab-separated rows of object ("NGC 5005", "M 40"), V, B ("-"
 // for none; at least one given) and the name of a source its header declares. A row that
 // does not read, or names an undeclared source, fails the whole table with its line.
 bool ReadPublishedMagnitudes(std::string_view tsv, PublishedMagnitudes& out, std::string& error);
