@@ -193,9 +193,10 @@ MINOR_BODIES="$STELLARIUM/data/ssystem_minor.ini"
 COMETS="$STELLARIUM/data/ssystem_1000comets.ini"
 MARS_MARKERS="$SOURCES_DIR/xplanet/root/usr/share/xplanet/markers/mars"
 ZONEINFO=/usr/share/zoneinfo
+PUBLISHED_MAGNITUDES="$(dirname "$SCRIPT")/catalog_builder/published_magnitudes.tsv"
 for f in "$BSC" "$ARCS" "$OPENNGC_DB" "$D3/starnames.json" "$D3/dsos.20.json" "$D3/stars.14.json" \
          "$STELLARIUM_DSO_GZ" "$STELLARIUM_STARS/stars_0_0v0_8.cat" "$TOWNS" "$NOMENCLATURE_GZ" "$MINOR_BODIES" \
-         "$COMETS" "$MARS_MARKERS"; do
+         "$COMETS" "$MARS_MARKERS" "$PUBLISHED_MAGNITUDES"; do
   [ -f "$f" ] || { echo "build-data: $f is missing from the fetched sources" >&2; exit 1; }
 done
 
@@ -244,35 +245,59 @@ velkarion_obj_18k.ppc, velkarion_obj_1k.ppc, velkarion_obj_1k_idx.ppc, velkarion
   same licence. OpenNGC comes first for NGC and IC wherever a later source also has a value,
   but for a visual (V) magnitude: the packaged table gives the blue one where OpenNGC has both.
   Magnitudes, one per object, by the first of these rules that gives one (how many objects
-  each rule served, and which took rules 2 and 3, follow the record counts at the end):
-  1. the V of the object's own entry in the deep-sky catalogue (below), for a Messier
+  each rule and each published source served, and which took rules 4 and 5, follow the
+  record counts at the end):
+  1. for a globular cluster, its integrated V from the published magnitudes (below):
+     Harris's catalogue; a deep-sky catalogue's V of a globular cluster is the light of its
+     core (omega Centauri 5.33 where the whole cluster gives 3.68);
+  2. the V of the object's own entry in the deep-sky catalogue (below), for a Messier
      object that of the catalogue's entry of the Messier object (M24 is the star cloud, not
-     the cluster NGC 6603 whose record it shares), unless that V is fainter than the same
-     entry's B by more than 0.3: no deep-sky object is that blue (clusters of hot young
-     stars, the bluest, have a B-V of about -0.3), so one of the two is not what it says
-     (NGC 613: B 10.77, "V" 12.71);
-  2. the Messier list's visual magnitude (below), for a Messier object no source gives a V
-     (M15, whose catalogue V 6.3 stands beside a B of 3.0);
-  3. for an object whose V rule 1 refused: that entry's B less the B-V typical of the
-     object's kind, the median B-V of the catalogue's own entries of the kind that give
-     both (from -0.3 to 1.5), to a tenth: galaxies and galaxy clusters 0.7 (4930 entries),
-     globular clusters 0.8 (84), open clusters, associations and clusters with nebulosity
-     0.4 (552), stars 0.6 (86); planetary and other nebulae shine in emission lines and
-     have no typical colour (the planetary nebulae's B-V spreads from 0.0 to 0.9 between
-     the quartiles), so their B stands as it is;
-  4. the magnitude OpenNGC's table lists, else the other sources', which do not name its
+     the cluster NGC 6603 whose record it shares), unless that V is fainter than a B of the
+     object (that entry's, or for starlight the published one) by more than 0.3: no
+     deep-sky object is that blue (clusters of hot young stars, the bluest, have a B-V of
+     about -0.3), so one of the two is not what it says (NGC 613: B 10.77, "V" 12.71); or
+     unless it is fainter than the published V by more than 0.3: then it is a B taken for a
+     V or the light of a part of the object (NGC 7814: 11.60, its B, where the published V
+     is 10.60); or, for a galaxy, unless it is less than 0.1 brighter than every B known of
+     it (that entry's and the published one): then it is that B (NGC 253: "V" 8.00 beside
+     B 8.04 and 7.94, where its V is 7.2). No galaxy is that blue: the bluest of the
+     catalogue's galaxies whose B-V Steinicke's revised NGC/IC confirms give 0.2 to 0.35,
+     and that catalogue has no galaxy bluer than 0.2; star clusters can be (M36: B 6.09,
+     V 6.0) and are not judged so;
+  3. the published V (below), where no entry gives one that rule 2 keeps;
+  4. the Messier list's visual magnitude (below), for a Messier object no source gives a V;
+  5. for an object whose V rule 2 refused, or that has none: the B of the entry whose V
+     that same entry's B showed too faint, else (for starlight) the B of the published
+     magnitudes, else the B of the galaxy's entry whose V was that B, less the B-V typical
+     of the object's kind, the median B-V of the catalogue's own entries of the kind that
+     give both (from -0.3 to 1.5), to a tenth: galaxies and galaxy clusters 0.7 (4930
+     entries), globular clusters 0.8 (84), open clusters, associations and clusters with
+     nebulosity 0.4 (552), stars 0.6 (86); planetary and other nebulae shine in emission
+     lines and have no typical colour (the planetary nebulae's B-V spreads from 0.0 to 0.9
+     between the quartiles), so their B stands as it is and a published B does not judge
+     their V;
+  6. the magnitude OpenNGC's table lists, else the other sources', which do not name its
      band (OpenNGC's is mostly a B);
-  5. none: a magnitude of 0 in the record, which the program shows as no magnitude and no
+  7. none: a magnitude of 0 in the record, which the program shows as no magnitude and no
      visibility grade. A source's "mag" of 0 or 999 is none.
+  Published magnitudes: tools/catalog_builder/published_magnitudes.tsv, a table committed
+  with the program (its sources, releases and licences are named at the end, with the
+  objects each served): the V and B of the current OpenNGC release (CC-BY-SA-4.0; the
+  table's rows from it and these files' magnitudes from them are adaptations under the
+  same licence) and the integrated V of Harris's Catalog of Parameters for Milky Way
+  Globular Clusters (2010 edition), for the Messier and Caldwell objects (M40 and M45,
+  outside NGC and IC, by their Messier numbers from OpenNGC's addendum), Harris's NGC and
+  IC clusters, and the NGC and IC objects whose packaged magnitude is not a V or is one
+  rule 2 refuses, or whose galaxy V the published B judges beside the entry's own.
   Morphology, the catalogues Abell, Barnard, Cederblad, Collinder, LDN, RCW, Sharpless, UGC
   and van den Bergh, the Messier list and common names: data/dsos.20.json, data/messier.json
   and data/dsonames.json of d3-celestial $D3_CELESTIAL_VERSION (BSD-3-Clause); the Messier
-  list's magnitudes are visual ones (rule 2 above). Its "mag" of a dark nebula is an
+  list's magnitudes are visual ones (rule 4 above). Its "mag" of a dark nebula is an
   opacity class: dark nebulae carry no magnitude.
   Distances (the distance value, kpc / 0.014084507: the catalogue's distance, else its
   parallax's, else for galaxies of redshift above 0.003 cz / 71 km/s/Mpc), visual (V)
   magnitudes wherever its entry of the object (within 1' or a tenth of the object's size)
-  has one (rule 1 above), and other magnitudes, sizes, position angles
+  has one (rule 2 above), and other magnitudes, sizes, position angles
   and morphology where the sources above have none; Trumpler, Stock, Ruprecht, van den
   Bergh-Hagen, Melotte and the numbers the sources above lack in the other catalogues:
   the deep-sky catalogue nebulae/default/catalog.dat of Debian package stellarium-data
@@ -352,7 +377,7 @@ EOF
 stamp_of() {
   {
     sha256sum "$BUILDER" "$SCRIPT" "$BSC" "$ARCS" "$OPENNGC_TSV" "$SOURCES_TEXT" "$STELLARIUM_DSO" "$TOWNS" \
-      "$NOMENCLATURE" "$MARS_MARKERS" "$MINOR_BODIES" "$COMETS" | cut -d' ' -f1
+      "$NOMENCLATURE" "$MARS_MARKERS" "$MINOR_BODIES" "$COMETS" "$PUBLISHED_MAGNITUDES" | cut -d' ' -f1
     find "$D3" -maxdepth 1 -name '*.json' -print0 | sort -z | xargs -0 sha256sum | cut -d' ' -f1
     find "$STELLARIUM_STARS" -maxdepth 1 -name 'stars_*.cat' -print0 | sort -z | xargs -0 sha256sum | cut -d' ' -f1
   } | sha256sum | cut -d' ' -f1
@@ -378,7 +403,7 @@ rm -f "$DATA_DIR/.stamp"
 "$BUILDER" --bsc "$BSC" --arcs "$ARCS" --d3 "$D3" --openngc "$OPENNGC_TSV" \
   --stellarium-dso "$STELLARIUM_DSO" --stellarium-stars "$STELLARIUM_STARS" --towns "$TOWNS" --zoneinfo "$ZONEINFO" \
   --nomenclature "$NOMENCLATURE" --mars-markers "$MARS_MARKERS" --minor-bodies "$MINOR_BODIES" --minor-bodies "$COMETS" \
-  --out "$DATA_DIR" --sources "$SOURCES_TEXT"
+  --published-magnitudes "$PUBLISHED_MAGNITUDES" --out "$DATA_DIR" --sources "$SOURCES_TEXT"
 install_user_template
 echo "$STAMP" > "$DATA_DIR/.stamp.tmp"
 mv "$DATA_DIR/.stamp.tmp" "$DATA_DIR/.stamp"

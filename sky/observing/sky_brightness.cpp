@@ -133,10 +133,16 @@ double BoundedLightPollution(int skyValue) {
 
 int SiteSkyBrightnessOf(const ObserverLocation& site) { return ChartFontSizeOf(site); }
 
+double AgeOfAgeRow(int row) {
+    constexpr int kLastRow = 8;  // ">95"
+    return 15.0 + 10.0 * std::clamp(row, 0, kLastRow);
+}
+
 SkyObserver SkyObserverOf(const Preferences& settings) {
     SkyObserver o;
     o.acuity = (settings.word[kAcuityWord] + 2) * 0.1;
-    o.age = settings.word[kAgeWord];
+    // The word holds the row the page shows, not years: row 2 is "35".
+    o.age = AgeOfAgeRow(settings.word[kAgeWord]);
     o.experience = settings.word[kExperienceWord] * 5.0;
     return o;
 }

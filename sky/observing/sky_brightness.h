@@ -43,8 +43,11 @@ struct SkyObserver {
     double experience = 6.0;
 };
 // From a settings record (the caller passes the user's): acuity (word 21 + 2) x 0.1, age
-// word 20, experience word 19 x 5.
+// the years of the age list's row in word 20, experience word 19 x 5.
 SkyObserver SkyObserverOf(const Preferences& settings);
+// The age in years that a row of the preference page's age list shows: row 0 "15", each row
+// ten years more, the last ">95" read as 95. A row outside the list reads as its nearer end.
+double AgeOfAgeRow(int row);
 
 // The model's record, in this order.
 struct SkyModel {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
 #include "sky/engine/chart_services.h"
+#include "sky/observing/limiting_magnitude.h"
+#include "sky/observing/visibility.h"
 #include "sky/observing/drawing/image_sync.h"
 #include "support/recorded_reports.h"
 
@@ -464,6 +467,61 @@ TEST_F(PreferencePagesTest, NightModeAndListSizeActOnlyWhenChanged) {
     EXPECT_EQ(selectionList.recordCount, 0) << "a new size empties the list";
     EXPECT_EQ(selectionList.capacity, GetSelectionListCapacity());
     Call([] { SetNightColours(0); });
+}
+
+// The age list holds rows, not years: the default row 2 shows "35". Whatever row the page
+// keeps, the visibility estimate and the naked-eye limit take the age that row shows: the
+// exit pupil of the longest eyepiece (6 mm below 35, 5 mm to 49, 4 mm from 50) and with it
+// the lowest magnification of a 200/1000 telescope (the one an object larger than its field
+// takes), and the eye's pupil of the sky model. Every row read as years under 35 before.
+TEST_F(PreferencePagesTest, TheAgeRowIsReadAsTheAgeItShows) {
+    Open(1430);
+    const std::vector<std::string> labels = Rows(kAgeList);
+    ASSERT_EQ(labels, (std::vector<std::string>{"15", "25", "35", "45", "55", "65", "75", "85", ">95"}));
+    EXPECT_EQ(Row(kAgeList), 2) << "the default row";
+    Command(kOk2);
+
+    Observer observer;
+    observer.site = MakeSite(45.0f, 0.0f, 0, 0);
+    observer.site.humidity = 40;
+    observer.site.temperature = 15;
+    const Instant night = MakeInstant(observer, 2020, 2, 20, 22, 0, 0);  // Moon and Sun down
+    const struct {
+        int row;
+        double years;
+        int pupil, eyepiece, magnification;
+    } rows[] = {{0, 15, 6, 30, 33}, {2, 35, 5, 25, 40}, {3, 45, 5, 25, 40}, {4, 55, 4, 20, 50}, {8, 95, 4, 20, 50}};
+    std::map<int, float> limits;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << r.row << ": " << labels[static_cast<std::size_t>(r.row)]);
+        Open(1430);
+        Choose(kAgeList, r.row);
+        Command(kOk2);
+        ASSERT_EQ(Word(pref::observerAge), r.row);
+        const SkyObserver eye = SkyObserverOf(preferences);
+        EXPECT_EQ(eye.age, r.years);
+
+        const EyepieceRange range = ComputeEyepieceRange(200, 1000, static_cast<int>(eye.age), 2);
+        EXPECT_EQ(range.longest * 200 / 1000, r.pupil);
+        EXPECT_EQ(range.longest, r.eyepiece);
+        EXPECT_EQ(range.lowest, r.magnification);
+        int magnification = 0;
+        double margin = 0.0;
+        EstimateVisibility(eye, 200, 1000, 21.0, 5.7, 62.5, 36.7, &magnification, &margin);  // M33
+        EXPECT_EQ(magnification, r.magnification);
+
+        SkyModel model;
+        const float limit = ComputeLimitingMagnitude(observer, night, eye, 200, &model).nakedEye;
+        SkyObserver aged;
+        aged.acuity = eye.acuity;
+        aged.experience = eye.experience;
+        aged.age = r.years;
+        EXPECT_FLOAT_EQ(limit, ComputeLimitingMagnitude(observer, night, aged, 200, &model).nakedEye);
+        limits[r.row] = limit;
+    }
+    // The eye of ">95" against that of "15": its narrower pupil takes in less light.
+    EXPECT_LT(limits[8], limits[0] - 0.2);
+    EXPECT_LT(limits[4], limits[2]);
 }
 
 // ---- Page 3/7 --------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iomanip>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -55,6 +56,8 @@ cb::BuildInput ReadFixtures() {
     paths.nomenclature = FixtureFolder() / "planets" / "nomenclature.dat";
     paths.marsMarkers = FixtureFolder() / "planets" / "mars_markers";
     paths.minorBodies = {FixtureFolder() / "planets" / "minor.ini"};
+    // The committed table itself, as the set-up step passes it.
+    paths.publishedMagnitudes = fs::path(VELKARION_SOURCE_DIR) / "tools" / "catalog_builder" / "published_magnitudes.tsv";
     cb::BuildInput in;
     std::string error;
     EXPECT_TRUE(cb::ReadSources(paths, in, nullptr, error)) << error;
@@ -296,7 +299,7 @@ TEST_F(CatalogBuildTest, ObjectsComeFromEverySourceSortedByCatalogAndNumber) {
     EXPECT_NEAR(m31.distance * 0.014084507, 778.0, 0.01) << "778 kpc, shown as 778 kpc";
     EXPECT_EQ(at(42, 5866).flag, 126);
     EXPECT_FLOAT_EQ(at(42, 5866).magnitude, 9.9f) << "the catalogue's V before OpenNGC's B 10.74";
-    EXPECT_FLOAT_EQ(at(42, 869).magnitude, 4.3f) << "OpenNGC's where no V is known";
+    EXPECT_FLOAT_EQ(at(42, 869).magnitude, 3.7f) << "the published V where no entry gives one, not OpenNGC's B 4.3";
     EXPECT_GT(at(42, 5866).distance, 0.0f);
     EXPECT_EQ(at(42, 869).flag, 0) << "no angle in any source";
     EXPECT_EQ(at(42, 2070).type, 11) << "cluster with nebulosity in the LMC";
@@ -328,9 +331,21 @@ TEST_F(CatalogBuildTest, ObjectsComeFromEverySourceSortedByCatalogAndNumber) {
         EXPECT_TRUE(byKey.count({le::U32(o.data(), 0), le::U32(o.data(), 4)}));
 }
 
-// Real rows of each source: a "V" fainter than its own B is no visual magnitude; the
-// Messier list's only where no source gives a V; an object no source gives a magnitude
-// carries none that the program shows; data/SOURCES names the rule each one came from.
+// The designations SOURCES lists under a rule's line (indented further), comma-separated.
+std::string ListedUnder(const std::string& sources, const char* rule) {
+    const std::size_t at = sources.find(rule);
+    if (at == std::string::npos) return "(no rule)";
+    std::istringstream lines(sources.substr(at));
+    std::string line, names;
+    std::getline(lines, line);
+    while (std::getline(lines, line) && line.rfind("    ", 0) == 0) names += line + ",";
+    return names;
+}
+
+// Real rows of each source: a "V" fainter than its own B is no visual magnitude, nor is a
+// galaxy's no brighter than every B known of it; the published V comes before the Messier
+// list's; a globular cluster takes its integrated V; an object no source gives a magnitude
+// carries none that the program shows.
 TEST_F(CatalogBuildTest, AVisualMagnitudeIsTakenOnlyWhereItCanBeOne) {
     const auto byKey = RecordsByKey(ReadAll(kObjects18kFile, kCreatorObjects));
     struct Case {
@@ -338,10 +353,15 @@ TEST_F(CatalogBuildTest, AVisualMagnitudeIsTakenOnlyWhereItCanBeOne) {
         float magnitude;  // 0: none
         const char* why;
     } cases[] = {
-        {{42, 613}, 10.07f, "the catalogue's B 10.77 less a galaxy's 0.7: its \"V\" 12.71 is fainter than that B"},
+        {{42, 613}, 10.35f, "the published V: the catalogue's \"V\" 12.71 is fainter than its B 10.77"},
         {{42, 650}, 10.1f, "M76: the catalogue's V (B 12.2) before the Messier list's 11.5"},
-        {{42, 7078}, 6.4f, "M15: the Messier list's, the catalogue's V 6.3 being fainter than its B 3.0"},
+        {{42, 7078}, 6.2f, "M15: the integrated V, before the Messier list's 6.4 (the catalogue's V 6.3, its B 3.0)"},
         {{42, 6729}, 0.0f, "C68: no source gives a magnitude"},
+        {{42, 253}, 7.24f, "C65: its \"V\" 8.00 is its B (its own 8.04, the published 7.94): that B less 0.7"},
+        {{42, 5012}, 12.3496f, "the V stands where one B of the galaxy, its own 13.6, is clearly fainter than it "
+                             "(the published B 12.40 is not)"},
+        {{42, 1960}, 6.0f, "M36: a cluster of hot stars is that blue (B 6.09): its V stands"},
+        {{51, 28353}, 8.0f, "M40: the published V of the pair, not the catalogue's 9.65 of its brighter star"},
         {{11, 240}, 0.0f, "Cr 240: its source's \"mag\" of 0 is one unknown"},
     };
     for (const Case& c : cases) {
@@ -354,21 +374,92 @@ TEST_F(CatalogBuildTest, AVisualMagnitudeIsTakenOnlyWhereItCanBeOne) {
     }
     std::ifstream f(root_ / "data" / "SOURCES");
     const std::string sources((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    // The designations listed under a rule's line (indented further).
-    const auto listed = [&](const char* rule) {
-        const std::size_t at = sources.find(rule);
-        if (at == std::string::npos) return std::string("(no rule)");
-        std::istringstream lines(sources.substr(at));
-        std::string line, names;
-        std::getline(lines, line);
-        while (std::getline(lines, line) && line.rfind("    ", 0) == 0) names += line + ",";
-        return names;
-    };
-    const std::string fromTheList = listed("the Messier list's visual magnitude");
-    EXPECT_NE(fromTheList.find(" NGC 7078,"), std::string::npos) << sources;
-    EXPECT_EQ(fromTheList.find(" NGC 650,"), std::string::npos) << sources;
-    EXPECT_NE(listed("less the B-V typical of its kind").find(" NGC 613,"), std::string::npos) << sources;
     EXPECT_NE(sources.find(": none: shown without a magnitude"), std::string::npos) << sources;
+    EXPECT_NE(ListedUnder(sources, "the B of the published magnitudes less").find(" NGC 4565,"), std::string::npos)
+        << sources;
+
+    // Without the table the rules below it serve: the entry's B less a galaxy's typical
+    // colour, the Messier list's visual magnitude.
+    cb::BuildInput in = ReadFixtures();
+    in.published = {};
+    const cb::BuildOutput without = cb::BuildCatalogs(in);
+    std::map<Key, double> magnitudes;
+    for (const cb::DeepSkyObject& o : without.objects) magnitudes[Key(o.catalog, o.number)] = o.magnitude;
+    EXPECT_NEAR(magnitudes[Key(42, 613)], 10.07, 1e-6);
+    EXPECT_NEAR(magnitudes[Key(42, 7078)], 6.4, 1e-6);
+    EXPECT_NEAR(magnitudes[Key(42, 253)], 8.04 - 0.7, 1e-6) << "its own B less a galaxy's typical colour";
+    EXPECT_NEAR(magnitudes[Key(42, 5012)], 12.3496, 1e-4);
+    EXPECT_NEAR(magnitudes[Key(42, 1960)], 6.0, 1e-6);
+    EXPECT_NEAR(magnitudes[Key(51, 28353)], 9.65, 1e-6);
+    const std::string rules = cb::DescribeMagnitudeRules(without.objects, {});
+    EXPECT_NE(ListedUnder(rules, "the Messier list's visual magnitude").find(" NGC 7078,"), std::string::npos) << rules;
+    EXPECT_EQ(ListedUnder(rules, "the Messier list's visual magnitude").find(" NGC 650,"), std::string::npos) << rules;
+    for (const char* refused : {" NGC 613,", " NGC 253,", " NGC 4945,"})
+        EXPECT_NE(ListedUnder(rules, "less the B-V typical of its kind (its V was").find(refused), std::string::npos)
+            << refused << "\n" << rules;
+}
+
+// The Messier and Caldwell objects whose magnitude was plainly no V (a galaxy's B, a
+// figure three magnitudes fainter than its B, a globular cluster's core), and some that were
+// right, each within 0.3 of its published V (0.5 for a globular cluster), read through the
+// program's database layer; SOURCES names the published sources and what each served.
+TEST_F(CatalogBuildTest, ListObjectsShowAPublishedVisualMagnitude) {
+    const auto byKey = RecordsByKey(ReadAll(kObjects18kFile, kCreatorObjects));
+    struct Case {
+        const char* object;
+        Key key;
+        double published;  // V
+        const char* where;
+    } cases[] = {
+        // Shown before as 13.7, 12.4, 11.0, 11.6, 11.0, 5.3, 8.2, 6.3, 9.9 and 9.1.
+        {"C29", {42, 5005}, 10.71, "OpenNGC"},
+        {"C38", {42, 4565}, 9.6, "the published figure (OpenNGC's V 10.86 is fainter than its B 10.05)"},
+        {"C52", {42, 4697}, 9.37, "OpenNGC"},
+        {"C43", {42, 7814}, 10.60, "OpenNGC"},
+        {"C45", {42, 5248}, 9.97, "OpenNGC"},
+        {"C80", {42, 5139}, 3.68, "Harris"},
+        {"C79", {42, 3201}, 6.75, "Harris"},
+        {"C93", {42, 6752}, 5.40, "Harris"},
+        {"C108", {42, 4372}, 7.24, "Harris"},
+        {"C25", {42, 2419}, 10.39, "Harris"},
+        // Right before, right after.
+        {"M1", {42, 1952}, 8.4, "OpenNGC"},
+        {"M13", {42, 6205}, 5.78, "Harris"},
+        {"M27", {42, 6853}, 7.4, "OpenNGC"},
+        {"M31", {42, 224}, 3.44, "OpenNGC"},
+        {"M33", {42, 598}, 5.79, "OpenNGC"},
+        {"M44", {42, 2632}, 3.1, "OpenNGC"},
+        {"M51", {42, 5194}, 8.36, "OpenNGC"},
+        {"M57", {42, 6720}, 8.8, "OpenNGC"},
+        {"M81", {42, 3031}, 6.92, "OpenNGC"},
+        {"M42", {42, 1976}, 4.0, "OpenNGC"},
+        // No entry of its own in this fixture: it showed OpenNGC's packaged B, 4.3.
+        {"C14", {42, 869}, 3.7, "OpenNGC"},
+        // Shown before as 8.0 and 9.3 (their B as a V; OpenNGC's V of both is 3 magnitudes
+        // fainter than its B) and 9.65 (the V of the pair's brighter star).
+        // RC3 V_T, B_T 8.04 less (B-V)_T 0.85 (VizieR VII/155, rc3.dat); Steinicke's revised NGC/IC 7.2.
+        {"C65", {42, 253}, 7.19, "RC3"},
+        // Steinicke's revised NGC/IC (V 8.4, B 9.3); RC3 gives its B_T 9.3 but no colour.
+        {"C83", {42, 4945}, 8.4, "Steinicke's revised NGC/IC"},
+        // OpenNGC's addendum (M040), as the Messier list gives it (8).
+        {"M40", {51, 28353}, 8.00, "OpenNGC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.object << " published V " << std::fixed << std::setprecision(2)
+                                        << c.published << " (" << c.where << ")");
+        ASSERT_TRUE(byKey.count(c.key));
+        ObjectRef ref;
+        static_cast<ObjectRecord&>(ref) = byKey.at(c.key);
+        ASSERT_TRUE(HasMagnitude(ref));
+        const bool globular = ref.type >= 2 && ref.type <= 5;
+        EXPECT_NEAR(ref.magnitude, c.published, globular ? 0.5 : 0.3);
+    }
+    std::ifstream f(root_ / "data" / "SOURCES");
+    const std::string sources((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    for (const char* named : {"  OpenNGC, ", "OpenNGC release v20231203", "CC BY-SA 4.0", "  Harris, ",
+                              "Globular Clusters, 2010 edition"})
+        EXPECT_NE(sources.find(named), std::string::npos) << named << "\n" << sources;
+    EXPECT_NE(sources.find("integrated V from the published magnitudes"), std::string::npos) << sources;
 }
 
 TEST_F(CatalogBuildTest, FixedListsResolveThroughTheCatalogLayer) {
@@ -452,7 +543,10 @@ TEST_F(CatalogBuildTest, ObjectIndexAscendsByDeclinationAndPointsAtItsRecords) {
     }
     // Every object once: a further designation of an object is not drawn a second time.
     const std::vector<Key> further{{42, 3190}, {52, 117}, {52, 281}, {34, 1730}, {59, 14}, {65, 102},
-                                   {42, 651},  {39, 234}};  // NGC 651 of M76, Mel 234 of M15
+                                   {42, 651},  {39, 234},  // NGC 651 of M76, Mel 234 of M15
+                                   {29, 3543}, {39, 99},   {39, 118}, {39, 218},  {39, 112}, {52, 244},
+                                   {10, 53},   {39, 150},  {11, 189}, {39, 88},
+                                   {11, 71},   {39, 37}};  // Cr 71, Mel 37 of M36
     for (Key k : further) {
         EXPECT_FALSE(indexed.count(k)) << k.first << " " << k.second;
     }

@@ -160,6 +160,47 @@ TEST(SourceReaders, OpenNgcLinesGiveNamesAnglesAndSkipWhatIsNoObject) {
     EXPECT_NE(error.find("10 tab-separated fields"), std::string::npos);
 }
 
+// Rows of the committed table; a row that does not read fails the whole table with its line,
+// so that a hand edit cannot drop objects unseen.
+TEST(SourceReaders, PublishedMagnitudesReadWithTheirSourcesOrNotAtAll) {
+    const std::string head =
+        "# Published magnitudes\n"
+        "# source OpenNGC: OpenNGC release v20231203, CC BY-SA 4.0\n"
+        "# source Harris: Harris 1996 (2010 edition)\n";
+    cb::PublishedMagnitudes table;
+    std::string error;
+    ASSERT_TRUE(cb::ReadPublishedMagnitudes(head + "NGC 4565\t10.86\t10.05\tOpenNGC\nNGC 5139\t3.68\t-\tHarris\n"
+                                                   "IC 342\t-\t9.68\tOpenNGC\n",
+                                            table, error))
+        << error;
+    ASSERT_EQ(table.sources.size(), 2u);
+    EXPECT_EQ(table.sources[1].name, "Harris");
+    EXPECT_EQ(table.sources[0].description, "OpenNGC release v20231203, CC BY-SA 4.0");
+    ASSERT_EQ(table.rows.size(), 3u);
+    EXPECT_EQ(table.rows[0].prefix, "NGC");
+    EXPECT_EQ(table.rows[0].number, 4565);
+    EXPECT_DOUBLE_EQ(table.rows[0].blue, 10.05);
+    EXPECT_FALSE(table.rows[1].hasBlue);
+    EXPECT_DOUBLE_EQ(table.rows[1].visual, 3.68);
+    EXPECT_FALSE(table.rows[2].hasVisual);
+    EXPECT_EQ(table.rows[2].source, "OpenNGC");
+
+    const struct {
+        const char* rows;
+        const char* says;
+    } bad[] = {
+        {"NGC 5005\t10.71\tOpenNGC\n", "line 4: expected an object"},
+        {"NGC 5005\tten\t10.54\tOpenNGC\n", "line 4: expected an object"},
+        {"NGC 5005\t-\t-\tOpenNGC\n", "line 4: expected an object"},
+        {"NGC 1\t1\t2\tOpenNGC\nNGC 5005\t10.71\t10.54\tRC3\n", "line 5: source \"RC3\" is not declared"},
+    };
+    for (const auto& b : bad) {
+        cb::PublishedMagnitudes t;
+        EXPECT_FALSE(cb::ReadPublishedMagnitudes(head + b.rows, t, error)) << b.rows;
+        EXPECT_NE(error.find(b.says), std::string::npos) << error;
+    }
+}
+
 TEST(SourceReaders, DarkNebulaeCarryTheirOpacityClassAsNoMagnitude) {
     // Real rows: the source writes the opacity class of B 33 as "mag".
     const char* json = R"({"type":"FeatureCollection","features":[

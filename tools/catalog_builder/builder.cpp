@@ -230,16 +230,70 @@ void TakeVisual(DeepSkyObject& o, double magnitude, MagnitudeRule rule) {
     o.magnitude = magnitude;
     o.magnitudeRule = rule;
     o.visualRefused = false;
+    o.hasEntryBlue = false;
 }
 
 // The object's own entry gives a V: taken where it can be one, else refused, its B kept.
 void OwnEntryVisual(DeepSkyObject& o, const DsoSource& s) {
     if (VisualBelievable(s)) {
         TakeVisual(o, s.magnitude, MagnitudeRule::CatalogueVisual);
+        o.hasEntryBlue = s.hasBlueMagnitude;
+        o.entryBlue = s.blueMagnitude;
         return;
     }
     o.visualRefused = true;
     o.refusedEntryBlue = s.blueMagnitude;
+}
+
+bool IsGlobularCluster(int type) { return type >= kTypeGlobularCluster && type <= kTypeGlobularClusterSmc; }
+
+// A V that a B of the same object shows to be none: starlight is never bluer than the limit.
+bool FainterThanBlue(double visual, bool hasBlue, double blue, int type) {
+    return hasBlue && ShinesByStarlight(type) && visual - blue > kVisualFainterThanBlueLimit;
+}
+
+// A galaxy's V not clearly brighter than its B: that B, written as a V.
+bool GalaxyVisualIsBlue(double visual, double blue, int type) {
+    return type == kTypeGalaxy && blue - visual < kGalaxyVisualBrighterThanBlueMinimum;
+}
+
+// The table of published magnitudes over what the sources above gave. A globular cluster
+// takes its integrated V (a catalogue's V of one is the light of its core: omega Cen 5.33
+// beside an integrated 3.68). Elsewhere an entry's V stands unless a published figure shows
+// it is none: fainter than a B of the object by more than the limit (NGC 4565: 12.43 beside
+// a B of 10.05), a galaxy's not clearly brighter than its B (NGC 253: 8.00 beside its own B
+// of 8.04 and a published one of 7.94), or fainter than the published V by more than its own
+// limit (NGC 7814: 11.60, its B, for a V of 10.60). Where no entry gives a usable V the
+// published V is taken before the Messier list's, else, for starlight, the published B less
+// the kind's typical colour.
+void ApplyPublishedMagnitude(DeepSkyObject& o, const PublishedMagnitude& p) {
+    const bool visual = p.hasVisual && !FainterThanBlue(p.visual, p.hasBlue, p.blue, o.type);
+    const auto take = [&](MagnitudeRule rule) {
+        TakeVisual(o, p.visual, rule);
+        o.magnitudeSource = p.source;
+    };
+    if (visual && IsGlobularCluster(o.type)) return take(MagnitudeRule::PublishedCluster);
+    if (o.magnitudeRule == MagnitudeRule::CatalogueVisual) {
+        // A galaxy's V is its B where every B known of it, the entry's own and the published
+        // one, says so: where they differ, one of them is the figure mislabelled.
+        const bool galaxyBlue = (p.hasBlue || o.hasEntryBlue) &&
+                                (!p.hasBlue || GalaxyVisualIsBlue(o.magnitude, p.blue, o.type)) &&
+                                (!o.hasEntryBlue || GalaxyVisualIsBlue(o.magnitude, o.entryBlue, o.type));
+        const bool none = FainterThanBlue(o.magnitude, p.hasBlue, p.blue, o.type) || galaxyBlue ||
+                          (visual && o.magnitude - p.visual > kVisualFainterThanPublishedLimit);
+        // Without a published B the estimate below comes from the entry's own.
+        if (galaxyBlue && !p.hasBlue) o.visualRefused = true, o.refusedEntryBlue = o.entryBlue;
+        o.hasEntryBlue = false;  // judged
+        if (!none) return;
+        o.visualMagnitude = false;
+    }
+    if (visual) return take(MagnitudeRule::PublishedVisual);
+    // An entry's V refused by its own B keeps the estimate from that B (below).
+    if (o.visualMagnitude || o.visualRefused || !p.hasBlue || !ShinesByStarlight(o.type)) return;
+    o.hasMagnitude = true;
+    o.magnitude = p.blue - TypicalColourIndex(o.type);
+    o.magnitudeRule = MagnitudeRule::PublishedBlueLessColour;
+    o.magnitudeSource = p.source;
 }
 
 DeepSkyObject FromDso(int catalog, std::uint32_t number, const DsoSource& s) {
@@ -372,29 +426,55 @@ double TypicalColourIndex(int type) {
     }
 }
 
-std::string DescribeMagnitudeRules(const std::vector<DeepSkyObject>& objects) {
+bool ShinesByStarlight(int type) {
+    return type == kTypeGalaxy || type == kTypeGalaxyCluster || (type >= kTypeAsterism && type <= kTypeClusterNebulaSmc) ||
+           (type >= kTypeStar && type <= kTypeVariableStar);
+}
+
+std::string DescribeMagnitudeRules(const std::vector<DeepSkyObject>& objects,
+                                   const std::vector<PublishedSource>& publishedSources) {
     struct Rule {
         MagnitudeRule rule;
         const char* text;
         bool named;  // the designations are listed
     };
     static const Rule kRules[] = {
+        {MagnitudeRule::PublishedCluster,
+         "a globular cluster's integrated V from the published magnitudes (a catalogue's V of one is its core's)",
+         false},
         {MagnitudeRule::CatalogueVisual, "the V of the object's own entry in the deep-sky catalogue", false},
+        {MagnitudeRule::PublishedVisual,
+         "the V of the published magnitudes, where no entry gives one, or its V is fainter than a B of the object "
+         "(starlight) or than that published V by more than 0.3, or is a galaxy's less than 0.1 brighter than its B",
+         false},
         {MagnitudeRule::MessierList, "the Messier list's visual magnitude (no source gives a V)", true},
+        {MagnitudeRule::PublishedBlueLessColour,
+         "the B of the published magnitudes less the B-V typical of its kind (no source gives a V that can be one)",
+         true},
         {MagnitudeRule::BlueLessColour,
          "the B of the object's own entry in the deep-sky catalogue less the B-V typical of its kind (its V was fainter "
-         "than that B by more than 0.3)",
+         "than that B by more than 0.3, or a galaxy's less than 0.1 brighter where no published B is known)",
          true},
         {MagnitudeRule::Listed, "the magnitude a source lists without naming its band (OpenNGC's, mostly a B)", false},
         {MagnitudeRule::None, "none: shown without a magnitude or a visibility grade", false},
     };
+    std::map<std::string, int> servedBySource;
+    for (const DeepSkyObject& o : objects)
+        if (!o.magnitudeSource.empty()) ++servedBySource[o.magnitudeSource];
     std::string text = "Magnitudes of the " + std::to_string(objects.size()) +
                         " object records (velkarion_obj_18k.ppc), by the rule that gave each:\n";
     for (const Rule& r : kRules) {
         std::vector<std::string> names;
+        std::map<std::string, int> bySource;
         for (const DeepSkyObject& o : objects)
-            if (o.magnitudeRule == r.rule) names.push_back(Designation(o.catalog, o.number));
-        text += "  " + std::to_string(names.size()) + ": " + r.text + "\n";
+            if (o.magnitudeRule == r.rule) {
+                names.push_back(Designation(o.catalog, o.number));
+                if (!o.magnitudeSource.empty()) ++bySource[o.magnitudeSource];
+            }
+        text += "  " + std::to_string(names.size()) + ": " + r.text;
+        for (auto s = bySource.begin(); s != bySource.end(); ++s)
+            text += (s == bySource.begin() ? "; by source: " : ", ") + s->first + " " + std::to_string(s->second);
+        text += "\n";
         if (!r.named || names.empty()) continue;
         // The designations, wrapped.
         std::string line = "   ";
@@ -407,6 +487,14 @@ std::string DescribeMagnitudeRules(const std::vector<DeepSkyObject>& objects) {
             line += item;
         }
         text += line + "\n";
+    }
+    if (publishedSources.empty()) return text;
+    text += "The published magnitudes (tools/catalog_builder/published_magnitudes.tsv, made by\n"
+            "make_published_magnitudes.py beside it), by source, with the objects each served:\n";
+    for (const PublishedSource& s : publishedSources) {
+        const auto served = servedBySource.find(s.name);
+        text += "  " + s.name + ", " + std::to_string(served == servedBySource.end() ? 0 : served->second) +
+                " objects: " + s.description + "\n";
     }
     return text;
 }
@@ -657,9 +745,35 @@ BuildOutput BuildCatalogs(const BuildInput& in) {
         if (m != messierByNumber.end() && m->second->hasMagnitude && !object.visualMagnitude)
             TakeVisual(object, m->second->magnitude, MagnitudeRule::MessierList);
     }
-    // A refused V with no other source's V in its place: the entry's B less the B−V typical of
-    // the object's kind.
+    std::map<Key, const PublishedMagnitude*> publishedByKey;
+    for (const PublishedMagnitude& p : in.published.rows) {
+        // A Messier row ("M 40") is the list's object, whatever catalog holds it (SAO 28353).
+        if (p.prefix == "M") {
+            if (p.number >= 1 && p.number <= 110) {
+                const CatalogKey& k = kMessierKeys[p.number - 1];
+                publishedByKey[Key{static_cast<int>(k.catalog), k.number}] = &p;
+            }
+            continue;
+        }
+        const int code = CatalogCodeOfPrefix(p.prefix);
+        if (code > 0) publishedByKey[Key{code, static_cast<std::uint32_t>(p.number)}] = &p;
+    }
     for (auto& [key, o] : objects) {
+        auto p = publishedByKey.find(key);
+        if (p != publishedByKey.end() && o.type != kTypeDarkNebula) ApplyPublishedMagnitude(o, *p->second);
+    }
+    out.publishedSources = in.published.sources;
+
+    // A refused V with no other source's V in its place: the entry's B less the B−V typical of
+    // the object's kind. So too a galaxy's V that its entry's own B, the only B known of it,
+    // shows to be that B.
+    for (auto& [key, o] : objects) {
+        if (o.magnitudeRule == MagnitudeRule::CatalogueVisual && o.hasEntryBlue &&
+            GalaxyVisualIsBlue(o.magnitude, o.entryBlue, o.type)) {
+            o.visualMagnitude = false;
+            o.visualRefused = true;
+            o.refusedEntryBlue = o.entryBlue;
+        }
         if (o.visualRefused && !o.visualMagnitude && o.type != kTypeDarkNebula) {
             o.hasMagnitude = true;
             o.magnitude = o.refusedEntryBlue - TypicalColourIndex(o.type);

@@ -37,6 +37,7 @@ struct BuildInput {
     std::vector<GazetteerFeature> gazetteer;  // Moon and Mars features (other bodies are ignored)
     std::vector<LandingSite> landers;         // the marker file's; the later ones are added
     std::vector<MinorBody> minorBodies;       // comets, asteroids and dwarf planets
+    PublishedMagnitudes published;            // the committed table: V and B as published
     FeatureSkips skipped;                     // lines and bodies the readers could not use
     // The star table's size; the program's table holds exactly this many stars.
     std::size_t starTableSize = kDefaultStarCount;
@@ -71,8 +72,11 @@ struct StarName {
 // folder's SOURCES counts them and names the objects of the less direct ones).
 enum class MagnitudeRule {
     None,             // no source gives one
+    PublishedCluster,  // a globular cluster's integrated V from the table of published magnitudes
     CatalogueVisual,  // the V of the object's own entry in the deep-sky catalogue
+    PublishedVisual,  // the V of the table of published magnitudes, where no entry gives a usable V
     MessierList,      // the Messier list's visual magnitude, where no source gives a V
+    PublishedBlueLessColour,  // the table's B less the kind's typical B−V, where no V is usable
     BlueLessColour,   // the B of the entry whose V was refused, less its kind's typical B−V
     Listed,           // a magnitude a source lists without naming its band (mostly a B)
 };
@@ -81,10 +85,24 @@ enum class MagnitudeRule {
 // magnitude: no deep-sky object is that blue (clusters of hot young stars, the bluest, have
 // a B−V of about −0.3), so one of the two is not what it says.
 inline constexpr double kVisualFainterThanBlueLimit = 0.3;
+// A galaxy's V less than this brighter than its B is that B written as a V (NGC 253: "V"
+// 8.00 beside a B of 8.04, where its V is 7.2). No galaxy is that blue: of the catalogue's
+// galaxies whose B−V Steinicke's revised NGC/IC confirms, the bluest give 0.20 (NGC 4523)
+// and 0.30 to 0.35 (NGC 3310, NGC 1140, NGC 3738), and that catalogue has no galaxy bluer
+// than 0.2. Star clusters can be (M36: B 6.09, V 6.0): only galaxies are judged so, and only
+// where every B known of the galaxy (its entry's own, the published one) agrees.
+inline constexpr double kGalaxyVisualBrighterThanBlueMinimum = 0.1;
+// An entry's V more than this fainter than the V a catalogue publishes for the object is
+// not the whole object's V: a B taken for a V, or the light of a part (a nucleus, an
+// aperture smaller than the object).
+inline constexpr double kVisualFainterThanPublishedLimit = 0.3;
 
 // The B−V taken as typical of an object of the program's type (ObjectTypeTable) when its V
 // is estimated from its B.
 double TypicalColourIndex(int type);
+// Whether the object's light is starlight (galaxies, clusters, stars), whose colour bounds
+// its V by its B. Nebulae shine in emission lines: their B says nothing of their V.
+bool ShinesByStarlight(int type);
 
 struct DeepSkyObject {
     int catalog = 0;
@@ -96,10 +114,15 @@ struct DeepSkyObject {
     double magnitude = 0.0;
     bool visualMagnitude = false;  // the magnitude is a V (visual) one
     MagnitudeRule magnitudeRule = MagnitudeRule::None;
+    std::string magnitudeSource;  // the published source of the Published rules
     // The object's own catalogue entry gave a V fainter than its B (refused); that B, for
     // the estimate when no other source gives a V.
     bool visualRefused = false;
     double refusedEntryBlue = 0.0;
+    // The B of the entry whose V the object shows, which judges a galaxy's V with the
+    // published B.
+    bool hasEntryBlue = false;
+    double entryBlue = 0.0;
     double sizeA = 0.0, sizeB = 0.0;
     int morphology = 0;
     bool hasAngle = false;
@@ -172,6 +195,7 @@ struct BuildOutput {
     std::vector<MoonFeatureRecord> moonFeatures;  // by name; written twice (by name, by place)
     std::vector<MarsFeatureRecord> marsFeatures;  // by kind, then name
     std::vector<CometRecord> comets;              // by kind, then name
+    std::vector<PublishedSource> publishedSources;  // the table's sources, named in SOURCES
     BuildReport report;
 };
 
@@ -199,8 +223,10 @@ std::string StarDisplayName(const Star& s);
 
 BuildOutput BuildCatalogs(const BuildInput& in);
 
-// For the data folder's SOURCES: how many objects each magnitude rule served, with the
-// designations of those that took the Messier list's or an estimate from a B.
-std::string DescribeMagnitudeRules(const std::vector<DeepSkyObject>& objects);
+// For the data folder's SOURCES: how many objects each magnitude rule served (each published
+// source's apart, with its description), with the designations of those that took the
+// Messier list's or an estimate from a B.
+std::string DescribeMagnitudeRules(const std::vector<DeepSkyObject>& objects,
+                                   const std::vector<PublishedSource>& publishedSources);
 
 }  // namespace catalog_builder

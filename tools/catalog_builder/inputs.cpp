@@ -110,6 +110,8 @@ bool ReadSources(const SourcePaths& paths, BuildInput& in, const std::function<v
             Load(paths.nomenclature, Counting(ReadGazetteer, in.skipped.gazetteerLines), in.gazetteer, progress, error)) &&
            (paths.marsMarkers.empty() ||
             Load(paths.marsMarkers, Counting(ReadLandingMarkers, in.skipped.markerLines), in.landers, progress, error)) &&
+           (paths.publishedMagnitudes.empty() ||
+            Load(paths.publishedMagnitudes, ReadPublishedMagnitudes, in.published, progress, error)) &&
            ReadMinorBodyFiles(paths.minorBodies, in, progress, error);
 }
 

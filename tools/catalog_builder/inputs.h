@@ -25,6 +25,8 @@ struct SourcePaths {
     std::filesystem::path nomenclature;
     std::filesystem::path marsMarkers;
     std::vector<std::filesystem::path> minorBodies;
+    // Optional: the committed table of published magnitudes (published_magnitudes.tsv).
+    std::filesystem::path publishedMagnitudes;
 };
 
 // Reads every source. In the d3-celestial folder the deepest star and object files present

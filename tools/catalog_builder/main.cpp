@@ -2,7 +2,8 @@
 //
 //   catalog_builder --bsc PATH --arcs PATH --d3 DIR [--openngc TSV] [--stellarium-dso FILE]
 //                   [--stellarium-stars DIR] [--towns JSON] [--zoneinfo DIR] [--nomenclature FILE]
-//                   [--mars-markers FILE] [--minor-bodies FILE]... --out DIR [--sources FILE]
+//                   [--mars-markers FILE] [--minor-bodies FILE]... [--published-magnitudes TSV]
+//                   --out DIR [--sources FILE]
 //
 // --bsc and --arcs are xplanet's "stars/BSC" and "arcs/constellations", --d3 is
 // d3-celestial's data folder, --openngc OpenNGC's table as tab-separated lines (type, RA,
@@ -11,7 +12,8 @@
 // star folder, --towns city-timezones' cityMap.json, --zoneinfo the tzdata folder,
 // --nomenclature stellarium-data's gazetteer (unpacked), --mars-markers xplanet's
 // markers/mars, --minor-bodies (repeatable) stellarium-data's ssystem_minor.ini and
-// ssystem_1000comets.ini, --out the data
+// ssystem_1000comets.ini, --published-magnitudes the committed table of published V and B
+// magnitudes (tools/catalog_builder/published_magnitudes.tsv), --out the data
 // folder to fill, --sources a text file whose
 // contents head the generated SOURCES file (which package and version each source came
 // from).
@@ -39,7 +41,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: catalog_builder --bsc PATH --arcs PATH --d3 DIR [--openngc TSV] [--stellarium-dso FILE]\n"
                  "                       [--stellarium-stars DIR] [--towns JSON] [--zoneinfo DIR] [--nomenclature FILE]\n"
-                 "                       [--mars-markers FILE] [--minor-bodies FILE]... --out DIR [--sources FILE]\n"
+                 "                       [--mars-markers FILE] [--minor-bodies FILE]... [--published-magnitudes TSV]\n"
+                 "                       --out DIR [--sources FILE]\n"
                  "       catalog_builder --raw-picture PNG\n");
     return 2;
 }
@@ -78,6 +81,7 @@ int main(int argc, char** argv) {
         else if (a == "--nomenclature") paths.nomenclature = v;
         else if (a == "--mars-markers") paths.marsMarkers = v;
         else if (a == "--minor-bodies") paths.minorBodies.push_back(v);
+        else if (a == "--published-magnitudes") paths.publishedMagnitudes = v;
         else if (a == "--out") out = v;
         else if (a == "--sources") sourcesFile = v;
         else return Usage();

@@ -30,10 +30,19 @@ import dso_catalogue
 # magnitude, objects only this catalogue has (Trumpler 14, Stock 2, a Ruprecht cluster), an
 # Abell cluster, a galaxy known by UGC only, M40; a galaxy whose V is fainter than its B
 # (NGC 613), Messier objects with both a B and a V (M76; M15, whose V is fainter than a B of
-# 3.0) and a nebula no source gives a magnitude (NGC 6729, C68).
+# 3.0) and a nebula no source gives a magnitude (NGC 6729, C68); list objects whose entry's
+# V is none (C29, C38, C43, C45, C52: fainter than the published V or B; the globular
+# clusters C25, C79, C80, C93, C108: their cores') and others whose V is right (M1, M13, M27,
+# M33, M44, M51, M57, M81); galaxies whose "V" is their B (C65, C83: no galaxy is that blue),
+# one whose published B is no fainter than its V where its own B is (NGC 5012), and a
+# cluster that blue (M36).
 KEEP_DSO = [("NGC", 224), ("NGC", 1976), ("NGC", 7000), ("B", 33), ("LDN", 1622), ("LDN", 1036), ("NGC", 6991),
             ("Tr", 14), ("St", 2), ("Ru", 44), ("ACO", 1656), ("UGC", 3580), ("M", 40), ("NGC", 5866),
-            ("NGC", 613), ("NGC", 650), ("NGC", 7078), ("NGC", 6729)]
+            ("NGC", 613), ("NGC", 650), ("NGC", 7078), ("NGC", 6729),
+            ("NGC", 5005), ("NGC", 4565), ("NGC", 7814), ("NGC", 5248), ("NGC", 4697), ("NGC", 2419),
+            ("NGC", 3201), ("NGC", 5139), ("NGC", 6752), ("NGC", 4372), ("NGC", 1952), ("NGC", 6205),
+            ("NGC", 6853), ("NGC", 598), ("NGC", 2632), ("NGC", 5194), ("NGC", 6720), ("NGC", 3031),
+            ("NGC", 253), ("NGC", 4945), ("NGC", 5012), ("NGC", 1960)]
 
 # Stars to keep: Hipparcos numbers of the bright file, and the first stars of the faint one.
 KEEP_HIP = {32349, 91262, 11767, 27989, 24436, 71683, 30438, 26727, 25930}

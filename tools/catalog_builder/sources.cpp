@@ -1,5 +1,6 @@
 #include "tools/catalog_builder/sources.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -37,6 +38,17 @@ bool ParseDouble(std::string_view s, double& v) {
 bool ParseInt(std::string_view s, int& v) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+std::vector<std::string_view> TabFields(std::string_view line) {
+    std::vector<std::string_view> f;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t tab = line.find('\t', start);
+        f.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+        if (tab == std::string_view::npos) return f;
+        start = tab + 1;
+    }
 }
 
 std::vector<std::string_view> Words(std::string_view s) {
@@ -375,14 +387,7 @@ bool ReadOpenNgc(std::string_view tsv, std::vector<DsoSource>& out, std::string&
     for (std::string_view line : Lines(tsv)) {
         ++lineNo;
         if (line.empty()) continue;
-        std::vector<std::string_view> f;
-        std::size_t start = 0;
-        for (;;) {
-            std::size_t tab = line.find('\t', start);
-            f.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-            if (tab == std::string_view::npos) break;
-            start = tab + 1;
-        }
+        const std::vector<std::string_view> f = TabFields(line);
         if (f.size() != 10) {
             error = "OpenNGC line " + std::to_string(lineNo) + ": expected 10 tab-separated fields";
             return false;
@@ -440,6 +445,47 @@ bool ReadOpenNgc(std::string_view tsv, std::vector<DsoSource>& out, std::string&
             if (!designation && o.commonName.empty()) o.commonName = ToProgramText(item);
         }
         out.push_back(std::move(o));
+    }
+    return true;
+}
+
+bool ReadPublishedMagnitudes(std::string_view tsv, PublishedMagnitudes& out, std::string& error) {
+    static constexpr std::string_view kSourceLine = "# source ";
+    int lineNo = 0;
+    for (std::string_view line : Lines(tsv)) {
+        ++lineNo;
+        const std::string at = "published magnitudes line " + std::to_string(lineNo) + ": ";
+        if (line.empty()) continue;
+        if (line.front() == '#') {
+            if (line.substr(0, kSourceLine.size()) != kSourceLine) continue;
+            line.remove_prefix(kSourceLine.size());
+            const std::size_t colon = line.find(':');
+            if (colon == std::string_view::npos || colon == 0) {
+                error = at + "a source line names its source before a colon";
+                return false;
+            }
+            out.sources.push_back({std::string(line.substr(0, colon)), Trim(line.substr(colon + 1))});
+            continue;
+        }
+        const std::vector<std::string_view> f = TabFields(line);
+        PublishedMagnitude m;
+        // A magnitude or "-"; nothing else reads.
+        const auto figure = [](std::string_view s, bool& has, double& v) {
+            has = s != "-";
+            return !has || (ParseDouble(s, v) && v > -30.0 && v < 30.0);
+        };
+        if (f.size() != 4 || !SplitDesignation(f[0], m.prefix, m.number) || m.number <= 0 ||
+            !figure(f[1], m.hasVisual, m.visual) || !figure(f[2], m.hasBlue, m.blue) || !(m.hasVisual || m.hasBlue)) {
+            error = at + "expected an object, a V and a B (\"-\" for none, not both) and a source, tab-separated";
+            return false;
+        }
+        m.source = std::string(f[3]);
+        if (std::none_of(out.sources.begin(), out.sources.end(),
+                         [&](const PublishedSource& s) { return s.name == m.source; })) {
+            error = at + "source \"" + m.source + "\" is not declared by a \"# source\" line above it";
+            return false;
+        }
+        out.rows.push_back(std::move(m));
     }
     return true;
 }

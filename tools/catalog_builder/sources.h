@@ -7,7 +7,9 @@
 //    the Messier list, common names of deep-sky objects, constellation lines;
 //  - OpenNGC as KStars ships it (an SQLite table, exported by the set-up step as tab-separated
 //    lines: type, RA and Dec in degrees, magnitude, name, other names, catalog identifier,
-//    major and minor axis in arc minutes, position angle in degrees).
+//    major and minor axis in arc minutes, position angle in degrees);
+//  - the committed table of published magnitudes (published_magnitudes.tsv beside the
+//    builder: object, V, B, source, with a "# source NAME: description" line per source).
 // Every reader takes the file's text, so that tests can feed small fixtures.
 #include <map>
 #include <string>
@@ -80,6 +82,27 @@ struct MessierEntry {
     double ra = 0.0, dec = 0.0;
 };
 
+// One object's magnitudes as a published catalogue states them.
+struct PublishedMagnitude {
+    std::string prefix;  // as the table writes the designation: "NGC", "IC", "M" (the Messier list's object)
+    int number = 0;
+    bool hasVisual = false;
+    double visual = 0.0;
+    bool hasBlue = false;
+    double blue = 0.0;
+    std::string source;  // the name of one of the table's sources
+};
+
+struct PublishedSource {
+    std::string name;         // "OpenNGC", "Harris"
+    std::string description;  // which release, which columns, the licence
+};
+
+struct PublishedMagnitudes {
+    std::vector<PublishedSource> sources;
+    std::vector<PublishedMagnitude> rows;
+};
+
 struct LineSegment {
     int constellation = -1;
     double ra1 = 0.0, dec1 = 0.0;  // hours, degrees
@@ -114,5 +137,9 @@ bool ReadFigureLines(std::string_view json, std::vector<LineSegment>& out, std::
 // OpenNGC's NGC and IC entries; entries without a position are left out, entries of unknown
 // kind (duplicates, mostly) get the type "dup".
 bool ReadOpenNgc(std::string_view tsv, std::vector<DsoSource>& out, std::string& error);
+// The table of published magnitudes: tab-separated rows of object ("NGC 5005", "M 40"), V, B ("-"
+// for none; at least one given) and the name of a source its header declares. A row that
+// does not read, or names an undeclared source, fails the whole table with its line.
+bool ReadPublishedMagnitudes(std::string_view tsv, PublishedMagnitudes& out, std::string& error);
 
 }  // namespace catalog_builder

@@ -18,7 +18,8 @@ from pathlib import Path
 import dso_catalogue
 
 # NGC and IC objects: place, magnitude, size and angle from OpenNGC (the catalogue's visual
-# magnitude where its entry within an arc minute has one, its angle where OpenNGC has none),
+# magnitude where its entry within an arc minute has one, a globular cluster's integrated V
+# from the published magnitudes where they give one, its angle where OpenNGC has none),
 # distance from the deep-sky catalogue.
 OPENNGC_OBJECTS = [(42, 224), (42, 1952), (42, 869), (42, 7000), (42, 5139), (42, 6543), (29, 434),
                    (29, 4725), (42, 3372), (42, 4594), (42, 4486), (42, 1976)]
@@ -97,6 +98,13 @@ def main(data_dir, sources_dir):
                     ra=float(f[1]) / 15, dec=float(f[2]), mag=float(f[3]) if f[3] else 0.0,
                     a=float(f[7]) if f[7] else 0.0, angle=round(float(f[9])) % 180 if f[9] else None)
     catalogue = read_catalogue(sources_dir / "stellarium-dso.dat")
+    # Harris's integrated V of the globular clusters, from the committed table.
+    integrated = {}
+    for line in (Path(__file__).resolve().parent / "published_magnitudes.tsv").read_text().splitlines():
+        f = line.split("\t")
+        if not line.startswith("#") and f[3] == "Harris":
+            prefix, number = f[0].split()
+            integrated[(42 if prefix == "NGC" else 29, int(number))] = float(f[1])
     d3 = sources_dir / "d3-celestial" / "package" / "data"
     d3_objects = {}
     for feat in json.loads((d3 / "dsos.20.json").read_text())["features"]:
@@ -146,6 +154,8 @@ def main(data_dir, sources_dir):
             if cat["visual"] and separation_arcsec(src["ra"], src["dec"], cat["ra"], cat["dec"]) <= 60.0:
                 src["mag"] = cat["mag"]
             src["dist"] = cat["dist"]
+            if key in integrated:
+                src["mag"] = integrated[key]
         compare(key, src if src and cat else None, ("mag", "a", "angle", "dist"))
     print("objects only the deep-sky catalogue has")
     for key in CATALOGUE_OBJECTS:

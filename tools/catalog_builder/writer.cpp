@@ -323,7 +323,7 @@ bool WriteDataFolder(const BuildOutput& built, const std::filesystem::path& fold
         counts += line + "\n";
     }
     std::string text = sources + (sources.empty() || sources.back() == '\n' ? "" : "\n") + "\n" + counts + "\n" +
-                       DescribeMagnitudeRules(built.objects);
+                       DescribeMagnitudeRules(built.objects, built.publishedSources);
     if (!platform::WriteFileAtomically(folder / "SOURCES", text.data(), text.size())) {
         error = "cannot write " + (folder / "SOURCES").string();
         return false;

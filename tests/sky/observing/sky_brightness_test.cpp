@@ -26,11 +26,11 @@ ObserverLocation DarkSite(float latitude = 45.0f, float longitudeWest = 0.0f) {
     return site;
 }
 
-// The default observer of the settings: acuity 1.0, age 2, experience 5.
+// The default observer of the settings: acuity 1.0, age 35 (row 2), experience 5.
 SkyObserver DefaultObserver() {
     SkyObserver o;
     o.acuity = 1.0;
-    o.age = 2;
+    o.age = 35;
     o.experience = 5;
     return o;
 }
@@ -140,7 +140,7 @@ TEST(SkyModel, DarkMoonlessSite) {
     EXPECT_EQ(r.terms.sunAirMass, 40.0);
     EXPECT_GT(r.terms.limitBeforePollution, 6.0);
     EXPECT_LT(r.terms.limitBeforePollution, 7.0);
-    EXPECT_NEAR(r.terms.limitBeforePollution, 6.12, 0.005);
+    EXPECT_NEAR(r.terms.limitBeforePollution, 6.07, 0.005);
     EXPECT_NEAR(r.model.limitingMagnitude, r.terms.limitBeforePollution, 0.005);
     EXPECT_NEAR(r.model.skySurfaceBrightness, RoundToHundredth(SurfaceBrightness(r.terms.total)), 1e-9);
     EXPECT_GT(r.model.extinctionCoefficient, 0.1);
@@ -340,12 +340,17 @@ TEST(SkyModel, TheSkyClassesReadApartAndInOrderEveryNight) {
 TEST(SkyModel, ObserverFromTheSettings) {
     const Preferences saved = preferences;
     preferences.word[19] = 1;
-    preferences.word[20] = 40;
+    preferences.word[20] = 3;  // the row of "45"
     preferences.word[21] = 8;
     const SkyObserver o = SkyObserverOf(preferences);
     EXPECT_NEAR(o.acuity, 1.0, 1e-12);
-    EXPECT_EQ(o.age, 40.0);
+    EXPECT_EQ(o.age, 45.0);
     EXPECT_EQ(o.experience, 5.0);
+    // A row outside the list (a settings file of another version) reads as its nearer end.
+    preferences.word[20] = 40;
+    EXPECT_EQ(SkyObserverOf(preferences).age, 95.0);
+    preferences.word[20] = -1;
+    EXPECT_EQ(SkyObserverOf(preferences).age, 15.0);
     preferences = saved;
 }
 
