@@ -3,12 +3,19 @@
 // the sky map at zoom 2, 5 and 9 and in the horizon view at zoom 2, with "Obj. Drilldown"
 // on (and once without, to show the deep-sky layer's share) and a selection list of 1000
 // objects; the same redraw with the Hipparcos 110K and Tycho 390K star levels for every chart
-// type and zoom, and the first one after such a level's file opens; one ShiftChart step of a
-// drag; and tap identification with full buffers. Each prints its target beside its figure.
+// type and zoom, the first one after such a level's file opens, and that first drawing's page
+// faults and instructions against a later one's; one ShiftChart step of a drag; and tap
+// identification with full buffers. Each prints its target beside its figure.
 #include <benchmark/benchmark.h>
 
+#include <linux/perf_event.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -155,6 +162,19 @@ void BM_DrawChart(benchmark::State& state) {
                    (drilldown ? "" : ", without the deep-sky layer") + ", target " + (fast ? "2 ms" : "5 ms"));
 }
 
+// The star level chosen (its choice before in `saved`, for the benchmark to give back) and
+// the chart drawn once in the mode at the zoom; false, the benchmark skipped and the choice
+// given back, when that level is not built.
+bool UseStarLevel(benchmark::State& state, int level, int mode, int zoom, int* saved) {
+    *saved = ChartSetting(pref::stellarCatalogChoice);
+    SetChartSetting(pref::stellarCatalogChoice, level);
+    UseMode(mode, zoom);
+    if (starCatalogLevel == level) return true;
+    SetChartSetting(pref::stellarCatalogChoice, *saved);
+    state.SkipWithError("that star level is not built (make data)");
+    return false;
+}
+
 // The faint-star levels: a full redraw with "Tycho 390K" or "Hipparcos 110K" chosen, for
 // every chart type and zoom. The cost follows the stars in view, not the records touched.
 void BM_DrawChartStarLevel(benchmark::State& state) {
@@ -162,14 +182,8 @@ void BM_DrawChartStarLevel(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const int mode = static_cast<int>(state.range(1));
     const int zoom = static_cast<int>(state.range(2));
-    const int saved = ChartSetting(pref::stellarCatalogChoice);
-    SetChartSetting(pref::stellarCatalogChoice, level);
-    UseMode(mode, zoom);
-    if (starCatalogLevel != level) {
-        SetChartSetting(pref::stellarCatalogChoice, saved);
-        state.SkipWithError("that star level is not built (make data)");
-        return;
-    }
+    int saved = 0;
+    if (!UseStarLevel(state, level, mode, zoom, &saved)) return;
     for (auto _ : state) DrawChart();
     SetChartSetting(pref::stellarCatalogChoice, saved);
     static const char* const kModes[] = {"sky map", "horizon view", "whole sky", "visible sky", "equatorial sky"};
@@ -178,21 +192,15 @@ void BM_DrawChartStarLevel(benchmark::State& state) {
                    std::to_string(zoom) + ", target " + (tycho ? "4 ms" : "2 ms"));
 }
 
-// The first redraw after the level's file opens: the layer then works out the unit vector
-// of each star it draws in a sky view (and, for a file made before its zones carried their
-// order, reads every zone once to keep its entries brightest first). Paid once per opening;
-// the redraws above are what a scroll or a new minute costs.
+// The first redraw after the level's file opens: the file is then taken into memory, and
+// the layer works out the unit vector of each star it draws in a sky view (and, for a file
+// made before its zones carried their order, puts each zone it reads brightest first). Paid
+// once per opening; the redraws above are what a scroll or a new minute costs.
 void BM_DrawChartStarLevelOpening(benchmark::State& state) {
     if (!Usable(state)) return;
     const int level = static_cast<int>(state.range(0));
-    const int saved = ChartSetting(pref::stellarCatalogChoice);
-    SetChartSetting(pref::stellarCatalogChoice, level);
-    UseMode(kChartModeWholeSky, 5);
-    if (starCatalogLevel != level) {
-        SetChartSetting(pref::stellarCatalogChoice, saved);
-        state.SkipWithError("that star level is not built (make data)");
-        return;
-    }
+    int saved = 0;
+    if (!UseStarLevel(state, level, kChartModeWholeSky, 5, &saved)) return;
     for (auto _ : state) {
         state.PauseTiming();
         ResetStarCatalogLevel();
@@ -205,6 +213,115 @@ void BM_DrawChartStarLevelOpening(benchmark::State& state) {
                    ", whole sky, zoom 5, once per opening of the file" +
                    (stellarDb && !StellarRecordsOrdered(*stellarDb, starsPerRecord) ? " (a file without its zones' order)" : "") +
                    "; target within 20 ms of a redraw");
+}
+
+// The instructions the program runs itself (the kernel's left out), where the processor
+// lets them be counted; a machine without the counter (most virtual ones) reads none.
+class InstructionCounter {
+public:
+    InstructionCounter() {
+        perf_event_attr a{};
+        a.type = PERF_TYPE_HARDWARE;
+        a.size = sizeof a;
+        a.config = PERF_COUNT_HW_INSTRUCTIONS;
+        a.exclude_kernel = 1;
+        a.exclude_hv = 1;
+        fd_ = static_cast<int>(::syscall(SYS_perf_event_open, &a, 0, -1, -1, 0));
+    }
+    ~InstructionCounter() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    InstructionCounter(const InstructionCounter&) = delete;
+    InstructionCounter& operator=(const InstructionCounter&) = delete;
+    bool Counts() const { return fd_ >= 0; }
+    std::uint64_t Read() const {
+        std::uint64_t n = 0;
+        if (fd_ < 0 || ::read(fd_, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) return 0;
+        return n;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// What one drawing cost: its minor page faults (getrusage: steady whatever the load) and,
+// where they can be counted, its instructions.
+struct DrawingCost {
+    double faults = 0.0;
+    double instructions = 0.0;
+};
+
+template <typename Draw>
+DrawingCost CostOf(const InstructionCounter& counter, Draw draw) {
+    rusage before{}, after{};
+    ::getrusage(RUSAGE_SELF, &before);
+    const std::uint64_t start = counter.Read();
+    draw();
+    const std::uint64_t end = counter.Read();
+    ::getrusage(RUSAGE_SELF, &after);
+    return DrawingCost{static_cast<double>(after.ru_minflt - before.ru_minflt), static_cast<double>(end - start)};
+}
+
+// The first drawing at 5 degrees after the level's file opened (at the start, or when the
+// "Card Catalog" changes) against later ones: the first reads what the drawing needs of the
+// file and keeps no more, so that it costs at most twice the page faults and instructions
+// of a later drawing of a field not drawn before (the chart turned elsewhere: the file's band
+// there is read for the first time too). A redraw of the very same field, which reads
+// nothing new, is printed beside. Timed: the first drawing.
+constexpr int kFiveDegrees = 9;  // the zoom level of a field of 5 degrees
+
+void BM_DrawChartStarLevelFirstDrawing(benchmark::State& state) {
+    if (!Usable(state)) return;
+    const int level = static_cast<int>(state.range(0));
+    int saved = 0;
+    if (!UseStarLevel(state, level, kChartModeWholeSky, kFiveDegrees, &saved)) return;
+    float turn = 0.0f, altitude = 0.0f;
+    GetChartCentre(&turn, &altitude, nullptr);
+    const InstructionCounter counter;
+    DrawingCost first, again, elsewhere;
+    const auto add = [](DrawingCost& sum, const DrawingCost& one) {
+        sum.faults += one.faults;
+        sum.instructions += one.instructions;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetStarCatalogLevel();
+        chartZoom = SetChartZoom(kFiveDegrees);
+        SetChartSkyCentre(turn, altitude);
+        state.ResumeTiming();
+        add(first, CostOf(counter, [] { DrawChart(); }));
+        state.PauseTiming();
+        add(again, CostOf(counter, [] { DrawChart(); }));
+        // A field a quarter turn away, not drawn since the file opened.
+        SetChartSkyCentre(std::fmod(turn + 90.0f, 360.0f), altitude);
+        add(elsewhere, CostOf(counter, [] { DrawChart(); }));
+        state.ResumeTiming();
+    }
+    SetChartSkyCentre(turn, altitude);
+    SetChartSetting(pref::stellarCatalogChoice, saved);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["first_faults"] = first.faults / n;
+    state.counters["elsewhere_faults"] = elsewhere.faults / n;
+    state.counters["again_faults"] = again.faults / n;
+    // Ratios over at least one.
+    const auto ratio = [n](double a, double b) { return a / std::max(b, n); };
+    char text[240];
+    if (counter.Counts()) {
+        state.counters["first_instructions"] = first.instructions / n;
+        state.counters["elsewhere_instructions"] = elsewhere.instructions / n;
+        state.counters["again_instructions"] = again.instructions / n;
+        std::snprintf(text, sizeof text,
+                      "faults %.1fx, instructions %.2fx a later drawing elsewhere (%.1fx, %.2fx a redraw)",
+                      ratio(first.faults, elsewhere.faults), ratio(first.instructions, elsewhere.instructions),
+                      ratio(first.faults, again.faults), ratio(first.instructions, again.instructions));
+    } else {
+        std::snprintf(text, sizeof text,
+                      "faults %.1fx a later drawing elsewhere (%.1fx a redraw); instructions: no counter here, "
+                      "callgrind",
+                      ratio(first.faults, elsewhere.faults), ratio(first.faults, again.faults));
+    }
+    state.SetLabel(std::string(level == kStarLevelTycho390k ? "Tycho 390K" : "Hipparcos 110K") +
+                   ", whole sky, 5 degrees, the first drawing after the file opens: " + text + "; target at most 2x");
 }
 
 void StarLevelArguments(benchmark::internal::Benchmark* b) {
@@ -272,6 +389,11 @@ BENCHMARK(BM_DrawChart)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawChartStarLevel)->Apply(StarLevelArguments)->MinTime(0.05)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawChartStarLevelOpening)->Arg(kStarLevelHip110k)->Arg(kStarLevelTycho390k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawChartStarLevelFirstDrawing)
+    ->Arg(kStarLevelHip110k)
+    ->Arg(kStarLevelTycho390k)
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShiftChart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindNearestChartObject)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdentifyChartTap)->Unit(benchmark::kMicrosecond);

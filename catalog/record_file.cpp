@@ -276,6 +276,7 @@ namespace {
 
 // Bytes of a read-only file from the snapshot RecordBlockInMemory took, else from the file.
 bool ReadRecords(RecordFile& h, std::uint64_t offset, void* data, std::size_t size) {
+    if (h.replaced) return false;
     if (!h.held.data()) return ReadAt(h.file.get(), offset, data, size);
     if (offset + size > h.held.size()) return false;
     std::memcpy(data, h.held.data() + offset, size);
@@ -317,6 +318,14 @@ const std::uint8_t* RecordBlockInMemory(RecordFile* h, std::uint32_t first, std:
         h->held = platform::FileSnapshot::Take(::fileno(h->file.get()), 0,
                                                static_cast<std::size_t>(RecordOffset(*h, h->recordCount)),
                                                platform::SnapshotAccess::ReadOnly);
+        if (h->held.data()) {
+            const Header now = DecodeHeader(h->held.data());
+            if (now.version != h->version || now.creator != h->creator || now.count != h->recordCount ||
+                now.size != h->recordSize) {
+                h->held = platform::FileSnapshot{};
+                h->replaced = true;
+            }
+        }
     }
     if (!h->held.data() || RecordOffset(*h, first + count) > h->held.size()) return nullptr;
     return h->held.data() + RecordOffset(*h, first);

@@ -53,6 +53,9 @@ struct RecordFile {
     // RecordBlockInMemory.
     platform::FileSnapshot held;
     bool holdTried = false;
+    // The file holds another header than it was opened with (copied over since): its bytes
+    // are some other file's, and every read of it fails.
+    bool replaced = false;
     // Distinct for every open in a run: what a reader derives from a read-only file's records
     // and keeps stays good while the handle and this number are the same.
     std::uint64_t openSerial = 0;
@@ -103,7 +106,9 @@ int ReadRecordBlock(RecordFile* handle, std::uint32_t first, std::uint32_t count
 // on every read of the handle is served from it, so the records stay as they were whatever
 // happens to the file on disk (cut short, emptied or copied over while the program runs).
 // nullptr for a file open for update, one that can't be copied whole, or records past its
-// end (ReadRecordBlock then).
+// end (ReadRecordBlock then). A file found with another header than it was opened with (one
+// copied over it between its opening and this first call) gives no snapshot, and its reads
+// fail from then on rather than give the other file's bytes.
 const std::uint8_t* RecordBlockInMemory(RecordFile* handle, std::uint32_t first, std::uint32_t count);
 
 // Appends one zeroed record and returns the zeroed buffer, its index in *outIndex. A file

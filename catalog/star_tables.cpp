@@ -259,19 +259,15 @@ int FindObjectIndexByDec(std::int32_t dec) {
 
 namespace {
 
-// Levels whose file failed to open since the level was last reset, and levels reported
-// as not installed in this run.
+// Levels whose file failed to open (or to be read whole) since the level was last reset,
+// levels reported as not installed in this run, and levels told as no longer readable.
 bool levelMissing[7] = {};
 bool levelReported[7] = {};
-// The declination of each record's first star in the open level file, read once per open:
-// every redraw looks up the band in view, and a probe per read cost two dozen seeks a redraw.
-std::vector<double> levelFirstDeclinations;
-// The opening of the file the table was read from: a level file opened in another's place
-// (by a path that does not close the level first) may have as many records.
-std::uint64_t levelFirstDeclinationsOpen = 0;
+bool levelUnreadableTold[7] = {};
+
+bool IsLevel(int level) { return level >= 0 && level < 7; }
 
 void CloseLevel() {
-    levelFirstDeclinations.clear();
     CloseDb(stellarDb);
     starCatalogLevel = kStarLevelNone;
     starsPerRecord = 0;
@@ -362,6 +358,57 @@ int SelectStarCatalogLevelFor(int level, int choice) {
 
 int IsStellarDbOpen() { return stellarDb ? 1 : 0; }
 
+namespace {
+
+// Whether the open level's file is held whole in memory, taken the first time: every
+// drawing then reads what it needs of it there.
+bool LevelHeldWhole() {
+    const int count = GetDbRecordCount(stellarDb, 1);
+    return count > 0 && RecordBlockInMemory(stellarDb.get(), 0, static_cast<std::uint32_t>(count)) != nullptr;
+}
+
+// Marks a level that can't be read as missing (nor reported again as not installed) until
+// the levels are reset.
+void SetLevelAside(int level) {
+    if (!IsLevel(level)) return;
+    levelMissing[level] = true;
+    levelReported[level] = true;
+}
+
+}  // namespace
+
+int ReadableStellarLevel() {
+    if (!stellarDb) return 0;
+    if (LevelHeldWhole()) return 1;
+    const int lost = starCatalogLevel;
+    const std::string lostName = IsLevel(lost) ? kStellarLevelFiles[lost] : stellarDb->path.filename().string();
+    SetLevelAside(lost);
+    CloseLevel();
+    int shown = kStarLevelNone;
+    const int choice = preferences.word[pref::stellarCatalogChoice];
+    if (choice != 0) {
+        for (int l : LevelsFor(kStarLookupChart, choice)) {
+            if (!OpenLevel(l)) continue;
+            if (LevelHeldWhole()) {
+                shown = l;
+                break;
+            }
+            SetLevelAside(l);
+            CloseLevel();
+        }
+    }
+    if (!IsLevel(lost) || !levelUnreadableTold[lost]) {
+        if (IsLevel(lost)) levelUnreadableTold[lost] = true;
+        const std::string heading = lostName + " can't be read";
+        const std::string detail =
+            "It was cut short or replaced while the program ran. " +
+            (shown != kStarLevelNone ? std::string("The stars of ") + kStellarLevelFiles[shown] + " are shown instead."
+                                     : std::string("Only the bright stars are shown."));
+        ShowMessage(heading.c_str(), detail.c_str());
+    }
+    return shown != kStarLevelNone ? 1 : 0;
+}
+
 void ResetStarCatalogLevel() {
     CloseLevel();
     std::fill(std::begin(levelMissing), std::end(levelMissing), false);
@@ -386,52 +433,18 @@ double StellarEntryDeclination(const StellarStarEntry& e) {
     return e.decDegrees + e.decMinutes / 60.0 + e.decSeconds / 3600.0;
 }
 
-namespace {
-
-// Fills levelFirstDeclinations from the open level file in a few block reads; false (and the
-// table left empty) when a block can't be read.
-bool ReadLevelFirstDeclinations(int count) {
-    constexpr int kBlock = 4096;
-    std::vector<std::uint8_t> block;
-    levelFirstDeclinations.clear();
-    levelFirstDeclinationsOpen = stellarDb->openSerial;
-    levelFirstDeclinations.reserve(static_cast<std::size_t>(count));
-    for (int first = 0; first < count; first += kBlock) {
-        const int n = std::min(kBlock, count - first);
-        const auto from = static_cast<std::uint32_t>(first), records = static_cast<std::uint32_t>(n);
-        const std::uint8_t* bytes = RecordBlockInMemory(stellarDb.get(), from, records);
-        if (!bytes && ReadRecordBlock(stellarDb.get(), from, records, block) == 0) bytes = block.data();
-        if (!bytes) {
-            levelFirstDeclinations.clear();
-            return false;
-        }
-        for (int k = 0; k < n; ++k) {
-            StellarStarEntry e;
-            DecodeStellarStarEntry(bytes + static_cast<std::size_t>(k) * stellarDb->recordSize, e);
-            levelFirstDeclinations.push_back(StellarEntryDeclination(e));
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 int FindStellarRecordByDec(double decDegrees) {
     if (!stellarDb || starsPerRecord <= 0) return -1;
     const int count = GetDbRecordCount(stellarDb, 1);
     if (count <= 0) return -1;
-    const bool kept = static_cast<int>(levelFirstDeclinations.size()) == count &&
-                      levelFirstDeclinationsOpen == stellarDb->openSerial;
-    if (kept || ReadLevelFirstDeclinations(count)) {
-        const auto after = std::upper_bound(levelFirstDeclinations.begin(), levelFirstDeclinations.end(), decDegrees);
-        return std::max(0, static_cast<int>(after - levelFirstDeclinations.begin()) - 1);
-    }
-    // A file whose blocks can't be read: a read per probe, as each record is wanted.
+    // Probed in place in the file held in memory (a handful of reads a redraw), else a read
+    // per probe.
+    const std::uint8_t* all = RecordBlockInMemory(stellarDb.get(), 0, static_cast<std::uint32_t>(count));
     int found = 0;
     for (int lo = 0, hi = count - 1; lo <= hi;) {
         const int mid = lo + (hi - lo) / 2;
-        const std::uint8_t* rec = nullptr;
-        if (!ReadStellarRecord(mid, &rec)) return -1;
+        const std::uint8_t* rec = all ? all + static_cast<std::size_t>(mid) * stellarDb->recordSize : nullptr;
+        if (!rec && !ReadStellarRecord(mid, &rec)) return -1;
         StellarStarEntry first;
         DecodeStellarStarEntry(rec, first);
         if (StellarEntryDeclination(first) <= decDegrees) {
@@ -498,4 +511,5 @@ void ResetStarTables() {
     brightStarCount = -1;
     FreeConstellationLines();
     std::fill(std::begin(levelReported), std::end(levelReported), false);
+    std::fill(std::begin(levelUnreadableTold), std::end(levelUnreadableTold), false);
 }

@@ -191,6 +191,12 @@ int SelectStarCatalogLevel(int level);
 // The same for a stellar catalog choice other than the setting's.
 int SelectStarCatalogLevelFor(int level, int choice);
 int IsStellarDbOpen();
+// The open level as a drawing reads it: the first time, its file is taken whole into memory
+// (what it holds then is what the chart draws until the level is closed). A file that can't
+// be taken so any more, cut short or replaced since it was opened, is told once ("<file>
+// can't be read") and the next level of the "Card Catalog" choice that reads is opened in
+// its place, as a missing one is. 1 while a level is open.
+int ReadableStellarLevel();
 // Closes the level file and sets the level to none.
 void ResetStarCatalogLevel();
 // Stars of the open level file; 0 when none is open.

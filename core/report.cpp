@@ -37,6 +37,13 @@ void ShowBusy(int flag) {
     if (hooks.showBusy) hooks.showBusy(flag);
 }
 
+void ShowBusyText(const char* text) {
+    ++busySteps;
+    busyShown = true;
+    if (hooks.showBusyText) hooks.showBusyText(text);
+    else if (hooks.showBusy) hooks.showBusy(1);
+}
+
 void HideBusy(int flag) {
     busyShown = false;
     if (hooks.hideBusy) hooks.hideBusy(flag);

@@ -15,6 +15,9 @@ int ShowMessage(const char* heading, const char* detail);
 int AskYesNo(const char* heading, const char* detail);
 // A non-zero flag steps the busy indicator once (0 does nothing); HideBusy removes it.
 void ShowBusy(int flag);
+// A step of the busy indicator that says `text` beside it (what the program waits for, and
+// how to end the wait), for as long as it is up.
+void ShowBusyText(const char* text);
 void HideBusy(int flag = 1);
 // Whether the user asked to end the wait the busy indicator stands for (Escape, or a tap
 // on the screen while it is up). The recording default never asks.
@@ -24,6 +27,7 @@ struct ReportHooks {
     int (*showMessage)(const char* heading, const char* detail) = nullptr;
     int (*askYesNo)(const char* heading, const char* detail) = nullptr;
     void (*showBusy)(int flag) = nullptr;
+    void (*showBusyText)(const char* text) = nullptr;
     void (*hideBusy)(int flag) = nullptr;
     bool (*busyCancelled)() = nullptr;
 };

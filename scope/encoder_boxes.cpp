@@ -8,6 +8,7 @@
 #include "core/number_text.h"
 #include "core/report.h"
 #include "core/settings.h"
+#include "scope/mount_link.h"
 #include "scope/serial_port.h"
 #include "shell/utilities.h"
 
@@ -175,12 +176,8 @@ std::uint32_t EncoderConnect() {
         e.connected = 1;
         return 1;
     }
+    if (!OpenMountPort(preferences.word[pref::scopePort], 9600)) return 0;
     ShowBusy(1);
-    if (!OpenSerialPort(preferences.word[pref::scopePort], 9600)) {
-        HideBusy();
-        ShowMessage("Fail to open serial connection", "");
-        return 0;
-    }
     switch (drive) {
         case 1: case 11: case 16:
             if (!e.initialised) {

@@ -240,10 +240,7 @@ std::uint32_t MeadeConnect() {
     const int port = preferences.word[pref::scopePort];
     if (telescopeEmulation) return 1;
     if (IsSerialOpenWith(port, 9600, 0) && s.probedOpen == serialPort.openCount && s.probedDrive == drive) return 1;
-    if (!OpenSerialPort(port, 9600)) {
-        ShowMessage("Fail to open serial connection", "");
-        return 0;
-    }
+    if (!OpenMountPort(port, 9600)) return 0;
     // A new open, or another drive: what the last probe learnt no longer holds.
     s.highPrecision = 0;
     s.probedOpen = 0;

@@ -21,6 +21,14 @@ void Forget(LearntOnPort& learnt) { learnt = LearntOnPort{}; }
 int ScopeDriveCode() { return preferences.word[pref::scopeDrive]; }
 int ScopePortSetting() { return preferences.word[pref::scopePort]; }
 
+std::uint32_t OpenMountPort(int port, int baud) {
+    const int opened = OpenSerialPort(port, baud, kMountWaitText);
+    HideBusy();
+    if (opened) return 1;
+    if (!SerialOpenEnded()) ShowMessage("Fail to open serial connection", "");
+    return 0;
+}
+
 std::uint32_t FailConnect(const char* message) {
     ShowMessage(message, "");
     SetSerialHold(0);

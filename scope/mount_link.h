@@ -21,6 +21,14 @@ void Forget(LearntOnPort& learnt);
 int ScopeDriveCode();
 int ScopePortSetting();
 
+// What the screen says while a mount's port settles after its opening.
+inline constexpr const char* kMountWaitText = "Waiting for the mount...\nTap to cancel";
+// A driver's opening of the scope port at `baud`: its settling wait says so on the screen
+// and a tap or Escape ends it before anything is sent to the mount (OpenSerialPort). 1 when
+// open; 0 after "Fail to open serial connection", or without a message when the user ended
+// the wait (SerialOpenEnded), so that the operation stops there.
+std::uint32_t OpenMountPort(int port, int baud);
+
 // The end of a failed connect: tells `message`, lets the port really close; 0.
 std::uint32_t FailConnect(const char* message);
 // A driver's disconnect: the held port stays open for the next operation; 1.

@@ -140,10 +140,7 @@ std::uint32_t NexStarConnect() {
     const int port = ScopePortSetting();
     const int line = NeedsCr(drive) ? kUltimaLine : 0;
     if (IsSerialOpenWith(port, kBaud, line) && StillHolds(nexStarProbed)) return 1;
-    if (!OpenSerialPort(port, kBaud)) {
-        ShowMessage("Fail to open serial connection", "");
-        return 0;
-    }
+    if (!OpenMountPort(port, kBaud)) return 0;
     Forget(nexStarProbed);
     // A refused line is told and closes the port.
     if (line != 0 && !SetSerialParams(line)) return 0;

@@ -1,5 +1,6 @@
 #include "scope/serial_port.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/report.h"
@@ -35,6 +36,22 @@ const platform::SerialBackend& Backend() {
     return serialPort.device.IsOpen() ? *serialPort.device.backend : platform::CurrentSerialBackend();
 }
 
+// The settling wait after an open. With a text it is said on the screen and taken in steps,
+// between which a tap or Escape ends it: false then.
+bool Settle(const char* waitText) {
+    if (!waitText) {
+        SerialSleep(kSerialSettleMs);
+        return true;
+    }
+    for (std::uint32_t waited = 0; waited < kSerialSettleMs; waited += kSerialSettleStepMs) {
+        ShowBusyText(waitText);
+        if (BusyCancelRequested()) return false;
+        SerialSleep(std::min(kSerialSettleStepMs, kSerialSettleMs - waited));
+    }
+    // A tap in the last step still ends the wait: nothing has been sent yet.
+    return !BusyCancelRequested();
+}
+
 void TellFlood() {
     if (serialPort.floodTold) return;
     serialPort.floodTold = 1;
@@ -51,8 +68,9 @@ int IsSerialOpenWith(int port, int baud, int lineMask) {
     return s.open && port > 0 && name && s.path == name && s.baud == baud && s.lineMask == lineMask ? 1 : 0;
 }
 
-int OpenSerialPort(int port, int baud) {
+int OpenSerialPort(int port, int baud, const char* waitText) {
     SerialPortState& s = serialPort;
+    s.openEnded = 0;
     if (serialPortNames.count < 2) AddDefaultComPort();
     if (s.open) {
         if (IsSerialOpenWith(port, baud, 0)) return 1;
@@ -86,7 +104,12 @@ int OpenSerialPort(int port, int baud) {
         ShowMessage("Unable to set the time-out parameters", "");
         return 0;
     }
-    SerialSleep(kSerialSettleMs);
+    if (!Settle(waitText)) {
+        // Ended by the user: the device closes with its record, nothing sent to it.
+        s.hold = 0;
+        s.openEnded = 1;
+        return 0;
+    }
     s.device = std::move(device);
     s.open = 1;
     s.path = name;
@@ -97,6 +120,8 @@ int OpenSerialPort(int port, int baud) {
     ++s.openCount;
     return 1;
 }
+
+int SerialOpenEnded() { return serialPort.openEnded; }
 
 void CloseSerialPort() {
     if (serialPort.open && serialPort.hold == 0) ReallyClose();

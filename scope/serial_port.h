@@ -29,6 +29,7 @@ struct SerialPortState {
     platform::SerialLine line;
     std::uint32_t openCount = 0;    // real opens so far
     std::uint8_t floodTold = 0;     // 1 once this open's device was found sending without end
+    std::uint8_t openEnded = 0;     // 1 when the user ended the last open's settling wait
 };
 extern SerialPortState serialPort;
 
@@ -50,14 +51,23 @@ inline constexpr std::uint32_t kSerialAnswerMaxMs = 2000;
 // Said once an open when a drain or a read gives up on a device that keeps sending.
 inline constexpr const char* kSerialFloodMessage = "The mount keeps sending data: is the right device on this port?";
 
-// The settling wait after an open, in milliseconds.
+// The settling wait after an open, in milliseconds, and the steps a wait the user may end
+// takes it in.
 inline constexpr std::uint32_t kSerialSettleMs = 3500;
+inline constexpr std::uint32_t kSerialSettleStepMs = 100;
 
 // Opens the device at position `port` of the port list at `baud`, 8 data bits, no parity,
 // one stop bit, with the port time-outs, then waits for it to settle. Position 0 is no
 // port: the mount is emulated ("No communication port is selected." the first time).
 // 1 when the port is (or already was) open with these values.
-int OpenSerialPort(int port, int baud);
+//
+// With a `waitText` the settling wait says it (the busy indicator, ShowBusyText, left up
+// for the caller to take down) and the user may end it with a tap or Escape: the device is
+// then closed before anything was sent to it, the result is 0 and `serialPort.openEnded`
+// says why (SerialOpenEnded), for the caller to stop without a failure to tell.
+int OpenSerialPort(int port, int baud, const char* waitText = nullptr);
+// 1 when the user ended the last OpenSerialPort's settling wait.
+int SerialOpenEnded();
 // Closes the port when it is open and not held open.
 void CloseSerialPort();
 // Clears the hold-open flag and closes the port, so that the next open starts fresh.

@@ -18,14 +18,7 @@ constexpr int kSkyCommanderAnswer = 16;
 // Both controllers are quiet until asked: the connect only opens the port.
 std::uint32_t OpenQuietly() {
     if (IsSerialOpenWith(ScopePortSetting(), kBaud, 0)) return 1;
-    ShowBusy(1);
-    if (!OpenSerialPort(ScopePortSetting(), kBaud)) {
-        HideBusy();
-        ShowMessage("Fail to open serial connection", "");
-        return 0;
-    }
-    HideBusy();
-    return 1;
+    return OpenMountPort(ScopePortSetting(), kBaud);
 }
 
 // Three decimals of a non-negative value, with at least two digits before the point.

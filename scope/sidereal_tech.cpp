@@ -97,10 +97,7 @@ bool SendAxis(char axis, long value) {
 std::uint32_t SiderealTechConnect() {
     SiderealTechState& s = siderealTechState;
     const int port = ScopePortSetting();
-    if (!IsSerialOpenWith(port, kBaud, 0) && !OpenSerialPort(port, kBaud)) {
-        ShowMessage("Fail to open serial connection", "");
-        return 0;
-    }
+    if (!IsSerialOpenWith(port, kBaud, 0) && !OpenMountPort(port, kBaud)) return 0;
     // Asked on every port open where they are not known yet, an open port included.
     if (ResolutionsKnown()) return 1;
     Forget(s.learnt);

@@ -134,10 +134,7 @@ std::uint32_t TakahashiConnect(const Observer& observer) {
     // The even-parity line goes with the first port only.
     const int line = port == 1 ? kEvenParityLine : 0;
     if (IsSerialOpenWith(port, kBaud, line) && StillHolds(s.probed)) return 1;
-    if (!OpenSerialPort(port, kBaud)) {
-        ShowMessage("Fail to open serial connection", "");
-        return 0;
-    }
+    if (!OpenMountPort(port, kBaud)) return 0;
     Forget(s.probed);
     if (line != 0 && !SetSerialParams(line)) {
         ShowMessage("Fail to set Takahashi serial port parameters", "");

@@ -1,11 +1,15 @@
 #pragma once
 // The busy indicator of long computations, behind ShowBusy and HideBusy ("core/report.h"):
 // each step starts it and moves it on one frame (a small animation in the middle of the screen, over a saved copy of
-// what it covers), HideBusy puts the screen back. While the satellites form is open the
-// indicator is the wait cursor instead (SetTrackingFlag(1)).
+// what it covers), HideBusy puts the screen back. A wait given a text (ShowBusyText) shows it
+// beside the animation in a framed box, a window of its own over the form shown and its
+// controls, so that the screen says what the program waits for. While the satellites form
+// is open the indicator is the wait cursor instead (SetTrackingFlag(1)).
 #include <cstdint>
+#include <string>
 
 #include "core/report.h"
+#include "platform/types.h"
 #include "shell/draw_targets.h"
 
 struct BusyIndicator {
@@ -19,6 +23,8 @@ struct BusyIndicator {
     int mode = 0;               // 1: the wait cursor instead of the animation
     int frame = 0;              // 0..9, kept between uses
     std::uint32_t shownAt = 0;  // tick count of the last frame presented
+    std::string text;           // said beside the animation while it is up ("" for none)
+    platform::Window box;       // the box of a wait with a text, a child of the form shown
 };
 extern BusyIndicator busyIndicator;
 
@@ -32,6 +38,10 @@ constexpr std::uint32_t kBusyFramePeriod = 100;
 // presented with the first and then at most once a kBusyFramePeriod, a whole frame of the
 // screen for a small animation (a long computation steps it hundreds of times a second).
 void StepBusyIndicator(int flag);
+// ShowBusyText: a step of the indicator with `text` (lines apart at '\n') in its box; a text
+// other than the one shown makes the box again. The box is drawn whatever the caller draws
+// on, and when it goes the form is painted again where it stood.
+void StepBusyIndicatorWithText(const char* text);
 // HideBusy: removes the indicator (the flag is not used).
 void RemoveBusyIndicator(int flag);
 void SetTrackingFlag(int flag);

@@ -16,9 +16,9 @@
 #include "platform/paths.h"
 #include "platform/text_fonts.h"
 #include "platform/window.h"
+#include "core/report.h"
 #include "shell/colour_scheme.h"
 #include "shell/draw_primitives.h"
-#include "shell/message_box.h"
 #include "core/settings.h"
 
 using platform::Color;

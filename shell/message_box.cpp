@@ -109,6 +109,7 @@ void InstallShellReportHooks() {
     hooks.showMessage = &ShowReportBox;
     hooks.askYesNo = &AskYesNoBox;
     hooks.showBusy = &StepBusyIndicator;
+    hooks.showBusyText = &StepBusyIndicatorWithText;
     hooks.hideBusy = &RemoveBusyIndicator;
     hooks.busyCancelled = &BusyCancelAsked;
     SetReportHooks(hooks);

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "catalog/chart_buffers.h"
@@ -138,52 +139,41 @@ int EntriesPerZone() {
 }
 
 // What the faint-star layers keep of the open level file while it stays open (a file open
-// read-only, whose records can't change): each zone's entries brightest first, so that a
-// redraw visits only the stars bright enough for its zoom and not every record of the band
-// in view, and each star's unit vector, worked out when the star is first drawn in a sky
-// view, since its two sines and cosines were most of the cost of turning it into the view.
-// A file that carries that order in its records (version 1) is read as it stands; the
-// order of an older file is made once at its first drawing.
-constexpr std::int32_t kNotWorkedOut = INT32_MIN;
+// read-only, whose records can't change), each part made when a drawing first needs it and
+// no sooner: the level's first drawing costs about what a later one does.
+//  - Each zone's entries brightest first, so that a redraw visits only the stars bright
+//    enough for its zoom and not every record of the band in view. A file that carries that
+//    order in its records (version 1) is read as it stands; an older file's zone is put in
+//    order at its first visit.
+//  - The unit vectors of the stars the last sky-view drawing turned into its view (their two
+//    sines and cosines were most of that cost), by star index in the order the drawing met
+//    them (ascending: zone after zone, each zone's entries in their places). A redraw of the
+//    same view, or of one moved a little (a scroll, the clock's step), finds most of its
+//    stars there in one walk beside its own.
 // An entry's position in its zone is kept in a byte and the zone's chosen entries in a
 // bit set: a zone of more entries is read as it stands.
 constexpr int kMostKeptEntries = 128;
+struct TurnedStars {
+    std::vector<std::uint32_t> index;
+    std::vector<SkyVector> vector;
+};
 struct KeptLevel {
     std::uint64_t openSerial = 0;  // 0: nothing kept
     int entries = 0;               // per zone
     bool inFile = false;           // the records end with their order
-    std::vector<std::uint8_t> order;       // per zone, its entries' positions, brightest first
-    std::vector<std::uint8_t> magnitudes;  // per zone, the entries' magnitudes in that order
-    std::vector<SkyVector> unitVectors;    // by star index; z is kNotWorkedOut until worked out
+    // An older file: per zone, its entries' positions brightest first and their magnitudes
+    // in that order, valid where `ordered` is set (the rest is never written nor read).
+    std::vector<std::uint8_t> ordered;
+    std::unique_ptr<std::uint8_t[]> order;
+    std::unique_ptr<std::uint8_t[]> magnitudes;
+    TurnedStars turned;   // by the last sky-view drawing
+    TurnedStars turning;  // by the one under way
+    std::size_t met = 0;  // how far this drawing walked through `turned`
 };
 KeptLevel keptLevel;
 
-// Puts each zone's entries brightest first (a stable order, so that equal magnitudes keep
-// their places). False when a block of records can't be read.
-bool OrderZones(KeptLevel& kept, int records) {
-    constexpr int kBlock = 4096;
-    const int entries = kept.entries;
-    const std::size_t size = stellarDb->recordSize;
-    kept.order.resize(static_cast<std::size_t>(records) * entries);
-    kept.magnitudes.resize(kept.order.size());
-    std::vector<std::uint8_t> block;
-    for (int from = 0; from < records; from += kBlock) {
-        const auto n = static_cast<std::uint32_t>(std::min(kBlock, records - from));
-        const std::uint8_t* bytes = RecordBlockInMemory(stellarDb.get(), static_cast<std::uint32_t>(from), n);
-        if (!bytes && ReadRecordBlock(stellarDb.get(), static_cast<std::uint32_t>(from), n, block) == 0)
-            bytes = block.data();
-        if (!bytes) return false;
-        for (std::uint32_t r = 0; r < n; ++r) {
-            const std::size_t at = (from + r) * static_cast<std::size_t>(entries);
-            OrderStellarEntries(bytes + r * size, entries, kept.order.data() + at, kept.magnitudes.data() + at);
-        }
-    }
-    return true;
-}
-
 // The kept state of the open level, made at its first drawing; null for a file open for
-// update, a zone of more than kMostKeptEntries entries or an older file that can't be read
-// whole.
+// update or a zone of more than kMostKeptEntries entries.
 KeptLevel* KeptLevelOfOpenFile(int entries) {
     const RecordFile* file = stellarDb.get();
     if (!file || file->mode != 0 || entries <= 0 || entries > kMostKeptEntries) return nullptr;
@@ -191,21 +181,59 @@ KeptLevel* KeptLevelOfOpenFile(int entries) {
     keptLevel = KeptLevel{};
     keptLevel.entries = entries;
     keptLevel.inFile = StellarRecordsOrdered(*file, entries);
-    const int records = GetDbRecordCount(stellarDb, 1);
-    if (!keptLevel.inFile && !OrderZones(keptLevel, records)) {
-        keptLevel = KeptLevel{};
-        return nullptr;
+    if (!keptLevel.inFile) {
+        const auto slots = static_cast<std::size_t>(GetDbRecordCount(stellarDb, 1)) * entries;
+        keptLevel.ordered.assign(static_cast<std::size_t>(GetDbRecordCount(stellarDb, 1)), 0);
+        // Left unwritten: a zone's part is written at its first visit.
+        keptLevel.order.reset(new std::uint8_t[slots]);
+        keptLevel.magnitudes.reset(new std::uint8_t[slots]);
     }
-    keptLevel.unitVectors.assign(static_cast<std::size_t>(records) * starsPerRecord, SkyVector{0, 0, kNotWorkedOut});
     keptLevel.openSerial = file->openSerial;
     return &keptLevel;
 }
 
-// A star's unit vector, kept when the level is.
-SkyVector StarUnitVector(KeptLevel* kept, std::uint32_t index, std::int32_t ra, std::int32_t dec) {
+// The zone's entries brightest first and their magnitudes in that order: the record's own
+// for a file that carries them, else made (a stable order, so that equal magnitudes keep
+// their places) at the zone's first visit.
+void ZoneOrder(KeptLevel& kept, int zone, const std::uint8_t* rec, const std::uint8_t** order,
+               const std::uint8_t** magnitudes) {
+    const int entries = kept.entries;
+    if (kept.inFile) {
+        *order = rec + static_cast<std::size_t>(entries) * kStellarStarEntrySize;
+        *magnitudes = *order + entries;
+        return;
+    }
+    const std::size_t at = static_cast<std::size_t>(zone) * entries;
+    if (!kept.ordered[static_cast<std::size_t>(zone)]) {
+        OrderStellarEntries(rec, entries, kept.order.get() + at, kept.magnitudes.get() + at);
+        kept.ordered[static_cast<std::size_t>(zone)] = 1;
+    }
+    *order = kept.order.get() + at;
+    *magnitudes = kept.magnitudes.get() + at;
+}
+
+// A sky-view drawing's walk through the vectors the last one turned.
+void BeginTurning(KeptLevel* kept) {
+    if (!kept) return;
+    kept->turning.index.clear();
+    kept->turning.vector.clear();
+    kept->met = 0;
+}
+void EndTurning(KeptLevel* kept) {
+    if (kept) std::swap(kept->turned, kept->turning);
+}
+
+// A star's unit vector: the last drawing's when it turned the star, else worked out. Kept
+// out of line: it runs for the stars in view alone, and the loop over a zone's entries,
+// which runs for every bright enough one, stays small enough to be compiled inline.
+[[gnu::noinline]] SkyVector StarUnitVector(KeptLevel* kept, std::uint32_t index, std::int32_t ra, std::int32_t dec) {
     if (!kept) return SkyUnitVector(ra, dec);
-    SkyVector& v = kept->unitVectors[index];
-    if (v.z == kNotWorkedOut) v = SkyUnitVector(ra, dec);
+    const TurnedStars& last = kept->turned;
+    std::size_t& at = kept->met;
+    while (at < last.index.size() && last.index[at] < index) ++at;
+    const SkyVector v = at < last.index.size() && last.index[at] == index ? last.vector[at] : SkyUnitVector(ra, dec);
+    kept->turning.index.push_back(index);
+    kept->turning.vector.push_back(v);
     return v;
 }
 
@@ -226,7 +254,7 @@ void ForEachStellarEntry(int first, int last, int threshold, Use use) {
         DecodeStellarStarEntry(rec + static_cast<std::size_t>(i) * kStellarStarEntrySize, e);
         use(e, static_cast<std::uint32_t>(i + zone * perRecord));
     };
-    const KeptLevel* kept = KeptLevelOfOpenFile(entries);
+    KeptLevel* kept = KeptLevelOfOpenFile(entries);
     const auto visit = [&](int zone, const std::uint8_t* rec) {
         if (!kept) {
             for (int i = 0; i < entries; ++i)
@@ -236,10 +264,9 @@ void ForEachStellarEntry(int first, int last, int threshold, Use use) {
         }
         // The zone's bright enough entries, then visited in the file's order as before. A
         // position past the zone's entries (a damaged file) is passed over.
-        const std::size_t at = static_cast<std::size_t>(zone) * entries;
-        const std::uint8_t* order = kept->inFile ? rec + static_cast<std::size_t>(entries) * kStellarStarEntrySize
-                                                 : kept->order.data() + at;
-        const std::uint8_t* magnitudes = kept->inFile ? order + entries : kept->magnitudes.data() + at;
+        const std::uint8_t* order = nullptr;
+        const std::uint8_t* magnitudes = nullptr;
+        ZoneOrder(*kept, zone, rec, &order, &magnitudes);
         std::uint64_t chosen[kMostKeptEntries / 64] = {};
         for (int k = 0; k < entries && magnitudes[k] <= threshold; ++k) {
             const int i = order[k];
@@ -465,6 +492,11 @@ void DrawStellarStars(int centreX, int centreY, int precise, int dpiFactor, floa
     float limit = 0.0f;
     GetMagnitudeLimits(zoom, &limit, nullptr);
     if (limit < 5.5f) return;
+    // The level's first reading: a file that no longer reads gives way to the next level.
+    if (!ReadableStellarLevel() || starsPerRecord <= 0) {
+        FinishStellarLayer(collector);
+        return;
+    }
     const int threshold = static_cast<int>(limit * 16.0f);
 
     // The sky in view: the centre, then the corners and edge middles 12 pixels in.
@@ -533,6 +565,11 @@ void DrawStellarStarsHorizon(const SkyView& view, int offsetX, int offsetY, int 
     float limit = 0.0f;
     GetMagnitudeLimits(zoom, &limit, nullptr);
     if (limit < 5.1f) return;
+    // The level's first reading: a file that no longer reads gives way to the next level.
+    if (!ReadableStellarLevel() || starsPerRecord <= 0) {
+        FinishStellarLayer(collector);
+        return;
+    }
     const int threshold = static_cast<int>(limit * 16.0f);
 
     const int w = view.centreX * 2, h = view.centreY * 2;
@@ -552,6 +589,7 @@ void DrawStellarStarsHorizon(const SkyView& view, int offsetX, int offsetY, int 
     if (first == last) --first;
     const SkyViewTrig trig = MakeSkyViewTrig(view);
     KeptLevel* kept = KeptLevelOfOpenFile(EntriesPerZone());
+    BeginTurning(kept);
     ForEachStellarEntry(first, last, threshold, [&](const StellarStarEntry& e, std::uint32_t index) {
         const std::int32_t ra = e.raHours * 4392265 + e.raMinutes * 73204 + e.raSeconds * 1220;
         const std::int32_t dec = e.decDegrees * 292818 + e.decMinutes * 4880 + e.decSeconds * 81;
@@ -564,6 +602,7 @@ void DrawStellarStarsHorizon(const SkyView& view, int offsetX, int offsetY, int 
         DrawStar(nullptr, zoom, e.magnitude >> 4, e.colour, x, y);
         collector.Add(index, x + offsetX, y + offsetY);
     });
+    EndTurning(kept);
     FinishStellarLayer(collector);
 }
 

@@ -799,6 +799,17 @@ protected:
             for (int d : digits) Command(finder_form::kDigit0 + d);
         }
     }
+    // The program started on the fixture catalogs, the mount of drive code `drive` at port 1.
+    void StartOnTheMount(int drive) {
+        UseFixtureCatalogs();
+        StoreSettings(drive, 1);
+        StartVelkarion();
+    }
+    // Sirius (the fixture's bright star 2) shown on the chart by the finder's Sky.
+    void SiriusOnChart() {
+        FindInFinder(kCatalogBrightStar, 2, {});
+        Command(finder_form::kSky);
+    }
     // ObjectInfo opened on object `number` (1-based) of a catalog page.
     void OpenObjectInfo(int page, int number) {
         Call([=] {
@@ -900,19 +911,14 @@ TEST_F(MountOrigins, EveryFormSendsAnObjectToOnePlace) {
 TEST_F(MountOrigins, NoFormGoesOnAfterTheMountRefusesACoordinate) {
     MountDouble mount(MountDialect::Lx200, At(10.0, 20.0));
     SerialBench bench({mount.SlavePath()});
-    UseFixtureCatalogs();
-    StoreSettings(5, 1);
-    StartVelkarion();
+    StartOnTheMount(5);
     constexpr int kSirius = 2;
     struct Origin {
         const char* what;
         std::function<void()> open;  // to the form the user sends the telescope from
         std::function<void()> send;
     };
-    const auto siriusOnChart = [this] {
-        FindInFinder(kCatalogBrightStar, kSirius, {});
-        Command(finder_form::kSky);
-    };
+    const auto siriusOnChart = [this] { SiriusOnChart(); };
     const std::vector<Origin> origins = {
         {"finder", [this] { FindInFinder(kCatalogBrightStar, kSirius, {}); }, [this] { Command(finder_form::kGoto); }},
         {"chart", siriusOnChart, [] { GotoChartObject(); }},
@@ -962,6 +968,105 @@ TEST_F(MountOrigins, NoFormGoesOnAfterTheMountRefusesACoordinate) {
         const auto commands = mount.Commands();
         const bool sync = std::string(o.what) == "sync";
         EXPECT_EQ(std::count(commands.begin(), commands.end(), sync ? ":CM#" : ":MS#"), 1);
+    }
+    EXPECT_EQ(Stop(), 0);
+    ClearSerialAuxFlag();
+}
+
+// The first GoTo of a run opens the port, which then settles for seconds before anything is
+// sent. The screen says so while the program waits, and a tap made then (on where
+// ScopeControl's Stop will stand) or Escape ends the wait: the port closes before a byte
+// reached the mount, no form opens and nothing is told. Along every road that opens the port
+// (the chart's scope menu, the finder's Goto, ObjectInfo's Gt, ScopeControl from the menu),
+// driven as the stylus drives them; the same road then goes when nobody ends the wait.
+TEST_F(MountOrigins, AStopDuringTheWaitForTheMountEndsItBeforeAnythingIsSent) {
+    MountDouble mount(MountDialect::Lx200, At(10.0, 20.0));
+    SerialBench bench({mount.SlavePath()});
+    StartOnTheMount(5);
+    struct Road {
+        const char* what;
+        std::function<void()> open;  // to the form the user starts from
+        std::function<void()> go;
+        bool sendsTarget;
+    };
+    const std::vector<Road> roads = {
+        {"chart's scope menu", [this] { SiriusOnChart(); },
+         [this] {
+             ASSERT_TRUE(popup_taps::Open(Item(chartctl::kScopeTrigger), Item(chartctl::kScopeList)));
+             ASSERT_TRUE(popup_taps::TapRow(Item(chartctl::kScopeList), scope_popup::kGotoObject));
+             RunUntilIdle();
+         },
+         true},
+        {"finder", [this] { FindInFinder(kCatalogBrightStar, 2, {}); }, [this] { TapWindow(Item(finder_form::kGoto)); },
+         true},
+        {"ObjectInfo", [this] { OpenObjectInfo(0, 3); }, [this] { TapWindow(Item(object_info::kGoto)); }, true},
+        {"ScopeControl from the menu", [this] { Call([] { GotoForm(FormId::Home); }); },
+         [this] {
+             Call([] { platform::PostMessage(mainWindow, platform::kMsgCommand, kMenuScopeControl, 0); });
+             RunUntilIdle();
+         },
+         false},
+    };
+    using platform::InputEvent;
+    using platform::InputKind;
+    // Where ScopeControl's Stop stands once it is open.
+    const platform::Point stop{206, 274};
+    const std::vector<std::pair<const char*, std::vector<InputEvent>>> ends = {
+        {"a tap on Stop", {InputEvent{InputKind::PenDown, stop}, InputEvent{InputKind::PenUp, stop}}},
+        {"Escape", {InputEvent{InputKind::KeyDown, {}, platform::kKeyEscape},
+                    InputEvent{InputKind::KeyUp, {}, platform::kKeyEscape}}},
+        {"nothing", {}},
+    };
+    for (const Road& road : roads) {
+        for (const auto& [how, input] : ends) {
+            SCOPED_TRACE(std::string(road.what) + ", ended by " + how);
+            road.open();
+            const int from = GetCurrentFormId();
+            // As at the start of a run: the port is not open yet.
+            Call([] { ClearSerialAuxFlag(); });
+            platform::ClearShownBoxes();
+            // The stop ScopeControl sent as it closed may still be on its way.
+            ASSERT_TRUE(mount.Settle());
+            mount.ClearRecord();
+            SerialBench::Waits().clear();
+            const platform::Surface before = platform::headless::Frame();
+            DrawnTexts texts;
+            bool waited = false, said = false, whole = false;
+            SerialBench::DuringWaits([&, events = input](std::uint32_t) {
+                if (waited) return;
+                waited = true;
+                const std::vector<DrawnText> shown = texts.Showing("Waiting for the mount");
+                said = !shown.empty();
+                whole = said && shown.front().Whole();
+                for (const InputEvent& e : events) platform::headless::Schedule(e);
+            });
+            road.go();
+            RunUntilIdle();
+            SerialBench::DuringWaits({});
+            EXPECT_TRUE(said) << "the screen says the program waits for the mount";
+            EXPECT_TRUE(whole);
+            ASSERT_TRUE(mount.Settle());
+            const auto commands = mount.Commands();
+            EXPECT_FALSE(Shown("Fail")) << "the end of a wait is no failure";
+            EXPECT_FALSE(Shown("emulation"));
+            EXPECT_FALSE(IsBusyShown()) << "the wait is no longer said";
+            if (!input.empty()) {
+                EXPECT_TRUE(commands.empty()) << ::testing::PrintToString(commands);
+                EXPECT_LT(SerialBench::Waits().size(), kSerialSettleMs / kSerialSettleStepMs) << "the wait ended";
+                EXPECT_EQ(GetCurrentFormId(), from);
+                EXPECT_EQ(IsSerialOpen(), 0);
+                EXPECT_TRUE(platform::headless::Frame().bits == before.bits) << "the screen as it was";
+                continue;
+            }
+            EXPECT_EQ(std::count(commands.begin(), commands.end(), ":MS#"), road.sendsTarget ? 1 : 0)
+                << ::testing::PrintToString(commands);
+            EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::ScopeControl));
+            Call([] {
+                SetScopeTracking(0);
+                GotoForm(FormId::Home);
+            });
+            RunUntilIdle();
+        }
     }
     EXPECT_EQ(Stop(), 0);
     ClearSerialAuxFlag();

@@ -472,6 +472,37 @@ TEST_F(RecordFileTest, ReadOnlyFilesGiveTheirRecordsInPlaceAsOpenedAndUpdatableO
     CloseDb(db);
 }
 
+// Copied over by a file of another header between its opening and its first reading in
+// place, a read-only file holds that other file's bytes: it gives no records in place, and
+// its reads fail rather than hand them out as its own.
+TEST_F(RecordFileTest, AFileCopiedOverBeforeItsFirstReadingInPlaceReadsNothing) {
+    const auto write = [this](const char* name, std::uint32_t records, std::int16_t first) {
+        RecordFileImage image;
+        image.creator = kCreatorObjects;
+        image.recordSize = 6;
+        for (std::uint32_t k = 0; k < records; ++k)
+            le::PutI16(image.Append(), 0, static_cast<std::int16_t>(first + k));
+        ASSERT_TRUE(WriteRecordFileImage(Data(name), image));
+    };
+    const auto copyOver = [this](const char* from, const char* to) {
+        std::vector<std::uint8_t> bytes;
+        ASSERT_TRUE(platform::ReadWholeFile(Data(from), bytes));
+        std::ofstream(Data(to), std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    write("held.ppc", 5, 100);
+    write("longer.ppc", 8, 200);
+    RecordFilePtr db;
+    ASSERT_EQ(OpenRecordFile("data\\held.ppc", 0, db), 0);
+    copyOver("longer.ppc", "held.ppc");
+    EXPECT_EQ(RecordBlockInMemory(db.get(), 0, 5), nullptr);
+    const std::uint8_t* rec = nullptr;
+    EXPECT_EQ(QueryRecord(db.get(), 2, &rec), 1);
+    std::vector<std::uint8_t> read;
+    EXPECT_EQ(ReadRecordBlock(db.get(), 0, 5, read), 1);
+    CloseDb(db);
+}
+
 TEST_F(RecordFileTest, AppDirectoryIsTheInstallRootWithATrailingSlash) {
     EXPECT_EQ(GetAppDirectory(), (root / "install").string() + "/");
     char small[8];

@@ -80,7 +80,7 @@ TEST(EncoderBoxes, SetUpAndQueryBytesOfEachBox) {
         EXPECT_EQ(encoderState.initialised, 1u);
         std::vector<std::uint32_t> boxWaits;
         for (std::uint32_t w : SerialBench::Waits())
-            if (w != kSerialSettleMs && w != 125) boxWaits.push_back(w);
+            if (w != kSerialSettleStepMs && w != 125) boxWaits.push_back(w);
         EXPECT_EQ(boxWaits, c.waits);
         if (c.drive == 3 || c.drive == 12) {
             EXPECT_EQ(mount.State().azResolution, 8192);

@@ -722,7 +722,15 @@ termios MountDouble::MasterAttributes() {
 
 namespace {
 
-void RecordWait(std::uint32_t ms) { SerialBench::Waits().push_back(ms); }
+std::function<void(std::uint32_t)>& WaitAction() {
+    static std::function<void(std::uint32_t)> action;
+    return action;
+}
+
+void RecordWait(std::uint32_t ms) {
+    SerialBench::Waits().push_back(ms);
+    if (WaitAction()) WaitAction()(ms);
+}
 
 // Milliseconds the program's reads spent waiting for a double, left out of the serial
 // clock: the time-outs and the bounds of the program's loops count from the double's
@@ -805,6 +813,8 @@ std::vector<std::uint32_t>& SerialBench::Waits() {
     return waits;
 }
 
+void SerialBench::DuringWaits(std::function<void(std::uint32_t)> action) { WaitAction() = std::move(action); }
+
 SerialBench::SerialBench(const std::vector<std::string>& paths) {
     if (const char* v = std::getenv(platform::kSerialPortsVariable)) {
         hadVariable_ = true;
@@ -821,6 +831,7 @@ SerialBench::SerialBench(const std::vector<std::string>& paths) {
 }
 
 SerialBench::~SerialBench() {
+    WaitAction() = {};
     ResetSerialLayer();
     platform::SetSerialBackend(nullptr);
     platform::ResetFakeSerial();

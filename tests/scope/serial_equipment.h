@@ -168,6 +168,9 @@ public:
     void UseFake(const std::string& path = "/dev/ttyFAKE0");
     // The waits the serial layer asked for over termios (the fake records its own).
     static std::vector<std::uint32_t>& Waits();
+    // Runs `action` (on the program's thread) at each of those waits, as it is recorded:
+    // for what the user does while the program waits (an empty function: nothing).
+    static void DuringWaits(std::function<void(std::uint32_t)> action);
 
 private:
     std::string savedVariable_;

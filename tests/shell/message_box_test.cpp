@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/controls.h"
@@ -13,6 +14,8 @@
 #include "shell/text_input.h"
 #include "tests/core/start_state.h"
 #include "tests/shell/forms_fixture.h"
+#include "tests/shell/night_palette.h"
+#include "support/drawn_texts.h"
 
 namespace forms_test {
 namespace {
@@ -273,6 +276,61 @@ TEST_F(Messages, BusyIndicatorIsPresentedByTimeNotByStep) {
     EXPECT_EQ(presented, (std::vector<std::uint64_t>{1, 1, 1})) << "the first step, none of the next five, one a period later";
     EXPECT_EQ(frame, 7) << "every step drew its frame";
 }
+
+// A wait that says what it waits for, at each scale, by day and at night: its box stands
+// over the form and the controls under it (a button here) with its lines whole inside it,
+// whatever the caller draws on; a tap on the box asks to end the wait; and when it goes, the
+// screen is as it was.
+class ScaledBusyText : public Messages, public ::testing::WithParamInterface<std::tuple<int, int>> {
+protected:
+    ScaledBusyText() { options.scale = std::get<0>(GetParam()); }
+};
+
+TEST_P(ScaledBusyText, ItsBoxStandsOverTheFormAndGoesWithoutATrace) {
+    const int night = std::get<1>(GetParam());
+    Call([night] { UseNightLevel(night); });
+    Open(kFormA);
+    int width = 0, height = 0;
+    GetScreenSize(&width, &height);
+    const platform::Point middle{width / 2, height / 2};
+    // The form's "Go" button under the middle of the screen, where the box stands.
+    Call([&] {
+        platform::MoveWindow(Item(kGo), platform::Rect{middle.x - 30, middle.y - 8, middle.x + 30, middle.y + 8}, true);
+    });
+    RunUntilIdle();
+    const platform::Surface before = platform::headless::Frame();
+    DrawnTexts texts;
+    platform::Rect box;
+    Call([&] {
+        // A caller drawing on an offscreen of its own.
+        DrawWindow* const own = CreateOffscreenDIB(20, 20, 16);
+        DrawWindow* const previous = SetDrawWindow(own);
+        ShowBusyText("Waiting for the mount...\nTap to cancel");
+        ShowBusyText("Waiting for the mount...\nTap to cancel");
+        EXPECT_EQ(GetCurrentDrawWindow(), own) << "the caller's target given back";
+        SetDrawWindow(previous);
+        DeleteOffscreen(own);
+        box = platform::GetWindowRect(busyIndicator.box);
+    });
+    ASSERT_TRUE(box.Contains(middle));
+    EXPECT_TRUE(platform::Intersect(box, platform::Rect{0, 0, width, height}) == box) << "inside the screen";
+    for (const char* line : {"Waiting for the mount...", "Tap to cancel"}) {
+        EXPECT_EQ(texts.Showing(line).size(), 1u) << line << " shows, over the button";
+        EXPECT_EQ(texts.NotWholeInside(box, line), std::vector<std::string>{}) << line;
+    }
+    if (night) EXPECT_EQ(PixelsOutsideNightPalette(platform::headless::Frame(), box), 0);
+    platform::headless::Schedule(platform::InputEvent{platform::InputKind::PenDown, middle});
+    bool asked = false;
+    Call([&] { asked = BusyCancelRequested(); });
+    EXPECT_TRUE(asked) << "a tap on the box ends the wait";
+    Call([] { HideBusy(); });
+    EXPECT_EQ(busyIndicator.box, Window{});
+    EXPECT_TRUE(platform::headless::Frame().bits == before.bits) << "the screen as it was";
+    Call([] { UseNightLevel(0); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledBusyText,
+                         ::testing::Combine(::testing::Values(1, 2, 3), ::testing::Values(0, 1)));
 
 // A wait the user may end: Escape or a tap while the indicator is up asks for the end;
 // other keys do not, and nothing asks while no indicator is up.

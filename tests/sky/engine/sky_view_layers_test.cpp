@@ -34,10 +34,11 @@ TEST_F(SkyViewLayerTest, FaintStarsNearThePoleAreDrawnAndBufferedWithTheOffset) 
     EXPECT_EQ(StarBufferCount(), 0);
 }
 
-// The layer keeps each zone's entries brightest first and each star's unit vector while the
-// file stays open: the stars drawn must still be those bright enough, in the file's order, at
-// the pixels of the plain projection, on the first drawing, on a redraw, and after another
-// file of the same size is opened in its place.
+// The layer keeps each zone's entries brightest first while the file stays open, and the
+// unit vectors of the stars the last drawing turned: the stars drawn must still be those
+// bright enough, in the file's order, at the pixels of the plain projection, on the first
+// drawing, on a redraw, on a view turned a little and back, and after another file of the
+// same size is opened in its place.
 TEST_F(SkyViewLayerTest, FaintStarsFollowTheFileOrderAndTheFileOpen) {
     preferences.word[pref::starLimitChoice] = 4;  // zoom 5: 7.5, 120 sixteenths
     const auto around = [](double raShift) {
@@ -49,7 +50,7 @@ TEST_F(SkyViewLayerTest, FaintStarsFollowTheFileOrderAndTheFileOpen) {
     };
     // What the layer should buffer: every star of the open file, in its order, projected
     // through SkyViewProjectPoint.
-    const auto expected = [&] {
+    const auto expected = [&](const SkyView& seen) {
         std::vector<StarBufferEntry> drawn;
         StellarStarEntry e;
         for (int index = 0; GetStellarStar(index, &e); ++index) {
@@ -57,8 +58,8 @@ TEST_F(SkyViewLayerTest, FaintStarsFollowTheFileOrderAndTheFileOpen) {
             const std::int32_t ra = e.raHours * 4392265 + e.raMinutes * 73204 + e.raSeconds * 1220;
             const std::int32_t dec = e.decDegrees * 292818 + e.decMinutes * 4880 + e.decSeconds * 81;
             std::int32_t x = 0, y = 0;
-            if (!SkyViewProjectPoint(view, ra, dec, &x, &y)) continue;
-            if (std::abs(x - view.centreX) > view.centreX || std::abs(y - view.centreY) > view.centreY) continue;
+            if (!SkyViewProjectPoint(seen, ra, dec, &x, &y)) continue;
+            if (std::abs(x - seen.centreX) > seen.centreX || std::abs(y - seen.centreY) > seen.centreY) continue;
             drawn.push_back({static_cast<std::uint32_t>(index), static_cast<std::int16_t>(x + 5),
                              static_cast<std::int16_t>(y + 7)});
         }
@@ -76,16 +77,21 @@ TEST_F(SkyViewLayerTest, FaintStarsFollowTheFileOrderAndTheFileOpen) {
     };
 
     OpenLevelFile(around(0.0));
-    const std::vector<StarBufferEntry> first = expected();
+    const std::vector<StarBufferEntry> first = expected(view);
     ASSERT_GT(first.size(), 40u);
-    for (const char* drawing : {"first drawing", "redraw"}) {
+    SkyView turned = view;
+    turned.turn += static_cast<std::int32_t>(20 * kDegreesToFixed);
+    ASSERT_FALSE(same(expected(turned), first));
+    const std::pair<const char*, SkyView> drawings[] = {
+        {"first drawing", view}, {"redraw", view}, {"turned", turned}, {"back", view}};
+    for (const auto& [drawing, v] : drawings) {
         SCOPED_TRACE(drawing);
-        DrawStellarStarsHorizon(view, 5, 7, 5, 0);
-        EXPECT_TRUE(same(buffered(), first));
+        DrawStellarStarsHorizon(v, 5, 7, 5, 0);
+        EXPECT_TRUE(same(buffered(), expected(v)));
     }
     WriteLevelFile("level_moved.ppc", around(6.0));
     ASSERT_TRUE(OpenDb(stellarDb, kCreatorStellarLevel, kTypeCodeQvn1, 0, kDataFolder, "level_moved.ppc"));
-    const std::vector<StarBufferEntry> moved = expected();
+    const std::vector<StarBufferEntry> moved = expected(view);
     ASSERT_FALSE(same(moved, first));
     DrawStellarStarsHorizon(view, 5, 7, 5, 0);
     EXPECT_TRUE(same(buffered(), moved)) << "the stars of the file opened before";

@@ -1,6 +1,11 @@
 // The star layers: the strip cell a star takes, the bright stars with their letters and
 // numbers, the faint stars of a level file read zone by zone, and the searches of a tap.
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "chart_layers_fixture.h"
 #include "sky/engine/chart_zoom.h"
@@ -242,6 +247,95 @@ TEST_F(StarLayerTest, TheCardCatalogSettingChoosesTheLevelAtEveryZoom) {
         }
     }
     EXPECT_TRUE(Messages().empty());
+}
+
+// A level file damaged after the start, between the level's opening and the chart's first
+// reading of it (cut to half, or another level's file copied over it): the user is told once
+// that it can't be read and the chart draws the next level that reads, in the sky map and
+// in a sky view alike; a later drawing or zoom tells nothing more. With no level left that
+// reads, no faint star is drawn, and that is told once too.
+TEST_F(StarLayerTest, ALevelDamagedAfterItsOpeningIsToldOnceAndTheNextDrawn) {
+    // Each level a different number of stars by the zenith, near the pole (latitude 85): the
+    // count drawn names the level. The larger levels hold more records, far south, as their
+    // files do.
+    SetLatitude(observerLocation, 85.0f);
+    const double dec = observerLocation.latitude;
+    const auto writeLevels = [&] {
+        for (int level : {2, kStarLevelHip110k, kStarLevelTycho390k}) {
+            std::vector<FaintStar> stars;
+            for (int i = 0; i <= level; ++i) stars.push_back({6.0 + i * 0.003, dec + i * 0.003, 16});
+            for (int i = 0; i < 42 * (level - 2); ++i) stars.push_back({i * 0.1, -80.0, 16});
+            WriteLevelFile(kStellarLevelFiles[level], stars);
+        }
+    };
+    const auto damage = [this](int level, bool cut) {
+        const std::filesystem::path file = Data(kStellarLevelFiles[level]);
+        if (cut) {
+            std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+            return;
+        }
+        // Copied over in place, as a copy onto an existing file writes it.
+        std::ifstream other(Data(kStellarLevelFiles[2]), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(other)), std::istreambuf_iterator<char>());
+        std::ofstream(file, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc) << bytes;
+    };
+    constexpr int kZoom = 9;
+    const auto draw = [this](bool skyView) {
+        if (skyView) {
+            // Looking north at 85 degrees of altitude: at the pole, the stars 5 degrees off.
+            UpdateSkyForDate(1, CurrentObserver(), CurrentInstant(CurrentObserver()), 1);
+            const SkyView north{0, 0, 120, 160, 150, 150, 0, static_cast<std::int32_t>(85 * kDegreesToFixed)};
+            DrawStellarStarsHorizon(north, 0, 0, kZoom, 0);
+        } else {
+            DrawStellarStars(chartState.width / 2, chartState.height / 2, 1, GetDpiFactor(), chartClock.siderealTime,
+                             kZoom, chartState.width, chartState.height);
+        }
+        return StarBufferCount();
+    };
+    const std::string told = "velkarion_tycho_390k.ppc can't be read\nIt was cut short or replaced while the program "
+                             "ran. The stars of velkarion_hip_110k.ppc are shown instead.";
+    for (const bool cut : {true, false}) {
+        for (const bool skyView : {false, true}) {
+            SCOPED_TRACE(std::string(cut ? "cut to half" : "copied over") + (skyView ? ", sky view" : ", sky map"));
+            writeLevels();
+            ResetStarTables();
+            ResetStarCatalogLevel();
+            preferences.word[pref::stellarCatalogChoice] = kStarLevelTycho390k;
+            UseChartAtLst(kChartModeSkyMap, kZoom, 6.0);
+            SetChartZoom(kZoom);
+            ASSERT_EQ(starCatalogLevel, kStarLevelTycho390k);
+            damage(kStarLevelTycho390k, cut);
+            ClearRecordedReports();
+            EXPECT_EQ(draw(skyView), kStarLevelHip110k + 1) << "the 110K level's stars";
+            EXPECT_EQ(starCatalogLevel, kStarLevelHip110k);
+            EXPECT_EQ(draw(skyView), kStarLevelHip110k + 1);
+            SetChartZoom(kZoom);
+            EXPECT_EQ(draw(skyView), kStarLevelHip110k + 1);
+            EXPECT_EQ(Messages(), std::vector<std::string>{told}) << "told once";
+        }
+    }
+    // The levels below damaged as well: the next that reads, or none.
+    struct Below {
+        std::vector<int> damaged;
+        int drawn;
+        const char* instead;
+    };
+    for (const Below& b : {Below{{kStarLevelHip110k}, 2 + 1, "The stars of velkarion_hip_32k.ppc are shown instead."},
+                           Below{{kStarLevelHip110k, 2}, 0, "Only the bright stars are shown."}}) {
+        SCOPED_TRACE(b.instead);
+        writeLevels();
+        ResetStarTables();
+        ResetStarCatalogLevel();
+        SetChartZoom(kZoom);
+        ASSERT_EQ(starCatalogLevel, kStarLevelTycho390k);
+        damage(kStarLevelTycho390k, true);
+        for (int level : b.damaged) damage(level, true);
+        ClearRecordedReports();
+        EXPECT_EQ(draw(false), b.drawn);
+        EXPECT_EQ(draw(true), b.drawn);
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"velkarion_tycho_390k.ppc can't be read\nIt was cut short or "
+                                                       "replaced while the program ran. " + std::string(b.instead)}));
+    }
 }
 
 TEST_F(StarLayerTest, TapSearchesFindTheFirstWithinTolerance) {
