@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/sdl_library.h"
+#include "platform/shared_library.h"
 #include "platform/text_fonts.h"
 #include "platform/window.h"
 
@@ -482,13 +483,58 @@ int FittingScale(int wanted, int designWidth, int designHeight) {
     return scale;
 }
 
+// SDL wakes a wait on its X display by sending its window an event from a second connection
+// to the server. The server takes the two connections in either order: a wake sent just
+// before the window is destroyed can reach it after, and Xlib's default answer to that
+// error, read when SDL closes the second connection, ends the program with an X error
+// (exit status 1) as it closes. That one error is passed over; every other goes on to the
+// handler before. It is set before SDL opens the display, because SDL keeps the handler it
+// finds there and puts it back before closing its connections.
+struct XErrorHead {  // the leading fields of Xlib's error event, as its interface lays them out
+    int type;
+    void* display;
+    unsigned long resourceId;
+    unsigned long serial;
+    unsigned char errorCode;
+    unsigned char requestCode;
+    unsigned char minorCode;
+};
+using XErrorHandler = int (*)(void*, XErrorHead*);
+using SetXErrorHandler = XErrorHandler (*)(XErrorHandler);
+
+XErrorHandler xHandlerBefore = nullptr;
+
+int PassOverStaleWake(void* display, XErrorHead* error) {
+    constexpr unsigned char kBadWindow = 3, kSendEvent = 25;
+    if (error->errorCode == kBadWindow && error->requestCode == kSendEvent) return 0;
+    return xHandlerBefore ? xHandlerBefore(display, error) : 0;
+}
+
+void PassOverStaleWakes() {
+    static const bool done = [] {
+        std::string why;
+        void* x11 = OpenSharedLibrary("libX11.so.6", &why);
+        const auto set = x11 ? reinterpret_cast<SetXErrorHandler>(
+                                   FindSharedFunction(x11, "libX11.so.6", "XSetErrorHandler", &why))
+                             : nullptr;
+        if (set) xHandlerBefore = set(&PassOverStaleWake);
+        return true;
+    }();
+    (void)done;
+}
+
 }  // namespace
 
 bool Install(const Options& options, std::string* why) {
     State& s = S();
     if (s.installed) return true;
     std::string reason;
-    if (!LoadLibrary(&reason) || !OpenVideo(&reason)) {
+    if (!LoadLibrary(&reason)) {
+        if (why) *why = reason;
+        return false;
+    }
+    PassOverStaleWakes();
+    if (!OpenVideo(&reason)) {
         if (why) *why = reason;
         return false;
     }
