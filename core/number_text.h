@@ -14,9 +14,9 @@ int StrToInt(const char* text);
 // digits.
 double StrToDouble(const char* text);
 
-// A typed number, and nothing else: white space around it, an optional sign, digits with at most
-// one '.' or ',' (no exponent, no hexadecimal). False, and the value untouched, for any
-// other text (an empty one too).
+// A typed number, and nothing else: white space around it, an optional sign, digits with
+// at most one '.' or ',' (no exponent, no hexadecimal). False, and the value untouched, for
+// any other text (an empty one too).
 bool ReadTypedNumber(std::string_view text, double* value);
 
 // Writes the value with a fixed number of decimals, rounded half up at the last decimal,

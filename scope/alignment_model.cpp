@@ -85,8 +85,8 @@ void NormalizeVector3(double v[3]) {
 int SolveTwoStarMatrix(const char* timeText, const AlignStar& first, const AlignStar& second) {
     AlignmentModel& m = alignmentModel;
     m.aligned = 0;
-    double hours = 0.0;
-    if (!ReadAngleText(timeText, &hours)) hours = 0.0;
+    double hours = 0.0;  // kept for a text that does not read
+    ReadAngleText(timeText, &hours);
     m.referenceTime = hours * 15.0 * kDegToRadRounded;
 
     double mount[3][3];

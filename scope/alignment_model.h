@@ -57,8 +57,9 @@ inline constexpr double kSiderealRate = 1.002737909350795;
 extern double siderealRateFactor;
 
 // Solves the model from two stars (time, ra, dec, axis1, axis2 filled) at the alignment
-// time given as hour text (0 h when it does not read). 1 solved. Parallel mount vectors show "Please, fill all
-// values"; parallel sky vectors fail without a message; both leave the model unaligned.
+// time given as hour text (0 h when it does not read). 1 solved. Parallel mount vectors
+// show "Please, fill all values"; parallel sky vectors fail without a message; both leave
+// the model unaligned.
 int SolveTwoStarMatrix(const char* timeText, const AlignStar& first, const AlignStar& second);
 // Writes the ideal mount angles of the record's time, ra and dec into modelAxis1 and
 // modelAxis2, in radians (no axis-error term). Nothing while unaligned.

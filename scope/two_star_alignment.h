@@ -17,9 +17,9 @@ struct TwoStarFieldTexts {
 // drive the mount is read (right ascension in hours stored × 15 on equatorial mounts);
 // without one the axes the form shows are read back (the first in hours on equatorial
 // mounts), or, when they are null or do not both read (empty), the star's own position
-// (ra/dec, or azimuth/altitude at the site) is taken. A mount type outside 0..2: "Please select scope output type (EQ, AZ,
-// Encoder)" and 0; a failed mount read (told by its driver) leaves the star as it
-// was and gives 0.
+// (ra/dec, or azimuth/altitude at the site) is taken. A mount type outside 0..2: "Please
+// select scope output type (EQ, AZ, Encoder)" and 0; a failed mount read (told by its
+// driver) leaves the star as it was and gives 0.
 int TwoStarRead(const Observer& observer, int which, const char* axis1Text, const char* axis2Text);
 
 // Ok and Align read the values the form shows: the alignment time text, then, whenever that

@@ -149,7 +149,8 @@ TEST_F(DatabasesTest, ADamagedInstallAtTheFirstStartDoesNotStickOnceMended) {
 TEST_F(DatabasesTest, AUserCopyThatDoesNotReadIsSetAsideAndMadeAgain) {
     WriteRequiredFiles();
     WriteFile(Data(kCometFile), 0, kCreatorComets, kCometRecordSize, 6, [](std::uint32_t, std::uint8_t*) {});
-    WriteFile(Data(kSatelliteFile), 0, kCreatorSatellites, kSatelliteRecordSize, 2, [](std::uint32_t, std::uint8_t*) {});
+    WriteFile(Data(kSatelliteFile), 0, kCreatorSatellites, kSatelliteRecordSize, 2,
+              [](std::uint32_t, std::uint8_t*) {});
     fs::create_directories(root / "install" / "usercatalogs");
     WriteFile(root / "install" / "usercatalogs" / kUserObjectFile, 0, kCreatorUserObjects, kUserObjectRecordSize, 0,
               [](std::uint32_t, std::uint8_t*) {});
@@ -163,7 +164,8 @@ TEST_F(DatabasesTest, AUserCopyThatDoesNotReadIsSetAsideAndMadeAgain) {
     fs::resize_file(comets, 16 + 9 * kCometRecordSize - 5);
     WriteFile(satellites, 0, kCreatorSatellites, kSatelliteRecordSize, 2, [](std::uint32_t, std::uint8_t*) {});
     fs::resize_file(satellites, 8);
-    WriteFile(objects, 0, kCreatorUserObjects, kUserObjectRecordSize, 2, [](std::uint32_t, std::uint8_t* r) { r[0] = 'U'; });
+    WriteFile(objects, 0, kCreatorUserObjects, kUserObjectRecordSize, 2,
+              [](std::uint32_t, std::uint8_t* r) { r[0] = 'U'; });
     std::vector<std::uint8_t> garbled = Bytes(objects);
     le::PutU32(garbled.data(), 12, 0x01000000);
     ASSERT_TRUE(platform::WriteFileAtomically(objects, garbled.data(), garbled.size()));
