@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -135,9 +134,9 @@ TEST_F(DataServiceTest, APartialOrBrokenTextIsRefusedWhole) {
         SCOPED_TRACE(c.name);
         ClearRecordedReports();
         std::fill(buffer.begin(), buffer.end(), 0);
-        const auto start = std::chrono::steady_clock::now();
+        // Each ends by its own fault, which the message names (the trickle by the test's
+        // short time limit), however long a loaded machine takes to get there.
         EXPECT_EQ(FetchDataFile(kSourceDataService, c.name.c_str(), buffer.data()), 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 0), static_cast<long>(buffer.size()));
         ASSERT_EQ(Messages().size(), 1u);
         EXPECT_EQ(Messages()[0].substr(0, c.message.size()), c.message);

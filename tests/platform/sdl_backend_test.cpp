@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -178,19 +179,23 @@ TEST_F(SdlBackend, ShowsFramesAndTranslatesInput) {
 // piled up during a long step make one step.
 TEST_F(SdlBackend, AKeyPressIsOneStepAndTheDesktopsRepeatsAreMore) {
     if (const std::string why = OpenWindow(1); !why.empty()) GTEST_SKIP() << why;
-    using Clock = std::chrono::steady_clock;
-    const auto releaseAfter = [](int ms) {
-        return std::thread([ms] {
+    // The person lets go a while after the press and says so just before: a wait that
+    // ended before that did not wait for the release (however late a loaded machine runs
+    // either thread).
+    std::atomic<bool> letGo{false};
+    const auto releaseAfter = [&letGo](int ms) {
+        letGo = false;
+        return std::thread([ms, &letGo] {
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            letGo = true;
             PushKey(SDL_KEYUP, SDLK_RIGHT);
         });
     };
 
     PushKey(SDL_KEYDOWN, SDLK_RIGHT);
     std::thread person = releaseAfter(100);
-    const auto pressed = Clock::now();
     EXPECT_FALSE(WaitKeyRepeat(kKeyRight));
-    EXPECT_GE(Clock::now() - pressed, std::chrono::milliseconds(90)) << "waited for the release";
+    EXPECT_TRUE(letGo) << "waited for the release";
     person.join();
 
     PushKey(SDL_KEYDOWN, SDLK_RIGHT);
@@ -221,7 +226,6 @@ TEST_F(SdlBackend, TheServersKeyRepeatsAreTheHeldKeysSteps) {
     if (const std::string why = OpenWindow(1); !why.empty()) GTEST_SKIP() << why;
     const DisplayedWindow window("Velkarion");
     ASSERT_TRUE(window.Found());
-    using Clock = std::chrono::steady_clock;
 
     // The server hands a sent key to the program's connection when it gets to it: on a busy
     // machine that can be after the wait has begun, which would then see no key down.
@@ -233,15 +237,18 @@ TEST_F(SdlBackend, TheServersKeyRepeatsAreTheHeldKeysSteps) {
         return AsyncKeyIsDown(kKeyRight);
     };
 
+    // The person lets go a while after the press and says so just before: a wait that
+    // ended before that did not wait for the release.
     window.Key(true, XK_Right);
-    const auto pressed = Clock::now();
     ASSERT_TRUE(seenDown());
+    std::atomic<bool> letGo{false};
     std::thread person([&] {
-        std::this_thread::sleep_until(pressed + std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        letGo = true;
         window.Key(false, XK_Right);
     });
     EXPECT_FALSE(WaitKeyRepeat(kKeyRight));
-    EXPECT_GE(Clock::now() - pressed, std::chrono::milliseconds(90)) << "waited for the release";
+    EXPECT_TRUE(letGo) << "waited for the release";
     person.join();
 
     window.Key(true, XK_Right);
