@@ -1,5 +1,6 @@
 #include "astro/angle_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -116,12 +117,32 @@ char* PrintFixedUnits(char* buffer, std::size_t size, const AngleFields& f, std:
     return Print(buffer, size, "%s%02d.%03d", negative ? "-" : "", static_cast<int>(f.whole), thousandths);
 }
 
-// Sexagesimal fields as hours or degrees; the sign comes from the text, so "-0:30" is
-// negative although its first field is 0.
-double FromFields(const char* text, int first, int second, int third) {
-    const double rest = (second + third / 60.0) / 60.0;
-    if (*SkipLeadingBlanks(text) == '-') return -(std::fabs(static_cast<double>(first)) + rest);
-    return first + rest;
+// The marks between the numbers of an angle's text: blanks and the units of the display
+// formats, with the degree signs of the program's 8-bit text (0xB0, and 0xBA typed for it)
+// and the '*' of a mount's.
+bool IsAngleMark(unsigned char c) {
+    switch (c) {
+    case ' ': case '\t': case ':': case 'h': case 'm': case 's': case 'd': case '\'': case '"': case '*':
+    case 0xB0: case 0xBA:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Digits with at most one point among or around them ("12", "12.5", ".5", "12."), read at
+// `p`: the value and the end, or null when no digit is there.
+const char* ReadDecimal(const char* p, double* value, bool* fraction) {
+    const char* start = p;
+    p = SkipDigits(p);
+    *fraction = *p == '.';
+    if (*fraction) p = SkipDigits(p + 1);
+    if (p - start == (*fraction ? 1 : 0)) return nullptr;
+    // from_chars takes no sign, exponent or hexadecimal here: the span holds digits and the
+    // point alone, read the same in every locale.
+    const auto [end, error] = std::from_chars(start, p, *value, std::chars_format::fixed);
+    if (error != std::errc() || end != p) return nullptr;
+    return p;
 }
 
 }  // namespace
@@ -161,18 +182,32 @@ int ParseSexagesimal(const char* text, char /*separator*/, int* first, int* seco
     return 1;
 }
 
-double HmsStrToHours(const char* text) {
-    int h, m, s;
-    if (!ParseSexagesimal(text, ':', &h, &m, &s)) return StrToDouble(text);
-    return FromFields(text, h, m, s);
-}
-
-double HmsStrToDeg(const char* text) { return HmsStrToHours(text) * 15.0; }
-
-double DmsStrToDeg(const char* text) {
-    int d, m, s;
-    if (!ParseSexagesimal(text, ':', &d, &m, &s)) return StrToDouble(text);
-    return FromFields(text, d, m, s);
+bool ReadAngleText(const char* text, double* value) {
+    if (!text) return false;
+    const char* p = SkipLeadingBlanks(text);
+    double sign = 1.0;
+    if (*p == '-' || *p == '+') {
+        if (*p == '-') sign = -1.0;
+        ++p;
+    }
+    double parts[3] = {0, 0, 0};
+    int count = 0;
+    bool fraction = false;
+    while (*p) {
+        if (IsDigit(*p) || *p == '.') {
+            // Decimals belong to the last number only.
+            if (count == 3 || fraction) return false;
+            p = ReadDecimal(p, &parts[count++], &fraction);
+            if (!p) return false;
+        } else if (IsAngleMark(static_cast<unsigned char>(*p))) {
+            ++p;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || parts[1] >= 60 || parts[2] >= 60) return false;
+    if (value) *value = sign * (parts[0] + parts[1] / 60.0 + parts[2] / 3600.0);
+    return true;
 }
 
 char* HMSToStrIn(char* buffer, std::size_t size, double hours, int format) {

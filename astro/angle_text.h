@@ -1,7 +1,8 @@
 #pragma once
-// Angles and times as text: the parsers for sexagesimal text typed by the user or read
-// from import files, and the formatters of hours and degrees (doubles or 8.24 fixed-point
-// angles) in a display format given by the caller. The same texts in the formats chosen on
+// Angles and times as text: the reader of sexagesimal text typed by the user, read from
+// import files or written by the program, the splitter of dates and times into fields, and
+// the formatters of hours and degrees (doubles or 8.24 fixed-point angles) in a display
+// format given by the caller. The same texts in the formats chosen on
 // the preference pages are in "catalog/display_angles.h".
 //
 // Display format (the values of the `Preferences` words pref::hourFormat and
@@ -26,12 +27,17 @@
 // Outputs may be null; each is set to 0 first.
 int ParseSexagesimal(const char* text, char separator, int* first, int* second, int* third);
 
-// Hours from any of the display forms or a plain decimal; "-0:30:00" gives -0.5.
-double HmsStrToHours(const char* text);
-// The same hours as degrees (x 15).
-double HmsStrToDeg(const char* text);
-// Degrees from any of the display forms or a plain decimal.
-double DmsStrToDeg(const char* text);
+// An angle or a time as typed or shown: the one reader of every such text, whether the user
+// typed it, an import file holds it or the program wrote it itself. An optional sign, then
+// up to three numbers (hours or degrees, minutes, seconds) apart by blanks or the marks of
+// the display formats (':', 'h', 'm', 's', 'd', the degree sign, '\'', '"', and the '*' a
+// mount writes for degrees); only the last number may have a decimal point, and minutes
+// and seconds stay below 60. Every display format reads back ("23:45:00", "23h45m00",
+// "23h45.5", "23.7500", "-70\xB045'00"). Digits, the sign, one point and those marks only:
+// an exponent ("1e1"), a hexadecimal number ("0x10") or a comma is refused. Blanks and tabs
+// around the text are allowed. True and the value (negative with a leading minus, "-0:30"
+// too); false for anything else, an empty text or null among them.
+bool ReadAngleText(const char* text, double* value);
 
 // Hours in an hour display format, reduced into the day (from 0 up to, never reaching,
 // 24: what rounds up to 24 is written 0).

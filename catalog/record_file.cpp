@@ -98,44 +98,107 @@ fs::path ShippedPath(std::string_view name) {
     return shipped;
 }
 
+// A file opened and its header checked against its length. `why` is empty when it reads
+// as a record file; otherwise it says why not, and `damaged` tells a regular file whose
+// bytes are wrong (too short for its header, a header its length does not hold) from one
+// that is missing or cannot be opened at all (a folder, a device, no permission).
+struct CheckedFile {
+    FileHandle file;
+    Header header;
+    std::string why;
+    bool missing = false;
+    bool damaged = false;
+};
+
+CheckedFile CheckFile(const fs::path& path) {
+    CheckedFile c;
+    auto fault = [&c](std::string why, bool damaged) {
+        c.file.reset();
+        c.why = std::move(why);
+        c.damaged = damaged;
+        return std::move(c);
+    };
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return fault("it is a folder, not a file", false);
+    // A pipe or a device would block the start, or never end.
+    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) return fault("it is not a regular file", false);
+    c.file.reset(std::fopen(path.c_str(), "rb"));
+    if (!c.file) {
+        c.missing = errno == ENOENT;
+        return fault(c.missing ? "it is missing" : std::strerror(errno), false);
+    }
+    std::uint8_t headerBytes[kRecordFileHeaderSize];
+    if (std::fread(headerBytes, 1, sizeof headerBytes, c.file.get()) != sizeof headerBytes) {
+        if (std::ferror(c.file.get())) return fault(std::strerror(errno), false);
+        return fault("it is shorter than its 16-byte header", true);
+    }
+    c.header = DecodeHeader(headerBytes);
+    if (::fseeko(c.file.get(), 0, SEEK_END) != 0) return fault(std::strerror(errno), false);
+    const off_t length = ::ftello(c.file.get());
+    if (length < 0) return fault(std::strerror(errno), false);
+    if (std::string why = HeaderFault(c.header, static_cast<std::uint64_t>(length)); !why.empty())
+        return fault(std::move(why), true);
+    return c;
+}
+
 // Opens and checks a file. Faults of the user's own files are reported with the file's
 // name; faults of shipped files are left to the caller, which knows the database.
 int OpenChecked(fs::path path, int mode, bool report, RecordFilePtr& out) {
-    auto fault = [&](const std::string& why) {
-        if (report) ReportUnreadable(path, why);
+    CheckedFile c = CheckFile(path);
+    if (!c.why.empty()) {
+        if (report && !c.missing) ReportUnreadable(path, c.why);
         return 1;
-    };
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) return fault("it is a folder, not a file");
-    // A pipe or a device would block the start, or never end.
-    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) return fault("it is not a regular file");
-    FileHandle file(std::fopen(path.c_str(), "rb"));
-    if (!file) return errno == ENOENT ? 1 : fault(std::strerror(errno));
-
-    std::uint8_t headerBytes[kRecordFileHeaderSize];
-    if (std::fread(headerBytes, 1, sizeof headerBytes, file.get()) != sizeof headerBytes)
-        return fault(std::ferror(file.get()) ? std::string(std::strerror(errno))
-                                             : "it is shorter than its 16-byte header");
-    const Header header = DecodeHeader(headerBytes);
-    if (::fseeko(file.get(), 0, SEEK_END) != 0) return fault(std::strerror(errno));
-    const off_t length = ::ftello(file.get());
-    if (length < 0) return fault(std::strerror(errno));
-    if (const std::string why = HeaderFault(header, static_cast<std::uint64_t>(length)); !why.empty())
-        return fault(why);
-
+    }
     static std::uint64_t opens = 0;
     auto handle = std::make_unique<RecordFile>();
     handle->openSerial = ++opens;
-    handle->version = header.version;
-    handle->creator = header.creator;
-    handle->recordCount = header.count;
-    handle->recordSize = header.size;
+    handle->version = c.header.version;
+    handle->creator = c.header.creator;
+    handle->recordCount = c.header.count;
+    handle->recordSize = c.header.size;
     handle->mode = mode;
     handle->path = std::move(path);
-    handle->buffer.assign(header.size, 0);
-    handle->file = std::move(file);
+    handle->buffer.assign(c.header.size, 0);
+    handle->file = std::move(c.file);
     out = std::move(handle);
     return 0;
+}
+
+// A free name beside `copy` for setting it aside: "<name>.damaged", then "<name>.damaged-2"
+// and on, never a file that is already there (a rename would replace it); empty when a
+// thousand are taken.
+fs::path AsideName(const fs::path& copy) {
+    std::error_code ec;
+    for (int n = 1; n <= 1000; ++n) {
+        fs::path aside = copy;
+        aside += n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n);
+        if (fs::symlink_status(aside, ec).type() == fs::file_type::not_found) return aside;
+    }
+    return {};
+}
+
+// The user's copy that does not read while the shipped file does: set aside whole (it may
+// hold the user's own records) under a free name, and made again from the shipped file.
+// The user is told both names. False when the copy could not be set aside or made again:
+// the copy is then left where it was and the fault told.
+bool RemakeDamagedCopy(const fs::path& copy, const std::string& why, const fs::path& shipped) {
+    const fs::path aside = AsideName(copy);
+    std::error_code ec;
+    if (aside.empty()) ec = std::make_error_code(std::errc::file_exists);
+    else fs::rename(copy, aside, ec);
+    if (ec) {
+        ReportUnreadable(copy, why + "; it could not be set aside: " + ec.message());
+        return false;
+    }
+    if (!CopyShippedFile(shipped, copy)) {
+        // Told by the copy; the user's file goes back where it was.
+        fs::rename(aside, copy, ec);
+        return false;
+    }
+    const std::string detail = copy.string() + ": " + why + ".\nIt was kept as " + aside.string() +
+                               ", with everything it held, and made again from " + shipped.string() + ".";
+    ShowMessage("A damaged database was replaced.", detail.c_str());
+    return true;
 }
 
 // Every change to a file goes through here: the file's bytes, changed by `edit`, go to a
@@ -207,14 +270,9 @@ bool AppendRecord(RecordFile* h, std::uint32_t recordSize, const void* data, std
 // The record count of a whole record file, read from its header: false when the file
 // cannot be read or its header does not fit its length.
 bool ReadRecordCount(const fs::path& path, std::uint32_t* count) {
-    FileHandle file(std::fopen(path.c_str(), "rb"));
-    std::uint8_t bytes[kRecordFileHeaderSize];
-    if (!file || std::fread(bytes, 1, sizeof bytes, file.get()) != sizeof bytes) return false;
-    if (::fseeko(file.get(), 0, SEEK_END) != 0) return false;
-    const off_t length = ::ftello(file.get());
-    const Header header = DecodeHeader(bytes);
-    if (length < 0 || !HeaderFault(header, static_cast<std::uint64_t>(length)).empty()) return false;
-    *count = header.size ? header.count : 0;
+    const CheckedFile c = CheckFile(path);
+    if (!c.why.empty()) return false;
+    *count = c.header.size ? c.header.count : 0;
     return true;
 }
 
@@ -232,9 +290,22 @@ int OpenRecordFile(std::string_view name, int mode, RecordFilePtr& out) {
         // shipped file until there is one, is read and nothing is written.
         return copyExists ? OpenChecked(copy, 0, true, out) : OpenChecked(ShippedPath(name), 0, false, out);
     }
-    // Only a missing copy is made from the shipped file: a copy that exists but cannot be
-    // opened holds the user's own records and must not be overwritten.
-    if (!copyExists && !CopyShippedFile(ShippedPath(name), copy)) return 1;
+    // The copy is made from the shipped file only when the shipped file reads: a copy of a
+    // damaged install would fail at every start after the install is mended. A shipped file
+    // that does not read is told, by its name, and nothing is made.
+    const fs::path shipped = ShippedPath(name);
+    const auto shippedReads = [&shipped](bool tell) {
+        const CheckedFile c = CheckFile(shipped);
+        if (!c.why.empty() && tell && !c.missing) ReportUnreadable(shipped, c.why);
+        return c.why.empty();
+    };
+    if (!copyExists) {
+        if (!shippedReads(true) || !CopyShippedFile(shipped, copy)) return 1;
+    } else if (const CheckedFile c = CheckFile(copy); c.damaged && shippedReads(false)) {
+        // A copy whose bytes are damaged is never written over: it may hold the user's own
+        // records. It is set aside, and a copy of the shipped file takes its place.
+        if (!RemakeDamagedCopy(copy, c.why, shipped)) return 1;
+    }
     return OpenChecked(copy, 1, true, out);
 }
 

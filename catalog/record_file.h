@@ -66,11 +66,15 @@ using RecordFilePtr = std::unique_ptr<RecordFile>;
 // Record-file layer
 
 // Opens a program path. Mode 0: the file itself, read-only. Mode 1: "usercatalogs\<name>"
-// for update, copied from <name> only when the copy does not exist yet (an existing copy
-// that cannot be opened fails the open and is left alone). The header is checked: a short
-// header, a record size above 65536, a size of 0 with records, or records running past the
-// end of the file fail the open. A user's copy that fails (damaged, a folder in its place,
-// unreadable) and a copy that cannot be made are reported with the file's name and why.
+// for update, copied from <name> when the copy does not exist yet and the shipped file
+// reads (a shipped file that does not read is told by its name, and no copy is made). The
+// header is checked: a short header, a record size above 65536, a size of 0 with records,
+// or records running past the end of the file fail the open. A copy whose bytes are so
+// damaged while the shipped file reads is set aside whole as "<copy>.damaged" (or
+// ".damaged-2" ...), never overwritten, and made again from the shipped file; the user is
+// told both names. A copy that fails otherwise (a folder in its place, unreadable, or
+// damaged with no shipped file that reads) is left alone; it and a copy that cannot be
+// made are reported with the file's name and why.
 // While the home is unusable (platform::HomeUsable), mode 1 opens the copy, or the shipped
 // file when there is no copy, read-only and makes nothing.
 // 0 and the handle, or 1 and a null handle.

@@ -233,12 +233,9 @@ int ParseUserObjectLine(std::string_view line, ObjectRef& out) {
             break;
         }
     }
-    if (!f.Text(text, 29)) return -6;
-    const double ra = DmsStrToDeg(text);
-    if (!(ra >= 0 && ra < 24)) return -6;
-    if (!f.Text(text, 29)) return -7;
-    const double dec = DmsStrToDeg(text);
-    if (!(dec >= -90 && dec <= 90)) return -7;
+    double ra = 0, dec = 0;
+    if (!f.Text(text, 29) || !ReadAngleText(text, &ra) || !(ra >= 0 && ra < 24)) return -6;
+    if (!f.Text(text, 29) || !ReadAngleText(text, &dec) || !(dec >= -90 && dec <= 90)) return -7;
     out.ra = static_cast<float>(ra);
     out.dec = static_cast<float>(dec);
     if (!f.Float(&out.magnitude)) return -8;
@@ -325,12 +322,9 @@ int ParseObserverLogLine(std::string_view line, ObserverLogEntry& out) {
     out.hour = hour;
     out.minute = minute;
     if (!f.Trimmed(out.name, sizeof out.name - 1)) return -3;
-    if (!f.Text(text, 29)) return -4;
-    const double ra = HmsStrToHours(text);
-    if (!(ra >= 0 && ra < 24)) return -4;
-    if (!f.Text(text, 29)) return -5;
-    const double dec = DmsStrToDeg(text);
-    if (!(dec >= -90 && dec <= 90)) return -5;
+    double ra = 0, dec = 0;
+    if (!f.Text(text, 29) || !ReadAngleText(text, &ra) || !(ra >= 0 && ra < 24)) return -4;
+    if (!f.Text(text, 29) || !ReadAngleText(text, &dec) || !(dec >= -90 && dec <= 90)) return -5;
     out.rightAscension = static_cast<float>(ra);
     out.declination = static_cast<float>(dec);
     if (!f.Text(text, 38)) return -6;

@@ -1,11 +1,13 @@
 #include "core/number_text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -63,6 +65,24 @@ double StrToDouble(const char* text) {
     }
     const double value = static_cast<double>(integer) + static_cast<double>(fraction) / scale;
     return negative ? -value : value;
+}
+
+bool ReadTypedNumber(std::string_view text, double* value) {
+    std::size_t i = 0, end = text.size();
+    while (i < end && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    while (end > i && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+    std::size_t p = i;
+    if (p < end && (text[p] == '-' || text[p] == '+')) ++p;
+    int digits = 0, separators = 0;
+    for (; p < end; ++p) {
+        const char c = text[p];
+        if (c >= '0' && c <= '9') ++digits;
+        else if (c == '.' || c == ',') ++separators;
+        else return false;
+    }
+    if (digits == 0 || separators > 1) return false;
+    *value = StrToDouble(std::string(text.substr(i, end - i)).c_str());
+    return true;
 }
 
 int FormatFixed(char* buffer, double value, int decimals) {

@@ -2,6 +2,7 @@
 // Numbers as text: the integer and decimal readers every input field uses and the
 // fixed-decimal writer behind every number the screens show.
 #include <cstddef>
+#include <string_view>
 
 // An optional "-", then an optional "+", then decimal digits up to the first non-digit.
 // 0 for null or when no digit follows. Leading blanks are not skipped. Values beyond the
@@ -12,6 +13,11 @@ int StrToInt(const char* text);
 // digits (the first nine count). Anything after the number is ignored. 0 for null or no
 // digits.
 double StrToDouble(const char* text);
+
+// A typed number, and nothing else: white space around it, an optional sign, digits with
+// at most one '.' or ',' (no exponent, no hexadecimal). False, and the value untouched, for
+// any other text (an empty one too).
+bool ReadTypedNumber(std::string_view text, double* value);
 
 // Writes the value with a fixed number of decimals, rounded half up at the last decimal,
 // with a leading "-" for negative values (so -0.004 with 2 decimals reads "-0.00"). A

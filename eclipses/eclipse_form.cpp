@@ -277,15 +277,17 @@ void RestorePage() {
 }
 
 int ApplyTypedPlace() {
-    char text[64] = {};
+    // Each field is read whole: a place typed into one field is refused, not cut down to a
+    // latitude that happens to read.
+    char text[kTypedAngleLimit + 1] = {};
     double latitude, longitude;
-    GetField(kLatitude, text, 13);
+    GetField(kLatitude, text, sizeof text);
     if (!ParseSiteCoordinate(text, 'N', 'S', 90.0, &latitude)) {
         ShowMessage("Invalid latitude", "Type degrees and minutes from 90\xB0 S to 90\xB0 N, as 48\xB0" "07.0 N.");
         RestorePage();
         return 0;
     }
-    GetField(kLongitude, text, 13);
+    GetField(kLongitude, text, sizeof text);
     if (!ParseSiteCoordinate(text, 'W', 'E', 180.0, &longitude)) {
         ShowMessage("Invalid longitude",
                     "Type degrees and minutes from 180\xB0 E to 180\xB0 W, as 2\xB0" "20.0 E.");
@@ -853,7 +855,7 @@ LResult FieldTap(Window w, int id) {
     if (id == kTime || id == kLatitude || id == kLongitude) {
         SaveScreen();
         EditTextDialog(w, id, id == kTime ? "Time:" : id == kLatitude ? "Latitude:" : "Longitude:",
-                       (id == kTime ? 10 : 12) + 1);
+                       id == kTime ? 10 + 1 : kTypedAngleLimit);
     } else if (id == kYear) {
         EditYear(w);
         platform::InvalidateRect(w, nullptr, false);

@@ -1,6 +1,7 @@
-// Angle and number text: the parsers take any text the user types or an import file holds,
+// Angle and number text: the readers take any text the user types or an import file holds,
 // and what they give (and the fuzzer's raw doubles and fixed-point values) goes through
 // every formatter in every display format.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -32,10 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* c = text.c_str();
     int a = 0, b = 0, s = 0;
     ParseSexagesimal(c, ':', &a, &b, &s);
-    const double hours = HmsStrToHours(c);
-    const double degrees = DmsStrToDeg(c);
-    HmsStrToDeg(c);
+    double angle = 0.0;
+    // What reads is a number: an overlong one is refused, never infinite.
+    if (ReadAngleText(c, &angle) && !std::isfinite(angle)) __builtin_trap();
+    const double hours = angle, degrees = angle;
     StrToInt(c);
+    double typed = 0.0;
+    ReadTypedNumber(text, &typed);
     const double number = StrToDouble(c);
     int h = 0, m = 0, sec = 0;
     HoursToHMS(number, &h, &m, &sec);

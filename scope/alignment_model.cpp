@@ -85,7 +85,9 @@ void NormalizeVector3(double v[3]) {
 int SolveTwoStarMatrix(const char* timeText, const AlignStar& first, const AlignStar& second) {
     AlignmentModel& m = alignmentModel;
     m.aligned = 0;
-    m.referenceTime = HmsStrToDeg(timeText) * kDegToRadRounded;
+    double hours = 0.0;  // kept for a text that does not read
+    ReadAngleText(timeText, &hours);
+    m.referenceTime = hours * 15.0 * kDegToRadRounded;
 
     double mount[3][3];
     MountVector(FirstAxisAngle(first.axis1), first.axis2 * kDegToRadRounded, mount[0]);
@@ -200,11 +202,15 @@ void ResetPlatform() {
 void FillStarRecord(AlignStar* star, const char* timeText, const char* raText, const char* decText,
                     const char* axis1Text, const char* axis2Text, const char* nameText) {
     if (!star || !timeText || !raText || !decText || !axis1Text || !axis2Text) return;
-    if (*timeText) star->time = HmsStrToDeg(timeText);
-    if (*raText) star->ra = HmsStrToDeg(raText);
-    if (*decText) star->dec = DmsStrToDeg(decText);
-    if (*axis1Text) star->axis1 = DmsStrToDeg(axis1Text);
-    if (*axis2Text) star->axis2 = DmsStrToDeg(axis2Text);
+    // A text that does not read (an empty field among them) leaves its number as it was.
+    auto take = [](const char* text, double scale, double* field) {
+        if (double v = 0.0; ReadAngleText(text, &v)) *field = v * scale;
+    };
+    take(timeText, 15.0, &star->time);
+    take(raText, 15.0, &star->ra);
+    take(decText, 1.0, &star->dec);
+    take(axis1Text, 1.0, &star->axis1);
+    take(axis2Text, 1.0, &star->axis2);
     if (nameText && *nameText) {
         std::strncpy(star->name, nameText, sizeof star->name - 1);
         star->name[sizeof star->name - 1] = '\0';

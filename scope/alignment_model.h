@@ -57,8 +57,9 @@ inline constexpr double kSiderealRate = 1.002737909350795;
 extern double siderealRateFactor;
 
 // Solves the model from two stars (time, ra, dec, axis1, axis2 filled) at the alignment
-// time given as hour text. 1 solved. Parallel mount vectors show "Please, fill all
-// values"; parallel sky vectors fail without a message; both leave the model unaligned.
+// time given as hour text (0 h when it does not read). 1 solved. Parallel mount vectors
+// show "Please, fill all values"; parallel sky vectors fail without a message; both leave
+// the model unaligned.
 int SolveTwoStarMatrix(const char* timeText, const AlignStar& first, const AlignStar& second);
 // Writes the ideal mount angles of the record's time, ra and dec into modelAxis1 and
 // modelAxis2, in radians (no axis-error term). Nothing while unaligned.
@@ -88,9 +89,10 @@ void SetPlatformMode(int on);
 // mode off: "PlatFormMode is not activated." under "ResetPlatform".
 void ResetPlatform();
 
-// Fills a star from form texts: time and ra as hours, dec and the axes as degrees, the
-// name (at most 19 characters). An empty text leaves its field; nothing is done when the
-// record or any of the first five texts is null.
+// Fills a star from the texts the two-star form shows: time and ra as hours, dec and the
+// axes as degrees, the name (at most 19 characters). A text that does not read as an
+// angle (ReadAngleText), an empty one among them, leaves its field; nothing is done when
+// the record or any of the first five texts is null.
 void FillStarRecord(AlignStar* star, const char* timeText, const char* raText, const char* decText,
                     const char* axis1Text, const char* axis2Text, const char* nameText);
 

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "astro/angle_text.h"
 #include "catalog/display_angles.h"
 #include "core/angle_units.h"
 #include "core/settings.h"
@@ -115,7 +114,7 @@ void DrawEncoderInfo() {
     Text("Refresh Rate", kLeft, 0);
     const Instant now = DeviceClockInstant(CurrentObserver());
     std::snprintf(a, sizeof a, "%02d:%02d:%02d", now.hour, now.minute, now.second);
-    const double timeDeg = HmsStrToDeg(a);
+    const double timeDeg = (now.hour + now.minute / 60.0 + now.second / 3600.0) * 15.0;
     Text("Time", kLeft, 1);
     Text(a, kColumn1 - 20, 1);
     Text(DMSToStr(b, sizeof b, timeDeg), kColumn2 - 10, 1);

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "astro/angle_text.h"
 #include "astro/horizontal.h"
 #include "catalog/databases.h"
 #include "catalog/designations.h"
@@ -33,6 +32,7 @@
 #include "shell/form_dispatcher.h"
 #include "shell/form_frame.h"
 #include "shell/list_views.h"
+#include "shell/place_text.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
 
@@ -53,7 +53,8 @@ enum : int {
 };
 constexpr int kFields[] = {kObsRa, kObsDec, kTrueRa, kTrueDec, kCalcRa, kCalcDec, kMeanError};
 constexpr int kButtons[] = {kAdd, kDel, kSync, kCalc};
-constexpr FieldEdit kFieldEdits[] = {{kTrueRa, "True Ra:", 12}, {kTrueDec, "True Dec:", 12}};
+constexpr FieldEdit kFieldEdits[] = {{kTrueRa, "True Ra:", kTypedAngleLimit - 1},
+                                     {kTrueDec, "True Dec:", kTypedAngleLimit - 1}};
 constexpr const char* kScaleRows[kNStarScaleRows] = {"7'", "15'", "30'", "1\xB0", "3\xB0", "5\xB0", "10\xB0"};
 constexpr float kScales[kNStarScaleRows] = {0.1f, 0.2f, 0.333333f, 1.0f, 2.0f, 4.0f, 8.0f};
 // The sky view's zoom level: about 27° across, enough to know the star among its neighbours.
@@ -188,17 +189,18 @@ void TakePickedStar() {
 
 // ---- Sync, Calc ---------------------------------------------------------------------------
 
-// The scope position typed into a True: field, or false with a message naming it.
-bool TypedAxis(int id, const char* name, double* degrees) {
+// The scope position typed into a True: field (`label`, as the pad names it), or false
+// with a message naming the field: nothing typed, or a text that does not read as the
+// mount's axis (hours on an equatorial mount, degrees on an alt-azimuth one).
+bool TypedAxis(int id, const char* label, const AngleField& axis, double* value) {
     const FieldText f = ReadField(id);
     if (!std::strpbrk(f.text, "0123456789")) {
         char detail[128];
-        std::snprintf(detail, sizeof detail, "Type the scope's %s into the True: field, then tap Sync.", name);
+        std::snprintf(detail, sizeof detail, "Type the scope's %s into the True: field, then tap Sync.", axis.what);
         ShowMessage("The scope position is missing.", detail);
         return false;
     }
-    *degrees = DmsStrToDeg(f.text);
-    return true;
+    return TakeAngleField(axis, label, f.text, value);
 }
 
 void SyncSelectedStar() {
@@ -209,9 +211,10 @@ void SyncSelectedStar() {
     if (HasDrive()) {
         if (!ReadMountAxes(observer, &first, &second)) return;
     } else {
-        if (!TypedAxis(kTrueRa, IsAltAzMount() ? "azimuth" : "right ascension", &first)) return;
-        if (!TypedAxis(kTrueDec, IsAltAzMount() ? "altitude" : "declination", &second)) return;
-        if (!IsAltAzMount()) first *= 15.0;
+        const bool altAz = IsAltAzMount();
+        if (!TypedAxis(kTrueRa, "True Ra", altAz ? kAzimuthField : kRightAscensionField, &first)) return;
+        if (!TypedAxis(kTrueDec, "True Dec", altAz ? kAltitudeField : kDeclinationField, &second)) return;
+        if (!altAz) first *= 15.0;
     }
     if (!SyncNStarRecord(observer, row, first, second)) return;
     ShowSelectedRecord();

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "astro/angle_text.h"
 #include "astro/apparent_place.h"
 #include "astro/observer.h"
 #include "astro/time_scales.h"
@@ -33,6 +32,7 @@
 #include "shell/form_dispatcher.h"
 #include "shell/form_frame.h"
 #include "shell/list_views.h"
+#include "shell/place_text.h"
 #include "shell/popup_lists.h"
 #include "shell/text_input.h"
 #include "shell/utilities.h"
@@ -68,8 +68,9 @@ constexpr int kFields[] = {kRa, kDec, kX, kY, kResolution, kDirection, kLambda, 
                            kDate, kTime};
 
 constexpr FieldEdit kFieldEdits[] = {
-    {kRa, "Ra:", 12}, {kDec, "Dec:", 12}, {kSecondDec, "Dec 2:", 12}, {kX, "X Dir:", 8},
-    {kY, "Y Dir:", 8}, {kResolution, "Resolution:", 8},
+    {kRa, "Ra:", kTypedAngleLimit - 1}, {kDec, "Dec:", kTypedAngleLimit - 1},
+    {kSecondDec, "Dec 2:", kTypedAngleLimit - 1}, {kX, "X Dir:", 8}, {kY, "Y Dir:", 8},
+    {kResolution, "Resolution:", 8},
 };
 
 bool FormShown() { return platform::IsWindow(polarWindow); }
@@ -267,6 +268,9 @@ void MeasureResolution() {
         ShowMessage("Please before select a star to set resolution.", "");
         return;
     }
+    // The star's declination is read before the user is led through the timing.
+    double dec = 0.0;
+    if (!TakeAngleField(kDeclinationField, "Dec", ReadField(kDec).text, &dec)) return;
     DrawDriftReticle(true);
     ShowMessage("\x95 Put the star on the", "western edge of the field of view (Position A, as shown).");
     ShowMessage("\x95 Now, turn off the tracking", "(drive) motor");
@@ -275,7 +279,6 @@ void MeasureResolution() {
     const std::int64_t a = Now();
     ShowMessage("\x95 Finally, tap OK ", "when the star reaches Position B.");
     const std::int64_t b = Now();
-    const double dec = DmsStrToDeg(ReadField(kDec).text);
     const double resolution = static_cast<double>(b - a) * std::cos(dec * kDegToRad) * 15.0 / kReticleSize;
     SetDecimalField(kResolution, resolution, 2);
     SetPreferenceFloat(pref::reticleResolution, static_cast<float>(resolution));
@@ -296,7 +299,22 @@ void ShowHelp() {
 
 // ---- The drift evaluation -----------------------------------------------------------------
 
-DriftInput ReadDriftInput() {
+// A number typed into a drift field (`label`, as the form shows it), or false with a message
+// naming the field. An empty field is 0: a resolution of 0 is told by the evaluation.
+bool TakeNumberField(int id, const char* label, const char* expected, double* value) {
+    const FieldText f = ReadField(id);
+    if (!f.text[std::strspn(f.text, " \t")]) {
+        *value = 0.0;
+        return true;
+    }
+    if (ReadTypedNumber(f.text, value)) return true;
+    RefuseField(label, expected, f.text);
+    return false;
+}
+
+// The drift inputs as the fields hold them, or false with a message naming the first field
+// that does not read (the second declination is read by the Rambaut method only).
+bool ReadDriftInput(DriftInput* out) {
     const PolarAssistantState& s = polarAssistant;
     const ObserverLocation site = CurrentObserver().site;
     DriftInput in;
@@ -304,12 +322,20 @@ DriftInput ReadDriftInput() {
     in.longitude = site.longitude * kDegToRad;
     in.temperature = site.temperature + 273.15;
     in.zoneHours = site.zoneMinutes / 60;
-    in.ra = HmsStrToHours(ReadField(kRa).text) * 15.0 * kDegToRad;
-    in.dec = DmsStrToDeg(ReadField(kDec).text) * kDegToRad;
-    in.secondDec = DmsStrToDeg(ReadField(kSecondDec).text) * kDegToRad;
-    in.x = StrToDouble(ReadField(kX).text);
-    in.y = StrToDouble(ReadField(kY).text);
-    in.resolution = StrToDouble(ReadField(kResolution).text);
+    if (!TakeAngleField(kRightAscensionField, "Ra", ReadField(kRa).text, &in.ra) ||
+        !TakeAngleField(kDeclinationField, "Dec", ReadField(kDec).text, &in.dec))
+        return false;
+    if (s.method == kPolarRambaut &&
+        !TakeAngleField(kDeclinationField, "Dec 2", ReadField(kSecondDec).text, &in.secondDec))
+        return false;
+    if (!TakeNumberField(kX, "X Dir", "the star's offset in reticle pixels in X Dir, as 12 or -7.5", &in.x) ||
+        !TakeNumberField(kY, "Y Dir", "the star's offset in reticle pixels in Y Dir, as 12 or -7.5", &in.y) ||
+        !TakeNumberField(kResolution, "Resolution", "arc seconds per reticle pixel in Resolution, as 2.50",
+                         &in.resolution))
+        return false;
+    in.ra *= 15.0 * kDegToRad;
+    in.dec *= kDegToRad;
+    in.secondDec *= kDegToRad;
     in.elapsed = s.driftStart >= 0 && s.driftEnd >= s.driftStart ? static_cast<double>(s.driftEnd - s.driftStart) : 0;
     in.year = s.year;
     in.month = s.month;
@@ -317,7 +343,8 @@ DriftInput ReadDriftInput() {
     in.hour = s.hour;
     in.minute = s.minute;
     in.second = s.second;
-    return in;
+    *out = in;
+    return true;
 }
 
 void SetCutField(int id, double value, int decimals, int characters) {
@@ -392,7 +419,11 @@ void StartDriftTimer(int row) {
 }
 
 int EvaluateDrift() {
-    const DriftInput in = ReadDriftInput();
+    DriftInput in;
+    if (!ReadDriftInput(&in)) {
+        ClearResults();
+        return 0;
+    }
     const bool rambaut = polarAssistant.method == kPolarRambaut;
     SetPreferenceFloat(pref::reticleResolution, static_cast<float>(in.resolution));
     DriftResult r;

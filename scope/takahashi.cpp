@@ -172,10 +172,11 @@ std::uint32_t TakahashiQueryEQ(double* raHours, double* decDeg) {
     if (!HasAnswerForm(r, n, "?999999S99999????")) return 0;
     if (!BelowSixty(r + 3) || !BelowSixty(r + 5) || !BelowSixty(r + 10)) return 0;
     char text[24];
+    double ra = 0.0, dec = 0.0;
     std::snprintf(text, sizeof text, "%.2s:%.2s:%.2s", r + 1, r + 3, r + 5);
-    const double ra = HmsStrToHours(text);
+    if (!ReadAngleText(text, &ra)) return 0;
     std::snprintf(text, sizeof text, "%.3s:%.2s:%02d", r + 7, r + 10, (r[12] - '0') * 6);
-    const double dec = DmsStrToDeg(text);
+    if (!ReadAngleText(text, &dec)) return 0;
     if (!IsRealEquatorial(ra, dec)) return 0;
     *raHours = ra;
     *decDeg = dec;

@@ -22,8 +22,6 @@ bool offerMade = false;
 
 AlignStar& Working(int which) { return which == 0 ? twoStar.first : twoStar.second; }
 
-bool Empty(const char* text) { return !text || !*text; }
-
 void DeviceTimeText(char* out, std::size_t size) {
     const Instant now = DeviceClockInstant(CurrentObserver());
     std::snprintf(out, size, "%02d:%02d:%02d", now.hour, now.minute, now.second);
@@ -54,9 +52,9 @@ int TwoStarRead(const Observer& observer, int which, const char* axis1Text, cons
         if (!ScopeReadPositionOnce(observer, &first, &second)) return 0;
         star.axis1 = altAz ? first : first * 15.0;
         star.axis2 = second;
-    } else if (!Empty(axis1Text) && !Empty(axis2Text)) {
-        star.axis1 = altAz ? DmsStrToDeg(axis1Text) : HmsStrToHours(axis1Text) * 15.0;
-        star.axis2 = DmsStrToDeg(axis2Text);
+    } else if (double first = 0, second = 0; ReadAngleText(axis1Text, &first) && ReadAngleText(axis2Text, &second)) {
+        star.axis1 = altAz ? first : first * 15.0;
+        star.axis2 = second;
     } else if (altAz) {
         const ObserverLocation& site = observer.site;
         const double lst = LocalSiderealTime(observer, now);
@@ -71,7 +69,7 @@ int TwoStarRead(const Observer& observer, int which, const char* axis1Text, cons
 
 void ReadTwoStarFields(const char* timeText, const TwoStarFieldTexts& first, const TwoStarFieldTexts& second) {
     std::snprintf(twoStar.timeText, sizeof twoStar.timeText, "%s", timeText ? timeText : "");
-    // Typed-in stars must reach the model: the fields count whenever there is a time.
+    // The fields count whenever there is a time.
     if (!twoStar.timeText[0]) return;
     const TwoStarFieldTexts* texts[2] = {&first, &second};
     for (int k = 0; k < 2; ++k) {
@@ -79,7 +77,7 @@ void ReadTwoStarFields(const char* timeText, const TwoStarFieldTexts& first, con
         const TwoStarFieldTexts& t = *texts[k];
         FillStarRecord(&star, t.time, t.ra, t.dec, t.axis1, t.axis2, nullptr);
         // The field shows hours on equatorial mounts.
-        if (!IsAltAzMount() && !Empty(t.axis1)) star.axis1 *= 15.0;
+        if (!IsAltAzMount() && ReadAngleText(t.axis1, nullptr)) star.axis1 *= 15.0;
     }
 }
 

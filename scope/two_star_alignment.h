@@ -1,6 +1,6 @@
 #pragma once
 // The two-star alignment's steps behind its form: reading the mount for a star, taking the
-// typed fields, solving and keeping the model, clearing, and restoring the last alignment.
+// form's fields, solving and keeping the model, clearing, and restoring the last alignment.
 #include "astro/observer.h"
 #include "scope/alignment_model.h"
 
@@ -15,15 +15,15 @@ struct TwoStarFieldTexts {
 
 // Read for a star (0 first, 1 second): the device time becomes the star's time; with a
 // drive the mount is read (right ascension in hours stored × 15 on equatorial mounts);
-// without one the typed axes are parsed (the first in hours on equatorial mounts), or,
-// when they are null or empty, the star's own position (ra/dec, or azimuth/altitude at the
-// site) is taken. A mount type outside 0..2: "Please select scope output type (EQ, AZ,
-// Encoder)" and 0; a failed mount read (told by its driver) leaves the star as it
-// was and gives 0.
+// without one the axes the form shows are read back (the first in hours on equatorial
+// mounts), or, when they are null or do not both read (empty), the star's own position
+// (ra/dec, or azimuth/altitude at the site) is taken. A mount type outside 0..2: "Please
+// select scope output type (EQ, AZ, Encoder)" and 0; a failed mount read (told by its
+// driver) leaves the star as it was and gives 0.
 int TwoStarRead(const Observer& observer, int which, const char* axis1Text, const char* axis2Text);
 
-// Ok and Align read the typed values: the alignment time text, then, whenever that text is
-// not empty, both stars' fields (the first axis × 15 on equatorial mounts).
+// Ok and Align read the values the form shows: the alignment time text, then, whenever that
+// text is not empty, both stars' fields (the first axis × 15 on equatorial mounts).
 void ReadTwoStarFields(const char* timeText, const TwoStarFieldTexts& first, const TwoStarFieldTexts& second);
 
 // Solves the model from the working stars; on success the device time's Julian day and

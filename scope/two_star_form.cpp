@@ -93,15 +93,16 @@ void DeviceTimeText(char* out, std::size_t size) {
     std::snprintf(out, size, "%02d:%02d:%02d", now.hour, now.minute, now.second);
 }
 
-// Read for a star: the mount, or without a drive the star's own position or what was typed.
+// Read for a star: the mount, or without a drive the scope values the form shows (the star's
+// own position until then).
 void ReadStar(int which) {
     const StarFields& f = kFields[which];
-    char typed1[64] = {}, typed2[64] = {};
+    char shown1[64] = {}, shown2[64] = {};
     if (preferences.word[pref::scopeDrive] == 0) {
-        std::snprintf(typed1, sizeof typed1, "%s", ReadField(f.axis1).text);
-        std::snprintf(typed2, sizeof typed2, "%s", ReadField(f.axis2).text);
+        std::snprintf(shown1, sizeof shown1, "%s", ReadField(f.axis1).text);
+        std::snprintf(shown2, sizeof shown2, "%s", ReadField(f.axis2).text);
     }
-    if (!TwoStarRead(CurrentObserver(), which, typed1, typed2)) return;
+    if (!TwoStarRead(CurrentObserver(), which, shown1, shown2)) return;
     char text[16];
     DeviceTimeText(text, sizeof text);
     SetField(f.time, text);

@@ -1,7 +1,6 @@
 #include "settings/preference_pages.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -243,33 +242,6 @@ bool FieldEdited(int id, std::string* text) {
     *text = buffer;
     const auto it = shownTexts.find(id);
     return it == shownTexts.end() || it->second != *text;
-}
-
-bool ReadTypedNumber(const std::string& text, double* value) {
-    std::size_t i = 0, end = text.size();
-    while (i < end && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    while (end > i && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-    std::size_t p = i;
-    if (p < end && (text[p] == '-' || text[p] == '+')) ++p;
-    int digits = 0, separators = 0;
-    for (; p < end; ++p) {
-        const char c = text[p];
-        if (c >= '0' && c <= '9') ++digits;
-        else if (c == '.' || c == ',') ++separators;
-        else return false;
-    }
-    if (digits == 0 || separators > 1) return false;
-    *value = StrToDouble(text.c_str() + i);
-    return true;
-}
-
-void RefuseField(const char* name, const char* expected, const std::string& text) {
-    char heading[64];
-    char detail[192];
-    std::snprintf(heading, sizeof heading, "Invalid %s", name);
-    if (text.empty()) std::snprintf(detail, sizeof detail, "Type %s.", expected);
-    else std::snprintf(detail, sizeof detail, "Type %s, not \"%s\".", expected, text.c_str());
-    ShowMessage(heading, detail);
 }
 
 Typed ReadEditedNumber(int field, const char* name, const char* expected, double low, double high, double* value) {

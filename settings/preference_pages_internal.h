@@ -69,10 +69,6 @@ void ShowFieldText(int id, const std::string& text);
 // The field's text, and whether it differs from what the refresh showed.
 bool FieldEdited(int id, std::string* text);
 
-// A typed number: blanks around it, an optional sign, digits with at most one '.' or ','.
-bool ReadTypedNumber(const std::string& text, double* value);
-// Refuses a typed value: "Invalid <name>" with what to type instead.
-void RefuseField(const char* name, const char* expected, const std::string& text);
 // A number field as an apply finds it: untouched (its shown text), typed and taken, or
 // typed and refused (named in a message: not a number, or outside low..high).
 enum class Typed { Untouched, Taken, Refused };

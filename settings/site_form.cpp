@@ -71,7 +71,8 @@ struct FieldEdit {
     int characters;
 };
 constexpr FieldEdit kFieldEdits[] = {
-    {kName, "Location:", 11},   {kLatitude, "Latitude:", 12}, {kLongitude, "Longitude:", 12},
+    {kName, "Location:", 11},   {kLatitude, "Latitude:", kTypedAngleLimit - 1},
+    {kLongitude, "Longitude:", kTypedAngleLimit - 1},
     {kHeight, "Height:", 6},     {kZone, "GMT (mn):", 5},      {kTemperature, "T\xB0 (C\xB0):", 4},
     {kPressure, "P (mbar):", 5}, {kHumidity, "Humidity (%):", 4},
 };

@@ -182,6 +182,12 @@ int SetField(int id, const char* text) {
     return 1;
 }
 
+void RefuseField(const char* name, const char* expected, const std::string& text) {
+    const std::string heading = std::string("Invalid ") + name;
+    const std::string detail = std::string("Type ") + expected + (text.empty() ? "." : ", not \"" + text + "\".");
+    ShowMessage(heading.c_str(), detail.c_str());
+}
+
 int GetField(int id, char* buffer, int size) {
     const Window form = GetActiveForm();
     if (!buffer || !form) return 0;

@@ -8,6 +8,7 @@
 // style lets the edit control take the tap and edit in place; while it has the focus it
 // shows itself as an edit box with its caret.
 #include <cstdint>
+#include <string>
 
 #include "platform/types.h"
 #include "platform/window.h"
@@ -34,6 +35,9 @@ void InitLabel(platform::Window dialog, int id);
 // %d" for a missing control, still 1.
 int SetField(int id, const char* text);
 int GetField(int id, char* buffer, int size);
+// Refuses a field's typed text: "Invalid <name>" and "Type <expected>, not "<text>"."
+// ("Type <expected>." when nothing was typed).
+void RefuseField(const char* name, const char* expected, const std::string& text);
 
 void ShowObject(platform::Window dialog, int id);
 // Hides the control and fills where it was with the background.

@@ -3,52 +3,18 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "astro/angle_text.h"
 #include "core/settings.h"
+#include "shell/fields.h"
 #include "shell/fonts.h"
 
 namespace {
 
 // Degrees and tenths of a minute.
 constexpr int kTenthsOfMinute = 3;
-
-// An optional sign, then up to three numbers (degrees or hours, minutes, seconds) apart by
-// the separators of the display formats; only the last may carry decimals, and minutes and
-// seconds stay below 60. False for anything else, and for no number at all.
-bool ReadSignedSexagesimal(const char* p, double* value) {
-    int sign = 1;
-    if (*p == '-' || *p == '+') {
-        if (*p == '-') sign = -1;
-        ++p;
-    }
-    double parts[3] = {0, 0, 0};
-    int count = 0;
-    bool fraction = false;
-    while (*p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (std::isdigit(c) || c == '.') {
-            if (count == 3 || fraction) return false;
-            char* end = nullptr;
-            const double v = std::strtod(p, &end);
-            if (end == p) return false;
-            fraction = std::memchr(p, '.', static_cast<std::size_t>(end - p)) != nullptr;
-            parts[count++] = v;
-            p = end;
-            continue;
-        }
-        const bool separator = c == ' ' || c == '\t' || c == 0xB0 || c == 0xBA || c == '\'' || c == '"' ||
-                               c == ':' || c == 'd' || c == 'h' || c == 'm' || c == 's' || c == '*';
-        if (!separator) return false;
-        ++p;
-    }
-    if (count == 0) return false;
-    if (parts[1] >= 60 || parts[2] >= 60) return false;
-    *value = sign * (parts[0] + parts[1] / 60.0 + parts[2] / 3600.0);
-    return true;
-}
 
 }  // namespace
 
@@ -77,45 +43,48 @@ void TrimBlanks(char* text) {
     if (start != text) std::memmove(text, start, static_cast<std::size_t>(end - start) + 1);
 }
 
-namespace {
-
-// The text typed, without the blanks around it; false for no text.
-bool TrimmedCopy(const char* text, char (&buffer)[64]) {
-    if (!text) return false;
-    std::snprintf(buffer, sizeof buffer, "%s", text);
-    TrimBlanks(buffer);
-    return true;
-}
-
-}  // namespace
-
 bool ParseSiteCoordinate(const char* text, char positiveLetter, char negativeLetter, double limit, double* degrees) {
-    char buffer[64];
-    if (!TrimmedCopy(text, buffer)) return false;
+    if (!text) return false;
+    std::string typed(text);
+    auto trim = [&typed] {
+        const std::size_t first = typed.find_first_not_of(" \t");
+        const std::size_t last = typed.find_last_not_of(" \t");
+        typed = first == std::string::npos ? std::string() : typed.substr(first, last - first + 1);
+    };
+    trim();
     int sign = 1;
-    std::size_t n = std::strlen(buffer);
-    if (n > 0 && std::isalpha(static_cast<unsigned char>(buffer[n - 1]))) {
-        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(buffer[n - 1])));
+    if (!typed.empty() && std::isalpha(static_cast<unsigned char>(typed.back()))) {
+        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(typed.back())));
         if (letter == negativeLetter) sign = -1;
         else if (letter != positiveLetter) return false;
-        buffer[n - 1] = '\0';
-        TrimBlanks(buffer);
-        n = std::strlen(buffer);
+        typed.pop_back();
+        trim();
         // A letter and a minus sign would contradict each other.
-        if (n > 0 && buffer[0] == '-') return false;
+        if (!typed.empty() && typed[0] == '-') return false;
     }
     double value = 0.0;
-    if (!ReadSignedSexagesimal(buffer, &value)) return false;
+    if (!ReadAngleText(typed.c_str(), &value)) return false;
     if (!(std::fabs(value) <= limit)) return false;
     *degrees = sign * value;
     return true;
 }
 
 bool ParseTypedAngle(const char* text, double lowest, double highest, bool highestIncluded, double* value) {
-    char buffer[64];
     double v = 0.0;
-    if (!TrimmedCopy(text, buffer) || !ReadSignedSexagesimal(buffer, &v)) return false;
+    if (!ReadAngleText(text, &v)) return false;
     if (!(v >= lowest) || !(highestIncluded ? v <= highest : v < highest)) return false;
     *value = v;
     return true;
+}
+
+bool ReadAngleField(const AngleField& field, const char* text, double* value) {
+    return ParseTypedAngle(text, field.lowest, field.highest, field.highestIncluded, value);
+}
+
+bool TakeAngleField(const AngleField& field, const char* label, const char* text, double* value) {
+    if (ReadAngleField(field, text, value)) return true;
+    const std::string expected =
+        std::string("the ") + field.what + " from " + field.range + " in " + label + ", as " + field.example;
+    RefuseField(label, expected.c_str(), text ? text : "");
+    return false;
 }

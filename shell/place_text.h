@@ -1,8 +1,8 @@
 #pragma once
 // A place written out and read back: an angle with its hemisphere letter drawn on a map
 // (degrees and tenths of a minute, "48°07.0N", whatever degree format the user chose),
-// and a coordinate as the user types it, shared by the site form, the eclipse form and the
-// position input.
+// and a coordinate as the user types it, shared by the site form, the eclipse form, the
+// position input and the telescope forms.
 #include <cstddef>
 
 // |angle| in degrees and tenths of a minute followed by negativeLetter when the angle is
@@ -30,3 +30,32 @@ bool ParseSiteCoordinate(const char* text, char positiveLetter, char negativeLet
 // minutes or seconds from 60, and for a value below `lowest` or above `highest` (or at it,
 // unless `highestIncluded`: 24 h and 360° are written 0).
 bool ParseTypedAngle(const char* text, double lowest, double highest, bool highestIncluded, double* value);
+
+// The longest text the pad hands to a field of a typed angle: a whole text reaches the
+// reader, which refuses what does not read (a place typed whole into a latitude field is
+// not cut down to a latitude that happens to read).
+inline constexpr int kTypedAngleLimit = 64;
+
+// A coordinate typed into a field: what it holds and its range, with the range and an
+// example as the message of a text it cannot read gives them.
+struct AngleField {
+    const char* what;       // "right ascension"
+    double lowest, highest;
+    bool highestIncluded;   // 24 h and 360° are written 0
+    const char* range;      // "00h00m00 to 23h59m59"
+    const char* example;    // "13h42m11"
+};
+inline constexpr AngleField kRightAscensionField{"right ascension", 0.0, 24.0, false, "00h00m00 to 23h59m59",
+                                                 "13h42m11"};
+inline constexpr AngleField kDeclinationField{"declination", -90.0, 90.0, true, "-90\xB0 to +90\xB0",
+                                              "-05\xB0" "23'28"};
+inline constexpr AngleField kAzimuthField{"azimuth", 0.0, 360.0, false, "0\xB0 to 359\xB0" "59'59",
+                                          "135\xB0" "30'00"};
+inline constexpr AngleField kAltitudeField{"altitude", -90.0, 90.0, true, "-90\xB0 to +90\xB0", "35\xB0" "00'00"};
+
+// The text as `field` holds it (ParseTypedAngle over its range).
+bool ReadAngleField(const AngleField& field, const char* text, double* value);
+// The same, and a text that does not read is refused in a message naming the field by the
+// label the form shows: "Invalid RA" and "Type the right ascension from 00h00m00 to
+// 23h59m59 in RA, as 13h42m11, not "12h75m00"." False then, with the value untouched.
+bool TakeAngleField(const AngleField& field, const char* label, const char* text, double* value);

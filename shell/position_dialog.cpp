@@ -34,28 +34,19 @@ constexpr int kTexts[] = {kPositionName, kPositionFirst, kPositionSecond};
 constexpr const char* kTypes[] = {"Star",  "Nebula",       "Galaxy",           "Asteroid",
                                   "Comet", "Open Cluster", "Globular Cluster", "None"};
 
-// A coordinate field: its label, what it holds, and its range and an example as the message
-// of a text it cannot read gives them.
+// A coordinate field: its label and what it holds.
 struct Coordinate {
     const char* label;
-    const char* what;
-    double lowest, highest;
-    bool highestIncluded;
-    const char* range;
-    const char* example;
+    const AngleField& field;
 };
-constexpr Coordinate kRa{"RA", "right ascension", 0.0, 24.0, false, "00h00m00 to 23h59m59", "13h42m11"};
-constexpr Coordinate kDec{"Dec", "declination", -90.0, 90.0, true, "-90\xB0 to +90\xB0", "-05\xB0" "23'28"};
-constexpr Coordinate kAz{"Az", "azimuth", 0.0, 360.0, false, "0\xB0 to 359\xB0" "59'59", "135\xB0" "30'00"};
-constexpr Coordinate kAlt{"Alt", "altitude", -90.0, 90.0, true, "-90\xB0 to +90\xB0", "35\xB0" "00'00"};
+constexpr Coordinate kRa{"RA", kRightAscensionField};
+constexpr Coordinate kDec{"Dec", kDeclinationField};
+constexpr Coordinate kAz{"Az", kAzimuthField};
+constexpr Coordinate kAlt{"Alt", kAltitudeField};
 
 const Coordinate& CoordinateOf(int mode, int id) {
     if (mode == 0) return id == kPositionFirst ? kAz : kAlt;
     return id == kPositionFirst ? kRa : kDec;
-}
-
-bool ReadCoordinate(const Coordinate& c, const char* text, double* value) {
-    return ParseTypedAngle(text, c.lowest, c.highest, c.highestIncluded, value);
 }
 
 char* Buffer(int id) {
@@ -105,17 +96,7 @@ bool TypedCoordinatesRead() {
     const int bad = ReadPositionCoordinates(positionInput.mode, first, second, &a, &b);
     if (bad == 0) return true;
     const Coordinate& c = CoordinateOf(positionInput.mode, bad);
-    const char* text = bad == kPositionFirst ? first : second;
-    char heading[32];
-    char detail[160];
-    std::snprintf(heading, sizeof heading, "Invalid %s", c.label);
-    if (text[0])
-        std::snprintf(detail, sizeof detail, "Type the %s from %s in %s, as %s, not \"%s\".", c.what, c.range, c.label,
-                      c.example, text);
-    else
-        std::snprintf(detail, sizeof detail, "Type the %s from %s in %s, as %s.", c.what, c.range, c.label, c.example);
-    ShowMessage(heading, detail);
-    return false;
+    return TakeAngleField(c.field, c.label, bad == kPositionFirst ? first : second, &a);
 }
 
 void Finish(Window dialog, int command) {
@@ -221,8 +202,8 @@ int PositionInput(Window parent, int mode, char* name, char* first, char* second
 
 int ReadPositionCoordinates(int mode, const char* first, const char* second, double* a, double* b) {
     double x = 0.0, y = 0.0;
-    if (!ReadCoordinate(CoordinateOf(mode, kPositionFirst), first, &x)) return kPositionFirst;
-    if (!ReadCoordinate(CoordinateOf(mode, kPositionSecond), second, &y)) return kPositionSecond;
+    if (!ReadAngleField(CoordinateOf(mode, kPositionFirst).field, first, &x)) return kPositionFirst;
+    if (!ReadAngleField(CoordinateOf(mode, kPositionSecond).field, second, &y)) return kPositionSecond;
     *a = x;
     *b = y;
     return 0;

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "astro/angle_text.h"
 #include "astro/constellation_boundaries.h"
 #include "astro/horizontal.h"
 #include "astro/separation.h"
@@ -62,6 +61,7 @@
 #include "platform/paths.h"
 #include "support/drawn_texts.h"
 #include "support/popup_taps.h"
+#include "support/shown_angle.h"
 #include "chart_popup_table.h"
 #include "support/symbol_font.h"
 #include "whole_program_fixture.h"
@@ -366,9 +366,9 @@ TEST_F(MountEndToEnd, TheChartAndTheTwoStarFormAgreeWithTheMountsPlaceOfDate) {
         ASSERT_TRUE(RunUntilIdle());
         ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::TwoStarAlignment));
         SaturnPointingPlace(&pointRa, &pointDec);
-        EXPECT_LE(std::fabs(std::remainder(HmsStrToHours(Field(kRa1).c_str()) - pointRa, 24.0)) * 15.0 * 3600.0, 15.0)
+        EXPECT_LE(std::fabs(std::remainder(ShownAngle(Field(kRa1).c_str()) - pointRa, 24.0)) * 15.0 * 3600.0, 15.0)
             << Field(kRa1);
-        EXPECT_LE(std::fabs(DmsStrToDeg(Field(kDec1).c_str()) - pointDec) * 3600.0, 1.0) << Field(kDec1);
+        EXPECT_LE(std::fabs(ShownAngle(Field(kDec1).c_str()) - pointDec) * 3600.0, 1.0) << Field(kDec1);
         ExpectFieldsShow(ra, dec);
 
         // Read takes the mount where it stands now.
@@ -1114,7 +1114,7 @@ TEST_F(MountOrigins, AnUnnamedPlaceShowsItsOwnConstellationAndNoDistance) {
     ASSERT_NE(gap, std::string::npos) << told;
     ASSERT_EQ(told.find(' ', gap + 2), std::string::npos) << told;
     double pointRa = 0.0, pointDec = 0.0;
-    PointingPlaceOfTold(HmsStrToHours(told.substr(0, gap).c_str()), DmsStrToDeg(told.substr(gap + 2).c_str()), &pointRa,
+    PointingPlaceOfTold(ShownAngle(told.substr(0, gap).c_str()), ShownAngle(told.substr(gap + 2).c_str()), &pointRa,
                         &pointDec);
     EXPECT_LT(AngularSeparation(pointRa, pointDec, 3.0, 60.0) * 3600.0, 8.0) << told;
     EXPECT_EQ(button, "???");
@@ -1353,8 +1353,8 @@ TEST_F(MountOrigins, TheScopeControlGaugesShowWhatItsLinesSay) {
                 dials.push_back(degrees);
         }
         ASSERT_GE(dials.size(), 2u);
-        const int altitude = static_cast<int>(DmsStrToDeg(scopeControl.altText));
-        const int azimuth = static_cast<int>(DmsStrToDeg(scopeControl.azText));
+        const int altitude = static_cast<int>(ShownAngle(scopeControl.altText));
+        const int azimuth = static_cast<int>(ShownAngle(scopeControl.azText));
         EXPECT_LE(std::abs(dials[dials.size() - 2] - altitude), 1) << scopeControl.altText;
         EXPECT_LE(std::abs(dials.back() - azimuth) % 359, 1) << scopeControl.azText;
         Call([] {

@@ -77,37 +77,67 @@ TEST_F(AngleText, ParseSexagesimalSplitsFields) {
     EXPECT_EQ(ParseSexagesimal("1:2:3", ':', nullptr, nullptr, nullptr), 1);
 }
 
-TEST_F(AngleText, ParsersReadEveryDisplayFormAndDecimals) {
+// The one reader of angles and times: every display form and decimals, with a sign and
+// blanks around; anything else refused, numbers C would read among them.
+TEST_F(AngleText, ReadAngleTextTakesEveryDisplayFormAndNothingElse) {
     struct Case {
         const char* text;
-        double hours;  // HmsStrToHours; DmsStrToDeg gives the same number
+        bool reads;
+        double value;
     } cases[] = {
-        {"23:45:00", 23.75},
-        {"23h45m00", 23.75},
-        {"23 45 00", 23.75},
-        {"23h45.5", 23 + 45.5 / 60},
-        {"23h45.55", 23 + 45.55 / 60},
-        {"23.75", 23.75},
-        {" 23.75", 23.75},
-        {"\t 23:45:00", 23.75},
-        {"-70\xB0" "45'00", -70.75},
-        {"  -0:30:00", -0.5},
-        {"-70\xB0" "45.5", -(70 + 45.5 / 60)},
-        {"-0:30:00", -0.5},
-        {"+5:00:00", 5},
-        {"-12.25", -12.25},
-        {"99:99:99", 99 + (99 + 99 / 60.0) / 60},  // fields are not range-checked
-        {"12abc", 12},
-        {"abc", 0},
-        {"", 0},
+        {"23:45:00", true, 23.75},
+        {"23h45m00", true, 23.75},
+        {"23h45m00s", true, 23.75},
+        {"23 45 00", true, 23.75},
+        {"23h45.5", true, 23 + 45.5 / 60},
+        {"23h45.55", true, 23 + 45.55 / 60},
+        {"23.7500", true, 23.75},
+        {" 23.75", true, 23.75},
+        {"\t 23:45:00  ", true, 23.75},
+        {"-70\xB0" "45'00", true, -70.75},
+        {"-70\xB0" "45.5", true, -(70 + 45.5 / 60)},
+        {"+12*30'00", true, 12.5},
+        {"12d30m", true, 12.5},
+        {"  -0:30:00", true, -0.5},
+        {"-0:30:00", true, -0.5},
+        {"+5:00:00", true, 5},
+        {"-12.25", true, -12.25},
+        {".5", true, 0.5},
+        {"12:30:15.9", true, 12 + (30 + 15.9 / 60) / 60},
+        {"12h75m00", false, 0},   // minutes from 60
+        {"12:30:60", false, 0},   // seconds from 60
+        {"99:99:99", false, 0},
+        {"0x10", false, 0},       // hexadecimal, as C reads it
+        {"1e1", false, 0},        // an exponent
+        {"1E+1", false, 0},
+        {"inf", false, 0},
+        {"nan", false, 0},
+        {"12,5", false, 0},
+        {"12abc", false, 0},
+        {"12h30m00 N", false, 0},
+        {"1 2 3 4", false, 0},    // four numbers
+        {"12.5 30", false, 0},    // decimals only on the last number
+        {"12.5.3", false, 0},
+        {"5-3", false, 0},
+        {"--5", false, 0},
+        {".", false, 0},
+        {"-", false, 0},
+        {"h", false, 0},
+        {"   ", false, 0},
+        {"", false, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(HmsStrToHours(c.text), c.hours, 1e-12) << c.text;
-        EXPECT_NEAR(HmsStrToDeg(c.text), 15 * c.hours, 1e-11) << c.text;
-        EXPECT_NEAR(DmsStrToDeg(c.text), c.hours, 1e-12) << c.text;
+        double value = 999;
+        EXPECT_EQ(ReadAngleText(c.text, &value), c.reads) << c.text;
+        if (c.reads) EXPECT_NEAR(value, c.value, 1e-12) << c.text;
+        else EXPECT_EQ(value, 999) << c.text;
     }
-    EXPECT_EQ(HmsStrToHours(nullptr), 0);
-    EXPECT_EQ(DmsStrToDeg(nullptr), 0);
+    double value = 999;
+    EXPECT_FALSE(ReadAngleText(nullptr, &value));
+    EXPECT_TRUE(ReadAngleText("12:30", nullptr));
+    // An overlong number is refused rather than read as infinity.
+    EXPECT_FALSE(ReadAngleText(std::string(400, '9').c_str(), &value));
+    EXPECT_EQ(value, 999);
 }
 
 TEST_F(AngleText, FormatsHoursAndDegreesInEveryFormat) {
@@ -188,6 +218,12 @@ TEST_F(AngleText, FormatsFixedPointValuesInEveryFormat) {
     }
 }
 
+double Read(const char* text) {
+    double value = kNaN;
+    EXPECT_TRUE(ReadAngleText(text, &value)) << text;
+    return value;
+}
+
 TEST_F(AngleText, RoundTripsThroughEveryFormat) {
     // Worst difference after formatting and parsing, in hours or degrees: 0.00005 for
     // decimals, half a second for seconds, a tenth of a minute for tenths.
@@ -196,21 +232,21 @@ TEST_F(AngleText, RoundTripsThroughEveryFormat) {
     for (int format = 0; format < 4; ++format) {
         for (double v = -359.99; v < 360; v += 0.7331) {
             const double hours = std::fmod(std::fabs(v), 24.0);
-            double back = HmsStrToHours(HMSToStrIn(buffer, sizeof buffer, hours, format));
+            double back = Read(HMSToStrIn(buffer, sizeof buffer, hours, format));
             double diff = std::fabs(back - hours);
             EXPECT_LE(std::min(diff, 24 - diff), resolution[format]) << format << ' ' << buffer;
 
-            back = DmsStrToDeg(DMSToStrIn(buffer, sizeof buffer, v, format));
+            back = Read(DMSToStrIn(buffer, sizeof buffer, v, format));
             EXPECT_NEAR(back, v, resolution[format]) << format << ' ' << buffer;
 
             const auto fixed = static_cast<std::int32_t>(std::lround(v * kFixUnitsPerDegree));
-            back = DmsStrToDeg(DmsFixToStrIn(buffer, sizeof buffer, fixed, format));
+            back = Read(DmsFixToStrIn(buffer, sizeof buffer, fixed, format));
             // The fixed decimal form truncates to thousandths.
             const double fixedResolution = format == 0 ? 1e-3 : resolution[format] * 2;
             EXPECT_NEAR(back, fixed / double(kFixUnitsPerDegree), fixedResolution) << format << ' ' << buffer;
 
             const auto fixedHours = static_cast<std::int32_t>(std::lround((v < 0 ? -hours : hours) * kFixUnitsPerDegree));
-            back = HmsStrToHours(HmsFixToStrIn(buffer, sizeof buffer, fixedHours, format));
+            back = Read(HmsFixToStrIn(buffer, sizeof buffer, fixedHours, format));
             EXPECT_NEAR(back, fixedHours / double(kFixUnitsPerDegree), fixedResolution) << format << ' ' << buffer;
         }
     }

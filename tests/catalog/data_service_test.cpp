@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -135,9 +134,9 @@ TEST_F(DataServiceTest, APartialOrBrokenTextIsRefusedWhole) {
         SCOPED_TRACE(c.name);
         ClearRecordedReports();
         std::fill(buffer.begin(), buffer.end(), 0);
-        const auto start = std::chrono::steady_clock::now();
+        // Each ends by its own fault, which the message names (the trickle by the test's
+        // short time limit), however long a loaded machine takes to get there.
         EXPECT_EQ(FetchDataFile(kSourceDataService, c.name.c_str(), buffer.data()), 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 0), static_cast<long>(buffer.size()));
         ASSERT_EQ(Messages().size(), 1u);
         EXPECT_EQ(Messages()[0].substr(0, c.message.size()), c.message);
@@ -154,15 +153,20 @@ TEST_F(DataServiceTest, APartialOrBrokenTextIsRefusedWhole) {
     EXPECT_EQ(LoadFileFromUrl(DataServiceRequest("large").c_str(), buffer.data(), buffer.size()), 15u * 4096u);
     EXPECT_TRUE(Messages().empty());
 
-    // The busy indicator's cancel ends a transfer at once.
+    // The busy indicator's cancel ends a transfer at once: at the first time it is asked,
+    // however slowly a loaded machine runs the transfer.
     SetDownloadTimeouts(2, 5, 30);
+    static int asks = 0;
+    asks = 0;
     ReportHooks hooks;
-    hooks.busyCancelled = [] { return true; };
+    hooks.busyCancelled = [] {
+        ++asks;
+        return true;
+    };
     SetReportHooks(hooks);
     ClearRecordedReports();
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(FetchDataFile(kSourceDataService, "trickle", buffer.data()), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(asks, 1);
     SetReportHooks(ReportHooks{});
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].substr(0, 43), "The download was ended; nothing was changed");

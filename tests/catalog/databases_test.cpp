@@ -105,6 +105,99 @@ TEST_F(DatabasesTest, OutdatedFilesAreReportedAndStillUsed) {
     EXPECT_EQ(GetMoonFeatureCount(), 2);
 }
 
+// The comet and satellite databases of a damaged install at the first start, then a good
+// install twice with the same user folder: the damaged files are named and not copied, so
+// the good ones are copied at the next start and read at both.
+TEST_F(DatabasesTest, ADamagedInstallAtTheFirstStartDoesNotStickOnceMended) {
+    WriteRequiredFiles();
+    auto install = [&](bool damaged) {
+        WriteFile(Data(kCometFile), 0, kCreatorComets, kCometRecordSize, 6, [](std::uint32_t, std::uint8_t*) {});
+        WriteFile(Data(kSatelliteFile), 0, kCreatorSatellites, kSatelliteRecordSize, 2,
+                  [](std::uint32_t, std::uint8_t*) {});
+        if (!damaged) return;
+        fs::resize_file(Data(kCometFile), 16 + 3 * kCometRecordSize);  // cut to half
+        fs::resize_file(Data(kSatelliteFile), 8);
+    };
+    install(true);
+    ASSERT_EQ(OpenAllCatalogDatabases(), 0);
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{
+                  "Can't read data.\n" + Data(kCometFile).string() +
+                      ": its header claims 6 records of 128 bytes, more than its 400 bytes hold.\nThe file was "
+                      "left as it is.",
+                  "Can't read data.\n" + Data(kSatelliteFile).string() +
+                      ": it is shorter than its 16-byte header.\nThe file was left as it is."}));
+    EXPECT_EQ(GetCometCount(), 0);
+    EXPECT_FALSE(fs::exists(UserCopy(kCometFile))) << "a damaged install is not copied";
+    EXPECT_FALSE(fs::exists(UserCopy(kSatelliteFile)));
+
+    install(false);
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        ClearRecordedReports();
+        ASSERT_EQ(OpenCatalogDatabases(1), 1);
+        EXPECT_TRUE(Messages().empty()) << ReportText(0);
+        EXPECT_EQ(GetCometCount(), 6);
+        EXPECT_EQ(GetSatelliteCount(), 2);
+    }
+}
+
+// User copies that no longer read while the installed files do, as an earlier version left
+// them from a damaged install (the comet copy holding the user's own imports past the
+// shipped comets): each is set aside whole under a name the message gives and made again,
+// the user-object copy too, and the next start is quiet.
+TEST_F(DatabasesTest, AUserCopyThatDoesNotReadIsSetAsideAndMadeAgain) {
+    WriteRequiredFiles();
+    WriteFile(Data(kCometFile), 0, kCreatorComets, kCometRecordSize, 6, [](std::uint32_t, std::uint8_t*) {});
+    WriteFile(Data(kSatelliteFile), 0, kCreatorSatellites, kSatelliteRecordSize, 2,
+              [](std::uint32_t, std::uint8_t*) {});
+    fs::create_directories(root / "install" / "usercatalogs");
+    WriteFile(root / "install" / "usercatalogs" / kUserObjectFile, 0, kCreatorUserObjects, kUserObjectRecordSize, 0,
+              [](std::uint32_t, std::uint8_t*) {});
+    // 6 shipped comets and 3 imported, the last cut short; the satellites cut inside the
+    // header; the user's 2 objects under a header whose record size is garbled.
+    const fs::path comets = UserCopy(kCometFile), satellites = UserCopy(kSatelliteFile);
+    const fs::path objects = root / "home" / "usercatalogs" / "usercatalogs" / kUserObjectFile;
+    fs::create_directories(objects.parent_path());
+    WriteFile(comets, 0, kCreatorComets, kCometRecordSize, 9,
+              [](std::uint32_t i, std::uint8_t* r) { r[4] = static_cast<std::uint8_t>('a' + i); });
+    fs::resize_file(comets, 16 + 9 * kCometRecordSize - 5);
+    WriteFile(satellites, 0, kCreatorSatellites, kSatelliteRecordSize, 2, [](std::uint32_t, std::uint8_t*) {});
+    fs::resize_file(satellites, 8);
+    WriteFile(objects, 0, kCreatorUserObjects, kUserObjectRecordSize, 2,
+              [](std::uint32_t, std::uint8_t* r) { r[0] = 'U'; });
+    std::vector<std::uint8_t> garbled = Bytes(objects);
+    le::PutU32(garbled.data(), 12, 0x01000000);
+    ASSERT_TRUE(platform::WriteFileAtomically(objects, garbled.data(), garbled.size()));
+    const std::vector<std::vector<std::uint8_t>> held = {Bytes(comets), Bytes(satellites), Bytes(objects)};
+
+    ASSERT_EQ(OpenAllCatalogDatabases(), 0);
+    const fs::path copies[] = {comets, satellites, objects};
+    const fs::path shipped[] = {Data(kCometFile), Data(kSatelliteFile),
+                                root / "install" / "usercatalogs" / kUserObjectFile};
+    const char* why[] = {"its header claims 9 records of 128 bytes, more than its 1163 bytes hold",
+                         "it is shorter than its 16-byte header",
+                         "its header gives a record size of 16777216 bytes, above 65536"};
+    std::vector<std::string> told;
+    for (int i = 0; i < 3; ++i) {
+        const fs::path aside = copies[i].string() + ".damaged";
+        told.push_back("A damaged database was replaced.\n" + copies[i].string() + ": " + why[i] +
+                       ".\nIt was kept as " + aside.string() + ", with everything it held, and made again from " +
+                       shipped[i].string() + ".");
+        EXPECT_EQ(Bytes(aside), held[i]) << aside;
+        EXPECT_EQ(Bytes(copies[i]), Bytes(shipped[i])) << copies[i];
+    }
+    EXPECT_EQ(Messages(), told);
+    EXPECT_EQ(GetCometCount(), 6);
+    EXPECT_EQ(GetSatelliteCount(), 2);
+
+    ClearRecordedReports();
+    ASSERT_EQ(OpenCatalogDatabases(1), 1);
+    EXPECT_TRUE(Messages().empty()) << ReportText(0);
+    EXPECT_EQ(GetCometCount(), 6);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Bytes(copies[i].string() + ".damaged"), held[i]) << "kept at every start";
+}
+
 TEST_F(DatabasesTest, MoonFeatureBounds) {
     WriteRequiredFiles();
     for (const auto& [records, features] : {std::pair{1000u, 500}, std::pair{1001u, 0}}) {

@@ -288,7 +288,8 @@ TEST_F(RecordFileTest, WritableCopyIsMadeOnceAndNeverOverwritten) {
     EXPECT_EQ(GetDbRecordCount(db, 1), 1);
     CloseDb(db);
 
-    // A copy that cannot be opened is named, and is not replaced by the shipped file.
+    // A copy whose bytes are damaged is set aside whole, named, and made again from the
+    // shipped file; a second one takes the next free name.
     const fs::path copy = UserCopy("velkarion_comet.ppc");
     auto header = [](std::uint32_t count, std::uint32_t size, std::size_t recordBytes) {
         std::vector<std::uint8_t> b(16 + recordBytes, 0);
@@ -309,15 +310,34 @@ TEST_F(RecordFileTest, WritableCopyIsMadeOnceAndNeverOverwritten) {
         {"2^31 records", header(0x80000000u, 128, 256),
          "its header claims 2147483648 records of 128 bytes, more than its 272 bytes hold"},
     };
+    int n = 0;
     for (const auto& d : damaged) {
         SCOPED_TRACE(d.what);
         ClearRecordedReports();
         ASSERT_TRUE(platform::WriteFileAtomically(copy, d.bytes.data(), d.bytes.size()));
-        EXPECT_EQ(OpenDb(db, kCreatorComets, kTypeCodeQvn1, 1, "data\\", "velkarion_comet.ppc"), 0);
-        EXPECT_EQ(Bytes(copy), d.bytes);
-        EXPECT_EQ(Messages(), std::vector<std::string>{"Can't read data.\n" + copy.string() + ": " + d.why +
-                                                       ".\nThe file was left as it is."});
+        const fs::path aside = copy.string() + (++n == 1 ? ".damaged" : ".damaged-" + std::to_string(n));
+        ASSERT_EQ(OpenDb(db, kCreatorComets, kTypeCodeQvn1, 1, "data\\", "velkarion_comet.ppc"), 1);
+        EXPECT_EQ(GetDbRecordCount(db, 1), 2);
+        CloseDb(db);
+        EXPECT_EQ(Bytes(copy), Bytes(Data("velkarion_comet.ppc")));
+        EXPECT_EQ(Bytes(aside), d.bytes) << "everything the copy held is kept";
+        EXPECT_EQ(Messages(), std::vector<std::string>{"A damaged database was replaced.\n" + copy.string() + ": " +
+                                                       d.why + ".\nIt was kept as " + aside.string() +
+                                                       ", with everything it held, and made again from " +
+                                                       Data("velkarion_comet.ppc").string() + "."});
     }
+    // With no shipped file that reads, a damaged copy is named and left as it is.
+    const std::vector<std::uint8_t> cut(12, 0xEE);
+    ASSERT_TRUE(platform::WriteFileAtomically(copy, cut.data(), cut.size()));
+    const std::vector<std::uint8_t> shippedBytes = Bytes(Data("velkarion_comet.ppc"));
+    ASSERT_TRUE(platform::WriteFileAtomically(Data("velkarion_comet.ppc"), cut.data(), cut.size()));
+    ClearRecordedReports();
+    EXPECT_EQ(OpenDb(db, kCreatorComets, kTypeCodeQvn1, 1, "data\\", "velkarion_comet.ppc"), 0);
+    EXPECT_EQ(Bytes(copy), cut);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Can't read data.\n" + copy.string() +
+                                                   ": it is shorter than its 16-byte header.\nThe file was left as "
+                                                   "it is."});
+    ASSERT_TRUE(platform::WriteFileAtomically(Data("velkarion_comet.ppc"), shippedBytes.data(), shippedBytes.size()));
     // A folder in the file's place stays a folder.
     fs::remove(copy);
     fs::create_directories(copy / "inside");

@@ -127,6 +127,11 @@ TEST(TextLines, UserObjects) {
         {"M;31;Andromeda;Spiral Galaxy; ;00:42:44;41:16:09;3.4;190;60;0", 1, kCatalogMessier, 31, -1},
         {"NGC;224;Andromeda;Spiral Galaxy;Sb;25:00:00;41;3.4;1;1;0\n", -6, 0, 0, 0},
         {"NGC;224;Andromeda;Spiral Galaxy;Sb;00:42:44;95;3.4;1;1;0\n", -7, 0, 0, 0},
+        // A place read as the program reads every typed angle: no minute from 60, no
+        // number as C reads it.
+        {"NGC;224;Andromeda;Spiral Galaxy;Sb;00:75:00;41;3.4;1;1;0\n", -6, 0, 0, 0},
+        {"NGC;224;Andromeda;Spiral Galaxy;Sb;0x10;41;3.4;1;1;0\n", -6, 0, 0, 0},
+        {"NGC;224;Andromeda;Spiral Galaxy;Sb;00:42:44;1e1;3.4;1;1;0\n", -7, 0, 0, 0},
         {"NGC;224;Andromeda;Spiral Galaxy;Sb;00:42:44;41;3.4;1\n", -10, 0, 0, 0},
         {"NGC\n", -2, 0, 0, 0},
     };
@@ -210,6 +215,8 @@ TEST(TextLines, ObserverLogEntriesReadBackAsWritten) {
     // A line missing its last fields, or with a date that is none, is refused.
     EXPECT_EQ(ParseObserverLogLine("07/06/2024;23:05;M 13;16:41:42\n", back), -5);
     EXPECT_EQ(ParseObserverLogLine("00/13/2024;23:05;M 13;16:41:42\n", back), -1);
+    EXPECT_EQ(ParseObserverLogLine("07/06/2024;23:05;M 13;16:41:42x;36:27:35\n", back), -4);
+    EXPECT_EQ(ParseObserverLogLine("07/06/2024;23:05;M 13;16:41:42;36:61:35\n", back), -5);
 }
 
 TEST(TextLines, SatelliteElementsAsThreeLines) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "astro/angle_text.h"
 #include "astro/horizontal.h"
 #include "astro/precession_nutation.h"
 #include "astro/rise_set.h"
@@ -49,6 +48,7 @@
 #include "sky/engine/sky_view.h"
 #include "sky/engine/sky_view_chart.h"
 #include "support/fixture_files.h"
+#include "support/shown_angle.h"
 
 using namespace chartctl;
 
@@ -655,7 +655,7 @@ TEST_F(ChartMountTest, ManualPositionsBecomeUserObjects) {
                 << ra << " " << dec;
             continue;
         }
-        EXPECT_LT(AngularSeparation(ra, dec, HmsStrToHours(c.first), DmsStrToDeg(c.second)) * 3600.0, 0.2);
+        EXPECT_LT(AngularSeparation(ra, dec, ShownAngle(c.first), ShownAngle(c.second)) * 3600.0, 0.2);
     }
     EXPECT_EQ(chartInputNumber, 3);
 }
@@ -768,8 +768,8 @@ TEST_F(ChartMountTest, TheHorizontalInputStartsAtTheSkyViewsMiddle) {
         ASSERT_FALSE(stack.empty());
         const platform::Window dialog = stack.back();
         const auto item = [&](int id) { return platform::GetDialogItem(dialog, static_cast<std::uint16_t>(id)); };
-        const double azimuth = DmsStrToDeg(platform::GetWindowText(item(kPositionFirst)).c_str());
-        const double altitude = DmsStrToDeg(platform::GetWindowText(item(kPositionSecond)).c_str());
+        const double azimuth = ShownAngle(platform::GetWindowText(item(kPositionFirst)).c_str());
+        const double altitude = ShownAngle(platform::GetWindowText(item(kPositionSecond)).c_str());
         EXPECT_NEAR(azimuth, ComputeAzimuth(lst, dateRa, dateDec, observerLocation.latitude), 2.0 / 3600.0);
         EXPECT_NEAR(altitude, ComputeAltitude(lst, dateRa, dateDec, observerLocation.latitude), 2.0 / 3600.0);
         Call([&] { platform::SetWindowText(item(kPositionName), "Middle"); });
@@ -851,13 +851,13 @@ TEST_F(ChartMountTest, ATypedPlaceIsWhatTheGotoSendsInEveryChartType) {
             double ra = 0.0, dec = 0.0;
             ViewInformationPlace(&ra, &dec);
             if (in.control == kInputEquatorial) {
-                EXPECT_LT(AngularSeparation(ra, dec, HmsStrToHours(in.first), DmsStrToDeg(in.second)) * 3600.0, 0.2);
+                EXPECT_LT(AngularSeparation(ra, dec, ShownAngle(in.first), ShownAngle(in.second)) * 3600.0, 0.2);
                 continue;
             }
             const double lst = chartClock.siderealTime, latitude = observerLocation.latitude;
             EXPECT_LT(AngularSeparation(ComputeAzimuth(lst, ra, dec, latitude) / 15.0,
-                                        ComputeAltitude(lst, ra, dec, latitude), DmsStrToDeg(in.first) / 15.0,
-                                        DmsStrToDeg(in.second)) *
+                                        ComputeAltitude(lst, ra, dec, latitude), ShownAngle(in.first) / 15.0,
+                                        ShownAngle(in.second)) *
                           3600.0,
                       1.0);
         }

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "astro/angle_text.h"
 #include "astro/horizontal.h"
 #include "astro/planet_positions.h"
 #include "astro/rise_set.h"
@@ -44,6 +43,7 @@
 #include "sky/engine/chart_zoom.h"
 #include "sky/engine/sky_view_internal.h"
 #include "support/drawn_texts.h"
+#include "support/shown_angle.h"
 
 using namespace chartctl;
 
@@ -283,7 +283,7 @@ TEST_F(ChartReadoutTest, APlaceWithoutARecordShowsNoMagnitude) {
         EXPECT_EQ(magnitude(), "") << "the mount's place";
 
         TypePlace(kInputEquatorial, ("Typed " + std::to_string(mode)).c_str(), first, second);
-        EXPECT_EQ(PlaceWords(), Written(HmsStrToHours(first), DmsStrToDeg(second)));
+        EXPECT_EQ(PlaceWords(), Written(ShownAngle(first), ShownAngle(second)));
         EXPECT_EQ(magnitude(), "") << "a typed place";
     }
 }

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "astro/angle_text.h"
 #include "astro/constellation_boundaries.h"
 #include "astro/precession_nutation.h"
 #include "astro/separation.h"
@@ -22,6 +21,7 @@
 #include "sky/engine/object_layers.h"
 #include "sky/engine/star_layers.h"
 #include "support/fixture_files.h"
+#include "support/shown_angle.h"
 
 namespace {
 
@@ -253,7 +253,7 @@ TEST_F(ChartTapTest, ATapReachesASymbolAtEveryZoomAndTheDistanceModeMeasures) {
     const double expected =
         AngularSeparation(10.0, 0.0, std::atan2(ofDate[1], ofDate[0]) / kDeg / 15.0, std::asin(ofDate[2]) / kDeg);
     ASSERT_GT(expected * 60.0, 15.0);
-    EXPECT_NEAR(DmsStrToDeg(chartTap.distanceText), expected, 1.0 / 3600.0) << chartTap.distanceText;
+    EXPECT_NEAR(ShownAngle(chartTap.distanceText), expected, 1.0 / 3600.0) << chartTap.distanceText;
 }
 
 TEST_F(ChartTapTest, TapActionsRequestRedrawsOnlyWhereAsked) {

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "astro/angle_text.h"
 #include "astro/precession_nutation.h"
 #include "astro/separation.h"
 #include "catalog/display_angles.h"
@@ -38,6 +37,7 @@
 #include "support/drawn_texts.h"
 #include "support/golden_screen.h"
 #include "support/recorded_reports.h"
+#include "support/shown_angle.h"
 
 namespace {
 
@@ -396,7 +396,7 @@ TEST_F(SkyViewTest, ChartTapFindsRecordObjectStarOrSky) {
     const ObservingDateTime& t = observingDateTime;
     PrecessToDate(DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second, observerLocation.zoneMinutes),
                   &vegaOfDateRa, &vegaOfDateDec);
-    EXPECT_NEAR(DmsStrToDeg(chartTap.distanceText),
+    EXPECT_NEAR(ShownAngle(chartTap.distanceText),
                 AngularSeparation(vegaOfDateRa, vegaOfDateDec, ra / 4392264.88, dec / 292817.66), 2.0 / 3600.0)
         << chartTap.distanceText;
     // The cursor's save-under is made at the first tap; nothing is reported missing.

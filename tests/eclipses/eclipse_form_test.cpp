@@ -278,6 +278,53 @@ TEST_F(EclipseFormTest, ARefusedTimeOrPlaceKeepsTheInfoPageAndItsFields) {
     }
 }
 
+// The place fields typed through the pad and set: the site form's forms of a place are
+// taken; a text that does not read whole (a whole place typed into the latitude field, a
+// number as C reads it, a letter of the other axis) is refused naming its field, and the
+// typed place stays the last one taken.
+TEST_F(EclipseFormTest, ThePlaceFieldsTakeAPlaceAndRefuseWhatDoesNotReadWhole) {
+    ASSERT_GE(OpenAtDate(2026, 8, 12), 0);
+    Command(kInfoButton);
+    struct Case {
+        const char* latitude;
+        const char* longitude;
+        double north, west;    // taken, degrees
+        const char* heading;   // of the refusal; null: taken
+    };
+    const Case cases[] = {
+        {"48\xB0" "51.0 N", "2\xB0" "21.0 E", 48.85, -2.35, nullptr},
+        {"48 51 00 N", "2 21 00 E", 48.85, -2.35, nullptr},
+        {"-33:52:07.5", "151.2083 W", -(33 + 52 / 60.0 + 7.5 / 3600), 151.2083, nullptr},
+        {"64\xB0" "09'00 n", " 21.95 ", 64.15, 21.95, nullptr},
+        {"48 51 00 N   2 21 00 E", "2 21 00 E", 0, 0, "Invalid latitude"},
+        {"0x10 N", "2 21 00 E", 0, 0, "Invalid latitude"},
+        {"1e1 N", "2 21 00 E", 0, 0, "Invalid latitude"},
+        {"48\xB0" "60.0 N", "2 21 00 E", 0, 0, "Invalid latitude"},
+        {"48 51 00 N", "2 21 00 N", 0, 0, "Invalid longitude"},
+        {"48 51 00 N", "181 W", 0, 0, "Invalid longitude"},
+        {"48 51 00 N", "2,35 E", 0, 0, "Invalid longitude"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.latitude) + " / " + c.longitude);
+        const double north = eclipseForm.typedLatitude, west = eclipseForm.typedLongitude;
+        TypeIntoField(kLatitude, c.latitude);
+        TypeIntoField(kLongitude, c.longitude);
+        ClearRecordedReports();
+        TapWindow(Item(kPlaceSet));
+        RunUntilIdle();
+        if (!c.heading) {
+            // (Sydney sees no eclipse that day: told, which is no refusal.)
+            for (const std::string& h : Headings()) EXPECT_NE(h.rfind("Invalid", 0), 0u) << h;
+            EXPECT_NEAR(eclipseForm.typedLatitude, c.north, 1e-6);
+            EXPECT_NEAR(eclipseForm.typedLongitude, c.west, 1e-6);
+            continue;
+        }
+        EXPECT_EQ(Headings(), std::vector<std::string>{c.heading});
+        EXPECT_EQ(eclipseForm.typedLatitude, north);
+        EXPECT_EQ(eclipseForm.typedLongitude, west);
+    }
+}
+
 TEST_F(EclipseFormTest, YearFieldStartsANewListAndClosingFreesIt) {
     Open();
     TypeIntoField(kYear, "2017");

@@ -13,7 +13,6 @@
 #include <tuple>
 #include <vector>
 
-#include "astro/angle_text.h"
 #include "astro/horizontal.h"
 #include "astro/planet_positions.h"
 #include "astro/rise_set.h"
@@ -54,6 +53,7 @@
 #include "support/drawn_texts.h"
 #include "support/fixture_files.h"
 #include "support/recorded_reports.h"
+#include "support/shown_angle.h"
 #include "support/test_pictures.h"
 #include "screen_checks.h"
 
@@ -559,7 +559,7 @@ TEST_F(ObjectInfoForm, ABodyUpAllDayShowsItsTransit) {
         const std::string text = ReportText(0);
         const std::string head = "\x95 Circumpolar object\n\x95 Transit ";
         ASSERT_EQ(text.substr(0, head.size()), head);
-        EXPECT_NEAR(HmsStrToHours(text.c_str() + head.size()), std::stod(w[9]), 1.0 / 60.0) << text;
+        EXPECT_NEAR(ShownAngle(text.c_str() + head.size()), std::stod(w[9]), 1.0 / 60.0) << text;
         ++shown;
     }
     EXPECT_GE(shown, 3);  // the Moon, Uranus twice
@@ -644,7 +644,7 @@ TEST_F(ObjectInfoForm, AStarShowsItsApparentPlace) {
     });
     ASSERT_TRUE(RunUntilIdle());
     // The place shown, read back to the arc second it is written to.
-    const double ra = HmsStrToHours(Text(kRa).c_str()), dec = DmsStrToDeg(Text(kDec).c_str());
+    const double ra = ShownAngle(Text(kRa).c_str()), dec = ShownAngle(Text(kDec).c_str());
     EXPECT_LT(std::fabs(ra - apparentRa) * 54000.0, 15.0 + 2.0);  // a second of time is written
     EXPECT_LT(std::fabs(dec - apparentDec) * 3600.0, 1.0 + 2.0);
     char raText[32], decText[32];

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "astro/angle_text.h"
 #include "astro/planet_positions.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
@@ -38,6 +37,7 @@
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
 #include "support/recorded_reports.h"
+#include "support/shown_angle.h"
 #include "support/symbol_font.h"
 #include "screen_checks.h"
 
@@ -353,7 +353,7 @@ protected:
 };
 
 // A time as the table shows it, in any hour format.
-double Hours(const std::string& text) { return HmsStrToHours(text.c_str()); }
+double Hours(const std::string& text) { return ShownAngle(text.c_str()); }
 
 TEST_F(EphemerisForm, RowsStepByTheChosenDaysAndLeaveTheObservingDateAtTheStart) {
     OpenOn(kCatalogPlanet, 4, kEphemerisRiseSet, 6);  // Mars, 30 days

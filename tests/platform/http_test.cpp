@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -106,10 +105,10 @@ TEST(HttpGet, AStalledReplyEndsAtTheLowSpeedTimeOut) {
     int steps = 0;
     auto request = Request(server.Url("/slow"), dest.size());
     request.progress = [&] { ++steps; };
-    const auto start = std::chrono::steady_clock::now();
     const auto r = HttpGet(request, dest.data());
-    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(r.status, HttpStatus::TimedOut) << r.error;
-    EXPECT_LT(seconds, 6.0);
+    // Ended by the low-speed limit (its second without a byte), not the whole transfer's
+    // minute: the transfer library names the limit, however slowly a loaded machine ran.
+    EXPECT_NE(r.error.find("too slow"), std::string::npos) << r.error;
     EXPECT_GE(steps, 1) << "the busy indicator steps while the program waits";
 }

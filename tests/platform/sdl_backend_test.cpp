@@ -5,10 +5,13 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -161,11 +164,13 @@ TEST_F(SdlBackend, ShowsFramesAndTranslatesInput) {
     // So does a wake given before the wait, while the loop was looking at its queue: the
     // wait takes it off SDL's queue first, and must not then sleep over it.
     // (The window's own events from the server are let go by first.)
+    // A wait that slept over the wake would last its whole minute; one that took it ends at
+    // once, seconds under that however loaded the machine.
     for (int i = 0; i < 5; ++i) CurrentBackend().waitInput(100);
     CurrentBackend().wake();
     const auto start = std::chrono::steady_clock::now();
-    CurrentBackend().waitInput(3000);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    CurrentBackend().waitInput(60000);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
 // A cursor key pressed for 100 ms, as a person presses it, is one step of a held-key loop:
@@ -174,19 +179,23 @@ TEST_F(SdlBackend, ShowsFramesAndTranslatesInput) {
 // piled up during a long step make one step.
 TEST_F(SdlBackend, AKeyPressIsOneStepAndTheDesktopsRepeatsAreMore) {
     if (const std::string why = OpenWindow(1); !why.empty()) GTEST_SKIP() << why;
-    using Clock = std::chrono::steady_clock;
-    const auto releaseAfter = [](int ms) {
-        return std::thread([ms] {
+    // The person lets go a while after the press and says so just before: a wait that
+    // ended before that did not wait for the release (however late a loaded machine runs
+    // either thread).
+    std::atomic<bool> letGo{false};
+    const auto releaseAfter = [&letGo](int ms) {
+        letGo = false;
+        return std::thread([ms, &letGo] {
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            letGo = true;
             PushKey(SDL_KEYUP, SDLK_RIGHT);
         });
     };
 
     PushKey(SDL_KEYDOWN, SDLK_RIGHT);
     std::thread person = releaseAfter(100);
-    const auto pressed = Clock::now();
     EXPECT_FALSE(WaitKeyRepeat(kKeyRight));
-    EXPECT_GE(Clock::now() - pressed, std::chrono::milliseconds(90)) << "waited for the release";
+    EXPECT_TRUE(letGo) << "waited for the release";
     person.join();
 
     PushKey(SDL_KEYDOWN, SDLK_RIGHT);
@@ -217,7 +226,6 @@ TEST_F(SdlBackend, TheServersKeyRepeatsAreTheHeldKeysSteps) {
     if (const std::string why = OpenWindow(1); !why.empty()) GTEST_SKIP() << why;
     const DisplayedWindow window("Velkarion");
     ASSERT_TRUE(window.Found());
-    using Clock = std::chrono::steady_clock;
 
     // The server hands a sent key to the program's connection when it gets to it: on a busy
     // machine that can be after the wait has begun, which would then see no key down.
@@ -229,29 +237,41 @@ TEST_F(SdlBackend, TheServersKeyRepeatsAreTheHeldKeysSteps) {
         return AsyncKeyIsDown(kKeyRight);
     };
 
+    // The person lets go a while after the press and says so just before: a wait that
+    // ended before that did not wait for the release.
     window.Key(true, XK_Right);
-    const auto pressed = Clock::now();
     ASSERT_TRUE(seenDown());
+    std::atomic<bool> letGo{false};
     std::thread person([&] {
-        std::this_thread::sleep_until(pressed + std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        letGo = true;
         window.Key(false, XK_Right);
     });
     EXPECT_FALSE(WaitKeyRepeat(kKeyRight));
-    EXPECT_GE(Clock::now() - pressed, std::chrono::milliseconds(90)) << "waited for the release";
+    EXPECT_TRUE(letGo) << "waited for the release";
     person.join();
 
     window.Key(true, XK_Right);
     window.Key(true, XK_Right);
     ASSERT_TRUE(seenDown());
-    // Let go well after, should the repeat not end the wait (a loaded machine is slow to
-    // hand the repeat over, never a second slow).
-    const auto held = Clock::now();
+    // The server hands its events over in the order they were sent, the repeat before the
+    // release, however late a loaded machine gets to them: the wait ends with the repeat
+    // (true) whenever the release comes, and the next wait with the release. The release
+    // comes after the first wait ended, or a while later should that wait not end.
+    std::mutex m;
+    std::condition_variable cv;
+    bool waited = false;
     person = std::thread([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait_for(lock, std::chrono::seconds(10), [&] { return waited; });
         window.Key(false, XK_Right);
     });
-    EXPECT_TRUE(WaitKeyRepeat(kKeyRight));
-    EXPECT_LT(Clock::now() - held, std::chrono::milliseconds(1200)) << "ended by the repeat";
+    EXPECT_TRUE(WaitKeyRepeat(kKeyRight)) << "ended by the repeat";
+    {
+        std::lock_guard<std::mutex> lock(m);
+        waited = true;
+    }
+    cv.notify_one();
     EXPECT_FALSE(WaitKeyRepeat(kKeyRight));
     person.join();
 }

@@ -3,14 +3,11 @@
 // port still open.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/settings.h"
@@ -27,7 +24,6 @@
 namespace {
 
 using platform::fakeSerial;
-using Clock = std::chrono::steady_clock;
 using Query = std::function<std::uint32_t(double*, double*)>;
 
 // 48 bytes of noise, as a GPS receiver left on the mount's port sends them.
@@ -221,31 +217,27 @@ TEST_F(MountFaults, AStopTheMountDidNotTakeAnswersZeroInEveryFamily) {
     }
 }
 
-// The real line: a device that sends 48 bytes every 50 ms for as long as it is connected.
+// The real line: a device that never stops sending, 48 bytes of noise without a '#' more
+// whenever the program has read what came, so no answer ever ends. The drain before the
+// write and the read after it end by their bounds, having taken no more than those allow
+// (the rest of what the device sends stays unread), and the device is told.
 TEST(MountFaultsPty, AWriteAndAnAnswerEndInTimeWhileTheDeviceKeepsSending) {
     MountDouble mount(MountDialect::Raw);
     SerialBench bench({mount.SlavePath()});
-    std::atomic<bool> stop{false};
-    std::thread babbler([&] {
-        std::mt19937 random(7);
-        while (!stop) {
-            std::string noise = Noise(random);
-            for (char& c : noise)
-                if (c == '#') c = '*';
-            mount.Inject(noise);
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+    std::mt19937 random(7);
+    mount.KeepSending([&random] {
+        std::string noise = Noise(random);
+        for (char& c : noise)
+            if (c == '#') c = '*';
+        return noise;
     });
     ASSERT_EQ(OpenSerialPort(1, 9600), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const auto start = Clock::now();
     EXPECT_EQ(WriteSerialText("#:GR#"), 1);
     char text[16];
     EXPECT_EQ(ReadSerialUntil('#', text, sizeof text), -1);
-    const auto took = Clock::now() - start;
-    stop = true;
-    babbler.join();
-    EXPECT_LT(took, std::chrono::milliseconds(kSerialDrainMaxMs + kSerialAnswerMaxMs + 1500));
+    // The drain reads 64 bytes at a time up to its bound, and drops what is left (a chunk);
+    // the read takes single bytes up to its bound.
+    EXPECT_LE(mount.Sent(), static_cast<std::size_t>(kSerialDrainMaxBytes + 64 + 48 + kSerialAnswerMaxBytes + 48));
     ASSERT_FALSE(RecordedReports().empty());
     EXPECT_EQ(RecordedReports().front().heading, kSerialFloodMessage);
 }

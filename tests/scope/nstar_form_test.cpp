@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "scope/scope_control_form.h"
 #include "scope/two_star_state.h"
 #include "shell/utilities_internal.h"
+#include "support/pad_typing.h"
 
 namespace {
 
@@ -309,6 +311,75 @@ TEST_F(NStarFormTest, SyncTakesTheTypedPositionWithoutADriveAndReadsTheMountWith
     // With the "External" method the fit follows: one star is a pure offset onto the mount.
     EXPECT_NEAR(synced.correctedAxis1, 82.5, 1e-9);
     EXPECT_EQ(Text(2107), Text(2105));
+}
+
+// The True: fields typed through the pad and synced without a drive: every display format
+// of the mount's axes is taken; a text that does not read, or lies outside the axis's
+// range, is refused in a message naming the field, and the star keeps its reading.
+TEST_F(NStarFormTest, TheTrueFieldsTakeEveryDisplayFormatAndRefuseWhatDoesNotRead) {
+    struct Case {
+        int mountType;  // 0 equatorial (hours, declination), 1 alt-azimuth (azimuth, altitude)
+        const char* first;
+        const char* second;
+        double axis1, axis2;     // degrees taken; NaN: refused
+        const char* heading;     // of the refusal
+    };
+    constexpr double kNo = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {0, "13h15m00", "+21\xB0" "30'00", 198.75, 21.5, nullptr},
+        {0, "13:15:00", "21:30:00", 198.75, 21.5, nullptr},
+        {0, "13h15.0", "21\xB0" "30.0", 198.75, 21.5, nullptr},
+        {0, "13.2500", "21.5000", 198.75, 21.5, nullptr},
+        {0, " 00h00m00 ", "-90\xB0" "00'00", 0.0, -90.0, nullptr},
+        {0, "23h59m59", "90", (24 - 1 / 3600.0) * 15, 90.0, nullptr},
+        {0, "12h75m00", "21:30:00", kNo, kNo, "Invalid True Ra"},  // was 13h15m00
+        {0, "25h00m00", "21:30:00", kNo, kNo, "Invalid True Ra"},  // was 01h00m00
+        {0, "24:00:00", "21:30:00", kNo, kNo, "Invalid True Ra"},
+        {0, "-01h00m00", "21:30:00", kNo, kNo, "Invalid True Ra"},
+        {0, "0x10", "21:30:00", kNo, kNo, "Invalid True Ra"},
+        {0, "1e1", "21:30:00", kNo, kNo, "Invalid True Ra"},
+        {0, "13,25", "21:30:00", kNo, kNo, "Invalid True Ra"},
+        {0, "13h15m00 21\xB0" "30'00 +5", "21:30:00", kNo, kNo, "Invalid True Ra"},
+        {0, "13h15m00", "91\xB0" "00'00", kNo, kNo, "Invalid True Dec"},
+        {0, "13h15m00", "21:60:00", kNo, kNo, "Invalid True Dec"},
+        {0, "13h15m00", "21d30m N", kNo, kNo, "Invalid True Dec"},
+        {0, "", "21:30:00", kNo, kNo, "The scope position is missing."},
+        {1, "359\xB0" "59'59", "-05\xB0" "00'00", 360 - 1 / 3600.0, -5.0, nullptr},
+        {1, "135.5", "35:00:00", 135.5, 35.0, nullptr},
+        {1, "360\xB0" "00'00", "35:00:00", kNo, kNo, "Invalid True Ra"},
+        {1, "135\xB0" "00'00", "-91", kNo, kNo, "Invalid True Dec"},
+    };
+    Hold(75.0, 20.0, 75.0, 20.0);
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " / " + c.second);
+        preferences.word[pref::mountType] = c.mountType;
+        const AlignStar before = Held(0);
+        ASSERT_NO_FATAL_FAILURE(TypeThroughPad(Item(2105), c.first));
+        ASSERT_NO_FATAL_FAILURE(TypeThroughPad(Item(2106), c.second));
+        ClearRecordedReports();
+        TapWindow(Item(2109));
+        RunUntilIdle();
+        const AlignStar after = Held(0);
+        if (!c.heading) {
+            EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
+            EXPECT_NEAR(after.measuredAxis1, c.axis1, 1e-9);
+            EXPECT_NEAR(after.measuredAxis2, c.axis2, 1e-9);
+            continue;
+        }
+        ASSERT_EQ(Headings(), std::vector<std::string>{c.heading});
+        EXPECT_EQ(after.measuredAxis1, before.measuredAxis1) << "the star keeps its reading";
+        EXPECT_EQ(after.measuredAxis2, before.measuredAxis2);
+    }
+    // The message tells the field, its range, an example and what was typed.
+    ClearRecordedReports();
+    preferences.word[pref::mountType] = 0;
+    ASSERT_NO_FATAL_FAILURE(TypeThroughPad(Item(2105), "12h75m00"));
+    TapWindow(Item(2109));
+    RunUntilIdle();
+    ASSERT_EQ(RecordedReports().size(), 1u);
+    EXPECT_EQ(RecordedReports()[0].detail,
+              "Type the right ascension from 00h00m00 to 23h59m59 in True Ra, as 13h42m11, not \"12h75m00\".");
 }
 
 TEST_F(NStarFormTest, CalcOnTheTwoStarMethodWantsFourStars) {

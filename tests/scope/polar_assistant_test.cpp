@@ -14,6 +14,7 @@
 #include "platform/sound.h"
 #include "scope/assistant_links.h"
 #include "support/fixture_files.h"
+#include "support/pad_typing.h"
 
 namespace {
 
@@ -245,6 +246,74 @@ TEST_F(PolarFormTest, ATapWithoutAnIntervalOrATimerIsRefused) {
     EXPECT_EQ(ReportText(0), std::string("Can't evaluate the drift\n") + DriftFaultDetail(DriftFault::NoInterval));
     EXPECT_EQ(Text(kAzimuth), "");
     EXPECT_EQ(Text(kLambda), "");
+}
+
+// The drift fields typed through the pad, then a Rambaut drift evaluated on the tap: every
+// display format is taken; a text that does not read (or a right ascension or declination
+// out of range) is refused in one message naming the field, and no result is shown.
+TEST_F(PolarFormTest, TheDriftFieldsTakeEveryDisplayFormatAndRefuseWhatDoesNotRead) {
+    struct Case {
+        int field;
+        const char* text;
+        const char* heading;  // of the refusal; null: taken
+    };
+    const Case cases[] = {
+        {kRa, "05h30m00", nullptr},
+        {kRa, "05h30.0", nullptr},
+        {kRa, "5.5", nullptr},
+        {kDec, "02\xB0" "00'00", nullptr},
+        {kDec, "-02:00:00", nullptr},
+        {kSecondDec, "40\xB0" "00.0", nullptr},
+        {kResolution, "2,5", nullptr},
+        {kResolution, " 2.50 ", nullptr},
+        {kRa, "05h75m00", "Invalid Ra"},
+        {kRa, "24h00m00", "Invalid Ra"},
+        {kRa, "0x10", "Invalid Ra"},
+        {kRa, "1e1", "Invalid Ra"},
+        {kRa, "", "Invalid Ra"},
+        {kDec, "91\xB0" "00'00", "Invalid Dec"},
+        {kDec, "2 60 00", "Invalid Dec"},
+        {kDec, "02\xB0" "00'00 N", "Invalid Dec"},
+        {kSecondDec, "abc", "Invalid Dec 2"},
+        {kSecondDec, "", "Invalid Dec 2"},
+        {kResolution, "2.5x", "Invalid Resolution"},
+        {kResolution, "1e1", "Invalid Resolution"},
+    };
+    DriftMethod(kPolarRambaut);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetText(kRa, "05:30:00");
+        SetText(kDec, "02:00:00");
+        SetText(kSecondDec, "40:00:00");
+        SetText(kResolution, "2.5");
+        ASSERT_NO_FATAL_FAILURE(TypeThroughPad(Item(c.field), c.text));
+        Pick(kTimerPopup, kTimerList, 4);  // "Manual"
+        ClearRecordedReports();
+        Advance(960000);
+        TapReticle(kReticleCentre + 12, kReticleCentre + 7);
+        if (!c.heading) {
+            EXPECT_EQ(RecordedReports().size(), 3u) << ReportText(0);
+            EXPECT_NE(Text(kAzimuth), "");
+            continue;
+        }
+        EXPECT_EQ(Headings(), std::vector<std::string>{c.heading});
+        EXPECT_EQ(Text(kAzimuth), "") << "no result from a refused field";
+    }
+    ClearRecordedReports();
+    SetText(kRa, "0x10");
+    Pick(kTimerPopup, kTimerList, 4);
+    ClearRecordedReports();
+    Advance(960000);
+    TapReticle(kReticleCentre, kReticleCentre);
+    ASSERT_EQ(RecordedReports().size(), 1u);
+    EXPECT_EQ(RecordedReports()[0].detail,
+              "Type the right ascension from 00h00m00 to 23h59m59 in Ra, as 13h42m11, not \"0x10\".");
+    // The resolution's assistant reads the star's declination before leading the user.
+    ClearRecordedReports();
+    Call([] { polarAssistant.step = 1; });
+    SetText(kDec, "1e1");
+    Command(kAssistant2);
+    EXPECT_EQ(Headings(), std::vector<std::string>{"Invalid Dec"});
 }
 
 TEST_F(PolarFormTest, AnAlarmAtTheEndOfATimedInterval) {

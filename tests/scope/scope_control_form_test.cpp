@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "astro/angle_text.h"
 #include "astro/horizontal.h"
 #include "astro/separation.h"
 #include "astro/rise_set.h"
@@ -33,6 +32,7 @@
 #include "shell/list_views.h"
 #include "shell/utilities.h"
 #include "support/recorded_reports.h"
+#include "support/shown_angle.h"
 
 using platform::Window;
 using namespace scope_control;
@@ -554,7 +554,7 @@ TEST_F(ScopeControlTest, EncoderGuidanceMeasuresTheWayToTheTarget) {
             double targetAz = 45.0 - c.dAz;
             if (targetAz < 0.0) targetAz += 360.0;
             if (targetAz >= 360.0) targetAz -= 360.0;
-            ASSERT_EQ(MountToSky(HmsStrToDeg(text), targetAz, 22.5 - c.dAlt, &ra, &dec), 1);
+            ASSERT_EQ(MountToSky((15.0 * ShownAngle(text)), targetAz, 22.5 - c.dAlt, &ra, &dec), 1);
             SetEncoderTarget(ra, dec);
             const platform::Dc dc = platform::GetWindowDc(formWindow);
             SetDrawTarget(formWindow, dc);

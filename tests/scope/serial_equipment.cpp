@@ -669,7 +669,7 @@ bool MountDouble::WaitForCommands(std::size_t count) {
 }
 
 bool MountDouble::WaitUntilAnswered() {
-    return WaitUntil(lock_, [&] {
+    const bool answered = WaitUntil(lock_, [&] {
         if (master_ < 0) return true;
         // The poll runs the kernel's hand-over of what the program wrote, as in Settle.
         pollfd ready{master_, POLLIN, 0};
@@ -678,6 +678,46 @@ bool MountDouble::WaitUntilAnswered() {
         if (ioctl(master_, FIONREAD, &unread) != 0) return true;
         return unread == 0 && !(ready.revents & POLLIN) && framing_ == 0;
     });
+    return answered && TopUpLine();
+}
+
+void MountDouble::KeepSending(std::function<std::string()> noise) {
+    std::lock_guard<std::mutex> lock(lock_);
+    noise_ = std::move(noise);
+}
+
+std::size_t MountDouble::Sent() {
+    std::lock_guard<std::mutex> lock(lock_);
+    return sent_;
+}
+
+int MountDouble::UnreadByTheProgram() {
+    // A poll of the slave side runs the kernel's hand-over of what the master side wrote
+    // (the reverse of Settle's), so the count includes what was just sent.
+    pollfd ready{slave_, POLLIN, 0};
+    if (poll(&ready, 1, 0) < 0) return -1;
+    int unread = 0;
+    if (ioctl(slave_, FIONREAD, &unread) != 0) return -1;
+    return unread;
+}
+
+bool MountDouble::TopUpLine() {
+    std::function<std::string()> noise;
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        noise = noise_;
+    }
+    if (!noise || master_ < 0) return true;
+    // Only a line the program has emptied gets more, so the line never holds more than a
+    // chunk and a write to it never blocks.
+    if (UnreadByTheProgram() != 0) return true;
+    const std::string bytes = noise();
+    Inject(bytes);
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        sent_ += bytes.size();
+    }
+    return WaitUntil(lock_, [&] { return UnreadByTheProgram() != 0; });
 }
 
 bool MountDouble::Settle() {

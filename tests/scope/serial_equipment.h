@@ -18,8 +18,9 @@
 // SerialBench: sets the serial layer up for one test and puts everything back after it.
 // Over termios the settling wait and the write pauses are recorded instead of taken
 // (Waits()), and a read from a double's line first waits for the double to have answered
-// what the program wrote, so that its time-outs count from the answer whatever the load
-// (the serial clock leaves that wait out); UseFake() switches to the in-memory backend of
+// what the program wrote (and, for a double that keeps sending, to have sent more), so
+// that its time-outs count from the answer whatever the load (the serial clock leaves that
+// wait out); UseFake() switches to the in-memory backend of
 // "platform/serial_fake.h" for what a pseudo-terminal cannot show (modem lines, refused
 // settings).
 #include <termios.h>
@@ -100,6 +101,13 @@ public:
     void WhenReceived(const std::string& command, std::function<void()> action);
     // Sends bytes to the program now, unasked.
     void Inject(const std::string& bytes);
+    // A device that never stops sending: from now on, whenever the program reads (the
+    // bench's reads wait for the double first), the line holds a chunk of `noise()` at
+    // least, sent unasked. Its pace is the program's reads, not a clock: however late a
+    // loaded machine runs the program, the device is still sending when it looks.
+    void KeepSending(std::function<std::string()> noise);
+    // The bytes KeepSending has put on the line so far.
+    std::size_t Sent();
     // Closes the master side: the program's next write fails.
     void CloseMaster();
 
@@ -131,6 +139,8 @@ private:
     void Answer(std::string answer);
     void StopThread();
     void Answered();  // a command taken in is done with
+    bool TopUpLine();  // KeepSending: a chunk more when the program's side has nothing left
+    int UnreadByTheProgram();  // bytes on the program's side of the line
 
     MountDialect dialect_;
     int master_ = -1;
@@ -152,6 +162,8 @@ private:
     std::size_t framing_ = 0;  // commands (and bytes read off the line) taken in and not yet answered
     std::string held_;     // NexStarCr: answers waiting for their CR
     int turningLeft_ = 0;  // Takahashi: 'F' answers still to give
+    std::function<std::string()> noise_;  // KeepSending
+    std::size_t sent_ = 0;
 };
 
 class SerialBench {

@@ -40,6 +40,7 @@
 #include "sky/engine/chart_state.h"
 #include "sky/engine/sky_matrix.h"
 #include "support/headless_fixture.h"
+#include "support/pad_typing.h"
 #include "support/recorded_reports.h"
 
 using platform::Window;
@@ -76,6 +77,8 @@ TEST(SiteCoordinates, TextsReadWithTheirHemisphere) {
         {"abc", true, false, 0},
         {"1 2 3 4", true, false, 0},
         {"12.5 30", true, false, 0},                     // decimals only on the last number
+        {"0x10 N", true, false, 0},                      // numbers as C reads them
+        {"1e1 N", true, false, 0},
     };
     for (const Case& c : cases) {
         double degrees = 999;
@@ -370,6 +373,11 @@ TEST_F(SiteFormTest, TypedCoordinatesBecomeTheSiteAndBadOnesAreRefused) {
     Key(platform::kKeyReturn);
     RunUntilIdle();
     EXPECT_TRUE(platform::ModalStack().empty());
+    EXPECT_NEAR(observerLocation.latitude, 12.5, 1e-6);
+    // A whole place typed into the latitude reaches the reader whole, and is refused.
+    ClearRecordedReports();
+    ASSERT_NO_FATAL_FAILURE(TypeThroughPad(Item(kLatitude), "48 51 00 N   2 21 00 E"));
+    EXPECT_EQ(Headings(), (std::vector<std::string>{"Invalid latitude"}));
     EXPECT_NEAR(observerLocation.latitude, 12.5, 1e-6);
 }
 
