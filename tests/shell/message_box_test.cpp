@@ -318,7 +318,9 @@ TEST_P(ScaledBusyText, ItsBoxStandsOverTheFormAndGoesWithoutATrace) {
         EXPECT_EQ(texts.Showing(line).size(), 1u) << line << " shows, over the button";
         EXPECT_EQ(texts.NotWholeInside(box, line), std::vector<std::string>{}) << line;
     }
-    if (night) EXPECT_EQ(PixelsOutsideNightPalette(platform::headless::Frame(), box), 0);
+    if (night) {
+        EXPECT_EQ(PixelsOutsideNightPalette(platform::headless::Frame(), box), 0);
+    }
     platform::headless::Schedule(platform::InputEvent{platform::InputKind::PenDown, middle});
     bool asked = false;
     Call([&] { asked = BusyCancelRequested(); });
