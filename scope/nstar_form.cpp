@@ -87,8 +87,12 @@ void ShowSelectedRecord() {
     char text[32];
     SetField(kObsRa, HMSToStr(text, sizeof text, r.ra / 15.0));
     SetField(kObsDec, DMSToStr(text, sizeof text, r.dec));
-    SetAxisField(kTrueRa, r.measuredAxis1, true);
-    SetAxisField(kTrueDec, r.measuredAxis2, false);
+    // After a refused Sync the user corrects the text typed, not one retyped from scratch.
+    if (!nStarForm.keepTypedAxes) {
+        SetAxisField(kTrueRa, r.measuredAxis1, true);
+        SetAxisField(kTrueDec, r.measuredAxis2, false);
+    }
+    nStarForm.keepTypedAxes = false;
     SetAxisField(kCalcRa, r.correctedAxis1, true);
     SetAxisField(kCalcDec, r.correctedAxis2, false);
 }
@@ -212,8 +216,11 @@ void SyncSelectedStar() {
         if (!ReadMountAxes(observer, &first, &second)) return;
     } else {
         const bool altAz = IsAltAzMount();
-        if (!TypedAxis(kTrueRa, "True Ra", altAz ? kAzimuthField : kRightAscensionField, &first)) return;
-        if (!TypedAxis(kTrueDec, "True Dec", altAz ? kAltitudeField : kDeclinationField, &second)) return;
+        if (!TypedAxis(kTrueRa, "True Ra", altAz ? kAzimuthField : kRightAscensionField, &first) ||
+            !TypedAxis(kTrueDec, "True Dec", altAz ? kAltitudeField : kDeclinationField, &second)) {
+            nStarForm.keepTypedAxes = true;
+            return;
+        }
         if (!altAz) first *= 15.0;
     }
     if (!SyncNStarRecord(observer, row, first, second)) return;

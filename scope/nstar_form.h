@@ -12,6 +12,7 @@ struct NStarFormState {
     int leftScale = 0;         // rows of the plot-scale popups
     int rightScale = 0;
     bool pendingPick = false;  // Add left for the chart; the star is taken when the form draws
+    bool keepTypedAxes = false;  // a Sync refused what was typed: the True: fields keep it
     Bounds plot;               // left plot: x, y and its size (width) in pixels
     DrawWindow* skyView = nullptr;
 };

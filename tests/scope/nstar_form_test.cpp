@@ -370,6 +370,8 @@ TEST_F(NStarFormTest, TheTrueFieldsTakeEveryDisplayFormatAndRefuseWhatDoesNotRea
         ASSERT_EQ(Headings(), std::vector<std::string>{c.heading});
         EXPECT_EQ(after.measuredAxis1, before.measuredAxis1) << "the star keeps its reading";
         EXPECT_EQ(after.measuredAxis2, before.measuredAxis2);
+        EXPECT_EQ(Text(2105), c.first) << "what was typed stays to be corrected";
+        EXPECT_EQ(Text(2106), c.second);
     }
     // The message tells the field, its range, an example and what was typed.
     ClearRecordedReports();

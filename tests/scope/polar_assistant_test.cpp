@@ -298,6 +298,7 @@ TEST_F(PolarFormTest, TheDriftFieldsTakeEveryDisplayFormatAndRefuseWhatDoesNotRe
         }
         EXPECT_EQ(Headings(), std::vector<std::string>{c.heading});
         EXPECT_EQ(Text(kAzimuth), "") << "no result from a refused field";
+        EXPECT_EQ(Text(c.field), c.text) << "what was typed stays to be corrected";
     }
     ClearRecordedReports();
     SetText(kRa, "0x10");
