@@ -231,21 +231,16 @@ void ComputeLunarEntry(EclipseEntry* e) {
 
 // ---- Place and time ------------------------------------------------------------------------
 
-// "hh:mm:ss" (or "hh:mm") with hours 0 to 23 and minutes and seconds 0 to 59.
+// A time of day as the angle reader takes it ("hh:mm:ss", "hh:mm", "18h32m45", "18.5"),
+// from 0 up to, never reaching, 24 hours, split into whole seconds. A fraction of a second
+// is dropped, not rounded, so 23:59:59.9 stays in its day.
 bool ReadTime(const char* text, int* hour, int* minute, int* second) {
-    int h = -1, m = -1, s = 0, used = 0;
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%s", text);
-    TrimBlanks(buffer);
-    if (std::sscanf(buffer, "%2d:%2d:%2d%n", &h, &m, &s, &used) != 3) {
-        s = 0;
-        used = 0;
-        if (std::sscanf(buffer, "%2d:%2d%n", &h, &m, &used) != 2) return false;
-    }
-    if (buffer[used] != '\0' || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return false;
-    *hour = h;
-    *minute = m;
-    *second = s;
+    double hours = 0.0;
+    if (!ParseTypedAngle(text, 0.0, 24.0, false, &hours)) return false;
+    const long seconds = std::min(static_cast<long>(hours * 3600.0 + 1e-6), 24L * 3600 - 1);
+    *hour = static_cast<int>(seconds / 3600);
+    *minute = static_cast<int>(seconds / 60 % 60);
+    *second = static_cast<int>(seconds % 60);
     return true;
 }
 

@@ -82,15 +82,9 @@ std::string FieldText(int id) {
     return text;
 }
 
-bool ReadNumber(int id, double* out) {
-    const std::string text = FieldText(id);
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    while (end && *end == ' ') ++end;
-    if (text.empty() || !end || *end != '\0' || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
-}
+// A field's number as typed: digits, a sign and a decimal point, the program's one reader of
+// typed numbers (an element typed "0x10" or "1e1" is no inclination of 16 or 10 degrees).
+bool ReadNumber(int id, double* out) { return ReadTypedNumber(FieldText(id), out); }
 
 const char* FieldName(int id) {
     switch (id) {

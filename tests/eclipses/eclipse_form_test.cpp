@@ -177,8 +177,12 @@ TEST_F(EclipseFormTest, TypedTimeAndPlaceAreCheckedBeforeTheyAreTaken) {
         const char* text;
         bool taken;
     };
-    for (const TimeCase& c : {TimeCase{"18:30:15", true}, TimeCase{"25:00:00", false}, TimeCase{"ab", false},
-                              TimeCase{"12:60:00", false}}) {
+    // The time is read by the program's one reader of angles and times: each display format
+    // of a time, and nothing a C number reader would take besides.
+    for (const TimeCase& c : {TimeCase{"18:30:15", true}, TimeCase{" 18h30m15 ", true}, TimeCase{"18:30:15.9", true},
+                              TimeCase{"25:00:00", false}, TimeCase{"24:00:00", false}, TimeCase{"ab", false},
+                              TimeCase{"12:60:00", false}, TimeCase{"-1:00:00", false}, TimeCase{"0x10", false},
+                              TimeCase{"1e1", false}, TimeCase{"18:+30:15", false}, TimeCase{"18,5", false}}) {
         SCOPED_TRACE(c.text);
         ClearRecordedReports();
         SetText(kTime, c.text);

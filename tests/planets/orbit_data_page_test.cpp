@@ -90,7 +90,10 @@ TEST_F(OrbitDataPage, SaveRefusesBadValuesAndWritesNothing) {
         const char* message;
     } const cases[] = {{kDistance, "0", "q must be above 0."},     {kDay, "40", "The date is not valid."},
                        {kMonth, "13", "The date is not valid."},   {kInclination, "181", "inclination"},
-                       {kNode, "-1", "ascending node"},            {kEccentricity, "x", "e is not a number."}};
+                       {kNode, "-1", "ascending node"},            {kEccentricity, "x", "e is not a number."},
+                       {kInclination, "0x10", "Inclination is not a number."},
+                       {kArgPerihelion, "1e1", "Argmt. of Perihelion is not a number."},
+                       {kEccentricity, "0.5 0.6", "e is not a number."}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Command(kCometList, 0);
