@@ -318,6 +318,15 @@ protected:
         }
         return OnLoop(done);
     }
+    // The chart opened and its first picture drawn: that picture sets the popups, the zoom
+    // and the chart type it keeps, and a click that came before it was lost now and then
+    // on a loaded machine (the chart menu's list never opened).
+    void OpenChart() {
+        const int draws = OnLoop([] { return chartForm.drawRuns; });
+        OnLoop([] { GotoForm(FormId::Chart); });
+        ASSERT_TRUE(Eventually([draws] { return chartForm.drawRuns > draws; })) << "the chart drew";
+        Settle();
+    }
     // The LX200 driver on the first port of the list, as an earlier start saved them.
     static void ChooseLx200OnTheFirstPort() {
         ASSERT_EQ(ReadSettingsFile(), SettingsRead::Read);
@@ -350,8 +359,7 @@ protected:
 // buttons above the chart stay as they were drawn.
 TEST_F(WindowFrames, ACursorKeyLeavesTheTitleButtonsOfTheSkyMapAndHorizonViewAsTheyAre) {
     ASSERT_TRUE(Launch());
-    OnLoop([] { GotoForm(FormId::Chart); });
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(OpenChart());
     ASSERT_EQ(OnLoop([] { return GetCurrentFormId(); }), FormNumber(FormId::Chart));
     const int width = OnLoop([] { return platform::ScreenWidth(); });
     for (int mode : {kChartModeSkyMap, kChartModeHorizon}) {
@@ -387,8 +395,7 @@ TEST_F(WindowFrames, WhileTheChartFollowsAMountAClosedPopupLeavesNothingAndAZoom
     ChooseLx200OnTheFirstPort();
 
     ASSERT_TRUE(Launch());
-    OnLoop([] { GotoForm(FormId::Chart); });
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(OpenChart());
     settleFor = 1000ms;
     Pick(chartctl::kScopeTrigger, chartctl::kScopeList, scope_popup::kFollowMount);
     ASSERT_EQ(OnLoop([] { return ScopeTracking(); }), 1);
@@ -419,10 +426,8 @@ TEST_F(WindowFrames, AChartPopupClosedWithoutAChoiceLeavesTheChartTheFollowDrew)
     ChooseLx200OnTheFirstPort();
 
     ASSERT_TRUE(Launch());
-    const int draws = OnLoop([] { return chartForm.drawRuns; });
-    OnLoop([] { GotoForm(FormId::Chart); });
     // The chart's first picture sets the zoom it keeps: a zoom picked before it is lost.
-    ASSERT_TRUE(Eventually([draws] { return chartForm.drawRuns > draws; }));
+    ASSERT_NO_FATAL_FAILURE(OpenChart());
     // A field of 40 degrees: a mount moved by 30 degrees has left it.
     Pick(kZoomTrigger, kZoomList, 6);
     ASSERT_TRUE(Eventually([] { return chartZoom == 6; }));
@@ -491,8 +496,7 @@ TEST_F(WindowFrames, AChartPopupClosedWithoutAChoiceLeavesTheChartTheFollowDrew)
 TEST_F(WindowFrames, EveryChartTypeShowsWhatTheProgramComposedAfterEachClickAndKey) {
     using namespace chartctl;
     ASSERT_TRUE(Launch());
-    OnLoop([] { GotoForm(FormId::Chart); });
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(OpenChart());
     ASSERT_EQ(OnLoop([] { return GetCurrentFormId(); }), FormNumber(FormId::Chart));
 
     // What a step leaves on the screen besides the chart.
