@@ -36,7 +36,8 @@ int ParseSexagesimal(const char* text, char separator, int* first, int* second, 
 // "23h45.5", "23.7500", "-70\xB045'00"). Digits, the sign, one point and those marks only:
 // an exponent ("1e1"), a hexadecimal number ("0x10") or a comma is refused. Blanks and tabs
 // around the text are allowed. True and the value (negative with a leading minus, "-0:30"
-// too); false for anything else, an empty text or null among them.
+// too; `value` may be null to check a text only); false for anything else, an empty text or
+// null among them.
 bool ReadAngleText(const char* text, double* value);
 
 // Hours in an hour display format, reduced into the day (from 0 up to, never reaching,
