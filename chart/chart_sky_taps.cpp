@@ -40,6 +40,7 @@
 #include "sky/engine/chart_state.h"
 #include "sky/engine/object_layers.h"
 #include "sky/engine/sky_view.h"
+#include "sky/engine/sky_view_chart.h"
 #include "sky/engine/sky_view_internal.h"
 #include "sky/engine/star_layers.h"
 
@@ -137,10 +138,7 @@ int IdentifyStellarTap(int x, int y) {
     const int transparent = SetTextTransparent(0);
     // The magnitude beside it is the find's own: a listed record's, else that of the object
     // or star found, none for a place.
-    SelectionRecord own{};
-    own.catalogCode = static_cast<std::int16_t>(ref.catalog);
-    own.typeCode = static_cast<std::int16_t>(ref.type);
-    own.magnitude10 = MagnitudeTenths(ref.magnitude);
+    const SelectionRecord own = StatusRecordOf(ref);
     const SelectionRecord* told = h.kind == 1 ? &records[h.record] : h.kind != 0 ? &own : nullptr;
     if (told && !ChartTellsMagnitude(told->catalogCode, told->typeCode, told->magnitude10 * 0.1)) told = nullptr;
     ReplaceSkyViewStatus(rect, told, place, ChartSkyViewOptions());

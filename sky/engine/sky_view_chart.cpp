@@ -8,6 +8,7 @@
 #include "astro/time_scales.h"
 #include "catalog/databases.h"
 #include "catalog/selection_list.h"
+#include "core/number_text.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "sky/engine/chart_clock.h"
@@ -66,20 +67,31 @@ bool ObjectInMiddle(const ChartView& object) {
 // The status lines of the drawing tell the place of its middle as the other chart types'
 // info lines tell a place (ChartSkyViewMiddleOfDate), in place of the one the drawing read
 // back from its middle pixel. The magnitude beside it is the chart's object's own when the
-// middle is that object (none for a place, whatever record is drawn there), else that of
-// the record labelled at the middle.
+// middle is that object (its row's, or its own when it has no row: a star tapped with the
+// list full; none for a place, whatever record is drawn there), else that of the record
+// labelled at the middle.
 void TellMiddle(const Observer& observer, int labelledRow, const SkyViewOptions& options) {
     if (options.hideInfoBar != 0) return;
     SkyStatusPlace place{};
     ChartSkyViewMiddleOfDate(observer, ChartClockInstant(observer), &place.ra, &place.dec, &place.altitude,
                              &place.azimuth);
-    const int record = ChartRowRecord(ObjectInMiddle(chartViews[0].view) ? chartSelectionIndex : labelledRow);
-    const SelectionRecord* told = record >= 0 ? &selectionList.records[record] : nullptr;
+    const bool onObject = ObjectInMiddle(chartViews[0].view);
+    const int record = ChartRowRecord(onObject ? chartSelectionIndex : labelledRow);
+    const SelectionRecord own = StatusRecordOf(chartViews[0].view);
+    const SelectionRecord* told = record >= 0 ? &selectionList.records[record] : onObject ? &own : nullptr;
     if (told && !ChartTellsMagnitude(told->catalogCode, told->typeCode, told->magnitude10 * 0.1)) told = nullptr;
     ReplaceSkyViewStatus(skyViewState.rect, told, place, options);
 }
 
 }  // namespace
+
+SelectionRecord StatusRecordOf(const ObjectRef& object) {
+    SelectionRecord own{};
+    own.catalogCode = static_cast<std::int16_t>(object.catalog);
+    own.typeCode = static_cast<std::int16_t>(object.type);
+    own.magnitude10 = MagnitudeTenths(object.magnitude);
+    return own;
+}
 
 void DrawChartSkyView(const Observer& observer, const Instant& when) {
     DrawChartSkyView(observer, when, ChartSkyViewOptions());

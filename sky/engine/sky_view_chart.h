@@ -26,6 +26,10 @@ void DragChartSkyView(int dx, int dy);
 // when the place is the chart's object).
 void CentreChartSkyViewOn(const Observer& observer, const Instant& when, double raHours, double decDeg,
                           bool ofDate = false);
+// An object as the status lines tell its magnitude (ChartTellsMagnitude decides whether
+// they do): its catalog, type and magnitude in a selection record of its own, for an
+// object that is not a row of the list (a star tapped with the list full, a typed place).
+SelectionRecord StatusRecordOf(const ObjectRef& object);
 // The catalog place (hours, degrees) at the centre of the view, through the same matrix.
 void ChartSkyViewCentrePlace(const Observer& observer, const Instant& when, double* raHours, double* decDeg);
 // The place of date (hours, degrees, with its altitude and azimuth) the chart tells for the

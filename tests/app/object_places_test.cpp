@@ -7,6 +7,7 @@
 // one object for a bright star tapped in every chart type, named and graded alike.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,25 @@ TEST_F(ObjectPlaces, ABrightStarTappedInEveryChartTypeIsNamedAndGradedAlikeWithA
         ASSERT_TRUE(RunUntilIdle());
         EXPECT_EQ(chartViews[0].view.type, kTypeStar);
         EXPECT_EQ(PopupLabel(chartctl::kObjectsTrigger), "Alpheratz");
+        if (mode >= kChartModeWholeSky) {
+            // The sky views' line keeps the star's own magnitude as the clock runs: with no
+            // row for it in the full list, a drawing after a clock step told none.
+            const auto magnitude = [this] {
+                std::string word;
+                Call([&word] {
+                    std::istringstream line(skyViewState.statusLines[1]);
+                    for (int k = 0; k < 3 && line >> word; ++k) {
+                        if (k < 2) word.clear();
+                    }
+                });
+                return word;
+            };
+            const std::string tapped = magnitude();
+            EXPECT_EQ(tapped, "2.1");
+            Advance(10 * 60000);
+            ASSERT_TRUE(RunUntilIdle());
+            EXPECT_EQ(magnitude(), tapped) << "ten minutes on";
+        }
 
         TapItem(chartctl::kInformation);
         ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ObjectInfo));
