@@ -258,13 +258,22 @@ velkarion_obj_18k.ppc, velkarion_obj_1k.ppc, velkarion_obj_1k_idx.ppc, velkarion
      about -0.3), so one of the two is not what it says (NGC 613: B 10.77, "V" 12.71); or
      unless it is fainter than the published V by more than 0.3: then it is a B taken for a
      V or the light of a part of the object (NGC 7814: 11.60, its B, where the published V
-     is 10.60); or, for a galaxy, unless it is less than 0.1 brighter than every B known of
-     it (that entry's and the published one): then it is that B (NGC 253: "V" 8.00 beside
+     is 10.60), or brighter than it by more than 0.5: then it is the light of a star in it or
+     of another object (M43: 6.8, its star NU Ori's, for the nebula's 9.0; IC 4820: 9.2 for
+     14.60); or, for a galaxy, unless it is fainter than the published B, or less than 0.1
+     brighter than every B known of it (that entry's and the published one): then it is that
+     B (NGC 253: "V" 8.00 beside
      B 8.04 and 7.94, where its V is 7.2). No galaxy is that blue: the bluest of the
      catalogue's galaxies whose B-V Steinicke's revised NGC/IC confirms give 0.2 to 0.35,
      and that catalogue has no galaxy bluer than 0.2; star clusters can be (M36: B 6.09,
      V 6.0) and are not judged so;
-  3. the published V (below), where no entry gives one that rule 2 keeps;
+     The figure the object's list publishes stands however far from the published V (the
+     Messier list's; for a Caldwell object, of which no list of figures is packaged, the V of
+     the catalogue's entry that carries its Caldwell number: C46, the variable Hubble's
+     nebula, 9.0), and comes first where the entry's V gave way (M43 9.0, M24 the star
+     cloud's 4.5 where NGC 6603's V 11.1 is the cluster's);
+  3. the published V (below), where no entry gives one that rule 2 keeps; a galaxy's shown
+     no fainter than its published B (IC 5152: V 10.68, B 10.40);
   4. the Messier list's visual magnitude (below), for a Messier object no source gives a V;
   5. for an object whose V rule 2 refused, or that has none: the B of the entry whose V
      that same entry's B showed too faint, else (for starlight) the B of the published
@@ -275,7 +284,8 @@ velkarion_obj_18k.ppc, velkarion_obj_1k.ppc, velkarion_obj_1k_idx.ppc, velkarion
      nebulosity 0.4 (552), stars 0.6 (86); planetary and other nebulae shine in emission
      lines and have no typical colour (the planetary nebulae's B-V spreads from 0.0 to 0.9
      between the quartiles), so their B stands as it is and a published B does not judge
-     their V;
+     their V; a galaxy's figure that no source gives as a V gives way to this estimate from
+     the published B where it is fainter than that B (NGC 1615: 15.0 for a B of 12.01);
   6. the magnitude OpenNGC's table lists, else the other sources', which do not name its
      band (OpenNGC's is mostly a B);
   7. none: a magnitude of 0 in the record, which the program shows as no magnitude and no
@@ -287,8 +297,10 @@ velkarion_obj_18k.ppc, velkarion_obj_1k.ppc, velkarion_obj_1k_idx.ppc, velkarion
   same licence) and the integrated V of Harris's Catalog of Parameters for Milky Way
   Globular Clusters (2010 edition), for the Messier and Caldwell objects (M40 and M45,
   outside NGC and IC, by their Messier numbers from OpenNGC's addendum), Harris's NGC and
-  IC clusters, and the NGC and IC objects whose packaged magnitude is not a V or is one
-  rule 2 refuses, or whose galaxy V the published B judges beside the entry's own.
+  IC clusters, and the other NGC and IC objects whose published V or B changes the figure
+  the rules give them (make_published_magnitudes.py finds them by building with and
+  without a row for every object OpenNGC gives a magnitude). How the published rows
+  judged the figures before them is counted after the rules.
   Morphology, the catalogues Abell, Barnard, Cederblad, Collinder, LDN, RCW, Sharpless, UGC
   and van den Bergh, the Messier list and common names: data/dsos.20.json, data/messier.json
   and data/dsonames.json of d3-celestial $D3_CELESTIAL_VERSION (BSD-3-Clause); the Messier
@@ -391,6 +403,13 @@ install_user_template() {
   mv "$folder/velkarion_common_objects.ppc.tmp" "$folder/velkarion_common_objects.ppc"
 }
 
+# The builder's sources, kept one argument a line beside them for
+# tools/catalog_builder/make_published_magnitudes.py, which builds with them twice.
+SOURCE_ARGUMENTS=(--bsc "$BSC" --arcs "$ARCS" --d3 "$D3" --openngc "$OPENNGC_TSV"
+  --stellarium-dso "$STELLARIUM_DSO" --stellarium-stars "$STELLARIUM_STARS" --towns "$TOWNS" --zoneinfo "$ZONEINFO"
+  --nomenclature "$NOMENCLATURE" --mars-markers "$MARS_MARKERS" --minor-bodies "$MINOR_BODIES" --minor-bodies "$COMETS")
+printf '%s\n' "${SOURCE_ARGUMENTS[@]}" > "$SOURCES_DIR/catalog_builder.arguments"
+
 STAMP=$(stamp_of)
 if [ -f "$DATA_DIR/.stamp" ] && [ "$(cat "$DATA_DIR/.stamp")" = "$STAMP" ]; then
   install_user_template
@@ -400,10 +419,8 @@ fi
 
 echo "build-data: building the catalog databases into $DATA_DIR"
 rm -f "$DATA_DIR/.stamp"
-"$BUILDER" --bsc "$BSC" --arcs "$ARCS" --d3 "$D3" --openngc "$OPENNGC_TSV" \
-  --stellarium-dso "$STELLARIUM_DSO" --stellarium-stars "$STELLARIUM_STARS" --towns "$TOWNS" --zoneinfo "$ZONEINFO" \
-  --nomenclature "$NOMENCLATURE" --mars-markers "$MARS_MARKERS" --minor-bodies "$MINOR_BODIES" --minor-bodies "$COMETS" \
-  --published-magnitudes "$PUBLISHED_MAGNITUDES" --out "$DATA_DIR" --sources "$SOURCES_TEXT"
+"$BUILDER" "${SOURCE_ARGUMENTS[@]}" --published-magnitudes "$PUBLISHED_MAGNITUDES" --out "$DATA_DIR" \
+  --sources "$SOURCES_TEXT"
 install_user_template
 echo "$STAMP" > "$DATA_DIR/.stamp.tmp"
 mv "$DATA_DIR/.stamp.tmp" "$DATA_DIR/.stamp"

@@ -462,6 +462,97 @@ TEST_F(CatalogBuildTest, ListObjectsShowAPublishedVisualMagnitude) {
     EXPECT_NE(sources.find("integrated V from the published magnitudes"), std::string::npos) << sources;
 }
 
+// Real rows of OpenNGC v20231203 (V, B) beside the packaged figures the objects showed: an
+// entry's V far brighter than the published V gives way to it, as one far fainter did; a
+// galaxy is never shown fainter than its B; the Messier list's figure stands for a Messier
+// object whose entry gave a star's (M43), and a Caldwell object's own entry's figure stands
+// far from the published V (C46); SOURCES counts what became of each judged figure.
+TEST_F(CatalogBuildTest, AFigureFarFromThePublishedVEitherWayGivesWay) {
+    cb::BuildInput in = ReadFixtures();
+    struct Case {
+        const char* prefix;
+        int number;
+        const char* type;  // the sources' kind: g galaxy, bn nebula, pn planetary nebula
+        double ra, dec;    // hours, degrees
+        double listed;     // OpenNGC's packaged figure, without a band
+        double entryV, entryB;  // the deep-sky catalogue's entry (99: none)
+        double publishedV, publishedB;  // OpenNGC's current release (0: none)
+        double shown;
+        const char* why;
+    } cases[] = {
+        {"IC", 4820, "g", 19.154, -63.466, 14.69, 9.2, 14.69, 14.60, 15.18, 14.60, "9.2 is 5.4 brighter than its V"},
+        {"NGC", 6868, "g", 20.163, -48.380, 11.66, 9.22, 11.58, 10.59, 11.66, 10.59, "1.4 brighter than its V"},
+        {"NGC", 2935, "g", 9.612, -21.127, 12.25, 10.04, 11.84, 11.19, 12.25, 11.19, "1.15 brighter than its V"},
+        {"NGC", 1615, "g", 4.600, 19.950, 15.0, 99, 15.0, 0, 12.01, 12.01 - 0.7, "15.0 for a B of 12.01: its B less 0.7"},
+        {"IC", 5152, "g", 22.046, -51.296, 11.06, 99, 99, 10.68, 10.40, 10.40,
+         "a V fainter than its B (10.68, 10.40) is shown at that B"},
+        {"NGC", 5248, "g", 13.626, 8.885, 10.97, 99, 99, 9.97, 10.97, 9.97, "no entry V: the published V"},
+        {"NGC", 1982, "bn", 5.591, -5.268, 9.0, 6.8, 99, 9.0, 9.0, 9.0, "M43: 6.8 is its star's; the list's 9"},
+        {"NGC", 2261, "bn", 6.653, 8.744, 12.46, 9.0, 12.46, 11.85, 12.46, 9.0, "C46: the variable nebula's 9.0 stands"},
+    };
+    const auto has = [](double x) { return x > 0.0 && x < 90.0; };
+    for (const Case& c : cases) {
+        cb::DsoSource o;
+        o.prefix = c.prefix;
+        o.number = c.number;
+        o.type = c.type;
+        o.ra = c.ra, o.dec = c.dec;
+        o.hasMagnitude = true, o.magnitude = c.listed;
+        o.sizeA = o.sizeB = 1.0;
+        in.openNgc.push_back(o);
+        if (has(c.entryV) || has(c.entryB)) {
+            cb::CatalogObject entry;
+            entry.data = o;
+            entry.data.hasMagnitude = true;
+            entry.data.visualMagnitude = has(c.entryV);
+            entry.data.magnitude = has(c.entryV) ? c.entryV : c.entryB;
+            entry.data.hasBlueMagnitude = has(c.entryB);
+            entry.data.blueMagnitude = c.entryB;
+            entry.designations = {{c.prefix, c.number}};
+            if (c.number == 1982) entry.designations.push_back({"M", 43});
+            if (c.number == 2261) entry.designations.push_back({"C", 46});
+            in.catalogObjects.push_back(entry);
+        }
+        cb::PublishedMagnitude p;
+        p.prefix = c.prefix, p.number = c.number, p.source = "OpenNGC";
+        p.hasVisual = has(c.publishedV), p.visual = c.publishedV;
+        p.hasBlue = has(c.publishedB), p.blue = c.publishedB;
+        in.published.rows.erase(std::remove_if(in.published.rows.begin(), in.published.rows.end(),
+                                               [&](const cb::PublishedMagnitude& r) {
+                                                   return r.prefix == c.prefix && r.number == c.number;
+                                               }),
+                                in.published.rows.end());
+        in.published.rows.push_back(p);
+    }
+    in.messier.erase(std::remove_if(in.messier.begin(), in.messier.end(),
+                                    [](const cb::MessierEntry& m) { return m.messier == 43; }),
+                     in.messier.end());
+    cb::MessierEntry m43;
+    m43.messier = 43, m43.prefix = "NGC", m43.number = 1982, m43.type = "bn";
+    m43.ra = 5.591, m43.dec = -5.268, m43.hasMagnitude = true, m43.magnitude = 9.0;
+    in.messier.push_back(m43);
+
+    const cb::BuildOutput built = cb::BuildCatalogs(in);
+    std::map<Key, const cb::DeepSkyObject*> byKey;
+    for (const cb::DeepSkyObject& o : built.objects) byKey[Key(o.catalog, o.number)] = &o;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.prefix << " " << c.number << ": " << c.why);
+        const Key key(std::string(c.prefix) == "NGC" ? 42 : 29, c.number);
+        ASSERT_TRUE(byKey.count(key));
+        EXPECT_NEAR(byKey[key]->magnitude, c.shown, 1e-6);
+        if (std::string(c.type) == "g" && has(c.publishedB)) {
+            EXPECT_LE(byKey[key]->magnitude, c.publishedB);
+        }
+    }
+    const std::string rules = cb::DescribeMagnitudeRules(built.objects, built.publishedSources);
+    EXPECT_NE(rules.find(": gave way: a V more than 0.5 brighter than the published V"), std::string::npos) << rules;
+    EXPECT_EQ(rules.find("  0: gave way: a V more than 0.5 brighter"), std::string::npos) << rules;
+    EXPECT_EQ(rules.find("  0: stood as the figure the object's list publishes"), std::string::npos) << rules;
+    EXPECT_EQ(rules.find("  0: gave way: a galaxy's figure fainter than its published B"), std::string::npos) << rules;
+    EXPECT_NE(ListedUnder(rules, "the published figure of the object's list").find(" NGC 1982,"), std::string::npos)
+        << rules;
+}
+
 TEST_F(CatalogBuildTest, FixedListsResolveThroughTheCatalogLayer) {
     ASSERT_EQ(OpenCatalogDatabases(1), 1);
     ObjectRef o;

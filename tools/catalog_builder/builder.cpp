@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -257,40 +258,80 @@ bool GalaxyVisualIsBlue(double visual, double blue, int type) {
     return type == kTypeGalaxy && blue - visual < kGalaxyVisualBrighterThanBlueMinimum;
 }
 
+// A galaxy's figure fainter than its published B: no galaxy is that blue (see
+// kGalaxyVisualBrighterThanBlueMinimum), whatever band the figure was.
+bool GalaxyFainterThanBlue(double figure, const PublishedMagnitude& p, int type) {
+    return type == kTypeGalaxy && p.hasBlue && figure > p.blue;
+}
+
 // The table of published magnitudes over what the sources above gave. A globular cluster
 // takes its integrated V (a catalogue's V of one is the light of its core: omega Cen 5.33
 // beside an integrated 3.68). Elsewhere an entry's V stands unless a published figure shows
 // it is none: fainter than a B of the object by more than the limit (NGC 4565: 12.43 beside
-// a B of 10.05), a galaxy's not clearly brighter than its B (NGC 253: 8.00 beside its own B
-// of 8.04 and a published one of 7.94), or fainter than the published V by more than its own
-// limit (NGC 7814: 11.60, its B, for a V of 10.60). Where no entry gives a usable V the
-// published V is taken before the Messier list's, else, for starlight, the published B less
-// the kind's typical colour.
+// a B of 10.05), a galaxy's fainter than its published B or not clearly brighter than every B
+// known of it (NGC 253: 8.00 beside its own B of 8.04 and a published one of 7.94), fainter
+// than the published V by more than its limit (NGC 7814: 11.60, its B, for a V of 10.60), or
+// brighter than it by more than the other limit (M43: 6.8, its star's, for the nebula's 9.0).
+// The published V itself is none where its own B shows it so (NGC 4565: V 10.86, B 10.05).
+// A galaxy's V is never shown fainter than its published B.
+// The object's list figure (the Messier list's, a Caldwell object's own entry's) stands
+// however far from the published V, as the figure the list publishes for the object (C46,
+// the variable Hubble's nebula: 9.0; M24, the star cloud, 4.5 where NGC 6603's V 11.1 is the
+// cluster's), unless a B shows it is none; where the object's figure gave way, the list
+// figure comes first, then the published V, then, for starlight, the published B less the
+// kind's typical colour. A figure that is no V (listed without a band, or none) gives way to
+// the published V, and a galaxy's to that estimate where it is fainter than the published B.
 void ApplyPublishedMagnitude(DeepSkyObject& o, const PublishedMagnitude& p) {
     const bool visual = p.hasVisual && !FainterThanBlue(p.visual, p.hasBlue, p.blue, o.type);
-    const auto take = [&](MagnitudeRule rule) {
-        TakeVisual(o, p.visual, rule);
-        o.magnitudeSource = p.source;
+    // A galaxy's published V a little fainter than its published B (IC 5152: V 10.68, B 10.40)
+    // is shown at that B: one of the two is off, and no galaxy is fainter than its B.
+    const double visualShown = GalaxyFainterThanBlue(p.visual, p, o.type) ? p.blue : p.visual;
+    const auto take = [&](double magnitude, MagnitudeRule rule) {
+        TakeVisual(o, magnitude, rule);
+        o.magnitudeSource = rule == MagnitudeRule::ListFigure ? "" : p.source;
     };
-    if (visual && IsGlobularCluster(o.type)) return take(MagnitudeRule::PublishedCluster);
-    if (o.magnitudeRule == MagnitudeRule::CatalogueVisual) {
+    if (visual && IsGlobularCluster(o.type)) return take(visualShown, MagnitudeRule::PublishedCluster);
+    // A figure a B of the object shows to be none.
+    const auto blueRefuses = [&](double figure) {
+        return FainterThanBlue(figure, p.hasBlue, p.blue, o.type) || GalaxyFainterThanBlue(figure, p, o.type) ||
+               (p.hasBlue && GalaxyVisualIsBlue(figure, p.blue, o.type));
+    };
+    const bool listFigure = o.hasListFigure && !blueRefuses(o.listFigure);
+    if (o.visualMagnitude) {
         // A galaxy's V is its B where every B known of it, the entry's own and the published
         // one, says so: where they differ, one of them is the figure mislabelled.
         const bool galaxyBlue = (p.hasBlue || o.hasEntryBlue) &&
                                 (!p.hasBlue || GalaxyVisualIsBlue(o.magnitude, p.blue, o.type)) &&
                                 (!o.hasEntryBlue || GalaxyVisualIsBlue(o.magnitude, o.entryBlue, o.type));
-        const bool none = FainterThanBlue(o.magnitude, p.hasBlue, p.blue, o.type) || galaxyBlue ||
-                          (visual && o.magnitude - p.visual > kVisualFainterThanPublishedLimit);
+        using J = PublishedJudgement;
+        o.judgement = FainterThanBlue(o.magnitude, p.hasBlue, p.blue, o.type) ? J::FainterThanBlue
+                      : GalaxyFainterThanBlue(o.magnitude, p, o.type)         ? J::GalaxyFainterThanBlue
+                      : galaxyBlue                                            ? J::GalaxyBlue
+                      : visual && o.magnitude - p.visual > kVisualFainterThanPublishedLimit ? J::FainterThanPublished
+                      : visual && p.visual - o.magnitude > kVisualBrighterThanPublishedLimit ? J::BrighterThanPublished
+                                                                                              : J::Kept;
+        const bool far = o.judgement == J::FainterThanPublished || o.judgement == J::BrighterThanPublished;
+        if (far && listFigure && o.magnitude == o.listFigure) o.judgement = J::KeptListFigure;
         // Without a published B the estimate below comes from the entry's own.
         if (galaxyBlue && !p.hasBlue) o.visualRefused = true, o.refusedEntryBlue = o.entryBlue;
         o.hasEntryBlue = false;  // judged
-        if (!none) return;
+        if (o.judgement == J::Kept || o.judgement == J::KeptListFigure) return;
         o.visualMagnitude = false;
+        if (listFigure && o.magnitude != o.listFigure) return take(o.listFigure, MagnitudeRule::ListFigure);
+    } else if (!visual && o.hasMagnitude && !o.visualRefused && !FainterThanBlue(o.magnitude, p.hasBlue, p.blue, o.type) &&
+               !GalaxyFainterThanBlue(o.magnitude, p, o.type)) {
+        // A figure without a band (OpenNGC's listed one, mostly the B) stands where no V is
+        // published and no B refuses it.
+        o.judgement = PublishedJudgement::Kept;
+        return;
+    } else {
+        o.judgement = PublishedJudgement::NotVisual;
     }
-    if (visual) return take(MagnitudeRule::PublishedVisual);
-    // An entry's V refused by its own B keeps the estimate from that B (below).
-    if (o.visualMagnitude || o.visualRefused || !p.hasBlue || !ShinesByStarlight(o.type)) return;
+    if (visual) return take(visualShown, MagnitudeRule::PublishedVisual);
+    // An entry's V its own B refused keeps that B's estimate (below) where no B is published.
+    if (!p.hasBlue || !ShinesByStarlight(o.type)) return;
     o.hasMagnitude = true;
+    o.visualRefused = false;
     o.magnitude = p.blue - TypicalColourIndex(o.type);
     o.magnitudeRule = MagnitudeRule::PublishedBlueLessColour;
     o.magnitudeSource = p.source;
@@ -444,10 +485,15 @@ std::string DescribeMagnitudeRules(const std::vector<DeepSkyObject>& objects,
          false},
         {MagnitudeRule::CatalogueVisual, "the V of the object's own entry in the deep-sky catalogue", false},
         {MagnitudeRule::PublishedVisual,
-         "the V of the published magnitudes, where no entry gives one, or its V is fainter than a B of the object "
-         "(starlight) or than that published V by more than 0.3, or is a galaxy's less than 0.1 brighter than its B",
+         "the V of the published magnitudes (a galaxy's no fainter than its published B), where no entry gives one, "
+         "or its V is fainter than a B of the object (starlight; a galaxy's published B at all) or than that published "
+         "V by more than 0.3, or brighter than it by more than 0.5, or is a galaxy's less than 0.1 brighter than its B",
          false},
         {MagnitudeRule::MessierList, "the Messier list's visual magnitude (no source gives a V)", true},
+        {MagnitudeRule::ListFigure,
+         "the published figure of the object's list (the Messier list's visual magnitude, or the V of the Caldwell "
+         "object's own entry in the deep-sky catalogue), where the object's V gave way beside the published magnitudes",
+         true},
         {MagnitudeRule::PublishedBlueLessColour,
          "the B of the published magnitudes less the B-V typical of its kind (no source gives a V that can be one)",
          true},
@@ -488,6 +534,25 @@ std::string DescribeMagnitudeRules(const std::vector<DeepSkyObject>& objects,
         }
         text += line + "\n";
     }
+    // How the published rows judged the figures the sources before them gave.
+    static const std::pair<PublishedJudgement, const char*> kJudgements[] = {
+        {PublishedJudgement::Kept, "stood beside the published V and B"},
+        {PublishedJudgement::KeptListFigure,
+         "stood as the figure the object's list publishes, though more than 0.5 brighter or 0.3 fainter than the "
+         "published V"},
+        {PublishedJudgement::FainterThanBlue, "gave way: a V fainter than the published B by more than 0.3"},
+        {PublishedJudgement::GalaxyFainterThanBlue, "gave way: a galaxy's figure fainter than its published B"},
+        {PublishedJudgement::GalaxyBlue, "gave way: a galaxy's V less than 0.1 brighter than every B known of it"},
+        {PublishedJudgement::FainterThanPublished, "gave way: a V more than 0.3 fainter than the published V"},
+        {PublishedJudgement::BrighterThanPublished, "gave way: a V more than 0.5 brighter than the published V"},
+        {PublishedJudgement::NotVisual, "gave way: no V (a figure without a band, or none)"},
+    };
+    std::map<PublishedJudgement, int> judged;
+    for (const DeepSkyObject& o : objects) ++judged[o.judgement];
+    text += "The figures of the object records that a published row judged (a globular cluster's integrated V "
+            "aside), by what became of them:\n";
+    for (const auto& [judgement, what] : kJudgements)
+        text += "  " + std::to_string(judged[judgement]) + ": " + what + "\n";
     if (publishedSources.empty()) return text;
     text += "The published magnitudes (tools/catalog_builder/published_magnitudes.tsv, made by\n"
             "make_published_magnitudes.py beside it), by source, with the objects each served:\n";
@@ -495,6 +560,28 @@ std::string DescribeMagnitudeRules(const std::vector<DeepSkyObject>& objects,
         const auto served = servedBySource.find(s.name);
         text += "  " + s.name + ", " + std::to_string(served == servedBySource.end() ? 0 : served->second) +
                 " objects: " + s.description + "\n";
+    }
+    return text;
+}
+
+std::string ListObjectFigures(const std::vector<DeepSkyObject>& objects) {
+    static const std::map<MagnitudeRule, const char*> kNames = {
+        {MagnitudeRule::None, "None"},
+        {MagnitudeRule::PublishedCluster, "PublishedCluster"},
+        {MagnitudeRule::CatalogueVisual, "CatalogueVisual"},
+        {MagnitudeRule::PublishedVisual, "PublishedVisual"},
+        {MagnitudeRule::MessierList, "MessierList"},
+        {MagnitudeRule::ListFigure, "ListFigure"},
+        {MagnitudeRule::PublishedBlueLessColour, "PublishedBlueLessColour"},
+        {MagnitudeRule::BlueLessColour, "BlueLessColour"},
+        {MagnitudeRule::Listed, "Listed"},
+    };
+    std::string text;
+    char figure[32];
+    for (const DeepSkyObject& o : objects) {
+        if (o.hasMagnitude) std::snprintf(figure, sizeof figure, "%.2f", o.magnitude);
+        text += Designation(o.catalog, o.number) + "\t" + (o.hasMagnitude ? figure : "-") + "\t" +
+                kNames.at(o.magnitudeRule) + (o.judgement == PublishedJudgement::KeptListFigure ? "\tlist" : "") + "\n";
     }
     return text;
 }
@@ -648,11 +735,13 @@ BuildOutput BuildCatalogs(const BuildInput& in) {
     // references only: as records they would take the object file past what the chart's
     // index can address.
     std::map<int, const DsoSource*> messierEntries;  // the catalogue's entry of each Messier object
+    std::map<int, const DsoSource*> caldwellEntries;  // and of each Caldwell object
     for (const CatalogObject& c : in.catalogObjects) {
         std::vector<Key> keys;
         bool ngcOrIc = false;
         for (const auto& [prefix, number] : c.designations) {
             if (prefix == "M") messierEntries.emplace(number, &c.data);
+            if (prefix == "C") caldwellEntries.emplace(number, &c.data);
             if (prefix == "M" || prefix == "C") continue;  // list designations: the lists and cross references
             int code = CatalogCodeOfPrefix(prefix);
             if (code < 0 || number <= 0) continue;
@@ -744,6 +833,18 @@ BuildOutput BuildCatalogs(const BuildInput& in) {
             OwnEntryVisual(object, *entry->second);
         if (m != messierByNumber.end() && m->second->hasMagnitude && !object.visualMagnitude)
             TakeVisual(object, m->second->magnitude, MagnitudeRule::MessierList);
+        if (m != messierByNumber.end() && m->second->hasMagnitude)
+            object.hasListFigure = true, object.listFigure = m->second->magnitude;
+    }
+    // No list of the Caldwell objects' figures is packaged: a Caldwell object's published
+    // figure is the V of the catalogue's entry that carries its Caldwell number.
+    for (int i = 0; i < 109; ++i) {
+        auto o = objects.find(Key{static_cast<int>(kCaldwellKeys[i].catalog), kCaldwellKeys[i].number});
+        auto entry = caldwellEntries.find(i + 1);
+        if (o == objects.end() || o->second.type == kTypeDarkNebula || entry == caldwellEntries.end()) continue;
+        const DsoSource& e = *entry->second;
+        if (e.hasMagnitude && e.visualMagnitude && VisualBelievable(e))
+            o->second.hasListFigure = true, o->second.listFigure = e.magnitude;
     }
     std::map<Key, const PublishedMagnitude*> publishedByKey;
     for (const PublishedMagnitude& p : in.published.rows) {

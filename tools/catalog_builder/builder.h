@@ -76,6 +76,7 @@ enum class MagnitudeRule {
     CatalogueVisual,  // the V of the object's own entry in the deep-sky catalogue
     PublishedVisual,  // the V of the table of published magnitudes, where no entry gives a usable V
     MessierList,      // the Messier list's visual magnitude, where no source gives a V
+    ListFigure,       // the list's own published figure, where the object's V gave way to a published row
     PublishedBlueLessColour,  // the table's B less the kind's typical B−V, where no V is usable
     BlueLessColour,   // the B of the entry whose V was refused, less its kind's typical B−V
     Listed,           // a magnitude a source lists without naming its band (mostly a B)
@@ -97,6 +98,25 @@ inline constexpr double kGalaxyVisualBrighterThanBlueMinimum = 0.1;
 // aperture smaller than the object).
 inline constexpr double kVisualFainterThanPublishedLimit = 0.3;
 
+// An entry's V more than this brighter than the V a catalogue publishes for the object is
+// not the object's V either: the light of a star in it (M43: 6.8, its star NU Ori's, for the
+// nebula's 9.0) or a figure of another object (IC 4820: 9.2 for a V of 14.6).
+inline constexpr double kVisualBrighterThanPublishedLimit = 0.5;
+
+// How a published row judged the figure the sources before it gave an object (the data
+// folder's SOURCES counts each).
+enum class PublishedJudgement {
+    None,                   // no published row, or a globular cluster's integrated V
+    Kept,                   // the figure stands beside the published V and B
+    KeptListFigure,         // the list's own published figure stands, though far from the published V
+    FainterThanBlue,        // a V fainter than the published B by more than the limit (starlight)
+    GalaxyFainterThanBlue,  // a galaxy's figure fainter than its published B
+    GalaxyBlue,             // a galaxy's V less than 0.1 brighter than every B known of it
+    FainterThanPublished,   // more than kVisualFainterThanPublishedLimit fainter than the published V
+    BrighterThanPublished,  // more than kVisualBrighterThanPublishedLimit brighter than the published V
+    NotVisual,              // no V before: a listed figure or none
+};
+
 // The B−V taken as typical of an object of the program's type (ObjectTypeTable) when its V
 // is estimated from its B.
 double TypicalColourIndex(int type);
@@ -115,6 +135,11 @@ struct DeepSkyObject {
     bool visualMagnitude = false;  // the magnitude is a V (visual) one
     MagnitudeRule magnitudeRule = MagnitudeRule::None;
     std::string magnitudeSource;  // the published source of the Published rules
+    PublishedJudgement judgement = PublishedJudgement::None;
+    // The object's published figure in the list that names it: the Messier list's visual
+    // magnitude, or the V of the deep-sky catalogue's entry that carries the Caldwell number.
+    bool hasListFigure = false;
+    double listFigure = 0.0;
     // The object's own catalogue entry gave a V fainter than its B (refused); that B, for
     // the estimate when no other source gives a V.
     bool visualRefused = false;
@@ -228,5 +253,11 @@ BuildOutput BuildCatalogs(const BuildInput& in);
 // Messier list's or an estimate from a B.
 std::string DescribeMagnitudeRules(const std::vector<DeepSkyObject>& objects,
                                    const std::vector<PublishedSource>& publishedSources);
+
+// Each object record's magnitude, one tab-separated line a record: designation ("NGC 40"),
+// figure to two decimals ("-" for none), the rule that gave it (its enumerator's name) and,
+// where the list's own figure stood far from a published V, "list".
+// make_published_magnitudes.py compares two builds by them.
+std::string ListObjectFigures(const std::vector<DeepSkyObject>& objects);
 
 }  // namespace catalog_builder

@@ -4,6 +4,7 @@
 //                   [--stellarium-stars DIR] [--towns JSON] [--zoneinfo DIR] [--nomenclature FILE]
 //                   [--mars-markers FILE] [--minor-bodies FILE]... [--published-magnitudes TSV]
 //                   --out DIR [--sources FILE]
+//   catalog_builder <the same sources> --figures FILE
 //
 // --bsc and --arcs are xplanet's "stars/BSC" and "arcs/constellations", --d3 is
 // d3-celestial's data folder, --openngc OpenNGC's table as tab-separated lines (type, RA,
@@ -16,7 +17,9 @@
 // magnitudes (tools/catalog_builder/published_magnitudes.tsv), --out the data
 // folder to fill, --sources a text file whose
 // contents head the generated SOURCES file (which package and version each source came
-// from).
+// from). With --figures in place of --out nothing is written but FILE: each object record's
+// magnitude and the rule that gave it, one line a record (make_published_magnitudes.py
+// builds twice so to find the table rows that change a figure).
 //
 //   catalog_builder --raw-picture PNG
 //
@@ -43,6 +46,7 @@ int Usage() {
                  "                       [--stellarium-stars DIR] [--towns JSON] [--zoneinfo DIR] [--nomenclature FILE]\n"
                  "                       [--mars-markers FILE] [--minor-bodies FILE]... [--published-magnitudes TSV]\n"
                  "                       --out DIR [--sources FILE]\n"
+                 "       catalog_builder <the same sources> --figures FILE\n"
                  "       catalog_builder --raw-picture PNG\n");
     return 2;
 }
@@ -65,7 +69,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     SourcePaths paths;
-    std::filesystem::path out, sourcesFile;
+    std::filesystem::path out, sourcesFile, figuresFile;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (i + 1 >= argc) return Usage();
@@ -84,9 +88,11 @@ int main(int argc, char** argv) {
         else if (a == "--published-magnitudes") paths.publishedMagnitudes = v;
         else if (a == "--out") out = v;
         else if (a == "--sources") sourcesFile = v;
+        else if (a == "--figures") figuresFile = v;
         else return Usage();
     }
-    if (paths.brightStarCatalog.empty() || paths.arcLines.empty() || paths.d3Data.empty() || out.empty()) return Usage();
+    if (paths.brightStarCatalog.empty() || paths.arcLines.empty() || paths.d3Data.empty() || out.empty() == figuresFile.empty())
+        return Usage();
 
     std::string error;
     BuildInput in;
@@ -96,6 +102,15 @@ int main(int argc, char** argv) {
     }
     std::printf("  building the catalogs\n");
     BuildOutput built = BuildCatalogs(in);
+    if (!figuresFile.empty()) {
+        std::ofstream f(figuresFile, std::ios::binary);
+        f << ListObjectFigures(built.objects);
+        if (!f.flush()) {
+            std::fprintf(stderr, "catalog_builder: %s can't be written\n", figuresFile.string().c_str());
+            return 1;
+        }
+        return 0;
+    }
     const BuildReport& r = built.report;
     std::printf("  %zu default stars (%d of %d bright stars matched to Hipparcos), %zu figure lines\n",
                 built.stars.size(), r.starsMatchedToHip, r.brightStarsRead, built.lines.size());

@@ -1,48 +1,53 @@
 #!/usr/bin/env python3
 """Writes tools/catalog_builder/published_magnitudes.tsv: the V (and B) magnitudes of
 deep-sky objects as two published catalogues state them, for the rows the catalog builder
-needs. Run by hand against the named releases; the set-up step and the tests only read the
-committed table.
+needs. Run by hand against the named releases, after `make data` (it runs the built
+catalog builder over the sources that step fetched); the set-up step and the tests only
+read the committed table.
 
     python3 tools/catalog_builder/make_published_magnitudes.py \\
         --openngc OPENNGC_FOLDER --release v20231203 --commit SHA \\
         --harris mwgc.dat --harris-copy "balbinot/mwgc@ac6a8b2" \\
-        --packaged build/sources/stellarium-dso.dat
+        --builder build/tools/catalog_builder --sources build/sources [--check]
 
 - OPENNGC_FOLDER holds NGC.csv and addendum.csv of an OpenNGC release (its public
   repository, database_files/; CC BY-SA 4.0): columns Name, Type, B-Mag, V-Mag.
 - mwgc.dat is W. E. Harris's Catalog of Parameters for Milky Way Globular Clusters (2010
   edition); part II gives each cluster's integrated V (V_t).
-- The packaged deep-sky catalogue is the one tools/build-data.sh unpacks from
-  stellarium-data: it tells which objects already carry a V the builder keeps.
+- --sources is the folder tools/build-data.sh fetched the sources into; its
+  catalog_builder.arguments names them as the builder reads them.
 
 Rows (only these, never the whole catalogue):
 - every object of the Messier and Caldwell lists (catalog/observing_lists.cpp) that either
   catalogue gives a magnitude; a Messier object outside NGC and IC by its Messier number
   ("M 40", from OpenNGC's addendum);
 - every NGC and IC globular cluster of Harris's catalogue, with its integrated V;
-- every other NGC and IC object with an OpenNGC V or B the builder would take: its packaged
-  entry has no V, or one the builder refuses (fainter than a B of the object by more than
-  0.3, a galaxy's less than 0.1 brighter than its B, or fainter than OpenNGC's V by more
-  than 0.3), and OpenNGC gives a V, or a B to estimate one from where the packaged V is
-  refused; and every galaxy whose packaged V is less than 0.1 brighter than the packaged B
-  where OpenNGC gives a B, which judges that V beside the packaged B.
+- every other NGC and IC object whose OpenNGC V or B changes the figure the builder gives
+  it. The builder decides: it builds once with the rows above and once with a row for every
+  object OpenNGC gives a V or a B, and the objects whose figure differs keep their row. A
+  third build with the table written must give every object the second build's figure.
+
+Each build's figures are then checked against OpenNGC (--check checks the committed table
+alone and writes nothing): where OpenNGC gives a V, the figure is within 0.5 of it unless
+it is a globular cluster's integrated V, the figure the object's list publishes, or OpenNGC's
+own B shows its V is none (starlight fainter than its B by more than 0.3); and no galaxy is
+fainter than its OpenNGC B. Exits 1 on any other object.
 """
 import argparse
 import csv
 import re
+import subprocess
 import sys
+import tempfile
 from pathlib import Path
-
-import dso_catalogue
 
 ROOT = Path(__file__).resolve().parents[2]
 OUT = Path(__file__).resolve().parent / "published_magnitudes.tsv"
 
-# The builder's limits: a V fainter than a B of the object by more than this is none...
+# The check's limit: a V fainter than a B of the object by more than this is none.
 FAINTER_THAN_BLUE = 0.3
-# ...and so is a galaxy's V less than this brighter than its B (the B written as a V).
-GALAXY_BRIGHTER_THAN_BLUE = 0.1
+# A figure within this of OpenNGC's V, either way, agrees with it.
+NEAR_VISUAL = 0.5
 # OpenNGC's kinds whose light is starlight (a colour the B bounds): galaxies, clusters and
 # stars. Nebulae shine in emission lines; a B says nothing of their V.
 STARLIGHT = {"G", "GPair", "GTrpl", "GGroup", "GCl", "OCl", "*Ass", "Cl+N", "*", "**"}
@@ -105,42 +110,80 @@ def read_harris(path):
     return out
 
 
-def read_packaged(path):
-    """By designation: (V or None, B or None) of the packaged catalogue's first entry."""
-    out = {}
-    for fields, _ in dso_catalogue.read(Path(path).read_bytes())[1]:
-        for prefix in ("NGC", "IC"):
-            if fields[prefix]:
-                key = "%s %d" % (prefix, fields[prefix])
-                v = fields["vmag"] if fields["vmag"] < 90 else None
-                b = fields["bmag"] if fields["bmag"] < 90 else None
-                out.setdefault(key, (v, b))
-    return out
-
-
-def needed(key, openngc, packaged):
-    """Whether the builder takes this object's OpenNGC row over its packaged magnitude, or
-    needs its B to judge a galaxy's packaged V beside the entry's own B."""
-    v, b, kind = openngc[key]
-    starlight = kind in STARLIGHT
-    galaxy = kind in GALAXIES
-    v_usable = v is not None and not (starlight and b is not None and v - b > FAINTER_THAN_BLUE)
-    own_v, own_b = packaged.get(key, (None, None))
-    if own_v is None:
-        return v_usable
-    # A galaxy's V is its B where every B known of it says so.
-    own_doubt = galaxy and own_b is not None and own_b - own_v < GALAXY_BRIGHTER_THAN_BLUE
-    galaxy_blue = (galaxy and (own_b is not None or b is not None)
-                   and (own_b is None or own_doubt) and (b is None or b - own_v < GALAXY_BRIGHTER_THAN_BLUE))
-    refused = ((own_b is not None and own_v - own_b > FAINTER_THAN_BLUE)
-               or (starlight and b is not None and own_v - b > FAINTER_THAN_BLUE)
-               or galaxy_blue
-               or (v_usable and own_v - v > FAINTER_THAN_BLUE))
-    return (refused and (v_usable or (starlight and b is not None))) or (own_doubt and b is not None)
-
-
 def figure(x):
     return "-" if x is None else "%.2f" % x
+
+
+def table_text(rows, release, commit, harris_copy):
+    def order(key):
+        prefix, n = key.split()
+        return (prefix, int(n))
+
+    served = {src: sum(1 for r in rows.values() if r[2] == src) for src in ("OpenNGC", "Harris")}
+    lines = [
+        "# Published magnitudes of deep-sky objects, read by the catalog builder (tools/build-data.sh).",
+        "# Made by tools/catalog_builder/make_published_magnitudes.py from the sources below; not edited by hand.",
+        "# Columns: object, V, B (\"-\" where the source gives none), source. Rows: the Messier and Caldwell",
+        "# objects (\"M 40\": the Messier list's object outside NGC and IC), Harris's NGC and IC globular",
+        "# clusters, and the other NGC and IC objects whose OpenNGC V or B changes the figure the builder gives.",
+        "# source OpenNGC: OpenNGC release %s (github.com/mattiaverga/OpenNGC, commit %s), columns V-Mag"
+        " and B-Mag of database_files/NGC.csv and addendum.csv, by Mattia Verga, CC BY-SA 4.0: its rows here"
+        " are an adaptation under the same licence" % (release, commit),
+        "# source Harris: the integrated V (V_t) of W. E. Harris, Catalog of Parameters for Milky Way Globular"
+        " Clusters, 2010 edition (Harris 1996, AJ 112, 1487), mwgc.dat (copy %s), free of charge with"
+        " reference to its source" % harris_copy,
+        "# Rows: OpenNGC %d, Harris %d." % (served["OpenNGC"], served["Harris"]),
+    ]
+    for key in sorted(rows, key=order):
+        v, b, source = rows[key]
+        lines.append("\t".join([key, figure(v), figure(b), source]))
+    return "\n".join(lines) + "\n"
+
+
+def build_figures(builder, arguments, table_text_):
+    """The builder's figure of each object record built with this table: by designation,
+    (figure or None, rule, whether the list's own figure stood far from a published V)."""
+    with tempfile.TemporaryDirectory() as tmp:
+        table = Path(tmp) / "table.tsv"
+        out = Path(tmp) / "figures.tsv"
+        table.write_text(table_text_, encoding="utf-8")
+        subprocess.run([builder, *arguments, "--published-magnitudes", str(table), "--figures", str(out)],
+                       check=True, stdout=subprocess.DEVNULL)
+        figures = {}
+        for line in out.read_text(encoding="utf-8").splitlines():
+            f = line.split("\t")
+            figures[f[0]] = (number(f[1]), f[2], len(f) > 3 and f[3] == "list")
+        return figures
+
+
+def check(figures, openngc):
+    """The objects whose figure OpenNGC refutes, and how many stood by each exception."""
+    counts = {"near": 0, "cluster": 0, "list": 0, "no V": 0}
+    bad = []
+    for key, (v, b, kind) in openngc.items():
+        if key not in figures or key.startswith("M "):
+            continue
+        shown, rule, list_figure = figures[key]
+        if kind in GALAXIES and b is not None and (shown is None or shown > b):
+            bad.append("%s: %s, fainter than its B %.2f" % (key, figure(shown), b))
+            continue
+        if v is None:
+            continue
+        if shown is not None and abs(shown - v) <= NEAR_VISUAL:
+            counts["near"] += 1
+        elif rule == "PublishedCluster":
+            counts["cluster"] += 1
+        elif list_figure or rule in ("ListFigure", "MessierList"):
+            counts["list"] += 1
+        elif b is not None and kind in STARLIGHT and v - b > FAINTER_THAN_BLUE:
+            counts["no V"] += 1
+        else:
+            bad.append("%s: %s (%s), OpenNGC V %.2f" % (key, figure(shown), rule, v))
+    print("OpenNGC V: %(near)d within 0.5; far from it: %(cluster)d globular clusters' integrated V, "
+          "%(list)d list figures, %(no V)d whose OpenNGC B shows the V is none" % counts)
+    for line in bad:
+        print("  refuted: " + line)
+    return bad
 
 
 def main():
@@ -150,13 +193,18 @@ def main():
     p.add_argument("--commit", required=True, help="the OpenNGC commit of that release")
     p.add_argument("--harris", required=True, help="mwgc.dat (2010 edition)")
     p.add_argument("--harris-copy", required=True, help="where that copy of mwgc.dat came from")
-    p.add_argument("--packaged", required=True, help="the unpacked catalog.dat of stellarium-data")
+    p.add_argument("--builder", required=True, help="the built catalog builder")
+    p.add_argument("--sources", required=True, help="the folder tools/build-data.sh fetched the sources into")
     p.add_argument("--out", default=str(OUT))
+    p.add_argument("--check", action="store_true", help="check the committed table's figures; write nothing")
     a = p.parse_args()
 
     openngc = read_openngc(a.openngc)
+    arguments = (Path(a.sources) / "catalog_builder.arguments").read_text().splitlines()
+    if a.check:
+        figures = build_figures(a.builder, arguments, Path(a.out).read_text(encoding="utf-8"))
+        sys.exit(1 if check(figures, openngc) else 0)
     harris = read_harris(a.harris)
-    packaged = read_packaged(a.packaged)
 
     rows = {}
     for designation, code, n in list_objects():
@@ -167,35 +215,24 @@ def main():
             rows[key] = (openngc[key][0], openngc[key][1], "OpenNGC")
     for key, v in harris.items():
         rows[key] = (v, None, "Harris")
-    for key in openngc:
-        if key not in rows and needed(key, openngc, packaged):
-            rows[key] = (openngc[key][0], openngc[key][1], "OpenNGC")
+    candidates = {key: (v, b, "OpenNGC") for key, (v, b, _) in openngc.items()
+                  if key not in rows and (v is not None or b is not None)}
 
-    def order(key):
-        prefix, n = key.split()
-        return (prefix, int(n))
+    def text(r):
+        return table_text(r, a.release, a.commit, a.harris_copy)
 
-    served = {s: sum(1 for r in rows.values() if r[2] == s) for s in ("OpenNGC", "Harris")}
-    lines = [
-        "# Published magnitudes of deep-sky objects, read by the catalog builder (tools/build-data.sh).",
-        "# Made by tools/catalog_builder/make_published_magnitudes.py from the sources below; not edited by hand.",
-        "# Columns: object, V, B (\"-\" where the source gives none), source. Rows: the Messier and Caldwell",
-        "# objects (\"M 40\": the Messier list's object outside NGC and IC), Harris's NGC and IC globular",
-        "# clusters, and the NGC and IC objects whose packaged magnitude is not a V or is one the builder",
-        "# refuses, where OpenNGC gives a V (or a B to estimate one).",
-        "# source OpenNGC: OpenNGC release %s (github.com/mattiaverga/OpenNGC, commit %s), columns V-Mag"
-        " and B-Mag of database_files/NGC.csv and addendum.csv, by Mattia Verga, CC BY-SA 4.0: its rows here"
-        " are an adaptation under the same licence" % (a.release, a.commit),
-        "# source Harris: the integrated V (V_t) of W. E. Harris, Catalog of Parameters for Milky Way Globular"
-        " Clusters, 2010 edition (Harris 1996, AJ 112, 1487), mwgc.dat (copy %s), free of charge with"
-        " reference to its source" % a.harris_copy,
-        "# Rows: OpenNGC %d, Harris %d." % (served["OpenNGC"], served["Harris"]),
-    ]
-    for key in sorted(rows, key=order):
-        v, b, source = rows[key]
-        lines.append("\t".join([key, figure(v), figure(b), source]))
-    Path(a.out).write_text("\n".join(lines) + "\n", encoding="utf-8")
-    print("%s: %d rows (OpenNGC %d, Harris %d)" % (a.out, len(rows), served["OpenNGC"], served["Harris"]))
+    base = build_figures(a.builder, arguments, text(rows))
+    full = build_figures(a.builder, arguments, text({**rows, **candidates}))
+    rows.update({key: row for key, row in candidates.items() if key in full and base[key][0] != full[key][0]})
+    final = build_figures(a.builder, arguments, text(rows))
+    differ = sorted(key for key in full if final[key][0] != full[key][0])
+    if differ:
+        sys.exit("the table leaves out rows that change a figure: " + ", ".join(differ[:20]))
+    if check(final, openngc):
+        sys.exit(1)
+    Path(a.out).write_text(text(rows), encoding="utf-8")
+    print("%s: %d rows (OpenNGC %d, Harris %d)" % (a.out, len(rows), sum(r[2] == "OpenNGC" for r in rows.values()),
+                                                   sum(r[2] == "Harris" for r in rows.values())))
 
 
 if __name__ == "__main__":
