@@ -466,7 +466,8 @@ TEST_F(CatalogBuildTest, ListObjectsShowAPublishedVisualMagnitude) {
 // entry's V far brighter than the published V gives way to it, as one far fainter did; a
 // galaxy is never shown fainter than its B; the Messier list's figure stands for a Messier
 // object whose entry gave a star's (M43), and a Caldwell object's own entry's figure stands
-// far from the published V (C46); SOURCES counts what became of each judged figure.
+// far from the published V (C46); a second designation shows its object's figure; SOURCES
+// counts what became of each judged figure.
 TEST_F(CatalogBuildTest, AFigureFarFromThePublishedVEitherWayGivesWay) {
     cb::BuildInput in = ReadFixtures();
     struct Case {
@@ -527,6 +528,19 @@ TEST_F(CatalogBuildTest, AFigureFarFromThePublishedVEitherWayGivesWay) {
     in.messier.erase(std::remove_if(in.messier.begin(), in.messier.end(),
                                     [](const cb::MessierEntry& m) { return m.messier == 43; }),
                      in.messier.end());
+    // IC 26 is NGC 135 (OpenNGC lists it as a duplicate at the same place); another source's
+    // entry under the IC number gives 12.04.
+    cb::DsoSource ngc135;
+    ngc135.prefix = "NGC", ngc135.number = 135, ngc135.type = "g";
+    ngc135.ra = 0.52943, ngc135.dec = -13.33747, ngc135.hasMagnitude = true, ngc135.magnitude = 15.01;
+    cb::DsoSource ic26 = ngc135;
+    ic26.prefix = "IC", ic26.number = 26, ic26.type = "dup", ic26.hasMagnitude = false;
+    in.openNgc.push_back(ngc135);
+    in.openNgc.push_back(ic26);
+    cb::CatalogObject ic26Entry{ic26, {{"IC", 26}}};
+    ic26Entry.data.type = "g", ic26Entry.data.hasMagnitude = ic26Entry.data.visualMagnitude = true;
+    ic26Entry.data.magnitude = 12.04;
+    in.catalogObjects.push_back(ic26Entry);
     cb::MessierEntry m43;
     m43.messier = 43, m43.prefix = "NGC", m43.number = 1982, m43.type = "bn";
     m43.ra = 5.591, m43.dec = -5.268, m43.hasMagnitude = true, m43.magnitude = 9.0;
@@ -544,6 +558,9 @@ TEST_F(CatalogBuildTest, AFigureFarFromThePublishedVEitherWayGivesWay) {
             EXPECT_LE(byKey[key]->magnitude, c.publishedB);
         }
     }
+    ASSERT_TRUE(byKey.count(Key(29, 26)) && byKey.count(Key(42, 135)));
+    EXPECT_NEAR(byKey[Key(29, 26)]->magnitude, 15.01, 1e-6) << "a second designation shows the object's figure";
+    EXPECT_NEAR(byKey[Key(42, 135)]->magnitude, 15.01, 1e-6);
     const std::string rules = cb::DescribeMagnitudeRules(built.objects, built.publishedSources);
     EXPECT_NE(rules.find(": gave way: a V more than 0.5 brighter than the published V"), std::string::npos) << rules;
     EXPECT_EQ(rules.find("  0: gave way: a V more than 0.5 brighter"), std::string::npos) << rules;

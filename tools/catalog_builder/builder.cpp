@@ -882,6 +882,21 @@ BuildOutput BuildCatalogs(const BuildInput& in) {
         }
         if (!o.hasMagnitude) o.magnitudeRule = MagnitudeRule::None;
     }
+    // A second designation of an object shows the object's figure, judged as above (IC 26 is
+    // NGC 135: not another source's 12.04 beside the galaxy's 15.01), whatever entry of it a
+    // later source filled in; one the current OpenNGC release lists as an object of its own
+    // keeps what its published row made of it (NGC 6057).
+    for (const auto& [dup, primary] : duplicates) {
+        auto d = objects.find(dup);
+        auto o = objects.find(primary);
+        if (d == objects.end() || o == objects.end() || publishedByKey.count(dup)) continue;
+        d->second.hasMagnitude = o->second.hasMagnitude;
+        d->second.magnitude = o->second.magnitude;
+        d->second.visualMagnitude = o->second.visualMagnitude;
+        d->second.magnitudeRule = o->second.magnitudeRule;
+        d->second.magnitudeSource = o->second.magnitudeSource;
+        d->second.judgement = o->second.judgement;
+    }
 
     for (auto& [key, o] : objects) out.objects.push_back(o);  // the map keeps (catalog, number) order
     if (out.objects.size() > kMaxObjectRecords)

@@ -18,9 +18,9 @@ from pathlib import Path
 import dso_catalogue
 
 # NGC and IC objects: place, magnitude, size and angle from OpenNGC (the catalogue's visual
-# magnitude where its entry within an arc minute has one, a globular cluster's integrated V
-# from the published magnitudes where they give one, its angle where OpenNGC has none),
-# distance from the deep-sky catalogue.
+# magnitude where its entry within an arc minute has one and the published V does not refute
+# it, a globular cluster's integrated V from the published magnitudes where they give one,
+# its angle where OpenNGC has none), distance from the deep-sky catalogue.
 OPENNGC_OBJECTS = [(42, 224), (42, 1952), (42, 869), (42, 7000), (42, 5139), (42, 6543), (29, 434),
                    (29, 4725), (42, 3372), (42, 4594), (42, 4486), (42, 1976)]
 # Objects only the deep-sky catalogue has: every field from it.
@@ -61,6 +61,7 @@ def read_catalogue(path):
         elsewhere = any(f[name] for name in dso_catalogue.DESIGNATIONS if name not in ("B", "LDN"))
         o["mag"] = mag if mag < 90 and f["type"] not in (DARK, 23) and elsewhere else 0.0
         o["visual"] = o["mag"] != 0.0 and f["vmag"] < 90
+        o["caldwell"] = bool(f["C"])  # the entry of a Caldwell object: its V is the list's figure
         galaxy = f["type"] <= 3 or f["type"] == 33
         o["dist"] = f["dist"] if f["dist"] > 0 else 1 / f["plx"] if f["plx"] > 0 else (
             299792.458 * f["z"] / 71 * 1000 if galaxy and 0.003 < f["z"] < 1 else 0.0)
@@ -98,14 +99,19 @@ def main(data_dir, sources_dir):
                     ra=float(f[1]) / 15, dec=float(f[2]), mag=float(f[3]) if f[3] else 0.0,
                     a=float(f[7]) if f[7] else 0.0, angle=round(float(f[9])) % 180 if f[9] else None)
     catalogue = read_catalogue(sources_dir / "stellarium-dso.dat")
-    # Harris's integrated V of the globular clusters, from the committed table.
-    integrated = {}
+    # Harris's integrated V of the globular clusters and OpenNGC's V, from the committed table.
+    integrated, published_v = {}, {}
     for line in (Path(__file__).resolve().parent / "published_magnitudes.tsv").read_text().splitlines():
         f = line.split("\t")
-        if not line.startswith("#") and f[3] == "Harris":
+        if not line.startswith("#") and f[0].split()[0] in ("NGC", "IC") and f[1] != "-":
             prefix, number = f[0].split()
-            integrated[(42 if prefix == "NGC" else 29, int(number))] = float(f[1])
+            (integrated if f[3] == "Harris" else published_v)[(42 if prefix == "NGC" else 29, int(number))] = float(f[1])
     d3 = sources_dir / "d3-celestial" / "package" / "data"
+    messier_figures = {}
+    for feat in json.loads((d3 / "messier.json").read_text())["features"]:
+        head, _, number = feat["properties"]["desig"].partition(" ")
+        if head in ("NGC", "IC") and number.isdigit():
+            messier_figures[(42 if head == "NGC" else 29, int(number))] = float(feat["properties"]["mag"])
     d3_objects = {}
     for feat in json.loads((d3 / "dsos.20.json").read_text())["features"]:
         head, _, number = str(feat["id"]).partition(" ")
@@ -156,6 +162,11 @@ def main(data_dir, sources_dir):
             src["dist"] = cat["dist"]
             if key in integrated:
                 src["mag"] = integrated[key]
+            # An entry's V more than 0.5 brighter or 0.3 fainter than the published V gives way
+            # (for a Messier object to the Messier list's figure) unless it is a Caldwell object's.
+            v = published_v.get(key)
+            if v is not None and cat["visual"] and not cat["caldwell"] and not -0.5 <= src["mag"] - v <= 0.3:
+                src["mag"] = messier_figures.get(key, v)
         compare(key, src if src and cat else None, ("mag", "a", "angle", "dist"))
     print("objects only the deep-sky catalogue has")
     for key in CATALOGUE_OBJECTS:
