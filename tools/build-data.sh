@@ -261,12 +261,11 @@ velkarion_obj_18k.ppc, velkarion_obj_1k.ppc, velkarion_obj_1k_idx.ppc, velkarion
      is 10.60), or brighter than it by more than 0.5: then it is the light of a star in it or
      of another object (M43: 6.8, its star NU Ori's, for the nebula's 9.0; IC 4820: 9.2 for
      14.60); or, for a galaxy, unless it is fainter than the published B, or less than 0.1
-     brighter than every B known of it (that entry's and the published one): then it is that
-     B (NGC 253: "V" 8.00 beside
-     B 8.04 and 7.94, where its V is 7.2). No galaxy is that blue: the bluest of the
-     catalogue's galaxies whose B-V Steinicke's revised NGC/IC confirms give 0.2 to 0.35,
-     and that catalogue has no galaxy bluer than 0.2; star clusters can be (M36: B 6.09,
-     V 6.0) and are not judged so;
+     brighter than every B known of it (that entry's and the published one): then it is
+     that B (NGC 253: "V" 8.00 beside B 8.04 and 7.94, where its V is 7.2). No galaxy is
+     that blue: the bluest of the catalogue's galaxies whose B-V Steinicke's revised NGC/IC
+     confirms give 0.2 to 0.35, and that catalogue has no galaxy bluer than 0.2; star
+     clusters can be (M36: B 6.09, V 6.0) and are not judged so.
      The figure the object's list publishes stands however far from the published V (the
      Messier list's; for a Caldwell object, of which no list of figures is packaged, the V of
      the catalogue's entry that carries its Caldwell number: C46, the variable Hubble's

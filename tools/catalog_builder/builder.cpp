@@ -328,8 +328,12 @@ void ApplyPublishedMagnitude(DeepSkyObject& o, const PublishedMagnitude& p) {
         o.judgement = PublishedJudgement::NotVisual;
     }
     if (visual) return take(visualShown, MagnitudeRule::PublishedVisual);
-    // An entry's V its own B refused keeps that B's estimate (below) where no B is published.
-    if (!p.hasBlue || !ShinesByStarlight(o.type)) return;
+    // An entry's V its own B refused keeps that B's estimate (below) where no B is published;
+    // a figure that is no V stands where nothing published can take its place.
+    if (!p.hasBlue || !ShinesByStarlight(o.type)) {
+        if (o.judgement == PublishedJudgement::NotVisual) o.judgement = PublishedJudgement::Kept;
+        return;
+    }
     o.hasMagnitude = true;
     o.visualRefused = false;
     o.magnitude = p.blue - TypicalColourIndex(o.type);
