@@ -34,6 +34,7 @@
 #include "catalog/chart_buffers.h"
 #include "tools/catalog_builder/builder.h"
 #include "tools/catalog_builder/inputs.h"
+#include "tools/catalog_builder/names.h"
 #include "tools/catalog_builder/writer.h"
 
 namespace cb = catalog_builder;
@@ -873,6 +874,26 @@ TEST(CatalogBuild, AClustersOwnEntryAndTheMessierObjectsEntryGiveTheVisualMagnit
 TEST(CatalogBuild, FixedPointAnglesTruncateAsTheStarTableDoes) {
     EXPECT_EQ(cb::HoursToFixed(12.0), 52707178);
     EXPECT_EQ(cb::DegreesToFixed(-30.0), -8784529);
+}
+
+// A designation two records of the catalogue share (a star and a companion or component it
+// lists apart, with no component letter) names the brighter alone: the other goes by its HR
+// number, so that a tap on it never gives it the bright star's name. Delta Ori C beside
+// Mintaka (which has its own name), Castor B beside Castor's Alpha Gem.
+TEST(CatalogBuild, AComponentListedApartIsNamedByItsHrNumber) {
+    cb::BuildInput in = ReadFixtures();
+    const int ori = cb::ConstellationNumber("Ori"), gem = cb::ConstellationNumber("Gem");
+    in.brightStars.push_back({1851, 36485, 5.5335, -0.2844, 6.85, 34, cb::GreekLetterIndex("Del"), 0, ori});
+    in.brightStars.push_back({2890, 60178, 7.5767, 31.8886, 2.88, 66, cb::GreekLetterIndex("Alp"), 0, gem});
+    in.brightStars.push_back({2891, 60179, 7.5767, 31.8883, 1.98, 66, cb::GreekLetterIndex("Alp"), 0, gem});
+    const cb::BuildOutput out = cb::BuildCatalogs(in);
+    std::map<int, std::string> names;
+    for (const cb::StarName& n : out.starNames) names[out.stars[static_cast<std::size_t>(n.star)].hr] = n.name;
+    EXPECT_EQ(names[1852], "Mintaka");
+    EXPECT_EQ(names[1851], "HR 1851");
+    EXPECT_EQ(names[2891], "Alpha Gem");
+    EXPECT_EQ(names[2890], "HR 2890");
+    EXPECT_EQ(names[5958], "HR 5958");
 }
 
 TEST(CatalogBuild, TheStarTableKeepsFigureStarsBeforeBrighterOnes) {

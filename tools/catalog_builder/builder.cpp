@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -653,9 +654,20 @@ BuildOutput BuildCatalogs(const BuildInput& in) {
         out.lines.push_back(l);
     }
     std::stable_sort(out.lines.begin(), out.lines.end(), [](const Line& a, const Line& b) { return a.set < b.set; });
+    // A designation two records share (a bright star and its companion or component, listed
+    // apart: Delta Ori and Delta Ori C, Alpha Gem and Castor B) names the brighter alone; the
+    // other, which the catalogue marks by no component letter here, goes by its HR number.
+    std::map<std::string, double> brightestOf;
+    for (const StarCandidate& c : candidates) {
+        if (c.star.bayer < 0 && c.star.flamsteed <= 0) continue;
+        auto [it, added] = brightestOf.emplace(StarDisplayName(c.star), c.star.vmag);
+        if (!added) it->second = std::min(it->second, c.star.vmag);
+    }
     for (std::size_t i = 0; i < out.stars.size(); ++i) {
         const Star& s = out.stars[i];
         std::string name = s.properName.empty() ? StarDisplayName(s) : s.properName.substr(0, 17);
+        if (s.properName.empty() && (s.bayer >= 0 || s.flamsteed > 0) && brightestOf[name] < s.vmag)
+            name = "HR " + std::to_string(s.hr);
         out.starNames.push_back({name, static_cast<int>(i)});
     }
     std::stable_sort(out.starNames.begin(), out.starNames.end(),
