@@ -57,16 +57,16 @@ int IdentifyStellarTap(int x, int y) {
     ObjectRef ref;
     int position = -1;
     switch (h.kind) {
-        case 1:
+        case TapKind::ListedRecord:
             position = FindSelectionPos(h.record);
             // Named by its row, as the sky map names a listed object tapped.
             SetChartViewFromListedRecord(records[h.record]);
             GetChartView(&ref);
             break;
-        case 2: ref = ObjectOfEntry(h.object); break;
-        case 3: ref = BrightStarRef(h.star); break;
-        case 4: ref = FaintStarRef(h.faint); break;
-        default: {
+        case TapKind::DrawnObject: ref = ObjectOfEntry(h.object); break;
+        case TapKind::BrightStar: ref = BrightStarRef(h.star); break;
+        case TapKind::FaintStar: ref = FaintStarRef(h.faint); break;
+        case TapKind::Place: {
             std::int32_t ra = 0, dec = 0;
             ScreenToSky(v, tx, ty, &ra, &dec);
             double hours = ra * kUnitPerFixed * kRadToHours, degrees = dec * kUnitPerFixed * kRadToDeg;
@@ -83,23 +83,23 @@ int IdentifyStellarTap(int x, int y) {
     }
     // A bright star becomes the chart's object through the list, where the popup names it;
     // it is still told about from its own place, not as a list record.
-    const int starRow = h.kind == 3 ? SelectChartObject(ref, -1) : -1;
-    if (h.kind != 1) SetChartView(&ref);
+    const int starRow = h.kind == TapKind::BrightStar ? SelectChartObject(ref, -1) : -1;
+    if (h.kind != TapKind::ListedRecord) SetChartView(&ref);
     SetChartObjectChosen(true);
     SetSelectionPosition(position);
-    SelectChartRow(h.kind == 3 ? starRow : position);
+    SelectChartRow(h.kind == TapKind::BrightStar ? starRow : position);
     const platform::Window form = GetActiveForm();
     if (form && FindListView(form, kObjectPopupList)) {
         if (chartSelectionIndex >= 0)
             RefreshObjectPopup();
-        else if (h.kind == 0)
+        else if (h.kind == TapKind::Place)
             SetPopupLabel(kObjectPopupTrigger, "???");
         else
             SetPopupLabel(kObjectPopupTrigger, ref.name);
     }
 
     if (ChartSetting(pref::chartTapAction) != 1) return 0;
-    if (h.kind == 1) MarkSelectionRecordCleared(h.record);
+    if (h.kind == TapKind::ListedRecord) MarkSelectionRecordCleared(h.record);
     DrawWindow* target = GetDrawWindow();
     if (!target) {
         ShowMessage("WinDest Null", "");
@@ -139,7 +139,7 @@ int IdentifyStellarTap(int x, int y) {
     // The magnitude beside it is the find's own: a listed record's, else that of the object
     // or star found, none for a place.
     const SelectionRecord own = StatusRecordOf(ref);
-    const SelectionRecord* told = h.kind == 1 ? &records[h.record] : h.kind != 0 ? &own : nullptr;
+    const SelectionRecord* told = h.kind == TapKind::ListedRecord ? &records[h.record] : h.kind != TapKind::Place ? &own : nullptr;
     if (told && !ChartTellsMagnitude(told->catalogCode, told->typeCode, told->magnitude10 * 0.1)) told = nullptr;
     ReplaceSkyViewStatus(rect, told, place, ChartSkyViewOptions());
     SetTextTransparent(transparent);

@@ -94,7 +94,7 @@ bool ChartDrewRecord(const SelectionRecord* records, int record) {
 // pixel.
 ChartTapFind FindOf(const skyview::TapHit& h, int x, int y) {
     switch (h.kind) {
-        case 1: {
+        case TapKind::ListedRecord: {
             const SelectionRecord& rec = selectionList.records[h.record];
             ObjectRef ref;
             SelectionRecordToInfo(&ref, &rec);
@@ -104,15 +104,14 @@ ChartTapFind FindOf(const skyview::TapHit& h, int x, int y) {
             find.row = FindSelectionPos(h.record);
             return find;
         }
-        case 2: return FoundAt(ChartTapFind::Kind::DrawnObject, skyview::ObjectOfEntry(h.object), h.x, h.y);
-        case 3: return FoundAt(ChartTapFind::Kind::BrightStar, skyview::BrightStarRef(h.star), h.x, h.y);
-        case 4: return FoundAt(ChartTapFind::Kind::FaintStar, skyview::FaintStarRef(h.faint), h.x, h.y);
-        default: {
-            ObjectRef place;
-            PixelToSky(x, y, &place.ra, &place.dec);
-            return FoundAt(ChartTapFind::Kind::Place, place, x, y);
-        }
+        case TapKind::DrawnObject: return FoundAt(h.kind, skyview::ObjectOfEntry(h.object), h.x, h.y);
+        case TapKind::BrightStar: return FoundAt(h.kind, skyview::BrightStarRef(h.star), h.x, h.y);
+        case TapKind::FaintStar: return FoundAt(h.kind, skyview::FaintStarRef(h.faint), h.x, h.y);
+        case TapKind::Place: break;
     }
+    ObjectRef place;
+    PixelToSky(x, y, &place.ra, &place.dec);
+    return FoundAt(TapKind::Place, place, x, y);
 }
 
 ChartTapFind FindAt(int x, int y, const skyview::TapReach& reach) {
@@ -129,7 +128,7 @@ void SelectListedRecord(const ChartTapFind& find) {
     SetSelectionPosition(position);
     SelectChartRow(find.row);
     SetChartViewFromListedRecord(rec);
-    ShowPopupRow(find.row);
+    ShowPopupRow(find.row, rec.label);
     MarkChartTapped();
 }
 
@@ -169,7 +168,8 @@ void SelectDrawnObject(const ChartTapFind& find) {
         SetSelectionPosition(-1);
         SelectChartRow(-1);
     }
-    ShowPopupRow(chartSelectionIndex);
+    // A full list takes no record for it: the list button names the object all the same.
+    ShowPopupRow(chartSelectionIndex, ref.name);
     MarkChartTapped();
 }
 
@@ -260,18 +260,12 @@ void DrawChartDirectionGauge(int x, int y) {
 }
 
 skyview::TapReach ChartTapReach() {
+    if (ChartMode() >= kChartModeWholeSky) return skyview::SkyViewTapReach(chartZoom, ChartSkyViewOptions());
     skyview::TapReach reach;
     reach.zoom = chartZoom;
-    reach.slack = Sx(kTapSlack);
+    reach.slack = Sx(skyview::kTapSlack);
     const int stars = ChartSetting(pref::starsShown);
     reach.objects = ChartSetting(pref::objDrilldown) != 0;
-    if (ChartMode() >= kChartModeWholeSky) {
-        reach.brightStars = stars != 1;
-        reach.faintStars = stars == 0 && chartZoom > 2;
-        reach.scaleAbove = 8;
-        reach.sizeScale = GetZoomScale(chartZoom) * screenScale.horizontal;
-        return reach;
-    }
     // The sky map and the horizon view draw neither stars nor objects at the widest zoom
     // nor with "Only Constellation", the faint stars from level 4.
     reach.turn = TurnWidth();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "catalog/records.h"
+#include "sky/engine/tap_kind.h"
 
 struct ChartTapState {
     int cursorX = 0;            // chart pixels of the find (or of the tap when nothing was found)
@@ -30,7 +31,7 @@ int IdentifyChartTap(int x, int y);
 // and the cursor stay as they were until the chart's tap handling selects the find
 // (SelectChartTapFind).
 struct ChartTapFind {
-    enum class Kind { Place, ListedRecord, DrawnObject, BrightStar, FaintStar };
+    using Kind = TapKind;
     Kind kind = Kind::Place;
     ObjectRef object;  // what was found, with its place (catalog frame); a place: only ra, dec
     int record = -1;   // a listed record: its selection record and its row (-1: not shown)
@@ -41,9 +42,8 @@ struct ChartTapFind {
 // What a tap at (x, y), pixels of the chart's last drawing, touches: among the listed
 // records, the objects and the stars that drawing drew, the nearest on the screen of those
 // whose symbol (a star's dot, an object's symbol, a body or a large object drawn to scale)
-// the point lies within, give or take kTapSlack pixels (x screen scale); else the tapped
-// place. Every chart type alike.
-inline constexpr int kTapSlack = 3;
+// the point lies within, give or take skyview::kTapSlack pixels (x screen scale); else the
+// tapped place. Every chart type alike.
 ChartTapFind FindTappedChartObject(int x, int y);
 // The reach of a tap on the chart as its type, zoom and settings drew it (the search of
 // FindTappedChartObject, which the sky views' tap runs too).

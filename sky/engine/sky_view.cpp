@@ -791,3 +791,5 @@ int SkyViewPointToCentre(int x, int y, float* first, float* second) {
     *second = static_cast<float>(b * kUnitPerFixed * kRadToDeg);
     return 1;
 }
+
+bool skyview::SkyViewDrewRecord(const SelectionRecord* records, int record) { return RecordDrawn(records, record); }

@@ -86,10 +86,11 @@ void DrawFinderChart(const Observer& observer, const Instant& when, const Object
                      const Bounds& rect, int zoom);
 
 // Identifies what lies under a tap on the view last drawn (x, y in the pixels it was drawn
-// in) and labels it: the records, then the chart's projected objects ("Obj. Drilldown"),
-// the bright stars and the faint stars, at 1, 3 and 5 times the search radius. Returns the
-// index of the record hit, -1 when nothing or only an object or a star was hit (nothing
-// is drawn when nothing was hit).
+// in) by the chart's rule: of the records, the chart's projected objects ("Obj.
+// Drilldown"), the bright and the faint stars the view drew, the nearest whose symbol the
+// tap reaches. Labels it and tells its place in the status lines; on empty sky the label
+// reads "???" at the tapped place. Returns the index of the record hit, -1 when nothing or
+// only an object or a star was hit.
 // `options` are those the view was drawn with.
 // `when` is the instant the view shows; a find is named, from its catalog place.
 int ShowTapInfo(const Instant& when, const SelectionRecord* records, int count, const Bounds& rect, int zoom, int x,

@@ -12,6 +12,7 @@
 #include "sky/engine/object_layers.h"
 #include "sky/engine/sky_matrix.h"
 #include "sky/engine/sky_view.h"
+#include "sky/engine/tap_kind.h"
 
 namespace skyview {
 
@@ -91,16 +92,15 @@ void DrawFaintLayers(const Pass& p, const SelectionRecord* records, int count);
 int TapGrid();
 // What a tap found.
 struct TapHit {
-    int kind = 0;   // 0 nothing, 1 record, 2 object, 3 bright star, 4 faint star
+    TapKind kind = TapKind::Place;  // Place: nothing drawn there
     int record = -1;
     ObjectBufferEntry object{};
     int star = -1;
     std::int32_t faint = -1;
     int x = 0, y = 0;   // the point found, drawing pixels
 };
-// What lies at (x, y), drawing pixels of the last view: a record within recordRadius, then
-// (with objects) a projected object, a bright star and a faint star within otherRadius.
-TapHit FindTapHit(const SelectionRecord* records, int count, int x, int y, int recordRadius, int otherRadius, bool objects);
+// How far beyond what its symbol covers a tap still reaches a thing drawn (x screen scale).
+inline constexpr int kTapSlack = 3;
 
 // What a tap on the chart reaches among what its last drawing drew, every chart type alike.
 struct TapReach {
@@ -120,11 +120,16 @@ struct TapReach {
 // What lies drawn at (x, y), pixels of the drawing: of the records `drawn` names (and the
 // category filter passes), the objects, the bright and the faint stars, the one nearest
 // on the screen among those the point reaches, the earlier source (records first) on a
-// tie; kind 0 when the point reaches none (empty sky).
+// tie; TapKind::Place when the point reaches none (empty sky).
 TapHit FindDrawnAt(const SelectionRecord* records, int count, bool (*drawn)(const SelectionRecord* records, int record),
                    int x, int y, const TapReach& reach);
-// Whether a record was drawn by the last sky view (its offChart flag clear).
+// Whether a record was drawn by the last sky view: its offChart flag clear and, of the
+// selection list, in the category shown or the current record.
 bool SkyViewDrewRecord(const SelectionRecord* records, int record);
+// The reach of a tap on a sky view drawn at `zoom` with `options` (the chart's three sky
+// types and the views other forms embed): what the view drew, its stars' dots and its
+// objects' symbols plus kTapSlack.
+TapReach SkyViewTapReach(int zoom, const SkyViewOptions& options);
 // The object of an object-buffer entry: its record of the object database (place,
 // magnitude, size), its designation replaced by the first cross reference with a catalog
 // code. The chart and the sky views take a drawn object tapped through it.

@@ -34,6 +34,7 @@
 #include "sky/engine/chart_save_under.h"
 #include "sky/engine/chart_settings.h"
 #include "sky/engine/chart_state.h"
+#include "sky/engine/chart_zoom.h"
 #include "sky/engine/object_layers.h"
 #include "sky/engine/sky_view.h"
 #include "sky/engine/sky_view_internal.h"
@@ -45,46 +46,75 @@ namespace skyview {
 
 int TapGrid() { return std::clamp(GetDpiFactor(), 1, 32); }
 
-TapHit FindTapHit(const SelectionRecord* records, int count, int x, int y, int recordRadius, int otherRadius, bool objects) {
-    TapHit h;
-    if ((h.record = FindSelectionRecordAt(records, count, 0, 0, x, y, recordRadius)) >= 0) {
-        h.kind = 1;
-        h.x = SelectionPixelX(records[h.record]);
-        h.y = SelectionPixelY(records[h.record]);
-        return h;
-    }
-    int n = objects ? FindObjectTapEntry(x, y, otherRadius) : -1;
-    if (n >= 0) {
-        h.kind = 2;
-        h.object = GetObjectBufferEntry(n);
-        h.x = h.object.x;
-        h.y = h.object.y;
-        return h;
-    }
-    // The bright stars by Manhattan distance below twice the radius: the square's corners.
-    if ((h.star = FindNearestBrightStar(0, 0, x, y, std::max(1, otherRadius / TapGrid()))) >= 0) {
-        const StarRecord& s = BrightStars()[h.star];
-        h.kind = 3;
-        h.x = s.word[starword::pixelX];
-        h.y = s.word[starword::pixelY];
-        return h;
-    }
-    if ((n = FindStellarTapEntry(x, y, otherRadius)) >= 0) {
-        const StarBufferEntry e = GetStarBufferEntry(n);
-        h.kind = 4;
-        h.faint = static_cast<std::int32_t>(e.index);
-        h.x = e.x;
-        h.y = e.y;
-    }
-    return h;
+TapReach SkyViewTapReach(int zoom, const SkyViewOptions& options) {
+    TapReach reach;
+    reach.zoom = zoom;
+    reach.slack = Sx(kTapSlack);
+    // What the view drew: the objects with "Obj. Drilldown", the bright stars unless the view
+    // is plain or shows only the constellations, the faint stars with every star from level 3.
+    const int stars = ChartSetting(pref::starsShown);
+    reach.objects = options.objDrilldown != 0;
+    reach.brightStars = options.plain == 0 && stars != 1;
+    reach.faintStars = stars == 0 && zoom > 2;
+    reach.scaleAbove = 8;
+    reach.sizeScale = GetZoomScale(zoom) * screenScale.horizontal;
+    return reach;
 }
 
-bool SkyViewDrewRecord(const SelectionRecord* records, int record) { return records[record].offChart == 0; }
+namespace {
+
+// A thing the tap reaches, as FindDrawnAt weighs it against the others.
+struct Reached {
+    TapHit hit;
+    double distance = std::numeric_limits<double>::infinity();  // from the tap, pixels
+    double magnitude = std::numeric_limits<double>::quiet_NaN();  // NaN: none known
+    bool star = false;
+    double dot = 0.0;  // a star's dot: how far it covers around its point, pixels
+};
+
+// The same star or object drawn by two layers (a listed star and its star's dot, a bright
+// star and its faint level's dot a pixel or two aside) lies within this many pixels.
+constexpr double kSameSpot = 2.0;
+// How much brighter a deep-sky object, or a star of a later layer, must be to take a star's
+// spot: a nebula lit by a star (a reflection nebula, the cluster around it) carries about
+// the star's own magnitude, and a star's other layer about the same figure.
+constexpr double kBrighterBy = 0.5;
+
+// Whether `c`, reached by the tap, is what it names rather than `b`, reached before it from
+// an earlier source. Where a star's dot covers the other's point, both are drawn on one
+// spot and the brighter is what the user sees and names: the star over a companion, a
+// component or a nebula carrying its light, a deep-sky object over a fainter star in its
+// middle. Elsewhere the nearer, a later source only when nearer by more than a same spot.
+bool Outranks(const Reached& c, const Reached& b, int turn) {
+    if ((c.star || b.star) && !std::isnan(c.magnitude) && !std::isnan(b.magnitude)) {
+        double across = std::abs(c.hit.x - b.hit.x);
+        if (turn > 0) across = std::min({across, std::abs(across - turn)});
+        const double apart = std::hypot(across, static_cast<double>(c.hit.y - b.hit.y));
+        const double cover = std::max({kSameSpot, c.star ? c.dot : 0.0, b.star ? b.dot : 0.0});
+        if (apart <= cover) {
+            if (c.star && b.star && c.hit.kind == b.hit.kind) {
+                if (c.magnitude != b.magnitude) return c.magnitude < b.magnitude;
+            } else if (!c.star) {
+                return c.magnitude < b.magnitude - kBrighterBy;
+            } else {
+                return !(b.magnitude < c.magnitude - kBrighterBy) &&
+                       (!b.star || c.magnitude < b.magnitude - kBrighterBy);
+            }
+        }
+    }
+    const double margin = b.hit.kind != c.hit.kind ? kSameSpot : 0.0;
+    return c.distance < b.distance - margin;
+}
+
+double KnownMagnitude(int catalog, int type, double magnitude) {
+    return HasMagnitude(catalog, type, magnitude) ? magnitude : std::numeric_limits<double>::quiet_NaN();
+}
+
+}  // namespace
 
 TapHit FindDrawnAt(const SelectionRecord* records, int count, bool (*drawn)(const SelectionRecord* records, int record),
                    int x, int y, const TapReach& reach) {
-    TapHit best;
-    double nearest = std::numeric_limits<double>::infinity();
+    Reached best;
     const int plus = GetDpiFactor() == 1 ? 1 : 0;  // the star dots' size class, as they are drawn
     auto distance = [&](int px, int py) {
         const double dx = px - x;
@@ -92,25 +122,25 @@ TapHit FindDrawnAt(const SelectionRecord* records, int count, bool (*drawn)(cons
         if (reach.turn > 0) across = std::min({across, std::abs(dx - reach.turn), std::abs(dx + reach.turn)});
         return std::hypot(across, static_cast<double>(py - y));
     };
-    // The point reaches what is drawn there, the nearest first. The same star or object
-    // drawn by two layers (a listed star and its star's dot, a bright star and its faint
-    // level's dot a pixel or two aside) is the earlier source's: a later source wins only
-    // when it is nearer by more than that.
-    constexpr double kSameSpot = 2.0;
-    auto consider = [&](const TapHit& hit, int symbolReach, bool star) {
+    // The point reaches what is drawn there, within what its symbol covers plus the slack;
+    // of those, the one Outranks keeps. `magnitude` is asked only of what is reached.
+    auto consider = [&](const TapHit& hit, int symbolReach, bool star, auto magnitude) {
         const double within = reach.symbols ? symbolReach + reach.slack : star ? reach.slack / 2.0 : reach.slack;
-        const double d = distance(hit.x, hit.y);
-        const double margin = best.kind != 0 && best.kind != hit.kind ? kSameSpot : 0.0;
-        if (d <= within && d < nearest - margin) {
-            nearest = d;
-            best = hit;
-        }
+        Reached c;
+        c.distance = distance(hit.x, hit.y);
+        if (c.distance > within) return;
+        c.hit = hit;
+        c.star = star;
+        c.dot = star ? symbolReach : 0.0;
+        c.magnitude = magnitude();
+        if (best.hit.kind == TapKind::Place || Outranks(c, best, reach.turn)) best = c;
     };
     for (int i = 0; records && i < count; ++i) {
         const SelectionRecord& r = records[i];
-        if (!drawn(records, i) || !IsRecordInCategory(i)) continue;
+        // The chart's category filter is the selection list's: a view's own records have none.
+        if (!drawn(records, i) || (records == selectionList.records && !IsRecordInCategory(i))) continue;
         TapHit hit;
-        hit.kind = 1;
+        hit.kind = TapKind::ListedRecord;
         hit.record = i;
         hit.x = SelectionPixelX(r);
         hit.y = SelectionPixelY(r);
@@ -120,16 +150,19 @@ TapHit FindDrawnAt(const SelectionRecord* records, int count, bool (*drawn)(cons
         // A large object or a body drawn to scale covers its disc or ellipse.
         if (reach.zoom > reach.scaleAbove && !star && r.group != kGroupMultipleStars)
             symbol = std::max(symbol, static_cast<int>(r.sizeA * reach.sizeScale));
-        consider(hit, symbol, star);
+        consider(hit, symbol, star, [&] { return KnownMagnitude(r.catalogCode, r.typeCode, r.magnitude10 / 10.0); });
     }
     const int objects = reach.objects ? ObjectBufferCount() : 0;
     for (int n = 0; n < objects; ++n) {
         TapHit hit;
-        hit.kind = 2;
+        hit.kind = TapKind::DrawnObject;
         hit.object = GetObjectBufferEntry(n);
         hit.x = hit.object.x;
         hit.y = hit.object.y;
-        consider(hit, ObjectSymbolReach(hit.object.type, 0), false);
+        consider(hit, ObjectSymbolReach(hit.object.type, 0), false, [&] {
+            const ObjectRef ref = ObjectOfEntry(hit.object);
+            return KnownMagnitude(static_cast<int>(ref.catalog), ref.type, ref.magnitude);
+        });
     }
     const StarRecord* stars = reach.brightStars ? BrightStars() : nullptr;
     const int brightCount = stars ? GetStarTableCount() : 0;
@@ -138,11 +171,11 @@ TapHit FindDrawnAt(const SelectionRecord* records, int count, bool (*drawn)(cons
         const int sizeClass = s.Half(6) >> 4;
         if (s.word[starword::hidden] != 0 || (reach.zoom <= 1 && sizeClass > reach.brightLimit)) continue;
         TapHit hit;
-        hit.kind = 3;
+        hit.kind = TapKind::BrightStar;
         hit.star = i;
         hit.x = s.word[starword::pixelX];
         hit.y = s.word[starword::pixelY];
-        consider(hit, StarDotReach(reach.zoom, sizeClass + plus), true);
+        consider(hit, StarDotReach(reach.zoom, sizeClass + plus), true, [&] { return s.Half(6) / 16.0; });
     }
     const int faint = reach.faintStars ? StarBufferCount() : 0;
     // No faint star's dot is larger than that of size class 0: the level file is read only
@@ -150,18 +183,20 @@ TapHit FindDrawnAt(const SelectionRecord* records, int count, bool (*drawn)(cons
     const double widest = reach.symbols ? StarDotReach(reach.zoom, 0) + reach.slack : reach.slack;
     for (int n = 0; n < faint; ++n) {
         const StarBufferEntry e = GetStarBufferEntry(n);
-        const double d = distance(e.x, e.y);
-        if (d > widest || d >= nearest - (best.kind != 0 && best.kind != 4 ? kSameSpot : 0.0)) continue;
+        if (distance(e.x, e.y) > widest) continue;
         TapHit hit;
-        hit.kind = 4;
+        hit.kind = TapKind::FaintStar;
         hit.faint = static_cast<std::int32_t>(e.index);
         hit.x = e.x;
         hit.y = e.y;
         StellarStarEntry star;
-        const int sizeClass = GetStellarStar(hit.faint, &star) ? star.magnitude >> 4 : 0;
-        consider(hit, StarDotReach(reach.zoom, sizeClass + plus), true);
+        const bool read = GetStellarStar(hit.faint, &star);
+        const int sizeClass = read ? star.magnitude >> 4 : 0;
+        consider(hit, StarDotReach(reach.zoom, sizeClass + plus), true, [&] {
+            return read ? star.magnitude / 16.0 : std::numeric_limits<double>::quiet_NaN();
+        });
     }
-    return best;
+    return best.hit;
 }
 
 // The object of an object-buffer entry, its designation replaced by the first cross
@@ -214,6 +249,24 @@ ObjectRef BrightStarRef(int index) {
     return ref;
 }
 
+namespace {
+
+// The name of a star of the Tycho level: its Tycho number where the level has one, else
+// (a level made from sources without Tycho numbers numbers every star 0) its place of the
+// level's epoch, J2000.0, as a coordinate designation: "J053200-001757".
+void FaintStarName(const StellarStarEntry& e, std::int32_t number, char* name, std::size_t size) {
+    if (number > 0) {
+        std::snprintf(name, size, "TYC%ld-%ld-1", static_cast<long>(number / 100000), static_cast<long>(number % 100000));
+        return;
+    }
+    const bool south = e.decDegrees < 0 || e.decMinutes < 0 || e.decSeconds < 0;
+    const auto two = [](int v) { return static_cast<unsigned>(std::abs(v)) % 100u; };
+    std::snprintf(name, size, "J%02u%02u%02u%c%02u%02u%02u", two(e.raHours), two(e.raMinutes), two(e.raSeconds),
+                  south ? '-' : '+', two(e.decDegrees), two(e.decMinutes), two(e.decSeconds));
+}
+
+}  // namespace
+
 ObjectRef FaintStarRef(std::int32_t index) {
     ObjectRef ref;
     ref.type = kTypeStar;
@@ -237,8 +290,7 @@ ObjectRef FaintStarRef(std::int32_t index) {
         std::snprintf(ref.name, sizeof ref.name, "%s%ld", "HIP", static_cast<long>(number));
     } else {
         ref.catalog = kCatalogTycho;
-        std::snprintf(ref.name, sizeof ref.name, "TYC%ld-%ld-1", static_cast<long>(number / 100000),
-                      static_cast<long>(number % 100000));
+        FaintStarName(e, number, ref.name, sizeof ref.name);
     }
     return ref;
 }
@@ -250,15 +302,15 @@ namespace {
 // The name ShowTapInfo writes beside what it found.
 void HitName(const TapHit& h, const SelectionRecord* records, char* text, std::size_t size) {
     switch (h.kind) {
-        case 1: std::snprintf(text, size, "%s", records[h.record].label); break;
-        case 2: {
+        case TapKind::ListedRecord: std::snprintf(text, size, "%s", records[h.record].label); break;
+        case TapKind::DrawnObject: {
             const ObjectRef ref = ObjectOfEntry(h.object);
             std::snprintf(text, size, "%s", ref.name);
             break;
         }
-        case 3: std::snprintf(text, size, "%s", BrightStarRef(h.star).name); break;
-        case 4: std::snprintf(text, size, "%s", FaintStarRef(h.faint).name); break;
-        default: text[0] = '\0';
+        case TapKind::BrightStar: std::snprintf(text, size, "%s", BrightStarRef(h.star).name); break;
+        case TapKind::FaintStar: std::snprintf(text, size, "%s", FaintStarRef(h.faint).name); break;
+        case TapKind::Place: std::snprintf(text, size, "???"); break;
     }
 }
 
@@ -277,33 +329,34 @@ int ShowTapInfo(const Instant& when, const SelectionRecord* records, int count, 
 int ShowTapInfo(const Instant& /*when*/, const SelectionRecord* records, int count, const Bounds& rect, int zoom,
                 int x, int y, const SkyViewOptions& options) {
     if (!records) count = 0;
-    const int g = TapGrid();
-    const int base = zoom < 10 ? 7 : 3;
     const SkyView& v = skyViewState.view;
     const int tx = x - v.originX, ty = y - v.originY;
     RestoreViewArea(1);
     skyViewState.saved[1] = Bounds{};
-    const bool objects = options.objDrilldown != 0;
-    TapHit h;
-    for (int m = 1; m <= 5 && h.kind == 0; m += 2) h = FindTapHit(records, count, tx, ty, m * base * g, m * base * g, objects);
-    if (h.kind == 0) return -1;
+    // One rule with the chart: the nearest thing drawn whose symbol the tap reaches; on
+    // empty sky the tapped place, named "???" as the chart names it.
+    TapHit h = FindDrawnAt(records, count, &SkyViewDrewRecord, tx, ty, SkyViewTapReach(zoom, options));
+    if (h.kind == TapKind::Place) {
+        h.x = tx;
+        h.y = ty;
+    }
 
     ClipRectangle(rect);
     // The status lines first, in place of the last ones, so that the label's save holds them.
     std::int32_t first = 0, second = 0;
     PointPosition(h.x, h.y, &first, &second);
     RestoreStatusLinesArea();
-    DrawSkyViewStatus(rect, h.kind == 1 ? &records[h.record] : nullptr, first, second, options);
+    DrawSkyViewStatus(rect, h.kind == TapKind::ListedRecord ? &records[h.record] : nullptr, first, second, options);
     SetTextColor(ChartColour(4));
     const int px = h.x + v.originX, py = h.y + v.originY;
     SaveViewArea(1, LabelArea(px, py));
     char name[40];
     HitName(h, records, name, sizeof name);
-    if (h.kind == 2) {
+    if (h.kind == TapKind::DrawnObject) {
         const ObjectRef ref = ObjectOfEntry(h.object);
         SetChartView(&ref);
     }
-    if (h.kind == 3) {
+    if (h.kind == TapKind::BrightStar) {
         SetForeColor(ChartColour(4));
         DrawLine(px, py, px + static_cast<int>(10 * screenScale.horizontal), py + static_cast<int>(10 * screenScale.vertical));
         PaintBrightStarLabel(BrightStars()[h.star].StarNumber(), px + static_cast<int>(10 * screenScale.horizontal),
@@ -313,5 +366,5 @@ int ShowTapInfo(const Instant& /*when*/, const SelectionRecord* records, int cou
     }
     PaintTargetCursor(px, py);
     ResetClip();
-    return h.kind == 1 ? h.record : -1;
+    return h.kind == TapKind::ListedRecord ? h.record : -1;
 }

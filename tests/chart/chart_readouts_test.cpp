@@ -9,7 +9,9 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "catalog/catalog_set.h"
 #include "catalog/chart_buffers.h"
 #include "catalog/databases.h"
+#include "catalog/designations.h"
 #include "catalog/display_angles.h"
 #include "catalog/object_selection.h"
 #include "catalog/object_types.h"
@@ -84,6 +87,18 @@ protected:
         preferences.word[pref::degreeFormat] = 2;
     }
 
+    // The data folder's catalogs written again by `write` and opened, with "Obj. Drilldown"
+    // on: the objects of the object index drawn and found by a tap.
+    void RewriteData(const std::function<void(const std::filesystem::path&)>& write) {
+        CloseCatalogDatabases();
+        ResetStarTables();
+        write(root / "install" / "data");
+        OpenCatalogDatabases(1);
+        ClearRecordedReports();
+        ASSERT_EQ(LoadStarTable(0), 1);
+        ASSERT_TRUE(objectIndexDb && crossReferenceDb);
+        preferences.word[pref::objDrilldown] = 1;
+    }
     // The line that tells the place: the first info line of the sky map and the horizon
     // view, the second status line of the sky views; its first two words are the place.
     static std::vector<std::string> PlaceWords() {
@@ -865,71 +880,87 @@ const ListedObject kListedObjects[] = {
     {7089, kCatalogMessier, 2, 2, 6.5f, 21.0 + 33.0 / 60 + 27.0 / 3600, -(0.0 + 49.0 / 60 + 23.7 / 3600)},
 };
 
+// A deep-sky object of the fixture's object file, with the list designation it is known by
+// (a cross reference both ways; list 0: none).
+struct FixtureObject {
+    int catalog;
+    std::uint32_t number;
+    int type;
+    float magnitude;
+    double ra, dec;  // hours and degrees
+    int list = 0;
+    int written = 0;
+};
+
+// The object file, its index (one zone of entries by declination, padded with entries
+// never shown) and the cross references of `objects` in the data folder.
+void WriteObjectFiles(const std::filesystem::path& data, const std::vector<FixtureObject>& objects) {
+    const auto count = static_cast<std::uint32_t>(objects.size());
+    WriteTestRecordFile(data / kObjects1kFile, kObjectFileVersion, kCreatorObjects, kObjectRecordSize, count,
+                        [&](std::uint32_t i, std::uint8_t* r) {
+                            const FixtureObject& l = objects[i];
+                            ObjectRecord o;
+                            o.catalog = static_cast<std::uint32_t>(l.catalog);
+                            o.number = l.number;
+                            o.type = l.type;
+                            o.ra = static_cast<float>(l.ra);
+                            o.dec = static_cast<float>(l.dec);
+                            o.magnitude = l.magnitude;
+                            o.sizeA = o.sizeB = 10.0f;
+                            EncodeObjectRecord(o, r);
+                        });
+    std::vector<ObjectIndexEntry> entries;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const FixtureObject& l = objects[i];
+        ObjectIndexEntry e;
+        e.number = l.number;
+        e.catalog = static_cast<std::int16_t>(l.catalog);
+        e.selectionNumber = static_cast<std::int16_t>(i);
+        e.ra = HoursToFixedAngle(static_cast<float>(l.ra));
+        e.dec = DegreesToFixedAngle(static_cast<float>(l.dec));
+        e.type = static_cast<std::int16_t>(l.type);
+        e.limit = static_cast<std::int16_t>(l.magnitude * 10.0f);
+        entries.push_back(e);
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.dec < b.dec; });
+    WriteTestRecordFile(data / kObjectIndexFile, 0, kCreatorObjectIndex,
+                        kObjectIndexEntriesPerRecord * kObjectIndexEntrySize, 1, [&](std::uint32_t, std::uint8_t* r) {
+                            for (std::size_t k = 0; k < kObjectIndexEntriesPerRecord; ++k) {
+                                ObjectIndexEntry e = entries[std::min(k, entries.size() - 1)];
+                                if (k >= entries.size()) e.limit = 30000;
+                                EncodeObjectIndexEntry(e, r + k * kObjectIndexEntrySize);
+                            }
+                        });
+    // Record 0 is the header; then by key catalog and number.
+    std::vector<std::array<std::uint32_t, 4>> refs;  // key catalog, key number, other catalog, other number
+    for (const FixtureObject& l : objects) {
+        if (l.list == 0) continue;
+        const auto catalog = static_cast<std::uint32_t>(l.catalog);
+        refs.push_back({static_cast<std::uint32_t>(l.list), static_cast<std::uint32_t>(l.written), catalog, l.number});
+        refs.push_back({catalog, l.number, static_cast<std::uint32_t>(l.list), static_cast<std::uint32_t>(l.written)});
+    }
+    std::sort(refs.begin(), refs.end());
+    refs.insert(refs.begin(), {0, 0, 0, 0});
+    WriteTestRecordFile(data / kCrossReferenceFile, 0, kCreatorCrossReferences, 56,
+                        static_cast<std::uint32_t>(refs.size()), [&](std::uint32_t i, std::uint8_t* r) {
+                            le::PutI16(r, 0, static_cast<std::int16_t>(refs[i][0]));
+                            le::PutU32(r, 8, refs[i][1]);
+                            le::PutI16(r, 2, static_cast<std::int16_t>(refs[i][2]));
+                            le::PutU32(r, 12, refs[i][3]);
+                        });
+}
+
 class TappedListObjectTest : public ChartReadoutTest {
 protected:
     void SetUp() override {
         ChartReadoutTest::SetUp();
         if (HasFatalFailure()) return;
-        const std::filesystem::path data = root / "install" / "data";
-        CloseCatalogDatabases();
-        ResetStarTables();
-        const auto count = static_cast<std::uint32_t>(std::size(kListedObjects));
-        WriteTestRecordFile(data / kObjects1kFile, kObjectFileVersion, kCreatorObjects, kObjectRecordSize, count,
-                            [](std::uint32_t i, std::uint8_t* r) {
-                                const ListedObject& l = kListedObjects[i];
-                                ObjectRecord o;
-                                o.catalog = kCatalogNgc;
-                                o.number = l.ngc;
-                                o.type = l.type;
-                                o.ra = static_cast<float>(l.ra);
-                                o.dec = static_cast<float>(l.dec);
-                                o.magnitude = l.magnitude;
-                                o.sizeA = o.sizeB = 10.0f;
-                                EncodeObjectRecord(o, r);
-                            });
-        // The index: one zone of entries by declination, padded with entries never shown.
-        std::vector<ObjectIndexEntry> entries;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const ListedObject& l = kListedObjects[i];
-            ObjectIndexEntry e;
-            e.number = l.ngc;
-            e.catalog = kCatalogNgc;
-            e.selectionNumber = static_cast<std::int16_t>(i);
-            e.ra = HoursToFixedAngle(static_cast<float>(l.ra));
-            e.dec = DegreesToFixedAngle(static_cast<float>(l.dec));
-            e.type = static_cast<std::int16_t>(l.type);
-            e.limit = static_cast<std::int16_t>(l.magnitude * 10.0f);
-            entries.push_back(e);
-        }
-        std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.dec < b.dec; });
-        WriteTestRecordFile(data / kObjectIndexFile, 0, kCreatorObjectIndex,
-                            kObjectIndexEntriesPerRecord * kObjectIndexEntrySize, 1, [&](std::uint32_t, std::uint8_t* r) {
-                                for (std::size_t k = 0; k < kObjectIndexEntriesPerRecord; ++k) {
-                                    ObjectIndexEntry e = entries[std::min(k, entries.size() - 1)];
-                                    if (k >= entries.size()) e.limit = 30000;
-                                    EncodeObjectIndexEntry(e, r + k * kObjectIndexEntrySize);
-                                }
-                            });
-        // Record 0 is the header; then by key catalog and number.
-        std::vector<std::array<std::uint32_t, 4>> refs;  // key catalog, key number, other catalog, other number
-        for (const ListedObject& l : kListedObjects) {
-            refs.push_back({static_cast<std::uint32_t>(l.list), static_cast<std::uint32_t>(l.written), kCatalogNgc, l.ngc});
-            refs.push_back({kCatalogNgc, l.ngc, static_cast<std::uint32_t>(l.list), static_cast<std::uint32_t>(l.written)});
-        }
-        std::sort(refs.begin(), refs.end());
-        refs.insert(refs.begin(), {0, 0, 0, 0});
-        WriteTestRecordFile(data / kCrossReferenceFile, 0, kCreatorCrossReferences, 56,
-                            static_cast<std::uint32_t>(refs.size()), [&](std::uint32_t i, std::uint8_t* r) {
-                                le::PutI16(r, 0, static_cast<std::int16_t>(refs[i][0]));
-                                le::PutU32(r, 8, refs[i][1]);
-                                le::PutI16(r, 2, static_cast<std::int16_t>(refs[i][2]));
-                                le::PutU32(r, 12, refs[i][3]);
-                            });
-        OpenCatalogDatabases(1);
-        ClearRecordedReports();
-        ASSERT_EQ(LoadStarTable(0), 1);
-        ASSERT_TRUE(objectIndexDb && crossReferenceDb);
-        preferences.word[pref::objDrilldown] = 1;
+        RewriteData([](const std::filesystem::path& data) {
+            std::vector<FixtureObject> objects;
+            for (const ListedObject& l : kListedObjects)
+                objects.push_back({kCatalogNgc, l.ngc, l.type, l.magnitude, l.ra, l.dec, l.list, l.written});
+            WriteObjectFiles(data, objects);
+        });
     }
 
     // What the list button shows: its label, else the label of the row chosen in its list.
@@ -1007,8 +1038,9 @@ TEST_F(TappedListObjectTest, ATappedListObjectIsItselfInEveryChartType) {
 }
 
 // With the list full a tapped object cannot join it and stays the chart's object outside it:
-// the line beside its place still gives the object's own magnitude, read from its record
-// (the drawing's entry carries none: the chart told "0.0", NGC 2238 in the Rosette's field).
+// the list button names it (the sky map and the horizon view read "???"), and the line
+// beside its place still gives the object's own magnitude, read from its record (the
+// drawing's entry carries none: the chart told "0.0", NGC 2238 in the Rosette's field).
 TEST_F(TappedListObjectTest, AnObjectTappedOutsideAFullListTellsItsMagnitude) {
     Open();
     const ListedObject& m13 = *std::find_if(std::begin(kListedObjects), std::end(kListedObjects),
@@ -1027,9 +1059,166 @@ TEST_F(TappedListObjectTest, AnObjectTappedOutsideAFullListTellsItsMagnitude) {
         ASSERT_TRUE(DrawnAt(m13.ngc, &x, &y));
         PenAt(x, y);
         EXPECT_STREQ(chartViews[0].view.name, "M13");
+        EXPECT_EQ(ListButton(), "M13") << "named on the list button as in the lines, not \"???\"";
         EXPECT_EQ(ToldMagnitude(), "5.8");
     }
     Call([capacity] { selectionList.capacity = capacity; });
+}
+
+// A catalog's code by its prefix ("vdB", "Ced").
+int CatalogCode(const char* prefix) {
+    for (int code = 1; code < kCatalogCount; ++code)
+        if (std::strcmp(CatalogPrefix(code), prefix) == 0) return code;
+    return -1;
+}
+
+// A star of the fixture's table at its catalog place, with its V magnitude and B-V (tenths).
+struct FixtureStar {
+    int hr;
+    double ra, dec;
+    double magnitude;
+    int colour;
+};
+// Bright stars that share their dot with a companion or a component listed apart (Delta Ori
+// C 53" north of Mintaka, Castor B, Toliman beside Rigil Kentaurus), that light a nebula
+// placed on them (Antares, Bellatrix, Electra, Alcyone), and a fainter star in a deep-sky
+// symbol's middle (Theta1 Ori C in M42): their catalog places and figures.
+const FixtureStar kSharedDots[] = {  // by HR number, as the table is
+    {1142, 3.747927, 24.1133, 3.70, -1},     // Electra
+    {1165, 3.791413, 24.1051, 2.87, -1},     // Alcyone
+    {1790, 5.418853, 6.3497, 1.64, -2},      // Bellatrix
+    {1851, 5.5335, -0.2844, 6.85, 0},        // Delta Ori C, no B-V
+    {1852, 5.533447, -0.2991, 2.23, -2},     // Mintaka
+    {1895, 5.587907, -5.3897, 5.13, 0},      // Theta1 Ori C
+    {2890, 7.5767, 31.8886, 2.88, 0},        // Castor B
+    {2891, 7.576627, 31.8883, 1.98, 0},      // Castor
+    {5459, 14.66014, -60.83399, -0.01, 7},   // Rigil Kentaurus
+    {5460, 14.659739, -60.83753, 1.33, 9},   // Toliman
+    {6134, 16.490127, -26.432, 0.96, 19},    // Antares
+};
+
+class TappedBrightStarTest : public ChartReadoutTest {
+protected:
+    void SetUp() override {
+        ChartReadoutTest::SetUp();
+        if (HasFatalFailure()) return;
+        RewriteData([](const std::filesystem::path& data) {
+            RecordFileImage image;
+            image.version = 0;
+            image.creator = kCreatorDefaultStars;
+            image.recordSize = kStarRecordSize;
+            for (const FixtureStar& f : kSharedDots) {
+                std::uint8_t* r = image.Append();
+                le::PutI16(r, 0, static_cast<std::int16_t>(f.hr));
+                le::PutF32(r, 4, static_cast<float>(f.ra));
+                le::PutF32(r, 8, static_cast<float>(f.dec));
+                le::PutI16(r, 12, static_cast<std::int16_t>(std::lround(f.magnitude * 16.0)));
+                le::PutI16(r, 14, static_cast<std::int16_t>(f.colour));
+            }
+            ASSERT_TRUE(WriteRecordFileImage(data / kDefaultStarsFile, image));
+            // The deep-sky catalogue's records drawn on them, with its figures: the reflection
+            // nebulae carry their star's magnitude.
+            WriteObjectFiles(data, {
+                                       {CatalogCode("vdB"), 107, kTypeStar, 0.91f, 16.49013, -26.432},
+                                       {CatalogCode("vdB"), 20, kTypeBrightNebula, 3.71f, 3.74793, 24.11334},
+                                       {CatalogCode("vdB"), 23, kTypeBrightNebula, 2.87f, 3.79141, 24.10514},
+                                       {CatalogCode("Ced"), 45, kTypeBrightNebula, 1.7f, 5.41943, 6.3574},
+                                       {CatalogCode("Cr"), 302, kTypeOpenCluster, 1.0f, 16.43333, -26.21667},
+                                       {kCatalogMessier, 45, kTypeOpenCluster, 1.2f, 3.78333, 24.117},
+                                       {kCatalogNgc, 1976, kTypeBrightNebula, 4.0f, 5.58814, -5.3911,
+                                        kCatalogMessier, 42},
+                                   });
+        });
+        ASSERT_EQ(GetStarTableCount(), static_cast<int>(std::size(kSharedDots)));
+    }
+    // The screen pixel of a star of the table as the last drawing drew it.
+    static bool StarDrawnAt(int hr, int* x, int* y) {
+        for (int i = 0; i < GetStarTableCount(); ++i) {
+            const StarRecord& s = BrightStars()[i];
+            if (s.StarNumber() != hr || s.word[starword::hidden] != 0) continue;
+            const bool view = ChartMode() >= kChartModeWholeSky;
+            *x = s.word[starword::pixelX] + (view ? skyViewState.view.originX : 0);
+            *y = s.word[starword::pixelY] + (view ? skyViewState.view.originY : 0);
+            return true;
+        }
+        return false;
+    }
+};
+
+// A tap on a bright star's dot names that star with its own figures in every chart type at
+// 120°, 30°, 5° and 2.5°, whatever else is drawn on that spot: a component listed apart
+// with the star's name (Delta Ori C) or a companion (Castor B, Toliman) a few arc seconds
+// off, a nebula carrying the star's magnitude (vdB 107 on Antares, Ced 45 on Bellatrix, vdB
+// 20 and 23 on Electra and Alcyone), a large cluster around it (Cr 302 at 120°). The nearer
+// or the earlier layer won: the fainter star, or the nebula. A deep-sky symbol whose middle
+// holds a fainter star still names the object (M42 over Theta1 Ori C).
+TEST_F(TappedBrightStarTest, ABrightStarsDotNamesThatStarAsATable) {
+    struct Tap {
+        int hr;               // the star tapped
+        const char* named;    // what the tap names: the star's number, or the object
+        std::vector<int> zooms;
+    };
+    struct Sky {
+        const char* where;
+        float latitude, longitude;  // longitude west positive
+        int zoneMinutes;
+        int year, month, day;
+        std::vector<Tap> taps;
+    };
+    const std::vector<int> wideToNarrow = {2, 6, 9, 10};  // 120°, 30°, 5°, 2.5°
+    const Sky skies[] = {
+        {"Paris in December",
+         48.85f,
+         -2.35f,
+         60,
+         2026,
+         12,
+         18,
+         {{1852, "HR1852", wideToNarrow},
+          {2891, "HR2891", wideToNarrow},
+          {1790, "HR1790", wideToNarrow},
+          {1142, "HR1142", {6, 9, 10}},
+          {1165, "HR1165", {6, 9, 10}},
+          {1895, "M42", wideToNarrow}}},
+        {"Sydney in June", -33.87f, -151.21f, 600, 2026, 6, 15, {{6134, "HR6134", wideToNarrow}, {5459, "HR5459", wideToNarrow}}},
+    };
+    for (const Sky& sky : skies) {
+        SetLatitude(observerLocation, sky.latitude);
+        observerLocation.longitude = sky.longitude;
+        observerLocation.zoneMinutes = static_cast<std::int16_t>(sky.zoneMinutes);
+        SetObservingDateTime(sky.year, sky.month, sky.day, 21, 0, 0);
+        Open();
+        for (int mode : kModes) {
+            Choose(kMenuList, 5 + mode);
+            for (const Tap& t : sky.taps) {
+                const FixtureStar& star = *std::find_if(std::begin(kSharedDots), std::end(kSharedDots),
+                                                        [&](const FixtureStar& f) { return f.hr == t.hr; });
+                for (int zoom : t.zooms) {
+                    SCOPED_TRACE(std::string(sky.where) + ", type " + std::to_string(mode) + ", zoom row " +
+                                 std::to_string(zoom) + ", HR " + std::to_string(t.hr));
+                    Choose(kZoomList, zoom);
+                    // The chart a little away from the star, as a user's chart rarely centres it
+                    // (the horizon view, which keeps its horizon, on it), the star clear of the
+                    // toolbar over the chart's edge.
+                    const double off = mode == kChartModeHorizon ? 0.0 : 0.1 * GetZoomFieldWidth(zoom);
+                    CentreOn(star.ra + off / 15.0, star.dec + off);
+                    int x = 0, y = 0;
+                    ASSERT_TRUE(StarDrawnAt(t.hr, &x, &y));
+                    const Bounds r = chartState.chartRect;
+                    ASSERT_TRUE(x > r.x + Sx(30) && x < r.x + r.width - Sx(30) && y > r.y + Sx(30) &&
+                                y < r.y + r.height - Sx(30)) << x << "," << y;
+                    PenAt(x, y);
+                    const ChartView& v = chartViews[0].view;
+                    EXPECT_STREQ(v.name, t.named);
+                    if (t.named[0] != 'H') continue;
+                    EXPECT_EQ(v.type, kTypeStar);
+                    // Told to a tenth.
+                    EXPECT_NEAR(v.magnitude, std::lround(star.magnitude * 16.0) / 16.0, 0.051);
+                    EXPECT_EQ(v.morphology, star.colour) << "B-V";
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and the view bitmaps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -297,30 +298,51 @@ TEST_P(FinderChartLabelsTest, LettersNumbersAndNamesStandApartInsideTheView) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, FinderChartLabelsTest, ::testing::Values(1, 2, 3));
 
-TEST_F(SkyViewTest, TapInfoWidensItsSearchTwiceThenGivesUp) {
+// A tap on a view another form embeds (the planet, orbit and satellite views) answers by the
+// chart's rule: the record whose symbol it lies within, a star's dot, and on empty sky the
+// tapped place labelled "???", where a square widened three and five times named a record
+// 40 to 70 pixels away.
+TEST_F(SkyViewTest, TapInfoNamesWhatTheTapCoversElseTheUnknownPlace) {
     BuildSky(kChartModeWholeSky);
     SelectionRecord records[1]{};
-    records[0].rightAscension = kSpicaRa;
-    records[0].declination = kSpicaDec;
-    std::snprintf(records[0].label, sizeof records[0].label, "Spica");
+    records[0].rightAscension = kArcturusRa + 0.02f;
+    records[0].declination = kArcturusDec - 12.0f;
+    records[0].typeCode = kTypeGalaxy;
+    std::snprintf(records[0].label, sizeof records[0].label, "NGC 5000");
     ProjectObjects(records, 1);
     float first = 0, second = 0;
-    CentreOn(kSpicaRa, kSpicaDec, &first, &second);
-    BuildSky(kChartModeWholeSky);
-    StarRecord* stars = BrightStars();
-    for (int i = 0; i < GetStarTableCount(); ++i) stars[i].word[starword::hidden] = -1;   // no stars in the way
-    DrawSkyView(records, 1, kView, nullptr, 5, first, second, 1);
+    CentreOn(kArcturusRa, kArcturusDec, &first, &second);
+    DrawSkyView(records, 1, kView, nullptr, 5, first, second, 1, EmbeddedSkyViewOptions());
+    ASSERT_EQ(records[0].offChart, 0);
+    ASSERT_EQ(Star(kArcturus).word[starword::hidden], 0);
     const int x = SelectionPixelX(records[0]), y = SelectionPixelY(records[0]);
-    // Base radius 7 x dpi factor 2 = 14 pixels: the square of pass 3 reaches 42, of pass 5 70.
-    EXPECT_EQ(ShowTapInfo(CurrentInstant(CurrentObserver()), records, 1, kView, 5, x + 13, y), 0);
-    EXPECT_EQ(ShowTapInfo(CurrentInstant(CurrentObserver()), records, 1, kView, 5, x + 30, y - 30), 0);
-    EXPECT_EQ(ShowTapInfo(CurrentInstant(CurrentObserver()), records, 1, kView, 5, x - 60, y), 0);
-    FreeSkyViewBitmaps();
-    const Bounds around{x - 100, y - 40, 200, 80};
-    const std::vector<platform::Color> before = Pixels(around);
-    EXPECT_EQ(ShowTapInfo(CurrentInstant(CurrentObserver()), records, 1, kView, 5, x + 75, y), -1);
-    EXPECT_EQ(ShowTapInfo(CurrentInstant(CurrentObserver()), records, 1, kView, 5, x, y + 71), -1);
-    EXPECT_TRUE(Pixels(around) == before);
+    const int sx = Star(kArcturus).word[starword::pixelX], sy = Star(kArcturus).word[starword::pixelY];
+    ASSERT_GT(std::hypot(sx - x, sy - y), 30.0);
+    struct Case {
+        const char* what;
+        int x, y;
+        int hit;              // the record returned, -1 for none
+        const char* label;    // the label drawn, null for the star's own
+        bool atTap;           // nothing found: the tapped place
+    } const cases[] = {
+        {"the record's middle", x, y, 0, "NGC 5000", false},
+        {"within the record's symbol", x + 8, y, 0, "NGC 5000", false},
+        {"the star's dot", sx + 1, sy, -1, nullptr, false},
+        {"grid 30 pixels from the record", x + 30, y - 30, -1, "???", true},
+        {"grid 60 pixels from the record", x - 60, y, -1, "???", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawnTexts texts;
+        EXPECT_EQ(ShowTapInfo(CurrentInstant(CurrentObserver()), records, 1, kView, 5, c.x, c.y, EmbeddedSkyViewOptions()),
+                  c.hit);
+        std::vector<std::string> shown;
+        for (const DrawnText& t : texts.Showing()) shown.push_back(t.text);
+        if (c.label) {
+            EXPECT_NE(std::find(shown.begin(), shown.end(), c.label), shown.end());
+        }
+        EXPECT_EQ(std::find(shown.begin(), shown.end(), "???") != shown.end(), c.atTap);
+    }
 }
 
 TEST_F(SkyViewTest, ChartTapFindsRecordObjectStarOrSky) {

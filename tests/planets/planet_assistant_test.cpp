@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "catalog/object_types.h"
 #include "catalog/selection_list.h"
+#include "catalog/star_tables.h"
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -30,6 +33,7 @@
 #include "shell/utilities.h"
 #include "sky/engine/chart_colours.h"
 #include "sky/engine/chart_settings.h"
+#include "support/drawn_texts.h"
 #include "support/field_ink.h"
 #include "support/held_keys.h"
 #include "support/observing_state.h"
@@ -167,6 +171,56 @@ TEST_F(PlanetAssistantTest, GlobeAndSkyViewDrags) {
     EXPECT_EQ(planetFormState.skyAltitude, altitude);
     Drag(At(120, 150), At(140, 150), 2, 50);
     EXPECT_NE(planetFormState.skyAzimuth, azimuth);
+}
+
+// A tap on the Sky View answers by the chart's one rule: a body's symbol names the body,
+// and grid with nothing drawn within reach names nothing, "???" at the tapped place, where
+// a search widened three and five times named a star or a body 40 pixels away.
+TEST_F(PlanetAssistantTest, ASkyViewTapNamesTheBodyUnderItElseNothing) {
+    Open();
+    Pick(kViewPopup, kViewList, kSkyView);
+    SelectionRecord* records = nullptr;
+    int count = 0;
+    Bounds area{};
+    Call([&] {
+        records = PlanetSkyRecords(&count);
+        area = PlanetDrawingArea();
+    });
+    int body = -1;
+    for (int i = 0; i < count && body < 0; ++i)
+        if (records[i].offChart == 0 && records[i].typeCode == kTypePlanet) body = i;
+    ASSERT_GE(body, 0) << "a body in the view";
+    std::vector<platform::Point> drawn;
+    for (int i = 0; i < count; ++i)
+        if (records[i].offChart == 0) drawn.push_back({SelectionPixelX(records[i]), SelectionPixelY(records[i])});
+    for (int i = 0; BrightStars() && i < GetStarTableCount(); ++i)
+        if (BrightStars()[i].word[starword::hidden] == 0)
+            drawn.push_back({BrightStars()[i].word[starword::pixelX], BrightStars()[i].word[starword::pixelY]});
+    // Grid 40 pixels from anything drawn, and more than that from the edges.
+    const int clear = 40 * GetDpiFactor();
+    platform::Point grid{-1, -1};
+    for (int y = area.y + clear; y < area.y + area.height - clear && grid.x < 0; y += 4)
+        for (int x = area.x + clear; x < area.x + area.width - clear && grid.x < 0; x += 4)
+            if (std::all_of(drawn.begin(), drawn.end(),
+                            [&](const platform::Point& p) { return std::hypot(p.x - x, p.y - y) >= clear; }))
+                grid = {x, y};
+    ASSERT_GE(grid.x, 0) << "empty sky in the view";
+    const auto tap = [&](platform::Point p) {
+        DrawnTexts texts;
+        Tap(At(p.x, p.y));
+        EXPECT_TRUE(RunUntilIdle());
+        std::vector<std::string> shown;
+        for (const DrawnText& t : texts.Showing()) shown.push_back(t.text);
+        return shown;
+    };
+    const std::string name = records[body].label;
+    const auto onBody = tap({SelectionPixelX(records[body]), SelectionPixelY(records[body])});
+    EXPECT_EQ(planetFormState.tappedRecord, body);
+    EXPECT_NE(std::find(onBody.begin(), onBody.end(), name), onBody.end());
+    const auto onGrid = tap(grid);
+    EXPECT_EQ(planetFormState.tappedRecord, body) << "nothing else tapped";
+    EXPECT_NE(std::find(onGrid.begin(), onGrid.end(), "???"), onGrid.end());
+    EXPECT_EQ(std::find(onGrid.begin(), onGrid.end(), name), onGrid.end());
 }
 
 TEST_F(PlanetAssistantTest, SunViewAndTimeBar) {
