@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -98,6 +99,7 @@ protected:
         double ra;
         double dec;
         int magnitude;
+        std::int64_t number = -1;  // the entry's star number; -1: its position from 1
     };
     void OpenLevelFile(std::vector<FaintStar> stars) {
         WriteLevelFile("level_test.ppc", std::move(stars));
@@ -121,7 +123,7 @@ protected:
                           FaintStar s = stars[std::min(k, stars.size() - 1)];
                           if (k >= stars.size()) s.magnitude = 255;
                           StellarStarEntry e;
-                          e.number = static_cast<std::uint32_t>(k + 1);
+                          e.number = static_cast<std::uint32_t>(s.number >= 0 ? s.number : static_cast<std::int64_t>(k + 1));
                           const double ra = s.ra * 3600.0;
                           e.raHours = static_cast<std::int8_t>(static_cast<int>(ra) / 3600);
                           e.raMinutes = static_cast<std::int8_t>(static_cast<int>(ra) / 60 % 60);

@@ -9,6 +9,7 @@
 
 #include "chart_layers_fixture.h"
 #include "sky/engine/chart_zoom.h"
+#include "sky/engine/sky_view_internal.h"
 #include "sky/engine/star_layers.h"
 
 namespace {
@@ -210,6 +211,20 @@ TEST_F(StarLayerTest, FaintStarsFillAtMost1999EntriesAndReadTheTopZone) {
     ASSERT_TRUE(ProjectHorizontalPoint(chartClock.siderealTime, 6.0f, static_cast<float>(dec + 8.2), &p, &q));
     PlaneToPixel(p, q, &x, &y);
     EXPECT_TRUE(Lit(x, y));
+}
+
+// A star of the Tycho level is named by what the level carries: its Tycho number, or where
+// the level was made from sources without them (every star numbered 0) its J2000 place; not
+// "TYC0-0-1" for every star.
+TEST_F(StarLayerTest, AFaintStarOfTheTychoLevelIsNamedByWhatTheLevelCarries) {
+    std::vector<FaintStar> stars(120000, FaintStar{1.0, -80.0, 160, 0});
+    stars.push_back({5.5334, -0.2992, 36, 0});  // 05h32m00s -00°17'57"
+    stars.push_back({5.5334, 10.5, 36, 123400056});
+    OpenLevelFile(stars);
+    ASSERT_GE(GetStellarStarCount(), 120000) << "a Tycho level";
+    const int last = static_cast<int>(stars.size()) - 1;  // by declination, as the level is
+    EXPECT_STREQ(skyview::FaintStarRef(last - 1).name, "J053200-001757");
+    EXPECT_STREQ(skyview::FaintStarRef(last).name, "TYC1234-56-1");
 }
 
 TEST_F(StarLayerTest, WholeCircleIsReadNearThePole) {
