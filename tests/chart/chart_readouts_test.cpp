@@ -1145,8 +1145,8 @@ protected:
     }
 };
 
-// A tap on a bright star's dot names that star with its own figures in every chart type at
-// 120°, 30°, 5° and 2.5°, whatever else is drawn on that spot: a component listed apart
+// A tap on a bright star's dot (its middle or a pixel aside) names that star with its own
+// figures in every chart type at 120°, 30°, 5° and 2.5°, whatever else is drawn on that spot: a component listed apart
 // with the star's name (Delta Ori C) or a companion (Castor B, Toliman) a few arc seconds
 // off, a nebula carrying the star's magnitude (vdB 107 on Antares, Ced 45 on Bellatrix, vdB
 // 20 and 23 on Electra and Alcyone), a large cluster around it (Cr 302 at 120°). The nearer
@@ -1157,6 +1157,7 @@ TEST_F(TappedBrightStarTest, ABrightStarsDotNamesThatStarAsATable) {
         int hr;               // the star tapped
         const char* named;    // what the tap names: the star's number, or the object
         std::vector<int> zooms;
+        bool aside = true;    // tapped a pixel aside too: not where two stars' dots lie a few pixels apart
     };
     struct Sky {
         const char* where;
@@ -1177,8 +1178,10 @@ TEST_F(TappedBrightStarTest, ABrightStarsDotNamesThatStarAsATable) {
          {{1852, "HR1852", wideToNarrow},
           {2891, "HR2891", wideToNarrow},
           {1790, "HR1790", wideToNarrow},
-          {1142, "HR1142", {6, 9, 10}},
-          {1165, "HR1165", {6, 9, 10}},
+          {1142, "HR1142", {9, 10}},
+          {1165, "HR1165", {9, 10}},
+          {1142, "HR1142", {6}, false},  // Electra and Alcyone 4 pixels apart at 30°
+          {1165, "HR1165", {6}, false},
           {1895, "M42", wideToNarrow}}},
         {"Sydney in June", -33.87f, -151.21f, 600, 2026, 6, 15, {{6134, "HR6134", wideToNarrow}, {5459, "HR5459", wideToNarrow}}},
     };
@@ -1197,24 +1200,30 @@ TEST_F(TappedBrightStarTest, ABrightStarsDotNamesThatStarAsATable) {
                     SCOPED_TRACE(std::string(sky.where) + ", type " + std::to_string(mode) + ", zoom row " +
                                  std::to_string(zoom) + ", HR " + std::to_string(t.hr));
                     Choose(kZoomList, zoom);
-                    // The chart a little away from the star, as a user's chart rarely centres it
-                    // (the horizon view, which keeps its horizon, on it), the star clear of the
-                    // toolbar over the chart's edge.
-                    const double off = mode == kChartModeHorizon ? 0.0 : 0.1 * GetZoomFieldWidth(zoom);
-                    CentreOn(star.ra + off / 15.0, star.dec + off);
-                    int x = 0, y = 0;
-                    ASSERT_TRUE(StarDrawnAt(t.hr, &x, &y));
-                    const Bounds r = chartState.chartRect;
-                    ASSERT_TRUE(x > r.x + Sx(30) && x < r.x + r.width - Sx(30) && y > r.y + Sx(30) &&
-                                y < r.y + r.height - Sx(30)) << x << "," << y;
-                    PenAt(x, y);
-                    const ChartView& v = chartViews[0].view;
-                    EXPECT_STREQ(v.name, t.named);
-                    if (t.named[0] != 'H') continue;
-                    EXPECT_EQ(v.type, kTypeStar);
-                    // Told to a tenth.
-                    EXPECT_NEAR(v.magnitude, std::lround(star.magnitude * 16.0) / 16.0, 0.051);
-                    EXPECT_EQ(v.morphology, star.colour) << "B-V";
+                    // The dot's middle and a pixel aside each way, as a stylus lands.
+                    const int g = GetDpiFactor();
+                    for (const auto& [dx, dy] : {std::pair{0, 0}, {g, g}, {-g, -g}, {g, -g}, {-g, g}}) {
+                        if (!t.aside && (dx != 0 || dy != 0)) continue;
+                        SCOPED_TRACE(std::to_string(dx) + "," + std::to_string(dy));
+                        // The chart a little away from the star, as a user's chart rarely centres
+                        // it (the horizon view, which keeps its horizon, on it), the star clear
+                        // of the toolbar over the chart's edge.
+                        const double off = mode == kChartModeHorizon ? 0.0 : 0.1 * GetZoomFieldWidth(zoom);
+                        CentreOn(star.ra + off / 15.0, star.dec + off);
+                        int x = 0, y = 0;
+                        ASSERT_TRUE(StarDrawnAt(t.hr, &x, &y));
+                        const Bounds r = chartState.chartRect;
+                        ASSERT_TRUE(x > r.x + Sx(30) && x < r.x + r.width - Sx(30) && y > r.y + Sx(30) &&
+                                    y < r.y + r.height - Sx(30)) << x << "," << y;
+                        PenAt(x + dx, y + dy);
+                        const ChartView& v = chartViews[0].view;
+                        EXPECT_STREQ(v.name, t.named);
+                        if (t.named[0] != 'H') continue;
+                        EXPECT_EQ(v.type, kTypeStar);
+                        // Told to a tenth.
+                        EXPECT_NEAR(v.magnitude, std::lround(star.magnitude * 16.0) / 16.0, 0.051);
+                        EXPECT_EQ(v.morphology, star.colour) << "B-V";
+                    }
                 }
             }
         }
