@@ -120,7 +120,10 @@ struct TapReach {
 // What lies drawn at (x, y), pixels of the drawing: of the records `drawn` names (and the
 // category filter passes), the objects, the bright and the faint stars, the one nearest
 // on the screen among those the point reaches, the earlier source (records first) on a
-// tie; TapKind::Place when the point reaches none (empty sky).
+// tie; TapKind::Place when the point reaches none (empty sky). Where a star's dot covers
+// another reached thing's point, the two share one spot and the brighter is named: a
+// deep-sky object, or a star of a later source, only when brighter by more than half a
+// magnitude.
 TapHit FindDrawnAt(const SelectionRecord* records, int count, bool (*drawn)(const SelectionRecord* records, int record),
                    int x, int y, const TapReach& reach);
 // Whether a record was drawn by the last sky view: its offChart flag clear and, of the
