@@ -120,13 +120,15 @@ char* PrintFixedUnits(char* buffer, std::size_t size, const AngleFields& f, std:
 // The mark a display format writes after the number at `position` (0 the hours or
 // degrees, 1 the minutes, 2 the seconds) in a text of `kind`: "13h42m11s" and
 // "-05\xB042'11\"", with the degree signs of the program's 8-bit text (0xB0, and 0xBA
-// typed for it), the 'd' typed for one, and the '*' a mount writes.
+// typed for it), the '*' a mount writes, and the letters typed for the degree marks on a
+// keypad without them ("-11d 09m 41s"). An hour is never marked as a degree, nor a degree
+// as an hour.
 bool IsUnitMark(unsigned char c, AngleKind kind, int position) {
     if (kind == AngleKind::Hours) return c == "hms"[position];
     switch (position) {
     case 0: return c == 0xB0 || c == 0xBA || c == 'd' || c == '*';
-    case 1: return c == '\'';
-    default: return c == '"';
+    case 1: return c == '\'' || c == 'm';
+    default: return c == '"' || c == 's';
     }
 }
 

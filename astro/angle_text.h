@@ -37,7 +37,8 @@ enum class AngleKind { Hours, Degrees };
 // decimal separator, a point or a comma as in every typed number ("12,5" is 12.5), and
 // minutes and seconds stay below 60. Each number may be followed by the mark a display
 // format puts there for the kind: 'h', 'm' and 's' for hours; the degree sign (0xB0, 0xBA,
-// 'd' typed for it, the '*' a mount writes), '\'' and '"' for degrees. Numbers are apart
+// the '*' a mount writes), '\'' and '"' for degrees, or the letters 'd', 'm' and 's' typed
+// for them ("-11d 09m 41s"); never 'h' in degrees. Numbers are apart
 // by their marks, a ':' or blanks. So every display format reads back ("23:45:00",
 // "23h45m00", "23h45.5", "23.7500", "-70\xB045'00"), but a mark out of its place or of the
 // other kind ("13m42h", "h13", a declination "41h08m") is refused, as are an exponent
