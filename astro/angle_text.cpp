@@ -117,31 +117,44 @@ char* PrintFixedUnits(char* buffer, std::size_t size, const AngleFields& f, std:
     return Print(buffer, size, "%s%02d.%03d", negative ? "-" : "", static_cast<int>(f.whole), thousandths);
 }
 
-// The marks between the numbers of an angle's text: blanks and the units of the display
-// formats, with the degree signs of the program's 8-bit text (0xB0, and 0xBA typed for it)
-// and the '*' of a mount's.
-bool IsAngleMark(unsigned char c) {
-    switch (c) {
-    case ' ': case '\t': case ':': case 'h': case 'm': case 's': case 'd': case '\'': case '"': case '*':
-    case 0xB0: case 0xBA:
-        return true;
-    default:
-        return false;
+// The mark a display format writes after the number at `position` (0 the hours or
+// degrees, 1 the minutes, 2 the seconds) in a text of `kind`: "13h42m11s" and
+// "-05\xB042'11\"", with the degree signs of the program's 8-bit text (0xB0, and 0xBA
+// typed for it), the '*' a mount writes, and the letters typed for the degree marks on a
+// keypad without them ("-11d 09m 41s"). An hour is never marked as a degree, nor a degree
+// as an hour.
+bool IsUnitMark(unsigned char c, AngleKind kind, int position) {
+    if (kind == AngleKind::Hours) return c == "hms"[position];
+    switch (position) {
+    case 0: return c == 0xB0 || c == 0xBA || c == 'd' || c == '*';
+    case 1: return c == '\'' || c == 'm';
+    default: return c == '"' || c == 's';
     }
 }
 
-// Digits with at most one point among or around them ("12", "12.5", ".5", "12."), read at
-// `p`: the value and the end, or null when no digit is there.
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+const char* SkipBlanks(const char* p) {
+    while (IsBlank(*p)) ++p;
+    return p;
+}
+
+// Digits with at most one decimal separator (a point or a comma, as every typed number
+// takes one) among or around them ("12", "12.5", "12,5", ".5", "12."), read at `p`: the
+// value and the end, or null when no digit is there.
 const char* ReadDecimal(const char* p, double* value, bool* fraction) {
-    const char* start = p;
-    p = SkipDigits(p);
-    *fraction = *p == '.';
-    if (*fraction) p = SkipDigits(p + 1);
-    if (p - start == (*fraction ? 1 : 0)) return nullptr;
+    char digits[64];
+    std::size_t n = 0;
+    for (; IsDigit(*p) || ((*p == '.' || *p == ',') && !*fraction); ++p) {
+        if (n + 1 >= sizeof digits) return nullptr;  // longer than any angle, never infinity
+        if (*p == '.' || *p == ',') *fraction = true;
+        digits[n++] = IsDigit(*p) ? *p : '.';
+    }
+    if (n == (*fraction ? 1u : 0u)) return nullptr;
     // from_chars takes no sign, exponent or hexadecimal here: the span holds digits and the
     // point alone, read the same in every locale.
-    const auto [end, error] = std::from_chars(start, p, *value, std::chars_format::fixed);
-    if (error != std::errc() || end != p) return nullptr;
+    const auto [end, error] = std::from_chars(digits, digits + n, *value, std::chars_format::fixed);
+    if (error != std::errc() || end != digits + n) return nullptr;
     return p;
 }
 
@@ -182,9 +195,9 @@ int ParseSexagesimal(const char* text, char /*separator*/, int* first, int* seco
     return 1;
 }
 
-bool ReadAngleText(const char* text, double* value) {
+bool ReadAngleText(const char* text, AngleKind kind, double* value) {
     if (!text) return false;
-    const char* p = SkipLeadingBlanks(text);
+    const char* p = SkipBlanks(text);
     double sign = 1.0;
     if (*p == '-' || *p == '+') {
         if (*p == '-') sign = -1.0;
@@ -193,19 +206,25 @@ bool ReadAngleText(const char* text, double* value) {
     double parts[3] = {0, 0, 0};
     int count = 0;
     bool fraction = false;
-    while (*p) {
-        if (IsDigit(*p) || *p == '.') {
-            // Decimals belong to the last number only.
-            if (count == 3 || fraction) return false;
-            p = ReadDecimal(p, &parts[count++], &fraction);
-            if (!p) return false;
-        } else if (IsAngleMark(static_cast<unsigned char>(*p))) {
-            ++p;
-        } else {
-            return false;
+    // Each number is followed by its own mark, a colon or blanks (only the last by
+    // nothing); a colon or a separating blank asks for a next number.
+    while (true) {
+        if (count == 3 || fraction) return false;  // decimals belong to the last number only
+        p = ReadDecimal(p, &parts[count], &fraction);
+        if (!p) return false;
+        const bool marked = IsUnitMark(static_cast<unsigned char>(*p), kind, count);
+        if (marked) ++p;
+        ++count;
+        if (!marked && *p == ':') {
+            p = SkipBlanks(p + 1);
+            continue;
         }
+        const char* after = SkipBlanks(p);
+        if (!*after) break;
+        if (after == p && !marked) return false;  // a mark out of its place, or another sign
+        p = after;
     }
-    if (count == 0 || parts[1] >= 60 || parts[2] >= 60) return false;
+    if (parts[1] >= 60 || parts[2] >= 60) return false;
     if (value) *value = sign * (parts[0] + parts[1] / 60.0 + parts[2] / 3600.0);
     return true;
 }

@@ -27,18 +27,26 @@
 // Outputs may be null; each is set to 0 first.
 int ParseSexagesimal(const char* text, char separator, int* first, int* second, int* third);
 
+// What an angle's text measures, which decides its marks: hours (a right ascension, an
+// hour angle, a time) or degrees (a declination, an azimuth, an altitude, a place).
+enum class AngleKind { Hours, Degrees };
+
 // An angle or a time as typed or shown: the one reader of every such text, whether the user
 // typed it, an import file holds it or the program wrote it itself. An optional sign, then
-// up to three numbers (hours or degrees, minutes, seconds) apart by blanks or the marks of
-// the display formats (':', 'h', 'm', 's', 'd', the degree sign, '\'', '"', and the '*' a
-// mount writes for degrees); only the last number may have a decimal point, and minutes
-// and seconds stay below 60. Every display format reads back ("23:45:00", "23h45m00",
-// "23h45.5", "23.7500", "-70\xB045'00"). Digits, the sign, one point and those marks only:
-// an exponent ("1e1"), a hexadecimal number ("0x10") or a comma is refused. Blanks and tabs
-// around the text are allowed. True and the value (negative with a leading minus, "-0:30"
-// too; `value` may be null to check a text only); false for anything else, an empty text or
-// null among them.
-bool ReadAngleText(const char* text, double* value);
+// up to three numbers (hours or degrees, minutes, seconds); only the last number may have a
+// decimal separator, a point or a comma as in every typed number ("12,5" is 12.5), and
+// minutes and seconds stay below 60. Each number may be followed by the mark a display
+// format puts there for the kind: 'h', 'm' and 's' for hours; the degree sign (0xB0, 0xBA,
+// the '*' a mount writes), '\'' and '"' for degrees, or the letters 'd', 'm' and 's' typed
+// for them ("-11d 09m 41s"); never 'h' in degrees. Numbers are apart
+// by their marks, a ':' or blanks. So every display format reads back ("23:45:00",
+// "23h45m00", "23h45.5", "23.7500", "-70\xB045'00"), but a mark out of its place or of the
+// other kind ("13m42h", "h13", a declination "41h08m") is refused, as are an exponent
+// ("1e1"), a hexadecimal number ("0x10") and any other character. Blanks and tabs around
+// the text are allowed. True and the value (negative with a leading minus, "-0:30" too;
+// `value` may be null to check a text only); false for anything else, an empty text or null
+// among them.
+bool ReadAngleText(const char* text, AngleKind kind, double* value);
 
 // Hours in an hour display format, reduced into the day (from 0 up to, never reaching,
 // 24: what rounds up to 24 is written 0).

@@ -25,6 +25,8 @@ void TrimTrailingBlanks(char* text) {
     while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t')) text[--n] = '\0';
 }
 
+bool IsBlank(const char* text) { return text[std::strspn(text, " \t")] == '\0'; }
+
 // The fields of one line in order. Once a field has ended its line, every later field is
 // missing: a short line never takes its fields from the next one.
 class LineFields {
@@ -44,23 +46,41 @@ public:
         TrimTrailingBlanks(dst);
         return true;
     }
-    bool Double(double* out) {
-        char field[30];
-        if (!Text(field, 29)) return false;
-        *out = StrToDouble(field);
-        return true;
+    // A number field holds a number and nothing else (ReadTypedNumber: a decimal point or
+    // comma, no exponent, no hexadecimal, nothing after it); `blankIsZero` where the format
+    // lets a field be left empty for 0. The whole field reaches the reader, so that a long
+    // one is not cut down to a number that happens to read.
+    bool Double(double* out, bool blankIsZero = false) {
+        char field[kFieldMax + 1];
+        if (!Text(field, kFieldMax)) return false;
+        if (blankIsZero && IsBlank(field)) {
+            *out = 0.0;
+            return true;
+        }
+        return ReadTypedNumber(field, out);
     }
     // A value a float cannot hold is a bad field.
-    bool Float(float* out) {
+    bool Float(float* out, bool blankIsZero = false) {
         double v = 0;
-        if (!Double(&v) || !(std::fabs(v) <= 3.0e38)) return false;
+        if (!Double(&v, blankIsZero) || !(std::fabs(v) <= 3.0e38)) return false;
         *out = static_cast<float>(v);
         return true;
     }
-    bool Int(std::int32_t* out) {
-        char field[30];
-        if (!Text(field, 29)) return false;
-        *out = StrToInt(field);
+    // A whole number, its sign and digits only; `suffix` (when given) may follow it, as the
+    // program writes "45%" and "-12°".
+    bool Int(std::int32_t* out, bool blankIsZero = false, char suffix = '\0') {
+        char field[kFieldMax + 1];
+        if (!Text(field, kFieldMax)) return false;
+        if (blankIsZero && IsBlank(field)) {
+            *out = 0;
+            return true;
+        }
+        std::string_view digits(field);
+        while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t')) digits.remove_suffix(1);
+        if (suffix && !digits.empty() && digits.back() == suffix) digits.remove_suffix(1);
+        int v = 0;
+        if (!ReadTypedInteger(digits, &v)) return false;
+        *out = v;
         return true;
     }
     // A decimal stored as ten times its value.
@@ -98,8 +118,6 @@ int TypeCodeOfName(const char* name) {
 
 const char* TypeName(int code) { return code >= 0 && code < kObjectTypeCount ? ObjectTypeTable[code].name : ""; }
 
-bool IsBlank(const char* text) { return text[std::strspn(text, " ")] == '\0'; }
-
 int Constellation(double ra, double dec, double jd) { return std::max(0, FindConstellation(ra, dec, jd)); }
 
 // Appends a field; an empty text is written as one blank. A ';' or a line end typed in a
@@ -125,20 +143,40 @@ std::string Degrees(double degrees) {
     return DMSToStr(text, sizeof text, degrees);
 }
 
-// The day, month and year of a date in the order the device writes them.
-void ReadDate(const char* text, int* day, int* month, int* year) {
+// Whole numbers apart by `separator` and nothing else ("31/12/2000" by '/', "21:05" by
+// ':'), blanks around the text allowed: false for any other text, or for another count.
+bool ReadNumbersApart(const char* text, char separator, int count, int* values) {
+    std::string_view rest(text);
+    for (int k = 0; k < count; ++k) {
+        const std::size_t end = k + 1 < count ? rest.find(separator) : rest.size();
+        if (end == std::string_view::npos) return false;
+        const std::string_view number = rest.substr(0, end);
+        // Digits only between the separators: no sign, no blank inside the date.
+        const bool first = k == 0, last = k + 1 == count;
+        std::size_t from = 0, to = number.size();
+        if (first) from = number.find_first_not_of(" \t");
+        if (last) to = number.find_last_not_of(" \t") + 1;
+        if (from == std::string_view::npos || from >= to) return false;
+        for (std::size_t i = from; i < to; ++i)
+            if (number[i] < '0' || number[i] > '9') return false;
+        if (to - from > 6 || !ReadTypedInteger(number.substr(from, to - from), &values[k])) return false;
+        rest.remove_prefix(std::min(rest.size(), end + 1));
+    }
+    return true;
+}
+
+// The day, month and year of a date in the order the device writes them (FormatDateHook),
+// false for a text that is no such date.
+bool ReadDate(const char* text, int* day, int* month, int* year) {
     char probe[40];
     FormatDateHook(probe, 31, 12, 2000);
     const bool monthFirst = std::strncmp(probe, "12", 2) == 0;
     int v[3] = {0, 0, 0};
-    const char* p = text;
-    for (int k = 0; k < 3; ++k) {
-        while (*p && (*p < '0' || *p > '9')) ++p;
-        while (*p >= '0' && *p <= '9') v[k] = std::min(v[k] * 10 + (*p++ - '0'), 100000);
-    }
+    if (!ReadNumbersApart(text, '/', 3, v)) return false;
     *day = monthFirst ? v[1] : v[0];
     *month = monthFirst ? v[0] : v[1];
     *year = v[2];
+    return true;
 }
 
 }  // namespace
@@ -198,7 +236,8 @@ int ParseLocationLine(std::string_view line, LocationRecord& out) {
     if (out.longitude == 0 || out.latitude == 0 || std::fabs(out.longitude) > 180 || std::fabs(out.latitude) > 90)
         return -1;
     if (!(std::fabs(zone) <= 24)) return -6;
-    out.zoneMinutes = static_cast<std::int16_t>(zone * 60);
+    // Truncated to whole minutes; the nudge keeps 9.7 h from landing at 581.999... minutes.
+    out.zoneMinutes = static_cast<std::int16_t>(zone * 60 + std::copysign(1e-9, zone));
     return f.Finish();
 }
 
@@ -234,20 +273,23 @@ int ParseUserObjectLine(std::string_view line, ObjectRef& out) {
         }
     }
     double ra = 0, dec = 0;
-    if (!f.Text(text, 29) || !ReadAngleText(text, &ra) || !(ra >= 0 && ra < 24)) return -6;
-    if (!f.Text(text, 29) || !ReadAngleText(text, &dec) || !(dec >= -90 && dec <= 90)) return -7;
+    if (!f.Text(text, kFieldMax) || !ReadAngleText(text, AngleKind::Hours, &ra) || !(ra >= 0 && ra < 24))
+        return -6;
+    if (!f.Text(text, kFieldMax) || !ReadAngleText(text, AngleKind::Degrees, &dec) || !(dec >= -90 && dec <= 90))
+        return -7;
     out.ra = static_cast<float>(ra);
     out.dec = static_cast<float>(dec);
-    if (!f.Float(&out.magnitude)) return -8;
-    if (!f.Float(&out.sizeA)) return -9;
-    if (!f.Float(&out.sizeB)) return -10;
+    // A magnitude, size, flags or distance left empty is 0, as an object without one has.
+    if (!f.Float(&out.magnitude, true)) return -8;
+    if (!f.Float(&out.sizeA, true)) return -9;
+    if (!f.Float(&out.sizeB, true)) return -10;
     std::int32_t flags = 0;
-    if (!f.Int(&flags)) return -11;
+    if (!f.Int(&flags, true)) return -11;
     out.flag = static_cast<std::int16_t>(flags & 0xFF);
     // The distance is optional; an exported line ends here, and the ';' that begins the
     // next exported line is the empty field in its place.
     if (f.Ended()) f.TakeLeadingSeparator();
-    else if (!f.Float(&out.distance)) return -12;
+    else if (!f.Float(&out.distance, true)) return -12;
     if (!std::isfinite(out.magnitude) || !std::isfinite(out.sizeA) || !std::isfinite(out.sizeB) ||
         !std::isfinite(out.distance))
         return -8;
@@ -312,27 +354,27 @@ int ParseObserverLogLine(std::string_view line, ObserverLogEntry& out) {
     out = ObserverLogEntry{};
     LineFields f(line);
     char text[kFieldMax + 1];
-    if (!f.Text(text, 29)) return -1;
-    ReadDate(text, &out.day, &out.month, &out.year);
+    if (!f.Text(text, kFieldMax) || !ReadDate(text, &out.day, &out.month, &out.year)) return -1;
     if (out.month < 1 || out.month > 12 || out.day < 1 || out.day > 31) return -1;
-    if (!f.Text(text, 29)) return -2;
-    int hour = 0, minute = 0;
-    ParseSexagesimal(text, ':', &hour, &minute, nullptr);
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return -2;
-    out.hour = hour;
-    out.minute = minute;
+    int clock[2] = {0, 0};
+    if (!f.Text(text, kFieldMax) || !ReadNumbersApart(text, ':', 2, clock)) return -2;
+    if (clock[0] > 23 || clock[1] > 59) return -2;
+    out.hour = clock[0];
+    out.minute = clock[1];
     if (!f.Trimmed(out.name, sizeof out.name - 1)) return -3;
     double ra = 0, dec = 0;
-    if (!f.Text(text, 29) || !ReadAngleText(text, &ra) || !(ra >= 0 && ra < 24)) return -4;
-    if (!f.Text(text, 29) || !ReadAngleText(text, &dec) || !(dec >= -90 && dec <= 90)) return -5;
+    if (!f.Text(text, kFieldMax) || !ReadAngleText(text, AngleKind::Hours, &ra) || !(ra >= 0 && ra < 24))
+        return -4;
+    if (!f.Text(text, kFieldMax) || !ReadAngleText(text, AngleKind::Degrees, &dec) || !(dec >= -90 && dec <= 90))
+        return -5;
     out.rightAscension = static_cast<float>(ra);
     out.declination = static_cast<float>(dec);
     if (!f.Text(text, 38)) return -6;
     out.typeCode = TypeCodeOfName(text);
     if (!f.Tenths(&out.magnitude10)) return -7;
     if (!f.Text(text, 29)) return -8;  // found again from the position
-    if (!f.Int(&out.moonPercent)) return -9;
-    if (!f.Int(&out.sunAltitude)) return -10;
+    if (!f.Int(&out.moonPercent, false, '%')) return -9;
+    if (!f.Int(&out.sunAltitude, false, '\xB0')) return -10;
     if (!f.Tenths(&out.visualLimit10)) return -11;
     if (!f.Int(&out.transparency)) return -12;
     if (!f.Int(&out.seeing)) return -13;

@@ -6,6 +6,11 @@
 // Parsers return the bytes of the line they consumed (up to and including its line end),
 // or -k when field k is missing or holds what the record cannot take. Callers skip a bad
 // line with LineLength and count it as rejected.
+//
+// A field is read as what its format says and nothing else: a number field holds a number
+// (ReadTypedNumber: a point or a comma as its decimal separator, no exponent, nothing after
+// it), a whole-number field a whole number, an angle the angle text of its kind
+// (ReadAngleText). Anything else makes its line bad rather than a value made of part of it.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,14 +43,17 @@ inline constexpr const char* kEyepieceLineFormat =
 int ParseEyepieceLine(std::string_view line, EyepieceRecord& out);
 
 // "Country;Country Code;Town Name;longitude (in °);latitude (in °);time zone (hours)".
-// Longitude east positive; a longitude or latitude of exactly 0, or one outside its range,
-// is refused (-1). The time zone is stored in minutes, truncated.
+// Longitude east positive and latitude north positive, each a decimal number of degrees
+// (a hemisphere letter or degrees and minutes make the line bad, not a place elsewhere); a
+// longitude or latitude of exactly 0, or one outside its range, is refused (-1). The time
+// zone is a decimal number of hours ("5.5", not "5:30"), stored in minutes, truncated.
 inline constexpr const char* kLocationLineFormat =
     "Country;Country Code;Town Name;longitude (in \xB0);latitude (in \xB0);time zone (in hours)";
 int ParseLocationLine(std::string_view line, LocationRecord& out);
 
 // Catalog prefix; number; name; type name; type detail text; right ascension; declination;
-// magnitude; size a; size b; flags; distance (optional). A prefix that names no catalog
+// magnitude; size a; size b; flags; distance (optional; it and the four before it read 0
+// when left empty). A prefix that names no catalog
 // gives catalog 63 (User); a blank prefix is the planets' when the type is a planet's. The
 // constellation is found from the position.
 int ParseUserObjectLine(std::string_view line, ObjectRef& out);

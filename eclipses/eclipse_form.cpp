@@ -236,7 +236,7 @@ void ComputeLunarEntry(EclipseEntry* e) {
 // is dropped, not rounded, so 23:59:59.9 stays in its day.
 bool ReadTime(const char* text, int* hour, int* minute, int* second) {
     double hours = 0.0;
-    if (!ParseTypedAngle(text, 0.0, 24.0, false, &hours)) return false;
+    if (!ParseTypedAngle(text, AngleKind::Hours, 0.0, 24.0, false, &hours)) return false;
     const long seconds = std::min(static_cast<long>(hours * 3600.0 + 1e-6), 24L * 3600 - 1);
     *hour = static_cast<int>(seconds / 3600);
     *minute = static_cast<int>(seconds / 60 % 60);
@@ -296,8 +296,9 @@ int ApplyTypedPlace() {
 }
 
 int ApplyTypedTime() {
-    char text[32] = {};
-    GetField(kTime, text, 11);
+    // The whole text reaches the reader: one cut short could read as another time.
+    char text[256] = {};
+    GetField(kTime, text, sizeof text);
     EclipseFormState& formState = eclipseForm;
     ComputedEclipse& computed = computedEclipse;
     if (!ReadTime(text, &formState.timeHour, &formState.timeMinute, &formState.timeSecond)) {

@@ -35,11 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ParseSexagesimal(c, ':', &a, &b, &s);
     double angle = 0.0;
     // What reads is a number: an overlong one is refused, never infinite.
-    if (ReadAngleText(c, &angle) && !std::isfinite(angle)) __builtin_trap();
+    for (const AngleKind kind : {AngleKind::Hours, AngleKind::Degrees})
+        if (ReadAngleText(c, kind, &angle) && !std::isfinite(angle)) __builtin_trap();
     const double hours = angle, degrees = angle;
     StrToInt(c);
     double typed = 0.0;
     ReadTypedNumber(text, &typed);
+    int whole = 0;
+    ReadTypedInteger(text, &whole);
     const double number = StrToDouble(c);
     int h = 0, m = 0, sec = 0;
     HoursToHMS(number, &h, &m, &sec);

@@ -245,6 +245,14 @@ bool GatherFields(ObserverLogEntry& e) {
         ShowMessage("Please enter a valid date and time.", "");
         return false;
     }
+    // A visual limit that does not read stops the save before anything is taken; an empty
+    // field is no limit noted (0).
+    const std::string typedLimit = FieldText(kVisualLimit);
+    double limit = 0.0;
+    if (!IsBlankText(typedLimit.c_str()) &&
+        !TakeTypedNumber("Visual Limit", "a magnitude from -99.9 to 99.9 in Visual Limit, as 6.5", typedLimit, -99.9,
+                         99.9, &limit))
+        return false;
     e.year = year, e.month = month, e.day = day, e.hour = hour, e.minute = minute;
     e.transparency = s.lastTransparency = Row(kTransparencyList);
     e.seeing = s.lastSeeing = Row(kSeeingList);
@@ -254,8 +262,8 @@ bool GatherFields(ObserverLogEntry& e) {
     CopyText(e.comments, FieldText(kComments).c_str());
     CopyText(e.name, FieldText(kName).c_str());
     CopyText(e.location, FieldText(kLocation).c_str());
-    const double limit = std::strtod(FieldText(kVisualLimit).c_str(), nullptr) * 10.0;
-    e.visualLimit10 = std::isfinite(limit) ? static_cast<int>(std::clamp(limit, -1000.0, 1000.0)) : 0;
+    // Tenths, truncated as stored; the nudge keeps 2.3 x 10 from landing at 22.999...
+    e.visualLimit10 = static_cast<int>(limit * 10.0 + std::copysign(1e-9, limit));
     s.lastVisualLimit = e.visualLimit10;
     e.eyepiece = s.lastEyepiece = Row(kEyepieceList);
     e.ease = Row(kEaseList);

@@ -86,7 +86,7 @@ int SolveTwoStarMatrix(const char* timeText, const AlignStar& first, const Align
     AlignmentModel& m = alignmentModel;
     m.aligned = 0;
     double hours = 0.0;  // kept for a text that does not read
-    ReadAngleText(timeText, &hours);
+    ReadAngleText(timeText, AngleKind::Hours, &hours);
     m.referenceTime = hours * 15.0 * kDegToRadRounded;
 
     double mount[3][3];
@@ -203,14 +203,15 @@ void FillStarRecord(AlignStar* star, const char* timeText, const char* raText, c
                     const char* axis1Text, const char* axis2Text, const char* nameText) {
     if (!star || !timeText || !raText || !decText || !axis1Text || !axis2Text) return;
     // A text that does not read (an empty field among them) leaves its number as it was.
-    auto take = [](const char* text, double scale, double* field) {
-        if (double v = 0.0; ReadAngleText(text, &v)) *field = v * scale;
+    auto take = [](const char* text, AngleKind kind, double scale, double* field) {
+        if (double v = 0.0; ReadAngleText(text, kind, &v)) *field = v * scale;
     };
-    take(timeText, 15.0, &star->time);
-    take(raText, 15.0, &star->ra);
-    take(decText, 1.0, &star->dec);
-    take(axis1Text, 1.0, &star->axis1);
-    take(axis2Text, 1.0, &star->axis2);
+    take(timeText, AngleKind::Hours, 15.0, &star->time);
+    take(raText, AngleKind::Hours, 15.0, &star->ra);
+    take(decText, AngleKind::Degrees, 1.0, &star->dec);
+    // The first axis is shown in hours on an equatorial mount.
+    take(axis1Text, IsAltAzMount() ? AngleKind::Degrees : AngleKind::Hours, 1.0, &star->axis1);
+    take(axis2Text, AngleKind::Degrees, 1.0, &star->axis2);
     if (nameText && *nameText) {
         std::strncpy(star->name, nameText, sizeof star->name - 1);
         star->name[sizeof star->name - 1] = '\0';

@@ -90,7 +90,8 @@ void SetPlatformMode(int on);
 void ResetPlatform();
 
 // Fills a star from the texts the two-star form shows: time and ra as hours, dec and the
-// axes as degrees, the name (at most 19 characters). A text that does not read as an
+// second axis as degrees, the first axis as hours on an equatorial mount and as degrees on
+// an alt-azimuth one (IsAltAzMount; the value is taken as it reads), the name (at most 19 characters). A text that does not read as an
 // angle (ReadAngleText), an empty one among them, leaves its field; nothing is done when
 // the record or any of the first five texts is null.
 void FillStarRecord(AlignStar* star, const char* timeText, const char* raText, const char* decText,

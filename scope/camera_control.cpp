@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "core/number_text.h"
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -105,19 +104,27 @@ void ShowDateTimeFields(bool seconds) {
     ShowDateAndTime(kDate, kTime, {t.year, t.month, t.day, t.hour, t.minute, t.second}, seconds);
 }
 
-// A whole number field from 0 to `limit`; a refusal names the field.
-bool ReadCount(int id, const char* name, int limit, int* value) {
+// A whole number field from 0 to `limit` (an empty one is 0), or false with a message naming
+// the field by its label; the field keeps what was typed.
+bool ReadCount(int id, const char* label, const char* what, int limit, int* value) {
     const FieldText f = ReadField(id);
-    const int v = StrToInt(f.text);
-    if (v < 0 || v > limit) {
-        char detail[96];
-        std::snprintf(detail, sizeof detail, "Type the %s as a whole number from 0 to %d.", name, limit);
-        ShowMessage("Invalid camera setting", detail);
-        return false;
+    int v = 0;
+    if (!IsBlankText(f.text)) {
+        char expected[128];
+        std::snprintf(expected, sizeof expected, "the %s as a whole number from 0 to %d in %s", what, limit, label);
+        if (!TakeTypedInteger(label, expected, f.text, 0, limit, &v)) return false;
     }
     *value = v;
     SetIntegerField(id, v);
     return true;
+}
+
+// The three counts as the fields hold them, or false after the message naming the first
+// that does not read.
+bool ReadCounts(int* shots, int* exposure, int* delay) {
+    return ReadCount(kShots, "Nb of Shots", "number of shots", 9999, shots) &&
+           ReadCount(kExposure, "Time in Sec", "exposure time in seconds", 99999, exposure) &&
+           ReadCount(kDelay, "Delay in Sec", "delay in seconds", 99999, delay);
 }
 
 void FillLogList() {
@@ -145,9 +152,7 @@ void SaveToLog() {
     r.minute = t.minute;
     const int iso = GetListSelection(kIsoList);
     r.iso = iso >= 0 && iso < kIsoCount ? iso : 0;
-    r.shots = StrToInt(ReadField(kShots).text);
-    r.exposure = StrToInt(ReadField(kExposure).text);
-    r.delay = StrToInt(ReadField(kDelay).text);
+    if (!ReadCounts(&r.shots, &r.exposure, &r.delay)) return;
     char name[kCameraLogNameSize] = {};
     GetField(kFileName, name, sizeof name);
     if (name[0] == '\0') std::snprintf(name, sizeof name, "Shot %d", CountCameraLog());
@@ -376,10 +381,7 @@ void StartCameraSequence() {
     SetObservingDateTime(now.year, now.month, now.day, now.hour, now.minute, now.second);
     ShowDateTimeFields(false);
     int shots = 0, exposure = 0, delay = 0;
-    if (!ReadCount(kShots, "number of shots", 9999, &shots) ||
-        !ReadCount(kExposure, "exposure time in seconds", 99999, &exposure) ||
-        !ReadCount(kDelay, "delay in seconds", 99999, &delay))
-        return;
+    if (!ReadCounts(&shots, &exposure, &delay)) return;
     CameraSequence& s = cameraSeq;
     s.shotsLeft = s.totalShots = shots;
     s.exposureSeconds = exposure;

@@ -63,13 +63,15 @@ struct SizeField {
     int word;
     int limit;
     const char* name;
+    const char* label;  // as the form shows it
 };
 constexpr SizeField kSizeFields[] = {
-    {kWidth, pref::sensorWidth, 20000, "sensor width"},
-    {kHeight, pref::sensorHeight, 20000, "sensor height"},
-    {kPixelWidth, pref::pixelWidth, 10000, "pixel width"},
-    {kPixelHeight, pref::pixelHeight, 10000, "pixel height"},
+    {kWidth, pref::sensorWidth, 20000, "sensor width", "Width in mm"},
+    {kHeight, pref::sensorHeight, 20000, "sensor height", "Height in mm"},
+    {kPixelWidth, pref::pixelWidth, 10000, "pixel width", "Pixel Width in \xB5m"},
+    {kPixelHeight, pref::pixelHeight, 10000, "pixel height", "Pixel Height in \xB5m"},
 };
+constexpr const char* kFocalLabel = "Scope Focal in mm";
 constexpr int kOutputFields[] = {kFieldAcross, kFieldDown, kDiagonal, kPixelAcross, kPixelDown};
 
 Window ccdWindow;
@@ -201,34 +203,46 @@ void FormatHundredths(char* buffer, int size, std::int32_t value) {
     std::snprintf(buffer, static_cast<std::size_t>(size), "%s%ld.%02ld", sign, magnitude / 100, magnitude % 100);
 }
 
-std::int32_t ReadHundredths(const char* text) {
+bool ReadHundredths(const char* text, std::int32_t* value) {
+    double typed = 0.0;
+    if (!text || !ReadTypedNumber(text, &typed)) return false;
     // To the nearest hundredth: 5.05 is 504.99999... in binary, and must read back as 505.
-    const double value = StrToDouble(text) * 100.0;
-    if (!(std::fabs(value) < 2e9)) return 0;
-    return static_cast<std::int32_t>(std::lround(value));
+    const double hundredths = typed * 100.0;
+    if (!(std::fabs(hundredths) < 2e9)) return false;
+    *value = static_cast<std::int32_t>(std::lround(hundredths));
+    return true;
 }
 
 int ComputeCcdFov() {
-    bool valid = true;
+    // The first field that does not read is named and nothing is computed; the fields
+    // before it are kept.
     for (const SizeField& f : kSizeFields) {
-        const std::int32_t v = ReadHundredths(ReadField(f.id).text);
-        if (v < 0 || v > f.limit) {
-            char detail[96];
-            std::snprintf(detail, sizeof detail, "Type a %s from 0 to %d.", f.name, f.limit / 100);
-            ShowMessage("Invalid CCD value", detail);
-            valid = false;
-            continue;
+        const FieldText typed = ReadField(f.id);
+        std::int32_t v = 0;
+        if (!IsBlankText(typed.text) && !(ReadHundredths(typed.text, &v) && v >= 0 && v <= f.limit)) {
+            char expected[128];
+            std::snprintf(expected, sizeof expected, "the %s from 0 to %d in %s, as 5.6", f.name, f.limit / 100,
+                          f.label);
+            RefuseField(f.label, expected, typed.text);
+            ClearResults();
+            return 0;
         }
         SetPreferenceWord(f.word, v);
     }
-    const int typed = StrToInt(ReadField(kFocal).text);
-    SetPreferenceWord(pref::ccdFocalLength, typed);
-    const int focal = typed == 0 ? GetFocalLengthMm() : typed;
-    CcdField field{};
-    if (!valid) {
+    // An empty focal length, or 0, is the telescope's.
+    const FieldText focalText = ReadField(kFocal);
+    int typed = 0;
+    if (!IsBlankText(focalText.text) &&
+        !TakeTypedInteger(kFocalLabel,
+                          "the focal length in mm as a whole number from 0 to 99999 in Scope Focal in mm, or 0 for "
+                          "the telescope's",
+                          focalText.text, 0, 99999, &typed)) {
         ClearResults();
         return 0;
     }
+    SetPreferenceWord(pref::ccdFocalLength, typed);
+    const int focal = typed == 0 ? GetFocalLengthMm() : typed;
+    CcdField field{};
     if (!ComputeCcdField(Word(pref::sensorWidth), Word(pref::sensorHeight), Word(pref::pixelWidth),
                          Word(pref::pixelHeight), focal, &field)) {
         ShowMessage("No focal length",

@@ -56,11 +56,13 @@ struct CcdField {
 bool ComputeCcdField(int width, int height, int pixelWidth, int pixelHeight, int focalMm, CcdField* out);
 // A size as the fields show it: hundredths as "5.05".
 void FormatHundredths(char* buffer, int size, std::int32_t value);
-// A typed size back into hundredths, to the nearest ("5.05" is 505).
-std::int32_t ReadHundredths(const char* text);
+// A typed size back into hundredths, to the nearest ("5.05" and "5,05" are 505); false for
+// a text that is not a number (ReadTypedNumber) or one too large.
+bool ReadHundredths(const char* text, std::int32_t* value);
 
-// Reads the fields into the settings and shows the field of view; a focal length of 0 or
-// less everywhere is refused with a message and leaves the results empty. 1 when shown.
+// Reads the fields into the settings and shows the field of view. A field that does not
+// read as its number, or a focal length of 0 everywhere, is refused with a message (naming
+// the field) and leaves the results empty. 1 when shown.
 int ComputeCcdFov();
 void InitCcdForm(platform::Window dialog);
 // Moves the buttons for the screen; 0 when the size is the design size.

@@ -174,9 +174,9 @@ std::uint32_t TakahashiQueryEQ(double* raHours, double* decDeg) {
     char text[24];
     double ra = 0.0, dec = 0.0;
     std::snprintf(text, sizeof text, "%.2s:%.2s:%.2s", r + 1, r + 3, r + 5);
-    if (!ReadAngleText(text, &ra)) return 0;
+    if (!ReadAngleText(text, AngleKind::Hours, &ra)) return 0;
     std::snprintf(text, sizeof text, "%.3s:%.2s:%02d", r + 7, r + 10, (r[12] - '0') * 6);
-    if (!ReadAngleText(text, &dec)) return 0;
+    if (!ReadAngleText(text, AngleKind::Degrees, &dec)) return 0;
     if (!IsRealEquatorial(ra, dec)) return 0;
     *raHours = ra;
     *decDeg = dec;

@@ -52,7 +52,9 @@ int TwoStarRead(const Observer& observer, int which, const char* axis1Text, cons
         if (!ScopeReadPositionOnce(observer, &first, &second)) return 0;
         star.axis1 = altAz ? first : first * 15.0;
         star.axis2 = second;
-    } else if (double first = 0, second = 0; ReadAngleText(axis1Text, &first) && ReadAngleText(axis2Text, &second)) {
+    } else if (double first = 0, second = 0;
+               ReadAngleText(axis1Text, altAz ? AngleKind::Degrees : AngleKind::Hours, &first) &&
+               ReadAngleText(axis2Text, AngleKind::Degrees, &second)) {
         star.axis1 = altAz ? first : first * 15.0;
         star.axis2 = second;
     } else if (altAz) {
@@ -77,7 +79,7 @@ void ReadTwoStarFields(const char* timeText, const TwoStarFieldTexts& first, con
         const TwoStarFieldTexts& t = *texts[k];
         FillStarRecord(&star, t.time, t.ra, t.dec, t.axis1, t.axis2, nullptr);
         // The field shows hours on equatorial mounts.
-        if (!IsAltAzMount() && ReadAngleText(t.axis1, nullptr)) star.axis1 *= 15.0;
+        if (!IsAltAzMount() && ReadAngleText(t.axis1, AngleKind::Hours, nullptr)) star.axis1 *= 15.0;
     }
 }
 

@@ -620,17 +620,17 @@ int HandleDateCommand(int controlId) {
         return 1;
     }
     case kJdButton: {
-        char text[16];
-        GetField(kJdField, text, 15);
-        const double jd = StrToDouble(text);
-        if (jd >= kDateFormFirstJd && jd < kDateFormEndJd) {
+        // The whole text reaches the reader: one cut short could read as another day.
+        char text[256];
+        GetField(kJdField, text, sizeof text);
+        double jd = 0.0;
+        if (TakeTypedNumber("JD", "a Julian day from 1721057.5 to 2524593.4 in JD, as 2461020.5", text,
+                            kDateFormFirstJd, std::nextafter(kDateFormEndJd, 0.0), &jd)) {
             JDToDate(jd, &dateEdit.year, &dateEdit.month, &dateEdit.day, &dateEdit.hour, &dateEdit.minute,
                      &dateEdit.second);
             if (!dateEdit.utFlag) ShiftFields(ZoneMinutes());
             RefreshDateForm();
             RedrawForm();
-        } else {
-            ShowMessage("Invalid JD date", "");
         }
         return 1;
     }

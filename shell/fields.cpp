@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "core/number_text.h"
 #include "platform/dialog.h"
 #include "platform/gfx_context.h"
 #include "platform/message_box.h"
@@ -187,6 +189,29 @@ void RefuseField(const char* name, const char* expected, const std::string& text
     const std::string detail = std::string("Type ") + expected + (text.empty() ? "." : ", not \"" + text + "\".");
     ShowMessage(heading.c_str(), detail.c_str());
 }
+
+bool TakeTypedNumber(const char* name, const char* expected, const std::string& text, double low, double high,
+                     double* value) {
+    double v = 0.0;
+    if (ReadTypedNumber(text, &v) && v >= low && v <= high) {
+        *value = v;
+        return true;
+    }
+    RefuseField(name, expected, text);
+    return false;
+}
+
+bool TakeTypedInteger(const char* name, const char* expected, const std::string& text, int low, int high, int* value) {
+    int v = 0;
+    if (ReadTypedInteger(text, &v) && v >= low && v <= high) {
+        *value = v;
+        return true;
+    }
+    RefuseField(name, expected, text);
+    return false;
+}
+
+bool IsBlankText(const char* text) { return !text || text[std::strspn(text, " \t")] == '\0'; }
 
 int GetField(int id, char* buffer, int size) {
     const Window form = GetActiveForm();

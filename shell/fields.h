@@ -38,6 +38,15 @@ int GetField(int id, char* buffer, int size);
 // Refuses a field's typed text: "Invalid <name>" and "Type <expected>, not "<text>"."
 // ("Type <expected>." when nothing was typed).
 void RefuseField(const char* name, const char* expected, const std::string& text);
+// A number typed into the field the form labels `name`, read strictly (ReadTypedNumber, a
+// decimal point or comma) and from low to high, or false after RefuseField's message with
+// the value untouched: the field keeps what was typed, to be mended.
+bool TakeTypedNumber(const char* name, const char* expected, const std::string& text, double low, double high,
+                     double* value);
+// The same for a whole number (ReadTypedInteger).
+bool TakeTypedInteger(const char* name, const char* expected, const std::string& text, int low, int high, int* value);
+// True for a text of blanks and tabs only, or an empty one: a field left empty.
+bool IsBlankText(const char* text);
 
 void ShowObject(platform::Window dialog, int id);
 // Hides the control and fills where it was with the background.

@@ -63,22 +63,23 @@ bool ParseSiteCoordinate(const char* text, char positiveLetter, char negativeLet
         if (!typed.empty() && typed[0] == '-') return false;
     }
     double value = 0.0;
-    if (!ReadAngleText(typed.c_str(), &value)) return false;
+    if (!ReadAngleText(typed.c_str(), AngleKind::Degrees, &value)) return false;
     if (!(std::fabs(value) <= limit)) return false;
     *degrees = sign * value;
     return true;
 }
 
-bool ParseTypedAngle(const char* text, double lowest, double highest, bool highestIncluded, double* value) {
+bool ParseTypedAngle(const char* text, AngleKind kind, double lowest, double highest, bool highestIncluded,
+                     double* value) {
     double v = 0.0;
-    if (!ReadAngleText(text, &v)) return false;
+    if (!ReadAngleText(text, kind, &v)) return false;
     if (!(v >= lowest) || !(highestIncluded ? v <= highest : v < highest)) return false;
     *value = v;
     return true;
 }
 
 bool ReadAngleField(const AngleField& field, const char* text, double* value) {
-    return ParseTypedAngle(text, field.lowest, field.highest, field.highestIncluded, value);
+    return ParseTypedAngle(text, field.kind, field.lowest, field.highest, field.highestIncluded, value);
 }
 
 bool TakeAngleField(const AngleField& field, const char* label, const char* text, double* value) {

@@ -373,12 +373,24 @@ TEST_F(DateFormTest, JulianDayEntry) {
     TypeField(kJdField, "2451545.0");
     Command(kJdButton);
     EXPECT_EQ(Fields(), (std::vector<int>{2000, 1, 1, 14, 0, 0}));
-    const std::size_t before = Boxes().size();
-    TypeField(kJdField, "2524593.5");  // 1 January 2200: past the lists
+    // What is not a Julian day of the lists is refused naming the field, which keeps it.
+    for (const char* typed : {"2524593.5" /* 1 January 2200: past the lists */, "2461020.5xyz", "0x10", "1e6",
+                              "2461020.5.5", "abc", ""}) {
+        const std::size_t before = Boxes().size();
+        TypeField(kJdField, typed);
+        Command(kJdButton);
+        ASSERT_EQ(Boxes().size(), before + 1) << typed;
+        EXPECT_EQ(Boxes().back().text.substr(0, 11), "Invalid JD\n") << typed;
+        if (*typed) EXPECT_NE(Boxes().back().text.find(std::string("not \"") + typed + "\""), std::string::npos);
+        EXPECT_EQ(Field(kJdField), typed);
+        EXPECT_EQ(dateEdit.year, 2000) << typed;
+    }
+    // A decimal comma as a point.
+    TypeField(kJdField, "2451545,5");
     Command(kJdButton);
-    ASSERT_EQ(Boxes().size(), before + 1);
-    EXPECT_EQ(Boxes().back().text, "Invalid JD date\n");
-    EXPECT_EQ(dateEdit.year, 2000);
+    EXPECT_EQ(Fields(), (std::vector<int>{2000, 1, 2, 2, 0, 0}));
+    TypeField(kJdField, "2451545.0");
+    Command(kJdButton);
     Command(kOk);
     EXPECT_EQ(std::vector<int>(vars, vars + 6), (std::vector<int>{2000, 1, 1, 14, 0, 0}));
 }

@@ -78,65 +78,101 @@ TEST_F(AngleText, ParseSexagesimalSplitsFields) {
 }
 
 // The one reader of angles and times: every display form and decimals, with a sign and
-// blanks around; anything else refused, numbers C would read among them.
+// blanks around, each mark only after its own number and of the text's kind; anything else
+// refused, numbers C would read among them.
 TEST_F(AngleText, ReadAngleTextTakesEveryDisplayFormAndNothingElse) {
+    constexpr AngleKind H = AngleKind::Hours, D = AngleKind::Degrees;
     struct Case {
         const char* text;
+        AngleKind kind;
         bool reads;
         double value;
     } cases[] = {
-        {"23:45:00", true, 23.75},
-        {"23h45m00", true, 23.75},
-        {"23h45m00s", true, 23.75},
-        {"23 45 00", true, 23.75},
-        {"23h45.5", true, 23 + 45.5 / 60},
-        {"23h45.55", true, 23 + 45.55 / 60},
-        {"23.7500", true, 23.75},
-        {" 23.75", true, 23.75},
-        {"\t 23:45:00  ", true, 23.75},
-        {"-70\xB0" "45'00", true, -70.75},
-        {"-70\xB0" "45.5", true, -(70 + 45.5 / 60)},
-        {"+12*30'00", true, 12.5},
-        {"12d30m", true, 12.5},
-        {"  -0:30:00", true, -0.5},
-        {"-0:30:00", true, -0.5},
-        {"+5:00:00", true, 5},
-        {"-12.25", true, -12.25},
-        {".5", true, 0.5},
-        {"12:30:15.9", true, 12 + (30 + 15.9 / 60) / 60},
-        {"12h75m00", false, 0},   // minutes from 60
-        {"12:30:60", false, 0},   // seconds from 60
-        {"99:99:99", false, 0},
-        {"0x10", false, 0},       // hexadecimal, as C reads it
-        {"1e1", false, 0},        // an exponent
-        {"1E+1", false, 0},
-        {"inf", false, 0},
-        {"nan", false, 0},
-        {"12,5", false, 0},
-        {"12abc", false, 0},
-        {"12h30m00 N", false, 0},
-        {"1 2 3 4", false, 0},    // four numbers
-        {"12.5 30", false, 0},    // decimals only on the last number
-        {"12.5.3", false, 0},
-        {"5-3", false, 0},
-        {"--5", false, 0},
-        {".", false, 0},
-        {"-", false, 0},
-        {"h", false, 0},
-        {"   ", false, 0},
-        {"", false, 0},
+        {"23:45:00", H, true, 23.75},
+        {"23:45:00", D, true, 23.75},
+        {"23h45m00", H, true, 23.75},
+        {"23h45m00s", H, true, 23.75},
+        {"23h 45m 00s", H, true, 23.75},
+        {"23 45 00", H, true, 23.75},
+        {"23h45.5", H, true, 23 + 45.5 / 60},
+        {"23h45.55", H, true, 23 + 45.55 / 60},
+        {"23h45", H, true, 23.75},
+        {"23h", H, true, 23},
+        {"23.75h", H, true, 23.75},
+        {"23.7500", H, true, 23.75},
+        {" 23.75", D, true, 23.75},
+        {"\t 23:45:00  ", H, true, 23.75},
+        {"-70\xB0" "45'00", D, true, -70.75},
+        {"-70\xB0" "45'00\"", D, true, -70.75},
+        {"-70\xB0" "45.5", D, true, -(70 + 45.5 / 60)},
+        {"-70\xBA" "45'", D, true, -70.75},
+        {"+12*30'00", D, true, 12.5},
+        {"12d30'", D, true, 12.5},
+        {"-11d 09m 41s", D, true, -(11 + 9 / 60.0 + 41 / 3600.0)},
+        {"  -0:30:00", H, true, -0.5},
+        {"-0:30:00", D, true, -0.5},
+        {"+5:00:00", H, true, 5},
+        {"-12.25", D, true, -12.25},
+        {".5", H, true, 0.5},
+        {"12:30:15.9", H, true, 12 + (30 + 15.9 / 60) / 60},
+        // A decimal comma, as every typed number takes one.
+        {"12,5", D, true, 12.5},
+        {"-70\xB0" "45,5", D, true, -(70 + 45.5 / 60)},
+        {"12:30:15,9", H, true, 12 + (30 + 15.9 / 60) / 60},
+        // Marks out of their places or of the other kind.
+        {"13m42h", H, false, 0},
+        {"h13 42", H, false, 0},
+        {"13h42h", H, false, 0},
+        {"13 42h", H, false, 0},
+        {"13h42s", H, false, 0},
+        {"41h08m", D, false, 0},
+        {"12d30s", D, false, 0},
+        {"12d30m15d", D, false, 0},
+        {"41h", D, false, 0},
+        {"13\xB0" "42m", H, false, 0},
+        {"13h42'", H, false, 0},
+        {"41'08\xB0", D, false, 0},
+        {"12h:30", H, false, 0},
+        {"12:", H, false, 0},
+        {"12::30", H, false, 0},
+        {"'12", D, false, 0},
+        // Out of range, or not numbers at all.
+        {"12h75m00", H, false, 0},   // minutes from 60
+        {"12:30:60", H, false, 0},   // seconds from 60
+        {"99:99:99", H, false, 0},
+        {"0x10", H, false, 0},       // hexadecimal, as C reads it
+        {"1e1", D, false, 0},        // an exponent
+        {"1E+1", D, false, 0},
+        {"inf", D, false, 0},
+        {"nan", D, false, 0},
+        {"12,5,3", D, false, 0},
+        {"12.5,3", D, false, 0},
+        {"12abc", H, false, 0},
+        {"12h30m00 N", H, false, 0},
+        {"1 2 3 4", H, false, 0},    // four numbers
+        {"12.5 30", D, false, 0},    // decimals only on the last number
+        {"12.5.3", D, false, 0},
+        {"5-3", D, false, 0},
+        {"--5", D, false, 0},
+        {"- 5", D, false, 0},
+        {".", H, false, 0},
+        {"-", H, false, 0},
+        {"h", H, false, 0},
+        {"   ", H, false, 0},
+        {"", H, false, 0},
     };
     for (const Case& c : cases) {
         double value = 999;
-        EXPECT_EQ(ReadAngleText(c.text, &value), c.reads) << c.text;
+        const char* kind = c.kind == H ? "hours" : "degrees";
+        EXPECT_EQ(ReadAngleText(c.text, c.kind, &value), c.reads) << c.text << " as " << kind;
         if (c.reads) EXPECT_NEAR(value, c.value, 1e-12) << c.text;
         else EXPECT_EQ(value, 999) << c.text;
     }
     double value = 999;
-    EXPECT_FALSE(ReadAngleText(nullptr, &value));
-    EXPECT_TRUE(ReadAngleText("12:30", nullptr));
+    EXPECT_FALSE(ReadAngleText(nullptr, H, &value));
+    EXPECT_TRUE(ReadAngleText("12:30", D, nullptr));
     // An overlong number is refused rather than read as infinity.
-    EXPECT_FALSE(ReadAngleText(std::string(400, '9').c_str(), &value));
+    EXPECT_FALSE(ReadAngleText(std::string(400, '9').c_str(), D, &value));
     EXPECT_EQ(value, 999);
 }
 
@@ -218,9 +254,9 @@ TEST_F(AngleText, FormatsFixedPointValuesInEveryFormat) {
     }
 }
 
-double Read(const char* text) {
+double Read(const char* text, AngleKind kind) {
     double value = kNaN;
-    EXPECT_TRUE(ReadAngleText(text, &value)) << text;
+    EXPECT_TRUE(ReadAngleText(text, kind, &value)) << text;
     return value;
 }
 
@@ -232,21 +268,21 @@ TEST_F(AngleText, RoundTripsThroughEveryFormat) {
     for (int format = 0; format < 4; ++format) {
         for (double v = -359.99; v < 360; v += 0.7331) {
             const double hours = std::fmod(std::fabs(v), 24.0);
-            double back = Read(HMSToStrIn(buffer, sizeof buffer, hours, format));
+            double back = Read(HMSToStrIn(buffer, sizeof buffer, hours, format), AngleKind::Hours);
             double diff = std::fabs(back - hours);
             EXPECT_LE(std::min(diff, 24 - diff), resolution[format]) << format << ' ' << buffer;
 
-            back = Read(DMSToStrIn(buffer, sizeof buffer, v, format));
+            back = Read(DMSToStrIn(buffer, sizeof buffer, v, format), AngleKind::Degrees);
             EXPECT_NEAR(back, v, resolution[format]) << format << ' ' << buffer;
 
             const auto fixed = static_cast<std::int32_t>(std::lround(v * kFixUnitsPerDegree));
-            back = Read(DmsFixToStrIn(buffer, sizeof buffer, fixed, format));
+            back = Read(DmsFixToStrIn(buffer, sizeof buffer, fixed, format), AngleKind::Degrees);
             // The fixed decimal form truncates to thousandths.
             const double fixedResolution = format == 0 ? 1e-3 : resolution[format] * 2;
             EXPECT_NEAR(back, fixed / double(kFixUnitsPerDegree), fixedResolution) << format << ' ' << buffer;
 
             const auto fixedHours = static_cast<std::int32_t>(std::lround((v < 0 ? -hours : hours) * kFixUnitsPerDegree));
-            back = Read(HmsFixToStrIn(buffer, sizeof buffer, fixedHours, format));
+            back = Read(HmsFixToStrIn(buffer, sizeof buffer, fixedHours, format), AngleKind::Hours);
             EXPECT_NEAR(back, fixedHours / double(kFixUnitsPerDegree), fixedResolution) << format << ' ' << buffer;
         }
     }

@@ -307,6 +307,38 @@ TEST_F(TextImportTest, LocationsFromTheImportFolderAndAListOfAnotherKindIsLeftAl
                                                    kLocationLineFormat});
 }
 
+// A place list as users write them by hand: every line whose longitude, latitude or zone
+// is not the decimal number the format asks for is counted as rejected, and no place is
+// stored elsewhere than the line meant.
+TEST_F(TextImportTest, LocationLinesThatAreNotTheFormatAreRejectedAndCounted) {
+    WriteText(Home() / "import" / "cities.txt",
+              "France;FR;Paris;2.35;48.85;1\r\n"
+              "USA;US;New York;74.00W;40.71N;-5\r\n"
+              "France;FR;Paris (DMS);2\xB0" "21'00;48\xB0" "51'00;1\r\n"
+              "India;IN;Mumbai;72.88;19.08;5:30\r\n"
+              "Spain;ES;Madrid;-3,70;40,42;1\r\n"
+              "France;FR;Lyon;4.83abc;45.76;1\r\n"
+              "Japan;JP;Tokyo;1e1;35.68;9\r\n"
+              "Chile;CL;Santiago;-70.65;-33.45;-4\r\n");
+    ASSERT_EQ(DownloadLocations(kSourceImportFolder, "cities"), 1);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"3 User locations uploaded, 5 rejected.\n"});
+    const auto records = Records(Home() / "usercatalogs" / "cities.loc");
+    ASSERT_EQ(records.size(), 3u);
+    const struct {
+        const char* town;
+        float longitude, latitude;
+        int zone;
+    } stored[] = {{"Paris", 2.35f, 48.85f, 60}, {"Madrid", -3.70f, 40.42f, 60}, {"Santiago", -70.65f, -33.45f, -240}};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        LocationRecord r;
+        DecodeLocationRecord(records[i].data(), r);
+        EXPECT_STREQ(r.town, stored[i].town);
+        EXPECT_EQ(r.longitude, stored[i].longitude) << r.town;
+        EXPECT_EQ(r.latitude, stored[i].latitude) << r.town;
+        EXPECT_EQ(r.zoneMinutes, stored[i].zone) << r.town;
+    }
+}
+
 TEST_F(TextImportTest, AUserCatalogIsStoredAndStaysOpenAsTheUserObjects) {
     OpenSet();
     HttpTestServer server([](const std::string&) {

@@ -55,7 +55,11 @@ TEST(TextLines, Eyepieces) {
         {"A;B;C;6.5;50;extra;\r\n", 21, "A", "C", 6.5f},                     // extra fields passed over
         {"A;B;C;0;50;\n", -1, nullptr, nullptr, 0},
         {"A;B;C;10;-40;\n", -1, nullptr, nullptr, 0},
-        {"A;B;C;x;50;\n", -1, nullptr, nullptr, 0},
+        {"A;B;C;x;50;\n", -4, nullptr, nullptr, 0},
+        {"A;B;C;6,5;50;\n", 14, "A", "C", 6.5f},
+        {"A;B;C;13mm;82;\n", -4, nullptr, nullptr, 0},
+        {"A;B;C;13;82\xB0;\n", -5, nullptr, nullptr, 0},
+        {"A;B;C;1e1;82;\n", -4, nullptr, nullptr, 0},
         {"A;B;C;10\nD;E;F;10;50;\n", -5, nullptr, nullptr, 0},              // short: never the next line's
         // A 40-character brand is cut to 25 and trimmed; the fields after it stay in place.
         {"Some Very Long Brand     Name Of Optics X;ABC;Plossl;25;52;\n", 60, "Some Very Long Brand", "Plossl", 25},
@@ -95,6 +99,23 @@ TEST(TextLines, Locations) {
         {"Ecuador;EC;Quito;-78.5;0;-5\n", false, 0, 0, 0},
         {"X;XX;Nowhere;200;10;0\n", false, 0, 0, 0},
         {"X;XX;Short;10;20\n", false, 0, 0, 0},
+        // Decimal degrees and hours, a comma for the point: anything else is no place,
+        // rather than one in the other hemisphere or some kilometres off.
+        {"Spain;ES;Madrid;-3,70;40,42;1\n", true, -3.70f, 40.42f, 60},
+        {"Canada;CA;St. John's;-52.71;47.56;-3.5\n", true, -52.71f, 47.56f, -210},
+        {"Nepal;NP;Kathmandu;85.32;27.72;5.75\n", true, 85.32f, 27.72f, 345},
+        {"X;XX;Nine point seven;10;20;9.7\n", true, 10, 20, 582},
+        {"USA;US;New York;74.00W;40.71N;-5\n", false, 0, 0, 0},
+        {"USA;US;New York;-74.00;40.71N;-5\n", false, 0, 0, 0},
+        {"France;FR;Paris;2\xB0" "21'00;48\xB0" "51'00;1\n", false, 0, 0, 0},
+        {"France;FR;Paris;2 21;48 51;1\n", false, 0, 0, 0},
+        {"India;IN;Mumbai;72.88;19.08;5:30\n", false, 0, 0, 0},
+        {"France;FR;Paris;2.35abc;48.85;1\n", false, 0, 0, 0},
+        {"France;FR;Paris;1e1;48.85;1\n", false, 0, 0, 0},
+        {"France;FR;Paris;0x10;48.85;1\n", false, 0, 0, 0},
+        {"France;FR;Paris;2.35;48.85;1h\n", false, 0, 0, 0},
+        {"France;FR;Paris;2.35;48.85;\n", false, 0, 0, 0},
+        {"France;FR;Paris;2.35;48.85;25\n", false, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -133,6 +154,21 @@ TEST(TextLines, UserObjects) {
         {"NGC;224;Andromeda;Spiral Galaxy;Sb;0x10;41;3.4;1;1;0\n", -6, 0, 0, 0},
         {"NGC;224;Andromeda;Spiral Galaxy;Sb;00:42:44;1e1;3.4;1;1;0\n", -7, 0, 0, 0},
         {"NGC;224;Andromeda;Spiral Galaxy;Sb;00:42:44;41;3.4;1\n", -10, 0, 0, 0},
+        // The marks of the other kind, or out of their places.
+        {"NGC;224;Andromeda;Spiral Galaxy;Sb;00h42m44;41\xB0" "16'09;3.4;1;1;0\n", 1, 42, 224, -1},
+        {"NGC;224;Andromeda;Spiral Galaxy;Sb;00\xB0" "42'44;41;3.4;1;1;0\n", -6, 0, 0, 0},
+        {"NGC;224;Andromeda;Spiral Galaxy;Sb;42m00h;41;3.4;1;1;0\n", -6, 0, 0, 0},
+        {"NGC;224;Andromeda;Spiral Galaxy;Sb;00:42:44;41h16m;3.4;1;1;0\n", -7, 0, 0, 0},
+        // Numbers are numbers and nothing else; one left empty is 0.
+        {"NGC;224;Andromeda;Spiral Galaxy;Sb;00:42:44;41;3,4;190;60;0\n", 1, 42, 224, -1},
+        {"NGC;224;Andromeda;Spiral Galaxy;Sb;00:42:44;41; ;; ; \n", 1, 42, 224, -1},
+        {"NGC;224x;Andromeda;Spiral Galaxy;Sb;00:42:44;41;3.4;1;1;0\n", -2, 0, 0, 0},
+        {"NGC;2.5;Andromeda;Spiral Galaxy;Sb;00:42:44;41;3.4;1;1;0\n", -2, 0, 0, 0},
+        {"NGC;224;Andromeda;Spiral Galaxy;Sb;00:42:44;41;3.4mag;1;1;0\n", -8, 0, 0, 0},
+        {"NGC;224;Andromeda;Spiral Galaxy;Sb;00:42:44;41;3.4;1e2;1;0\n", -9, 0, 0, 0},
+        {"NGC;224;Andromeda;Spiral Galaxy;Sb;00:42:44;41;3.4;1;abc;0\n", -10, 0, 0, 0},
+        {"NGC;224;Andromeda;Spiral Galaxy;Sb;00:42:44;41;3.4;1;1;0x10\n", -11, 0, 0, 0},
+        {"NGC;224;Andromeda;Spiral Galaxy;Sb;00:42:44;41;3.4;1;1;0;2.5Mly\n", -12, 0, 0, 0},
         {"NGC\n", -2, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -217,6 +253,30 @@ TEST(TextLines, ObserverLogEntriesReadBackAsWritten) {
     EXPECT_EQ(ParseObserverLogLine("00/13/2024;23:05;M 13;16:41:42\n", back), -1);
     EXPECT_EQ(ParseObserverLogLine("07/06/2024;23:05;M 13;16:41:42x;36:27:35\n", back), -4);
     EXPECT_EQ(ParseObserverLogLine("07/06/2024;23:05;M 13;16:41:42;36:61:35\n", back), -5);
+
+    // Each field as the program writes it and nothing else.
+    const std::string tail = "; ;None; ;3;1;0;\n";
+    const struct {
+        const char* line;
+        int result;
+    } fields[] = {
+        {"07/06/2024;23:05;M 13;16:41:42;36:27:35;Globular Cluster;5,8;Her;42%;-18;6.3;1;2;200mm", 1},
+        {"07/06/2024x;23:05;M 13;16:41:42;36:27:35;Globular Cluster;5.8;Her;42%;-18\xB0;6.3;1;2;200mm", -1},
+        {"07.06.2024;23:05;M 13;16:41:42;36:27:35;Globular Cluster;5.8;Her;42%;-18\xB0;6.3;1;2;200mm", -1},
+        {"07/06/2024;23h05;M 13;16:41:42;36:27:35;Globular Cluster;5.8;Her;42%;-18\xB0;6.3;1;2;200mm", -2},
+        {"07/06/2024;23:05:30;M 13;16:41:42;36:27:35;Globular Cluster;5.8;Her;42%;-18\xB0;6.3;1;2;200mm", -2},
+        {"07/06/2024;23:05;M 13;16:41:42;36:27:35;Globular Cluster;5.8x;Her;42%;-18\xB0;6.3;1;2;200mm", -7},
+        {"07/06/2024;23:05;M 13;16:41:42;36:27:35;Globular Cluster;5.8;Her;42%%;-18\xB0;6.3;1;2;200mm", -9},
+        {"07/06/2024;23:05;M 13;16:41:42;36:27:35;Globular Cluster;5.8;Her;42%;-18h;6.3;1;2;200mm", -10},
+        {"07/06/2024;23:05;M 13;16:41:42;36:27:35;Globular Cluster;5.8;Her;42%;-18\xB0;1e1;1;2;200mm", -11},
+        {"07/06/2024;23:05;M 13;16:41:42;36:27:35;Globular Cluster;5.8;Her;42%;-18\xB0;6.3;1.5;2;200mm", -12},
+    };
+    for (const auto& c : fields) {
+        const std::string line = c.line + tail;
+        const int used = ParseObserverLogLine(line, back);
+        if (c.result > 0) EXPECT_EQ(used, static_cast<int>(line.size())) << c.line;
+        else EXPECT_EQ(used, c.result) << c.line;
+    }
 }
 
 TEST(TextLines, SatelliteElementsAsThreeLines) {

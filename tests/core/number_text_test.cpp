@@ -75,6 +75,42 @@ TEST(Numbers, StrToDoubleReadsPointOrComma) {
     EXPECT_EQ(StrToDouble(nullptr), 0.0);
 }
 
+// The readers of typed and imported numbers take a number and nothing else: what C or the
+// forgiving readers would make something of is refused, and a refusal leaves the value.
+TEST(Numbers, TypedNumbersReadWholeOrNotAtAll) {
+    struct {
+        const char* text;
+        bool reads;
+        double value;
+    } decimals[] = {
+        {"6.5", true, 6.5},  {"6,5", true, 6.5},   {" -2.75\t", true, -2.75}, {"+3", true, 3},  {".5", true, 0.5},
+        {"5.", true, 5},     {"abc", false, 0},    {"6.5xyz", false, 0},      {"0x10", false, 0}, {"1e1", false, 0},
+        {"6.5.1", false, 0}, {"6,5.1", false, 0},  {"6 5", false, 0},         {"--5", false, 0},  {"-", false, 0},
+        {".", false, 0},     {"", false, 0},       {"  ", false, 0},          {"inf", false, 0},  {"5%", false, 0},
+    };
+    for (const auto& c : decimals) {
+        double value = 999;
+        EXPECT_EQ(ReadTypedNumber(c.text, &value), c.reads) << c.text;
+        EXPECT_DOUBLE_EQ(value, c.reads ? c.value : 999) << c.text;
+    }
+    struct {
+        const char* text;
+        bool reads;
+        int value;
+    } wholes[] = {
+        {"30", true, 30},           {" -12 ", true, -12},        {"+7", true, 7},          {"0", true, 0},
+        {"2147483647", true, INT_MAX}, {"-2147483648", true, INT_MIN}, {"2147483648", false, 0}, {"99999999999", false, 0},
+        {"12.0", false, 0},         {"12,5", false, 0},          {"abc", false, 0},        {"12abc", false, 0},
+        {"0x10", false, 0},         {"1e1", false, 0},           {"-+7", false, 0},        {"-", false, 0},
+        {"", false, 0},             {"1 2", false, 0},
+    };
+    for (const auto& c : wholes) {
+        int value = 999;
+        EXPECT_EQ(ReadTypedInteger(c.text, &value), c.reads) << c.text;
+        EXPECT_EQ(value, c.reads ? c.value : 999) << c.text;
+    }
+}
+
 TEST(Numbers, HoursToHMSRoundsByHalfASecond) {
     struct {
         double hours;

@@ -182,7 +182,8 @@ TEST_F(EclipseFormTest, TypedTimeAndPlaceAreCheckedBeforeTheyAreTaken) {
     for (const TimeCase& c : {TimeCase{"18:30:15", true}, TimeCase{" 18h30m15 ", true}, TimeCase{"18:30:15.9", true},
                               TimeCase{"25:00:00", false}, TimeCase{"24:00:00", false}, TimeCase{"ab", false},
                               TimeCase{"12:60:00", false}, TimeCase{"-1:00:00", false}, TimeCase{"0x10", false},
-                              TimeCase{"1e1", false}, TimeCase{"18:+30:15", false}, TimeCase{"18,5", false}}) {
+                              TimeCase{"1e1", false}, TimeCase{"18:+30:15", false}, TimeCase{"18:30:15,9", true},
+                              TimeCase{"30m18h15", false}, TimeCase{"18\xB0" "30'15", false}}) {
         SCOPED_TRACE(c.text);
         ClearRecordedReports();
         SetText(kTime, c.text);
@@ -306,7 +307,8 @@ TEST_F(EclipseFormTest, ThePlaceFieldsTakeAPlaceAndRefuseWhatDoesNotReadWhole) {
         {"48\xB0" "60.0 N", "2 21 00 E", 0, 0, "Invalid latitude"},
         {"48 51 00 N", "2 21 00 N", 0, 0, "Invalid longitude"},
         {"48 51 00 N", "181 W", 0, 0, "Invalid longitude"},
-        {"48 51 00 N", "2,35 E", 0, 0, "Invalid longitude"},
+        {"48 51 00 N", "2,35 E", 48.85, -2.35, nullptr},  // a decimal comma, as in every typed number
+        {"48h51m N", "2 21 00 E", 0, 0, "Invalid latitude"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.latitude) + " / " + c.longitude);

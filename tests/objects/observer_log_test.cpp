@@ -454,6 +454,43 @@ TEST_F(ObserverLogForm, ANewEntryIsPrefilledWithTheCircumstancesAndRemembersTheL
     EXPECT_EQ(GetCurrentFormId(), kOpener);
 }
 
+// The visual limit is a magnitude as typed, a decimal comma too; anything else is refused
+// naming the field, nothing is saved and the page keeps what was typed.
+TEST_F(ObserverLogForm, AVisualLimitThatIsNoNumberIsRefusedAndNothingSaved) {
+    struct Case {
+        const char* typed;
+        bool taken;
+        int tenths;
+    } cases[] = {
+        {"6,5", true, 65}, {"2.3", true, 23}, {" -1.5 ", true, -15}, {"", true, 0},
+        {"abc", false, 0}, {"0x10", false, 0}, {"6.5xyz", false, 0}, {"1e1", false, 0}, {"6,5.1", false, 0},
+        {"120", false, 0},
+    };
+    for (const Case& c : cases) {
+        OpenNew();
+        ClearRecordedReports();
+        SetText(kName, "M 13");
+        SetText(kVisualLimit, c.typed);
+        Command(kSave);
+        if (c.taken) {
+            EXPECT_TRUE(RecordedReports().empty()) << c.typed << ": " << RecordedReports()[0].heading;
+            EXPECT_EQ(GetCurrentFormId(), kOpener) << c.typed;
+            EXPECT_EQ(Saved("M 13.log").visualLimit10, c.tenths) << c.typed;
+            fs::remove(Logs() / "M 13.log");
+            continue;
+        }
+        ASSERT_EQ(RecordedReports().size(), 1u) << c.typed;
+        EXPECT_EQ(RecordedReports()[0].heading, "Invalid Visual Limit") << c.typed;
+        EXPECT_NE(RecordedReports()[0].detail.find(std::string("not \"") + c.typed + "\""), std::string::npos)
+            << RecordedReports()[0].detail;
+        EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::ObserverLog)) << c.typed;
+        EXPECT_EQ(Text(kVisualLimit), c.typed);
+        EXPECT_EQ(Text(kName), "M 13");
+        EXPECT_FALSE(fs::exists(Logs() / "M 13.log")) << c.typed;
+        Command(kCancel);
+    }
+}
+
 TEST_F(ObserverLogForm, TheObjectComesFromTheSelectionOrTheListAtItsOwnScale) {
     SelectionRecord& r = selectionList.records[0];
     std::strcpy(r.label, "NGC 7000");

@@ -171,6 +171,54 @@ TEST_F(CameraFormTest, NoShotWithoutShotsAPortOrWhileAMountHoldsIt) {
     EXPECT_TRUE(IsSerialOpen()) << "leaving the form leaves the mount alone";
 }
 
+// A count that is not a whole number in its range is refused naming its field, at Start
+// and at Save alike: no shot is taken, nothing is logged, and the field keeps the text.
+TEST_F(CameraFormTest, ACountThatIsNoWholeNumberIsRefusedNamingItsField) {
+    struct Case {
+        const char* shots;
+        const char* exposure;
+        const char* delay;
+        const char* heading;
+        const char* typed;
+    } cases[] = {
+        {"3", "abc", "5", "Invalid Time in Sec", "abc"},
+        {"3", "30s", "5", "Invalid Time in Sec", "30s"},
+        {"3", "2.5", "5", "Invalid Time in Sec", "2.5"},
+        {"0x10", "30", "5", "Invalid Nb of Shots", "0x10"},
+        {"1e1", "30", "5", "Invalid Nb of Shots", "1e1"},
+        {"10000", "30", "5", "Invalid Nb of Shots", "10000"},
+        {"3", "30", "-5", "Invalid Delay in Sec", "-5"},
+    };
+    for (const Case& c : cases) {
+        for (const int command : {kStart, kSave}) {
+            ClearRecordedReports();
+            SetText(kShots, c.shots);
+            SetText(kExposure, c.exposure);
+            SetText(kDelay, c.delay);
+            Command(command);
+            ASSERT_EQ(Headings(), (std::vector<std::string>{c.heading})) << c.typed;
+            EXPECT_NE(ReportText(0).find(std::string("not \"") + c.typed + "\""), std::string::npos) << ReportText(0);
+            EXPECT_EQ(Text(kShots), c.shots);
+            EXPECT_EQ(Text(kExposure), c.exposure);
+            EXPECT_EQ(Text(kDelay), c.delay);
+            EXPECT_EQ(fakeSerial.Count("open"), 0) << c.typed;
+            EXPECT_EQ(CountCameraLog(), 0) << c.typed;
+        }
+    }
+    // Blanks around a count are no fault.
+    ClearRecordedReports();
+    SetText(kShots, " 2 ");
+    SetText(kExposure, "30");
+    SetText(kDelay, "");
+    Command(kSave);
+    EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
+    ASSERT_EQ(CountCameraLog(), 1);
+    ASSERT_EQ(CameraLogEdit(0), 1);
+    EXPECT_EQ(cameraLogRecord.shots, 2);
+    EXPECT_EQ(cameraLogRecord.exposure, 30);
+    EXPECT_EQ(cameraLogRecord.delay, 0);
+}
+
 TEST_F(CameraFormTest, TheCameraPortSettingChoosesTheDevice) {
     *StringArrayAt(serialPortNames, 2) = StrBuf("/dev/ttyFAKE1");
     preferences.word[pref::cameraPort] = 2;

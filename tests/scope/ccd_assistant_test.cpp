@@ -38,18 +38,29 @@ TEST(CcdField, CanonOnAMetreOfFocalLength) {
     EXPECT_FALSE(ComputeCcdField(690, 460, 900, 900, -10, &f));
 }
 
+std::int32_t Hundredths(const char* text) {
+    std::int32_t value = -999;
+    EXPECT_TRUE(ReadHundredths(text, &value)) << text;
+    return value;
+}
+
 TEST(CcdField, SizesShowAndReadBackInHundredths) {
     char text[24];
     for (int value : {505, 2220, 0, 7, 20000}) {
         FormatHundredths(text, sizeof text, value);
-        EXPECT_EQ(ReadHundredths(text), value) << text;
+        EXPECT_EQ(Hundredths(text), value) << text;
     }
     FormatHundredths(text, sizeof text, 505);
     EXPECT_STREQ(text, "5.05");
     FormatHundredths(text, sizeof text, 7);
     EXPECT_STREQ(text, "0.07");
-    EXPECT_EQ(ReadHundredths("5,05"), 505);
-    EXPECT_EQ(ReadHundredths("0.295"), 30) << "to the nearest hundredth";
+    EXPECT_EQ(Hundredths("5,05"), 505);
+    EXPECT_EQ(Hundredths("0.295"), 30) << "to the nearest hundredth";
+    for (const char* text : {"abc", "5.05mm", "0x10", "1e1", "", "99999999999"}) {
+        std::int32_t value = -999;
+        EXPECT_FALSE(ReadHundredths(text, &value)) << text;
+        EXPECT_EQ(value, -999) << text;
+    }
 }
 
 // ---- The form ----------------------------------------------------------------------------
@@ -120,22 +131,49 @@ TEST_F(CcdFormTest, TypedSizesUnderUserDataAndTheTelescopesFocalLength) {
     EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
 }
 
-TEST_F(CcdFormTest, NoFocalLengthOrABadSizeIsNamedAndLeavesTheResultsEmpty) {
+// A size or a focal length that is not the number its field asks for is refused naming
+// the field, which keeps the text; nothing is computed from what reads around it.
+TEST_F(CcdFormTest, ATypedValueThatDoesNotReadIsNamedAndLeavesTheResultsEmpty) {
+    struct Case {
+        int field;
+        const char* typed;
+        const char* heading;
+    } cases[] = {
+        {kWidth, "-2", "Invalid Width in mm"},
+        {kWidth, "22.2mm", "Invalid Width in mm"},
+        {kHeight, "abc", "Invalid Height in mm"},
+        {kPixelWidth, "1e1", "Invalid Pixel Width in \xB5m"},
+        {kPixelHeight, "0x10", "Invalid Pixel Height in \xB5m"},
+        {kFocal, "-5", "Invalid Scope Focal in mm"},
+        {kFocal, "800abc", "Invalid Scope Focal in mm"},
+        {kFocal, "800.5", "Invalid Scope Focal in mm"},
+    };
     preferences.word[pref::cameraPreset] = 0;
+    preferences.word[pref::ccdFocalLength] = 1000;
     Open();
-    ASSERT_FALSE(Text(kFieldAcross).empty());
-    SetText(kFocal, "-5");
-    Command(kUpdate);
-    ASSERT_EQ(Headings(), (std::vector<std::string>{"No focal length"}));
-    EXPECT_EQ(Text(kFieldAcross), "");
-    EXPECT_EQ(Text(kPixelDown), "");
+    const std::int32_t height = preferences.word[pref::sensorHeight];
+    for (const Case& c : cases) {
+        Command(kUpdate);
+        ASSERT_FALSE(Text(kFieldAcross).empty()) << c.typed;
+        const std::string kept = Text(c.field);
+        ClearRecordedReports();
+        SetText(c.field, c.typed);
+        Command(kUpdate);
+        ASSERT_EQ(Headings(), (std::vector<std::string>{c.heading})) << c.typed;
+        EXPECT_NE(ReportText(0).find(std::string("not \"") + c.typed + "\""), std::string::npos) << ReportText(0);
+        EXPECT_EQ(Text(c.field), c.typed) << "the field keeps what was typed";
+        EXPECT_EQ(Text(kFieldAcross), "") << c.typed;
+        EXPECT_EQ(Text(kDiagonal), "") << c.typed;
+        EXPECT_EQ(preferences.word[pref::ccdFocalLength], 1000) << c.typed;
+        SetText(c.field, kept.c_str());
+    }
+    EXPECT_EQ(preferences.word[pref::sensorHeight], height);
+    // A comma is a decimal separator.
     ClearRecordedReports();
-    SetText(kFocal, "800");
-    SetText(kWidth, "-2");
+    SetText(kWidth, "5,05");
     Command(kUpdate);
-    ASSERT_EQ(RecordedReports().size(), 1u);
-    EXPECT_EQ(ReportText(0), "Invalid CCD value\nType a sensor width from 0 to 200.");
-    EXPECT_EQ(Text(kDiagonal), "");
+    EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
+    EXPECT_EQ(preferences.word[pref::sensorWidth], 505);
 }
 
 TEST_F(CcdFormTest, NoFinderChartOnTheDesignScreen) {

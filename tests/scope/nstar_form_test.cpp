@@ -338,7 +338,10 @@ TEST_F(NStarFormTest, TheTrueFieldsTakeEveryDisplayFormatAndRefuseWhatDoesNotRea
         {0, "-01h00m00", "21:30:00", kNo, kNo, "Invalid True Ra"},
         {0, "0x10", "21:30:00", kNo, kNo, "Invalid True Ra"},
         {0, "1e1", "21:30:00", kNo, kNo, "Invalid True Ra"},
-        {0, "13,25", "21:30:00", kNo, kNo, "Invalid True Ra"},
+        {0, "13,25", "21,5", 198.75, 21.5, nullptr},  // a decimal comma, as in every typed number
+        {0, "15m13h", "21:30:00", kNo, kNo, "Invalid True Ra"},
+        {0, "13\xB0" "15'00", "21:30:00", kNo, kNo, "Invalid True Ra"},
+        {0, "13h15m00", "21h30m", kNo, kNo, "Invalid True Dec"},
         {0, "13h15m00 21\xB0" "30'00 +5", "21:30:00", kNo, kNo, "Invalid True Ra"},
         {0, "13h15m00", "91\xB0" "00'00", kNo, kNo, "Invalid True Dec"},
         {0, "13h15m00", "21:60:00", kNo, kNo, "Invalid True Dec"},
