@@ -23,6 +23,10 @@
 // The set time given to a body that never sets.
 inline constexpr double kNeverSetsHour = 23.99;
 
+// Whether an event time (hours from the local midnight starting the date) falls on that
+// date: one outside is of the day before or after, and the date has none of its own.
+inline bool EventOnTheDay(double hours) { return hours >= 0.0 && hours < 24.0; }
+
 // Limit altitudes of the body's centre, degrees.
 inline constexpr double kMoonRiseSetAltitude = 0.125;
 inline constexpr double kSunRiseSetAltitude = -0.833333;

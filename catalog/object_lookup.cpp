@@ -135,6 +135,13 @@ std::string Designation(int catalog, long number) {
     return text;
 }
 
+// The designation of a record of the object file, which writes its Messier and Caldwell
+// numbers from 1 (the Coalsack's own record is Caldwell 99).
+std::string RecordDesignation(const ObjectRef& record) {
+    return Designation(static_cast<int>(record.catalog),
+                       static_cast<long>(ReferenceNumber(static_cast<int>(record.catalog), record.number)));
+}
+
 int DeepSky(int catalog, int number, ObjectRef* out, const Texts& texts) {
     if (catalog < 0 || catalog >= kCatalogCount) return 0;
     const CatalogEntry& row = CatalogTable[catalog];
@@ -170,7 +177,7 @@ int DeepSky(int catalog, int number, ObjectRef* out, const Texts& texts) {
         objectSelection.kind = static_cast<std::uint32_t>(CatalogToListIndex(rec));
         objectSelection.selected = 1;
     }
-    texts.Label(Designation(static_cast<int>(out->catalog), static_cast<long>(out->number)).c_str());
+    texts.Label(RecordDesignation(*out).c_str());
     return 1;
 }
 
@@ -339,11 +346,13 @@ int BuildObjectDescription(const Observer& observer, const Instant& when, int ca
         case kCatalogCaldwell: {
             const int found = catalog == kCatalogMessier ? GetMessierObject(n, out) : GetCaldwellObject(n, out);
             if (!found) break;
-            const std::string own = Designation(static_cast<int>(out->catalog), static_cast<long>(out->number));
+            const std::string own = RecordDesignation(*out);
             out->catalog = static_cast<std::uint32_t>(catalog);
             out->number = static_cast<std::uint32_t>(n);
-            texts.Label(Designation(catalog, n).c_str());
-            texts.Second(own.c_str());
+            const std::string listed = Designation(catalog, n);
+            texts.Label(listed.c_str());
+            // An object known by the list's designation alone has no second one.
+            if (own != listed) texts.Second(own.c_str());
             result = 1;
             break;
         }

@@ -90,6 +90,24 @@ void ShowTrackProgress(const TrackRecord& r) {
     ShowBusy(1);
 }
 
+// A time along the track. At night the land is drawn in the night level's red, which the
+// track's darker red does not stand out from ("17:26" over Greenland at level 3): the time
+// is written in the level's red on black, readable over land and sea alike.
+void DrawTrackLabel(const char* label, int x, int y) {
+    const int length = static_cast<int>(std::strlen(label));
+    if (!Night()) {
+        DrawString(label, length, x, y);
+        return;
+    }
+    const platform::Color text = SetTextColor(platform::Rgb(GetNightLevel(), 0, 0));
+    const platform::Color back = SetBackColor(platform::Rgb(0, 0, 0));
+    const int transparent = SetTextTransparent(0);
+    DrawString(label, length, x, y);
+    SetTextTransparent(transparent);
+    SetBackColor(back);
+    SetTextColor(text);
+}
+
 void DrawTrack(const ComputedEclipse& computed, int mapOffsetY) {
     const platform::Color ink = Night() ? platform::Rgb(150 * GetNightLevel() / 255, 0, 0) : platform::Rgb(0, 0, 0);
     const platform::Color lines = Night() ? platform::Rgb(100 * GetNightLevel() / 255, 0, 0) : platform::Rgb(0, 0, 0);
@@ -110,7 +128,7 @@ void DrawTrack(const ComputedEclipse& computed, int mapOffsetY) {
             const int hours = static_cast<int>(std::fmod(r.hours + 0.01, 24.0));
             const int minutes = static_cast<int>(std::fmod(r.hours * 60.0 + 0.5, 60.0));
             std::snprintf(label, sizeof label, "%02d:%02d", hours < 0 ? hours + 24 : hours, minutes < 0 ? minutes + 60 : minutes);
-            DrawString(label, static_cast<int>(std::strlen(label)), ex + 1, below ? ey : ey - Sy(10));
+            DrawTrackLabel(label, ex + 1, below ? ey : ey - Sy(10));
         }
         if (i == 0) continue;
         const TrackRecord& p = computed.trackTable[i - 1];

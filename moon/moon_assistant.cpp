@@ -280,9 +280,10 @@ std::string MoonDayInfoText(const Observer& observer, const Instant& on) {
     const MoonRiseSetDeclination moon = ComputeMoonRiseSetDeclination(observer, MakeInstant(observer, year, month, day));
     const double rise = moon.events.rise, transit = moon.events.transit, set = moon.events.set;
     const double dec = moon.declination;
-    char riseText[24] = "----", transitText[24], setText[24] = "----";
+    // About once a month the Moon misses a transit as it misses a rise and a set.
+    char riseText[24] = "----", transitText[24] = "----", setText[24] = "----";
     if (OnTheDay(rise)) HMSToStr(riseText, sizeof riseText, rise);
-    HMSToStr(transitText, sizeof transitText, transit);
+    if (OnTheDay(transit)) HMSToStr(transitText, sizeof transitText, transit);
     if (OnTheDay(set)) HMSToStr(setText, sizeof setText, set);
     SkyModel model;
     ComputeSkyBrightness(observer,

@@ -86,18 +86,15 @@ void ShowDateFields() {
     SetField(kTime, text);
 }
 
-// Event hours brought into one local day.
-double WithinDay(double hours) {
-    if (!std::isfinite(hours)) return 0;
-    while (hours >= 24.0) hours -= 24.0;
-    while (hours < 0.0) hours += 24.0;
-    return hours;
-}
-
 // To the nearest minute, as the home panel and the other forms give an event (18:30:37 is
-// 18h31, not 18h30); a time in the day's last half minute stays in the day.
+// 18h31, not 18h30); a time in the day's last half minute stays in the day. A time of the
+// day before or after is no event of the row's date.
 void HoursText(char* text, std::size_t size, double hours) {
-    const long minutes = std::clamp(std::lround(WithinDay(hours) * 60.0), 0L, 24L * 60 - 1);
+    if (!EventOnTheDay(hours)) {
+        std::snprintf(text, size, "%s", kNoEvent);
+        return;
+    }
+    const long minutes = std::clamp(std::lround(hours * 60.0), 0L, 24L * 60 - 1);
     HMSToStr(text, size, static_cast<double>(minutes) / 60.0);
     if (std::strlen(text) > 5) text[5] = '\0';
 }
@@ -146,7 +143,12 @@ void RiseSetTexts(const ObjectRef& object, int year, int month, int day, char (*
         return;
     }
     HoursText(texts[1], 16, transit);
-    const double t = WithinDay(transit);
+    // No transit on the date (the Moon misses one a month): no altitude at it either.
+    if (!EventOnTheDay(transit)) {
+        std::snprintf(texts[2], 16, "%s", kNoEvent);
+        return;
+    }
+    const double t = transit;
     const int th = static_cast<int>(t), tm = static_cast<int>((t - th) * 60.0);
     const double lst = LocalSiderealTime(observer, MakeInstant(observer, year, month, day, th, tm));
     AltitudeText(texts[2], 16, ComputeAltitude(lst, ra, dec, site.latitude));

@@ -161,22 +161,15 @@ void Bulleted(char* out, std::size_t size, const char* const* lines, int count) 
         used += std::snprintf(out + used, size - used, "%s\x95 %s", i ? "\n" : "", lines[i]);
 }
 
-double WithinDay(double hours) {
-    if (!std::isfinite(hours)) return 0;
-    while (hours >= 24.0) hours -= 24.0;
-    while (hours < 0.0) hours += 24.0;
-    return hours;
-}
-
-// Rise, transit and set of the object on the observing date, those of the Moon and the
-// planets (found for the moving bodies they are) within it.
+// Rise, transit and set of the object on the observing date. The Moon and the planets may
+// miss an event on a date (the Moon rises about 50 minutes later each day): such a time is
+// kept as found, outside the day, and the message says the date has none.
 void ComputeEvents(const ObjectRef& o) {
     ObjectInfoState& s = objectInfoState;
     const Observer observer = CurrentObserver();
     const RiseSetTimes events = ObjectRiseSet(observer, CurrentInstant(observer), o, GetHorizonAltitude()).events;
     s.rise = events.rise, s.transit = events.transit, s.set = events.set;
-    if (o.catalog == kCatalogPlanet && o.number >= 1)
-        s.rise = WithinDay(s.rise), s.transit = WithinDay(s.transit), s.set = WithinDay(s.set);
+    s.status = events.status;
 }
 
 // The telescope's limiting magnitude, as the observing plans write it; without a telescope
@@ -738,16 +731,21 @@ void ShowObjectFieldHelp(int n) {
 void ShowRiseSetMessage() {
     const ObjectInfoState& s = objectInfoState;
     char rise[24], transit[24], set[24], heading[64], line1[48], line2[48], detail[128];
-    HMSToStr(rise, sizeof rise, s.rise);
-    HMSToStr(transit, sizeof transit, s.transit);
-    HMSToStr(set, sizeof set, s.set);
-    if (s.rise > 0 && s.set < 23.9) {
+    // An event of the day before or after reads as the planet and Moon forms read it.
+    auto timeText = [](char* text, std::size_t size, double hours) {
+        if (EventOnTheDay(hours)) HMSToStr(text, size, hours);
+        else std::snprintf(text, size, "-----");
+    };
+    timeText(rise, sizeof rise, s.rise);
+    timeText(transit, sizeof transit, s.transit);
+    timeText(set, sizeof set, s.set);
+    if (s.status == RiseSetStatus::kRisesAndSets) {
         std::snprintf(heading, sizeof heading, "\x95 Rise    %s", rise);
         std::snprintf(line1, sizeof line1, "Transit %s", transit);
         std::snprintf(line2, sizeof line2, "Set     %s", set);
         const char* lines[2] = {line1, line2};
         Bulleted(detail, sizeof detail, lines, 2);
-    } else if (s.transit != 0) {
+    } else if (s.status == RiseSetStatus::kNeverSets) {
         std::snprintf(heading, sizeof heading, "\x95 Circumpolar object");
         std::snprintf(detail, sizeof detail, "\x95 Transit %s", transit);
     } else {

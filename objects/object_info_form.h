@@ -7,6 +7,7 @@
 //
 // The page is `currentObject.listPosition`, the 1-based number on it `currentObject.number`
 // (-1: none); both survive the form.
+#include "astro/rise_set.h"
 #include "catalog/records.h"
 #include "platform/types.h"
 #include "platform/window.h"
@@ -88,7 +89,9 @@ struct ObjectInfoState {
     int listNumber = 0;
     int present = 0;
     char name[20] = {};
+    // Hours from the date's midnight as found: one outside 0..24 is of another day.
     double rise = 0, transit = 0, set = 0;
+    RiseSetStatus status = RiseSetStatus::kNeverRises;
     double altitude = 0;       // of the object at the observing time
     double visibility = 0;     // the value the difficulty scale shows
     int bestEyepiece = 0;      // millimetres, 0 none

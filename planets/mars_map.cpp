@@ -172,11 +172,30 @@ int FormatMapFeature(const MarsFeatureRecord& record, int scrollX, int scrollY, 
 
     MarsFeaturePanel panel;
     if (FormatMarsFeaturePanel(record, &panel)) {
+        // The size and the place on a band of the window's colour along the view's bottom
+        // edge: below the view the bottom band's popups covered all but the longitude's end.
         SetFont(kPanelFont);
-        const int y = view.y + view.height + 2 * v;
-        DrawText(panel.size, view.x + h, y);
-        DrawText(panel.latitude, view.x + 100 * h, y);
-        DrawText(panel.longitude, view.x + 163 * h, y);
+        auto width = [](const char* text) { return CharsWidth(text, static_cast<int>(std::strlen(text))); };
+        const int gap = 4 * h;
+        // One line when the three fit the view's width, else the size above the place.
+        const bool oneLine =
+            width(panel.size) + width(panel.latitude) + width(panel.longitude) + 2 * gap + 2 * h <= view.width;
+        const Bounds box = StringBox(panel.size, 0, 0);
+        const int lines = oneLine ? 1 : 2;
+        const int band = lines * box.height + 2 * v;
+        const int top = view.y + view.height - band;
+        SetForeColor(platform::SystemColor(platform::kColorWindow));
+        DrawRectangle(Bounds{view.x, top, view.width, band}, 0);
+        const int y = top + v - box.y + (lines - 1) * box.height;
+        // The size at the left, the longitude ending at the right edge, the latitude at its
+        // column unless that runs into the longitude or the size.
+        const int longitudeX = view.x + view.width - h - width(panel.longitude);
+        const int afterSize = oneLine ? view.x + h + width(panel.size) + gap : view.x + h;
+        const int latitudeX =
+            std::max(afterSize, std::min(view.x + 100 * h, longitudeX - gap - width(panel.latitude)));
+        DrawText(panel.size, view.x + h, oneLine ? y : y - box.height);
+        DrawText(panel.latitude, latitudeX, y);
+        DrawText(panel.longitude, longitudeX, y);
     }
     SetFont(previousFont);
     SetTextColor(previousText);

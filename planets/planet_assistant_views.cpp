@@ -209,7 +209,7 @@ void PlanetRiseSetCells(const BodyDayEvents& events, char (*cells)[24]) {
     const double times[3] = {events.rise, events.transit, events.set};
     const bool shown[3] = {!events.allDay, !events.allDay || events.neverSets, !events.allDay};
     for (int i = 0; i < 3; ++i) {
-        if (shown[i] && times[i] >= 0.0 && times[i] < 24.0) {
+        if (shown[i] && EventOnTheDay(times[i])) {
             // To the nearest minute, a time in the day's last half minute kept in the day.
             const long minutes = std::min(std::lround(times[i] * 60), 24L * 60 - 1);
             std::snprintf(cells[i], 24, "%02ldh%02ld", minutes / 60, minutes % 60);

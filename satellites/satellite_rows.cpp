@@ -119,6 +119,17 @@ int SatelliteListColumns(int view, const SatelliteListColumn** columns) {
     }
 }
 
+std::string PassDurationText(int seconds) {
+    char text[24];
+    // From 100 minutes on (a high orbit's pass) in hours and minutes: "114m26" ran under the
+    // list's scroll bar.
+    if (seconds >= 100 * 60)
+        std::snprintf(text, sizeof text, "%dh%02dm", seconds / 3600, seconds / 60 % 60);
+    else
+        std::snprintf(text, sizeof text, "%dm%d", seconds / 60, seconds % 60);
+    return text;
+}
+
 int SatelliteRowCells(int view, const SatellitePass& pass, std::string cells[kMaxSatelliteColumns]) {
     char text[80];
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
@@ -134,8 +145,7 @@ int SatelliteRowCells(int view, const SatellitePass& pass, std::string cells[kMa
         cells[2] = ClockText(CulminationOf(pass));
         cells[3] = ClockText(pass.endJD);
         cells[4] = altitude;
-        std::snprintf(text, sizeof text, "%dm%d", pass.durationSeconds / 60, pass.durationSeconds % 60);
-        cells[5] = text;
+        cells[5] = PassDurationText(pass.durationSeconds);
         return 6;
     case kNext:
         std::snprintf(text, sizeof text, "%s", pass.name);

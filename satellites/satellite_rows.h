@@ -43,6 +43,8 @@ inline constexpr int kMaxSatelliteColumns = 6;
 // The columns of view `view` (Pass and Transit, Next, Flare); 0 for the other views.
 int SatelliteListColumns(int view, const SatelliteListColumn** columns);
 // What a result row shows in each column of view `view`; returns the number of columns.
+// A pass's duration as its row shows it: "12m59", from 100 minutes on "1h54m".
+std::string PassDurationText(int seconds);
 int SatelliteRowCells(int view, const SatellitePass& pass, std::string cells[kMaxSatelliteColumns]);
 // Width in pixels of a text as DrawString draws it in the current font.
 int SatelliteTextWidth(const char* text);

@@ -282,7 +282,8 @@ void DrawLineFitting(platform::Dc dc, std::string_view text, const platform::Rec
 namespace {
 
 // The text broken at blanks into lines no wider than `width` in the dc's font, each line
-// of the text ("\n") starting a new one; a word wider than the width stands alone.
+// of the text ("\n") starting a new one; a word wider than the width stands alone, broken
+// after its last "/" that leaves the part within the width where it has one (an address).
 std::vector<std::string> WrapAtBlanks(platform::Dc dc, std::string_view text, int width) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -304,6 +305,16 @@ std::vector<std::string> WrapAtBlanks(platform::Dc dc, std::string_view text, in
                 fit = next = word;
             }
             if (fit == std::string_view::npos) fit = paragraph.size();
+            if (platform::TextExtent(dc, paragraph.substr(from, fit - from)).width > width) {
+                std::size_t word = from;
+                while (word < fit && paragraph[word] == ' ') ++word;
+                for (std::size_t slash = fit; slash > word + 1; --slash)
+                    if (paragraph[slash - 1] == '/' && slash < fit &&
+                        platform::TextExtent(dc, paragraph.substr(from, slash - from)).width <= width) {
+                        fit = slash;
+                        break;
+                    }
+            }
             std::string line(paragraph.substr(from, fit - from));
             while (!line.empty() && line.back() == ' ') line.pop_back();
             lines.push_back(std::move(line));

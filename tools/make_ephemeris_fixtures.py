@@ -300,9 +300,14 @@ def grazing_rise_set():
 
 PLANET_SITES = [
     ("Paris", 48.8566, 2.3522, 60, [(2026, 12, 10), (2025, 3, 1), (2024, 6, 21), (2027, 9, 15)]),
+    # Days the Moon misses an event: no set on the 16th (23:20 on the 15th, 00:30 on the
+    # 17th), no transit on the 23rd, no rise on the 29th.
+    ("Paris", 48.8566, 2.3522, 60, [(2026, 12, 16), (2026, 12, 17), (2026, 12, 23), (2026, 12, 29)]),
     ("Boston", 42.3333, -71.0833, -300, [(2025, 1, 20), (2026, 7, 4)]),
     ("Sydney", -33.8688, 151.2093, 600, [(2025, 5, 10), (2026, 11, 25)]),
     ("Sydney", -33.8688, 151.2093, 660, [(2026, 12, 16)]),  # summer time: the Moon sets at 00:05
+    # The Moon with no set on the 15th, no rise on the 30th.
+    ("Sydney", -33.8688, 151.2093, 660, [(2026, 12, 15), (2026, 12, 30)]),
     ("Tokyo", 35.6762, 139.6503, 540, [(2024, 10, 1)]),
     # The Moon and Uranus stay up all day: their transits are still the day's.
     ("Tromso", 69.6492, 18.9553, 60, [(2027, 1, 20), (2027, 11, 22)]),

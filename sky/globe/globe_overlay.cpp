@@ -166,7 +166,9 @@ void DrawGlobeOverlay(int left, int top, int width, int height, double a, double
         for (; label < grid.labelCount && grid.labels[label].afterSegment == i; ++label) {
             const GlobeGridLabel& l = grid.labels[label];
             const Bounds box = StringBox(l.text, l.x, l.y);
-            if (!LabelBoxFree(labelSpace, box)) continue;
+            // A label wider than the globe's radius would be written across a small globe
+            // (Mars, a few pixels across, under "45\xB0N"): such a globe shows its grid alone.
+            if (box.width > radius || !LabelBoxFree(labelSpace, box)) continue;
             take(box);
             Text(l.text, l.x, l.y);
         }

@@ -8,6 +8,7 @@
 #include "astro/planet_positions.h"
 #include "catalog/constellations.h"
 #include "catalog/object_lookup.h"
+#include "catalog/observing_lists.h"
 #include "core/calendar.h"
 #include "selection_fixture.h"
 
@@ -102,6 +103,26 @@ TEST_F(ObjectLookupTest, ListsAndDeepSkyCatalogs) {
     EXPECT_FLOAT_EQ(m31.ref.magnitude, 3.44f);
     EXPECT_EQ(m31.ref.flag, 35);
     EXPECT_TRUE(Messages().empty());
+}
+
+// The Coalsack has no designation but its Caldwell number: its record is Caldwell 99 in the
+// object file, which writes Caldwell numbers from 1. It is named "C99" alone, where it was
+// named "C99, C100" (its record's number read as counted from 0).
+TEST_F(ObjectLookupTest, AnObjectOfItsListAloneIsNamedOnce) {
+    std::vector<FixtureObject> objects = kFixtureObjects;
+    objects.insert(objects.begin() + 5, FixtureObject{9, 99, 11, 1.0f, 400.0f, 300.0f, 0});
+    fixture_set::WriteObjects(DataDir(), objects);
+    OpenSet();
+    ASSERT_EQ(kCaldwellKeys[98].catalog, 9u);
+    ASSERT_EQ(kCaldwellKeys[98].number, 99u);
+    const Result coalsack = Look(kCatalogCaldwell, 98);
+    ASSERT_EQ(coalsack.found, 1);
+    EXPECT_EQ(coalsack.label, "C99");
+    EXPECT_EQ(coalsack.second, "");
+    // A list object with a record of its own catalog keeps both names.
+    const Result c5 = Look(kCatalogCaldwell, 4);
+    EXPECT_EQ(c5.label, "C5");
+    EXPECT_EQ(c5.second, "IC342");
 }
 
 TEST_F(ObjectLookupTest, DeepSkyPositionsAndTheSelectionMarks) {

@@ -3,6 +3,7 @@
 // small map.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -136,21 +137,21 @@ namespace {
 // computed, show whole, apart, inside the page and, at night, in red only. Lisbon at its
 // greatest eclipse (the axis has left the Earth) and Valencia at the last second of the
 // central line (the axis leaves the Earth within the second), with the Delta T of 66.184 s.
-class EclipseInfoPageScaled : public EclipseFormTest, public ::testing::WithParamInterface<std::tuple<int, bool>> {
+// The form with the world map at a screen scale and a night level (0 by day); this scale's
+// fonts are made for the test.
+class EclipseFormScaledAtNight : public EclipseFormTest {
 protected:
-    EclipseInfoPageScaled() {
-        options.scale = std::get<0>(GetParam());
+    EclipseFormScaledAtNight(int scale, int level) : level_(level) {
+        options.scale = scale;
         withWorldMap = true;
     }
     void SetUp() override {
         ReleaseFonts();
         EclipseFormTest::SetUp();
         if (HasFatalFailure()) return;
-        const int night = std::get<1>(GetParam()) ? 1 : 0;
-        Call([=] {
-            PinDeltaT(2026, 66.184);
-            preferences.word[pref::nightMode] = night;
-            SetNightColours(night);
+        Call([level = level_] {
+            preferences.word[pref::nightMode] = level;
+            SetNightColours(level);
         });
     }
     void TearDown() override {
@@ -160,6 +161,20 @@ protected:
         });
         EclipseFormTest::TearDown();
         ReleaseFonts();
+    }
+
+private:
+    int level_;
+};
+
+class EclipseInfoPageScaled : public EclipseFormScaledAtNight,
+                              public ::testing::WithParamInterface<std::tuple<int, bool>> {
+protected:
+    EclipseInfoPageScaled() : EclipseFormScaledAtNight(std::get<0>(GetParam()), std::get<1>(GetParam()) ? 1 : 0) {}
+    void SetUp() override {
+        EclipseFormScaledAtNight::SetUp();
+        if (HasFatalFailure()) return;
+        Call([] { PinDeltaT(2026, 66.184); });
     }
     void ExpectPageTextsShowWhole(const std::string& place) {
         const int s = std::get<0>(GetParam());
@@ -210,6 +225,45 @@ TEST_P(EclipseInfoPageScaled, TheAxisBlockAndThePlacesEclipseShowWhole) {
 
 INSTANTIATE_TEST_SUITE_P(ScalesDayAndNight, EclipseInfoPageScaled,
                          ::testing::Combine(::testing::Values(1, 2, 3), ::testing::Bool()));
+
+// The times along the track of 8 April 2024 on the Map page at each scale and night level:
+// whole, red only, and standing out from what they are written on, land (the fixture's land
+// from 180 to 90 W, 0 to 60 N, under the times over Mexico and Texas) and sea alike ("17:26"
+// and "17:36" of 12 August 2026 over Greenland were dark red on the bright red of the land
+// at level 3): at least half the night level's red apart from their ground.
+class EclipseTrackTimesAtNight : public EclipseFormScaledAtNight,
+                                 public ::testing::WithParamInterface<std::tuple<int, int>> {
+protected:
+    EclipseTrackTimesAtNight() : EclipseFormScaledAtNight(std::get<0>(GetParam()), std::get<1>(GetParam())) {}
+};
+
+TEST_P(EclipseTrackTimesAtNight, TheTimesStandOutInRed) {
+    ASSERT_GE(OpenAtDate(2024, 4, 8), 0);
+    DrawnTexts texts;
+    Pick(kPagePopup, kPageList, kPageMap);
+    // The map is drawn on an offscreen, then copied whole into its rectangle: the times are
+    // judged as drawn there, inside the part copied.
+    const platform::Rect copied{0, 0, eclipseForm.mapRect[2], eclipseForm.mapRect[3]};
+    auto red = [](std::uint16_t pixel) { return (pixel >> 10) & 0x1F; };  // of 31
+    int level = 0;
+    Call([&] { level = red(platform::ColorToPixel(platform::Rgb(GetNightLevel(), 0, 0))); });
+    int times = 0;
+    for (const DrawnText& t : texts.Drawn()) {
+        if (t.text.size() != 5 || t.text[2] != ':' || t.inked.empty() || !t.Inside(copied)) continue;
+        // A time at the map's side is cut there, as the map itself is, until the map is dragged.
+        const bool atSide = t.box.left <= copied.left + 2 || t.box.right >= copied.right - 2;
+        if (!atSide) EXPECT_TRUE(t.Whole()) << t.Describe();
+        ++times;
+        EXPECT_EQ(t.ink & 0x3FF, 0) << t.Describe() << " is not red";
+        // At least half the level's red apart.
+        EXPECT_GE(2 * std::abs(red(t.ink) - red(t.ground)), level)
+            << t.Describe() << " ink " << red(t.ink) << " on " << red(t.ground) << " at a level of " << level;
+    }
+    EXPECT_GT(times, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScalesAndNightLevels, EclipseTrackTimesAtNight,
+                         ::testing::Combine(::testing::Values(1, 2, 3), ::testing::Values(1, 2, 3)));
 
 // At each scale the page choice stands right of the title's tab, never over it (at the
 // first scale "EclipseAssistant" ran under the choice's icon).

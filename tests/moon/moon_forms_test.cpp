@@ -35,7 +35,9 @@
 #include "shell/utilities.h"
 #include "support/drawn_texts.h"
 #include "support/fixture_files.h"
+#include "support/moon_event_days.h"
 #include "support/recorded_reports.h"
+#include "support/shown_angle.h"
 
 namespace fs = std::filesystem;
 
@@ -296,6 +298,49 @@ TEST_F(MoonForms, TappedDayTextShowsDashesWithoutMoonrise) {
     EXPECT_NE(text.find("\x95 Rise       ----\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Phase    "), std::string::npos);
     EXPECT_NE(text.find("\x95 Visual limit (23h) "), std::string::npos);
+}
+
+// The days of December 2026 the Moon misses a rise, a transit or a set at Paris and Sydney
+// (python3-ephem, tests/data/planets/rise_set_ephem.txt): the Rise&Set table's cells and
+// the tapped day's text say so, and give the day's other events within two minutes (the
+// day's text showed the next day's transit on the 23rd at Paris).
+TEST_F(MoonForms, DaysWithoutAnEventReadAsNone) {
+    int missing = 0;
+    for (const std::vector<std::string>& w : MoonEventDays()) {
+        const int day = std::stoi(w[6]);
+        SCOPED_TRACE(w[0] + " " + w[4] + "-" + w[5] + "-" + w[6]);
+        std::vector<MoonTableRow> rows;
+        std::string text;
+        Call([&] {
+            UseMoonEventDay(w);
+            rows = ComputeMoonMonthTable(CurrentObserver(), 0, 2026, 12);
+            text = MoonDayInfoText(CurrentObserver(), MakeInstant(CurrentObserver(), 2026, 12, day));
+        });
+        ASSERT_EQ(rows.size(), 31u);
+        const MoonTableRow& row = rows[static_cast<std::size_t>(day - 1)];
+        const bool has[2] = {row.hasStart, row.hasEnd};
+        const double hours[2] = {row.start, row.end};
+        const char* const heads[3] = {"\x95 Rise       ", "\x95 Transit   ", "\x95 Set       "};
+        for (int i = 0; i < 3; ++i) {
+            const std::string& reference = w[8 + i];
+            const std::size_t at = text.find(heads[i]);
+            ASSERT_NE(at, std::string::npos) << text;
+            const std::size_t from = at + std::strlen(heads[i]);
+            const std::string shown = text.substr(from, text.find('\n', from) - from);
+            if (reference == "-") {
+                ++missing;
+                EXPECT_EQ(shown, "----") << text;
+                if (i != 1) EXPECT_FALSE(has[i / 2]) << i;
+                if (i != 1) EXPECT_EQ(FormatMoonTableTime(has[i / 2], hours[i / 2]), "  -----");
+                continue;
+            }
+            EXPECT_NEAR(ShownAngle(shown), std::stod(reference), 2.0 / 60.0) << text;
+            if (i == 1) continue;
+            EXPECT_TRUE(has[i / 2]) << i;
+            EXPECT_NEAR(hours[i / 2], std::stod(reference), 2.0 / 60.0) << i;
+        }
+    }
+    EXPECT_EQ(missing, kMoonEventsMissed);
 }
 
 // ---- The month tables ----------------------------------------------------------------------

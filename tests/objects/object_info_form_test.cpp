@@ -52,6 +52,7 @@
 #include "sky/observing/visibility.h"
 #include "support/drawn_texts.h"
 #include "support/fixture_files.h"
+#include "support/moon_event_days.h"
 #include "support/recorded_reports.h"
 #include "support/shown_angle.h"
 #include "support/test_pictures.h"
@@ -355,13 +356,16 @@ TEST_F(ObjectInfoForm, FieldHelpAndTheRiseAndSetMessage) {
     EXPECT_EQ(RecordedReports().size(), 3u);
 
     struct Case {
+        RiseSetStatus status;
         double rise, transit, set;
         std::string heading;
-    } cases[] = {{6.5, 13.0, 19.5, "\x95 Rise    "}, {0, 1.5, kNeverSetsHour, "\x95 Circumpolar object\n\x95 Transit "},
-                 {0, 0, 0, "\x95 Object never visible.\n"}};
+    } cases[] = {{RiseSetStatus::kRisesAndSets, 6.5, 13.0, 19.5, "\x95 Rise    "},
+                 {RiseSetStatus::kNeverSets, 0, 1.5, kNeverSetsHour, "\x95 Circumpolar object\n\x95 Transit "},
+                 {RiseSetStatus::kNeverRises, 0, 0, 0, "\x95 Object never visible.\n"}};
     for (const Case& c : cases) {
         ClearRecordedReports();
         Call([&] {
+            objectInfoState.status = c.status;
             objectInfoState.rise = c.rise, objectInfoState.transit = c.transit, objectInfoState.set = c.set;
             ShowRiseSetMessage();
         });
@@ -372,6 +376,7 @@ TEST_F(ObjectInfoForm, FieldHelpAndTheRiseAndSetMessage) {
     HMSToStr(t, sizeof t, 13.0);
     EXPECT_NE(ReportTexts().size(), 0u);
     Call([&] {
+        objectInfoState.status = RiseSetStatus::kRisesAndSets;
         objectInfoState.rise = 6.5, objectInfoState.transit = 13.0, objectInfoState.set = 19.5;
         ShowRiseSetMessage();
     });
@@ -533,6 +538,38 @@ TEST_F(ObjectInfoForm, TheBodiesRiseAndSetAsTheReferenceHasThem) {
         }
     }
     EXPECT_GT(compared, 250);
+}
+
+// The Moon misses a rise, a transit or a set on some days (Paris on 16 December 2026: it
+// sets at 23:20 on the 15th and at 00:30 on the 17th; Sydney, python3-ephem): the message
+// says so with "-----" where the 17th's set was shown on the 16th, and gives the day's other
+// events within two minutes (the Moon's rise at a low angle differs most).
+TEST_F(ObjectInfoForm, AMoonDayWithoutAnEventSaysSo) {
+    int missing = 0;
+    for (const std::vector<std::string>& w : MoonEventDays()) {
+        SCOPED_TRACE(w[0] + " " + w[4] + "-" + w[5] + "-" + w[6]);
+        Call([&] { UseMoonEventDay(w); });
+        OpenOn(7, 2);
+        ClearRecordedReports();
+        Command(kRise);
+        ASSERT_EQ(RecordedReports().size(), 1u);
+        const std::string text = ReportText(0);
+        const char* const heads[3] = {"\x95 Rise    ", "\x95 Transit ", "\x95 Set     "};
+        for (int i = 0; i < 3; ++i) {
+            const std::size_t at = text.find(heads[i]);
+            ASSERT_NE(at, std::string::npos) << text;
+            const std::string shown = text.substr(at + std::strlen(heads[i]), 5);
+            if (w[8 + i] == "-") {
+                EXPECT_EQ(shown, "-----") << text;
+                ++missing;
+            } else {
+                const std::size_t from = at + std::strlen(heads[i]);
+                EXPECT_NEAR(ShownAngle(text.substr(from, text.find('\n', from) - from)), std::stod(w[8 + i]), 2.0 / 60.0)
+                    << text;
+            }
+        }
+    }
+    EXPECT_EQ(missing, kMoonEventsMissed);
 }
 
 // A Moon or a planet up all day is told circumpolar with the transit it makes that day

@@ -36,6 +36,7 @@
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
+#include "support/moon_event_days.h"
 #include "support/recorded_reports.h"
 #include "support/shown_angle.h"
 #include "support/symbol_font.h"
@@ -438,6 +439,35 @@ TEST_F(EphemerisForm, AMoonUpAllDayShowsItsTransit) {
     EXPECT_STREQ(rows[0].text[3], "-----");
     EXPECT_STREQ(rows[0].text[6], "-----");
     EXPECT_NEAR(Hours(rows[0].text[4]), 22.29593, 1.5 / 60.0) << rows[0].text[4];
+}
+
+// A day the Moon misses an event shows "-----" there, not the next day's event (Paris on
+// 16 December 2026 showed the 17th's set 00h30; on the 23rd the 24th's transit, with an
+// altitude at it): each 1-day row against python3-ephem (tests/data/planets/rise_set_ephem.txt)
+// at Paris and Sydney, the day's other events within two minutes.
+TEST_F(EphemerisForm, ADayWithoutAMoonEventShowsNone) {
+    int missing = 0;
+    for (const std::vector<std::string>& w : MoonEventDays()) {
+        SCOPED_TRACE(w[0] + " " + w[4] + "-" + w[5] + "-" + w[6]);
+        Call([&] { UseMoonEventDay(w); });
+        OpenOn(kCatalogPlanet, 1, kEphemerisRiseSet, 0);
+        const std::vector<EphemerisRow> rows = Rows();
+        ASSERT_FALSE(rows.empty());
+        EXPECT_STREQ(rows[0].text[0], Short(std::stoi(w[6]), 12, 2026).c_str());
+        // Rise, transit and set columns; the altitude at transit goes with the transit.
+        const int columns[3] = {3, 4, 6};
+        for (int i = 0; i < 3; ++i) {
+            const char* shown = rows[0].text[columns[i]];
+            if (w[8 + i] == "-") {
+                EXPECT_STREQ(shown, "-----") << i;
+                if (i == 1) EXPECT_STREQ(rows[0].text[5], "-----");
+                ++missing;
+            } else {
+                EXPECT_NEAR(Hours(shown), std::stod(w[8 + i]), 2.0 / 60.0) << i << ": " << shown;
+            }
+        }
+    }
+    EXPECT_EQ(missing, kMoonEventsMissed);
 }
 
 TEST_F(EphemerisForm, PositionModeShowsABodyBelowTheHorizonWithANegativeAltitude) {

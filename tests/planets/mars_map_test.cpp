@@ -259,4 +259,29 @@ TEST_P(MarsMapNamesTest, NamesStandWholeInsideTheViewAndApart) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, MarsMapNamesTest, ::testing::Values(1, 2, 3));
 
+// The line of a tapped feature (its size, "Lat:", "Long:") shows whole inside the view, apart,
+// at each scale: it was drawn under the bottom band's popups, where only the end of the
+// longitude showed. The widest figures of the kinds: a plain's size in thousands of km.
+TEST_P(MarsMapNamesTest, TheTappedFeaturesLineShowsWholeAboveTheBottomBand) {
+    MarsFeatureRecord plain = Feature("Utopia Planitia", 3, 120, 100);
+    plain.sizeKm = 3300;
+    plain.latitude = -46.7f;
+    plain.longitude = -117.5f;
+    WriteFeatures({plain});
+    OpenMap();
+    DrawnTexts texts;
+    Tap(At(120, 124));
+    ASSERT_EQ(planetView.selectedFeature, 0);
+    RunUntilIdle();
+    const int s = GetParam();
+    const platform::Point o = platform::ClientToScreen(formWindow, platform::Point{0, 24 * s});
+    const platform::Rect view{o.x, o.y, o.x + 240 * s, o.y + (320 - 24 - 22) * s};
+    for (const char* line : {"Plannitia 3300 km", "Lat:46.7\xB0S", "Long:117.5\xB0W"}) {
+        const std::vector<DrawnText> shown = texts.Showing(line);
+        ASSERT_FALSE(shown.empty()) << line;
+        EXPECT_TRUE(shown.back().Whole() && shown.back().Inside(view)) << shown.back().Describe();
+    }
+    EXPECT_EQ(texts.Overprinted(view), std::vector<std::string>{});
+}
+
 }  // namespace

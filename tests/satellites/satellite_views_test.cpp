@@ -17,6 +17,7 @@
 #include "core/calendar.h"
 #include "core/settings.h"
 #include "platform/headless.h"
+#include "platform/list_view.h"
 #include "platform/resources.h"
 #include "platform/surface.h"
 #include "platform/window.h"
@@ -314,6 +315,26 @@ TEST_P(SatelliteListLayout, TitlesStandOverTheirColumnsInsideTheScreen) {
             }
         }
     }
+    // A high orbit's pass of 100 minutes or more: its duration ends clear of the list's
+    // scroll bar ("114m26" ran under it, "114m2" showing).
+    const SatelliteListColumn* passColumns = nullptr;
+    ASSERT_EQ(SatelliteListColumns(kPass, &passColumns), 6);
+    for (const int seconds : {99 * 60 + 59, 114 * 60 + 26, 599 * 60 + 59}) {
+        widest.durationSeconds = seconds;
+        std::string cells[kMaxSatelliteColumns];
+        ASSERT_EQ(SatelliteRowCells(kPass, widest, cells), 6);
+        int cell = 0;
+        Call([&] {
+            DrawOnForm(formWindow, [&] {
+                const int font = SetFont(0);
+                cell = SatelliteTextWidth(cells[5].c_str());
+                SetFont(font);
+            });
+        });
+        EXPECT_LE(sx(passColumns[5].x) + cell, sx(kSatelliteListWidth) - platform::ListScrollBarWidth()) << cells[5];
+    }
+    EXPECT_EQ(PassDurationText(114 * 60 + 26), "1h54m");
+    EXPECT_EQ(PassDurationText(99 * 60 + 59), "99m59");
 
     auto inked = [&](int fromX, int toX) {
         int ink = 0;

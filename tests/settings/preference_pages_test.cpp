@@ -29,6 +29,7 @@
 #include "sky/observing/limiting_magnitude.h"
 #include "sky/observing/visibility.h"
 #include "sky/observing/drawing/image_sync.h"
+#include "support/drawn_texts.h"
 #include "support/recorded_reports.h"
 
 using platform::Window;
@@ -796,6 +797,43 @@ TEST_F(PreferencePagesTest, AddressesAreCutTo127Characters) {
     Command(kOk7);
     EXPECT_EQ(std::string(preferences.dataUrl), typed.substr(0, 127));
 }
+
+// The download addresses at each scale: each shows whole inside its field, the comet's and
+// the asteroid's on two lines broken after a "/" (they were cut at the field's edge).
+class PreferencePage7Scaled : public PreferencePagesTest, public ::testing::WithParamInterface<int> {
+protected:
+    PreferencePage7Scaled() { options.scale = GetParam(); }
+    void SetUp() override {
+        ReleaseFonts();
+        PreferencePagesTest::SetUp();
+    }
+    void TearDown() override {
+        PreferencePagesTest::TearDown();
+        ReleaseFonts();
+    }
+};
+
+TEST_P(PreferencePage7Scaled, TheAddressesShowWholeInTheirFields) {
+    DrawnTexts texts;
+    Open(1357);
+    for (int id : {kCometUrl, kAsteroidUrl, kIridiumUrl, kSatelliteUrl}) {
+        SCOPED_TRACE(id);
+        platform::Rect field;
+        Call([&] { field = platform::GetWindowRect(Item(id)); });
+        std::string shown;
+        int lines = 0;
+        for (const DrawnText& t : texts.Showing())
+            if (t.Inside(field)) {
+                EXPECT_TRUE(t.Whole()) << t.Describe();
+                shown += t.text;
+                ++lines;
+            }
+        EXPECT_EQ(shown, Text(id));
+        EXPECT_EQ(lines, id == kCometUrl || id == kAsteroidUrl ? 2 : 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, PreferencePage7Scaled, ::testing::Values(1, 2, 3));
 
 TEST_F(PreferencePagesTest, SyncRunsOnTheTimerUntilItStopsItself) {
     const char* unavailable = "The Velkarion web site and/or Internet access are not available.";

@@ -51,6 +51,10 @@ public:
 
     void Clear() { texts_.clear(); }
 
+    // Every text drawn, as it was drawn, shown in the end or not: for a drawing made on an
+    // offscreen of the screen's size and copied elsewhere, which Showing cannot follow.
+    const std::vector<DrawnText>& Drawn() const { return texts_; }
+
     // The texts that show in the end, those starting with `prefix` when one is given.
     std::vector<DrawnText> Showing(const std::string& prefix = "") const {
         const platform::Surface& frame = platform::headless::Frame();

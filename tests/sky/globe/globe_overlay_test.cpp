@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "globe_fixture.h"
@@ -10,6 +11,7 @@
 #include "shell/draw_targets.h"
 #include "sky/globe/globe_drawing.h"
 #include "sky/globe/globe_overlay.h"
+#include "support/drawn_texts.h"
 
 namespace {
 
@@ -118,6 +120,21 @@ TEST_F(GlobeOverlayTest, RadiusDataLinesAndColours) {
     const std::uint16_t red = P(platform::Rgb(GetNightLevel(), 0, 0));
     EXPECT_EQ(Pixel(160 + 40, 170), red);
     EXPECT_EQ(Pixel(60, 170), black);
+}
+
+// A globe smaller than its grid's labels (Mars on the Size page, a dozen pixels across, had
+// "45\xB0N" written across it) shows its grid without them; a large one keeps them.
+TEST_F(GlobeOverlayTest, ASmallGlobeHasNoLabelsAcrossIt) {
+    for (const auto& [radius, labelled] : {std::pair{12, false}, std::pair{80, true}}) {
+        SCOPED_TRACE(radius);
+        Fill(Px(5, 5, 5));
+        DrawnTexts texts;
+        DrawGlobeOverlay(0, 0, 240, 240, 0, 0, 0, -radius, 1);
+        int labels = 0;
+        for (const DrawnText& t : texts.Showing()) labels += t.text.find('\xB0') != std::string::npos;
+        EXPECT_EQ(labels > 0, labelled) << labels;
+        EXPECT_EQ(sphereView.xScale, radius);
+    }
 }
 
 TEST_F(GlobeOverlayTest, NothingForARadiusBelowOneOrAHugeRectangle) {
