@@ -238,21 +238,9 @@ void ChooseFilter() {
 
 namespace {
 
-// The number of the chart's object in its own catalog: a listed body's record holds its body
-// number and a comet's its record, while a view made from the record holds its position in
-// the list + 1.
-int CatalogNumber(const ChartView& view) {
-    const int row = chartSelectionIndex;
-    if (row >= 0 && row < selectionList.indexCount) {
-        const int record = GetSelectionObject(row);
-        if (record >= 0 && record < ChartRecordCount()) {
-            const SelectionRecord& r = selectionList.records[record];
-            if (r.typeCode == view.type && static_cast<std::uint32_t>(r.catalogCode) == view.catalog)
-                return r.objectNumber;
-        }
-    }
-    return static_cast<int>(view.number);
-}
+// The number of the chart's object in its own catalog (a listed body's record holds its
+// body number and a comet's its record).
+int CatalogNumber(const ChartView& view) { return static_cast<int>(CataloguedChartObject(view).number); }
 
 bool IsSun(const ChartView& view) { return view.type == kTypePlanet && CatalogNumber(view) == 0; }
 

@@ -1,5 +1,6 @@
 #include "sky/engine/chart_object_index.h"
 
+#include "catalog/object_lookup.h"
 #include "catalog/object_selection.h"
 #include "catalog/object_types.h"
 #include "catalog/selection_list.h"
@@ -110,6 +111,18 @@ void MakeChartPlaceCurrent(const ObjectRef& place) {
     objectChosen = true;
     SetChartView(&place);
     TurnChartToObject();
+}
+
+ObjectRef CataloguedChartObject(const ObjectRef& view) {
+    ObjectRef object = view;
+    const int record = ChartRowRecord(chartSelectionIndex);
+    if (record >= 0) {
+        const SelectionRecord& r = selectionList.records[record];
+        if (r.typeCode == view.type && static_cast<std::uint32_t>(r.catalogCode) == view.catalog)
+            object.number = static_cast<std::uint32_t>(r.objectNumber);
+    }
+    TakeCatalogSizes(&object);
+    return object;
 }
 
 int HandObjectToChart(const ObjectRef& block, int position) {

@@ -4,7 +4,9 @@
 // information button opens ObjectInfo on its "Finder" page, which must tell the place the
 // Finder told (it took the place of date to the date a second time: +81 s and +8' for a
 // comet, the same for Saturn and the Moon) and the place the object's own page tells. And
-// one object for a bright star tapped in every chart type, named and graded alike.
+// one object for a bright star tapped in every chart type, named and graded alike. And a
+// deep-sky object the Finder put on the chart is on that page what its own catalog page
+// shows: its size, its grade and its own ephemeris.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -44,6 +46,7 @@ protected:
         WholeProgramFixture::SetUp();
         if (HasFatalFailure()) return;
         fixture_program::InstallFixtureData(home);
+        fixture_set::WriteObjects(home / "install" / "data", objects);
         fixture_program::StoreSiteOfAnEarlierStart();
         Start([] { return RunVelkarion(); });
         ASSERT_TRUE(RunUntilIdle());
@@ -96,6 +99,7 @@ protected:
     Place ObjectInfoPlace() { return Place{Field(object_info::kRa), Field(object_info::kDec), Field(object_info::kAltitude)}; }
 
     int capacity = 0;
+    std::vector<FixtureObject> objects = kFixtureObjects;  // the object file of the run
 };
 
 TEST_F(ObjectPlaces, ObjectInfosFinderPageTellsTheFindersPlaceWithAFullList) {
@@ -277,6 +281,86 @@ TEST_F(ObjectPlaces, ABrightStarTappedInEveryChartTypeIsNamedAndGradedAlikeWithA
         ASSERT_TRUE(RunUntilIdle());
     }
     for (double g : grades) EXPECT_DOUBLE_EQ(g, grades.front());
+}
+
+// NGC 40 (C2) as small and bright as the Cat's Eye: a planetary nebula under 1'.
+class SmallNebula : public ObjectPlaces {
+protected:
+    void SetUp() override {
+        for (FixtureObject& o : objects)
+            if (o.catalog == kCatalogNgc && o.number == 40) o.magnitude = 8.1f, o.sizeA = 0.33f, o.sizeB = 0.28f;
+        ObjectPlaces::SetUp();
+    }
+    // What ObjectInfo shows of its object: the size, the grade, and the rows of the
+    // ephemeris its Rise/Set opens (after which ObjectInfo is shown again).
+    struct Shown {
+        std::string size;
+        double grade = -1.0;
+        std::vector<std::string> rows;
+    };
+    Shown ObjectInfoShows() {
+        Shown s;
+        s.size = Field(object_info::kSize);
+        Call([&] { s.grade = objectInfoState.visibility; });
+        TapItem(object_info::kRiseSet);
+        EXPECT_EQ(GetCurrentFormId(), FormNumber(FormId::Ephemeris));
+        Call([&] {
+            int count = 0;
+            const EphemerisRow* rows = LastEphemerisRows(&count);
+            for (int r = 0; r < count; ++r) {
+                std::string line;
+                for (int c = 0; c < rows[r].columns; ++c) line += std::string(rows[r].text[c]) + " ";
+                s.rows.push_back(line);
+            }
+        });
+        Call([] { GotoForm(FormId::ObjectInfo); });
+        EXPECT_TRUE(RunUntilIdle());
+        return s;
+    }
+};
+
+// ObjectInfo's "Finder" page, opened by the chart's information button on the object the
+// Finder sent to the chart, shows the object its own catalog page shows. It was handed the
+// chart's view of the object's list record: the record's place in its source table as the
+// number (M1's Rise/Set opened the ephemeris of "NGC1", C2's of "NGC2") and the whole arc
+// minutes the list keeps (the nebula under 1' lost its size and was graded "Too faint").
+TEST_F(SmallNebula, ObjectInfosFinderPageShowsTheObjectsOwnSizeGradeAndEphemeris) {
+    struct Case {
+        const char* name;
+        int finderCatalogRow, finderObjectRow;  // in the Finder's two popups
+        int page, row;                          // the object's own page in ObjectInfo
+    } const cases[] = {
+        {"C2", 0, 1, kObjectInfoCaldwellPage, 1},
+        {"M1", 4, 0, kObjectInfoMessierPage, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Call([] { GotoForm(FormId::Home); });
+        ASSERT_TRUE(RunUntilIdle());
+        TapItem(home_form::kLoad);  // the Finder
+        Pick(finder_form::kCatalogPopup, finder_form::kCatalogList, c.finderCatalogRow);
+        Pick(finder_form::kObjectPopup, finder_form::kObjectList, c.finderObjectRow);
+        TapItem(finder_form::kFind);
+        ASSERT_EQ(PopupLabel(finder_form::kObjectPopup).rfind(c.name, 0), 0u) << PopupLabel(finder_form::kObjectPopup);
+        TapItem(finder_form::kSky);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Chart));
+        TapItem(chartctl::kInformation);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ObjectInfo));
+        int page = -1;
+        Call([&] { page = GetListSelection(object_info::kCatalogList); });
+        ASSERT_EQ(page, kObjectInfoFinderPage);
+        const Shown finder = ObjectInfoShows();
+
+        Pick(object_info::kCatalogPopup, object_info::kCatalogList, c.page);
+        Pick(object_info::kObjectPopup, object_info::kObjectList, c.row);
+        const Shown own = ObjectInfoShows();
+        EXPECT_NE(own.size, "");
+        EXPECT_EQ(finder.size, own.size);
+        EXPECT_NE(Grade(own.grade), "Too faint");
+        EXPECT_DOUBLE_EQ(finder.grade, own.grade);
+        ASSERT_FALSE(own.rows.empty());
+        EXPECT_EQ(finder.rows, own.rows);
+    }
 }
 
 }  // namespace
