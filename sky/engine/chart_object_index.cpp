@@ -74,7 +74,8 @@ int SelectChartObject(const ObjectRef& block, int position) {
     const int added = AddObjectToSelection(static_cast<int>(block.number), position, list.records, block);
     if (!added) {
         SetSelectionIndexCount(rows);
-        const int record = FindSelectionRecord(list.records, block);
+        // A Messier or Caldwell object is listed under the record it stands for.
+        const int record = FindSelectionRecord(list.records, ListedObjectOf(block));
         const int row = record < 0 ? -1 : FindSelectionPos(record);
         if (row < 0) {
             chartFilterRow = 0;

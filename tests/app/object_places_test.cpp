@@ -6,9 +6,13 @@
 // comet, the same for Saturn and the Moon) and the place the object's own page tells. And
 // one object for a bright star tapped in every chart type, named and graded alike. And a
 // deep-sky object the Finder put on the chart is on that page what its own catalog page
-// shows: its size, its grade and its own ephemeris.
+// shows: its size, its grade and its own ephemeris. And the chart's object in the Sky Map
+// and the Horizon View, at each scale: its listed icon on it, kept when it sets, and a
+// place tapped high up kept through every change of chart type.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +22,13 @@
 #include "catalog/display_angles.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
+#include "chart/chart_tap.h"
+#include "shell/draw_targets.h"
+#include "shell/fonts.h"
+#include "sky/engine/chart_clock.h"
+#include "sky/engine/chart_projection.h"
+#include "sky/engine/chart_readout.h"
+#include "platform/headless.h"
 #include "core/settings.h"
 #include "objects/finder_form.h"
 #include "objects/night_tripper_form.h"
@@ -362,5 +373,183 @@ TEST_F(SmallNebula, ObjectInfosFinderPageShowsTheObjectsOwnSizeGradeAndEphemeris
         EXPECT_EQ(finder.rows, own.rows);
     }
 }
+
+// The chart's object in the Sky Map and the Horizon View at each screen scale: the listed
+// object's icon stands on the object under the crosshair, and an object that sets as the
+// clock runs stays the chart's object, faced on the horizon at its azimuth.
+class ChartObjectMarker : public ObjectPlaces, public ::testing::WithParamInterface<int> {
+protected:
+    // Lyon, early afternoon: M1 (of the fixture set, at 9h42m +32 degrees) low in the west,
+    // setting within two hours.
+    ChartObjectMarker() {
+        scale = GetParam();
+        startAt = platform::LocalTime{2026, 12, 11, 12, 0, 0, 0, 5};
+    }
+    // M1 from the Finder's Messier list onto the chart.
+    void SendM1ToTheChart() {
+        TapItem(home_form::kLoad);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Finder));
+        Pick(finder_form::kCatalogPopup, finder_form::kCatalogList, 4);  // Messier
+        Pick(finder_form::kObjectPopup, finder_form::kObjectList, 0);
+        TapItem(finder_form::kSky);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Chart));
+        std::string name;
+        Call([&] { name = chartViews[0].view.name; });
+        ASSERT_EQ(name, "M1");
+    }
+    // The middle of the box holding what the screen shows over the chart's own picture about
+    // the crosshair (the listed object's marker, drawn on the screen alone), minus the
+    // crosshair's place; false when nothing is drawn over it.
+    bool MarkerOffset(int* dx, int* dy) {
+        bool found = false;
+        Call([&] {
+            const platform::Surface* screen = platform::WindowSurface(formWindow);
+            const DrawWindow* chart = chartState.offscreen;
+            if (!screen || !chart) return;
+            const platform::Point o = platform::WindowOrigin(formWindow);
+            const int cx = chartTap.cursorX, cy = chartTap.cursorY, reach = 24 * GetParam();
+            int left = cx + reach, right = cx - reach, top = cy + reach, bottom = cy - reach;
+            for (int y = cy - reach; y <= cy + reach; ++y)
+                for (int x = cx - reach; x <= cx + reach; ++x) {
+                    if (platform::PixelToColor(screen->Row(y + o.y)[x + o.x]) == platform::GetPixel(chart->dc, x, y))
+                        continue;
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                    found = true;
+                }
+            *dx = (left + right) / 2 - cx;
+            *dy = (top + bottom) / 2 - cy;
+        });
+        return found;
+    }
+    // Azimuth and altitude (degrees) of the chart's middle, and of the object.
+    void Directions(const ChartView& object, float* middleAzimuth, float* middleAltitude, double* objectAzimuth,
+                    double* objectAltitude) {
+        Call([=] {
+            const int g = GetDpiFactor();
+            PixelToAltAz(chartState.width / 2 / g, chartState.height / 2 / g, middleAzimuth, middleAltitude);
+            double ra = 0.0, dec = 0.0;
+            ChartReadoutPlace(CurrentObserver(), CurrentInstant(CurrentObserver()), static_cast<int>(object.catalog),
+                              object.ra, object.dec, &ra, &dec, objectAltitude, objectAzimuth);
+        });
+    }
+};
+
+TEST_P(ChartObjectMarker, TheListedIconStandsOnTheObjectAndASetObjectIsFacedOnTheHorizon) {
+    const int modes[] = {kChartModeSkyMap, kChartModeHorizon};
+    for (int mode : modes) {
+        SCOPED_TRACE(mode == kChartModeSkyMap ? "Sky Map" : "Horizon View");
+        Call([mode] { SetPreferenceWord(pref::chartMode, mode); });
+        SendM1ToTheChart();
+        for (int zoomRow : {6, 8}) {  // 30 and 10 degrees
+            Pick(chartctl::kZoomTrigger, chartctl::kZoomList, zoomRow);
+            int dx = 99, dy = 99;
+            ASSERT_TRUE(MarkerOffset(&dx, &dy)) << "no marker drawn";
+            EXPECT_LE(std::abs(dx), 1) << "zoom row " << zoomRow;
+            EXPECT_LE(std::abs(dy), 1) << "zoom row " << zoomRow;
+        }
+        Call([] { GotoForm(FormId::Home); });
+        ASSERT_TRUE(RunUntilIdle());
+    }
+
+    // The clock runs until M1 is down; the chart keeps it, in both views.
+    ChartView listed{};
+    Call([&] { listed = chartViews[0].view; });
+    Call([] { GotoForm(FormId::Chart); });
+    ASSERT_TRUE(RunUntilIdle());
+    float azimuth = 0.0f, altitude = 0.0f;
+    double objectAzimuth = 0.0, objectAltitude = 90.0;
+    for (int step = 0; step < 90 && objectAltitude > -1.0; ++step) {
+        Advance(2 * 60000);
+        ASSERT_TRUE(RunUntilIdle());
+        Directions(listed, &azimuth, &altitude, &objectAzimuth, &objectAltitude);
+    }
+    ASSERT_LT(objectAltitude, -1.0) << "M1 never set";
+    for (int mode : {kChartModeHorizon, kChartModeSkyMap}) {
+        SCOPED_TRACE(mode == kChartModeSkyMap ? "Sky Map, set" : "Horizon View, set");
+        if (mode == kChartModeSkyMap) Pick(chartctl::kMenuTrigger, chartctl::kMenuList, 5 + mode);
+        Directions(listed, &azimuth, &altitude, &objectAzimuth, &objectAltitude);
+        const ChartView& v = chartViews[0].view;
+        EXPECT_EQ(v.catalog, listed.catalog);
+        EXPECT_EQ(v.ra, listed.ra);
+        EXPECT_EQ(v.dec, listed.dec);
+        EXPECT_EQ(v.magnitude, listed.magnitude);
+        EXPECT_STREQ(v.name, "M1");
+        EXPECT_LT(std::fabs(std::remainder(azimuth - objectAzimuth, 360.0)), 1.0) << azimuth << " " << objectAzimuth;
+        EXPECT_LT(std::fabs(altitude), 1.0) << altitude;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ChartObjectMarker, ::testing::Values(1, 2, 3));
+
+// After midnight C5 (IC 342 of the fixture set, at 5h42m +36 degrees) culminates 80 degrees
+// up, the zenith in the Sky Map's field about it.
+class ChartTappedPlace : public ChartObjectMarker {
+protected:
+    ChartTappedPlace() { startAt = platform::LocalTime{2026, 12, 12, 0, 58, 0, 0, 6}; }
+};
+
+// A place tapped a degree or two from the zenith is the chart's object through every change
+// of chart type, and every sky view tells it alike: a sky view that told the middle of its
+// view (read back from its turn and tilt) in place of the place it was turned to told a
+// place a pixel's width away, an arc minute at 10 degrees.
+TEST_P(ChartTappedPlace, APlaceTappedHighUpIsKeptExactlyThroughEveryChangeOfType) {
+    Call([] { SetPreferenceWord(pref::chartMode, kChartModeSkyMap); });
+    TapItem(home_form::kLoad);
+    Pick(finder_form::kCatalogPopup, finder_form::kCatalogList, 0);  // Caldwell
+    Pick(finder_form::kObjectPopup, finder_form::kObjectList, 4);    // C5
+    TapItem(finder_form::kSky);
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Chart));
+    Pick(chartctl::kZoomTrigger, chartctl::kZoomList, 7);  // 20 degrees
+    platform::Point at{};
+    Call([&] {
+        std::int32_t x = 0, y = 0;
+        float azimuth = 0.0f, altitude = 0.0f;
+        const int g = GetDpiFactor();
+        PixelToAltAz(chartState.width / 2 / g, chartState.height / 2 / g, &azimuth, &altitude);
+        AltAzToPixel(azimuth, 89.0f, &x, &y);
+        const platform::Point o = platform::WindowOrigin(formWindow);
+        at = {o.x + x, o.y + y};
+    });
+    Tap(at);
+    ASSERT_TRUE(RunUntilIdle());
+    // At 10 degrees, centred on that place, a tap beside the middle.
+    Pick(chartctl::kZoomTrigger, chartctl::kZoomList, 8);
+    Call([&] {
+        const platform::Point o = platform::WindowOrigin(formWindow);
+        at = {o.x + chartTap.cursorX + 5 * GetParam(), o.y + chartTap.cursorY - 10 * GetParam()};
+    });
+    Tap(at);
+    ASSERT_TRUE(RunUntilIdle());
+    ChartView tapped{};
+    double altitude = 0.0;
+    Call([&] {
+        tapped = chartViews[0].view;
+        double ra = 0.0, dec = 0.0, azimuth = 0.0;
+        ChartReadoutPlace(CurrentObserver(), CurrentInstant(CurrentObserver()), kCatalogNone, tapped.ra, tapped.dec,
+                          &ra, &dec, &altitude, &azimuth);
+    });
+    ASSERT_EQ(tapped.catalog, static_cast<std::uint32_t>(kCatalogNone)) << "a place, not an object";
+    ASSERT_GT(altitude, 85.0);
+    std::string told;  // the place as the first sky view tells it
+    for (int mode : {kChartModeHorizon, kChartModeWholeSky, kChartModeVisibleSky, kChartModeEquatorialSky,
+                     kChartModeWholeSky, kChartModeSkyMap, kChartModeVisibleSky}) {
+        SCOPED_TRACE(mode);
+        Pick(chartctl::kMenuTrigger, chartctl::kMenuList, 5 + mode);
+        ChartView v{};
+        std::string line;
+        Call([&] {
+            v = chartViews[0].view;
+            line = skyViewState.statusLines[1];
+        });
+        EXPECT_EQ(v.ra, tapped.ra);
+        EXPECT_EQ(v.dec, tapped.dec);
+        if (mode < kChartModeWholeSky) continue;
+        if (told.empty()) told = line;
+        EXPECT_EQ(line, told);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ChartTappedPlace, ::testing::Values(1, 2, 3));
 
 }  // namespace
