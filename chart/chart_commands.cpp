@@ -376,9 +376,11 @@ void SetChartMenuChoice() {
     // differ between the modes, so the row's number may name another object there.
     const int current = chartSelectionIndex;
     int keep = current >= 0 && current < selectionList.indexCount ? GetSelectionObject(current) : -1;
-    if (oldMode >= kChartModeWholeSky) {
+    if (oldMode >= kChartModeWholeSky && !onObject) {
         ChartSkyViewCentrePlace(CurrentObserver(), CurrentInstant(CurrentObserver()), &ra, &dec);
     } else {
+        // The object itself, not the middle read back from the view's turn and tilt: high up
+        // that lies an arc minute or more away, and a tapped place then became another.
         ra = chartViews[0].view.ra;
         dec = chartViews[0].view.dec;
         ofDate = IsPlaceOfDate(static_cast<int>(chartViews[0].view.catalog));
@@ -390,7 +392,7 @@ void SetChartMenuChoice() {
         if (oldMode < kChartModeWholeSky) RefreshSkyProjection(CurrentObserver(), CurrentInstant(CurrentObserver()));
         CentreChartSkyViewOn(CurrentObserver(), CurrentInstant(CurrentObserver()), ra, dec, ofDate);
         if (onObject) TurnChartToObject();
-    } else if (oldMode >= kChartModeWholeSky) {
+    } else if (oldMode >= kChartModeWholeSky && !onObject) {
         KeepAboveHorizon(&ra, &dec);
         if (CentreOnPlace(ra, dec)) keep = -1;  // the middle of the view is the object now
     }

@@ -503,22 +503,22 @@ TEST_P(ChartTappedPlace, APlaceTappedHighUpIsKeptExactlyThroughEveryChangeOfType
     Pick(chartctl::kZoomTrigger, chartctl::kZoomList, 7);  // 20 degrees
     platform::Point at{};
     Call([&] {
-        std::int32_t x = 0, y = 0;
-        float azimuth = 0.0f, altitude = 0.0f;
-        const int g = GetDpiFactor();
-        PixelToAltAz(chartState.width / 2 / g, chartState.height / 2 / g, &azimuth, &altitude);
-        AltAzToPixel(azimuth, 89.0f, &x, &y);
-        const platform::Point o = platform::WindowOrigin(formWindow);
-        at = {o.x + x, o.y + y};
+        // The highest point of the map, by the inverse a tap is read with: a degree or two
+        // from the zenith.
+        const Bounds& r = chartState.chartRect;
+        const int g = GetDpiFactor(), margin = 10 * GetParam();
+        float highest = -90.0f;
+        for (int y = r.y + margin; y < r.y + r.height - margin; y += 2)
+            for (int x = r.x + margin; x < r.x + r.width - margin; x += 2) {
+                float azimuth = 0.0f, altitude = 0.0f;
+                PixelToAltAz(x / g, y / g, &azimuth, &altitude);
+                if (altitude <= highest) continue;
+                highest = altitude;
+                const platform::Point o = platform::WindowOrigin(formWindow);
+                at = {o.x + x, o.y + y};
+            }
     });
-    Tap(at);
-    ASSERT_TRUE(RunUntilIdle());
-    // At 10 degrees, centred on that place, a tap beside the middle.
-    Pick(chartctl::kZoomTrigger, chartctl::kZoomList, 8);
-    Call([&] {
-        const platform::Point o = platform::WindowOrigin(formWindow);
-        at = {o.x + chartTap.cursorX + 5 * GetParam(), o.y + chartTap.cursorY - 10 * GetParam()};
-    });
+    ASSERT_GT(at.x, 0);
     Tap(at);
     ASSERT_TRUE(RunUntilIdle());
     ChartView tapped{};
