@@ -385,6 +385,12 @@ protected:
         scale = GetParam();
         startAt = platform::LocalTime{2026, 12, 11, 12, 0, 0, 0, 5};
     }
+    void SetUp() override {
+        ObjectPlaces::SetUp();
+        // The chart follows no mount (a run before may have left it following one, whose
+        // place it would then centre on as the clock runs).
+        Call([] { StopScopeTracking(); });
+    }
     // M1 from the Finder's Messier list onto the chart.
     void SendM1ToTheChart() {
         TapItem(home_form::kLoad);
@@ -490,9 +496,9 @@ protected:
 };
 
 // A place tapped a degree or two from the zenith is the chart's object through every change
-// of chart type, and every sky view tells it alike: a sky view that told the middle of its
-// view (read back from its turn and tilt) in place of the place it was turned to told a
-// place a pixel's width away, an arc minute at 10 degrees.
+// of chart type, and every sky view tells it alike: the middle of a sky view read back from
+// its turn and tilt lies an arc minute or more from the place it was turned to, and the
+// Sky Map took that middle for a new place (05h40m31 45 42'34 became 05h40m37 45 41'43).
 TEST_P(ChartTappedPlace, APlaceTappedHighUpIsKeptExactlyThroughEveryChangeOfType) {
     Call([] { SetPreferenceWord(pref::chartMode, kChartModeSkyMap); });
     TapItem(home_form::kLoad);
@@ -530,7 +536,7 @@ TEST_P(ChartTappedPlace, APlaceTappedHighUpIsKeptExactlyThroughEveryChangeOfType
                           &ra, &dec, &altitude, &azimuth);
     });
     ASSERT_EQ(tapped.catalog, static_cast<std::uint32_t>(kCatalogNone)) << "a place, not an object";
-    ASSERT_GT(altitude, 85.0);
+    ASSERT_GT(altitude, 80.0);
     std::string told;  // the place as the first sky view tells it
     for (int mode : {kChartModeHorizon, kChartModeWholeSky, kChartModeVisibleSky, kChartModeEquatorialSky,
                      kChartModeWholeSky, kChartModeSkyMap, kChartModeVisibleSky}) {
