@@ -152,29 +152,11 @@ int DeepSky(int catalog, int number, ObjectRef* out, const Texts& texts) {
         const long long position = static_cast<long long>(row.first) - number;
         if (position >= row.last || !GetObjectRecord(static_cast<int>(position), out)) return 0;
     } else {
-        // The catalog's last index is one past its records: a record there is never a hit.
-        int low = row.first;
-        int high = row.last - 1;
-        int hit = -1;
-        ObjectRef rec;
-        const auto wanted = static_cast<std::uint32_t>(number);
-        while (low <= high) {
-            const int middle = low + (high - low) / 2;
-            if (!GetObjectRecord(middle, &rec)) return 0;
-            if (rec.number == wanted && rec.catalog == static_cast<std::uint32_t>(catalog)) {
-                hit = middle;
-                break;
-            }
-            if (rec.number > wanted)
-                high = middle - 1;
-            else
-                low = middle + 1;
-        }
-        if (hit < 0) return 0;
-        *out = rec;
+        const int hit = FindDeepSkyRecord(catalog, static_cast<std::uint32_t>(number));
+        if (hit < 0 || !GetObjectRecord(hit, out)) return 0;
         objectSelection.subIndex = static_cast<std::uint32_t>(hit);
         objectSelection.recordIndex = hit;
-        objectSelection.kind = static_cast<std::uint32_t>(CatalogToListIndex(rec));
+        objectSelection.kind = static_cast<std::uint32_t>(CatalogToListIndex(*out));
         objectSelection.selected = 1;
     }
     texts.Label(RecordDesignation(*out).c_str());
@@ -407,6 +389,37 @@ int BuildObjectDescription(const Observer& observer, const Instant& when, int ca
     out->name[kObjectNameSize - 1] = '\0';
     if (objectFlag) *objectFlag = flag;
     return result;
+}
+
+int FindDeepSkyRecord(int catalog, std::uint32_t number) {
+    if (catalog <= 0 || catalog >= kCatalogCount) return -1;
+    const CatalogEntry& row = CatalogTable[catalog];
+    if (row.first == kCatalogAbsent || row.last <= row.first) return -1;
+    // The catalog's last index is one past its records: a record there is never a hit.
+    int low = row.first, high = row.last - 1;
+    ObjectRef rec;
+    while (low <= high) {
+        const int middle = low + (high - low) / 2;
+        if (!GetObjectRecord(middle, &rec)) return -1;
+        if (rec.number == number && rec.catalog == static_cast<std::uint32_t>(catalog)) return middle;
+        if (rec.number > number)
+            high = middle - 1;
+        else
+            low = middle + 1;
+    }
+    return -1;
+}
+
+void TakeCatalogSizes(ObjectRef* object) {
+    if (!object || object->type == kTypeStar || object->type == kTypePlanet) return;
+    const int index = FindDeepSkyRecord(static_cast<int>(object->catalog), object->number);
+    ObjectRef own;
+    if (index < 0 || !GetObjectRecord(index, &own)) return;
+    // Only the object itself: a number that is no catalog number (a list position) finds
+    // another object, elsewhere in the sky.
+    if (std::fabs(own.ra - object->ra) > 0.001f || std::fabs(own.dec - object->dec) > 0.01f) return;
+    object->sizeA = own.sizeA;
+    object->sizeB = own.sizeB;
 }
 
 bool ObjectSizeKnown(const ObjectRef& object) {

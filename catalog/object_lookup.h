@@ -45,6 +45,15 @@ inline constexpr std::size_t kObjectTextSize = 48;
 int BuildObjectDescription(const Observer& observer, const Instant& when, int catalog, int number, ObjectRef* out,
                            char* label, char* secondName, int withPosition, int* objectFlag);
 
+// The index in the object file of the deep-sky record (catalog, number); -1 when the
+// catalog holds no such object. Touches neither the selection nor its record index.
+int FindDeepSkyRecord(int catalog, std::uint32_t number);
+// A deep-sky object handed on from a list record takes its catalog record's sizes: the list
+// keeps whole arc minutes, which leave a planetary nebula under 1' without a size (and so
+// graded as a point too faint to see). Anything else, or an object its catalog does not
+// hold at the object's place, is left as it is.
+void TakeCatalogSizes(ObjectRef* object);
+
 // Whether the object's sizes were measured: a star, a comet or an asteroid, a constellation
 // and a meteor shower carry only stand-ins (the 1.0 of a bright star, the 0.5 of a comet,
 // the 400 of a radiant) that the visibility estimate takes for a point or a wide field, and

@@ -279,25 +279,24 @@ void SetSelectionFromObject(SelectionRecord& r, const ObjectRef& ref) {
     r.positionAngle = ref.flag;
 }
 
+ObjectRef ListedObjectOf(const ObjectRef& given) {
+    ObjectRef ref = given;
+    if (given.catalog != kCatalogMessier && given.catalog != kCatalogCaldwell) return ref;
+    const int position = static_cast<int>(given.number);
+    const bool found = given.catalog == kCatalogMessier ? GetMessierObject(position, &ref) : GetCaldwellObject(position, &ref);
+    if (!found) return given;
+    SetObjectRefName(&ref, given.name);
+    return ref;
+}
+
 int AddObjectToSelection(int objectIndex, int group, SelectionRecord* records, const ObjectRef& given) {
     if (!records || !selectionList.index) return 0;
     // Right after allocation the index count is -1: the first record goes at 0.
     const int p = std::max(selectionList.indexCount, 0);
     if (p >= selectionList.capacity) return 0;
 
-    ObjectRef ref = given;
-    if (ref.catalog == kCatalogMessier || ref.catalog == kCatalogCaldwell) {
-        const int position = static_cast<int>(ref.number);
-        const bool found = ref.catalog == kCatalogMessier ? GetMessierObject(position, &ref)
-                                                          : GetCaldwellObject(position, &ref);
-        if (found) {
-            objectIndex = position;
-            SetObjectRefName(&ref, given.name);
-        } else {
-            ref = given;
-            objectIndex = position;
-        }
-    }
+    const ObjectRef ref = ListedObjectOf(given);
+    if (given.catalog == kCatalogMessier || given.catalog == kCatalogCaldwell) objectIndex = static_cast<int>(given.number);
     if (IsDuplicate(records, p, ref)) return 0;
 
     char text[64] = {};

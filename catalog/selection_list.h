@@ -129,6 +129,11 @@ inline constexpr int kSelectionListReserve = 500;
 // The label, list fields and chart fields are left as they are.
 void SetSelectionFromObject(SelectionRecord& record, const ObjectRef& ref);
 
+// The object as the list keeps it: a Messier or Caldwell reference (the catalog and the
+// object's place in that list) is the record it stands for (M42 is NGC 1976's record), named
+// as given; any other reference is itself.
+ObjectRef ListedObjectOf(const ObjectRef& given);
+
 // Builds a record from the reference at position p = index count (0 while the list is
 // fresh) of `records` and sets index[p] = p. The counts are the caller's: it increments
 // the index count after each success and sets the record count when the batch is done.

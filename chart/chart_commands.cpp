@@ -238,21 +238,9 @@ void ChooseFilter() {
 
 namespace {
 
-// The number of the chart's object in its own catalog: a listed body's record holds its body
-// number and a comet's its record, while a view made from the record holds its position in
-// the list + 1.
-int CatalogNumber(const ChartView& view) {
-    const int row = chartSelectionIndex;
-    if (row >= 0 && row < selectionList.indexCount) {
-        const int record = GetSelectionObject(row);
-        if (record >= 0 && record < ChartRecordCount()) {
-            const SelectionRecord& r = selectionList.records[record];
-            if (r.typeCode == view.type && static_cast<std::uint32_t>(r.catalogCode) == view.catalog)
-                return r.objectNumber;
-        }
-    }
-    return static_cast<int>(view.number);
-}
+// The number of the chart's object in its own catalog (a listed body's record holds its
+// body number and a comet's its record).
+int CatalogNumber(const ChartView& view) { return static_cast<int>(CataloguedChartObject(view).number); }
 
 bool IsSun(const ChartView& view) { return view.type == kTypePlanet && CatalogNumber(view) == 0; }
 
@@ -388,9 +376,11 @@ void SetChartMenuChoice() {
     // differ between the modes, so the row's number may name another object there.
     const int current = chartSelectionIndex;
     int keep = current >= 0 && current < selectionList.indexCount ? GetSelectionObject(current) : -1;
-    if (oldMode >= kChartModeWholeSky) {
+    if (oldMode >= kChartModeWholeSky && !onObject) {
         ChartSkyViewCentrePlace(CurrentObserver(), CurrentInstant(CurrentObserver()), &ra, &dec);
     } else {
+        // The object itself, not the middle read back from the view's turn and tilt: high up
+        // that lies an arc minute or more away, and a tapped place then became another.
         ra = chartViews[0].view.ra;
         dec = chartViews[0].view.dec;
         ofDate = IsPlaceOfDate(static_cast<int>(chartViews[0].view.catalog));
@@ -402,7 +392,7 @@ void SetChartMenuChoice() {
         if (oldMode < kChartModeWholeSky) RefreshSkyProjection(CurrentObserver(), CurrentInstant(CurrentObserver()));
         CentreChartSkyViewOn(CurrentObserver(), CurrentInstant(CurrentObserver()), ra, dec, ofDate);
         if (onObject) TurnChartToObject();
-    } else if (oldMode >= kChartModeWholeSky) {
+    } else if (oldMode >= kChartModeWholeSky && !onObject) {
         KeepAboveHorizon(&ra, &dec);
         if (CentreOnPlace(ra, dec)) keep = -1;  // the middle of the view is the object now
     }

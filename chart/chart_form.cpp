@@ -43,6 +43,7 @@
 #include "sky/engine/chart_overlays.h"
 #include "sky/engine/chart_popups.h"
 #include "sky/engine/chart_projection.h"
+#include "sky/engine/chart_readout.h"
 #include "sky/engine/chart_records.h"
 #include "sky/engine/chart_redraw.h"
 #include "sky/engine/chart_save_under.h"
@@ -127,9 +128,25 @@ bool ProjectPlace(float ra, float dec, int catalog, std::int32_t* p, std::int32_
     return ProjectRecordPlace(place, p, q) != 0;
 }
 
+// The plane point on the horizon under a place below it (the catalog place of a catalog):
+// a hair above the horizon at the place's azimuth, where the chart can project. False when
+// even that point does not project.
+bool ProjectHorizonBelow(const ChartView& place, std::int32_t* p, std::int32_t* q) {
+    const Observer observer = CurrentObserver();
+    double ra = 0.0, dec = 0.0, altitude = 0.0, azimuth = 0.0;
+    ChartReadoutPlace(observer, CurrentInstant(observer), static_cast<int>(place.catalog), place.ra, place.dec, &ra,
+                      &dec, &altitude, &azimuth);
+    HorizontalToEquatorial(observer, chartClock.siderealTime, azimuth * kDegToRadRounded, 0.01 * kDegToRadRounded, &ra,
+                           &dec);
+    ChartPlaceFromDate(&ra, &dec);
+    return ProjectPlace(static_cast<float>(ra), static_cast<float>(dec), kCatalogNone, p, q);
+}
+
 // The current object: the list record of the current row, or the chart's own view when
-// no row is current. Centres the chart on it (with the pan offset); a place below the
-// horizon resets the view to the zenith. Returns the record drawn as current, or -1.
+// no row is current. Centres the chart on it (with the pan offset). An object below the
+// horizon (set as the clock ran) stays the chart's object, its row current and its place
+// told: the chart faces it at the horizon where it stands. Only a place that cannot be
+// faced so gives way to the zenith. Returns the record drawn as current, or -1.
 int CentreOnCurrentObject() {
     int record = -1;
     const int count = ChartRecordCount();
@@ -144,7 +161,9 @@ int CentreOnCurrentObject() {
     }
     const ChartView& view = chartViews[0].view;
     std::int32_t p = 0, q = 0;
-    if (!ProjectPlace(view.ra, view.dec, static_cast<int>(view.catalog), &p, &q)) {
+    if (!ProjectPlace(view.ra, view.dec, static_cast<int>(view.catalog), &p, &q) && ProjectHorizonBelow(view, &p, &q)) {
+        chartForm.panX = chartForm.panY = 0;
+    } else if (!ProjectPlace(view.ra, view.dec, static_cast<int>(view.catalog), &p, &q)) {
         double ra = 0.0, dec = 0.0;
         HorizontalToEquatorial(CurrentObserver(), chartClock.siderealTime, 0.0, kHalfPiRounded, &ra, &dec);
         ChartPlaceFromDate(&ra, &dec);  // the zenith of date, as a catalog place

@@ -11,6 +11,7 @@
 #include "catalog/chart_buffers.h"
 #include "catalog/databases.h"
 #include "catalog/designations.h"
+#include "catalog/object_lookup.h"
 #include "catalog/display_angles.h"
 #include "core/angle_units.h"
 #include "catalog/object_selection.h"
@@ -375,6 +376,7 @@ void ShowChartTapInfo() {
             default: {
                 ObjectRef ref = v;
                 ref.number = static_cast<std::uint32_t>(rec.objectNumber);
+                TakeCatalogSizes(&ref);
                 const int code = rec.catalogCode;
                 if (code == kCatalogUser || code == kCatalogNone || code == kCatalogMeteor || code == kCatalogTycho || code == kCatalogHipparcos) {
                     SetObjectRefName(&ref, rec.label);
@@ -392,8 +394,9 @@ void ShowChartTapInfo() {
     } else {
         // An object or a place outside the list (the finder's, a place typed that a full list
         // refused, the mount's, empty sky): the information form tells it as the finder's last
-        // object, as it is, rather than whatever page it showed before.
-        ObjectRef ref = v;
+        // object, as it is, rather than whatever page it showed before: numbered and sized
+        // as its catalog has it (its Rise/Set opens its own ephemeris).
+        ObjectRef ref = CataloguedChartObject(v);
         if (ref.name[0] == '\0') SetObjectRefName(&ref, "???");
         // A place that is no catalog's object (empty sky, the mount's, one typed) has only
         // its place: its own constellation and no distance, not what the record last held.

@@ -505,20 +505,8 @@ bool ParseTychoKey(const char* text, std::int64_t* key) {
 }
 
 int FindCatalogRecord(int catalog, long long number) {
-    if (catalog <= 0 || catalog >= kCatalogCount || CatalogTable[catalog].first == kCatalogAbsent) return -1;
-    int low = CatalogTable[catalog].first, high = CatalogTable[catalog].last - 1;
-    while (low <= high) {
-        const int middle = low + (high - low) / 2;
-        ObjectRef o;
-        if (!GetObjectRecord(middle, &o)) return -1;
-        const long long n = o.number;
-        if (n == number && static_cast<int>(o.catalog) == catalog) return middle;
-        if (n < number || (n == number && static_cast<int>(o.catalog) < catalog))
-            low = middle + 1;
-        else
-            high = middle - 1;
-    }
-    return -1;
+    if (number < 0 || number > 0xFFFFFFFFLL) return -1;
+    return FindDeepSkyRecord(catalog, static_cast<std::uint32_t>(number));
 }
 
 void CheckFinderDigit(int digit) {

@@ -508,6 +508,15 @@ int DrawBitmapMasked(int resourceId, int x, int y) {
     return DrawResourceStretched(resourceId, x, y, true, screenScale.horizontal, screenScale.vertical);
 }
 
+Bounds DrawBitmapMaskedCentred(int resourceId, int x, int y) {
+    const DrawWindow* record = CachedResource(resourceId, NightMode());
+    if (!record) return Bounds{x, y, 0, 0};
+    const int w = Scaled(record->width, screenScale.horizontal), h = Scaled(record->height, screenScale.vertical);
+    const Bounds box{x - w / 2, y - h / 2, w, h};
+    DrawResourceStretched(resourceId, box.x, box.y, true, screenScale.horizontal, screenScale.vertical);
+    return box;
+}
+
 int DrawImageFileFit(const char* relativePath, int x, int y, int width, int height) {
     DrawWindow* picture = LoadImageFile(relativePath, 16);
     if (!picture) return 0;

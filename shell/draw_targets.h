@@ -131,6 +131,9 @@ int DrawBitmapTransparent(int resourceId, int x, int y);
 int DrawBitmap(int resourceId, int x, int y);
 int DrawBitmapScaled(int resourceId, int x, int y, double factor);
 int DrawBitmapMasked(int resourceId, int x, int y);
+// The same centred on (x, y); returns where it was drawn (no width or height when the
+// bitmap is missing).
+Bounds DrawBitmapMaskedCentred(int resourceId, int x, int y);
 // The picture shrunk (never enlarged) to fit the box, centred in it; 0 when it cannot be
 // loaded.
 int DrawImageFileFit(const char* relativePath, int x, int y, int width, int height);

@@ -1,5 +1,6 @@
 #include "sky/engine/chart_object_index.h"
 
+#include "catalog/object_lookup.h"
 #include "catalog/object_selection.h"
 #include "catalog/object_types.h"
 #include "catalog/selection_list.h"
@@ -73,7 +74,8 @@ int SelectChartObject(const ObjectRef& block, int position) {
     const int added = AddObjectToSelection(static_cast<int>(block.number), position, list.records, block);
     if (!added) {
         SetSelectionIndexCount(rows);
-        const int record = FindSelectionRecord(list.records, block);
+        // A Messier or Caldwell object is listed under the record it stands for.
+        const int record = FindSelectionRecord(list.records, ListedObjectOf(block));
         const int row = record < 0 ? -1 : FindSelectionPos(record);
         if (row < 0) {
             chartFilterRow = 0;
@@ -110,6 +112,18 @@ void MakeChartPlaceCurrent(const ObjectRef& place) {
     objectChosen = true;
     SetChartView(&place);
     TurnChartToObject();
+}
+
+ObjectRef CataloguedChartObject(const ObjectRef& view) {
+    ObjectRef object = view;
+    const int record = ChartRowRecord(chartSelectionIndex);
+    if (record >= 0) {
+        const SelectionRecord& r = selectionList.records[record];
+        if (r.typeCode == view.type && static_cast<std::uint32_t>(r.catalogCode) == view.catalog)
+            object.number = static_cast<std::uint32_t>(r.objectNumber);
+    }
+    TakeCatalogSizes(&object);
+    return object;
 }
 
 int HandObjectToChart(const ObjectRef& block, int position) {

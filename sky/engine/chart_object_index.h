@@ -34,6 +34,14 @@ void MakeChartPlaceCurrent(const ObjectRef& place);
 // the row or -1.
 int HandObjectToChart(const ObjectRef& block, int position);
 
+// The chart's object (the view given, the chart's own) as its catalog numbers it, for a
+// form or a command it is handed to: a view made from a list record holds the record's
+// place in its source table + 1, no number of its catalog (M42's record, NGC 1976, would be
+// "NGC 42"), and the sizes in the whole arc minutes the list keeps. The current row's
+// record, when it is the view's, gives the number, and a deep-sky object its catalog's
+// sizes.
+ObjectRef CataloguedChartObject(const ObjectRef& view);
+
 // Whether the user chose the current object (a tap, a list row, the finder, the mount's
 // place); the row shown at start is none. The chart asks it before a GoTo.
 bool ChartObjectChosen();

@@ -465,8 +465,11 @@ void DrawSelectionMarker(int x, int y, int index, int typeArgument) {
     // icons are not drawn) a listed object is still marked: a small ring in the cursor's
     // colour.
     // The icon's key colour (its top-left pixel, black) is left out, or its square would hide
-    // the object's label and the stars behind it.
-    const bool iconDrawn = icon && GetDpiFactor() != 1 && DrawBitmapMasked(icon, x, y);
-    if (!iconDrawn) DrawPlainMarker(x, y);
-    if (chartFindObjectPicture && chartFindObjectPicture(name, 0, catalog)) DrawBitmapMasked(1941, x, y);
+    // the object's label and the stars behind it. It stands on the object, under the
+    // crosshair, as the object's own symbol and outline do; the picture mark keeps to its
+    // top-left corner.
+    Bounds drawn{x, y, 0, 0};
+    if (icon && GetDpiFactor() != 1) drawn = DrawBitmapMaskedCentred(icon, x, y);
+    if (drawn.width == 0) DrawPlainMarker(x, y);
+    if (chartFindObjectPicture && chartFindObjectPicture(name, 0, catalog)) DrawBitmapMasked(1941, drawn.x, drawn.y);
 }

@@ -54,8 +54,11 @@ int DrawAroundCentre(int detail, const SkyViewOptions& options) {
                        first, second, detail, options);
 }
 
-// Whether the chart's object stands at the middle of the view last drawn (within a pixel).
+// Whether the chart's object stands at the middle of the view last drawn: a view turned to
+// it has it there by construction (high up a pixel is an arc minute, and a place read back
+// from the view's turn and tilt is off by about that); any other view within a pixel.
 bool ObjectInMiddle(const ChartView& object) {
+    if (ChartTurnsToObject()) return true;
     const SkyView& v = skyViewState.view;
     double ra = object.ra, dec = object.dec;
     ChartCatalogPlace(static_cast<int>(object.catalog), &ra, &dec);

@@ -37,6 +37,8 @@
 #include "sky/engine/chart_state.h"
 #include "sky/engine/chart_zoom.h"
 #include "sky/engine/sky_view_chart.h"
+#include "sky/engine/chart_projection.h"
+#include "sky/engine/chart_readout.h"
 #include "support/held_keys.h"
 #include "support/fixture_files.h"
 #include "support/drawn_texts.h"
@@ -420,29 +422,44 @@ TEST_F(ChartFormTest, ATapRewritesTheInfoLinesForTheObjectFound) {
 
 // The info lines give a body's place as it stands, of date, whatever the coordinate mode
 // (which reduces a catalog place to the date: with refraction in mode 3, without in 0).
-// A current object below the horizon gives way to the zenith: the point straight overhead
-// at the chart's sidereal time (the place of date there is the sidereal time and the
-// latitude), kept as the catalog place the chart draws at that point.
-TEST_F(ChartFormTest, AnObjectBelowTheHorizonGivesWayToTheZenith) {
+// A current object below the horizon stays the chart's object, its place told: the sky map
+// and the horizon view face it on the horizon at its azimuth (it gave way to the zenith,
+// told as a place without a name, while the list button still named the object).
+TEST_F(ChartFormTest, AnObjectBelowTheHorizonIsFacedOnTheHorizonAtItsAzimuth) {
     Open();
-    Call([] {
-        ChartView below{};
-        below.ra = 12.0f;
-        below.dec = -80.0f;  // never up at 48 degrees north
-        SetChartView(&below);
-        chartSelectionIndex = selectionList.currentPosition = -1;
-        const platform::Dc dc = platform::GetWindowDc(formWindow);
-        SetDrawTarget(formWindow, dc);
-        DrawChart();
-        platform::ReleaseDc(formWindow, dc);
-    });
-    const ChartView& v = chartViews[0].view;
-    EXPECT_EQ(v.magnitude, 16.0f);
-    EXPECT_EQ(chartSelectionIndex, -1);
-    double ra = v.ra, dec = v.dec;
-    PrecessToChartDate(&ra, &dec);
-    EXPECT_LT(AngularSeparation(ra, dec, chartClock.siderealTime, observerLocation.latitude) * 3600.0, 1.0)
-        << ra << " " << dec;
+    for (int mode : {kChartModeSkyMap, kChartModeHorizon}) {
+        SCOPED_TRACE(mode);
+        float azimuth = -1.0f, altitude = -1.0f;
+        double objectAltitude = 0.0, objectAzimuth = 0.0;
+        Call([&] {
+            SetPreferenceWord(pref::chartMode, mode);
+            ChartView below{};
+            below.ra = 12.0f;
+            below.dec = -80.0f;  // never up at 48 degrees north: always low in the south
+            below.magnitude = 5.0f;
+            below.type = 16;
+            below.catalog = 42;
+            SetChartView(&below);
+            chartSelectionIndex = selectionList.currentPosition = -1;
+            const platform::Dc dc = platform::GetWindowDc(formWindow);
+            SetDrawTarget(formWindow, dc);
+            DrawChart();
+            platform::ReleaseDc(formWindow, dc);
+            const int g = GetDpiFactor();
+            PixelToAltAz(chartState.width / 2 / g, chartState.height / 2 / g, &azimuth, &altitude);
+            double ra = 0.0, dec = 0.0;
+            ChartReadoutPlace(CurrentObserver(), CurrentInstant(CurrentObserver()), 42, 12.0, -80.0, &ra, &dec,
+                              &objectAltitude, &objectAzimuth);
+        });
+        ASSERT_LT(objectAltitude, -20.0);
+        const ChartView& v = chartViews[0].view;
+        EXPECT_EQ(v.ra, 12.0f);
+        EXPECT_EQ(v.dec, -80.0f);
+        EXPECT_EQ(v.magnitude, 5.0f);
+        EXPECT_EQ(v.catalog, 42u);
+        EXPECT_LT(std::fabs(std::remainder(azimuth - objectAzimuth, 360.0)), 1.0) << azimuth << " " << objectAzimuth;
+        EXPECT_LT(std::fabs(altitude), 1.0f) << altitude;
+    }
 }
 
 TEST_F(ChartFormTest, TheInfoLinesGiveABodysPlaceOfDateAsItStands) {

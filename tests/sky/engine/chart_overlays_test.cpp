@@ -189,8 +189,10 @@ TEST_F(OverlayTest, SelectionMarkerWithoutItsIconIsAPlainRing) {
     EXPECT_EQ(CountLit(0, 0, 240, 320), 0);
 }
 
-// A listed Messier object's icon leaves its black key colour out, by day and at night, on
-// any background: its square would hide the label beside the object ("M81" read "31").
+// A listed Messier object's icon stands on the object (its square about the point, as the
+// crosshair's and the object's own symbol are) and leaves its black key colour out, by day
+// and at night, on any background: its square would hide the label beside the object
+// ("M81" read "31").
 TEST_F(OverlayTest, SelectionIconLeavesItsKeyColourOut) {
     FillSelection({{9.93f, 69.07f}});
     selectionList.records[0].group = kGroupMessier;
@@ -209,7 +211,7 @@ TEST_F(OverlayTest, SelectionIconLeavesItsKeyColourOut) {
             DrawSelectionMarker(x, y, 0, 5);
             std::vector<platform::Color> square;
             for (int j = 0; j < side; ++j)
-                for (int i = 0; i < side; ++i) square.push_back(Pixel(x + i, y + j));
+                for (int i = 0; i < side; ++i) square.push_back(Pixel(x - side / 2 + i, y - side / 2 + j));
             return square;
         };
         const std::vector<platform::Color> onWhite = drawnOn(white, &shownWhite),
