@@ -136,6 +136,10 @@ void FillLogList() {
 }
 
 void SaveToLog() {
+    if (!CameraLogOpen()) {
+        TellCameraLogUnusable();
+        return;
+    }
     CameraLogRecord r{};
     const ObservingDateTime& t = observingDateTime;
     r.year = t.year;
@@ -158,6 +162,10 @@ void SaveToLog() {
 }
 
 void DeleteFromLog() {
+    if (!CameraLogOpen()) {
+        TellCameraLogUnusable();
+        return;
+    }
     const int row = GetListSelection(kLogList);
     if (row < 0) {
         ShowMessage("No log entry selected.", "Tap an entry of the log, then Delete.");
