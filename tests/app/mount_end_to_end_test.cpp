@@ -675,6 +675,12 @@ TEST_F(MountEndToEnd, AChartPopupClosedWithoutAChoiceGivesBackTheChartAsTheFollo
     pick(kZoomTrigger, kZoomList, 6);
     pick(kScopeTrigger, kScopeList, scope_popup::kFollowMount);
     ASSERT_EQ(ScopeTracking(), 1);
+    // The follow has read the mount at rest and drawn it: a mount moved before that read
+    // was first seen where it went, inside a chart an earlier test left centred there, and
+    // no drawing anew ever came.
+    const auto readAtRest = [] { return chartScope.cursorShown != 0 && chartScope.dec == 30.0; };
+    for (int i = 0; i < 40 && !readAtRest(); ++i) Advance(250);
+    ASSERT_TRUE(readAtRest()) << "the follow read the mount at rest";
     const int mode = ChartMode();
 
     using chart_popups::Close;
