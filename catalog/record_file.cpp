@@ -177,28 +177,69 @@ fs::path AsideName(const fs::path& copy) {
     return {};
 }
 
+// While a damaged copy is being set aside it is held under this name, the one step of the
+// set-aside that a stopped run can leave behind: the next open sees it, ends the set-aside
+// and tells the user, who would otherwise never learn where the file went.
+fs::path HeldAsideName(const fs::path& copy) {
+    fs::path held = copy;
+    held += ".setting-aside";
+    return held;
+}
+
+// The last step of a set-aside: the held copy goes to a free aside name (or stays held when
+// none is free) and the user is told where it is and what took its place.
+void EndSetAside(const fs::path& copy, const fs::path& held, const std::string& what, const fs::path& shipped) {
+    const fs::path aside = AsideName(copy);
+    std::error_code ec;
+    if (aside.empty()) ec = std::make_error_code(std::errc::file_exists);
+    else fs::rename(held, aside, ec);
+    const fs::path kept = ec ? held : aside;
+    const std::string detail = what + ".\nIt was kept as " + kept.string() +
+                               ", with everything it held, and made again from " + shipped.string() + ".";
+    ShowMessage("A damaged database was replaced.", detail.c_str());
+}
+
 // The user's copy that does not read while the shipped file does: set aside whole (it may
 // hold the user's own records) under a free name, and made again from the shipped file.
 // The user is told both names. False when the copy could not be set aside or made again:
 // the copy is then left where it was and the fault told.
 bool RemakeDamagedCopy(const fs::path& copy, const std::string& why, const fs::path& shipped) {
-    const fs::path aside = AsideName(copy);
+    const fs::path held = HeldAsideName(copy);
     std::error_code ec;
-    if (aside.empty()) ec = std::make_error_code(std::errc::file_exists);
-    else fs::rename(copy, aside, ec);
+    if (AsideName(copy).empty() || fs::exists(fs::symlink_status(held, ec)))
+        ec = std::make_error_code(std::errc::file_exists);
+    else fs::rename(copy, held, ec);
     if (ec) {
         ReportUnreadable(copy, why + "; it could not be set aside: " + ec.message());
         return false;
     }
     if (!CopyShippedFile(shipped, copy)) {
         // Told by the copy; the user's file goes back where it was.
-        fs::rename(aside, copy, ec);
+        fs::rename(held, copy, ec);
         return false;
     }
-    const std::string detail = copy.string() + ": " + why + ".\nIt was kept as " + aside.string() +
-                               ", with everything it held, and made again from " + shipped.string() + ".";
-    ShowMessage("A damaged database was replaced.", detail.c_str());
+    EndSetAside(copy, held, copy.string() + ": " + why, shipped);
     return true;
+}
+
+// A set-aside a stopped run left held (HeldAsideName): the copy is made again if the run
+// stopped before that, and the set-aside ended and told. When the copy cannot be made the
+// user's file goes back in its place, to be set aside again or left as it is as any
+// damaged copy. True when the copy was made here.
+bool EndHeldSetAside(const fs::path& copy, const fs::path& shipped, bool shippedReads) {
+    const fs::path held = HeldAsideName(copy);
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(held, ec))) return false;
+    bool made = false;
+    if (!fs::exists(fs::symlink_status(copy, ec))) {
+        if (!shippedReads || !CopyShippedFile(shipped, copy)) {
+            fs::rename(held, copy, ec);
+            return false;
+        }
+        made = true;
+    }
+    EndSetAside(copy, held, copy.string() + " was being set aside when the program last stopped", shipped);
+    return made;
 }
 
 // Every change to a file goes through here: the file's bytes, changed by `edit`, go to a
@@ -278,17 +319,18 @@ bool ReadRecordCount(const fs::path& path, std::uint32_t* count) {
 
 }  // namespace
 
+fs::path UserCopyPath(std::string_view name) { return platform::ResolvePath(ProgramPath("usercatalogs\\", name)); }
+
 int OpenRecordFile(std::string_view name, int mode, RecordFilePtr& out) {
     out.reset();
     if (mode == 0) return OpenChecked(platform::ResolvePath(name), 0, false, out);
 
-    const fs::path copy = platform::ResolvePath(ProgramPath("usercatalogs\\", name));
+    const fs::path copy = UserCopyPath(name);
     std::error_code ec;
-    const bool copyExists = fs::exists(fs::symlink_status(copy, ec));
     if (!platform::HomeUsable()) {
         // The home cannot be written (the user was told at start): the user's copy, or the
         // shipped file until there is one, is read and nothing is written.
-        return copyExists ? OpenChecked(copy, 0, true, out) : OpenChecked(ShippedPath(name), 0, false, out);
+        return fs::exists(fs::symlink_status(copy, ec)) ? OpenChecked(copy, 0, true, out) : OpenChecked(ShippedPath(name), 0, false, out);
     }
     // The copy is made from the shipped file only when the shipped file reads: a copy of a
     // damaged install would fail at every start after the install is mended. A shipped file
@@ -299,19 +341,27 @@ int OpenRecordFile(std::string_view name, int mode, RecordFilePtr& out) {
         if (!c.why.empty() && tell && !c.missing) ReportUnreadable(shipped, c.why);
         return c.why.empty();
     };
-    if (!copyExists) {
+    bool made = fs::exists(fs::symlink_status(HeldAsideName(copy), ec)) &&
+                EndHeldSetAside(copy, shipped, shippedReads(false));
+    if (made) {
+        // The copy was made again above.
+    } else if (!fs::exists(fs::symlink_status(copy, ec))) {
         if (!shippedReads(true) || !CopyShippedFile(shipped, copy)) return 1;
+        made = true;
     } else if (const CheckedFile c = CheckFile(copy); c.damaged && shippedReads(false)) {
         // A copy whose bytes are damaged is never written over: it may hold the user's own
         // records. It is set aside, and a copy of the shipped file takes its place.
         if (!RemakeDamagedCopy(copy, c.why, shipped)) return 1;
+        made = true;
     }
-    return OpenChecked(copy, 1, true, out);
+    if (OpenChecked(copy, 1, true, out) != 0) return 1;
+    out->madeFromShipped = made;
+    return 0;
 }
 
 void RefreshEmptyUserCopy(std::string_view name) {
     if (!platform::HomeUsable()) return;
-    const fs::path copy = platform::ResolvePath(ProgramPath("usercatalogs\\", name));
+    const fs::path copy = UserCopyPath(name);
     const fs::path shipped = ShippedPath(name);
     std::error_code ec;
     if (!fs::is_regular_file(copy, ec) || !fs::is_regular_file(shipped, ec)) return;
@@ -324,7 +374,13 @@ void RefreshEmptyUserCopy(std::string_view name) {
 }
 
 int CreateRecordFile(std::string_view name, std::uint32_t /*typeCode*/, std::uint32_t creator) {
-    const fs::path path = platform::ResolvePath(ProgramPath("usercatalogs\\", name));
+    const fs::path path = UserCopyPath(name);
+    std::error_code ec;
+    // Whatever is there may be the user's: only a new file is made.
+    if (fs::exists(fs::symlink_status(path, ec))) {
+        ReportUnwritten(path, "a new empty file was to be made in its place");
+        return 1;
+    }
     std::uint8_t header[kRecordFileHeaderSize] = {};
     le::PutU32(header, 4, creator);
     std::string why;

@@ -56,6 +56,9 @@ struct RecordFile {
     // The file holds another header than it was opened with (copied over since): its bytes
     // are some other file's, and every read of it fails.
     bool replaced = false;
+    // The user's copy was made from the shipped file by this open (its first use, or a
+    // damaged copy set aside): what the user merged into the old copy is not in it.
+    bool madeFromShipped = false;
     // Distinct for every open in a run: what a reader derives from a read-only file's records
     // and keeps stays good while the handle and this number are the same.
     std::uint64_t openSerial = 0;
@@ -73,8 +76,9 @@ using RecordFilePtr = std::unique_ptr<RecordFile>;
 // damaged while the shipped file reads is set aside whole as "<copy>.damaged" (or
 // ".damaged-2" ...), never overwritten, and made again from the shipped file; the user is
 // told both names. A copy that fails otherwise (a folder in its place, unreadable, or
-// damaged with no shipped file that reads) is left alone; it and a copy that cannot be
-// made are reported with the file's name and why.
+// damaged with no shipped file that reads, or every aside name taken) is left alone; it
+// and a copy that cannot be made are reported with the file's name and why. A set-aside a
+// stopped run left unfinished ("<copy>.setting-aside") is ended at the next open and told.
 // While the home is unusable (platform::HomeUsable), mode 1 opens the copy, or the shipped
 // file when there is no copy, read-only and makes nothing.
 // 0 and the handle, or 1 and a null handle.
@@ -85,8 +89,11 @@ int OpenRecordFile(std::string_view name, int mode, RecordFilePtr& out);
 // one that cannot be read, is left alone.
 void RefreshEmptyUserCopy(std::string_view name);
 
-// Creates "usercatalogs\<name>" as an empty file {version 0, creator, count 0, size 0},
-// replacing any file of that name. 0 on success, 1 on failure.
+// The user's writable copy of a program path: "usercatalogs\<name>" resolved.
+std::filesystem::path UserCopyPath(std::string_view name);
+// Creates "usercatalogs\<name>" as an empty file {version 0, creator, count 0, size 0}.
+// Anything already there under that name is left as it is, told, and fails the call.
+// 0 on success, 1 on failure.
 int CreateRecordFile(std::string_view name, std::uint32_t typeCode, std::uint32_t creator);
 
 // Close the stream and free the handle (a null handle is fine). CloseRecordFile returns

@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 
 #include "catalog/databases.h"
 #include "catalog/element_lines.h"
@@ -355,7 +356,11 @@ int ImportUserElementFile() {
     if (!fs::is_regular_file(file, ec)) return 0;
     if (!satelliteDb || satelliteDb->mode == 0) return 0;
     const double date = FileSeconds(file);
-    if (date < 0.0 || date == PreferenceDouble(pref::elementFileDate)) return 0;
+    // A database made again from the shipped file (its first use, or a damaged one set
+    // aside) lacks the sets the file gave the old one: the file is taken again whatever
+    // the stamp says.
+    const bool remade = std::exchange(satelliteDb->madeFromShipped, false);
+    if (date < 0.0 || (date == PreferenceDouble(pref::elementFileDate) && !remade)) return 0;
 
     // Refused before it is read: the file's size in memory, and the sets and lines held
     // for it, would come to several times its size.

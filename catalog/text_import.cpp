@@ -125,10 +125,8 @@ constexpr RecordKind kLocations{".loc", kCreatorLocations, kLocationRecordSize, 
 bool OpenKindFile(RecordFilePtr& db, const RecordKind& kind, const std::string& file) {
     const fs::path path = platform::ResolveInFolder("usercatalogs", file);
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(path, ec)) && CreateRecordFile(file, kTypeCodeQvn1, kind.creator) != 0) {
-        fs::remove(path, ec);
+    if (!fs::exists(fs::symlink_status(path, ec)) && CreateRecordFile(file, kTypeCodeQvn1, kind.creator) != 0)
         return false;
-    }
     if (!OpenDb(db, kind.creator, kTypeCodeQvn1, 1, "", file)) return false;
     if (db->creator != kind.creator || (db->recordSize != 0 && db->recordSize != kind.recordSize)) {
         CloseDb(db);

@@ -143,6 +143,10 @@ void FillLogList() {
 }
 
 void SaveToLog() {
+    if (!CameraLogOpen()) {
+        TellCameraLogUnusable();
+        return;
+    }
     CameraLogRecord r{};
     const ObservingDateTime& t = observingDateTime;
     r.year = t.year;
@@ -163,6 +167,10 @@ void SaveToLog() {
 }
 
 void DeleteFromLog() {
+    if (!CameraLogOpen()) {
+        TellCameraLogUnusable();
+        return;
+    }
     const int row = GetListSelection(kLogList);
     if (row < 0) {
         ShowMessage("No log entry selected.", "Tap an entry of the log, then Delete.");

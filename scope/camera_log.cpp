@@ -1,6 +1,8 @@
 #include "scope/camera_log.h"
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "catalog/byte_order.h"
 #include "catalog/record_file.h"
@@ -45,7 +47,14 @@ void DecodeCameraLogRecord(const std::uint8_t* bytes, CameraLogRecord& r) {
 
 int OpenCameraLog() {
     if (OpenDb(cameraLog, kCreatorCameraLog, kTypeCodeQvn1, 1, kDataFolder, kCameraLogFile)) return 1;
-    std::string name = std::string(kDataFolder) + kCameraLogFile;
+    const std::string name = std::string(kDataFolder) + kCameraLogFile;
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(UserCopyPath(name), ec))) {
+        // The user's log is there but does not read (told by its name, and left as it is):
+        // it may hold the user's records, so no empty log is made over it.
+        TellCameraLogUnusable();
+        return 0;
+    }
     if (CreateRecordFile(name, kTypeCodeQvn1, kCreatorCameraLog) != 0) {
         ShowMessage("Could not create Camera log database", "");
         return 0;
@@ -54,6 +63,16 @@ int OpenCameraLog() {
     ShowMessage("Could not open Camera log database", "");
     return 0;
 }
+
+void TellCameraLogUnusable() {
+    const std::string path = UserCopyPath(std::string(kDataFolder) + kCameraLogFile).string();
+    ShowMessage("The camera log can't be used.",
+                ("Sequences can be run, but none is listed, saved or deleted until " + path +
+                 " reads again or is moved away.")
+                    .c_str());
+}
+
+bool CameraLogOpen() { return cameraLog != nullptr; }
 
 void CloseCameraLog() { CloseDb(cameraLog); }
 

@@ -34,9 +34,14 @@ void DecodeCameraLogRecord(const std::uint8_t* bytes, CameraLogRecord& record);
 // The record of the form: what CameraLogEdit read, or what the form saves.
 extern CameraLogRecord cameraLogRecord;
 
-// Opens the log for writing, creating it empty when it cannot be opened. 1 when open;
-// "Could not create Camera log database" or "Could not open Camera log database" and 0.
+// Opens the log for writing, creating it empty when there is none. 1 when open. A log
+// that is there but does not read is left as it is (never made again over the user's
+// records): told by its name and by TellCameraLogUnusable, and 0. Otherwise "Could not
+// create Camera log database" or "Could not open Camera log database" and 0.
 int OpenCameraLog();
+// What the camera form can't do while the log does not read.
+void TellCameraLogUnusable();
+bool CameraLogOpen();
 void CloseCameraLog();
 // The number of records; 0 while the log is closed.
 int CountCameraLog();

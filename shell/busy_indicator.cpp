@@ -239,5 +239,10 @@ bool BusyCancelAsked() {
     while (platform::PeekMessage(m, platform::Window{}, platform::kMsgKeyDown, platform::kMsgKeyDown, true))
         if (m.wParam == static_cast<decltype(m.wParam)>(platform::kKeyEscape)) asked = true;
     while (platform::PeekMessage(m, platform::Window{}, platform::kMsgPenDown, platform::kMsgPenDown, true)) asked = true;
+    // The window's close box ends the wait too, and is left in the queue: once the wait has
+    // let go, the program's loop takes it and the program ends. Every later wait of the
+    // same work ends as well, nothing more sent before the program ends.
+    if (platform::PeekMessage(m, platform::Window{}, platform::kMsgCloseRequest, platform::kMsgCloseRequest, false))
+        asked = true;
     return asked;
 }

@@ -46,5 +46,6 @@ void StepBusyIndicatorWithText(const char* text);
 void RemoveBusyIndicator(int flag);
 void SetTrackingFlag(int flag);
 // BusyCancelRequested: an Escape or a tap that came while the indicator is up (the input
-// of that time is taken: nothing else can use it while the program waits).
+// of that time is taken: nothing else can use it while the program waits), or the
+// window's close box (left for the program's loop, which then ends the program).
 bool BusyCancelAsked();

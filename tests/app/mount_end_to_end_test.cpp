@@ -675,6 +675,12 @@ TEST_F(MountEndToEnd, AChartPopupClosedWithoutAChoiceGivesBackTheChartAsTheFollo
     pick(kZoomTrigger, kZoomList, 6);
     pick(kScopeTrigger, kScopeList, scope_popup::kFollowMount);
     ASSERT_EQ(ScopeTracking(), 1);
+    // The follow has read the mount at rest and drawn it: a mount moved before that read
+    // was first seen where it went, inside a chart an earlier test left centred there, and
+    // no drawing anew ever came.
+    const auto readAtRest = [] { return chartScope.cursorShown != 0 && chartScope.dec == 30.0; };
+    for (int i = 0; i < 40 && !readAtRest(); ++i) Advance(250);
+    ASSERT_TRUE(readAtRest()) << "the follow read the mount at rest";
     const int mode = ChartMode();
 
     using chart_popups::Close;
@@ -821,6 +827,34 @@ protected:
         });
         ASSERT_TRUE(RunUntilIdle());
         ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ObjectInfo));
+    }
+    // Every road that opens the mount's port, driven as the stylus drives it: the chart's
+    // scope menu, the finder's Goto, ObjectInfo's Gt, ScopeControl from the menu.
+    struct Road {
+        const char* what;
+        std::function<void()> open;  // to the form the user starts from
+        std::function<void()> go;
+        bool sendsTarget;
+    };
+    std::vector<Road> RoadsThatOpenThePort() {
+        return {
+            {"chart's scope menu", [this] { SiriusOnChart(); },
+             [this] {
+                 ASSERT_TRUE(popup_taps::Open(Item(chartctl::kScopeTrigger), Item(chartctl::kScopeList)));
+                 ASSERT_TRUE(popup_taps::TapRow(Item(chartctl::kScopeList), scope_popup::kGotoObject));
+                 RunUntilIdle();
+             },
+             true},
+            {"finder", [this] { FindInFinder(kCatalogBrightStar, 2, {}); },
+             [this] { TapWindow(Item(finder_form::kGoto)); }, true},
+            {"ObjectInfo", [this] { OpenObjectInfo(0, 3); }, [this] { TapWindow(Item(object_info::kGoto)); }, true},
+            {"ScopeControl from the menu", [this] { Call([] { GotoForm(FormId::Home); }); },
+             [this] {
+                 Call([] { platform::PostMessage(mainWindow, platform::kMsgCommand, kMenuScopeControl, 0); });
+                 RunUntilIdle();
+             },
+             false},
+        };
     }
 };
 
@@ -983,30 +1017,7 @@ TEST_F(MountOrigins, AStopDuringTheWaitForTheMountEndsItBeforeAnythingIsSent) {
     MountDouble mount(MountDialect::Lx200, At(10.0, 20.0));
     SerialBench bench({mount.SlavePath()});
     StartOnTheMount(5);
-    struct Road {
-        const char* what;
-        std::function<void()> open;  // to the form the user starts from
-        std::function<void()> go;
-        bool sendsTarget;
-    };
-    const std::vector<Road> roads = {
-        {"chart's scope menu", [this] { SiriusOnChart(); },
-         [this] {
-             ASSERT_TRUE(popup_taps::Open(Item(chartctl::kScopeTrigger), Item(chartctl::kScopeList)));
-             ASSERT_TRUE(popup_taps::TapRow(Item(chartctl::kScopeList), scope_popup::kGotoObject));
-             RunUntilIdle();
-         },
-         true},
-        {"finder", [this] { FindInFinder(kCatalogBrightStar, 2, {}); }, [this] { TapWindow(Item(finder_form::kGoto)); },
-         true},
-        {"ObjectInfo", [this] { OpenObjectInfo(0, 3); }, [this] { TapWindow(Item(object_info::kGoto)); }, true},
-        {"ScopeControl from the menu", [this] { Call([] { GotoForm(FormId::Home); }); },
-         [this] {
-             Call([] { platform::PostMessage(mainWindow, platform::kMsgCommand, kMenuScopeControl, 0); });
-             RunUntilIdle();
-         },
-         false},
-    };
+    const std::vector<Road> roads = RoadsThatOpenThePort();
     using platform::InputEvent;
     using platform::InputKind;
     // Where ScopeControl's Stop stands once it is open.
@@ -1070,6 +1081,39 @@ TEST_F(MountOrigins, AStopDuringTheWaitForTheMountEndsItBeforeAnythingIsSent) {
     }
     EXPECT_EQ(Stop(), 0);
     ClearSerialAuxFlag();
+}
+
+// The window's close box used while the first GoTo of a run waits for the mount ends the
+// wait as a Stop does, and then the program: not a byte reaches the mount, along every
+// road that opens the port.
+TEST_F(MountOrigins, ClosingTheWindowDuringTheWaitForTheMountSendsNothingAndEndsTheProgram) {
+    MountDouble mount(MountDialect::Lx200, At(10.0, 20.0));
+    SerialBench bench({mount.SlavePath()});
+    for (const Road& road : RoadsThatOpenThePort()) {
+        SCOPED_TRACE(road.what);
+        StartOnTheMount(5);
+        road.open();
+        ASSERT_TRUE(mount.Settle());
+        mount.ClearRecord();
+        SerialBench::Waits().clear();
+        bool closed = false;
+        SerialBench::DuringWaits([&](std::uint32_t) {
+            if (closed) return;
+            closed = true;
+            platform::headless::Schedule(platform::InputEvent{platform::InputKind::Close});
+        });
+        road.go();
+        RunUntilIdle();
+        SerialBench::DuringWaits({});
+        EXPECT_TRUE(closed) << "the program waited for the mount";
+        ASSERT_TRUE(mount.Settle());
+        EXPECT_TRUE(mount.Commands().empty()) << ::testing::PrintToString(mount.Commands());
+        EXPECT_LT(SerialBench::Waits().size(), kSerialSettleMs / kSerialSettleStepMs) << "the wait ended";
+        EXPECT_FALSE(platform::headless::ProgramRunning()) << "the program ended";
+        EXPECT_EQ(Stop(), 0);
+        EXPECT_EQ(IsSerialOpen(), 0);
+        ClearSerialAuxFlag();
+    }
 }
 
 // A place that is no catalog's object has only its own facts. The finder shows C5 on the

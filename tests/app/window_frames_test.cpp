@@ -433,6 +433,11 @@ TEST_F(WindowFrames, AChartPopupClosedWithoutAChoiceLeavesTheChartTheFollowDrew)
     ASSERT_TRUE(Eventually([] { return chartZoom == 6; }));
     Pick(kScopeTrigger, kScopeList, scope_popup::kFollowMount);
     ASSERT_TRUE(Eventually([] { return ScopeTracking() == 1; }));
+    // The follow has read the mount at rest and drawn it: a mount moved before that read
+    // was first seen where it went, inside a chart an earlier test left centred there, and
+    // no drawing anew ever came.
+    ASSERT_TRUE(Eventually([dec = rest.dec] { return chartScope.cursorShown != 0 && chartScope.dec == dec; }))
+        << "the follow read the mount at rest";
 
     // The chart below its title band, as the window shows it.
     const platform::Rect area = OnLoop([] {

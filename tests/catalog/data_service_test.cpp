@@ -20,7 +20,9 @@ protected:
     void SetUp() override {
         CatalogTest::SetUp();
         saved = preferences;
-        SetDownloadTimeouts(2, 1);
+        // The program's own time limits: only a test of a limit shortens it, for the reply
+        // that is to run into it. A shorter one cut a whole reply on a loaded machine.
+        SetDownloadTimeouts(0, 0);
     }
     void TearDown() override {
         SetDownloadTimeouts(0, 0);
@@ -64,6 +66,7 @@ TEST_F(DataServiceTest, TheRequestNamesTheFileEscapedAndCarriesTheAgent) {
 }
 
 TEST_F(DataServiceTest, FailuresAreShownWithTheAddress) {
+    SetDownloadTimeouts(2, 1);
     HttpTestServer server([](const std::string& target) {
         if (target.find("slow") != std::string::npos) return HttpTestReply{200, "abc", HttpTestReply::Stall};
         return HttpTestReply{404, "<html>no</html>"};
@@ -119,7 +122,6 @@ TEST_F(DataServiceTest, APartialOrBrokenTextIsRefusedWhole) {
         return HttpTestReply{200, std::string(65534, 'x')};
     });
     SetService(server.Url("/"));
-    SetDownloadTimeouts(2, 5, 1);
     const struct {
         std::string name;
         std::string message;
@@ -134,8 +136,10 @@ TEST_F(DataServiceTest, APartialOrBrokenTextIsRefusedWhole) {
         SCOPED_TRACE(c.name);
         ClearRecordedReports();
         std::fill(buffer.begin(), buffer.end(), 0);
-        // Each ends by its own fault, which the message names (the trickle by the test's
-        // short time limit), however long a loaded machine takes to get there.
+        // Each ends by its own fault, which the message names (the trickle, the one reply
+        // given a short time limit, by that limit), however long a loaded machine takes to
+        // get there.
+        SetDownloadTimeouts(0, 0, c.name == "trickle" ? 1 : 0);
         EXPECT_EQ(FetchDataFile(kSourceDataService, c.name.c_str(), buffer.data()), 0);
         EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 0), static_cast<long>(buffer.size()));
         ASSERT_EQ(Messages().size(), 1u);
@@ -143,6 +147,7 @@ TEST_F(DataServiceTest, APartialOrBrokenTextIsRefusedWhole) {
     }
     // The largest text that fits; without a length, a body whose last line ended; with a
     // length, one whose last line has no end of line.
+    SetDownloadTimeouts(0, 0);
     for (const char* name : {"fits", "ended", "told"}) {
         SCOPED_TRACE(name);
         ClearRecordedReports();
@@ -155,7 +160,6 @@ TEST_F(DataServiceTest, APartialOrBrokenTextIsRefusedWhole) {
 
     // The busy indicator's cancel ends a transfer at once: at the first time it is asked,
     // however slowly a loaded machine runs the transfer.
-    SetDownloadTimeouts(2, 5, 30);
     static int asks = 0;
     asks = 0;
     ReportHooks hooks;

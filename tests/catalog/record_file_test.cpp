@@ -353,6 +353,66 @@ TEST_F(RecordFileTest, WritableCopyIsMadeOnceAndNeverOverwritten) {
     EXPECT_FALSE(fs::exists(UserCopy("velkarion_satellites.ppc")));
 }
 
+// A run stopped in the middle of setting a damaged copy aside leaves it held under
+// "<copy>.setting-aside", before or after the copy was made again. The next open ends the
+// set-aside and tells the user where the file went, once; with no shipped file that reads
+// the user's file goes back in its place and is left as it is.
+TEST_F(RecordFileTest, ASetAsideAStoppedRunLeftIsEndedAndToldOnce) {
+    const std::string name = "velkarion_comet.ppc";
+    WriteFile(Data(name), 0, kCreatorComets, 128, 2, [](std::uint32_t, std::uint8_t* r) { r[4] = 'S'; });
+    const fs::path copy = UserCopy(name), held = copy.string() + ".setting-aside", aside = copy.string() + ".damaged";
+    const std::vector<std::uint8_t> mine(40, 0xEE), shipped = Bytes(Data(name));
+    const std::string told = "A damaged database was replaced.\n" + copy.string() +
+                             " was being set aside when the program last stopped.\nIt was kept as " + aside.string() +
+                             ", with everything it held, and made again from " + Data(name).string() + ".";
+    const struct {
+        const char* what;
+        bool copyMade;
+    } stops[] = {{"stopped before the copy was made again", false}, {"stopped after", true}};
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(stop.what);
+        fs::remove_all(copy.parent_path());
+        fs::create_directories(copy.parent_path());
+        ASSERT_TRUE(platform::WriteFileAtomically(held, mine.data(), mine.size()));
+        if (stop.copyMade) ASSERT_TRUE(platform::WriteFileAtomically(copy, shipped.data(), shipped.size()));
+        ClearRecordedReports();
+        ASSERT_EQ(OpenDb(db, kCreatorComets, kTypeCodeQvn1, 1, "data\\", name), 1);
+        EXPECT_EQ(GetDbRecordCount(db, 1), 2);
+        EXPECT_EQ(Messages(), std::vector<std::string>{told});
+        EXPECT_EQ(Bytes(aside), mine) << "everything the copy held is kept";
+        EXPECT_FALSE(fs::exists(held));
+        CloseDb(db);
+        ClearRecordedReports();
+        ASSERT_EQ(OpenDb(db, kCreatorComets, kTypeCodeQvn1, 1, "data\\", name), 1);
+        EXPECT_TRUE(Messages().empty()) << "told once";
+        CloseDb(db);
+    }
+    // No shipped file that reads: the held file goes back where it was and is left as it is.
+    fs::remove_all(copy.parent_path());
+    fs::create_directories(copy.parent_path());
+    ASSERT_TRUE(platform::WriteFileAtomically(held, mine.data(), mine.size()));
+    fs::remove(Data(name));
+    ClearRecordedReports();
+    EXPECT_EQ(OpenDb(db, kCreatorComets, kTypeCodeQvn1, 1, "data\\", name), 0);
+    EXPECT_EQ(Bytes(copy), mine);
+    EXPECT_FALSE(fs::exists(held));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Can't read data.\n" + copy.string() +
+                                                   ": its header gives a record size of 4008636142 bytes, above "
+                                                   "65536.\nThe file was left as it is."});
+}
+
+// An empty file is made only where there is none: whatever is there may be the user's.
+TEST_F(RecordFileTest, ANewEmptyFileIsNeverMadeOverOneThatIsThere) {
+    const std::vector<std::uint8_t> mine(40, 0xEE);
+    fs::create_directories(Path().parent_path());
+    ASSERT_TRUE(platform::WriteFileAtomically(Path(), mine.data(), mine.size()));
+    EXPECT_EQ(CreateRecordFile("data\\t.ppc", kTypeCodeQvn1, 0x706c3330), 1);
+    EXPECT_EQ(Bytes(Path()), mine);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Can't write data.\n" + Path().string() +
+                                                   ": a new empty file was to be made in its place.\nThe file on disk "
+                                                   "was left as it was."});
+}
+
 TEST_F(RecordFileTest, EmptyUserCopyTakesTheShippedRecordsAndACopyWithRecordsStays) {
     const std::string name = "data\\velkarion_comet.ppc";
     auto shipped = [&](std::uint32_t count) {

@@ -428,6 +428,43 @@ TEST_F(ElementImport, MergesTheUsersFileOnceAndSaysWhatItTook) {
     EXPECT_NE(Messages()[2].find("line 1: element lines without a name line"), std::string::npos) << Messages()[2];
 }
 
+// The user's database made again from the shipped file, the damaged one set aside (or
+// one removed by hand), takes the sets of the user's element file at the start that makes
+// it, although the file has not changed since it was merged last; the start after does not
+// take them again.
+TEST_F(ElementImport, ADatabaseMadeAgainTakesTheUsersFileAtOnce) {
+    WriteElementFile(FourSets());
+    ASSERT_EQ(ImportUserElementFile(), 1);
+    ASSERT_EQ(GetSatelliteCount(), 2);
+    const fs::path copy = UserCopy(kSatelliteFile);
+    const struct {
+        const char* what;
+        void (*lose)(const fs::path&);
+        std::size_t told;  // boxes: the set-aside, then the sets taken
+    } losses[] = {
+        {"damaged", [](const fs::path& p) { fs::resize_file(p, 10); }, 2},
+        {"removed", [](const fs::path& p) { fs::remove(p); }, 1},
+    };
+    for (const auto& loss : losses) {
+        SCOPED_TRACE(loss.what);
+        CloseDb(satelliteDb);
+        loss.lose(copy);
+        ClearRecordedReports();
+        // As the start opens it.
+        OpenDb(satelliteDb, kCreatorSatellites, kTypeCodeQvn1, 1, kDataFolder, kSatelliteFile);
+        EXPECT_EQ(ImportUserElementFile(), 1);
+        EXPECT_EQ(GetSatelliteCount(), 2);
+        ASSERT_EQ(Messages().size(), loss.told);
+        EXPECT_NE(Messages().back().find("2 satellite element sets taken from import/satellites.txt."),
+                  std::string::npos)
+            << Messages().back();
+        CloseDb(satelliteDb);
+        OpenDb(satelliteDb, kCreatorSatellites, kTypeCodeQvn1, 1, kDataFolder, kSatelliteFile);
+        EXPECT_EQ(ImportUserElementFile(), 0);
+        EXPECT_EQ(GetSatelliteCount(), 2);
+    }
+}
+
 // The message names the first eight sets refused and counts the others; the good set
 // among them is taken.
 TEST_F(ElementImport, TheMessageNamesEightRefusedSetsAndCountsTheRest) {

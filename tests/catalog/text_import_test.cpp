@@ -31,7 +31,6 @@ class TextImportTest : public SelectionFixture {
 protected:
     void SetUp() override {
         SelectionFixture::SetUp();
-        SetDownloadTimeouts(2, 1);
     }
     void TearDown() override {
         SetReportHooks(ReportHooks{});

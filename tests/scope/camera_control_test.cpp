@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "assistant_form_fixture.h"
+#include "catalog/byte_order.h"
+#include "catalog/record_file.h"
 #include "core/settings.h"
 #include "platform/serial_backend.h"
+#include "platform/paths.h"
 #include "platform/serial_fake.h"
 #include "platform/sound.h"
 #include "scope/camera_log.h"
@@ -261,6 +266,67 @@ TEST_F(CameraFormTest, TheLogAddsShowsAndRemovesEntries) {
     EXPECT_EQ(OpenCameraLog(), 1);
     EXPECT_EQ(CountCameraLog(), 1);
     EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
+}
+
+// A log of the user's that does not read is never written over: with no shipped log that
+// reads to make it again from, or with every name to set it aside under taken, it is left
+// as it is, byte for byte, and the user is told what the form can't do without it. The
+// form still runs a sequence.
+TEST_F(CameraFormTest, ALogThatDoesNotReadIsLeftAsItIsAndTheFormRunsWithoutIt) {
+    namespace fs = std::filesystem;
+    for (const char* name : {"M42", "M31", "M45"}) {
+        SetText(kFileName, name);
+        Command(kSave);
+    }
+    ASSERT_EQ(CountCameraLog(), 3);
+    Call([] { CloseCameraLog(); });
+    const std::string program = std::string("data\\") + kCameraLogFile;
+    const fs::path copy = UserCopyPath(program);
+    fs::resize_file(copy, fs::file_size(copy) - 100);
+    std::vector<std::uint8_t> mine;
+    ASSERT_TRUE(platform::ReadWholeFile(copy, mine));
+    const std::string why = copy.string() + ": its header claims 3 records of 360 bytes, more than its " +
+                            std::to_string(mine.size()) + " bytes hold";
+    const fs::path install = home / "install";
+    const struct {
+        const char* what;
+        bool shipped;  // a shipped log that reads, and every aside name taken
+        std::string told;
+    } cases[] = {
+        {"no shipped log", false, why},
+        {"every aside name taken", true, why + "; it could not be set aside: File exists"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(install / "data");
+        platform::SetInstallRoot(install);
+        if (c.shipped) {
+            std::uint8_t empty[16] = {};
+            le::PutU32(empty, 4, kCreatorCameraLog);
+            ASSERT_TRUE(platform::WriteFileAtomically(install / "data" / kCameraLogFile, empty, sizeof empty));
+            for (int n = 1; n <= 1000; ++n)
+                std::ofstream(copy.string() + (n == 1 ? ".damaged" : ".damaged-" + std::to_string(n)));
+        }
+        ClearRecordedReports();
+        int opened = -1;
+        Call([&] { opened = OpenCameraLog(); });
+        platform::SetInstallRoot({});
+        Command(kSave);
+        Sequence("1", "1", "0");
+        const bool exposing = ShutterOpen();
+        Advance(3000);
+        EXPECT_EQ(opened, 0);
+        std::vector<std::uint8_t> now;
+        ASSERT_TRUE(platform::ReadWholeFile(copy, now));
+        EXPECT_EQ(now, mine) << "the user's log as it was";
+        EXPECT_FALSE(fs::exists(copy.string() + ".setting-aside"));
+        const std::string unusable = "The camera log can't be used.\nSequences can be run, but none is listed, "
+                                     "saved or deleted until " +
+                                     copy.string() + " reads again or is moved away.";
+        EXPECT_EQ(ReportTexts(), (std::vector<std::string>{"Can't read data.\n" + c.told + ".\nThe file was left as it is.",
+                                                           unusable, unusable}));
+        EXPECT_TRUE(exposing) << "a sequence runs without the log";
+    }
 }
 
 }  // namespace

@@ -53,7 +53,6 @@ static 139 "" 10 80 200 14
         ASSERT_TRUE(RunUntilIdle());
         imageSyncState = ImageSyncState{};
         handedCommands.clear();
-        SetDownloadTimeouts(2, 1);
         install = home / "install";
         fs::create_directories(install / "data");
         platform::SetInstallRoot(install);

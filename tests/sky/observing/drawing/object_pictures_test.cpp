@@ -36,7 +36,6 @@ protected:
         FormsFixture::SetUp();
         if (HasFatalFailure()) return;
         InstallSymbolFont(home);
-        SetDownloadTimeouts(2, 1);
         SetNetworkAllowed(0);
         pictureState = PictureState{};
         ClearRecordedReports();
