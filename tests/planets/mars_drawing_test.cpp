@@ -15,6 +15,7 @@
 #include "platform/system_colors.h"
 #include "shell/colour_scheme.h"
 #include "sky/globe/globe_fixture.h"
+#include "support/drawn_texts.h"
 #include "support/observing_state.h"
 
 namespace {
@@ -256,6 +257,38 @@ TEST_F(MarsViewTest, MoonsPanelFollowsTheSigns) {
     DrawMarsMoons(MakeInstant(CurrentObserver(), 2025, 1, 16, hour, 0), 0, 0, 120, 120, x1, y1, v1, 1, colours, -1, 1);
     EXPECT_GT(blue(60 - dx + 3, 60 + dy + 8), 3);
     EXPECT_EQ(blue(60 + dx + 3, 60 + dy + 8), 0);
+}
+
+// A moon whose dot stands near the panel's edge keeps its letter whole inside the panel,
+// either way round: Deimos far out had its "D" written from the dot past the right edge,
+// where it was cut (the Mars view at scales 1 to 3).
+TEST_F(MarsViewTest, AMoonNearThePanelsEdgeKeepsItsLetterWhole) {
+    constexpr int kPanel = 120;
+    double x[2], y[2];
+    int visible[2];
+    // An instant when Deimos's dot lies inside the panel but within a letter's width of its
+    // side edge, a quarter-hour step over a few days.
+    int step = 0;
+    for (; step < 4 * 24 * 8; ++step) {
+        DrawMarsMoons(MakeInstant(CurrentObserver(), 2025, 1, 16 + step / 96, step / 4 % 24, step % 4 * 15), 0, 0,
+                      kPanel, kPanel, x, y, visible, 0, colours, 1, 1);
+        if (std::abs(x[1]) > kPanel / 2 - 6 && std::abs(x[1]) < kPanel / 2 - 1 && std::abs(y[1]) < kPanel / 2 - 20)
+            break;
+    }
+    ASSERT_LT(step, 4 * 24 * 8);
+    const Instant when = MakeInstant(CurrentObserver(), 2025, 1, 16 + step / 96, step / 4 % 24, step % 4 * 15);
+    const platform::Rect panel{0, 0, kPanel, kPanel};
+    for (const int xSign : {1, -1}) {
+        DrawnTexts texts;
+        DrawMarsMoons(when, 0, 0, kPanel, kPanel, x, y, visible, 1, colours, xSign, 1);
+        int letters = 0;
+        for (const DrawnText& t : texts.Drawn()) {
+            if (t.text != "D") continue;
+            ++letters;
+            EXPECT_TRUE(t.Whole() && t.Inside(panel)) << t.Describe() << " with x sign " << xSign;
+        }
+        EXPECT_EQ(letters, 1) << "with x sign " << xSign;
+    }
 }
 
 }  // namespace
