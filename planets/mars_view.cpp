@@ -163,7 +163,9 @@ void DrawMarsView(int x, int y, int width, int height, const Observer& observer,
     DrawText("Satellite positions:", half, top);
     double mx[kMarsMoonCount], my[kMarsMoonCount];
     int visible[kMarsMoonCount];
-    DrawMarsMoons(when, half, top + 14 * v, width / 2, 120, mx, my, visible, 1, colours,
+    // The panel grows with the scale as the moons' offsets do: 120 pixels high, Deimos at
+    // scale 3 stood above it and was cut away.
+    DrawMarsMoons(when, half, top + 14 * v, width / 2, 120 * v, mx, my, visible, 1, colours,
                   signs.xSign, signs.ySign);
 
     SetTextColor(text);

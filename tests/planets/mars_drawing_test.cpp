@@ -17,6 +17,7 @@
 #include "sky/globe/globe_fixture.h"
 #include "support/drawn_texts.h"
 #include "support/observing_state.h"
+#include "support/screen_scale.h"
 
 namespace {
 
@@ -288,6 +289,35 @@ TEST_F(MarsViewTest, AMoonNearThePanelsEdgeKeepsItsLetterWhole) {
             EXPECT_TRUE(t.Whole() && t.Inside(panel)) << t.Describe() << " with x sign " << xSign;
         }
         EXPECT_EQ(letters, 1) << "with x sign " << xSign;
+    }
+}
+
+// The moons' letters on the whole page, at each scale: on 16/12/2026 at 21:00 Deimos stands
+// far to the side and high, where its "D" was cut at the screen's edge at scale 1 and 2, and
+// at scale 3 by the panel's bottom, which stayed 120 pixels high while the moons' offsets
+// grew with the scale.
+TEST_F(MarsViewTest, TheMoonsLettersShowWholeOnThePageAtEachScale) {
+    for (const int s : {1, 2, 3}) {
+        ScreenScaleScope scale{s};
+        DrawWindow* page = CreateOffscreenDIB(240 * s, 320 * s, 16);
+        ASSERT_NE(page, nullptr);
+        DrawWindow* const before = SetDrawWindow(page);
+        {
+            DrawnTexts texts;
+            DrawMarsView(0, 0, 240 * s, 320 * s, CurrentObserver(), MakeInstant(CurrentObserver(), 2026, 12, 16, 21, 0),
+                         colours, 0);
+            for (const char* letter : {"P", "D"}) {
+                int shown = 0;
+                for (const DrawnText& t : texts.Drawn())
+                    if (t.text == letter) {
+                        ++shown;
+                        EXPECT_TRUE(t.Whole()) << t.Describe() << " at scale " << s;
+                    }
+                EXPECT_EQ(shown, 1) << letter << " at scale " << s;
+            }
+        }
+        SetDrawWindow(before);
+        DeleteOffscreen(page);
     }
 }
 
