@@ -1,5 +1,6 @@
 #include "planets/mars_view.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #include "shell/draw_targets.h"
 #include "shell/fields.h"
 #include "shell/fonts.h"
+#include "shell/label_placement.h"
 #include "sky/globe/angle_icons.h"
 #include "sky/globe/globe_drawing.h"
 #include "sky/globe/globe_overlay.h"
@@ -37,12 +39,22 @@ int LowerTop(int y, int height) {
     return height > 240 * v ? y + 12 * v + 84 * v : y + 5 * v;
 }
 
-void DrawMoon(int i, int cx, int cy, const double* x, const double* y, int xSign, int ySign, const Color* colours) {
+void DrawMoon(int i, int cx, int cy, const double* x, const double* y, int xSign, int ySign, const Color* colours,
+              const Bounds& panel) {
     const int px = cx + static_cast<int>(x[i] * xSign);
     const int py = cy + static_cast<int>(y[i] * ySign);
     DrawStar(nullptr, 5, 6, i == 0 ? 0 : 3, px, py);
     SetTextColor(colours[i]);
-    DrawText(i == 0 ? "P" : "D", px, py + 2);
+    const char* letter = i == 0 ? "P" : "D";
+    int lx = px, ly = py + 2;
+    // A moon near the panel's edge (Deimos far out) keeps its letter inside the panel, beside
+    // its dot: written from the dot, it ran past the edge and was cut.
+    if (PointInRect(px, py, panel)) {
+        const Bounds box = StringBox(letter, lx, ly);
+        lx -= std::max(0, box.x + box.width - (panel.x + panel.width));
+        ly -= std::max(0, box.y + box.height - (panel.y + panel.height));
+    }
+    DrawText(letter, lx, ly);
 }
 
 // A data line from `left`, moved left as far as needed to end inside the page.
@@ -106,10 +118,10 @@ void DrawMarsMoons(const Instant& when, int x, int y, int width, int height, dou
     const int cx = x + width / 2, cy = y + height / 2;
     // Behind the disc first, then the disc over them, then the moons in front.
     for (int i = 0; i < kMarsMoonCount; ++i)
-        if (!visible[i]) DrawMoon(i, cx, cy, outX, outY, xSign, ySign, colours);
+        if (!visible[i]) DrawMoon(i, cx, cy, outX, outY, xSign, ySign, colours, panel);
     DrawAngleIcon(cx - 10, cy - 10, static_cast<int>(aspect.centralMeridian));
     for (int i = 0; i < kMarsMoonCount; ++i)
-        if (visible[i]) DrawMoon(i, cx, cy, outX, outY, xSign, ySign, colours);
+        if (visible[i]) DrawMoon(i, cx, cy, outX, outY, xSign, ySign, colours, panel);
 
     SetTextColor(previousText);
     SetTextTransparent(previousTransparent);
@@ -151,7 +163,9 @@ void DrawMarsView(int x, int y, int width, int height, const Observer& observer,
     DrawText("Satellite positions:", half, top);
     double mx[kMarsMoonCount], my[kMarsMoonCount];
     int visible[kMarsMoonCount];
-    DrawMarsMoons(when, half, top + 14 * v, width / 2, 120, mx, my, visible, 1, colours,
+    // The panel grows with the scale as the moons' offsets do: 120 pixels high, Deimos at
+    // scale 3 stood above it and was cut away.
+    DrawMarsMoons(when, half, top + 14 * v, width / 2, 120 * v, mx, my, visible, 1, colours,
                   signs.xSign, signs.ySign);
 
     SetTextColor(text);

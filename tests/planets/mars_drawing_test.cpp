@@ -15,7 +15,9 @@
 #include "platform/system_colors.h"
 #include "shell/colour_scheme.h"
 #include "sky/globe/globe_fixture.h"
+#include "support/drawn_texts.h"
 #include "support/observing_state.h"
+#include "support/screen_scale.h"
 
 namespace {
 
@@ -256,6 +258,67 @@ TEST_F(MarsViewTest, MoonsPanelFollowsTheSigns) {
     DrawMarsMoons(MakeInstant(CurrentObserver(), 2025, 1, 16, hour, 0), 0, 0, 120, 120, x1, y1, v1, 1, colours, -1, 1);
     EXPECT_GT(blue(60 - dx + 3, 60 + dy + 8), 3);
     EXPECT_EQ(blue(60 + dx + 3, 60 + dy + 8), 0);
+}
+
+// A moon whose dot stands near the panel's edge keeps its letter whole inside the panel,
+// either way round: Deimos far out had its "D" written from the dot past the right edge,
+// where it was cut (the Mars view at scales 1 to 3).
+TEST_F(MarsViewTest, AMoonNearThePanelsEdgeKeepsItsLetterWhole) {
+    constexpr int kPanel = 120;
+    double x[2], y[2];
+    int visible[2];
+    // An instant when Deimos's dot lies inside the panel but within a letter's width of its
+    // side edge, a quarter-hour step over a few days.
+    int step = 0;
+    for (; step < 4 * 24 * 8; ++step) {
+        DrawMarsMoons(MakeInstant(CurrentObserver(), 2025, 1, 16 + step / 96, step / 4 % 24, step % 4 * 15), 0, 0,
+                      kPanel, kPanel, x, y, visible, 0, colours, 1, 1);
+        if (std::abs(x[1]) > kPanel / 2 - 6 && std::abs(x[1]) < kPanel / 2 - 1 && std::abs(y[1]) < kPanel / 2 - 20)
+            break;
+    }
+    ASSERT_LT(step, 4 * 24 * 8);
+    const Instant when = MakeInstant(CurrentObserver(), 2025, 1, 16 + step / 96, step / 4 % 24, step % 4 * 15);
+    const platform::Rect panel{0, 0, kPanel, kPanel};
+    for (const int xSign : {1, -1}) {
+        DrawnTexts texts;
+        DrawMarsMoons(when, 0, 0, kPanel, kPanel, x, y, visible, 1, colours, xSign, 1);
+        int letters = 0;
+        for (const DrawnText& t : texts.Drawn()) {
+            if (t.text != "D") continue;
+            ++letters;
+            EXPECT_TRUE(t.Whole() && t.Inside(panel)) << t.Describe() << " with x sign " << xSign;
+        }
+        EXPECT_EQ(letters, 1) << "with x sign " << xSign;
+    }
+}
+
+// The moons' letters on the whole page, at each scale: on 16/12/2026 at 21:00 Deimos stands
+// far to the side and high, where its "D" was cut at the screen's edge at scale 1 and 2, and
+// at scale 3 by the panel's bottom, which stayed 120 pixels high while the moons' offsets
+// grew with the scale.
+TEST_F(MarsViewTest, TheMoonsLettersShowWholeOnThePageAtEachScale) {
+    for (const int s : {1, 2, 3}) {
+        ScreenScaleScope scale{s};
+        DrawWindow* page = CreateOffscreenDIB(240 * s, 320 * s, 16);
+        ASSERT_NE(page, nullptr);
+        DrawWindow* const before = SetDrawWindow(page);
+        {
+            DrawnTexts texts;
+            DrawMarsView(0, 0, 240 * s, 320 * s, CurrentObserver(), MakeInstant(CurrentObserver(), 2026, 12, 16, 21, 0),
+                         colours, 0);
+            for (const char* letter : {"P", "D"}) {
+                int shown = 0;
+                for (const DrawnText& t : texts.Drawn())
+                    if (t.text == letter) {
+                        ++shown;
+                        EXPECT_TRUE(t.Whole()) << t.Describe() << " at scale " << s;
+                    }
+                EXPECT_EQ(shown, 1) << letter << " at scale " << s;
+            }
+        }
+        SetDrawWindow(before);
+        DeleteOffscreen(page);
+    }
 }
 
 }  // namespace
