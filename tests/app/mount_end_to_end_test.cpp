@@ -814,6 +814,21 @@ protected:
         StoreSettings(drive, 1);
         StartVelkarion();
     }
+    // Runs `go` while the window's close box is used at the first serial wait it meets;
+    // whether a wait came.
+    bool CloseAtTheFirstWait(const std::function<void()>& go) {
+        SerialBench::Waits().clear();
+        bool closed = false;
+        SerialBench::DuringWaits([&](std::uint32_t) {
+            if (closed) return;
+            closed = true;
+            platform::headless::Schedule(platform::InputEvent{platform::InputKind::Close});
+        });
+        go();
+        RunUntilIdle();
+        SerialBench::DuringWaits({});
+        return closed;
+    }
     // Sirius (the fixture's bright star 2) shown on the chart by the finder's Sky.
     void SiriusOnChart() {
         FindInFinder(kCatalogBrightStar, 2, {});
@@ -1098,17 +1113,7 @@ TEST_F(MountOrigins, ClosingTheWindowDuringTheWaitForTheMountSendsNothingAndEnds
         road.open();
         ASSERT_TRUE(mount.Settle());
         mount.ClearRecord();
-        SerialBench::Waits().clear();
-        bool closed = false;
-        SerialBench::DuringWaits([&](std::uint32_t) {
-            if (closed) return;
-            closed = true;
-            platform::headless::Schedule(platform::InputEvent{platform::InputKind::Close});
-        });
-        road.go();
-        RunUntilIdle();
-        SerialBench::DuringWaits({});
-        EXPECT_TRUE(closed) << "the program waited for the mount";
+        EXPECT_TRUE(CloseAtTheFirstWait(road.go)) << "the program waited for the mount";
         ASSERT_TRUE(mount.Settle());
         EXPECT_TRUE(mount.Commands().empty()) << ::testing::PrintToString(mount.Commands());
         EXPECT_LT(SerialBench::Waits().size(), kSerialSettleMs / kSerialSettleStepMs) << "the wait ended";
@@ -1161,17 +1166,7 @@ TEST_F(MountOrigins, ClosingTheWindowDuringTheWaitForTheGpsOrTheCameraEndsThePro
         ASSERT_TRUE(line.Settle());
         line.ClearRecord();
         platform::ClearShownBoxes();
-        SerialBench::Waits().clear();
-        bool closed = false;
-        SerialBench::DuringWaits([&](std::uint32_t) {
-            if (closed) return;
-            closed = true;
-            platform::headless::Schedule(platform::InputEvent{platform::InputKind::Close});
-        });
-        w.go();
-        RunUntilIdle();
-        SerialBench::DuringWaits({});
-        EXPECT_TRUE(closed) << "the program waited for the port";
+        EXPECT_TRUE(CloseAtTheFirstWait(w.go)) << "the program waited for the port";
         const auto& waited = SerialBench::Waits();
         EXPECT_LT(std::accumulate(waited.begin(), waited.end(), 0u), kSerialSettleMs) << "the wait ended";
         EXPECT_FALSE(platform::headless::ProgramRunning()) << "the program ended";
