@@ -318,8 +318,10 @@ int StartCameraShot() {
         AbandonSequence();
         return 0;
     }
-    // Both report what went wrong themselves.
-    if (!OpenSerialPort(port, kShutterBaud) || !SetSerialParams(kShutterLineMask)) {
+    // Both report what went wrong themselves; a wait the user ended is no failure.
+    const int opened = OpenSerialPort(port, kShutterBaud, kShutterWaitText);
+    HideBusy();
+    if (!opened || !SetSerialParams(kShutterLineMask)) {
         SetSerialHold(0);
         CloseSerialPort();
         AbandonSequence();

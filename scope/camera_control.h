@@ -42,6 +42,8 @@ constexpr unsigned kTimerMs = 500;
 // The shutter lines: RTS handshake, CTS flow and 8 data bits, DTR and RTS raised.
 inline constexpr int kShutterLineMask = 0xF0;
 inline constexpr int kShutterBaud = 9600;
+// What the screen says while the camera port settles before the shutter opens.
+inline constexpr const char* kShutterWaitText = "Waiting for the camera...\nTap to cancel";
 
 // Whole seconds of the tick count (GetSeconds).
 struct CameraSequence {
@@ -65,6 +67,8 @@ extern std::string cameraCountdown;
 // Opens the camera port and the shutter for the next shot. 1 when the shutter opened.
 // Refused (0) with a message when no camera port is chosen, when a mount connection holds
 // the serial port, or when the port cannot be opened or set; the sequence then ends.
+// The port's settling wait is said (kShutterWaitText) and a tap, Escape or the window's
+// close box ends it before the shutter lines are raised: 0, the sequence ended, nothing told.
 int StartCameraShot();
 // Ends the shot: one shot fewer, the port really closed (the shutter released) and
 // "stopTimer" played when the shutter was open; the buttons back once the last is done.

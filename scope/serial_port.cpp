@@ -44,8 +44,7 @@ bool Settle(const char* waitText) {
         return true;
     }
     for (std::uint32_t waited = 0; waited < kSerialSettleMs; waited += kSerialSettleStepMs) {
-        ShowBusyText(waitText);
-        if (BusyCancelRequested()) return false;
+        if (SerialWaitEnded(waitText)) return false;
         SerialSleep(std::min(kSerialSettleStepMs, kSerialSettleMs - waited));
     }
     // A tap in the last step still ends the wait: nothing has been sent yet.
@@ -122,6 +121,11 @@ int OpenSerialPort(int port, int baud, const char* waitText) {
 }
 
 int SerialOpenEnded() { return serialPort.openEnded; }
+
+bool SerialWaitEnded(const char* waitText) {
+    ShowBusyText(waitText);
+    return BusyCancelRequested();
+}
 
 void CloseSerialPort() {
     if (serialPort.open && serialPort.hold == 0) ReallyClose();

@@ -68,6 +68,10 @@ inline constexpr std::uint32_t kSerialSettleStepMs = 100;
 int OpenSerialPort(int port, int baud, const char* waitText = nullptr);
 // 1 when the user ended the last OpenSerialPort's settling wait.
 int SerialOpenEnded();
+// A step of a wait on the serial line the user may end: says `waitText` (the busy
+// indicator, left up for the caller to take down); true when a tap, Escape or the window's
+// close box ended the wait, and nothing more is then to be sent.
+bool SerialWaitEnded(const char* waitText);
 // Closes the port when it is open and not held open.
 void CloseSerialPort();
 // Clears the hold-open flag and closes the port, so that the next open starts fresh.

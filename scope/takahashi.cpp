@@ -9,6 +9,7 @@
 #include "astro/time_scales.h"
 #include "core/report.h"
 #include "core/settings.h"
+#include "scope/mount_link.h"
 #include "scope/serial_port.h"
 #include "shell/utilities.h"
 
@@ -64,12 +65,14 @@ bool SendZenith() { return WriteSerialText("Z\r\n") == 1; }
 
 // Sidereal time, latitude and, with the user's answer (asked once a run), the side of the
 // pier: once on each port open, after the mount answered the probe.
-void SendSite(const Observer& observer) {
+// False when the user ended the wait for the mount's side: the set-up is not done.
+bool SendSite(const Observer& observer) {
     TakahashiSendSiderealTime(observer);
     SendLatitude(observer);
     if (zenithAnswer == -1) zenithAnswer = AskYesNo(kSideQuestion, "") != 0 ? 1 : 0;
-    TakahashiSetZenithSide(observer, zenithAnswer == 0 ? 'E' : 'W');
+    if (TakahashiSetZenithSide(observer, zenithAnswer == 0 ? 'E' : 'W') == kTakahashiSideWaitEnded) return false;
     MarkSiteSent();
+    return true;
 }
 
 // The refusals of a target, by the status byte: GoTo texts, then sync texts.
@@ -145,7 +148,12 @@ std::uint32_t TakahashiConnect(const Observer& observer) {
         MarkLearnt(s.probed);
         // The site goes only to a mount that answered: a set-up sent into silence would
         // count as done and never be sent to the mount once it answers.
-        if (!SiteSent()) SendSite(observer);
+        if (!SiteSent() && !SendSite(observer)) {
+            // The user ended the wait: the operation stops here, nothing more sent.
+            SetSerialHold(0);
+            CloseSerialPort();
+            return 0;
+        }
         return 1;
     }
     return FailConnect("Fail to open Takahasi connection.");
@@ -222,14 +230,23 @@ std::uint32_t TakahashiSetZenithSide(const Observer& observer, char side) {
     const std::uint32_t start = GetSeconds();
     for (;;) {
         double ra, dec;
-        if (!TakahashiQueryEQ(&ra, &dec)) return 0;
+        if (!TakahashiQueryEQ(&ra, &dec)) {
+            HideBusy();
+            return 0;
+        }
         if (takahashiState.side != 'F') break;
         if (GetSeconds() - start >= kTakahashiSideLimitSeconds) {
+            HideBusy();
             ShowMessage("Takahashi\nThe mount did not report its side of the pier within 60 seconds.", "");
             return 0;
         }
+        if (SerialWaitEnded(kMountWaitText)) {
+            HideBusy();
+            return kTakahashiSideWaitEnded;
+        }
         SerialSleep(kTakahashiSidePollMs);
     }
+    HideBusy();
     if (takahashiState.side != side) WriteSerial("PT\r,\n", 5);
     TakahashiSendSiderealTime(observer);
     return SendZenith() ? 1 : 0;

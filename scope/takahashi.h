@@ -51,7 +51,10 @@ std::uint32_t TakahashiStopMove(int direction);
 // 1, or 0 when a write failed.
 std::uint32_t TakahashiStopAll();
 // Sets the zenith and makes the mount stand on `side` ('E' or 'W'): 1, or 0 when a query
-// failed or the mount did not report its side within the time limit (told).
+// failed or the mount did not report its side within the time limit (told). While the
+// mount turns the screen says the program waits for it, and a tap, Escape or the window's
+// close box ends the wait: kTakahashiSideWaitEnded, nothing told and nothing more sent.
+inline constexpr std::uint32_t kTakahashiSideWaitEnded = 2;
 std::uint32_t TakahashiSetZenithSide(const Observer& observer, char side);
 
 // The commands as sent, CR LF included: "I-33300\r\n", "T213005\r\n",

@@ -241,8 +241,8 @@ int ParseNmeaPosition(char* latitudeText, char* longitudeText, int* elevationMet
             const int found = ScanNmeaPosition(gpsBuffer, n, latitudeText, longitudeText, elevationMetres);
             return found ? found : -1;
         }
+        if (SerialWaitEnded(kGpsWaitText)) return kGpsReadEnded;
         const int got = ReadSerial(gpsBuffer + n, kGpsReadBytes);
-        ShowBusy(1);
         if (got <= 0) {
             // Successful reads do not forgive earlier empty ones: a receiver that only
             // trickles is given up as well.
@@ -260,11 +260,12 @@ int ReadGpsPositionTexts(char* latitudeText, char* longitudeText, int* elevation
         ShowMessage("No GPS port selected.", "");
         return 0;
     }
-    ShowBusy(1);
+    ShowBusyText(kGpsWaitText);
     ClearSerialAuxFlag();
-    if (!OpenSerialPort(port, kGpsBaud)) {
+    if (!OpenSerialPort(port, kGpsBaud, kGpsWaitText)) {
         ClearSerialAuxFlag();
         HideBusy();
+        if (SerialOpenEnded()) return 0;
         char name[64];
         GetComPortName(port, name, sizeof name);
         if (!name[0]) std::snprintf(name, sizeof name, "Port %d is not in the list of serial ports.", port);
@@ -282,6 +283,7 @@ int ReadGpsPositionTexts(char* latitudeText, char* longitudeText, int* elevation
     // flag said when the read began.
     ClearSerialAuxFlag();
     HideBusy();
+    if (found == kGpsReadEnded) return 0;
     if (!made) {
         ShowMessage("Can't allocate memory for the GPS buffer", "");
         return 0;

@@ -56,13 +56,22 @@ inline constexpr int kGpsHighestElevation = 31999;
 int ScanNmeaPosition(const char* text, int length, char* latitudeText, char* longitudeText,
                      int* elevationMetres = nullptr);
 
+// What the screen says while the program waits for the receiver.
+inline constexpr const char* kGpsWaitText = "Waiting for the GPS...\nTap to cancel";
+// ParseNmeaPosition's result when the user ended the read.
+inline constexpr int kGpsReadEnded = -2;
+
 // Reads the open serial port into the receive buffer and scans it: the result of
 // ScanNmeaPosition, or 0 (texts untouched) after more than kGpsEmptyReadLimit empty reads.
 // When kGpsReadLimitMs run out first, what came is scanned; -1 when it held no position.
+// The wait is said (kGpsWaitText) and a tap, Escape or the window's close box ends it:
+// kGpsReadEnded, the texts untouched.
 int ParseNmeaPosition(char* latitudeText, char* longitudeText, int* elevationMetres = nullptr);
 
 // The whole read from the GPS port of the settings (word pref::gpsPort; 0 is no port):
-// the busy indicator runs meanwhile, and the port is closed afterwards whatever happened.
+// the screen says the program waits for the GPS, and the port is closed afterwards
+// whatever happened. A tap, Escape or the window's close box during the port's settling or
+// the read ends it: 0, the texts as they were, and nothing told (the user chose it).
 // 1 with both texts written (and the elevation, when the fix gave one) when a position
 // came in; otherwise 0, the texts left as they were, after telling the user why ("No GPS port selected.", "Can't open the GPS port."
 // with the port's name, "No GPS position received.", or "No position from the GPS

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -33,12 +34,14 @@
 #include "core/settings.h"
 #include "platform/dialog.h"
 #include "objects/night_tripper_form.h"
+#include "scope/camera_control.h"
 #include "scope/lx200.h"
 #include "scope/mount_dispatcher.h"
 #include "scope/scope_control_form.h"
 #include "scope/serial_equipment.h"
 #include "scope/serial_port.h"
 #include "settings/preference_pages.h"
+#include "settings/site_form.h"
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_dispatcher.h"
@@ -811,6 +814,21 @@ protected:
         StoreSettings(drive, 1);
         StartVelkarion();
     }
+    // Runs `go` while the window's close box is used at the first serial wait it meets;
+    // whether a wait came.
+    bool CloseAtTheFirstWait(const std::function<void()>& go) {
+        SerialBench::Waits().clear();
+        bool closed = false;
+        SerialBench::DuringWaits([&](std::uint32_t) {
+            if (closed) return;
+            closed = true;
+            platform::headless::Schedule(platform::InputEvent{platform::InputKind::Close});
+        });
+        go();
+        RunUntilIdle();
+        SerialBench::DuringWaits({});
+        return closed;
+    }
     // Sirius (the fixture's bright star 2) shown on the chart by the finder's Sky.
     void SiriusOnChart() {
         FindInFinder(kCatalogBrightStar, 2, {});
@@ -1095,21 +1113,69 @@ TEST_F(MountOrigins, ClosingTheWindowDuringTheWaitForTheMountSendsNothingAndEnds
         road.open();
         ASSERT_TRUE(mount.Settle());
         mount.ClearRecord();
-        SerialBench::Waits().clear();
-        bool closed = false;
-        SerialBench::DuringWaits([&](std::uint32_t) {
-            if (closed) return;
-            closed = true;
-            platform::headless::Schedule(platform::InputEvent{platform::InputKind::Close});
-        });
-        road.go();
-        RunUntilIdle();
-        SerialBench::DuringWaits({});
-        EXPECT_TRUE(closed) << "the program waited for the mount";
+        EXPECT_TRUE(CloseAtTheFirstWait(road.go)) << "the program waited for the mount";
         ASSERT_TRUE(mount.Settle());
         EXPECT_TRUE(mount.Commands().empty()) << ::testing::PrintToString(mount.Commands());
         EXPECT_LT(SerialBench::Waits().size(), kSerialSettleMs / kSerialSettleStepMs) << "the wait ended";
         EXPECT_FALSE(platform::headless::ProgramRunning()) << "the program ended";
+        EXPECT_EQ(Stop(), 0);
+        EXPECT_EQ(IsSerialOpen(), 0);
+        ClearSerialAuxFlag();
+    }
+}
+
+// The GPS read and a camera shot wait for their port to settle as the mount's first GoTo
+// does, on the same line. The window's close box then ends the wait and the program: not a
+// byte on the line, the shutter lines never raised, the site as it was, nothing told.
+TEST_F(MountOrigins, ClosingTheWindowDuringTheWaitForTheGpsOrTheCameraEndsTheProgram) {
+    MountDouble line(MountDialect::Lx200, At(10.0, 20.0));
+    SerialBench bench({line.SlavePath()});
+    struct Wait {
+        const char* what;
+        void (*open)();
+        std::function<void()> go;
+    };
+    const std::vector<Wait> waits = {
+        {"the GPS",
+         [] {
+             preferences.word[pref::gpsPort] = 1;
+             GotoForm(FormId::Site);
+         },
+         [this] { Command(site_form::kGps); }},
+        {"the camera",
+         [] {
+             preferences.word[pref::cameraPort] = 1;
+             GotoForm(FormId::CameraControl);
+         },
+         [this] {
+             Call([] {
+                 SetField(camera_form::kShots, "3");
+                 SetField(camera_form::kExposure, "10");
+                 SetField(camera_form::kDelay, "5");
+             });
+             Command(camera_form::kStart);
+             Advance(2000);
+         }},
+    };
+    for (const Wait& w : waits) {
+        SCOPED_TRACE(w.what);
+        StartOnTheMount(5);
+        Call(w.open);
+        ASSERT_TRUE(RunUntilIdle());
+        const float latitude = observerLocation.latitude, longitude = observerLocation.longitude;
+        ASSERT_TRUE(line.Settle());
+        line.ClearRecord();
+        platform::ClearShownBoxes();
+        EXPECT_TRUE(CloseAtTheFirstWait(w.go)) << "the program waited for the port";
+        const auto& waited = SerialBench::Waits();
+        EXPECT_LT(std::accumulate(waited.begin(), waited.end(), 0u), kSerialSettleMs) << "the wait ended";
+        EXPECT_FALSE(platform::headless::ProgramRunning()) << "the program ended";
+        ASSERT_TRUE(line.Settle());
+        EXPECT_TRUE(line.Commands().empty()) << ::testing::PrintToString(line.Commands());
+        EXPECT_TRUE(Boxes().empty()) << Boxes().front().caption;
+        EXPECT_EQ(cameraSeq.exposing, 0);
+        EXPECT_EQ(observerLocation.latitude, latitude);
+        EXPECT_EQ(observerLocation.longitude, longitude);
         EXPECT_EQ(Stop(), 0);
         EXPECT_EQ(IsSerialOpen(), 0);
         ClearSerialAuxFlag();

@@ -8,12 +8,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <numeric>
+#include <utility>
 #include <vector>
 
 #include "assistant_form_fixture.h"
 #include "catalog/byte_order.h"
 #include "catalog/record_file.h"
 #include "core/settings.h"
+#include "platform/headless.h"
 #include "platform/serial_backend.h"
 #include "platform/paths.h"
 #include "platform/serial_fake.h"
@@ -113,7 +117,7 @@ TEST_F(CameraFormTest, ThreeShotsOfTenSecondsFiveApart) {
     }
     EXPECT_EQ(fakeSerial.Count("open"), 3) << "each shot opens the port anew";
     EXPECT_EQ(fakeSerial.Count("close"), 3);
-    EXPECT_EQ(std::count(fakeSerial.sleeps.begin(), fakeSerial.sleeps.end(), kSerialSettleMs), 3)
+    EXPECT_EQ(std::accumulate(fakeSerial.sleeps.begin(), fakeSerial.sleeps.end(), 0u), 3 * kSerialSettleMs)
         << "each open settles before its exposure";
     EXPECT_FALSE(IsSerialOpen());
     EXPECT_EQ(platform::PlayedSounds(),
@@ -149,6 +153,66 @@ TEST_F(CameraFormTest, StopReleasesTheShutterAtOnce) {
     EXPECT_EQ(fakeSerial.Count("open"), 1) << "no further shot";
     EXPECT_TRUE(platform::IsWindowVisible(Item(kStart)));
     EXPECT_FALSE(platform::IsWindowVisible(Item(kStop)));
+}
+
+// What the user does at the camera port's first settling pause.
+std::function<void()> duringShutterWait;
+void EndWaitAtSleep(std::uint32_t ms) {
+    platform::FakeSerialBackend().sleep(ms);
+    if (duringShutterWait) std::exchange(duringShutterWait, {})();
+}
+
+// The camera port settles for seconds before the shutter lines go up, and the screen says
+// so. A tap, Escape or the window's close box then ends the wait: the lines never raised,
+// the sequence abandoned, nothing told; the next Start opens the shutter again.
+TEST_F(CameraFormTest, EndingTheWaitForTheCameraPortOpensNoShutter) {
+    const WaitsOnScreen waits;
+    // It outlives the test: a port left open keeps it until the bench closes the port.
+    static platform::SerialBackend pausing;
+    pausing = platform::FakeSerialBackend();
+    pausing.sleep = &EndWaitAtSleep;
+    platform::SetSerialBackend(&pausing);
+    using platform::InputEvent;
+    using platform::InputKind;
+    const platform::Point at{120, 200};
+    const std::vector<std::pair<const char*, std::vector<InputEvent>>> ends = {
+        {"a tap", {InputEvent{InputKind::PenDown, at}, InputEvent{InputKind::PenUp, at}}},
+        {"Escape", {InputEvent{InputKind::KeyDown, {}, platform::kKeyEscape},
+                    InputEvent{InputKind::KeyUp, {}, platform::kKeyEscape}}},
+        {"the close box", {InputEvent{InputKind::Close}}},
+    };
+    for (const auto& [how, input] : ends) {
+        SCOPED_TRACE(how);
+        platform::ResetFakeSerial();
+        platform::ClearPlayedSounds();
+        ClearRecordedReports();
+        bool said = false;
+        duringShutterWait = [&, events = input] {
+            said = IsBusyShown();
+            for (const InputEvent& e : events) platform::headless::Schedule(e);
+        };
+        Sequence("3", "10", "5");
+        Advance(2000);
+        duringShutterWait = {};
+        EXPECT_TRUE(said) << "the screen says the program waits";
+        EXPECT_EQ(platform::fakeSerial.Count("lines"), 0) << "the shutter lines never raised";
+        EXPECT_FALSE(ShutterOpen());
+        EXPECT_FALSE(platform::fakeSerial.open);
+        EXPECT_EQ(IsSerialOpen(), 0);
+        EXPECT_LT(platform::fakeSerial.sleeps.size(), kSerialSettleMs / kSerialSettleStepMs) << "the wait ended";
+        EXPECT_EQ(cameraSeq.running, 0);
+        EXPECT_TRUE(platform::PlayedSounds().empty());
+        EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
+        EXPECT_FALSE(IsBusyShown()) << "the wait is no longer said";
+        Advance(30000);
+        EXPECT_EQ(platform::fakeSerial.Count("open"), 1) << "no further shot";
+    }
+    // Nobody ends the wait: the shutter opens after it.
+    platform::ResetFakeSerial();
+    Sequence("1", "10", "5");
+    Advance(1000);
+    EXPECT_TRUE(ShutterOpen());
+    EXPECT_EQ(platform::fakeSerial.Count("lines"), 1);
 }
 
 TEST_F(CameraFormTest, NoShotWithoutShotsAPortOrWhileAMountHoldsIt) {

@@ -34,6 +34,9 @@
 #include <thread>
 #include <vector>
 
+#include "core/report.h"
+#include "shell/busy_indicator.h"
+
 enum class MountDialect {
     Raw,           // records bytes, answers nothing
     Lx200,         // ':' ... '#' commands
@@ -187,6 +190,26 @@ public:
 private:
     std::string savedVariable_;
     bool hadVariable_ = false;
+};
+
+// The program's waits as the window shows them, for one test: the busy indicator and its
+// text drawn, and the taps, Escape and close box that end a wait, over the reports recorded.
+class WaitsOnScreen {
+public:
+    WaitsOnScreen() {
+        ReportHooks hooks = saved_ = SetReportHooks({});
+        hooks.showBusy = &StepBusyIndicator;
+        hooks.showBusyText = &StepBusyIndicatorWithText;
+        hooks.hideBusy = &RemoveBusyIndicator;
+        hooks.busyCancelled = &BusyCancelAsked;
+        SetReportHooks(hooks);
+    }
+    ~WaitsOnScreen() { SetReportHooks(saved_); }
+    WaitsOnScreen(const WaitsOnScreen&) = delete;
+    WaitsOnScreen& operator=(const WaitsOnScreen&) = delete;
+
+private:
+    ReportHooks saved_;
 };
 
 // The LX200 driver (drive 5) on a mount double at port list position 1 for one test: the

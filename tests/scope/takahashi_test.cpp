@@ -12,6 +12,7 @@
 #include "astro/observer.h"
 #include "core/report.h"
 #include "core/settings.h"
+#include "scope/mount_link.h"
 #include "scope/serial_port.h"
 #include "scope/takahashi.h"
 #include "serial_equipment.h"
@@ -169,6 +170,49 @@ TEST_F(Takahashi, AMountStuckTurningFailsAfterTheTimeLimit) {
     ClearRecordedReports();
     EXPECT_EQ(TakahashiSetZenithSide(CurrentObserver(), 'W'), 0u) << "a failed query";
     EXPECT_TRUE(RecordedReports().empty());
+}
+
+// While the mount turns to its side after the zenith command the screen says the program
+// waits for it, and a tap, Escape or the window's close box ends the wait (here a second
+// into it): the connect stops with nothing told, no flip and no zenith sent, the port
+// closed. The next connect sends the site again.
+TEST_F(Takahashi, EndingTheWaitForTheSideSendsNothingMore) {
+    MountDoubleState s = At(5.5, -33.5);
+    s.turningAnswers = -1;
+    mount.SetState(s);
+    static std::string said;
+    said.clear();
+    ReportHooks hooks;
+    hooks.askYesNo = &AnswerSideQuestion;
+    hooks.showBusyText = [](const char* text) { said = text; };
+    hooks.busyCancelled = [] {
+        const auto& w = SerialBench::Waits();
+        return std::count(w.begin(), w.end(), kTakahashiSidePollMs) >= 2;
+    };
+    SetReportHooks(hooks);
+    EXPECT_EQ(TakahashiConnect(CurrentObserver()), 0u);
+    ASSERT_TRUE(mount.Settle());
+    EXPECT_EQ(said, kMountWaitText);
+    EXPECT_FALSE(IsBusyShown()) << "the wait is no longer said";
+    EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
+    const Commands sent = Masked(mount.Commands());
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "E\r\n"), 3) << ::testing::PrintToString(sent);
+    EXPECT_EQ(sent.back(), "E\r\n") << "nothing after the last query";
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "Z\r\n"), 1);
+    EXPECT_EQ(IsSerialOpen(), 0);
+
+    // The mount stands still now: the next connect sends the whole site.
+    s.turningAnswers = 0;
+    mount.SetState(s);
+    mount.ClearRecord();
+    hooks.busyCancelled = nullptr;
+    SetReportHooks(hooks);
+    EXPECT_EQ(TakahashiConnect(CurrentObserver()), 1u);
+    ASSERT_TRUE(mount.Settle());
+    const Commands again = Masked(mount.Commands());
+    EXPECT_EQ(std::count(again.begin(), again.end(), "Z\r\n"), 2) << ::testing::PrintToString(again);
+    EXPECT_EQ(questionsAsked, 1) << "the side question is asked once a run";
+    ClearSerialAuxFlag();
 }
 
 TEST_F(Takahashi, AFailedProbeSendsNoSiteSetUp) {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <numeric>
 #include <string>
 #include <thread>
 
@@ -311,7 +312,9 @@ TEST_F(GpsRead, AnOpenMountConnectionIsClosedFirstAndTheBusyIndicatorRuns) {
     EXPECT_EQ(Read(), 1);
     EXPECT_GT(BusySteps(), stepsBefore + 10);
     EXPECT_EQ(platform::fakeSerial.Count("close"), 2);
-    EXPECT_EQ(platform::fakeSerial.sleeps.size(), 2u) << "each open waits for the port to settle";
+    const auto& sleeps = platform::fakeSerial.sleeps;
+    EXPECT_EQ(std::accumulate(sleeps.begin(), sleeps.end(), 0u), 2 * kSerialSettleMs)
+        << "each open waits for the port to settle";
     ExpectPortReleased();
 }
 
@@ -372,7 +375,10 @@ TEST(GpsReceiver, APositionComesOverAPseudoTerminal) {
     EXPECT_STREQ(latitude, "33\xB0" "52'07 S");
     EXPECT_STREQ(longitude, "151\xB0" "12'30 E");
     EXPECT_EQ(IsSerialOpen(), 0);
-    EXPECT_EQ(SerialBench::Waits(), (std::vector<std::uint32_t>{kSerialSettleMs}));
+    // The settling wait, in the steps between which the user may end it.
+    const auto& waits = SerialBench::Waits();
+    EXPECT_EQ(std::accumulate(waits.begin(), waits.end(), 0u), kSerialSettleMs);
+    EXPECT_EQ(waits.size(), kSerialSettleMs / kSerialSettleStepMs);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog/catalog_set.h"
@@ -17,6 +19,7 @@
 #include "core/report.h"
 #include "core/settings.h"
 #include "platform/dialog.h"
+#include "platform/headless.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
@@ -25,6 +28,7 @@
 #include "platform/system_colors.h"
 #include "platform/window.h"
 #include "scope/serial_equipment.h"
+#include "scope/serial_port.h"
 #include "settings/gps_reader.h"
 #include "shell/colour_scheme.h"
 #include "shell/controls.h"
@@ -592,6 +596,78 @@ TEST_F(SiteFormTest, TheGpsButtonPutsThePositionIntoTheFields) {
     EXPECT_EQ(Headings(), (std::vector<std::string>{"No GPS position received."}));
     EXPECT_EQ(Text(kLatitude), "48\xB0" "07'02 N");
     EXPECT_NEAR(observerLocation.latitude, 48.11722, 1e-4);
+}
+
+// What the user does while the GPS read waits: at the port's first settling pause, or at
+// the first read of the receiver.
+std::function<void()> duringGpsWait;
+void EndWaitAtSleep(std::uint32_t ms) {
+    platform::FakeSerialBackend().sleep(ms);
+    if (duringGpsWait) std::exchange(duringGpsWait, {})();
+}
+
+// A tap, Escape or the window's close box while the program waits for the GPS ends the
+// wait, whether the port still settles or the receiver is being read: the fields as they
+// were, nothing told (the user chose it), the wait no longer said, the port closed.
+TEST_F(SiteFormTest, EndingTheWaitForTheGpsLeavesTheFieldsAndTellsNothing) {
+    SerialBench bench;
+    bench.UseFake();
+    const WaitsOnScreen waits;
+    // It outlives the test: a port left open keeps it until the bench closes the port.
+    static platform::SerialBackend pausing;
+    pausing = platform::FakeSerialBackend();
+    pausing.sleep = &EndWaitAtSleep;
+    platform::SetSerialBackend(&pausing);
+    preferences.word[pref::gpsPort] = 1;
+    using platform::InputEvent;
+    using platform::InputKind;
+    const platform::Point at{120, 200};
+    const std::vector<std::pair<const char*, std::vector<InputEvent>>> ends = {
+        {"a tap", {InputEvent{InputKind::PenDown, at}, InputEvent{InputKind::PenUp, at}}},
+        {"Escape", {InputEvent{InputKind::KeyDown, {}, platform::kKeyEscape},
+                    InputEvent{InputKind::KeyUp, {}, platform::kKeyEscape}}},
+        {"the close box", {InputEvent{InputKind::Close}}},
+    };
+    for (const bool reading : {false, true}) {
+        for (const auto& [how, input] : ends) {
+            SCOPED_TRACE(std::string(how) + (reading ? " during the read" : " while the port settles"));
+            Open();
+            const std::string latitude = Text(kLatitude), longitude = Text(kLongitude), height = Text(kHeight);
+            platform::ResetFakeSerial();
+            std::string burst;
+            while (burst.size() < 900) burst += "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+            bool said = false;
+            const auto end = [&, events = input] {
+                said = IsBusyShown();
+                for (const InputEvent& e : events) platform::headless::Schedule(e);
+            };
+            if (reading) {
+                // The receiver sends as it is read: the first read brings the first sentence.
+                platform::fakeSerial.stream = [&, end, first = true](platform::FakeSerial&) mutable {
+                    if (std::exchange(first, false)) end();
+                    return burst.substr(0, 80);
+                };
+            } else {
+                platform::fakeSerial.Reply(burst);
+                duringGpsWait = end;
+            }
+            ClearRecordedReports();
+            Command(kGps);
+            duringGpsWait = {};
+            EXPECT_TRUE(said) << "the screen says the program waits";
+            EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
+            EXPECT_FALSE(IsBusyShown()) << "the wait is no longer said";
+            EXPECT_FALSE(platform::fakeSerial.open);
+            EXPECT_EQ(IsSerialOpen(), 0);
+            EXPECT_LE(platform::fakeSerial.Count("read"), reading ? 1 : 0);
+            if (!reading)
+                EXPECT_LT(platform::fakeSerial.sleeps.size(), kSerialSettleMs / kSerialSettleStepMs) << "the wait ended";
+            EXPECT_TRUE(FormOpen());
+            EXPECT_EQ(Text(kLatitude), latitude);
+            EXPECT_EQ(Text(kLongitude), longitude);
+            EXPECT_EQ(Text(kHeight), height);
+        }
+    }
 }
 
 // A location database of two towns in the user's writable folder.
