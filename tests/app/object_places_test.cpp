@@ -388,8 +388,12 @@ protected:
     void SetUp() override {
         ObjectPlaces::SetUp();
         // The chart follows no mount (a run before may have left it following one, whose
-        // place it would then centre on as the clock runs).
-        Call([] { StopScopeTracking(); });
+        // place it would then centre on as the clock runs), and the Sky Map stands north up
+        // (a run before may have turned it, taking the zenith off the field at the first scale).
+        Call([] {
+            StopScopeTracking();
+            SetChartRotation(0);
+        });
     }
     // M1 from the Finder's Messier list onto the chart.
     void SendM1ToTheChart() {
