@@ -287,7 +287,6 @@ void FillSiteFields() {
 void LoadSiteChoice() {
     const ObserverLocation& site = observerLocation;
     siteForm.loaded = 1;
-    siteForm.estimated = 0;
     OpenCatalogDatabases(0);
     bool loaded = false;
     if (selectedLocationIndex >= 0) {
@@ -298,6 +297,8 @@ void LoadSiteChoice() {
                                static_cast<std::int16_t>(town.zoneMinutes + (site.daylight ? 60 : 0)));
             SetSiteHeight(0);
             SetPopupList(kSitePopup, kSiteList, GetSiteChoice());
+            // The town comes with its own zone.
+            siteForm.estimated = 0;
             loaded = true;
         } else {
             ShowMessage("Can't read the chosen location", "The site is left as it was.");
@@ -421,6 +422,7 @@ void InitSiteForm() {
     }
     formPrepared = true;
     siteForm.mode = 0;
+    siteForm.estimated = 0;
     if (platform::IsWindow(siteWindow)) {
         ShowViewControls(siteWindow, true);
         for (int id : {kOk, kCancel, kList, kMap, kGps}) ShowObject(siteWindow, id);

@@ -607,6 +607,7 @@ TEST_F(SiteFormTest, TheGpsButtonPutsThePositionIntoTheFields) {
     EXPECT_NEAR(observerLocation.longitude, -11.51667, 1e-4);
     // The fix's altitude, 545.4 m above mean sea level, is the elevation Ok stores.
     EXPECT_EQ(Text(kHeight), "545");
+    EXPECT_EQ(Text(kZoneEstimate), "estimate 60");
 
     // Without a fix nothing changes.
     platform::fakeSerial.input.clear();
@@ -618,6 +619,16 @@ TEST_F(SiteFormTest, TheGpsButtonPutsThePositionIntoTheFields) {
     EXPECT_EQ(Headings(), (std::vector<std::string>{"No GPS position received."}));
     EXPECT_EQ(Text(kLatitude), "48\xB0" "07'02 N");
     EXPECT_NEAR(observerLocation.latitude, 48.11722, 1e-4);
+    // A place picked on the map afterwards has its own estimate when the fields show again.
+    Command(kMap);
+    const Bounds v = siteForm.view;
+    double longitude = 0, latitude = 0;
+    WorldMapPlaceAt(v.x + 10, v.y + 100, v, siteForm.offsetX, siteForm.offsetY, &longitude, &latitude);
+    ASSERT_NE(ZoneEstimateHours(longitude), 1);
+    TapForm(v.x + 10, v.y + 100);
+    Command(kOk);
+    EXPECT_EQ(Text(kZoneEstimate), "estimate " + std::to_string(ZoneEstimateHours(longitude) * 60));
+    EXPECT_NEAR(observerLocation.longitude, longitude, 1.0 / 3600);
 }
 
 // What the user does while the GPS read waits: at the port's first settling pause, or at
