@@ -316,5 +316,7 @@ void ReadGpsPosition() {
         std::snprintf(text, sizeof text, "%d", elevation);
         SetField(site_form::kHeight, text);
     }
-    DrawSiteFields();
+    // A fix carries no time zone: the zone the longitude suggests is shown beside the one
+    // kept, and offered when the kept one cannot be the place's.
+    if (DrawSiteFields()) NoteZoneEstimate(observerLocation.longitude, true);
 }

@@ -80,6 +80,8 @@ int ReadGpsPositionTexts(char* latitudeText, char* longitudeText, int* elevation
 
 // The GPS button of the site form: a position read puts its texts into the latitude and
 // longitude fields, which then become the site's coordinates (DrawSiteFields), and the
-// fix's altitude into the elevation field, which Ok stores with the other values. A read
-// without a position changes nothing.
+// fix's altitude into the elevation field, which Ok stores with the other values. The zone
+// stays the site's: the estimate for the fix's longitude is shown beside it, and offered
+// when the kept zone is more than two hours from it (NoteZoneEstimate). A read without a
+// position changes nothing.
 void ReadGpsPosition();

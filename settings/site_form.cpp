@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -157,6 +158,17 @@ void PutSnapshotBack() {
     siteChoice = openedWith.choice;
 }
 
+void ShowZoneEstimate() {
+    char text[32] = "";
+    if (siteForm.estimated) std::snprintf(text, sizeof text, "estimate %d", siteForm.zoneEstimate);
+    SetField(kZoneEstimate, text);
+}
+
+void ForgetZoneEstimate() {
+    siteForm.estimated = 0;
+    ShowZoneEstimate();
+}
+
 void ShowViewControls(Window w, bool show) {
     for (int id = kFirstLabel; id <= kLastLabel; ++id) {
         if (show) ShowObject(w, id);
@@ -187,8 +199,10 @@ void EditField(Window w, int id) {
         SaveScreen();
         // Only a confirmed text is read back: a pad ended by the program quitting leaves
         // nothing to read.
-        if (EditTextDialog(w, id, f.title, f.characters + 1) && (id == kLatitude || id == kLongitude))
-            DrawOnForm(w, [] { DrawSiteFields(); });
+        if (!EditTextDialog(w, id, f.title, f.characters + 1)) return;
+        // A typed longitude is no longer the picked place the estimate was for.
+        if (id == kLongitude) ForgetZoneEstimate();
+        if (id == kLatitude || id == kLongitude) DrawOnForm(w, [] { DrawSiteFields(); });
         return;
     }
 }
@@ -198,6 +212,28 @@ void EditField(Window w, int id) {
 // ---- The arithmetic ----------------------------------------------------------------------
 
 int ZoneEstimateHours(double longitude) { return static_cast<int>(std::lround(-longitude / 15.0)); }
+
+// ---- The zone of a picked place ----------------------------------------------------------
+
+void NoteZoneEstimate(double longitude, bool askWhenFar) {
+    const int estimate = ZoneEstimateHours(longitude) * 60;
+    siteForm.estimated = 1;
+    siteForm.zoneEstimate = estimate;
+    ShowZoneEstimate();
+    if (!askWhenFar) return;
+    // The zone Ok would store: the field's, or the site's while the field holds no number.
+    const ObserverLocation& site = observerLocation;
+    int kept = site.zoneMinutes - (site.daylight ? 60 : 0);
+    ReadWholeNumber(kZone, &kept);
+    if (std::abs(kept - estimate) <= kZoneEstimateTolerance) return;
+    char place[24], detail[256];
+    CoordinateText(place, longitude, 'W', 'E');
+    std::snprintf(detail, sizeof detail,
+                  "The GMT offset kept, %d min, is more than two hours from %d min, the offset of longitude %s. "
+                  "Take %d min?",
+                  kept, estimate, place, estimate);
+    if (AskYesNo("The GPS gives no time zone.", detail) == 0) SetIntField(kZone, estimate);
+}
 
 // ---- The form's state --------------------------------------------------------------------
 
@@ -229,6 +265,7 @@ int DrawSiteFields() {
 
 void FillSiteFields() {
     const ObserverLocation& site = observerLocation;
+    ShowZoneEstimate();
     if (Window w = GetActiveForm()) SetCheck(w, kDaylight, site.daylight);
     SetPopupList(kClassPopup, kClassList, site.siteClass);
     char name[sizeof site.name + 1] = {};
@@ -260,6 +297,8 @@ void LoadSiteChoice() {
                                static_cast<std::int16_t>(town.zoneMinutes + (site.daylight ? 60 : 0)));
             SetSiteHeight(0);
             SetPopupList(kSitePopup, kSiteList, GetSiteChoice());
+            // The town comes with its own zone.
+            siteForm.estimated = 0;
             loaded = true;
         } else {
             ShowMessage("Can't read the chosen location", "The site is left as it was.");
@@ -299,6 +338,7 @@ void ChooseStoredSite(int slot) {
         return;
     }
     UseStoredSite(slot);
+    siteForm.estimated = 0;
     FillSiteFields();
 }
 
@@ -382,6 +422,7 @@ void InitSiteForm() {
     }
     formPrepared = true;
     siteForm.mode = 0;
+    siteForm.estimated = 0;
     if (platform::IsWindow(siteWindow)) {
         ShowViewControls(siteWindow, true);
         for (int id : {kOk, kCancel, kList, kMap, kGps}) ShowObject(siteWindow, id);
@@ -414,6 +455,8 @@ int SiteCommand(int id) {
         if (siteForm.mode == 1) {
             siteForm.mode = 0;
             if (platform::IsWindow(siteWindow)) EraseWindow(siteWindow);
+            siteForm.estimated = siteForm.estimatedBeforeMap;
+            siteForm.zoneEstimate = siteForm.zoneEstimateBeforeMap;
             ShowSiteView();
             siteMapRecentre = -1;
             return 1;
@@ -464,9 +507,12 @@ int SiteCommand(int id) {
         return 1;
     }
     case kMap:
+        // The map opens on the site and marks it; the fields keep it until a place is tapped.
         siteForm.mode = 1;
+        siteForm.picked = 0;
+        siteForm.estimatedBeforeMap = siteForm.estimated;
+        siteForm.zoneEstimateBeforeMap = siteForm.zoneEstimate;
         ShowSiteView();
-        SiteWorldMapTap(siteForm.view.x + siteForm.view.width / 2, siteForm.view.y + siteForm.view.height / 2);
         return 1;
     default:
         return 0;

@@ -6,7 +6,11 @@
 //
 // The coordinate fields become the site's coordinates as soon as they are read back (after
 // an edit, a GPS read or a tap on the small map); the other values when the user confirms
-// with Ok. A value out of range is refused with a message naming the field, the form
+// with Ok. The Map view shows the site and changes the fields only where the user taps.
+// A place picked on a map or read from the GPS comes without a time zone: the site keeps
+// its zone, and the zone its longitude suggests is shown beside the GMT field as an
+// estimate; after a GPS fix so far from the kept zone that it cannot be the place's, the
+// form asks whether to take the estimate. A value out of range is refused with a message naming the field, the form
 // stays open and the site keeps its value. Cancel puts back the site, the stored sites and
 // the stored-site choice as they were when the form opened.
 #include <cstdint>
@@ -42,7 +46,10 @@ constexpr int kDaylight = 1222;
 constexpr int kCancel = 1223;
 constexpr int kMap = 1224;
 constexpr int kFirstLabel = 1225;
-constexpr int kLastLabel = 1241;
+// The last of the labels is the zone estimate beside the GMT field, empty until a place is
+// picked on a map or read from the GPS.
+constexpr int kZoneEstimate = 1242;
+constexpr int kLastLabel = kZoneEstimate;
 }  // namespace site_form
 
 // The small world map of the fields view; the large one of the map view is shell's
@@ -63,6 +70,18 @@ struct SiteFormState {
     DrawWindow* mapOffscreen = nullptr;
     int mode = 0;            // 0 fields view, 1 world-map view
     Bounds view;             // world-map view rectangle
+    // The place tapped on the world map since the Map view opened, marked there until it
+    // closes.
+    int picked = 0;
+    double pickedLongitude = 0;
+    double pickedLatitude = 0;
+    // The standard zone (minutes) the longitude of the place last picked or read suggests,
+    // shown beside the GMT field while `estimated`; as it was when the Map view opened, for
+    // Cancel there to put back.
+    int estimated = 0;
+    int zoneEstimate = 0;
+    int estimatedBeforeMap = 0;
+    int zoneEstimateBeforeMap = 0;
 };
 extern SiteFormState siteForm;
 
@@ -104,6 +123,12 @@ void FreeWorldMap();
 void ShowSiteView();
 int SiteSmallMapTap(int x, int y);
 int SiteWorldMapTap(int x, int y);
+// A place picked on a map or read from the GPS at `longitude` (west positive): the zone its
+// longitude suggests is shown beside the GMT field. With `askWhenFar`, when the GMT field's
+// zone is more than kZoneEstimateTolerance from it, the user is asked whether to take it
+// into the field (Ok then stores it); the field is never changed without that answer.
+void NoteZoneEstimate(double longitude, bool askWhenFar);
+inline constexpr int kZoneEstimateTolerance = 120;
 void InitSiteForm();
 int SiteCommand(int id);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "catalog/display_angles.h"
 #include "catalog/location_choice.h"
@@ -31,16 +32,41 @@ WorldMapHalves halves;
 
 bool NightShown() { return preferences.word[pref::nightMode] > 0; }
 
+// A mark on the world map, drawn by `shape` at an offset. At night the land is red as the
+// mark is, so a black edge around it keeps it apart from the land.
+template <typename Shape>
+void DrawMapMark(platform::Color day, Shape shape) {
+    if (NightShown()) {
+        SetForeColor(platform::Rgb(0, 0, 0));
+        for (const auto& [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) shape(dx, dy);
+    }
+    SetForeColor(NightShown() ? platform::Rgb(GetNightLevel(), 0, 0) : day);
+    shape(0, 0);
+}
+
 // The mark of a tapped place: a small red circle with a cross.
 void DrawTapMark(int x, int y) {
     const int f = GetDpiFactor() > 0 ? GetDpiFactor() : 2;
-    const platform::Color red = NightShown() ? platform::Rgb(GetNightLevel(), 0, 0) : platform::Rgb(255, 0, 0);
-    SetForeColor(red);
-    DrawCircle(x, y, 3 * f);
-    DrawLine(x - 5 * f, y, x - f, y);
-    DrawLine(x + f, y, x + 5 * f, y);
-    DrawLine(x, y - 5 * f, x, y - f);
-    DrawLine(x, y + f, x, y + 5 * f);
+    DrawMapMark(platform::Rgb(255, 0, 0), [&](int dx, int dy) {
+        const int cx = x + dx, cy = y + dy;
+        DrawCircle(cx, cy, 3 * f);
+        DrawLine(cx - 5 * f, cy, cx - f, cy);
+        DrawLine(cx + f, cy, cx + 5 * f, cy);
+        DrawLine(cx, cy - 5 * f, cx, cy - f);
+        DrawLine(cx, cy + f, cx, cy + 5 * f);
+    });
+}
+
+// The site on the world map: the small map's cross, larger and drawn twice as thick, so
+// that it shows whether or not the map could be centred on the site.
+void DrawSiteMark(int x, int y) {
+    const int arm = Sx(7);
+    DrawMapMark(kCrossColour, [&](int dx, int dy) {
+        for (int d = 0; d <= 1; ++d) {
+            DrawLine(x + dx - arm, y + dy + d, x + dx + arm, y + dy + d);
+            DrawLine(x + dx + d, y + dy - arm, x + dx + d, y + dy + arm);
+        }
+    });
 }
 
 bool SmallMapShown() {
@@ -86,6 +112,14 @@ int DrawWorldMap(const Bounds& view, float longitude, float latitude) {
         siteMapRecentre = 0;
     }
     DrawWorldMapHalves(&halves, view.width, view.height, &siteForm.offsetX, &siteForm.offsetY);
+    // Where the site is, and the place tapped: a view taller than the map cannot always be
+    // centred on the site. The offscreen holds the view from its own origin.
+    const Bounds here{0, 0, view.width, view.height};
+    int x = 0, y = 0;
+    if (WorldMapPointOf(longitude, latitude, here, siteForm.offsetX, siteForm.offsetY, &x, &y)) DrawSiteMark(x, y);
+    if (siteForm.picked &&
+        WorldMapPointOf(siteForm.pickedLongitude, siteForm.pickedLatitude, here, siteForm.offsetX, siteForm.offsetY, &x, &y))
+        DrawTapMark(x, y);
     SetDrawWindow(screen);
     CopyBits(siteForm.mapOffscreen, screen, Bounds{0, 0, view.width, view.height}, view.x, view.y, 0);
     return 1;
@@ -104,6 +138,9 @@ int SiteWorldMapTap(int x, int y) {
     WorldMapPlaceAt(x, y, siteForm.view, siteForm.offsetX, siteForm.offsetY, &longitude, &latitude);
     siteForm.penX = x;
     siteForm.penY = y;
+    siteForm.picked = 1;
+    siteForm.pickedLongitude = longitude;
+    siteForm.pickedLatitude = latitude;
     DrawWorldMap(siteForm.view, observerLocation.longitude, observerLocation.latitude);
     const int previousFont = SetFont(4);
     // The place tapped, on the form's background: it reads over sea and land, by day and at
@@ -120,9 +157,8 @@ int SiteWorldMapTap(int x, int y) {
     char text[24];
     SetField(kSiteLatitudeField, DMSToStr(text, sizeof text, latitude));
     SetField(kSiteLongitudeField, DMSToStr(text, sizeof text, longitude));
-    std::snprintf(text, sizeof text, "%d", ZoneEstimateHours(longitude) * 60);
-    SetField(site_form::kZone, text);
-    DrawTapMark(x, y);
+    // The place comes without a zone: the site's stays in the GMT field, the estimate beside it.
+    NoteZoneEstimate(longitude, false);
     SetFont(previousFont);
     return 1;
 }
@@ -133,10 +169,11 @@ int SiteSmallMapTap(int x, int y) {
     const int equator = Sy(60) + Sy(24), halfHeight = Sy(60);
     const double longitude = -180.0 * (x - centreX) / halfWidth;
     const double latitude = 90.0 * (equator - y) / halfHeight;
-    const int zone = ZoneEstimateHours(longitude) * 60 + (site.daylight ? 60 : 0);
-    SetSiteCoordinates(longitude, latitude, static_cast<std::int16_t>(zone));
+    // The place comes without a zone: the site keeps its own, the estimate is shown beside it.
+    SetSiteCoordinates(longitude, latitude, site.zoneMinutes);
     SetSiteName("User Tap");
     ForgetLocationChoice();
+    NoteZoneEstimate(longitude, false);
     FillSiteFields();
     return 1;
 }

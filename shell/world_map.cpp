@@ -1,5 +1,6 @@
 #include "shell/world_map.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "core/settings.h"
@@ -47,6 +48,20 @@ void WorldMapPlaceAt(int x, int y, const Bounds& view, int offsetX, int offsetY,
     if (lon > 180.0) lon -= 360.0;
     *longitude = lon;
     *latitude = 90.0 - (y - view.y - offsetY) * kWorldMapDegreesPerPixelY;
+}
+
+bool WorldMapPointOf(double longitude, double latitude, const Bounds& view, int offsetX, int offsetY, int* x, int* y) {
+    // The pixel whose left or top edge WorldMapPlaceAt reads as the place: a place read off
+    // a pixel comes back to it, whatever the rounding of the degrees a pixel spans.
+    constexpr double kEdge = 1e-6;
+    double west = 180.0 - longitude;
+    if (west < 0.0) west += 360.0;
+    int across = (offsetX + static_cast<int>(std::floor(west * kWorldMapPixelsPerDegreeX + kEdge))) % kWorldMapPeriod;
+    if (across < 0) across += kWorldMapPeriod;
+    const int down = offsetY + static_cast<int>(std::floor((90.0 - latitude) * kWorldMapPixelsPerDegreeY + kEdge));
+    *x = view.x + across;
+    *y = view.y + down;
+    return across < view.width && down >= 0 && down < view.height;
 }
 
 void FreeWorldMapHalves(WorldMapHalves* halves) { *halves = WorldMapHalves{}; }

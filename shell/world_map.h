@@ -24,6 +24,9 @@ inline constexpr double kWorldMapDegreesPerPixelY = 0.14913007456503727;
 void PlaceWorldMapHalves(int viewHeight, int* offsetX, int* offsetY, int* westX, int* eastX);
 // The place (longitude west positive, latitude) under a point of the world-map view.
 void WorldMapPlaceAt(int x, int y, const Bounds& view, int offsetX, int offsetY, double* longitude, double* latitude);
+// The other way: the point of the view where a place lies (the one turn of the map that
+// can show it); false when the view does not show it.
+bool WorldMapPointOf(double longitude, double latitude, const Bounds& view, int offsetX, int offsetY, int* x, int* y);
 
 // The halves as last found, for a drag not to look them up at every step: the pictures
 // themselves are the run's decoded ones (CachedBitmap), decoded once and kept, not the

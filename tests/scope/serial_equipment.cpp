@@ -906,3 +906,11 @@ Lx200OnDouble::~Lx200OnDouble() {
     preferences.word[pref::scopeDrive] = drive_;
     preferences.word[pref::scopePort] = port_;
 }
+
+std::string NmeaSentence(const std::string& body) {
+    unsigned sum = 0;
+    for (char c : body) sum ^= static_cast<unsigned char>(c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+    return "$" + body + tail;
+}

@@ -169,6 +169,11 @@ private:
     std::size_t sent_ = 0;
 };
 
+// An NMEA 0183 sentence as a receiver sends it, with its checksum and line end:
+// "$" body "*hh\r\n". A MountDouble of the Raw dialect that KeepSending such sentences is a
+// GPS receiver.
+std::string NmeaSentence(const std::string& body);
+
 class SerialBench {
 public:
     // Termios, with the port list: position 0 "None", then `paths` (through

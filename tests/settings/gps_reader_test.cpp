@@ -26,15 +26,6 @@
 
 namespace {
 
-// A sentence with its checksum and line end: "$" body "*hh\r\n".
-std::string Sentence(const std::string& body) {
-    unsigned sum = 0;
-    for (char c : body) sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return "$" + body + tail;
-}
-
 // What a receiver sends in a second: the sentences repeated to at least `bytes`.
 std::string Burst(const std::string& sentences, std::size_t bytes = 900) {
     std::string out;
@@ -105,8 +96,8 @@ TEST(NmeaScan, GgaAndRmcGiveThePositionAndGgaWins) {
     EXPECT_EQ(rmc.latitude, kMunichLatitude);
     EXPECT_EQ(rmc.longitude, kMunichLongitude);
 
-    const std::string sydneyRmc = Sentence("GNRMC,010203,A,3352.125,S,15112.500,E,0.0,0.0,010124,,");
-    const std::string quitoGga = Sentence("GNGGA,010203,0013.000,S,07830.000,W,2,07,1.1,2850.0,M,26.0,M,,");
+    const std::string sydneyRmc = NmeaSentence("GNRMC,010203,A,3352.125,S,15112.500,E,0.0,0.0,010124,,");
+    const std::string quitoGga = NmeaSentence("GNGGA,010203,0013.000,S,07830.000,W,2,07,1.1,2850.0,M,26.0,M,,");
     // A GGA after an RMC overwrites it; an RMC after the first GGA is never looked at.
     const ScanResult later = Scan(sydneyRmc + quitoGga);
     EXPECT_EQ(later.found, 1);
@@ -124,7 +115,7 @@ TEST(NmeaScan, GgaAndRmcGiveThePositionAndGgaWins) {
 // height is not taken.
 TEST(NmeaScan, TheGgaAltitudeIsTheElevation) {
     auto gga = [](const std::string& altitude, const std::string& unit) {
-        return Sentence("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9," + altitude + "," + unit + ",46.9,M,,");
+        return NmeaSentence("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9," + altitude + "," + unit + ",46.9,M,,");
     };
     struct Case {
         std::string text;
@@ -155,16 +146,16 @@ TEST(NmeaScan, TheGgaAltitudeIsTheElevation) {
 }
 
 TEST(NmeaScan, SentencesWithoutAFixOrDamagedAreSkipped) {
-    const std::string noFix = Sentence("GPGGA,123519,,,,,0,00,,,M,,M,,");
-    const std::string voidRmc = Sentence("GPRMC,123519,V,4807.038,N,01131.000,E,,,230394,,");
+    const std::string noFix = NmeaSentence("GPGGA,123519,,,,,0,00,,,M,,M,,");
+    const std::string voidRmc = NmeaSentence("GPRMC,123519,V,4807.038,N,01131.000,E,,,230394,,");
     std::string wrongSum = kGga;
     wrongSum[wrongSum.size() - 3] = '8';
-    const std::string longField = Sentence("GPGGA,123519," + std::string(300, '4') + ",N,01131.000,E,1,08,0.9,,M,,M,,");
+    const std::string longField = NmeaSentence("GPGGA,123519," + std::string(300, '4') + ",N,01131.000,E,1,08,0.9,,M,,M,,");
     std::string noise;
     for (int i = 0; i < 800; ++i) noise += static_cast<char>("$GPGA0123456789*\x01\xFF"[i % 19]);
     const std::string cutShort = kGga.substr(0, 30);  // the data ends inside the sentence
     for (const std::string& text : {noFix, voidRmc, wrongSum, longField, noise, cutShort,
-                                    Sentence("GPGSV,3,1,11,03,03,111,00,04,15,270,00"), std::string("")}) {
+                                    NmeaSentence("GPGSV,3,1,11,03,03,111,00,04,15,270,00"), std::string("")}) {
         const ScanResult r = Scan(text);
         EXPECT_EQ(r.found, 0) << text.substr(0, 40);
         EXPECT_EQ(r.latitude, "untouched") << text.substr(0, 40);
@@ -272,8 +263,8 @@ TEST_F(GpsRead, FailuresSayWhyAndLeaveTheTextsAlone) {
     platform::fakeSerial.refuseOpen = false;
 
     // No fix, and noise.
-    for (const std::string& text : {Burst(Sentence("GPGGA,123519,,,,,0,00,,,M,,M,,")),
-                                    Burst(Sentence("GPRMC,123519,V,4807.038,N,01131.000,E,,,230394,,")),
+    for (const std::string& text : {Burst(NmeaSentence("GPGGA,123519,,,,,0,00,,,M,,M,,")),
+                                    Burst(NmeaSentence("GPRMC,123519,V,4807.038,N,01131.000,E,,,230394,,")),
                                     std::string(880, 'x')}) {
         readScript.assign({text});
         ClearRecordedReports();
@@ -364,8 +355,8 @@ private:
 };
 
 TEST(GpsReceiver, APositionComesOverAPseudoTerminal) {
-    NmeaTalker receiver(Sentence("GPGSV,3,1,11,03,03,111,00,04,15,270,00") + kRmc +
-                        Sentence("GNGGA,010203,3352.125,S,15112.500,E,1,07,1.1,40.0,M,26.0,M,,"));
+    NmeaTalker receiver(NmeaSentence("GPGSV,3,1,11,03,03,111,00,04,15,270,00") + kRmc +
+                        NmeaSentence("GNGGA,010203,3352.125,S,15112.500,E,1,07,1.1,40.0,M,26.0,M,,"));
     ASSERT_FALSE(receiver.SlavePath().empty());
     SerialBench bench({receiver.SlavePath()});
     preferences.word[pref::gpsPort] = 1;

@@ -45,7 +45,9 @@
 #include "sky/engine/sky_matrix.h"
 #include "support/headless_fixture.h"
 #include "support/pad_typing.h"
+#include "support/drawn_texts.h"
 #include "support/recorded_reports.h"
+#include "support/scripted_questions.h"
 
 using platform::Window;
 using namespace site_form;
@@ -483,12 +485,14 @@ TEST_F(SiteFormTest, OkAppliesAndRefreshesTheTimeOnlyWhenEverythingIsValid) {
     EXPECT_EQ(observerLocation.storedSites[0].zoneMinutes, 60);
 }
 
-TEST_F(SiteFormTest, ATapOnTheSmallMapSetsTheSite) {
+TEST_F(SiteFormTest, ATapOnTheSmallMapSetsTheSiteAndKeepsItsZone) {
     Open();
+    EXPECT_EQ(Text(kZoneEstimate), "") << "no estimate before a place is picked";
     TapForm(120, 84);
     EXPECT_EQ(observerLocation.latitude, 0.0f);
     EXPECT_EQ(observerLocation.longitude, 0.0f);
     EXPECT_EQ(observerLocation.zoneMinutes, 0);
+    EXPECT_EQ(Text(kZoneEstimate), "estimate 0");
     EXPECT_STREQ(observerLocation.name, "User Tap");
     EXPECT_EQ(Text(kName), "User Tap");
     // The cross is drawn where the site is.
@@ -496,18 +500,26 @@ TEST_F(SiteFormTest, ATapOnTheSmallMapSetsTheSite) {
     EXPECT_EQ(siteForm.crossY, 84);
     EXPECT_EQ(PixelAt(120 + 3, 84), Bits(platform::Rgb(200, 0, 0)));
 
-    observerLocation.daylight = 1;
+    // The place comes without a zone: the site's stays, the estimate is shown beside it.
+    SetText(kZone, "60");
+    ASSERT_EQ(Apply(), 1);
     TapForm(60, 54);
     EXPECT_EQ(observerLocation.longitude, 90.0f);
     EXPECT_EQ(observerLocation.latitude, 45.0f);
-    EXPECT_EQ(observerLocation.zoneMinutes, -360 + 60);
-    EXPECT_EQ(Text(kZone), "-360");
+    EXPECT_EQ(observerLocation.zoneMinutes, 60);
+    EXPECT_EQ(Text(kZone), "60");
+    EXPECT_EQ(Text(kZoneEstimate), "estimate -360");
+    // Another site chosen has no estimate.
+    observerLocation.storedSites[1] = StoredSite{"Bordeaux", 44.84f, 0.58f, 1, 20, 60, 0};
+    Pick(kSitePopup, kSiteList, 1);
+    EXPECT_EQ(Text(kZoneEstimate), "");
 }
 
-TEST_F(SiteFormTest, TheWorldMapRecentresDragsAndPicksAPlaceOnOk) {
+TEST_F(SiteFormTest, TheWorldMapShowsTheSiteDragsAndPicksAPlaceOnOk) {
     observerLocation.storedSites[0] = StoredSite{"Quito", -0.22f, 78.5f, 3, 2850, -300, 0};
     SetSite("Quito", -0.22f, 78.5f, -300);
     Open();
+    const std::string latitudeText = Text(kLatitude), longitudeText = Text(kLongitude);
     Command(kMap);
     ASSERT_EQ(siteForm.mode, 1);
     EXPECT_FALSE(platform::IsWindowVisible(Item(kLatitude)));
@@ -519,7 +531,9 @@ TEST_F(SiteFormTest, TheWorldMapRecentresDragsAndPicksAPlaceOnOk) {
     WorldMapPlaceAt(v.x + v.width / 2, v.y + v.height / 2, v, siteForm.offsetX, siteForm.offsetY, &longitude, &latitude);
     EXPECT_NEAR(longitude, 78.5, 0.2);
     EXPECT_NEAR(latitude, -0.22, 0.2);
-    // Map opened: the centre is in the fields, the site is unchanged.
+    // Map opened: the fields still hold the site.
+    EXPECT_EQ(Text(kLatitude), latitudeText);
+    EXPECT_EQ(Text(kLongitude), longitudeText);
     EXPECT_EQ(Text(kZone), "-300");
     EXPECT_EQ(observerLocation.longitude, 78.5f);
 
@@ -541,7 +555,8 @@ TEST_F(SiteFormTest, TheWorldMapRecentresDragsAndPicksAPlaceOnOk) {
     EXPECT_LT(siteForm.offsetX, kWorldMapPeriod);
     EXPECT_EQ(observerLocation.longitude, 78.5f) << "dragging picks nothing";
 
-    // A tap fills the fields with signed values and the zone estimate; Ok takes them.
+    // A tap fills the coordinates with signed values and marks the place; the zone stays
+    // the site's, the estimate is shown beside it; Ok takes the place.
     const int x = 100, y = 150;
     WorldMapPlaceAt(x, y, v, siteForm.offsetX, siteForm.offsetY, &longitude, &latitude);
     TapForm(x, y);
@@ -549,25 +564,32 @@ TEST_F(SiteFormTest, TheWorldMapRecentresDragsAndPicksAPlaceOnOk) {
     ASSERT_TRUE(ParseSiteCoordinate(Text(kLongitude).c_str(), 'W', 'E', 180, &typed));
     EXPECT_NEAR(typed, longitude, 1.0 / 3600);
     EXPECT_EQ(Text(kLongitude).find_first_of("WE"), std::string::npos);
-    EXPECT_EQ(Text(kZone), std::to_string(ZoneEstimateHours(longitude) * 60));
+    EXPECT_EQ(Text(kZone), "-300");
+    const std::string estimate = "estimate " + std::to_string(ZoneEstimateHours(longitude) * 60);
+    EXPECT_EQ(Text(kZoneEstimate), estimate);
+    EXPECT_EQ(PixelAt(x + 3 * GetDpiFactor(), y), Bits(platform::Rgb(255, 0, 0))) << "the place tapped is marked";
     EXPECT_EQ(observerLocation.longitude, 78.5f) << "the site changes only on Ok";
     Command(kOk);
     EXPECT_TRUE(FormOpen());
     EXPECT_EQ(siteForm.mode, 0);
     EXPECT_TRUE(platform::IsWindowVisible(Item(kLatitude)));
+    EXPECT_TRUE(platform::IsWindowVisible(Item(kZoneEstimate)));
     EXPECT_NEAR(observerLocation.longitude, longitude, 1.0 / 3600);
     EXPECT_NEAR(observerLocation.latitude, latitude, 1.0 / 3600);
-    EXPECT_EQ(observerLocation.zoneMinutes, ZoneEstimateHours(longitude) * 60);
+    EXPECT_EQ(observerLocation.zoneMinutes, -300);
+    EXPECT_EQ(Text(kZoneEstimate), estimate);
     EXPECT_EQ(siteMapRecentre, -1);
 
-    // Cancel in the map view drops what the map wrote.
+    // Cancel in the map view drops what the map wrote, its estimate too.
     Command(kMap);
     TapForm(200, 200);
+    ASSERT_NE(Text(kZoneEstimate), estimate) << "a place an hour away";
     const float kept = observerLocation.longitude;
     Command(kCancel);
     EXPECT_TRUE(FormOpen());
     EXPECT_EQ(siteForm.mode, 0);
     EXPECT_EQ(observerLocation.longitude, kept);
+    EXPECT_EQ(Text(kZoneEstimate), estimate);
 }
 
 TEST_F(SiteFormTest, TheGpsButtonPutsThePositionIntoTheFields) {
@@ -585,6 +607,7 @@ TEST_F(SiteFormTest, TheGpsButtonPutsThePositionIntoTheFields) {
     EXPECT_NEAR(observerLocation.longitude, -11.51667, 1e-4);
     // The fix's altitude, 545.4 m above mean sea level, is the elevation Ok stores.
     EXPECT_EQ(Text(kHeight), "545");
+    EXPECT_EQ(Text(kZoneEstimate), "estimate 60");
 
     // Without a fix nothing changes.
     platform::fakeSerial.input.clear();
@@ -596,6 +619,16 @@ TEST_F(SiteFormTest, TheGpsButtonPutsThePositionIntoTheFields) {
     EXPECT_EQ(Headings(), (std::vector<std::string>{"No GPS position received."}));
     EXPECT_EQ(Text(kLatitude), "48\xB0" "07'02 N");
     EXPECT_NEAR(observerLocation.latitude, 48.11722, 1e-4);
+    // A place picked on the map afterwards has its own estimate when the fields show again.
+    Command(kMap);
+    const Bounds v = siteForm.view;
+    double longitude = 0, latitude = 0;
+    WorldMapPlaceAt(v.x + 10, v.y + 100, v, siteForm.offsetX, siteForm.offsetY, &longitude, &latitude);
+    ASSERT_NE(ZoneEstimateHours(longitude), 1);
+    TapForm(v.x + 10, v.y + 100);
+    Command(kOk);
+    EXPECT_EQ(Text(kZoneEstimate), "estimate " + std::to_string(ZoneEstimateHours(longitude) * 60));
+    EXPECT_NEAR(observerLocation.longitude, longitude, 1.0 / 3600);
 }
 
 // What the user does while the GPS read waits: at the port's first settling pause, or at
@@ -748,6 +781,161 @@ TEST_F(SiteFormLandscape, TheSmallMapMakesWayForTheFields) {
     TapForm(2, 140);
     EXPECT_STREQ(observerLocation.name, "None");
     EXPECT_EQ(observerLocation.latitude, 51.0f);
+}
+
+// The site form as the user drives it at each screen scale.
+class SiteFormAtScale : public SiteFormTest, public ::testing::WithParamInterface<int> {
+protected:
+    void ConfigureScreen() override { options.scale = GetParam(); }
+    void SetUp() override {
+        ReleaseFonts();
+        SiteFormTest::SetUp();
+    }
+    void TearDown() override {
+        SiteFormTest::TearDown();
+        ReleaseFonts();
+    }
+    void TapItem(int id) {
+        TapWindow(Item(id));
+        RunUntilIdle();
+    }
+};
+
+// Opening the Map and leaving it without a tap changes nothing: the map shows where the
+// site is, even where the view is taller than the map can scroll (north of 28.7 degrees at
+// scale 3), and the fields keep the site and its zone to the second. (The Map button wrote
+// the view's centre and a zone estimated from it into the fields.)
+TEST_P(SiteFormAtScale, TheMapRoundTripKeepsEverySiteAndZone) {
+    struct Place {
+        const char* name;
+        float latitude, longitude;  // west positive
+        int zone;
+    };
+    const Place places[] = {
+        {"Paris", 48.85f, -2.35f, 60},     {"London", 51.5074f, 0.1278f, 0}, {"Tromso", 69.65f, -18.96f, 60},
+        {"Sydney", -33.87f, -151.21f, 660}, {"Kabul", 34.53f, -69.17f, 270},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        SetSite(p.name, p.latitude, p.longitude, p.zone);
+        siteChoice = -1;
+        Open();
+        const std::string latitudeText = Text(kLatitude), longitudeText = Text(kLongitude);
+        TapItem(kMap);
+        ASSERT_EQ(siteForm.mode, 1);
+        const Bounds v = siteForm.view;
+        int x = 0, y = 0;
+        ASSERT_TRUE(WorldMapPointOf(p.longitude, p.latitude, v, siteForm.offsetX, siteForm.offsetY, &x, &y))
+            << "the view shows the site";
+        double longitude = 0, latitude = 0;
+        WorldMapPlaceAt(x, y, v, siteForm.offsetX, siteForm.offsetY, &longitude, &latitude);
+        EXPECT_NEAR(longitude, p.longitude, kWorldMapDegreesPerPixelX);
+        EXPECT_NEAR(latitude, p.latitude, kWorldMapDegreesPerPixelY);
+        EXPECT_EQ(PixelAt(x + Sx(5), y), Bits(platform::Rgb(200, 0, 0))) << "the site is marked";
+        EXPECT_EQ(PixelAt(x, y - Sx(5)), Bits(platform::Rgb(200, 0, 0)));
+        EXPECT_EQ(Text(kLatitude), latitudeText);
+        EXPECT_EQ(Text(kLongitude), longitudeText);
+        TapItem(kOk);  // the map's
+        ASSERT_EQ(siteForm.mode, 0);
+        TapItem(kOk);  // the form's
+        ASSERT_FALSE(FormOpen());
+        EXPECT_EQ(observerLocation.latitude, p.latitude);
+        EXPECT_EQ(observerLocation.longitude, p.longitude);
+        EXPECT_EQ(observerLocation.zoneMinutes, p.zone);
+        EXPECT_STREQ(observerLocation.name, p.name);
+        Open();
+        EXPECT_EQ(Text(kLatitude), latitudeText);
+        EXPECT_EQ(Text(kLongitude), longitudeText);
+        EXPECT_EQ(Text(kZone), std::to_string(p.zone));
+        EXPECT_EQ(Text(kZoneEstimate), "");
+        TapItem(kCancel);
+    }
+}
+
+// The estimate beside the GMT field shows whole, the widest one too.
+TEST_P(SiteFormAtScale, TheZoneEstimateShowsWholeBesideTheZone) {
+    SetSite("Apia", -13.83f, 171.76f, 780);
+    const double farWest = 176.0;  // the widest estimate, -720
+    Open();
+    DrawnTexts texts;
+    TapForm(Sx(120) - static_cast<int>(120 * screenScale.horizontal * farWest / 180.0), Sy(84));
+    ASSERT_EQ(Text(kZoneEstimate), "estimate -720");
+    Call([] { platform::InvalidateRect(formWindow, nullptr, true); });
+    RunUntilIdle();
+    platform::Rect label, zone;
+    Call([&] {
+        label = platform::GetWindowRect(Item(kZoneEstimate));
+        zone = platform::GetWindowRect(Item(kZone));
+    });
+    const std::vector<DrawnText> shown = texts.Showing("estimate");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].Whole() && shown[0].Inside(label)) << shown[0].Describe();
+    EXPECT_GE(label.left, zone.right) << "beside the zone, not over it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, SiteFormAtScale, ::testing::Values(1, 2, 3));
+
+// A GPS fix carries no time zone. The site keeps its zone and the estimate for the fix's
+// longitude is shown beside it; when the kept zone is more than two hours from it (the
+// standard zone, without the daylight hour) the form asks, and takes the estimate only
+// when the user says so. The receiver is a double on a pseudo-terminal that keeps sending
+// NMEA sentences. (A fix at Sydney kept Paris's 60 minutes without a word.)
+TEST_F(SiteFormTest, AFarGpsFixOffersTheZoneItsLongitudeSuggests) {
+    ScriptedQuestions questions;
+    struct Fix {
+        const char* what;
+        const char* position;  // latitude, N/S, longitude, E/W as NMEA writes them
+        int daylight;
+        bool answerNo;
+        bool asked;
+        int estimate;
+        int stored;  // zoneMinutes after Ok
+    };
+    const Fix fixes[] = {
+        {"Cape Town", "3355.517,S,01825.433,E", 0, false, false, 60, 60},
+        {"Sydney, taken", "3352.125,S,15112.500,E", 0, false, true, 600, 600},
+        {"Sydney, refused", "3352.125,S,15112.500,E", 0, true, true, 600, 60},
+        {"New York", "4042.770,N,07400.360,W", 0, false, true, -300, -300},
+        {"three hours east", "2500.000,N,05230.000,E", 0, false, true, 240, 240},
+        {"two hours east", "2500.000,N,04500.000,E", 0, false, false, 180, 60},
+        {"three hours east in summer time", "2500.000,N,05230.000,E", 1, true, true, 240, 120},
+    };
+    for (const Fix& f : fixes) {
+        SCOPED_TRACE(f.what);
+        const std::string position = f.position;
+        // What the receiver sends in a second, more than a read collects.
+        const std::string second = NmeaSentence("GPGSV,3,1,11,03,03,111,00,04,15,270,00") +
+                                   NmeaSentence("GPRMC,101500,A," + position + ",0.0,0.0,101226,,") +
+                                   NmeaSentence("GPGGA,101500," + position + ",1,08,0.9,12.0,M,30.0,M,,");
+        std::string sentences;
+        while (sentences.size() < kGpsBufferSize) sentences += second;
+        // A receiver of its own for each fix: what one left unread is no other's.
+        MountDouble receiver(MountDialect::Raw);
+        receiver.KeepSending([sentences] { return sentences; });
+        SerialBench bench({receiver.SlavePath()});
+        preferences.word[pref::gpsPort] = 1;
+        SetSite("Paris", 48.85f, -2.35f, 60 + 60 * f.daylight);
+        observerLocation.daylight = static_cast<std::int16_t>(f.daylight);
+        siteChoice = -1;
+        Open();
+        ScriptedQuestions::Asked().clear();
+        ScriptedQuestions::No() = f.answerNo;
+        ClearRecordedReports();
+        TapWindow(Item(kGps));
+        RunUntilIdle();
+        EXPECT_TRUE(RecordedReports().empty()) << ReportText(0);
+        ASSERT_EQ(ScriptedQuestions::Asked().size(), f.asked ? 1u : 0u);
+        if (f.asked) {
+            EXPECT_EQ(ScriptedQuestions::Asked()[0].substr(0, 27), "The GPS gives no time zone.");
+        }
+        EXPECT_EQ(Text(kZoneEstimate), "estimate " + std::to_string(f.estimate));
+        EXPECT_EQ(Text(kZone), std::to_string(f.stored - 60 * f.daylight));
+        TapWindow(Item(kOk));
+        RunUntilIdle();
+        ASSERT_FALSE(FormOpen());
+        EXPECT_EQ(observerLocation.zoneMinutes, f.stored);
+        EXPECT_EQ(observerLocation.height, 12);
+    }
 }
 
 }  // namespace
