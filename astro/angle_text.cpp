@@ -266,6 +266,15 @@ char* DMSToStrIn(char* buffer, std::size_t size, double degrees, int format) {
     return PrintSexagesimal(buffer, size, kDegreeTexts, format, f, nullptr);
 }
 
+char* DegreesMinutesText(char* buffer, std::size_t size, double degrees) {
+    if (!std::isfinite(degrees)) return PrintNotFinite(buffer, size);
+    // Reduced first (exact below a turn), so that 60 x stays finite; a whole value past the
+    // turn is not expected here.
+    const long long minutes = std::llround(60.0 * std::fmod(std::fabs(degrees), 360.0));
+    return Print(buffer, size, "%s%lld\xB0%02lld'", degrees < 0.0 && minutes != 0 ? "-" : "", minutes / 60,
+                 minutes % 60);
+}
+
 char* HmsFixToStrIn(char* buffer, std::size_t size, std::int32_t value, int format) {
     std::int64_t remainder;
     // Neither carried nor reduced into a day: a value past 24 h shows its hours as they

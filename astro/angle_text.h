@@ -58,6 +58,10 @@ char* DMSToStrIn(char* buffer, std::size_t size, double degrees, int format);
 char* HmsFixToStrIn(char* buffer, std::size_t size, std::int32_t value, int format);
 // A signed 8.24 angle (292818 units per degree) in a degree display format.
 char* DmsFixToStrIn(char* buffer, std::size_t size, std::int32_t value, int format);
+// Degrees as whole degrees and arc minutes rounded to the nearest, whatever the user's
+// degree format: "8\xB015'", "130\xB033'", "-0\xB030'" (89.9999 is "90\xB000'"; what
+// rounds to 0 has no sign).
+char* DegreesMinutesText(char* buffer, std::size_t size, double degrees);
 // Degrees / 15 as "%02d:%02d:%02d" hours, minutes and seconds (truncated), whatever the
 // settings.
 char* DegToHmsText(char* buffer, std::size_t size, double degrees);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "astro/angle_text.h"
 #include "astro/planet_positions.h"
 #include "astro/quick_sun_moon.h"
 #include "astro/time_scales.h"
@@ -435,10 +436,6 @@ void DrawEclipseAtPlace() {
         FindEclipseContacts(observer, &computed, *e, formState.placeLatitude, formState.placeLongitude);
     }
     int y = Sy(24) + 4 * p;
-    auto angle = [](double degrees, int* whole, int* minutes) {
-        *whole = ToIntChecked(degrees, 0);
-        *minutes = std::abs(RoundChecked((degrees - *whole) * 60.0, 0));
-    };
     if (!axisOnEarth) {
         std::snprintf(text, sizeof text,
                       "No central eclipse at this time.\n\nThe maximun of this eclipse is at %02d:%02d UT, so please "
@@ -447,13 +444,14 @@ void DrawEclipseAtPlace() {
                       e->hour, e->minute);
         y += PageTextBox(text, Sx(4), y, formState.formWidth - Sx(8), formState.formHeight - Sy(22) - y) + p / 2;
     } else if (computed.centralStartHours >= 0.0) {
-        int altD, altM, azD, azM;
-        angle(computed.local.sunAltitude, &altD, &altM);
+        // Degrees and arc minutes marked as such: 8\xB015' written "8.15\xB0" reads as decimal
+        // degrees.
+        char altitude[16], azimuthText[16];
+        DegreesMinutesText(altitude, sizeof altitude, computed.local.sunAltitude);
         // From the south, positive west.
         const double azimuth = ReduceDegrees180(computed.local.sunAzimuth - 180.0);
-        angle(azimuth, &azD, &azM);
-        std::snprintf(text, sizeof text, "Alt %d.%d\xB0  Azimuth %d.%d\xB0 %s", altD, altM, std::abs(azD), azM,
-                      azimuth < 0.0 ? "E" : "W");
+        DegreesMinutesText(azimuthText, sizeof azimuthText, std::fabs(azimuth));
+        std::snprintf(text, sizeof text, "Alt %s  Azimuth %s %s", altitude, azimuthText, azimuth < 0.0 ? "E" : "W");
         PageString(text, Sx(1), y);
         y += p;
         // Where the axis leaves the Earth within the second its motion is not known: no

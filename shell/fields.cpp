@@ -52,9 +52,10 @@ void PaintField(Window w) {
     // one line shows its text whole, smaller where it is too wide; a taller one wraps it at
     // blanks, each line standing on a rule (at the font's own line height the lines drift
     // across the rules), smaller where its lines would not all stand on the field's rules.
+    // A text that does not fit even so ends in an ellipsis where it is cut.
     const int d = std::max(1, static_cast<int>(13 * screenScale.vertical));
     if (rc.Height() < 2 * platform::GetTextMetrics(dc).height && text.find('\n') == std::string::npos)
-        DrawLineFitting(dc, text, rc, 0);
+        DrawFieldLine(dc, text, rc);
     else
         DrawTextOnRules(dc, text, rc, d + 1);
     const int n = std::max(rc.Height(), d) / d;

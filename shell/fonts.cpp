@@ -282,9 +282,10 @@ void DrawLineFitting(platform::Dc dc, std::string_view text, const platform::Rec
 namespace {
 
 // The text broken at blanks into lines no wider than `width` in the dc's font, each line
-// of the text ("\n") starting a new one; a word wider than the width stands alone, broken
-// after its last "/" that leaves the part within the width where it has one (an address).
-std::vector<std::string> WrapAtBlanks(platform::Dc dc, std::string_view text, int width) {
+// of the text ("\n") starting a new one. A word wider than the width is broken where the
+// line is full: with `atSlashes`, after its last "/" that leaves the part within the width
+// where it has one (an address), else after its last character that fits.
+std::vector<std::string> WrapAtBlanks(platform::Dc dc, std::string_view text, int width, bool atSlashes) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (;;) {
@@ -305,15 +306,23 @@ std::vector<std::string> WrapAtBlanks(platform::Dc dc, std::string_view text, in
                 fit = next = word;
             }
             if (fit == std::string_view::npos) fit = paragraph.size();
-            if (platform::TextExtent(dc, paragraph.substr(from, fit - from)).width > width) {
+            const auto within = [&](std::size_t to) {
+                return platform::TextExtent(dc, paragraph.substr(from, to - from)).width <= width;
+            };
+            if (!within(fit)) {
                 std::size_t word = from;
                 while (word < fit && paragraph[word] == ' ') ++word;
-                for (std::size_t slash = fit; slash > word + 1; --slash)
-                    if (paragraph[slash - 1] == '/' && slash < fit &&
-                        platform::TextExtent(dc, paragraph.substr(from, slash - from)).width <= width) {
-                        fit = slash;
-                        break;
-                    }
+                std::size_t cut = 0;
+                if (atSlashes)
+                    for (std::size_t slash = fit - 1; slash > word + 1 && cut == 0; --slash)
+                        if (paragraph[slash - 1] == '/' && within(slash)) cut = slash;
+                // A part without such a "/" goes on the next line where this one is full: a
+                // character at least, so that the text moves on.
+                if (cut == 0) {
+                    cut = word + 1;
+                    while (cut < fit && within(cut + 1)) ++cut;
+                }
+                fit = cut;
             }
             std::string line(paragraph.substr(from, fit - from));
             while (!line.empty() && line.back() == ' ') line.pop_back();
@@ -327,15 +336,31 @@ std::vector<std::string> WrapAtBlanks(platform::Dc dc, std::string_view text, in
     return lines;
 }
 
+// What marks a text drawn cut: the ellipsis.
+constexpr char kCutMark[] = "\x85";
+
+// The longest head of `line` that the cut mark, after it, keeps within `width`, with the mark.
+std::string WithCutMark(platform::Dc dc, std::string_view line, int width) {
+    std::string head(line);
+    while (!head.empty() && platform::TextExtent(dc, head + kCutMark).width > width) head.pop_back();
+    return head + kCutMark;
+}
+
+// The text as DrawTextIn draws it literally: each "&" doubled.
+std::string Literal(std::string_view text) {
+    std::string literal;
+    for (const char c : text) literal += c == '&' ? std::string("&&") : std::string(1, c);
+    return literal;
+}
+
 }  // namespace
 
-void DrawTextOnRules(platform::Dc dc, std::string_view text, const platform::Rect& r, int pitch) {
-    // Wrapped as DrawTextIn shows it: "&&" one "&", "&x" the x; each line is drawn literally.
-    const std::string shown = platform::StripPrefixes(text);
+void DrawTextOnRules(platform::Dc dc, std::string_view shown, const platform::Rect& r, int pitch) {
     const int rules = std::max(1, (r.Height() - 1) / std::max(pitch, 1));
     std::vector<std::string> lines;
+    bool atSlashes = true;
     const auto fits = [&] {
-        lines = WrapAtBlanks(dc, shown, r.Width());
+        lines = WrapAtBlanks(dc, shown, r.Width(), atSlashes);
         if (static_cast<int>(lines.size()) > rules) return false;
         for (const std::string& line : lines)
             if (platform::TextExtent(dc, line).width > r.Width()) return false;
@@ -343,17 +368,47 @@ void DrawTextOnRules(platform::Dc dc, std::string_view text, const platform::Rec
         const InkRows ink = LineInkRows(dc, "");
         return ink.bottom - ink.top + 1 < pitch;
     };
-    AtFittingSize(dc, fits, [&] {
-        lines = WrapAtBlanks(dc, shown, r.Width());
+    const auto draw = [&] {
+        lines = WrapAtBlanks(dc, shown, r.Width(), atSlashes);
+        // More lines than rules: those the rules hold, the last one saying that the text goes on.
+        if (static_cast<int>(lines.size()) > rules) {
+            lines.resize(static_cast<std::size_t>(rules));
+            lines.back() = WithCutMark(dc, lines.back(), r.Width());
+        }
         const InkRows ink = LineInkRows(dc, "");
         const int cell = platform::GetTextMetrics(dc).height;
         for (std::size_t k = 0; k < lines.size(); ++k) {
             const int top = r.top + static_cast<int>(k + 1) * pitch - 1 - ink.bottom;
-            std::string literal;
-            for (const char c : lines[k]) literal += c == '&' ? std::string("&&") : std::string(1, c);
-            platform::DrawTextIn(dc, literal, Rect{r.left, top, r.right, top + cell}, platform::kTextSingleLine);
+            platform::DrawTextIn(dc, Literal(lines[k]), Rect{r.left, top, r.right, top + cell},
+                                 platform::kTextSingleLine);
         }
+    };
+    // Lines broken after a "/" where they can be at some size; else lines filled to the width,
+    // which hold the most.
+    bool whole = false;
+    AtFittingSize(dc, fits, [&] {
+        whole = fits();
+        if (whole) draw();
     });
+    if (whole) return;
+    atSlashes = false;
+    AtFittingSize(dc, fits, draw);
+}
+
+void DrawFieldLine(platform::Dc dc, std::string_view text, const platform::Rect& r) {
+    const std::string literal = Literal(text);
+    const platform::Window w = platform::WindowOfDc(dc);
+    const Rect area = w ? platform::Intersect(r, platform::GetClientRect(w)) : r;
+    bool whole = false;
+    const auto fits = [&] { return platform::TextExtent(dc, text).width <= r.Width(); };
+    AtFittingSize(dc, fits, [&] { whole = fits(); });
+    if (whole) {
+        DrawLineFitting(dc, literal, r, 0, area);
+        return;
+    }
+    // Too wide even at the smallest size: what fits, saying that the text goes on.
+    AtFittingSize(dc, [] { return false; },
+                  [&] { DrawLineFitting(dc, Literal(WithCutMark(dc, text, r.Width())), r, 0, area); });
 }
 
 void DrawCharsFitting(const char* text, int count, const Bounds& box) {

@@ -76,11 +76,17 @@ void DrawLineFitting(platform::Dc dc, std::string_view text, const platform::Rec
 void DrawLineFitting(platform::Dc dc, std::string_view text, const platform::Rect& r, unsigned flags,
                      const platform::Rect& area);
 int FittingTextWidth(platform::Dc dc, std::string_view text, int room);
-// Text word-wrapped at blanks in `r` of `dc`, written as on ruled paper: its k-th line
-// stands on the rule k x `pitch` below r's top, its descenders a pixel above it. In the
-// dc's font where its lines fit on the rules inside `r`, else a size smaller, else smaller
-// still.
+// A field's text (drawn as it is, "&" included) word-wrapped at blanks in `r` of `dc`,
+// written as on ruled paper: its k-th line stands on the rule k x `pitch` below r's top, its
+// descenders a pixel above it. In the dc's font where its lines fit on the rules inside `r`,
+// else a size smaller, else smaller still; a word wider than a line (an address) is broken
+// after a "/" or, where the text would not fit so, where each line is full. Lines the rules
+// cannot hold even then are left out and the last line drawn ends in an ellipsis.
 void DrawTextOnRules(platform::Dc dc, std::string_view text, const platform::Rect& r, int pitch);
+// A field's one line, drawn as it is ("&" included) at the top of `r`, smaller where it is
+// too wide (as DrawLineFitting); too wide even at the smallest size, what fits of it,
+// ending in an ellipsis.
+void DrawFieldLine(platform::Dc dc, std::string_view text, const platform::Rect& r);
 // The text as it stands ("&" included) on the draw target, from the top left of `box`, in
 // the current font or smaller to fit its width.
 void DrawCharsFitting(const char* text, int count, const Bounds& box);

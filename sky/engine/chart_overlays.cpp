@@ -18,6 +18,7 @@
 #include "core/settings.h"
 #include "platform/gfx_context.h"
 #include "shell/colour_scheme.h"
+#include "shell/date_time_form.h"
 #include "shell/draw_primitives.h"
 #include "shell/fonts.h"
 #include "shell/utilities.h"
@@ -90,7 +91,9 @@ int GetMoonPhaseBitmap(const Observer& observer, const Instant& when) {
     const bool waxing = earlier < later;
     const double f = late ? other : now;
     if (GetDpiFactor() < 2) return moonBlock.bitmapId;
-    moonBlock.bitmapId = waxing ? 6050 + static_cast<int>(7.0 * f) : 6063 - static_cast<int>(6.0 * f);
+    // The icons 6050 to 6062 go round one lunation (6056 full), as the calendar's do: the
+    // one whose lit part is nearest.
+    moonBlock.bitmapId = kMoonIconFirst + CalendarMoonIcon(f, waxing);
     return moonBlock.bitmapId;
 }
 
@@ -102,7 +105,8 @@ int MoonPhaseBitmapAt(const Observer& observer, const Instant& when) {
 }
 
 void DrawMoonOnChart(int width, int height, int x, int y, int stepX, int stepY) {
-    const double phase = ((moonBlock.ageIndex + 14) % 28) * 0.03571428571428571;
+    // The fraction of the lunation (0 new, 0.5 full), whose profile is the lit part.
+    const double phase = (moonBlock.ageIndex % 28) / 28.0;
     DrawRotatedImage(3993, 3994, width, height, x, y, phase, moonBlock.parallacticAngle, stepX, stepY);
 }
 

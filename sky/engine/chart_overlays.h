@@ -15,10 +15,10 @@ struct Instant;
 struct SelectionRecord;
 
 // The Moon (bitmaps 3993 dark and 3994 lit) turned by its parallactic angle, in a grid of
-// width x height cells of stepX x stepY pixels centred on (x, y).
+// width x height cells of stepX x stepY pixels centred on (x, y), lit by its age index.
 void DrawMoonOnChart(int width, int height, int x, int y, int stepX, int stepY);
-// The image turned by angle degrees, the columns inside the phase's lit profile taken from
-// litImageId. Source pixels of the image's key colour (its top-left pixel) are skipped.
+// The image turned by angle degrees, the columns inside the lit profile of `phase` (the
+// fraction of the lunation, ComputePhaseProfile) taken from litImageId. Source pixels of the image's key colour (its top-left pixel) are skipped.
 void DrawRotatedImage(int imageId, int litImageId, int width, int height, int x, int y, double phase, int angle,
                       int stepX, int stepY);
 

@@ -345,6 +345,28 @@ TEST_F(AngleText, HugeDegreesStillShowAnAngle) {
     EXPECT_STREQ(DMSToStrIn(buffer, sizeof buffer, 720.5, 1), "00:30:00");
 }
 
+// Degrees and arc minutes, whatever the format chosen: marked as such (not "8.15" for
+// 8\xB015'), the minutes rounded and carried, and read back to the nearest minute.
+TEST_F(AngleText, DegreesMinutesTextWritesMarkedRoundedMinutes) {
+    Formats(0, 0);
+    const struct {
+        double degrees;
+        const char* text;
+    } cases[] = {{8.25, "8\xB0" "15'"},           {130.55, "130\xB0" "33'"}, {28.8667, "28\xB0" "52'"},
+                 {8.05, "8\xB0" "03'"},           {8.9999, "9\xB0" "00'"},  {-0.5, "-0\xB0" "30'"},
+                 {-12.75, "-12\xB0" "45'"},       {-0.004, "0\xB0" "00'"},  {0.0, "0\xB0" "00'"},
+                 {89.99999, "90\xB0" "00'"}};
+    char buffer[16];
+    for (const auto& c : cases) {
+        EXPECT_STREQ(DegreesMinutesText(buffer, sizeof buffer, c.degrees), c.text) << c.degrees;
+        double back = 0.0;
+        ASSERT_TRUE(ReadAngleText(buffer, AngleKind::Degrees, &back)) << buffer;
+        EXPECT_NEAR(back, c.degrees, 0.5 / 60 + 1e-9) << buffer;
+    }
+    EXPECT_STREQ(DegreesMinutesText(buffer, sizeof buffer, std::nan("")), "--");
+    EXPECT_STREQ(DegreesMinutesText(buffer, 5, 130.55), "130\xB0");
+}
+
 TEST_F(AngleText, DegToHmsTextIgnoresTheSettingsAndTruncates) {
     char buffer[16];
     Formats(0, 0);

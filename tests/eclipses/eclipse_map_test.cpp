@@ -11,13 +11,16 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "astro/angle_text.h"
 #include "astro/time_scales.h"
 #include "core/number_text.h"
 #include "eclipses/central_line.h"
 #include "eclipses/eclipse_form_fixture.h"
 #include "eclipses/eclipse_form_state.h"
+#include "eclipses/eclipse_math.h"
 #include "eclipses/eclipse_page_text.h"
 #include "eclipses/local_circumstances.h"
 #include "eclipses/published_eclipses.h"
@@ -814,6 +817,33 @@ TEST_F(EclipseInfoAtPlaceTest, TheInfoPageRoundsDeltaTAsThePreferencesShowIt) {
     const int at = FindPageText("(UT-ET=");
     ASSERT_GE(at, 0);
     EXPECT_STREQ(eclipsePageTexts.items[at].text, "(UT-ET=66.184s)");
+}
+
+// The Sun's altitude and azimuth at the place read as what they are: degrees and arc
+// minutes, to the nearest minute of what the page computed ("Alt 8.15\xB0" was written for
+// 8\xB015' at Dunedin and "Alt 28.52\xB0" for 28\xB052' at Sydney on 22 July 2028).
+TEST_F(EclipseInfoAtPlaceTest, TheSunsAltitudeAndAzimuthAreWrittenInDegreesAndMinutes) {
+    UseSettings(2028, 69.0);
+    OpenInfo(2028, 7, 22);
+    for (const auto& [latitude, longitudeWest] : {std::pair{-45.87, -170.5}, std::pair{-33.87, -151.21}}) {
+        SCOPED_TRACE(latitude);
+        SetPlace(latitude, longitudeWest);
+        const int at = FindPageText("Alt ");
+        ASSERT_GE(at, 0);
+        const std::string line = eclipsePageTexts.items[at].text;
+        char altitude[16] = {}, azimuth[16] = {}, side = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "Alt %15s Azimuth %15s %c", altitude, azimuth, &side), 3) << line;
+        for (const char* angle : {altitude, azimuth})
+            EXPECT_EQ(std::string(angle).back(), '\'') << line << ": degrees and minutes say so";
+        double shownAltitude = 0.0, shownAzimuth = 0.0;
+        ASSERT_TRUE(ReadAngleText(altitude, AngleKind::Degrees, &shownAltitude)) << line;
+        ASSERT_TRUE(ReadAngleText(azimuth, AngleKind::Degrees, &shownAzimuth)) << line;
+        const double fromSouth = ReduceDegrees180(computedEclipse.local.sunAzimuth - 180.0);
+        EXPECT_NEAR(shownAltitude, computedEclipse.local.sunAltitude, 0.5 / 60 + 1e-9) << line;
+        EXPECT_NEAR(shownAzimuth, std::fabs(fromSouth), 0.5 / 60 + 1e-9) << line;
+        EXPECT_EQ(side, fromSouth < 0.0 ? 'E' : 'W') << line;
+        EXPECT_GT(computedEclipse.local.sunAltitude, 5.0) << "the Sun up at the place";
+    }
 }
 
 // A place outside the penumbra (Sydney on 12 August 2026) is told so, and the page shows

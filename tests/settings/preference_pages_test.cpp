@@ -833,6 +833,48 @@ TEST_P(PreferencePage7Scaled, TheAddressesShowWholeInTheirFields) {
     }
 }
 
+// Typed addresses longer than a line: each field shows its whole text, or what its lines
+// hold ending in an ellipsis where it is cut (the end of an address on three lines' worth
+// was left out unsaid, and a part without "/" wider than the line cut at its edge). An "&"
+// shows as typed.
+TEST_P(PreferencePage7Scaled, LongAddressesShowWholeOrEndInAnEllipsis) {
+    const std::string slashes = "https://data.example.org/a/very/long/path/with/many/parts/that/goes/on/and/on/for/"
+                                "three/lines/or/more/elements/file.txt";
+    const std::string oneWord =
+        "https://data.example.org/averyveryverylongpartwithoutanyslashthatgoesonandonforeverandever.txt";
+    const std::string ampersand = "https://x.org/c.php?a=1&b=2";
+    Open(1357);
+    for (const std::string& typed : {slashes, oneWord, ampersand}) {
+        SCOPED_TRACE(typed);
+        DrawnTexts texts;
+        for (int id : {kCometUrl, kAsteroidUrl, kIridiumUrl, kSatelliteUrl, kDataUrl}) SetText(id, typed);
+        ASSERT_TRUE(RunUntilIdle());
+        for (int id : {kCometUrl, kAsteroidUrl, kIridiumUrl, kSatelliteUrl, kDataUrl}) {
+            SCOPED_TRACE(id);
+            platform::Rect field;
+            Call([&] { field = platform::GetWindowRect(Item(id)); });
+            std::string shown;
+            for (const DrawnText& t : texts.Showing())
+                if (t.Inside(field)) {
+                    EXPECT_TRUE(t.Whole()) << t.Describe();
+                    shown += t.text;
+                }
+            const bool twoLines = id == kCometUrl || id == kAsteroidUrl;
+            if ((typed == ampersand && id != kDataUrl) || (twoLines && GetParam() == 2)) {
+                EXPECT_EQ(shown, typed);
+            } else if (shown != typed) {
+                // The ellipsis (beyond Latin-1, recorded as "?") after a head of the text.
+                ASSERT_FALSE(shown.empty());
+                EXPECT_EQ(shown.back(), '?') << shown;
+                const std::string head = shown.substr(0, shown.size() - 1);
+                EXPECT_LT(head.size(), typed.size());
+                EXPECT_EQ(typed.compare(0, head.size(), head), 0) << shown;
+                EXPECT_GT(head.size(), typed.size() / (twoLines ? 2 : 4)) << shown;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, PreferencePage7Scaled, ::testing::Values(1, 2, 3));
 
 TEST_F(PreferencePagesTest, SyncRunsOnTheTimerUntilItStopsItself) {

@@ -2,12 +2,14 @@
 // circle and camera frame, the field label and the cursors.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "catalog/oculars.h"
 #include "catalog/selection_list.h"
 #include "chart_layers_fixture.h"
 #include "core/settings.h"
 #include "sky/engine/chart_overlays.h"
+#include "theories/moon_illumination.h"
 
 namespace {
 
@@ -22,11 +24,117 @@ TEST_F(OverlayTest, MoonIconAtNewMoonByWaxingAndWaning) {
     ASSERT_GE(GetDpiFactor(), 2);
     EXPECT_EQ(GetMoonPhaseBitmap(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 1, 11, 16)), 6050);
     EXPECT_EQ(moonBlock.bitmapId, 6050);
-    EXPECT_EQ(GetMoonPhaseBitmap(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 1, 11, 9)), 6063);
+    EXPECT_EQ(GetMoonPhaseBitmap(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 1, 11, 9)), 6062);
     // Full Moon 2024 January 25, 17:54 UT: nearly full and still waxing.
     EXPECT_EQ(GetMoonPhaseBitmap(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, 1, 25, 12)), 6050 + 6);
     EXPECT_GE(moonBlock.ageIndex, 13);
     EXPECT_LE(moonBlock.ageIndex, 15);
+}
+
+// Crescents, quarters and gibbous Moons of January and February 2024, waxing and waning,
+// at the test site's local date and hour.
+struct MoonCase {
+    int month, day, hour;
+    bool waxing;
+};
+constexpr MoonCase kMoonCases[] = {{1, 14, 18, true}, {1, 18, 12, true}, {1, 22, 12, true},
+                                   {1, 30, 12, false}, {2, 2, 12, false}, {2, 6, 6, false}};
+
+double MoonFractionAt(const MoonCase& c) {
+    return ComputeMoonIllumination(2024, c.month, c.day, c.hour, CurrentObserver().site.zoneMinutes, nullptr);
+}
+
+// The phase icon's lit share is the Moon's: a thin waning crescent is no full Moon.
+TEST_F(OverlayTest, MoonIconShowsTheLitShareOfItsPhase) {
+    ASSERT_GE(GetDpiFactor(), 2);
+    for (const MoonCase& c : kMoonCases) {
+        SCOPED_TRACE(testing::Message() << "2024-" << c.month << "-" << c.day << " " << c.hour << "h");
+        const int icon = GetMoonPhaseBitmap(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, c.month, c.day, c.hour));
+        Clear();
+        DrawBitmapMasked(icon, 100, 100);
+        int disc = 0, lit = 0;
+        for (int y = 90; y < 140; ++y)
+            for (int x = 90; x < 140; ++x) {
+                const platform::Color p = Pixel(x, y);
+                const int sum = static_cast<int>((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF));
+                disc += sum > 0 ? 1 : 0;
+                lit += sum > 400 ? 1 : 0;
+            }
+        ASSERT_GT(disc, 100);
+        EXPECT_NEAR(static_cast<double>(lit) / disc, MoonFractionAt(c), 0.2);
+    }
+}
+
+// The chart's Moon is lit where the Sun lights it: the share of its disc drawn from the lit
+// picture is its illuminated fraction, on the right while waxing and on the left while
+// waning (the picture unturned), on a black chart, on a white one and at each night level.
+TEST_F(OverlayTest, ChartMoonIsLitByItsPhaseInEveryScheme) {
+    constexpr int kSide = 64, kX = 120, kY = 160;
+    struct Scheme {
+        int background, night;
+    };
+    for (const Scheme scheme : {Scheme{kBackgroundBlack, 0}, Scheme{kBackgroundWhite, 0}, Scheme{kBackgroundBlack, 1},
+                                Scheme{kBackgroundBlack, 2}, Scheme{kBackgroundBlack, 3}}) {
+        SCOPED_TRACE(testing::Message() << "background " << scheme.background << " night " << scheme.night);
+        SetChartSetting(pref::chartBackground, scheme.background);
+        preferences.word[pref::nightMode] = scheme.night;
+        const bool white = scheme.background == kBackgroundWhite && scheme.night == 0;
+        // The Moon drawn at an age index, unturned, on the chart's background.
+        const auto drawn = [&](int ageIndex) {
+            const platform::Color colour = SetForeColor(white ? platform::Rgb(255, 255, 255) : platform::Rgb(0, 0, 0));
+            DrawRectangle(Bounds{0, 0, 240, 320}, 0);
+            SetForeColor(colour);
+            moonBlock.ageIndex = ageIndex;
+            moonBlock.parallacticAngle = 0;
+            DrawMoonOnChart(kSide, kSide, kX, kY, 1, 1);
+            std::vector<platform::Color> cells;
+            for (int y = kY - kSide / 2; y < kY + kSide / 2; ++y)
+                for (int x = kX - kSide / 2; x < kX + kSide / 2; ++x) cells.push_back(Pixel(x, y));
+            return cells;
+        };
+        const auto brightness = [](platform::Color p) {
+            return static_cast<int>((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF));
+        };
+        // Full (age 14) the whole disc is the lit picture, new (age 0) the dark one.
+        const std::vector<platform::Color> full = drawn(14), dark = drawn(0);
+        int differ = 0, fullLight = 0, darkLight = 0;
+        for (std::size_t i = 0; i < full.size(); ++i) {
+            if (full[i] == dark[i]) continue;
+            ++differ;
+            fullLight += brightness(full[i]);
+            darkLight += brightness(dark[i]);
+        }
+        ASSERT_GT(differ, kSide * kSide / 2);
+        EXPECT_GT(fullLight, darkLight + differ * 60);
+        for (const MoonCase& c : kMoonCases) {
+            SCOPED_TRACE(testing::Message() << "2024-" << c.month << "-" << c.day << " " << c.hour << "h");
+            GetMoonPhaseBitmap(CurrentObserver(), MakeInstant(CurrentObserver(), 2024, c.month, c.day, c.hour));
+            const std::vector<platform::Color> cells = drawn(moonBlock.ageIndex);
+            int lit = 0, unlit = 0;
+            long litX = 0;
+            for (std::size_t i = 0; i < cells.size(); ++i) {
+                if (full[i] == dark[i]) continue;
+                if (cells[i] == full[i]) {
+                    ++lit;
+                    litX += static_cast<long>(i % kSide);
+                } else {
+                    EXPECT_EQ(cells[i], dark[i]) << "cell " << i;
+                    ++unlit;
+                }
+            }
+            ASSERT_GT(lit + unlit, kSide * kSide / 2);
+            const double f = MoonFractionAt(c);
+            // The drawing follows the age in whole days: within a day's change of phase.
+            EXPECT_NEAR(static_cast<double>(lit) / (lit + unlit), f, 0.12) << "fraction " << f;
+            ASSERT_GT(lit, 0);
+            const double litCentre = static_cast<double>(litX) / lit;
+            if (c.waxing)
+                EXPECT_GT(litCentre, kSide / 2.0);
+            else
+                EXPECT_LT(litCentre, kSide / 2.0);
+        }
+    }
+    preferences.word[pref::nightMode] = 0;
 }
 
 TEST_F(OverlayTest, PhaseShadowNearHalfFillsExactlyHalfTheDisc) {
