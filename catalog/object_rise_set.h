@@ -22,3 +22,12 @@ struct ObjectRiseSetTimes {
 //    (degrees); the place is the one used.
 ObjectRiseSetTimes ObjectRiseSet(const Observer& observer, const Instant& when, const ObjectRef& object,
                                  double horizonAltitude);
+
+// The object's altitude (degrees) at the transit of `events`, its events on the local date of
+// `when` as ObjectRiseSet gives them: a body's from its place at the transit instant in the
+// coordinate mode its readouts use (the Moon climbs or sinks by up to 6 degrees between the
+// evening and its transit), any other object's from the place its events were found from.
+// NaN when the date has no transit of its own: the object never rises, or its transit falls
+// on the day before or after.
+double ObjectTransitAltitude(const Observer& observer, const Instant& when, const ObjectRef& object,
+                             const ObjectRiseSetTimes& events, int coordinateMode);

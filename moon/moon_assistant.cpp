@@ -280,16 +280,22 @@ std::string MoonDayInfoText(const Observer& observer, const Instant& on) {
     const MoonRiseSetDeclination moon = ComputeMoonRiseSetDeclination(observer, MakeInstant(observer, year, month, day));
     const double rise = moon.events.rise, transit = moon.events.transit, set = moon.events.set;
     const double dec = moon.declination;
-    // About once a month the Moon misses a transit as it misses a rise and a set.
-    char riseText[24] = "----", transitText[24] = "----", setText[24] = "----";
-    if (OnTheDay(rise)) HMSToStr(riseText, sizeof riseText, rise);
-    if (OnTheDay(transit)) HMSToStr(transitText, sizeof transitText, transit);
-    if (OnTheDay(set)) HMSToStr(setText, sizeof setText, set);
+    // About once a month the Moon misses a transit as it misses a rise and a set; far north
+    // it stays up (or down) for days, and the hours given then (set 23.99 h) are no events.
+    // Every figure of the text is of this day: without a transit, no magnitude at one.
+    const RiseSetStatus status = moon.events.status;
+    const bool risesAndSets = status == RiseSetStatus::kRisesAndSets;
+    const bool transits = status != RiseSetStatus::kNeverRises && OnTheDay(transit);
+    char riseText[24] = "-----", transitText[24] = "-----", setText[24] = "-----", moonText[24] = "-----";
+    if (risesAndSets && OnTheDay(rise)) HMSToStr(riseText, sizeof riseText, rise);
+    if (transits) HMSToStr(transitText, sizeof transitText, transit);
+    if (risesAndSets && OnTheDay(set)) HMSToStr(setText, sizeof setText, set);
     SkyModel model;
-    ComputeSkyBrightness(observer,
-                         MakeInstant(observer, year, month, day, std::clamp(static_cast<int>(transit), 0, 23), 0, 0),
-                         SkyObserverOf(preferences), &model);
-    const double moonMagnitude = model.moonlightMagnitude;
+    if (transits) {
+        ComputeSkyBrightness(observer, MakeInstant(observer, year, month, day, static_cast<int>(transit), 0, 0),
+                             SkyObserverOf(preferences), &model);
+        std::snprintf(moonText, sizeof moonText, "%.2f", model.moonlightMagnitude);
+    }
     ComputeSkyBrightness(observer, MakeInstant(observer, year, month, day, 23, 0, 0), SkyObserverOf(preferences),
                          &model);
     const double limit = model.limitingMagnitude;
@@ -299,9 +305,9 @@ std::string MoonDayInfoText(const Observer& observer, const Instant& on) {
     char text[512];
     std::snprintf(text, sizeof text,
                   "%s:\n\x95 Rise       %s\n\x95 Transit   %s\n\x95 Set       %s\n\x95 Phase    %d%% at 12h\n"
-                  "\x95 Dec       %d\xB0\n\nMagnitude\n\x95 Moon at transit %.2f\n\x95 Visual limit (23h) %.2f",
+                  "\x95 Dec       %d\xB0\n\nMagnitude\n\x95 Moon at transit %s\n\x95 Visual limit (23h) %.2f",
                   date, riseText, transitText, setText, static_cast<int>(100.0 * fraction), static_cast<int>(dec),
-                  moonMagnitude, limit);
+                  moonText, limit);
     return text;
 }
 

@@ -122,12 +122,10 @@ void DrawTitle(const ObjectRef& object, const char* label, const char* second) {
 // Rise, transit and set texts of one row, and the altitude at transit.
 void RiseSetTexts(const ObjectRef& object, int year, int month, int day, char (*texts)[16]) {
     const EphemerisState& s = ephemerisState;
-    const ObserverLocation& site = observerLocation;
     const Observer observer = CurrentObserver();
     const ObjectRiseSetTimes events = ObjectRiseSet(observer, MakeInstant(observer, year, month, day, s.hour, s.minute),
                                                     object, GetHorizonAltitude());
     const double rise = events.events.rise, transit = events.events.transit, set = events.events.set;
-    const double ra = events.ra, dec = events.dec;
     const bool allDay = events.events.status != RiseSetStatus::kRisesAndSets;
     const bool neverRises = events.events.status == RiseSetStatus::kNeverRises;
     if (allDay) {
@@ -144,14 +142,12 @@ void RiseSetTexts(const ObjectRef& object, int year, int month, int day, char (*
     }
     HoursText(texts[1], 16, transit);
     // No transit on the date (the Moon misses one a month): no altitude at it either.
-    if (!EventOnTheDay(transit)) {
+    const double altitude = ObjectTransitAltitude(observer, MakeInstant(observer, year, month, day), object, events,
+                                                  preferences.word[pref::coordinateMode]);
+    if (std::isnan(altitude))
         std::snprintf(texts[2], 16, "%s", kNoEvent);
-        return;
-    }
-    const double t = transit;
-    const int th = static_cast<int>(t), tm = static_cast<int>((t - th) * 60.0);
-    const double lst = LocalSiderealTime(observer, MakeInstant(observer, year, month, day, th, tm));
-    AltitudeText(texts[2], 16, ComputeAltitude(lst, ra, dec, site.latitude));
+    else
+        AltitudeText(texts[2], 16, altitude);
 }
 
 void PositionTexts(const ObjectRef& object, int year, int month, int day, char (*texts)[16]) {

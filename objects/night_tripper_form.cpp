@@ -308,7 +308,6 @@ void ShowVisibility() {
 void ShowPositionAndEvents() {
     const ObjectRef& o = currentObject.object;
     const ObservingDateTime& t = observingDateTime;
-    const ObserverLocation& site = observerLocation;
     // A body's or a comet's place is of date already (a comet's row as the list keeps it):
     // told by the rule the Finder, ObjectInfo and the chart tell it by.
     double ra = 0, dec = 0, alt = 0, az = 0;
@@ -323,13 +322,14 @@ void ShowPositionAndEvents() {
     NightTripperState& s = S();
     const ObjectRiseSetTimes events = ObjectRiseSet(observer, CurrentInstant(observer), o, GetHorizonAltitude());
     s.rise = events.events.rise, s.transit = events.events.transit, s.set = events.events.set;
-    const double placeRa = events.ra, placeDec = events.dec;
-    HMSToStr(text, sizeof text, s.transit);
-    int h = 0, m = 0, sec = 0;
-    ParseSexagesimal(text, ':', &h, &m, &sec);
-    const double lst = LocalSiderealTime(observer, MakeInstant(observer, t.year, t.month, t.day, h, m, sec));
-    std::snprintf(text, sizeof text, "%d\xB0",
-                  static_cast<int>(ComputeAltitude(lst, placeRa, placeDec, site.latitude) + 0.5));
+    // A day without a transit (the Moon misses one a month) has no altitude at it: the next
+    // day's transit is no figure of this one.
+    const double transitAltitude = ObjectTransitAltitude(observer, CurrentInstant(observer), o, events,
+                                                         preferences.word[pref::coordinateMode]);
+    if (std::isnan(transitAltitude))
+        std::snprintf(text, sizeof text, "-----");
+    else
+        std::snprintf(text, sizeof text, "%d\xB0", static_cast<int>(transitAltitude + 0.5));
     SetField(kTransitAltitude, text);
     // The bar's 130 pixels make 144 at scale 1, which ran off the screen with the last "0h":
     // there it takes the widest width of fewer hour pixels that ends inside the screen.

@@ -141,8 +141,12 @@ void EstimateVisibilityFor(double aperture, double focalLength, double skyBright
                            double sizeB, int age, int seeingClass, int* magnification, double* margin) {
     *magnification = 0;
     *margin = 0.0;
-    if (!(sizeA > 0.0) || !(aperture > 0.0) || !(focalLength > 0.0)) return;
+    if (!(aperture > 0.0) || !(focalLength > 0.0)) return;
+    if (!(sizeA > 0.0)) sizeA = sizeB;
     if (!(sizeB > 0.0)) sizeB = sizeA;
+    // A record without a size is a point of light (M40, a double star; a nebula's entry
+    // that gives its star's magnitude): it is seen as a star is, not as no object at all.
+    if (!(sizeA > 0.0)) sizeA = sizeB = kPointObjectSize;
     const TelescopeLimitsResult limits = TelescopeLimits(aperture);
     const EyepieceRange range = ComputeEyepieceRange(aperture, focalLength, age, seeingClass);
     if (limits.limitingMagnitude < magnitude) return;

@@ -59,9 +59,15 @@ struct EyepieceRange {
 };
 EyepieceRange ComputeEyepieceRange(double aperture, double focalLength, int age, int seeingClass);
 
-// The estimate for an object of magnitude m and sizes a and b (b <= 0 takes a) in a
-// telescope of aperture D and focal length F under sky S. An object without size, or a
-// telescope without aperture or focal length, gets magnification 0 and margin 0; an object
+// The size (arc minutes) a point-like object is judged at: a star's, as the chart gives
+// every star it names.
+inline constexpr double kPointObjectSize = 0.1;
+
+// The estimate for an object of magnitude m and sizes a and b (a size of 0 or less takes
+// the other) in a telescope of aperture D and focal length F under sky S. An object
+// without either size (a double star, a star's catalog entry) is point-like and judged as
+// a star, at kPointObjectSize: by its magnitude against what the telescope shows. A
+// telescope without aperture or focal length gets magnification 0 and margin 0; an object
 // fainter than the telescope's limit gets magnification 0 and margin 0 ("Too faint").
 void EstimateVisibilityFor(double aperture, double focalLength, double skyBrightness, double magnitude, double sizeA,
                            double sizeB, int age, int seeingClass, int* magnification, double* margin);

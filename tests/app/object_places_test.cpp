@@ -43,6 +43,9 @@
 #include "sky/engine/chart_settings.h"
 #include "sky/engine/chart_state.h"
 #include "sky/engine/sky_view.h"
+#include "sky/observing/sky_brightness.h"
+#include "sky/observing/visibility.h"
+#include "support/drawn_texts.h"
 #include "support/popup_taps.h"
 #include "fixture_program.h"
 #include "whole_program_fixture.h"
@@ -372,6 +375,80 @@ TEST_F(SmallNebula, ObjectInfosFinderPageShowsTheObjectsOwnSizeGradeAndEphemeris
         ASSERT_FALSE(own.rows.empty());
         EXPECT_EQ(finder.rows, own.rows);
     }
+}
+
+// M1 of the fixture set made a double star of 8.0 without a size, as M40's record is.
+class SizelessDoubleStar : public ObjectPlaces {
+protected:
+    void SetUp() override {
+        for (FixtureObject& o : objects)
+            if (o.catalog == kCatalogNgc && o.number == 1952) o.type = 31, o.magnitude = 8.0f, o.sizeA = o.sizeB = 0.0f;
+        ObjectPlaces::SetUp();
+    }
+    // The grade words showing on the screen.
+    static std::vector<std::string> GradeWords(const DrawnTexts& texts) {
+        std::vector<std::string> words;
+        for (const DrawnText& t : texts.Showing())
+            for (int grade = 0; grade <= 4; ++grade)
+                if (t.text == VisibilityGradeWord(grade)) words.push_back(t.text);
+        return words;
+    }
+};
+
+// A record without a size is graded as a star by its magnitude on every form that grades:
+// the Finder, ObjectInfo's own catalog page and its Finder page (by the chart), and
+// NightTripper. M40 (8.0, no size) was "Too faint" on all of them.
+TEST_F(SizelessDoubleStar, IsGradedAsAStarOnEveryFormThatGrades) {
+    std::string star;
+    Call([&] {
+        int magnification = 0;
+        double margin = 0;
+        EstimateVisibility(SkyObserverOf(preferences), GetApertureMm(), GetFocalLengthMm(),
+                           SiteSkyBrightnessOf(observerLocation), 8.0, kPointObjectSize, kPointObjectSize,
+                           &magnification, &margin);
+        star = VisibilityGradeWord(VisibilityGrade(margin));
+        SetPreferenceWord(pref::chartMode, kChartModeWholeSky);
+        SetSelectionCategoryFilter(0);
+    });
+    ASSERT_EQ(star, "Very easy");  // the default 166 mm telescope under a country sky
+
+    TapItem(home_form::kLoad);  // the Finder, M1 from its Messier list
+    Pick(finder_form::kCatalogPopup, finder_form::kCatalogList, 4);
+    Pick(finder_form::kObjectPopup, finder_form::kObjectList, 0);
+    {
+        DrawnTexts texts;
+        TapItem(finder_form::kFind);
+        ASSERT_EQ(PopupLabel(finder_form::kObjectPopup).rfind("M1", 0), 0u) << PopupLabel(finder_form::kObjectPopup);
+        EXPECT_EQ(GradeWords(texts), std::vector<std::string>{star}) << "Finder";
+    }
+    TapItem(finder_form::kSky);
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Chart));
+    {
+        DrawnTexts texts;
+        TapItem(chartctl::kInformation);  // ObjectInfo's Finder page
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ObjectInfo));
+        EXPECT_EQ(GradeWords(texts), std::vector<std::string>{star}) << "ObjectInfo's Finder page";
+    }
+    Pick(object_info::kCatalogPopup, object_info::kCatalogList, kObjectInfoMessierPage);
+    Pick(object_info::kObjectPopup, object_info::kObjectList, 0);
+    ASSERT_EQ(Field(object_info::kMagnitude), "8.0");
+    double grade = 0;
+    Call([&] { grade = objectInfoState.visibility; });
+    EXPECT_EQ(Grade(grade), star) << "ObjectInfo's Messier page";
+    Call([] { GotoForm(FormId::Home); });
+    ASSERT_TRUE(RunUntilIdle());
+    TapItem(home_form::kNightTripper);
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::NightTripper));
+    int row = -1;
+    Call([&] {
+        for (int k = 0; k < selectionList.indexCount && row < 0; ++k)
+            if (selectionList.records[GetSelectionObject(k)].objectNumber == 1952) row = k;
+    });
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(popup_taps::TapRow(Item(night_tripper::kNameList), row));
+    ASSERT_TRUE(RunUntilIdle());
+    Call([&] { grade = nightTripperState.grade; });
+    EXPECT_EQ(Grade(grade), star) << "NightTripper, " << Field(night_tripper::kName);
 }
 
 // The chart's object in the Sky Map and the Horizon View at each screen scale: the listed

@@ -14,11 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "astro/planet_positions.h"
 #include "astro/quick_sun_moon.h"
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
 #include "catalog/catalog_fixture.h"
 #include "catalog/catalog_set.h"
+#include "catalog/databases.h"
+#include "catalog/display_angles.h"
+#include "catalog/object_rise_set.h"
+#include "catalog/object_types.h"
 #include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/observing_time.h"
@@ -295,7 +300,7 @@ TEST_F(MoonForms, TappedDayTextShowsDashesWithoutMoonrise) {
     ASSERT_NE(found, 0);
     std::string text;
     Call([&] { text = MoonDayInfoText(CurrentObserver(), MakeInstant(CurrentObserver(), 1992, 4, found)); });
-    EXPECT_NE(text.find("\x95 Rise       ----\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\x95 Rise       -----\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Phase    "), std::string::npos);
     EXPECT_NE(text.find("\x95 Visual limit (23h) "), std::string::npos);
 }
@@ -329,7 +334,7 @@ TEST_F(MoonForms, DaysWithoutAnEventReadAsNone) {
             const std::string shown = text.substr(from, text.find('\n', from) - from);
             if (reference == "-") {
                 ++missing;
-                EXPECT_EQ(shown, "----") << text;
+                EXPECT_EQ(shown, "-----") << text;
                 if (i != 1) EXPECT_FALSE(has[i / 2]) << i;
                 if (i != 1) EXPECT_EQ(FormatMoonTableTime(has[i / 2], hours[i / 2]), "  -----");
                 continue;
@@ -341,6 +346,77 @@ TEST_F(MoonForms, DaysWithoutAnEventReadAsNone) {
         }
     }
     EXPECT_EQ(missing, kMoonEventsMissed);
+}
+
+// A tapped day's event, as its text gives it.
+std::string DayTextLine(const std::string& text, const char* head) {
+    const std::size_t at = text.find(head);
+    if (at == std::string::npos) return "(no " + std::string(head) + ")";
+    const std::size_t from = at + std::strlen(head);
+    return text.substr(from, text.find('\n', from) - from);
+}
+
+// Far north the Moon stays up (or down) for days: on each day of 2026 and 2027 at Tromso
+// and Longyearbyen the tapped day's text gives the events ObjectInfo and NightTripper give
+// (their rise and set of the Moon, ObjectRiseSet's, with ObjectInfo's "-----" for an event
+// of another day, no rise or set for a Moon up all day, nothing for one down all day), and
+// the moonlight at transit only on a day with a transit. It gave the never-sets hour as a
+// set at 23h59m24 on the 147 such days at Tromso and the 233 at Longyearbyen.
+TEST_F(MoonForms, FarNorthTheTappedDayAgreesWithObjectInfoOnDaysWithoutAnEvent) {
+    const struct {
+        const char* name;
+        double latitude, longitudeEast;
+        int neverSets;
+    } sites[] = {{"Tromso", 69.65, 18.96, 147}, {"Longyearbyen", 78.22, 15.65, 233}};
+    for (const auto& site : sites) {
+        SCOPED_TRACE(site.name);
+        int neverSets = 0, neverRises = 0, noTransit = 0;
+        Call([&] {
+            SetSiteCoordinates(-site.longitudeEast, site.latitude, 60);
+            const Observer observer = CurrentObserver();
+            ObjectRef moon;
+            moon.catalog = kCatalogPlanet;
+            moon.type = kTypePlanet;
+            moon.number = kBodyMoon;
+            for (int y = 2026, m = 1, d = 1; y < 2028; AddDays(&y, &m, &d, 1)) {
+                SCOPED_TRACE(std::to_string(y) + "-" + std::to_string(m) + "-" + std::to_string(d));
+                const Instant day = MakeInstant(observer, y, m, d);
+                const RiseSetTimes e = ObjectRiseSet(observer, day, moon, 0).events;
+                const auto time = [](bool shown, double hours) {
+                    char text[24] = "-----";
+                    if (shown && EventOnTheDay(hours)) HMSToStr(text, sizeof text, hours);
+                    return std::string(text);
+                };
+                const bool risesAndSets = e.status == RiseSetStatus::kRisesAndSets;
+                const bool up = e.status != RiseSetStatus::kNeverRises;
+                const std::string text = MoonDayInfoText(observer, day);
+                EXPECT_EQ(DayTextLine(text, "\x95 Rise       "), time(risesAndSets, e.rise));
+                EXPECT_EQ(DayTextLine(text, "\x95 Transit   "), time(up, e.transit));
+                EXPECT_EQ(DayTextLine(text, "\x95 Set       "), time(risesAndSets, e.set));
+                const bool transits = up && EventOnTheDay(e.transit);
+                EXPECT_EQ(DayTextLine(text, "\x95 Moon at transit ") == "-----", !transits) << text;
+                neverSets += e.status == RiseSetStatus::kNeverSets;
+                neverRises += e.status == RiseSetStatus::kNeverRises;
+                noTransit += up && !transits;
+            }
+        });
+        EXPECT_EQ(neverSets, site.neverSets);
+        EXPECT_GT(neverRises, 100);
+        EXPECT_GT(noTransit, 10);
+    }
+    // A tap on the calendar's day shows that text: Tromso on 1 January 2026, a Thursday.
+    Call([] {
+        SetSiteCoordinates(-18.96, 69.65, 60);
+        SetObservingDateTime(2026, 1, 1, 21, 0, 0);
+    });
+    Open(FormNumber(FormId::MoonAssistant));
+    const int top = static_cast<int>(46 * screenScale.vertical);
+    Tap(3 + 3 * moonAssistant.cellWidth + moonAssistant.cellWidth / 2, top + moonAssistant.cellHeight / 2);
+    const std::string box = LastBox();
+    EXPECT_EQ(box.rfind("01/01/2026:\n", 0), 0u) << box;
+    EXPECT_EQ(DayTextLine(box, "\x95 Rise       "), "-----") << box;
+    EXPECT_EQ(DayTextLine(box, "\x95 Set       "), "-----") << box;
+    EXPECT_NEAR(ShownAngle(DayTextLine(box, "\x95 Transit   ")), 22.21, 0.02) << box;
 }
 
 // ---- The month tables ----------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "catalog/databases.h"
 #include "catalog/display_angles.h"
 #include "catalog/object_lookup.h"
+#include "catalog/object_rise_set.h"
 #include "catalog/object_selection.h"
 #include "catalog/object_types.h"
 #include "catalog/selection_list.h"
@@ -489,6 +490,67 @@ TEST_F(NightTripperTest, TheDetailsRiseAndSetAgreeWithPythonEphem) {
         ++checked;
     }
     EXPECT_GT(checked, 15);
+}
+
+// The Moon's "Alt at Transit" is the day's own: its altitude at its transit on the day, where
+// it culminates (python3-ephem at Paris, tests/data/objects/transit_altitude_ephem.txt), and
+// "-----" on a day without one, as ObjectInfo's transit reads; never the next day's (Paris
+// on 2026-12-23 gave the 24th's 69 degrees). Far north too, where the Moon stays up or down
+// for days.
+TEST_F(NightTripperTest, TheMoonsAltitudeAtTransitIsTheDaysOwn) {
+    preferences.word[pref::timeUpdateMode] = 1;  // the observing time as the test sets it
+    preferences.word[pref::coordinateMode] = 0;  // the geocentric place the readouts give
+    std::vector<std::vector<std::string>> december;
+    for (const auto& w : ReadFixtureWords("objects/transit_altitude_ephem.txt"))
+        if (w[0] == "Paris" && w[7] == "1" && w[4] == "2026" && w[5] == "12" && std::stoi(w[6]) >= 15)
+            december.push_back(w);
+    ASSERT_GE(december.size(), 17u);
+    Fill({{"Moon", kGroupBody, kCatalogPlanet, 1, 27, -120, 0.0f, 0.0f}});
+    Open();
+    int missing = 0;
+    for (const auto& w : december) {
+        SCOPED_TRACE("Paris 2026-12-" + w[6]);
+        Call([&] {
+            SetSiteCoordinates(-2.35, 48.85, 60);
+            SetObservingDateTime(2026, 12, std::stoi(w[6]), 21, 0, 0);
+        });
+        Highlight(0);
+        const std::string shown = Text(kTransitAltitude);
+        if (w[8] == "-") {
+            EXPECT_EQ(shown, "-----");
+            ++missing;
+        } else {
+            EXPECT_NEAR(std::atoi(shown.c_str()), std::stod(w[9]), 0.55) << shown;
+        }
+    }
+    EXPECT_EQ(missing, 1);  // the 23rd
+
+    const struct {
+        const char* name;
+        double latitude, longitudeEast;
+    } sites[] = {{"Tromso", 69.65, 18.96}, {"Longyearbyen", 78.22, 15.65}};
+    ObjectRef moon;
+    moon.catalog = kCatalogPlanet;
+    moon.type = kTypePlanet;
+    moon.number = kBodyMoon;
+    int none = 0;
+    for (const auto& site : sites) {
+        for (int day = 1; day <= 31; ++day) {
+            SCOPED_TRACE(std::string(site.name) + " 2026-01-" + std::to_string(day));
+            bool transits = false;
+            Call([&] {
+                SetSiteCoordinates(-site.longitudeEast, site.latitude, 60);
+                SetObservingDateTime(2026, 1, day, 21, 0, 0);
+                const Observer observer = CurrentObserver();
+                const RiseSetTimes e = ObjectRiseSet(observer, CurrentInstant(observer), moon, 0).events;
+                transits = e.status != RiseSetStatus::kNeverRises && EventOnTheDay(e.transit);
+            });
+            Highlight(0);
+            EXPECT_EQ(Text(kTransitAltitude) == "-----", !transits) << Text(kTransitAltitude);
+            none += !transits;
+        }
+    }
+    EXPECT_GT(none, 10);
 }
 
 // The bar view's object bar runs from the same rise to the same set: the Moon's from its

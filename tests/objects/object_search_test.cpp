@@ -102,17 +102,17 @@ TEST(MatchSelectionCriteria, FollowsEachCriterion) {
                      Candidate(42, 16, 12.4f), 1});
     cases.push_back({"eye limit", criteria([](SelectionCriteria& c) { c.magnitudeLimit = 1, c.nakedEyeLimit = 5.0f; }),
                      Candidate(42, 16, 5.2f), 0});
-    // An object without size gets no magnification: the ideal eyepiece is then 10000 mm.
+    // An object past the telescope's reach gets no magnification: the ideal eyepiece is
+    // then 10000 mm.
     auto eyepiece = [](int focal) {
         SelectionCriteria c{};
         c.eyepiece = 1;
         c.eyepieceFocalLength = static_cast<std::int16_t>(focal);
         return c;
     };
-    ObjectRef pointLike = Candidate(42, 16, 8.0f);
-    pointLike.sizeA = pointLike.sizeB = 0.0f;
-    cases.push_back({"eyepiece 0.59 off", eyepiece(4100), pointLike, 1});
-    cases.push_back({"eyepiece 0.61 off", eyepiece(3900), pointLike, 0});
+    const ObjectRef unseen = Candidate(42, 16, 20.0f);
+    cases.push_back({"eyepiece 0.59 off", eyepiece(4100), unseen, 1});
+    cases.push_back({"eyepiece 0.61 off", eyepiece(3900), unseen, 0});
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         ObjectRef candidate = c.candidate;
@@ -121,6 +121,26 @@ TEST(MatchSelectionCriteria, FollowsEachCriterion) {
             EXPECT_EQ(candidate.magnitude, 99.0f);
         }
     }
+}
+
+// An object without a size (M40, a double star of 8.0) is graded as a star by its
+// magnitude, as ObjectInfo grades it: "Very Easy" with the default 166 mm telescope, where
+// it was left out of every band.
+TEST(MatchSelectionCriteria, AnObjectWithoutASizeIsInAStarsBand) {
+    const Preferences savedPreferences = preferences;
+    const ObserverLocation savedSite = observerLocation;
+    SetDefaultSettings();
+    Geometry(50.0, 0.0, 0.0f);
+    ObjectRef pointLike = Candidate(42, 31, 8.0f);
+    pointLike.sizeA = pointLike.sizeB = 0.0f;
+    for (int visibilityClass = 1; visibilityClass <= 4; ++visibilityClass) {
+        SelectionCriteria c{};
+        c.visibilityClass = static_cast<std::int16_t>(visibilityClass);
+        ObjectRef candidate = pointLike;
+        EXPECT_EQ(MatchSelectionCriteria(c, &candidate), visibilityClass == 1 ? 1 : 0) << visibilityClass;
+    }
+    preferences = savedPreferences;
+    observerLocation = savedSite;
 }
 
 TEST(MatchSelectionCriteria, EyepieceWithinSixTenthsOfTheIdealOne) {

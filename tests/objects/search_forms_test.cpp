@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
+#include "support/fixture_files.h"
 #include "support/moon_event_days.h"
 #include "support/recorded_reports.h"
 #include "support/shown_angle.h"
@@ -468,6 +470,35 @@ TEST_F(EphemerisForm, ADayWithoutAMoonEventShowsNone) {
         }
     }
     EXPECT_EQ(missing, kMoonEventsMissed);
+}
+
+// The Moon's altitude at transit is its altitude at the transit instant, where it
+// culminates (python3-ephem, tests/data/objects/transit_altitude_ephem.txt), not that of its
+// place at the table's hour: at Paris with the table at 21:00, 8 March 2026 read 18 degrees
+// for 21.3 (its culmination at 04h19 seven hours from the evening's place).
+TEST_F(EphemerisForm, TheMoonsAltitudeAtTransitIsWhereItCulminates) {
+    std::map<int, std::vector<std::string>> paris;  // by day of March
+    for (const std::vector<std::string>& w : ReadFixtureWords("objects/transit_altitude_ephem.txt"))
+        if (w[0] == "Paris" && w[7] == "1" && w[4] == "2026" && w[5] == "3") paris[std::stoi(w[6])] = w;
+    ASSERT_EQ(paris.size(), 31u);
+    Call([] {
+        SetSiteCoordinates(-2.35, 48.85, 60);
+        SetObservingDateTime(2026, 3, 8, 21, 0, 0);
+    });
+    OpenOn(kCatalogPlanet, 1, kEphemerisRiseSet, 0);  // a row a day
+    const std::vector<EphemerisRow> rows = Rows();
+    ASSERT_GE(rows.size(), 8u);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::vector<std::string>& w = paris[8 + static_cast<int>(r)];
+        SCOPED_TRACE(w[6] + "/3: " + rows[r].text[5]);
+        EXPECT_STREQ(rows[r].text[0], Short(std::stoi(w[6]), 3, 2026).c_str());
+        if (w[8] == "-") {
+            EXPECT_STREQ(rows[r].text[5], "-----");
+        } else {
+            // Whole degrees, cut as the table cuts them; the geocentric place of the readouts.
+            EXPECT_NEAR(std::stod(w[9]), std::atoi(rows[r].text[5]) + 0.5, 0.55);
+        }
+    }
 }
 
 TEST_F(EphemerisForm, PositionModeShowsABodyBelowTheHorizonWithANegativeAltitude) {

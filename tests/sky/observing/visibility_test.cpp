@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/settings.h"
@@ -101,9 +103,8 @@ TEST(Visibility, EstimatesAndTheirEdges) {
         double minMargin, maxMargin;
     };
     const Case cases[] = {
-        {200, 1000, 22, 9.0, 0.0, 5.0, 0, 0.0, 0.0},        // no size
-        {200, 1000, 22, 9.0, -3.0, 5.0, 0, 0.0, 0.0},
         {200, 1000, 22, 16.0, 3.0, 2.0, 0, 0.0, 0.0},       // beyond the 15.2 limit
+        {200, 1000, 22, 16.0, 0.0, 0.0, 0, 0.0, 0.0},       // a point beyond it
         {200, 0, 22, 9.0, 3.0, 2.0, 0, 0.0, 0.0},           // no focal length
         {0, 1000, 22, 9.0, 3.0, 2.0, 0, 0.0, 0.0},          // no aperture
         {200, 1000, 22, 3.4, 190.0, 60.0, -1, 1.0, 10.0},   // M31: large and faint in surface
@@ -125,13 +126,15 @@ TEST(Visibility, EstimatesAndTheirEdges) {
         EXPECT_GE(margin, c.minMargin) << c.m << " " << c.a;
         EXPECT_LE(margin, c.maxMargin) << c.m << " " << c.a;
     }
-    // b of 0 takes a; a round object of 4' is graded as such.
+    // A size of 0 takes the other: a round object of 4' is graded as such.
     int m1, m2;
     double g1, g2;
-    EstimateVisibilityFor(200, 1000, 22, 10.0, 4.0, 0.0, 30, 2, &m1, &g1);
     EstimateVisibilityFor(200, 1000, 22, 10.0, 4.0, 4.0, 30, 2, &m2, &g2);
-    EXPECT_EQ(m1, m2);
-    EXPECT_EQ(g1, g2);
+    for (const auto& [a, b] : {std::pair{4.0, 0.0}, std::pair{0.0, 4.0}, std::pair{-3.0, 4.0}}) {
+        EstimateVisibilityFor(200, 1000, 22, 10.0, a, b, 30, 2, &m1, &g1);
+        EXPECT_EQ(m1, m2) << a << " x " << b;
+        EXPECT_EQ(g1, g2) << a << " x " << b;
+    }
     // A darker sky helps.
     EstimateVisibilityFor(200, 1000, 19, 10.0, 4.0, 4.0, 30, 2, &m1, &g1);
     EXPECT_LT(g1, g2);
@@ -201,6 +204,46 @@ TEST(Visibility, ADarkerSkyNeverGivesAWorseGrade) {
                             ++checked;
                         }
     EXPECT_GT(checked, 40000);
+}
+
+// A record without a size (M40, a double star of 8.0; NGC 1990 and IC 1318, whose entries
+// give their star's magnitude) is a point of light, graded as a star by its magnitude
+// against what the telescope shows: as every star is, at the size the chart gives a star.
+// Without a size every one of them was graded "Too faint" with no magnification.
+TEST(Visibility, AnObjectWithoutASizeIsGradedAsAStarByItsMagnitude) {
+    const std::vector<double> skies = ClassSkies();
+    for (double S : skies) {
+        for (double m = -1.0; m <= 16.0; m += 0.5) {
+            SCOPED_TRACE(std::to_string(S) + " sky, magnitude " + std::to_string(m));
+            int star = 0, point = 0;
+            double starMargin = 0, pointMargin = 0;
+            EstimateVisibilityFor(166, 1660, S, m, kPointObjectSize, kPointObjectSize, 30, 0, &star, &starMargin);
+            for (const auto& [a, b] : {std::pair{0.0, 0.0}, std::pair{-1.0, 0.0}, std::pair{0.0, std::nan("")}}) {
+                EstimateVisibilityFor(166, 1660, S, m, a, b, 30, 0, &point, &pointMargin);
+                EXPECT_EQ(point, star);
+                EXPECT_EQ(pointMargin, starMargin);
+            }
+            // Past the telescope's 14.8 nothing is shown; short of it a point is seen at the
+            // highest magnification, and each magnitude brighter is 0.4 more contrast.
+            if (m > TelescopeLimits(166).limitingMagnitude) {
+                EXPECT_EQ(point, 0);
+                EXPECT_EQ(pointMargin, 0.0);
+                continue;
+            }
+            EXPECT_EQ(point, ComputeEyepieceRange(166, 1660, 30, 0).highest);
+            double brighter = 0;
+            EstimateVisibilityFor(166, 1660, S, m - 1.0, 0.0, 0.0, 30, 0, &point, &brighter);
+            EXPECT_NEAR(brighter - pointMargin, 0.4, 1e-9);
+        }
+    }
+    // M40 in a 166 mm f/10 telescope, from "Bright town" to "Desert/Mountain".
+    const char* const grades[] = {"Easy", "Very easy", "Very easy", "Very easy", "Very easy"};
+    for (std::size_t k = 0; k < skies.size(); ++k) {
+        int magnification = 0;
+        double margin = 0;
+        EstimateVisibilityFor(166, 1660, skies[k], 8.0, 0.0, 0.0, 30, 0, &magnification, &margin);
+        EXPECT_STREQ(VisibilityGradeWord(VisibilityGrade(margin)), grades[k]) << skies[k] << " " << margin;
+    }
 }
 
 TEST(Visibility, TheMagnificationSettlesEverywhere) {
