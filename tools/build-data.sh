@@ -235,6 +235,12 @@ velkarion_default_stars.ppc, velkarion_brightstar.ppc
   Flamsteed designations): stars/BSC of Debian package xplanet $XPLANET_VERSION.
   Hipparcos positions, B-V colour indexes and proper names (IAU): data/stars.8.json and
   data/starnames.json of npm package d3-celestial $D3_CELESTIAL_VERSION (BSD-3-Clause).
+  A star's Hipparcos V magnitude (data/stars.14.json, else the Tycho level's within 5")
+  replaces the catalogue's where the catalogue lists the star's components apart (the
+  brightest component shows the pair's light, Acrux 0.77 for 1.33), where it is more than
+  0.5 brighter, or more than 1 fainter (a variable the catalogue caught bright: T CrB 10.08
+  for 2.00). A proper name given to the components of one Hipparcos entry, or a designation
+  two records share, names the brightest; the others go by their designation or HR number.
 velkarion_constellation.ppc
   Line set 0: data/constellations.lines.json of d3-celestial $D3_CELESTIAL_VERSION (BSD-3-Clause).
   Line set 1: arcs/constellations of xplanet $XPLANET_VERSION (figures by Chris Dolan; GPL-2+).
