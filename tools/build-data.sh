@@ -295,6 +295,12 @@ velkarion_obj_18k.ppc, velkarion_obj_1k.ppc, velkarion_obj_1k_idx.ppc, velkarion
      band (OpenNGC's is mostly a B);
   7. none: a magnitude of 0 in the record, which the program shows as no magnitude and no
      visibility grade. A source's "mag" of 0 or 999 is none.
+  A second designation of an object (OpenNGC's, or another catalogue's) shows the object's
+  figure by these rules, where its record describes that object: of the same kind, of a size
+  within two and a half times (or none), within an arc minute or half its size of it. A
+  record another source places elsewhere or gives another kind or size keeps its own (NGC
+  6885, the 20' cluster Caldwell 37: 8.1, not the 7.5' NGC 6882's 14.1). A published row
+  under the second designation serves the object too (NGC 6053 and NGC 6057: 13.84).
   Published magnitudes: tools/catalog_builder/published_magnitudes.tsv, a table committed
   with the program (its sources, releases and licences are named at the end, with the
   objects each served): the V and B of the current OpenNGC release (CC-BY-SA-4.0; the

@@ -572,6 +572,37 @@ TEST_F(CatalogBuildTest, AFigureFarFromThePublishedVEitherWayGivesWay) {
         << rules;
 }
 
+// A second designation shows its object's figure only where its record describes that
+// object. The packaged OpenNGC lists NGC 6885 as a second designation of NGC 6882 (7.5',
+// 14.1), but d3-celestial's entry of NGC 6885 is the 20' cluster Caldwell 37 at 8.1: another
+// size, another object, its own figure (it showed 14.1 and was graded "Too faint"). NGC 6057
+// is the galaxy NGC 6053 (0.4" apart): one figure for both, the current OpenNGC's V that
+// its row under NGC 6057 publishes (NGC 6053 showed the packaged 15.7 beside 13.84).
+TEST(CatalogBuild, ASecondDesignationSharesTheFigureOnlyOfTheObjectItDescribes) {
+    cb::BuildInput in = ReadFixtures();
+    std::string error;
+    // OpenNGC.kscat rows as the set-up writes them out, and d3-celestial's entries.
+    ASSERT_TRUE(cb::ReadOpenNgc("3\t302.98275\t26.4888055555556\t14.1\tNGC 6882\t\tNGC6882\t7.5\t\t\n"
+                                "255\t302.98275\t26.4888055555556\t\tNGC 6885\t\tNGC6885\t\t\t\n"
+                                "8\t241.415208333333\t18.1643611111111\t15.7\tNGC 6053\tPGC 57090\tNGC6053\t0.68\t0.52\t135.0\n"
+                                "255\t241.415208333333\t18.1643611111111\t\tNGC 6057\t\tNGC6057\t\t\t\n",
+                                in.openNgc, error))
+        << error;
+    ASSERT_TRUE(cb::ReadDeepSkyObjects(
+        R"({"type":"FeatureCollection","features":[
+{"type":"Feature","id":"NGC 6057","properties":{"desig":"NGC 6057","type":"e","morph":"E0","mag":"14.76528","dim":"0.547x0.415","bv":0.93},"geometry":{"type":"Point","coordinates":[-118.5849,18.164408]}},
+{"type":"Feature","id":"NGC 6885","properties":{"desig":"NGC 6885","type":"oc","morph":"III2p","mag":"8.1","dim":"20","bv":0.61},"geometry":{"type":"Point","coordinates":[-56.996,26.478]}}]})",
+        in.objects, error))
+        << error;
+    const cb::BuildOutput built = cb::BuildCatalogs(in);
+    std::map<std::pair<int, std::uint32_t>, double> figure;
+    for (const cb::DeepSkyObject& o : built.objects) figure[{o.catalog, o.number}] = o.magnitude;
+    EXPECT_NEAR((figure[{kCatalogNgc, 6885}]), 8.1, 1e-9) << "Caldwell 37, the 20' cluster";
+    EXPECT_NEAR((figure[{kCatalogNgc, 6882}]), 14.1, 1e-9);
+    EXPECT_NEAR((figure[{kCatalogNgc, 6053}]), 13.84, 1e-9) << "one galaxy, one figure";
+    EXPECT_NEAR((figure[{kCatalogNgc, 6057}]), 13.84, 1e-9);
+}
+
 TEST_F(CatalogBuildTest, FixedListsResolveThroughTheCatalogLayer) {
     ASSERT_EQ(OpenCatalogDatabases(1), 1);
     ObjectRef o;

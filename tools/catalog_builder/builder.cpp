@@ -20,6 +20,9 @@ namespace catalog_builder {
 
 namespace {
 
+// Sizes of one object in two sources differ by at most this factor (OneObject).
+constexpr double kSameObjectSizeRatio = 2.5;
+
 // Limit value (magnitude × 10) of objects whose magnitude nobody measured: they appear only
 // once the chart shows objects of about 16th magnitude.
 constexpr int kUnknownMagnitudeLimit = 160;
@@ -512,6 +515,22 @@ void FillFrom(DeepSkyObject& o, const DsoSource& s) {
     if (o.sizeA <= 0.0 && s.sizeA > 0.0) o.sizeA = s.sizeA, o.sizeB = s.sizeB;
     if (!o.hasAngle && s.hasAngle) o.hasAngle = true, o.angle = s.angle;
     if (o.morphology == 0) o.morphology = MorphologyCode(s.type, s.morphology);
+}
+
+// Whether a second designation's record describes its object: of the same kind, of about
+// its size (the sources' sizes of one galaxy differ by up to about twice: M76's two NGC
+// numbers 1.1' and 2.3'; an unknown size is no difference), and placed on it (within an arc
+// minute, or half its size). A record another source placed elsewhere (IC 4948, 3 degrees
+// from NGC 6902), of another kind (IC 410, the nebula around the cluster NGC 1893) or of
+// another size (NGC 6885, the 20' cluster Caldwell 37, beside the 7.5' NGC 6882) describes
+// another object, whatever the packaged OpenNGC identifies it with.
+bool OneObject(const DeepSkyObject& second, const DeepSkyObject& object) {
+    const double larger = std::max(second.sizeA, object.sizeA);
+    const double smaller = std::min(second.sizeA, object.sizeA);
+    const bool alike = smaller <= 0.0 || larger <= kSameObjectSizeRatio * smaller;
+    const double within = std::max(1.0 / 60.0, larger / 120.0);  // degrees
+    return second.type == object.type && alike &&
+           SeparationDegrees(second.ra, second.dec, object.ra, object.dec) <= within;
 }
 
 void AddOther(CrossReference& r, int catalog, std::uint32_t number) {
@@ -1011,6 +1030,15 @@ BuildOutput BuildCatalogs(const BuildInput& in) {
         const int code = CatalogCodeOfPrefix(p.prefix);
         if (code > 0) publishedByKey[Key{code, static_cast<std::uint32_t>(p.number)}] = &p;
     }
+    // A second designation of an object that the current OpenNGC release publishes in place of
+    // the packaged one (NGC 6057 for the galaxy NGC 6053 0.4" away) gives the object its row.
+    for (const auto& [dup, primary] : duplicates) {
+        auto d = objects.find(dup);
+        auto o = objects.find(primary);
+        if (d == objects.end() || o == objects.end() || !OneObject(d->second, o->second)) continue;
+        if (auto p = publishedByKey.find(dup); p != publishedByKey.end() && !publishedByKey.count(primary))
+            publishedByKey[primary] = p->second;
+    }
     for (auto& [key, o] : objects) {
         auto p = publishedByKey.find(key);
         if (p != publishedByKey.end() && o.type != kTypeDarkNebula) ApplyPublishedMagnitude(o, *p->second);
@@ -1036,12 +1064,17 @@ BuildOutput BuildCatalogs(const BuildInput& in) {
     }
     // A second designation of an object shows the object's figure, judged as above (IC 26 is
     // NGC 135: not another source's 12.04 beside the galaxy's 15.01), whatever entry of it a
-    // later source filled in; one the current OpenNGC release lists as an object of its own
-    // keeps what its published row made of it (NGC 6057).
+    // later source filled in. Only where the two records are one object, of one kind and size:
+    // a record another source describes as another object keeps its own figure (NGC 6885, the
+    // 20' cluster Caldwell 37, which the packaged OpenNGC lists as a second designation of the
+    // 7.5' NGC 6882), and so does one the current OpenNGC release publishes a row of its own
+    // for where the object has its own too.
     for (const auto& [dup, primary] : duplicates) {
         auto d = objects.find(dup);
         auto o = objects.find(primary);
-        if (d == objects.end() || o == objects.end() || publishedByKey.count(dup)) continue;
+        if (d == objects.end() || o == objects.end() || !OneObject(d->second, o->second) ||
+            (publishedByKey.count(dup) && publishedByKey.at(dup) != publishedByKey.at(primary)))
+            continue;
         d->second.hasMagnitude = o->second.hasMagnitude;
         d->second.magnitude = o->second.magnitude;
         d->second.visualMagnitude = o->second.visualMagnitude;
