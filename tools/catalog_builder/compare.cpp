@@ -268,8 +268,9 @@ bool ReadBuiltCatalogue(const std::filesystem::path& folder, BuiltCatalogue& out
 
     // The deep-sky records, with their cross references and whether the chart draws them.
     std::set<std::pair<int, std::uint32_t>> drawn;
-    for (std::uint32_t i = 0; i < index.count; ++i)
-        for (int k = 0; k < kObjectIndexEntriesPerRecord && index.size >= kObjectIndexEntrySize * 15u; ++k) {
+    const bool zones = index.size >= static_cast<std::uint32_t>(kObjectIndexEntrySize * kObjectIndexEntriesPerRecord);
+    for (std::uint32_t i = 0; zones && i < index.count; ++i)
+        for (int k = 0; k < kObjectIndexEntriesPerRecord; ++k) {
             ObjectIndexEntry e;
             DecodeObjectIndexEntry(index.Record(i) + k * kObjectIndexEntrySize, e);
             if (e.catalog > 0) drawn.insert({e.catalog, e.number});
