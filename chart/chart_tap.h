@@ -43,8 +43,9 @@ struct ChartTapFind {
 // records, the objects and the stars that drawing drew, the nearest on the screen of those
 // whose symbol (a star's dot, an object's symbol, a body or a large object drawn to scale)
 // the point lies within, give or take skyview::kTapSlack pixels (x screen scale), the
-// brighter of two drawn on one star's dot; else the tapped place. Every chart type and sky
-// view alike (skyview::FindDrawnAt).
+// brighter of two drawn on one star's dot, a deep-sky object over a star of the faint levels
+// in its middle; else the tapped place. Every chart type and sky view alike
+// (skyview::FindDrawnAt).
 ChartTapFind FindTappedChartObject(int x, int y);
 // The reach of a tap on the chart as its type, zoom and settings drew it (the search of
 // FindTappedChartObject, which the sky views' tap runs too).

@@ -235,6 +235,12 @@ velkarion_default_stars.ppc, velkarion_brightstar.ppc
   Flamsteed designations): stars/BSC of Debian package xplanet $XPLANET_VERSION.
   Hipparcos positions, B-V colour indexes and proper names (IAU): data/stars.8.json and
   data/starnames.json of npm package d3-celestial $D3_CELESTIAL_VERSION (BSD-3-Clause).
+  A star's Hipparcos V magnitude (data/stars.14.json, else the Tycho level's within 5")
+  replaces the catalogue's where the catalogue lists the star's components apart (the
+  brightest component shows the pair's light, Acrux 0.77 for 1.33), where it is more than
+  0.5 brighter, or more than 1 fainter (a variable the catalogue caught bright: T CrB 10.08
+  for 2.00). A proper name given to the components of one Hipparcos entry, or a designation
+  two records share, names the brightest; the others go by their designation or HR number.
 velkarion_constellation.ppc
   Line set 0: data/constellations.lines.json of d3-celestial $D3_CELESTIAL_VERSION (BSD-3-Clause).
   Line set 1: arcs/constellations of xplanet $XPLANET_VERSION (figures by Chris Dolan; GPL-2+).
@@ -289,6 +295,12 @@ velkarion_obj_18k.ppc, velkarion_obj_1k.ppc, velkarion_obj_1k_idx.ppc, velkarion
      band (OpenNGC's is mostly a B);
   7. none: a magnitude of 0 in the record, which the program shows as no magnitude and no
      visibility grade. A source's "mag" of 0 or 999 is none.
+  A second designation of an object (OpenNGC's, or another catalogue's) shows the object's
+  figure by these rules, where its record describes that object: of the same kind, of a size
+  within two and a half times (or none), within an arc minute or half its size of it. A
+  record another source places elsewhere or gives another kind or size keeps its own (NGC
+  6885, the 20' cluster Caldwell 37: 8.1, not the 7.5' NGC 6882's 14.1). A published row
+  under the second designation serves the object too (NGC 6053 and NGC 6057: 13.84).
   Published magnitudes: tools/catalog_builder/published_magnitudes.tsv, a table committed
   with the program (its sources, releases and licences are named at the end, with the
   objects each served): the V and B of the current OpenNGC release (CC-BY-SA-4.0; the

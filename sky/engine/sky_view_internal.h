@@ -123,7 +123,8 @@ struct TapReach {
 // tie; TapKind::Place when the point reaches none (empty sky). Where a star's dot covers
 // another reached thing's point, the two share one spot and the brighter is named: a
 // deep-sky object, or a star of a later source, only when brighter by more than half a
-// magnitude.
+// magnitude. A star of the faint levels in a deep-sky object's middle gives way to the
+// object, whatever its figure.
 TapHit FindDrawnAt(const SelectionRecord* records, int count, bool (*drawn)(const SelectionRecord* records, int record),
                    int x, int y, const TapReach& reach);
 // Whether a record was drawn by the last sky view: its offChart flag clear and, of the

@@ -69,7 +69,9 @@ struct Reached {
     double distance = std::numeric_limits<double>::infinity();  // from the tap, pixels
     double magnitude = std::numeric_limits<double>::quiet_NaN();  // NaN: none known
     bool star = false;
-    double dot = 0.0;  // a star's dot: how far it covers around its point, pixels
+    bool faint = false;  // a star of the faint levels (the Hipparcos or Tycho level drawn)
+    double dot = 0.0;     // a star's dot: how far it covers around its point, pixels
+    double middle = 0.0;  // a deep-sky object's symbol (not its disc drawn to scale): its middle
 };
 
 // The same star or object drawn by two layers (a listed star and its star's dot, a bright
@@ -84,12 +86,21 @@ constexpr double kBrighterBy = 0.5;
 // an earlier source. Where a star's dot covers the other's point, both are drawn on one
 // spot and the brighter is what the user sees and names: the star over a companion, a
 // component or a nebula carrying its light, a deep-sky object over a fainter star in its
-// middle. Elsewhere the nearer, a later source only when nearer by more than a same spot.
+// middle. A star of the faint levels in a deep-sky object's middle (under its symbol, or its
+// dot over the object's point) is a star of the object's field, whatever its figure: the
+// object is named (M43 over NU Ori, 6.8; M6 over its sixth-magnitude stars); the stars of the
+// bright table, named, keep their dots. Elsewhere the nearer, a later source only when
+// nearer by more than a same spot.
 bool Outranks(const Reached& c, const Reached& b, int turn) {
+    double across = std::abs(c.hit.x - b.hit.x);
+    if (turn > 0) across = std::min({across, std::abs(across - turn)});
+    const double apart = std::hypot(across, static_cast<double>(c.hit.y - b.hit.y));
+    if (c.faint != b.faint && !(c.faint ? b.star : c.star)) {
+        const Reached& star = c.faint ? c : b;
+        const Reached& object = c.faint ? b : c;
+        if (apart <= std::max({kSameSpot, star.dot, object.middle})) return !c.faint;
+    }
     if ((c.star || b.star) && !std::isnan(c.magnitude) && !std::isnan(b.magnitude)) {
-        double across = std::abs(c.hit.x - b.hit.x);
-        if (turn > 0) across = std::min({across, std::abs(across - turn)});
-        const double apart = std::hypot(across, static_cast<double>(c.hit.y - b.hit.y));
         const double cover = std::max({kSameSpot, c.star ? c.dot : 0.0, b.star ? b.dot : 0.0});
         if (apart <= cover) {
             if (c.star && b.star && c.hit.kind == b.hit.kind) {
@@ -124,14 +135,16 @@ TapHit FindDrawnAt(const SelectionRecord* records, int count, bool (*drawn)(cons
     };
     // The point reaches what is drawn there, within what its symbol covers plus the slack;
     // of those, the one Outranks keeps. `magnitude` is asked only of what is reached.
-    auto consider = [&](const TapHit& hit, int symbolReach, bool star, auto magnitude) {
+    auto consider = [&](const TapHit& hit, int symbolReach, int middle, bool star, auto magnitude) {
         const double within = reach.symbols ? symbolReach + reach.slack : star ? reach.slack / 2.0 : reach.slack;
         Reached c;
         c.distance = distance(hit.x, hit.y);
         if (c.distance > within) return;
         c.hit = hit;
         c.star = star;
+        c.faint = hit.kind == TapKind::FaintStar;
         c.dot = star ? symbolReach : 0.0;
+        c.middle = star ? 0.0 : middle;
         c.magnitude = magnitude();
         if (best.hit.kind == TapKind::Place || Outranks(c, best, reach.turn)) best = c;
     };
@@ -145,12 +158,13 @@ TapHit FindDrawnAt(const SelectionRecord* records, int count, bool (*drawn)(cons
         hit.x = SelectionPixelX(r);
         hit.y = SelectionPixelY(r);
         const bool star = r.typeCode == kTypeStar;
-        int symbol = star ? StarDotReach(reach.zoom, r.magnitude10 / 10 + plus)
-                          : ObjectSymbolReach(r.typeCode, r.typeCode == kTypePlanet ? r.objectNumber : 0);
+        const int middle = star ? 0 : ObjectSymbolReach(r.typeCode, r.typeCode == kTypePlanet ? r.objectNumber : 0);
+        int symbol = star ? StarDotReach(reach.zoom, r.magnitude10 / 10 + plus) : middle;
         // A large object or a body drawn to scale covers its disc or ellipse.
         if (reach.zoom > reach.scaleAbove && !star && r.group != kGroupMultipleStars)
             symbol = std::max(symbol, static_cast<int>(r.sizeA * reach.sizeScale));
-        consider(hit, symbol, star, [&] { return KnownMagnitude(r.catalogCode, r.typeCode, r.magnitude10 / 10.0); });
+        consider(hit, symbol, middle, star,
+                 [&] { return KnownMagnitude(r.catalogCode, r.typeCode, r.magnitude10 / 10.0); });
     }
     const int objects = reach.objects ? ObjectBufferCount() : 0;
     for (int n = 0; n < objects; ++n) {
@@ -159,7 +173,8 @@ TapHit FindDrawnAt(const SelectionRecord* records, int count, bool (*drawn)(cons
         hit.object = GetObjectBufferEntry(n);
         hit.x = hit.object.x;
         hit.y = hit.object.y;
-        consider(hit, ObjectSymbolReach(hit.object.type, 0), false, [&] {
+        const int symbol = ObjectSymbolReach(hit.object.type, 0);
+        consider(hit, symbol, symbol, false, [&] {
             const ObjectRef ref = ObjectOfEntry(hit.object);
             return KnownMagnitude(static_cast<int>(ref.catalog), ref.type, ref.magnitude);
         });
@@ -175,7 +190,7 @@ TapHit FindDrawnAt(const SelectionRecord* records, int count, bool (*drawn)(cons
         hit.star = i;
         hit.x = s.word[starword::pixelX];
         hit.y = s.word[starword::pixelY];
-        consider(hit, StarDotReach(reach.zoom, sizeClass + plus), true, [&] { return s.Half(6) / 16.0; });
+        consider(hit, StarDotReach(reach.zoom, sizeClass + plus), 0, true, [&] { return s.Half(6) / 16.0; });
     }
     const int faint = reach.faintStars ? StarBufferCount() : 0;
     // No faint star's dot is larger than that of size class 0: the level file is read only
@@ -192,7 +207,7 @@ TapHit FindDrawnAt(const SelectionRecord* records, int count, bool (*drawn)(cons
         StellarStarEntry star;
         const bool read = GetStellarStar(hit.faint, &star);
         const int sizeClass = read ? star.magnitude >> 4 : 0;
-        consider(hit, StarDotReach(reach.zoom, sizeClass + plus), true, [&] {
+        consider(hit, StarDotReach(reach.zoom, sizeClass + plus), 0, true, [&] {
             return read ? star.magnitude / 16.0 : std::numeric_limits<double>::quiet_NaN();
         });
     }

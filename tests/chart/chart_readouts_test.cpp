@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,14 +40,19 @@
 #include "platform/gfx_context.h"
 #include "shell/draw_targets.h"
 #include "shell/popup_lists.h"
+#include "sky/engine/chart_frame.h"
 #include "sky/engine/chart_object_index.h"
 #include "sky/engine/chart_popups.h"
 #include "sky/engine/chart_redraw.h"
 #include "sky/engine/chart_settings.h"
 #include "sky/engine/chart_zoom.h"
+#include "sky/engine/object_layers.h"
 #include "sky/engine/sky_view_internal.h"
+#include "sky/engine/star_layers.h"
 #include "support/drawn_texts.h"
 #include "support/shown_angle.h"
+#include "tools/catalog_builder/writer.h"
+#include "tools/double_star_sources.h"
 
 using namespace chartctl;
 
@@ -183,6 +189,46 @@ protected:
             if (selectionList.records[i].catalogCode == catalog && selectionList.records[i].objectNumber == number)
                 return i;
         return -1;
+    }
+    // What the list button shows: its label, else the label of the row chosen in its list.
+    std::string ListButton() {
+        std::string text;
+        Call([&] {
+            const PopupControl* p = GetPopupControl(platform::GetDialogItem(formWindow, kObjectsTrigger));
+            if (!p) return;
+            if (p->label[0]) {
+                text = p->label;
+                return;
+            }
+            const int row = ListSelectionMark(p->list);
+            const int record = row >= 0 && row < selectionList.indexCount ? GetSelectionObject(row) : -1;
+            if (record >= 0) text = selectionList.records[record].label;
+        });
+        return text;
+    }
+    // The chart pixel where the last drawing put an NGC object's symbol; false when it did not.
+    static bool DrawnAt(std::uint32_t ngc, int* x, int* y) {
+        for (int k = 0; k < kObjectBufferEntries && !IsObjectBufferEnd(k); ++k) {
+            const ObjectBufferEntry e = GetObjectBufferEntry(k);
+            if (e.catalog != kCatalogNgc || e.number != ngc) continue;
+            const bool view = ChartMode() >= kChartModeWholeSky;
+            *x = e.x + (view ? skyViewState.view.originX : 0);
+            *y = e.y + (view ? skyViewState.view.originY : 0);
+            return true;
+        }
+        return false;
+    }
+    // The screen pixel of a star of the table as the last drawing drew it.
+    static bool StarDrawnAt(int hr, int* x, int* y) {
+        for (int i = 0; i < GetStarTableCount(); ++i) {
+            const StarRecord& s = BrightStars()[i];
+            if (s.StarNumber() != hr || s.word[starword::hidden] != 0) continue;
+            const bool view = ChartMode() >= kChartModeWholeSky;
+            *x = s.word[starword::pixelX] + (view ? skyViewState.view.originX : 0);
+            *y = s.word[starword::pixelY] + (view ? skyViewState.view.originY : 0);
+            return true;
+        }
+        return false;
     }
     // The third word of the line that tells the place: the magnitude beside it.
     static std::string ToldMagnitude() {
@@ -963,34 +1009,6 @@ protected:
         });
     }
 
-    // What the list button shows: its label, else the label of the row chosen in its list.
-    std::string ListButton() {
-        std::string text;
-        Call([&] {
-            const PopupControl* p = GetPopupControl(platform::GetDialogItem(formWindow, kObjectsTrigger));
-            if (!p) return;
-            if (p->label[0]) {
-                text = p->label;
-                return;
-            }
-            const int row = ListSelectionMark(p->list);
-            const int record = row >= 0 && row < selectionList.indexCount ? GetSelectionObject(row) : -1;
-            if (record >= 0) text = selectionList.records[record].label;
-        });
-        return text;
-    }
-    // The chart pixel where the last drawing put an NGC object's symbol; false when it did not.
-    static bool DrawnAt(std::uint32_t ngc, int* x, int* y) {
-        for (int k = 0; k < kObjectBufferEntries && !IsObjectBufferEnd(k); ++k) {
-            const ObjectBufferEntry e = GetObjectBufferEntry(k);
-            if (e.catalog != kCatalogNgc || e.number != ngc) continue;
-            const bool view = ChartMode() >= kChartModeWholeSky;
-            *x = e.x + (view ? skyViewState.view.originX : 0);
-            *y = e.y + (view ? skyViewState.view.originY : 0);
-            return true;
-        }
-        return false;
-    }
 };
 
 // M1, M13, M31, M42, M110 and C14 tapped on their symbols in each chart type, in a field of
@@ -1131,18 +1149,6 @@ protected:
         });
         ASSERT_EQ(GetStarTableCount(), static_cast<int>(std::size(kSharedDots)));
     }
-    // The screen pixel of a star of the table as the last drawing drew it.
-    static bool StarDrawnAt(int hr, int* x, int* y) {
-        for (int i = 0; i < GetStarTableCount(); ++i) {
-            const StarRecord& s = BrightStars()[i];
-            if (s.StarNumber() != hr || s.word[starword::hidden] != 0) continue;
-            const bool view = ChartMode() >= kChartModeWholeSky;
-            *x = s.word[starword::pixelX] + (view ? skyViewState.view.originX : 0);
-            *y = s.word[starword::pixelY] + (view ? skyViewState.view.originY : 0);
-            return true;
-        }
-        return false;
-    }
 };
 
 // A tap on a bright star's dot (its middle or a pixel aside) names that star with its own
@@ -1228,6 +1234,162 @@ TEST_F(TappedBrightStarTest, ABrightStarsDotNamesThatStarAsATable) {
             }
         }
     }
+}
+
+// The catalogue the set-up makes of the double stars' sources, drawn with its Hipparcos
+// level as the program starts (Hipparchos 110K), and M43 and M6 on the stars of their
+// middles: NU Ori (6.75) at M43's place, 6th-magnitude stars 5' and 8.5' from M6's.
+class BuiltDoubleStarsTest : public ChartReadoutTest {
+protected:
+    void SetUp() override {
+        ChartReadoutTest::SetUp();
+        if (HasFatalFailure()) return;
+        RewriteData([](const std::filesystem::path& data) {
+            const catalog_builder::BuildOutput built = catalog_builder::BuildCatalogs(ReadDoubleStarSources());
+            std::string error;
+            ASSERT_TRUE(catalog_builder::WriteDataFolder(built, data, "", nullptr, error)) << error;
+            std::filesystem::remove(data / kObjects18kFile);
+            WriteObjectFiles(data, {{kCatalogNgc, 1982, kTypeBrightNebula, 9.0f, 5.592056, -5.2675, kCatalogMessier, 43},
+                                    {kCatalogNgc, 6405, kTypeOpenCluster, 4.2f, 17.672417, -32.254167, kCatalogMessier, 6}});
+        });
+        preferences.word[pref::stellarCatalogChoice] = kStarLevelHip110k;
+    }
+    // An equatorial site where a place stands at its transit at the fixture's instant, high up.
+    void TransitOf(double ra) {
+        SetLatitude(observerLocation, -10.0f);
+        observerLocation.longitude = 0.0f;
+        const double lst = LocalSiderealTime(CurrentObserver(), CurrentInstant(CurrentObserver()));
+        observerLocation.longitude = static_cast<float>(std::remainder((lst - ra) * 15.0, 360.0));
+    }
+    // The screen pixel where the last drawing put a Hipparcos star.
+    static bool FaintStarDrawnAt(std::uint32_t hip, int* x, int* y) {
+        for (int n = 0; n < StarBufferCount(); ++n) {
+            const StarBufferEntry e = GetStarBufferEntry(n);
+            StellarStarEntry star;
+            if (!GetStellarStar(static_cast<int>(e.index), &star) || star.number != hip) continue;
+            const bool view = ChartMode() >= kChartModeWholeSky;
+            *x = e.x + (view ? skyViewState.view.originX : 0);
+            *y = e.y + (view ? skyViewState.view.originY : 0);
+            return true;
+        }
+        return false;
+    }
+    static constexpr int kZooms[] = {6, 9, 10};  // 30°, 5°, 2.5°
+};
+
+// A tap on each famous double star names the star users know with its figure, the light of
+// its components together, in every chart type at 30°, 5° and 2.5°: the Hipparcos level's
+// dot of the pair (Acrux 0.77) took the spot of the catalogue's component (Alpha1 Cru 1.33)
+// and was named "HIP60718"; Tau Oph and Epsilon2 Lyr were named by their HIP numbers over
+// their companions, "HR 6733" and "HR 7054", the only records of them in the drawn table.
+// T CrB is drawn at its 10.1, where a second-magnitude star stood beside Alphecca.
+TEST_F(BuiltDoubleStarsTest, FamousDoubleStarsTappedNameTheStarUsersKnowWithItsFigure) {
+    const struct {
+        int hr;
+        const char* name;
+        double figure;
+    } stars[] = {{4730, "Acrux", 0.77},     {4057, "Algieba", 2.01},         {4825, "Porrima", 2.74},
+                 {6406, "Rasalgethi", 2.78}, {546, "Mesarthim", 3.88},        {4375, "Alula Australis", 3.79},
+                 {7053, "Epsilon2 Lyr", 4.59}, {6734, "Tau Oph", 4.77}};
+    for (const auto& star : stars) {
+        StarRecord record;
+        for (int i = 0; i < GetStarTableCount(); ++i)
+            if (BrightStars()[i].StarNumber() == star.hr) record = BrightStars()[i];
+        ASSERT_EQ(record.StarNumber(), star.hr);
+        const double ra = record.word[starword::ra] * kUnitPerFixed * kRadToHours;
+        const double dec = record.word[starword::dec] * kUnitPerFixed * kRadToDeg;
+        TransitOf(ra);
+        Open();
+        for (int mode : kModes) {
+            Choose(kMenuList, 5 + mode);
+            for (int zoom : kZooms) {
+                SCOPED_TRACE(std::string(star.name) + ", type " + std::to_string(mode) + ", zoom row " +
+                             std::to_string(zoom));
+                Choose(kZoomList, zoom);
+                const double off = mode == kChartModeHorizon ? 0.0 : 0.1 * GetZoomFieldWidth(zoom);
+                CentreOn(ra + off / 15.0, dec + off);
+                int x = 0, y = 0;
+                ASSERT_TRUE(StarDrawnAt(star.hr, &x, &y));
+                PenAt(x, y);
+                // Named by the list's label, 14 characters of the name, and told to a tenth.
+                const std::string label = std::string(star.name).substr(0, sizeof(SelectionRecord::label) - 1);
+                const ChartView& v = chartViews[0].view;
+                EXPECT_EQ(std::string(v.name).substr(0, label.size()), label);
+                EXPECT_EQ(ListButton(), label);
+                EXPECT_NEAR(v.magnitude, std::lround(star.figure * 16.0) / 16.0, 0.051);
+            }
+        }
+    }
+    // T CrB: its record drawn at its 10.1, no second-magnitude dot beside Alphecca.
+    for (int i = 0; i < GetStarTableCount(); ++i)
+        if (BrightStars()[i].StarNumber() == 5958) {
+            EXPECT_NEAR(BrightStars()[i].Half(6) / 16.0, 10.08, 1.0 / 32);
+        }
+}
+
+// A tap in the middle of M43 or M6 names the object, though a star of the Hipparcos level
+// lies there (NU Ori, 6.75, brighter than the nebula's 9.0; 6th-magnitude stars in M6's
+// middle at 30°): the stars of the faint levels are the object's field. At 1° the star 5'
+// from M6's middle lies outside its symbol and is named when tapped.
+TEST_F(BuiltDoubleStarsTest, ADeepSkyObjectTappedInItsMiddleNamesItselfOverTheStarsOfItsField) {
+    const struct {
+        std::uint32_t ngc;
+        const char* name;
+        double ra, dec;
+        std::uint32_t star;  // a Hipparcos star of its middle
+    } objects[] = {{1982, "M43", 5.592056, -5.2675, 26258}, {6405, "M6", 17.672417, -32.254167, 86527}};
+    const int listed = selectionList.recordCount;
+    // The list as it was: a tapped object joins it, and is then drawn as the list's.
+    const auto unlisted = [this, listed] {
+        Call([listed] {
+            SetSelectionRecordCount(listed);
+            SetSelectionIndexCount(listed);
+            InvalidateSelectionProjection();
+        });
+    };
+    std::map<std::uint32_t, int> onStars;  // taps on the star in the middle, by object
+    for (const auto& o : objects) {
+        TransitOf(o.ra);
+        Open();
+        for (int mode : kModes) {
+            Choose(kMenuList, 5 + mode);
+            for (int zoom : kZooms) {
+                SCOPED_TRACE(std::string(o.name) + ", type " + std::to_string(mode) + ", zoom row " + std::to_string(zoom));
+                Choose(kZoomList, zoom);
+                unlisted();
+                const double off = mode == kChartModeHorizon ? 0.0 : 0.1 * GetZoomFieldWidth(zoom);
+                CentreOn(o.ra + off / 15.0, o.dec + off);
+                int x = 0, y = 0;
+                ASSERT_TRUE(DrawnAt(o.ngc, &x, &y));
+                PenAt(x, y);
+                EXPECT_STREQ(chartViews[0].view.name, o.name) << "tapped in the middle";
+                // On the star itself where it lies under the object's symbol.
+                int sx = 0, sy = 0;
+                const int type = o.ngc == 1982 ? kTypeBrightNebula : kTypeOpenCluster;
+                if (!FaintStarDrawnAt(o.star, &sx, &sy) || std::hypot(sx - x, sy - y) > ObjectSymbolReach(type, 0))
+                    continue;
+                unlisted();
+                CentreOn(o.ra + off / 15.0, o.dec + off);
+                PenAt(sx, sy);
+                EXPECT_STREQ(chartViews[0].view.name, o.name) << "tapped on the star in its middle";
+                ++onStars[o.ngc];
+            }
+        }
+    }
+    // NU Ori lies under M43's symbol at 5° and 2.5° in every type, M6's star under its symbol at 5°.
+    EXPECT_GE(onStars[1982], 2 * static_cast<int>(std::size(kModes)));
+    EXPECT_GT(onStars[6405], 0);
+    // M6 at 1°: HIP 86468, 5' from the middle, is a star of its own there.
+    TransitOf(17.672417);
+    Open();
+    Choose(kMenuList, 5 + kChartModeSkyMap);
+    Choose(kZoomList, 12);
+    unlisted();
+    CentreOn(17.672417 + 0.02, -32.254167);
+    int x = 0, y = 0;
+    ASSERT_TRUE(FaintStarDrawnAt(86468, &x, &y));
+    PenAt(x, y);
+    EXPECT_STREQ(chartViews[0].view.name, "HIP86468");
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "tools/catalog_builder/inputs.h"
 #include "tools/catalog_builder/names.h"
 #include "tools/catalog_builder/writer.h"
+#include "tools/double_star_sources.h"
 
 namespace cb = catalog_builder;
 namespace fs = std::filesystem;
@@ -571,6 +572,37 @@ TEST_F(CatalogBuildTest, AFigureFarFromThePublishedVEitherWayGivesWay) {
         << rules;
 }
 
+// A second designation shows its object's figure only where its record describes that
+// object. The packaged OpenNGC lists NGC 6885 as a second designation of NGC 6882 (7.5',
+// 14.1), but d3-celestial's entry of NGC 6885 is the 20' cluster Caldwell 37 at 8.1: another
+// size, another object, its own figure (it showed 14.1 and was graded "Too faint"). NGC 6057
+// is the galaxy NGC 6053 (0.4" apart): one figure for both, the current OpenNGC's V that
+// its row under NGC 6057 publishes (NGC 6053 showed the packaged 15.7 beside 13.84).
+TEST(CatalogBuild, ASecondDesignationSharesTheFigureOnlyOfTheObjectItDescribes) {
+    cb::BuildInput in = ReadFixtures();
+    std::string error;
+    // OpenNGC.kscat rows as the set-up writes them out, and d3-celestial's entries.
+    ASSERT_TRUE(cb::ReadOpenNgc("3\t302.98275\t26.4888055555556\t14.1\tNGC 6882\t\tNGC6882\t7.5\t\t\n"
+                                "255\t302.98275\t26.4888055555556\t\tNGC 6885\t\tNGC6885\t\t\t\n"
+                                "8\t241.415208333333\t18.1643611111111\t15.7\tNGC 6053\tPGC 57090\tNGC6053\t0.68\t0.52\t135.0\n"
+                                "255\t241.415208333333\t18.1643611111111\t\tNGC 6057\t\tNGC6057\t\t\t\n",
+                                in.openNgc, error))
+        << error;
+    ASSERT_TRUE(cb::ReadDeepSkyObjects(
+        R"({"type":"FeatureCollection","features":[
+{"type":"Feature","id":"NGC 6057","properties":{"desig":"NGC 6057","type":"e","morph":"E0","mag":"14.76528","dim":"0.547x0.415","bv":0.93},"geometry":{"type":"Point","coordinates":[-118.5849,18.164408]}},
+{"type":"Feature","id":"NGC 6885","properties":{"desig":"NGC 6885","type":"oc","morph":"III2p","mag":"8.1","dim":"20","bv":0.61},"geometry":{"type":"Point","coordinates":[-56.996,26.478]}}]})",
+        in.objects, error))
+        << error;
+    const cb::BuildOutput built = cb::BuildCatalogs(in);
+    std::map<std::pair<int, std::uint32_t>, double> figure;
+    for (const cb::DeepSkyObject& o : built.objects) figure[{o.catalog, o.number}] = o.magnitude;
+    EXPECT_NEAR((figure[{kCatalogNgc, 6885}]), 8.1, 1e-9) << "Caldwell 37, the 20' cluster";
+    EXPECT_NEAR((figure[{kCatalogNgc, 6882}]), 14.1, 1e-9);
+    EXPECT_NEAR((figure[{kCatalogNgc, 6053}]), 13.84, 1e-9) << "one galaxy, one figure";
+    EXPECT_NEAR((figure[{kCatalogNgc, 6057}]), 13.84, 1e-9);
+}
+
 TEST_F(CatalogBuildTest, FixedListsResolveThroughTheCatalogLayer) {
     ASSERT_EQ(OpenCatalogDatabases(1), 1);
     ObjectRef o;
@@ -894,6 +926,63 @@ TEST(CatalogBuild, AComponentListedApartIsNamedByItsHrNumber) {
     EXPECT_EQ(names[2891], "Alpha Gem");
     EXPECT_EQ(names[2890], "HR 2890");
     EXPECT_EQ(names[5958], "HR 5958");
+}
+
+// The Bright Star Catalogue lists the components of famous double stars apart where
+// Hipparcos measured their light together, and caught some variables near their maximum.
+// Each star is drawn at the figure it has and named as users know it: the brightest component
+// shows the pair's Hipparcos figure and keeps the proper name (Acrux 0.77, not 1.33 beside a
+// second "Acrux"), the others go by their designations, or by their HR numbers where a
+// brighter record holds the designation; a figure's line ends at the brightest component
+// (Tau Oph, Epsilon2 Lyr: the line's ends lie on their 5.94 and 5.37 companions), so that no
+// designation is left to a fainter component alone; T CrB (2.00 in the catalogue, the
+// recurrent nova's outburst) and Mira take their Hipparcos figures.
+TEST(CatalogBuild, DoubleStarsAndVariablesAreNamedAndDrawnAsUsersKnowThem) {
+    cb::BuildInput in = ReadDoubleStarSources();
+    in.starTableSize = 15;  // the two line stars and the 13 brightest others
+    const cb::BuildOutput out = cb::BuildCatalogs(in);
+    std::map<int, std::pair<std::string, double>> table;  // HR: name, figure
+    for (const cb::StarName& n : out.starNames) {
+        const cb::Star& s = out.stars[static_cast<std::size_t>(n.star)];
+        table[s.hr] = {n.name, s.vmag};
+    }
+    const struct {
+        int hr;
+        const char* name;  // nullptr: not in the table
+        double figure;
+    } expected[] = {
+        {4730, "Acrux", 0.77},          {4731, "Alpha2 Cru", 1.73},   {4057, "Algieba", 2.01},
+        {4058, "Gamma2 Leo", 3.80},     {4825, "Porrima", 2.74},      {4826, "HR 4826", 3.68},
+        {6406, "Rasalgethi", 2.78},     {6407, "Alpha2 Her", 5.39},   {546, "Mesarthim", 3.88},
+        {545, "Gamma1 Ari", 4.83},      {4375, "Alula Australis", 3.79}, {4374, "HR 4374", 4.87},
+        {7053, "Epsilon2 Lyr", 4.59},   {7054, "HR 7054", 5.37},      {6734, "Tau Oph", 4.77},
+        {6733, nullptr, 5.94},          {5958, nullptr, 10.08},       {681, nullptr, 6.47},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.hr);
+        if (!e.name) {
+            EXPECT_FALSE(table.count(e.hr));
+            continue;
+        }
+        ASSERT_TRUE(table.count(e.hr));
+        EXPECT_EQ(table[e.hr].first, e.name);
+        EXPECT_NEAR(table[e.hr].second, e.figure, 1e-9);
+    }
+    ASSERT_EQ(out.lines.size(), 1u);
+    EXPECT_EQ(out.stars[static_cast<std::size_t>(out.lines[0].star1)].hr, 6734);
+    EXPECT_EQ(out.stars[static_cast<std::size_t>(out.lines[0].star2)].hr, 7053);
+    // Every star of the catalogue at its figure in the HR level too; no second "Acrux" among
+    // the proper names the cross references give HR numbers.
+    std::map<int, double> level;
+    for (const cb::LevelStar& s : out.levels[0]) level[static_cast<int>(s.number)] = s.vmag;
+    EXPECT_NEAR(level[5958], 10.08, 1e-9);
+    EXPECT_NEAR(level[681], 6.47, 1e-9);
+    EXPECT_NEAR(level[6733], 5.94, 1e-9);
+    std::map<std::uint32_t, std::string> properNames;
+    for (const cb::CrossReference& r : out.crossReferences)
+        if (r.keyCatalog == kCatalogHr) properNames[r.keyNumber] = r.name;
+    EXPECT_EQ(properNames[4730], "Acrux");
+    EXPECT_EQ(properNames[4731], "");
 }
 
 TEST(CatalogBuild, TheStarTableKeepsFigureStarsBeforeBrighterOnes) {

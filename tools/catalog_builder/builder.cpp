@@ -20,6 +20,9 @@ namespace catalog_builder {
 
 namespace {
 
+// Sizes of one object in two sources differ by at most this factor (OneObject).
+constexpr double kSameObjectSizeRatio = 2.5;
+
 // Limit value (magnitude × 10) of objects whose magnitude nobody measured: they appear only
 // once the chart shows objects of about 16th magnitude.
 constexpr int kUnknownMagnitudeLimit = 160;
@@ -37,23 +40,31 @@ class SkyGrid {
 public:
     void Add(int id, double ra, double dec) { bands_[Band(dec)].push_back({id, ra, dec}); }
 
-    // The point nearest to (ra, dec) within `radius` degrees that `accept` allows; −1 when none.
-    template <typename Accept>
-    int Nearest(double ra, double dec, double radius, Accept accept) const {
-        int best = -1;
-        double bestSep = radius;
+    // Calls `visit` with each point within `radius` degrees of (ra, dec) and its separation.
+    template <typename Visit>
+    void ForEachWithin(double ra, double dec, double radius, Visit visit) const {
         int b0 = Band(dec - radius), b1 = Band(dec + radius);
         for (int b = b0; b <= b1; ++b) {
             auto it = bands_.find(b);
             if (it == bands_.end()) continue;
             for (const Point& p : it->second) {
                 double sep = SeparationDegrees(ra, dec, p.ra, p.dec);
-                if (sep <= bestSep && accept(p.id)) {
-                    bestSep = sep;
-                    best = p.id;
-                }
+                if (sep <= radius) visit(p.id, sep);
             }
         }
+    }
+
+    // The point nearest to (ra, dec) within `radius` degrees that `accept` allows; −1 when none.
+    template <typename Accept>
+    int Nearest(double ra, double dec, double radius, Accept accept) const {
+        int best = -1;
+        double bestSep = radius;
+        ForEachWithin(ra, dec, radius, [&](int id, double sep) {
+            if (sep <= bestSep && accept(id)) {
+                bestSep = sep;
+                best = id;
+            }
+        });
         return best;
     }
 
@@ -86,6 +97,74 @@ std::string Designation(int catalog, std::uint32_t number) {
 struct StarCandidate {
     Star star;
     bool onLine = false;
+    double ownEntryMagnitude = 0.0;  // the V of the Hipparcos entry matched to it, where one was
+};
+
+// A bright star's figure is the Bright Star Catalogue's, unless the star's own Hipparcos entry
+// shows it is not what the chart draws there. Where the catalogue lists components of the
+// star apart (another of its records within kComponentArcsec), the entry holds their light
+// together (Acrux: Alpha1 Cru 1.33 and Alpha2 Cru 1.73, Hipparcos 0.77; Castor 1.98 and 2.88,
+// 1.58): the brightest of the records matched to it shows that figure, the one users know and
+// the one the chart draws there. Without a component listed, an entry more than this brighter
+// gives its figure too: the half magnitude by which a star of the chart's later layers must be
+// brighter to take a bright star's spot, so that the bright star's record holds its own spot.
+constexpr double kCombinedLightBrighterBy = 0.5;
+// More than this fainter, the catalogue caught a variable near its maximum (T CrB, the
+// recurrent nova: 2.0 for Hipparcos's 10.08; Mira 3.04 for 6.47): the star is drawn at the
+// figure it has, its Hipparcos one.
+constexpr double kVariableFainterBy = 1.0;
+// A star the bright Hipparcos list does not match (none within an arc minute with about its
+// figure) may still have an entry of its own in the whole catalogue, or in the Tycho level
+// where Hipparcos has none: the one within this many seconds of arc. One brighter than the
+// star is a neighbour's, or the light of a pair of which the star is the fainter component
+// (Castor B 3.5" from Castor's entry): it leaves the star as it is.
+constexpr double kOwnEntryArcsec = 5.0;
+// Records of the catalogue this close together are components of one star as the chart
+// draws it: a figure's line ends at the brightest of them (Tau Oph, not its 5.94 companion).
+constexpr double kComponentArcsec = 10.0;
+
+// The whole Hipparcos catalogue and the Tycho level by place, made when first asked.
+class OwnEntries {
+public:
+    explicit OwnEntries(const BuildInput& in) : in_(in) {}
+
+    // Where no bright Hipparcos star matched: the star's own entry of the whole Hipparcos
+    // catalogue, else of the Tycho level, within kOwnEntryArcsec; one more than
+    // kVariableFainterBy fainter gives the star its figure, place and colour (T CrB).
+    void TakeFainter(Star& s) {
+        if (!hipparcosMade_) {
+            for (std::size_t i = 0; i < in_.hipparcos.size(); ++i)
+                hipparcos_.Add(static_cast<int>(i), in_.hipparcos[i].ra, in_.hipparcos[i].dec);
+            hipparcosMade_ = true;
+        }
+        const double radius = kOwnEntryArcsec / 3600.0;
+        const auto any = [](int) { return true; };
+        if (const int h = hipparcos_.Nearest(s.ra, s.dec, radius, any); h >= 0) {
+            const HipStar& e = in_.hipparcos[static_cast<std::size_t>(h)];
+            if (e.vmag - s.vmag > kVariableFainterBy) {
+                s.hip = e.hip;
+                s.ra = e.ra, s.dec = e.dec, s.vmag = e.vmag;
+                s.hasBv = e.hasBv, s.bv = e.bv;
+            }
+            return;
+        }
+        if (!tychoMade_) {
+            for (std::size_t i = 0; i < in_.tycho.size(); ++i) tycho_.Add(static_cast<int>(i), in_.tycho[i].ra, in_.tycho[i].dec);
+            tychoMade_ = true;
+        }
+        if (const int t = tycho_.Nearest(s.ra, s.dec, radius, any); t >= 0) {
+            const CatalogStar& e = in_.tycho[static_cast<std::size_t>(t)];
+            if (e.vmag - s.vmag > kVariableFainterBy) {
+                s.ra = e.ra, s.dec = e.dec, s.vmag = e.vmag;
+                s.hasBv = true, s.bv = e.bv;
+            }
+        }
+    }
+
+private:
+    const BuildInput& in_;
+    SkyGrid hipparcos_, tycho_;
+    bool hipparcosMade_ = false, tychoMade_ = false;
 };
 
 std::vector<StarCandidate> ResolveStars(const BuildInput& in, BuildReport& report) {
@@ -102,6 +181,7 @@ std::vector<StarCandidate> ResolveStars(const BuildInput& in, BuildReport& repor
         if (!n.name.empty()) nameByHip[n.hip] = n.name;
     }
 
+    OwnEntries ownEntries(in);
     std::vector<StarCandidate> out;
     out.reserve(in.brightStars.size());
     for (const BscStar& b : in.brightStars) {
@@ -135,13 +215,57 @@ std::vector<StarCandidate> ResolveStars(const BuildInput& in, BuildReport& repor
             s.dec = hip->dec;
             s.hasBv = hip->hasBv;
             s.bv = hip->bv;
+            c.ownEntryMagnitude = hip->vmag;
+            if (hip->vmag - b.vmag > kVariableFainterBy) s.vmag = hip->vmag;
             if (auto n = nameByHip.find(hip->hip); n != nameByHip.end()) s.properName = n->second;
+        } else {
+            ownEntries.TakeFainter(s);
         }
         s.constellation = b.constellation >= 0 ? b.constellation : ConstellationOf(s.ra, s.dec);
         out.push_back(std::move(c));
     }
+    // The brightest record matched to an entry shows the entry's brighter figure: the light of
+    // the components listed apart together, or one more than kCombinedLightBrighterBy brighter.
+    std::unordered_map<int, std::size_t> brightestOfEntry;
+    SkyGrid places;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        places.Add(static_cast<int>(i), out[i].star.ra, out[i].star.dec);
+        if (out[i].star.hip == 0 || out[i].ownEntryMagnitude == 0.0) continue;
+        auto [it, added] = brightestOfEntry.emplace(out[i].star.hip, i);
+        if (!added && out[i].star.vmag < out[it->second].star.vmag) it->second = i;
+    }
+    for (const auto& [hip, i] : brightestOfEntry) {
+        StarCandidate& c = out[i];
+        if (c.ownEntryMagnitude >= c.star.vmag) continue;
+        bool component = false;
+        places.ForEachWithin(c.star.ra, c.star.dec, kComponentArcsec / 3600.0,
+                             [&](int id, double) { component = component || id != static_cast<int>(i); });
+        if (component || c.ownEntryMagnitude < c.star.vmag - kCombinedLightBrighterBy) c.star.vmag = c.ownEntryMagnitude;
+    }
     report.brightStarsRead = static_cast<int>(out.size());
     return out;
+}
+
+// Of two records, the one the chart draws brighter; of two alike, the first by HR number.
+bool Brighter(const Star& a, const Star& b) { return a.vmag != b.vmag ? a.vmag < b.vmag : a.hr < b.hr; }
+
+// A proper name the sources give to a Hipparcos entry names every record matched to it: the
+// components the Bright Star Catalogue lists apart of one star (Acrux for Alpha1 and Alpha2
+// Cru). The brightest keeps it, the others go by their designations. (Two stars apart that
+// the sources give one traditional name, Alnair for Alpha Gru and Zeta Cen, keep it both.)
+void KeepProperNamesOnce(std::vector<StarCandidate>& stars) {
+    std::map<int, const Star*> keeper;  // by HIP number
+    for (const StarCandidate& c : stars) {
+        if (c.star.properName.empty() || c.star.hip == 0) continue;
+        const Star*& k = keeper[c.star.hip];
+        if (!k || Brighter(c.star, *k)) k = &c.star;
+    }
+    std::vector<int> others;
+    for (std::size_t i = 0; i < stars.size(); ++i) {
+        const Star& s = stars[i].star;
+        if (!s.properName.empty() && s.hip != 0 && keeper[s.hip] != &s) others.push_back(static_cast<int>(i));
+    }
+    for (int i : others) stars[static_cast<std::size_t>(i)].star.properName.clear();
 }
 
 struct MatchedSegment {
@@ -161,8 +285,20 @@ std::vector<MatchedSegment> MatchLines(const BuildInput& in, std::vector<StarCan
             // Figure vertices are star positions; three arc minutes absorb the rounding of
             // the figure files.
             auto any = [](int) { return true; };
-            int a = grid.Nearest(seg.ra1, seg.dec1, 0.05, any);
-            int b = grid.Nearest(seg.ra2, seg.dec2, 0.05, any);
+            // Of the components the catalogue lists apart at the vertex, the brightest.
+            auto brightestThere = [&](int nearest) {
+                if (nearest < 0) return nearest;
+                int best = nearest;
+                const Star& n = stars[static_cast<std::size_t>(nearest)].star;
+                grid.ForEachWithin(n.ra, n.dec, kComponentArcsec / 3600.0, [&](int id, double) {
+                    const Star& o = stars[static_cast<std::size_t>(id)].star;
+                    const Star& b = stars[static_cast<std::size_t>(best)].star;
+                    if (o.vmag < b.vmag || (o.vmag == b.vmag && o.hr < b.hr)) best = id;
+                });
+                return best;
+            };
+            int a = brightestThere(grid.Nearest(seg.ra1, seg.dec1, 0.05, any));
+            int b = brightestThere(grid.Nearest(seg.ra2, seg.dec2, 0.05, any));
             if (a < 0 || b < 0 || a == b) {
                 ++report.lineSegmentsDropped[set];
                 continue;
@@ -379,6 +515,22 @@ void FillFrom(DeepSkyObject& o, const DsoSource& s) {
     if (o.sizeA <= 0.0 && s.sizeA > 0.0) o.sizeA = s.sizeA, o.sizeB = s.sizeB;
     if (!o.hasAngle && s.hasAngle) o.hasAngle = true, o.angle = s.angle;
     if (o.morphology == 0) o.morphology = MorphologyCode(s.type, s.morphology);
+}
+
+// Whether a second designation's record describes its object: of the same kind, of about
+// its size (the sources' sizes of one galaxy differ by up to about twice: M76's two NGC
+// numbers 1.1' and 2.3'; an unknown size is no difference), and placed on it (within an arc
+// minute, or half its size). A record another source placed elsewhere (IC 4948, 3 degrees
+// from NGC 6902), of another kind (IC 410, the nebula around the cluster NGC 1893) or of
+// another size (NGC 6885, the 20' cluster Caldwell 37, beside the 7.5' NGC 6882) describes
+// another object, whatever the packaged OpenNGC identifies it with.
+bool OneObject(const DeepSkyObject& second, const DeepSkyObject& object) {
+    const double larger = std::max(second.sizeA, object.sizeA);
+    const double smaller = std::min(second.sizeA, object.sizeA);
+    const bool alike = smaller <= 0.0 || larger <= kSameObjectSizeRatio * smaller;
+    const double within = std::max(1.0 / 60.0, larger / 120.0);  // degrees
+    return second.type == object.type && alike &&
+           SeparationDegrees(second.ra, second.dec, object.ra, object.dec) <= within;
 }
 
 void AddOther(CrossReference& r, int catalog, std::uint32_t number) {
@@ -633,6 +785,7 @@ BuildOutput BuildCatalogs(const BuildInput& in) {
 
     // Stars, their figures and names.
     std::vector<StarCandidate> candidates = ResolveStars(in, report);
+    KeepProperNamesOnce(candidates);
     std::vector<MatchedSegment> segments = MatchLines(in, candidates, report);
     std::vector<int> chosen = ChooseDefaultStars(candidates, in.starTableSize);
     std::unordered_map<int, int> tableIndex;  // candidate → table index
@@ -655,18 +808,20 @@ BuildOutput BuildCatalogs(const BuildInput& in) {
     }
     std::stable_sort(out.lines.begin(), out.lines.end(), [](const Line& a, const Line& b) { return a.set < b.set; });
     // A designation two records share (a bright star and its companion or component, listed
-    // apart: Delta Ori and Delta Ori C, Alpha Gem and Castor B) names the brighter alone; the
-    // other, which the catalogue marks by no component letter here, goes by its HR number.
-    std::map<std::string, double> brightestOf;
+    // apart: Delta Ori and Delta Ori C, Alpha Gem and Castor B) names the brightest alone; the
+    // other, which the catalogue marks by no component letter here, goes by its HR number. A
+    // proper name the sources give two records went to the brightest (NameStars), the other
+    // going by its designation under the same rule (Alpha2 Cru beside Acrux).
+    std::map<std::string, const Star*> brightestOf;
     for (const StarCandidate& c : candidates) {
         if (c.star.bayer < 0 && c.star.flamsteed <= 0) continue;
-        auto [it, added] = brightestOf.emplace(StarDisplayName(c.star), c.star.vmag);
-        if (!added) it->second = std::min(it->second, c.star.vmag);
+        const Star*& holder = brightestOf[StarDisplayName(c.star)];
+        if (!holder || Brighter(c.star, *holder)) holder = &c.star;
     }
     for (std::size_t i = 0; i < out.stars.size(); ++i) {
         const Star& s = out.stars[i];
         std::string name = s.properName.empty() ? StarDisplayName(s) : s.properName.substr(0, 17);
-        if (s.properName.empty() && (s.bayer >= 0 || s.flamsteed > 0) && brightestOf[name] < s.vmag)
+        if (s.properName.empty() && (s.bayer >= 0 || s.flamsteed > 0) && brightestOf[name]->hr != s.hr)
             name = "HR " + std::to_string(s.hr);
         out.starNames.push_back({name, static_cast<int>(i)});
     }
@@ -875,6 +1030,15 @@ BuildOutput BuildCatalogs(const BuildInput& in) {
         const int code = CatalogCodeOfPrefix(p.prefix);
         if (code > 0) publishedByKey[Key{code, static_cast<std::uint32_t>(p.number)}] = &p;
     }
+    // A second designation of an object that the current OpenNGC release publishes in place of
+    // the packaged one (NGC 6057 for the galaxy NGC 6053 0.4" away) gives the object its row.
+    for (const auto& [dup, primary] : duplicates) {
+        auto d = objects.find(dup);
+        auto o = objects.find(primary);
+        if (d == objects.end() || o == objects.end() || !OneObject(d->second, o->second)) continue;
+        if (auto p = publishedByKey.find(dup); p != publishedByKey.end() && !publishedByKey.count(primary))
+            publishedByKey[primary] = p->second;
+    }
     for (auto& [key, o] : objects) {
         auto p = publishedByKey.find(key);
         if (p != publishedByKey.end() && o.type != kTypeDarkNebula) ApplyPublishedMagnitude(o, *p->second);
@@ -900,12 +1064,17 @@ BuildOutput BuildCatalogs(const BuildInput& in) {
     }
     // A second designation of an object shows the object's figure, judged as above (IC 26 is
     // NGC 135: not another source's 12.04 beside the galaxy's 15.01), whatever entry of it a
-    // later source filled in; one the current OpenNGC release lists as an object of its own
-    // keeps what its published row made of it (NGC 6057).
+    // later source filled in. Only where the two records are one object, of one kind and size:
+    // a record another source describes as another object keeps its own figure (NGC 6885, the
+    // 20' cluster Caldwell 37, which the packaged OpenNGC lists as a second designation of the
+    // 7.5' NGC 6882), and so does one the current OpenNGC release publishes a row of its own
+    // for where the object has its own too.
     for (const auto& [dup, primary] : duplicates) {
         auto d = objects.find(dup);
         auto o = objects.find(primary);
-        if (d == objects.end() || o == objects.end() || publishedByKey.count(dup)) continue;
+        if (d == objects.end() || o == objects.end() || !OneObject(d->second, o->second) ||
+            (publishedByKey.count(dup) && publishedByKey.at(dup) != publishedByKey.at(primary)))
+            continue;
         d->second.hasMagnitude = o->second.hasMagnitude;
         d->second.magnitude = o->second.magnitude;
         d->second.visualMagnitude = o->second.visualMagnitude;

@@ -21,6 +21,12 @@
 // magnitude and the rule that gave it, one line a record (make_published_magnitudes.py
 // builds twice so to find the table rows that change a figure).
 //
+//   catalog_builder --compare BEFORE AFTER
+//
+// lists every record of two built data folders whose name, figure, size or type (for stars
+// also colour and place) differs, with both values, at every level, and a count by level
+// and field: a change of a catalogue rule is judged by what it does to the whole catalogue.
+//
 //   catalog_builder --raw-picture PNG
 //
 // writes the picture's pixels, decoded as the program decodes them, beside it as
@@ -33,6 +39,7 @@
 
 #include "platform/picture.h"
 #include "tools/catalog_builder/builder.h"
+#include "tools/catalog_builder/compare.h"
 #include "tools/catalog_builder/inputs.h"
 #include "tools/catalog_builder/writer.h"
 
@@ -47,6 +54,7 @@ int Usage() {
                  "                       [--mars-markers FILE] [--minor-bodies FILE]... [--published-magnitudes TSV]\n"
                  "                       --out DIR [--sources FILE]\n"
                  "       catalog_builder <the same sources> --figures FILE\n"
+                 "       catalog_builder --compare BEFORE AFTER\n"
                  "       catalog_builder --raw-picture PNG\n");
     return 2;
 }
@@ -66,6 +74,18 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "catalog_builder: %s: %s\n", argv[2], problem.c_str());
             return 1;
         }
+        return 0;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0) {
+        if (argc != 4) return Usage();
+        BuiltCatalogue before, after;
+        std::string error;
+        if (!ReadBuiltCatalogue(argv[2], before, error) || !ReadBuiltCatalogue(argv[3], after, error)) {
+            std::fprintf(stderr, "catalog_builder: %s\n", error.c_str());
+            return 1;
+        }
+        const std::string text = CompareBuiltCatalogues(before, after);
+        std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     }
     SourcePaths paths;
