@@ -144,5 +144,12 @@ ObjectRef ObjectOfEntry(const ObjectBufferEntry& e);
 inline constexpr float kStarSize = 0.1f;
 ObjectRef BrightStarRef(int index);
 ObjectRef FaintStarRef(std::int32_t index);
+// Writes the status lines of the view last drawn for a find, whole in place of the lines
+// before, as the chart tells a find: `found`'s own place of date for the observer at
+// `when` (a catalog place taken to that instant by the coordinate mode, a body's or a
+// comet's as it stands), with the magnitude of `listed` (the record found) or else
+// `found`'s own, none where it has none (a place).
+void TellFind(const Observer& observer, const Instant& when, const Bounds& rect, const ObjectRef& found,
+              const SelectionRecord* listed, const SkyViewOptions& options);
 
 }  // namespace skyview
