@@ -139,9 +139,11 @@ void MarsMoonPhases(double jd, const MarsAspect& aspect, double phases[kMarsMoon
     }
 }
 
+double MarsMoonDiscRadius() { return 6.0 * GetDpiFactor(); }
+
 void ComputeMarsMoonOffsets(double jd, const MarsAspect& aspect, double x[kMarsMoonCount], double y[kMarsMoonCount],
                             int visible[kMarsMoonCount]) {
-    const double radius = 6.0 * GetDpiFactor();
+    const double radius = MarsMoonDiscRadius();
     double phases[kMarsMoonCount];
     MarsMoonPhases(jd, aspect, phases);
     const double sinDE = std::sin(aspect.subEarthLatitude * kDegToRad);

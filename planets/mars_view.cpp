@@ -39,10 +39,10 @@ int LowerTop(int y, int height) {
     return height > 240 * v ? y + 12 * v + 84 * v : y + 5 * v;
 }
 
-void DrawMoon(int i, int cx, int cy, const double* x, const double* y, int xSign, int ySign, const Color* colours,
-              const Bounds& panel) {
-    const int px = cx + static_cast<int>(x[i] * xSign);
-    const int py = cy + static_cast<int>(y[i] * ySign);
+void DrawMoon(int i, int cx, int cy, const double* x, const double* y, double fit, int xSign, int ySign,
+              const Color* colours, const Bounds& panel) {
+    const int px = cx + static_cast<int>(x[i] * fit * xSign);
+    const int py = cy + static_cast<int>(y[i] * fit * ySign);
     DrawStar(nullptr, 5, 6, i == 0 ? 0 : 3, px, py);
     SetTextColor(colours[i]);
     const char* letter = i == 0 ? "P" : "D";
@@ -113,15 +113,25 @@ void DrawMarsMoons(const Instant& when, int x, int y, int width, int height, dou
     const Color previousText = SetTextColor(colours[0]);
     DrawText("Phobos", x + 5 * Sx(1), y);
     SetTextColor(colours[1]);
-    DrawText("Deimos", x + 55 * Sx(1), y);
+    // Whole inside a panel narrowed beside the globe.
+    DrawText("Deimos", std::min(x + 55 * Sx(1), x + width - Sx(1) - StringBox("Deimos", 0, 0).width), y);
 
     const int cx = x + width / 2, cy = y + height / 2;
+    // Deimos at its widest (MarsMoonReach either way) keeps its dot and letter inside the
+    // panel, below the names: on a panel too small for that the orbits are drawn smaller,
+    // the moons keeping their places relative to each other and to the disc's middle.
+    const Bounds letter = StringBox("D", 0, 0);
+    const int dot = 2 * GetDpiFactor();
+    const double across = width / 2 - letter.width - dot;
+    const double above = cy - (y + StringBox("Phobos", 0, 0).height) - dot;
+    const double below = y + height - cy - 2 - letter.height;
+    const double fit = std::clamp(std::min({across, above, below}) / MarsMoonReach(), 0.0, 1.0);
     // Behind the disc first, then the disc over them, then the moons in front.
     for (int i = 0; i < kMarsMoonCount; ++i)
-        if (!visible[i]) DrawMoon(i, cx, cy, outX, outY, xSign, ySign, colours, panel);
+        if (!visible[i]) DrawMoon(i, cx, cy, outX, outY, fit, xSign, ySign, colours, panel);
     DrawAngleIcon(cx - 10, cy - 10, static_cast<int>(aspect.centralMeridian));
     for (int i = 0; i < kMarsMoonCount; ++i)
-        if (visible[i]) DrawMoon(i, cx, cy, outX, outY, xSign, ySign, colours, panel);
+        if (visible[i]) DrawMoon(i, cx, cy, outX, outY, fit, xSign, ySign, colours, panel);
 
     SetTextColor(previousText);
     SetTextTransparent(previousTransparent);
@@ -156,21 +166,22 @@ void DrawMarsView(int x, int y, int width, int height, const Observer& observer,
             DrawGlobeOverlay(cx - size / 2, cy - size / 2, size, size, cm, pa, de, -(size / 2 - 2 * v), 0);
         });
     }
-    // The moons on the right half, with the orientation's signs; the textured globe reaches
-    // over the panel's left edge on a narrow page, so it is laid over the panel after it.
+    // The moons on the right half, with the orientation's signs, beside the textured globe:
+    // on a narrow page its disc reaches past the half, where it hid Deimos far west.
     const int half = x + width / 2;
     SetTextColor(text);
     DrawText("Satellite positions:", half, top);
     double mx[kMarsMoonCount], my[kMarsMoonCount];
     int visible[kMarsMoonCount];
+    const Bounds globe = MarsViewGlobeBounds(x, y, width, height);
+    const int panelLeft = std::max(half, globe.x + globe.width);
     // The panel grows with the scale as the moons' offsets do: 120 pixels high, Deimos at
     // scale 3 stood above it and was cut away.
-    DrawMarsMoons(when, half, top + 14 * v, width / 2, 120 * v, mx, my, visible, 1, colours,
-                  signs.xSign, signs.ySign);
+    DrawMarsMoons(when, panelLeft, top + 14 * v, std::max(0, x + width - panelLeft), 120 * v, mx, my, visible, 1,
+                  colours, signs.xSign, signs.ySign);
 
     SetTextColor(text);
     DrawText("View of Mars:", x + 5 * h, top);
-    const Bounds globe = MarsViewGlobeBounds(x, y, width, height);
     globeDrawn_ = false;
     DrawMirroredGlobe(globe.x, globe.y, globe.width, flipX, flipY, [&](int cx, int cy) {
         globeDrawn_ = DrawPlanetTexture(kMarsMapId, cx, cy, cm, pa, de, 60.0 * h, 1.0) != 0;
