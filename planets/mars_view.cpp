@@ -31,6 +31,11 @@ void DrawText(const char* text, int x, int y) { DrawString(text, static_cast<int
 // Whether the last view page drew its textured globe: a tap is only answered from that
 // globe's projection.
 bool globeDrawn_ = false;
+// The region name the last tap wrote on the page and what it covered, which the next tap on
+// the globe puts back first: one region named at a time. A new page forgets it; the form
+// frees it when it closes (FreeMarsViewRegionName).
+DrawWindow* nameGround_ = nullptr;
+Bounds nameArea_{};
 
 // The top of the page's lower part: below the orientation globe when the page is tall
 // enough for it.
@@ -183,6 +188,7 @@ void DrawMarsView(int x, int y, int width, int height, const Observer& observer,
     SetTextColor(text);
     DrawText("View of Mars:", x + 5 * h, top);
     globeDrawn_ = false;
+    nameArea_ = Bounds{};
     DrawMirroredGlobe(globe.x, globe.y, globe.width, flipX, flipY, [&](int cx, int cy) {
         globeDrawn_ = DrawPlanetTexture(kMarsMapId, cx, cy, cm, pa, de, 60.0 * h, 1.0) != 0;
     });
@@ -211,13 +217,16 @@ Bounds MarsViewGlobeBounds(int x, int y, int width, int height) {
 int ShowMarsViewRegion(int x, int y, int width, int height, int orientation, int tapX, int tapY) {
     const Bounds globe = MarsViewGlobeBounds(x, y, width, height);
     if (!globeDrawn_ || !PointInRect(tapX, tapY, globe)) return 0;
+    DrawWindow* const page = GetCurrentDrawWindow();
+    if (nameGround_ && nameArea_.width > 0 && page)
+        CopyBits(nameGround_, page, Bounds{0, 0, nameArea_.width, nameArea_.height}, nameArea_.x, nameArea_.y, 0);
+    nameArea_ = Bounds{};
     const int cx = globe.x + globe.width / 2, cy = globe.y + globe.height / 2;
     MarsFeatureRecord record;
     const MarsOrientation signs = MarsViewOrientation(orientation);
-    if (signs.xSign > 0 && signs.ySign > 0) return ShowTappedRegionName(&record, cx, cy, tapX, tapY);
-    // The globe was drawn upright and mirrored afterwards: the tap goes back the same way,
-    // the region is looked up on a scratch page, and its name is written, readable, where
-    // the mirrored globe shows the region.
+    // The globe was drawn upright (and mirrored afterwards for the orientation): the tap
+    // goes back the same way, the region is looked up on a scratch page, and its name is
+    // written, readable, where the globe shows the region.
     auto mirror = [&](int* px, int* py) {
         if (signs.xSign < 0) *px = globe.x + globe.width - 1 - (*px - globe.x);
         if (signs.ySign < 0) *py = globe.y + globe.height - 1 - (*py - globe.y);
@@ -225,7 +234,7 @@ int ShowMarsViewRegion(int x, int y, int width, int height, int orientation, int
     mirror(&tapX, &tapY);
     DrawWindow* scratch = CreateOffscreenDIB(globe.x + globe.width, globe.y + globe.height, 16);
     if (!scratch) return 0;
-    DrawWindow* const page = SetDrawWindow(scratch);
+    SetDrawWindow(scratch);
     const int found = ShowTappedRegionName(&record, cx, cy, tapX, tapY);
     SetDrawWindow(page);
     DeleteOffscreen(scratch);
@@ -238,10 +247,25 @@ int ShowMarsViewRegion(int x, int y, int width, int height, int orientation, int
     const Color back = SetBackColor(Rgb(0, 0, 0));
     const int transparent = SetTextTransparent(0);
     const int font = GetDpiFactor() > 1 ? SetFont(5) : GetFont();
+    // What the name covers is kept for the next tap.
+    const Bounds box = StringBox(record.name, nameX, nameY);
+    const Bounds area{box.x - 1, box.y - 1, box.width + 2, box.height + 2};
+    FreeMarsViewRegionName();
+    nameGround_ = CreateOffscreenDIB(area.width, area.height, 16);
+    if (nameGround_ && page) {
+        CopyBits(page, nameGround_, area, 0, 0, 0);
+        nameArea_ = area;
+    }
     DrawStringNoFont(record.name, static_cast<int>(std::strlen(record.name)), nameX, nameY);
     SetFont(font);
     SetTextTransparent(transparent);
     SetBackColor(back);
     SetTextColor(text);
     return 1;
+}
+
+void FreeMarsViewRegionName() {
+    DeleteOffscreen(nameGround_);
+    nameGround_ = nullptr;
+    nameArea_ = Bounds{};
 }
