@@ -27,9 +27,10 @@ inline constexpr int kMarsMoonCount = 2;  // Phobos, Deimos
 void MarsMoonPhases(double jd, const MarsAspect& aspect, double phases[kMarsMoonCount]);
 // The disc radius the offsets are measured against: 6 x the dpi factor, in pixels.
 double MarsMoonDiscRadius();
-// The farthest a moon's offset reaches on either axis: Deimos's orbit of 3 disc radii, at
-// twice the scale.
-inline double MarsMoonReach() { return 6.0 * MarsMoonDiscRadius(); }
+// How far the moons' offsets reach across (x) and up and down (y) over their orbits, seen
+// with this aspect: Deimos's orbit of 3 disc radii at twice the scale, an ellipse as wide
+// as the sub-Earth latitude opens it, turned by the pole's position angle.
+void MarsMoonReach(const MarsAspect& aspect, double* x, double* y);
 // Offsets in pixels from the disc centre (disc radius MarsMoonDiscRadius) and whether each
 // moon is seen: a moon on the far half of its orbit is hidden inside the disc.
 void ComputeMarsMoonOffsets(double jd, const MarsAspect& aspect, double x[kMarsMoonCount], double y[kMarsMoonCount],

@@ -122,15 +122,18 @@ void DrawMarsMoons(const Instant& when, int x, int y, int width, int height, dou
     DrawText("Deimos", std::min(x + 55 * Sx(1), x + width - Sx(1) - StringBox("Deimos", 0, 0).width), y);
 
     const int cx = x + width / 2, cy = y + height / 2;
-    // Deimos at its widest (MarsMoonReach either way) keeps its dot and letter inside the
-    // panel, below the names: on a panel too small for that the orbits are drawn smaller,
-    // the moons keeping their places relative to each other and to the disc's middle.
+    // Deimos anywhere on its orbit as it is seen now (MarsMoonReach) keeps its dot and letter
+    // inside the panel, below the names: on a panel too small for that the orbits are drawn
+    // smaller, the moons keeping their places relative to each other and to the disc.
     const Bounds letter = StringBox("D", 0, 0);
     const int dot = 2 * GetDpiFactor();
     const double across = width / 2 - letter.width - dot;
     const double above = cy - (y + StringBox("Phobos", 0, 0).height) - dot;
     const double below = y + height - cy - 2 - letter.height;
-    const double fit = std::clamp(std::min({across, above, below}) / MarsMoonReach(), 0.0, 1.0);
+    double reachX = 0.0, reachY = 0.0;
+    MarsMoonReach(aspect, &reachX, &reachY);
+    const double fit =
+        std::clamp(std::min(across / std::max(reachX, 1.0), std::min(above, below) / std::max(reachY, 1.0)), 0.0, 1.0);
     // Behind the disc first, then the disc over them, then the moons in front.
     for (int i = 0; i < kMarsMoonCount; ++i)
         if (!visible[i]) DrawMoon(i, cx, cy, outX, outY, fit, xSign, ySign, colours, panel);
