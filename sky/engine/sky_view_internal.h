@@ -50,6 +50,9 @@ void DrawLabelAt(const char* text, int x, int y, int dx, int dy);
 void SaveStatusLinesArea(const Bounds& area);
 void RestoreStatusLinesArea();
 void SaveViewArea(int n, const Bounds& rect);
+// The same for a rectangle of the drawing, kept in screen pixels (the view may be drawn in
+// its own window at its origin; a tap puts it back on the screen).
+void SaveDrawnArea(int n, const Bounds& rect);
 void RestoreViewArea(int n);
 // Forgets where view bitmap n was saved from: nothing of it is put back.
 void ForgetViewArea(int n);
