@@ -438,13 +438,16 @@ TEST_F(SkyViewTest, TapInfoMarksOneFindAtATime) {
     // Two taps on empty sky, apart from the record and each other.
     ShowTapInfo(observer, when, records, 1, kView, 5, x - 80, y - 80, options);
     ShowTapInfo(observer, when, records, 1, kView, 5, x + 60, y + 60, options);
+    // The pixels of a rectangle that differ from the picture without marks, the record's own
+    // symbol left aside (the picture without marks has no record).
+    const int symbol = 6 * GetDpiFactor();
     const auto differing = [&](const std::vector<platform::Color>& a, const Bounds& r) {
         const std::vector<platform::Color> b = Pixels(r);
-        std::vector<platform::Color> part;
-        for (int v = r.y; v < r.y + r.height; ++v)
-            for (int u = r.x; u < r.x + r.width; ++u) part.push_back(a[static_cast<std::size_t>(v * kView.width + u)]);
         int n = 0;
-        for (std::size_t i = 0; i < b.size(); ++i) n += b[i] != part[i];
+        for (int v = r.y, i = 0; v < r.y + r.height; ++v)
+            for (int u = r.x; u < r.x + r.width; ++u, ++i)
+                n += (std::abs(u - x) > symbol || std::abs(v - y) > symbol) &&
+                     b[static_cast<std::size_t>(i)] != a[static_cast<std::size_t>(v * kView.width + u)];
         return n;
     };
     EXPECT_EQ(differing(bare, Bounds{x - 30, y - 20, 70, 40}), 0) << "the centre's cursor and label are off";
