@@ -131,17 +131,11 @@ int IdentifyStellarTap(int x, int y) {
         DrawString(text, static_cast<int>(std::strlen(text)), sx + 2 * g, sy - 8 * g);
     }
     // The lines tell the find's own place of date, as the other chart types' info lines do,
-    // not the place read back from its pixel; they replace the lines before whole.
-    SkyStatusPlace place{};
-    ChartReadoutPlace(CurrentObserver(), CurrentInstant(CurrentObserver()), static_cast<int>(ref.catalog), ref.ra, ref.dec, &place.ra, &place.dec,
-                      &place.altitude, &place.azimuth);
+    // not the place read back from its pixel, with its own magnitude (none for a place);
+    // they replace the lines before whole.
     const int transparent = SetTextTransparent(0);
-    // The magnitude beside it is the find's own: a listed record's, else that of the object
-    // or star found, none for a place.
-    const SelectionRecord own = StatusRecordOf(ref);
-    const SelectionRecord* told = h.kind == TapKind::ListedRecord ? &records[h.record] : h.kind != TapKind::Place ? &own : nullptr;
-    if (told && !ChartTellsMagnitude(told->catalogCode, told->typeCode, told->magnitude10 * 0.1)) told = nullptr;
-    ReplaceSkyViewStatus(rect, told, place, ChartSkyViewOptions());
+    TellFind(CurrentObserver(), CurrentInstant(CurrentObserver()), rect, ref,
+             h.kind == TapKind::ListedRecord ? &records[h.record] : nullptr, ChartSkyViewOptions());
     SetTextTransparent(transparent);
     return 0;
 }

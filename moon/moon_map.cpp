@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "catalog/databases.h"
 #include "core/calendar.h"
@@ -28,6 +29,7 @@
 #include "shell/list_views.h"
 #include "shell/popup_lists.h"
 #include "shell/utilities.h"
+#include "sky/globe/map_taps.h"
 #include "sky/observing/drawing/object_pictures.h"
 
 using platform::LParam;
@@ -52,6 +54,16 @@ constexpr int kAllControls[] = {kTitle,        kBack,       kHelp,     kInfo,   
                                 kMirrorList,   kTypePopup,  kTypeList, kFeaturePopup, kFeatureList, kZoomOut, kZoomIn};
 
 Window formWindow_;
+
+// A point of the large picture (column and row, 960 x 960) where the screen shows it: mirrored
+// with the picture, scaled to the picture's size and scrolled.
+platform::Point FeatureOnScreen(int column, int row) {
+    const MoonImageView& v = moonImageView;
+    if (v.mirrorX) column = kMoonFeatureFrame - column;
+    if (v.mirrorY) row = kMoonFeatureFrame - row;
+    return platform::Point{v.view.x + column * v.imageSize / kMoonFeatureFrame - v.scrollX,
+                           v.view.y + Sy(kTitleBand) + row * v.imageSize / kMoonFeatureFrame - v.scrollY};
+}
 
 bool Shown() { return platform::IsWindow(formWindow_); }
 bool NightOn() { return preferences.word[pref::nightMode] != 0; }
@@ -327,8 +339,9 @@ void ShowMapFeature(int position) {
             if (v.zoomMode == 1) r /= 2;
             r = std::max(r, 10) * GetDpiFactor();
             moonMap.circleRadius = r;
-            moonMap.circleX = v.view.x + moonMap.circleColumn * v.imageSize / kMoonFeatureFrame - v.scrollX;
-            moonMap.circleY = v.view.y + Sy(kTitleBand) + moonMap.circleRow * v.imageSize / kMoonFeatureFrame - v.scrollY;
+            const platform::Point at = FeatureOnScreen(record.column, record.row);
+            moonMap.circleX = at.x;
+            moonMap.circleY = at.y;
             SetForeColor(NightOn() ? GetHighlightColor() : 0);
             DrawCircle(moonMap.circleX, moonMap.circleY, r);
         }
@@ -342,42 +355,28 @@ int FindNearestFeature(int x, int y) {
     MoonImageView& v = moonImageView;
     const int n = GetMoonFeatureCount();
     if (n <= 0 || v.imageSize <= 0) return -1;
-    int X = (v.scrollX - v.view.x + x) * kMoonFeatureFrame / v.imageSize;
-    int Y = (v.scrollY - Sy(kTitleBand) - v.view.y + y) * kMoonFeatureFrame / v.imageSize;
-    if (v.mirrorX) X = kMoonFeatureFrame - X;
-    if (v.mirrorY) Y = kMoonFeatureFrame - Y;
-    // Halving over the copy ordered by column.
-    int low = n, high = 2 * n - 1, last = n;
-    while (low <= high) {
-        const int middle = (low + high) / 2;
-        MoonFeatureRecord r;
-        if (!GetMoonFeature(middle, &r)) {
+    // Every feature where the picture shows it (the copy ordered by column, whose records
+    // the index is found from); the nearest is the one tapped, brought into the view when
+    // it stands just outside.
+    std::vector<MoonFeatureRecord> records(static_cast<std::size_t>(n));
+    std::vector<MapFeaturePoint> points(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        MoonFeatureRecord& r = records[static_cast<std::size_t>(i)];
+        if (!GetMoonFeature(n + i, &r)) {
             HideBusy(1);
             ShowMessage("Can't find moon record", "");
             return moonMap.selected;
         }
-        last = middle;
-        if (r.column == X) break;
-        if (r.column < X) low = middle + 1;
-        else high = middle - 1;
+        const platform::Point at = FeatureOnScreen(r.column, r.row);
+        points[static_cast<std::size_t>(i)] = MapFeaturePoint{static_cast<double>(at.x), static_cast<double>(at.y), true};
     }
-    int best = -1, bestDistance = kTapReach;
-    MoonFeatureRecord bestRecord;
-    for (int i = std::max(n, last - 10); i <= std::min(2 * n - 1, last + 10); ++i) {
-        MoonFeatureRecord r;
-        if (!GetMoonFeature(i, &r)) continue;
-        const int d = std::abs(X - r.column) + std::abs(Y - r.row);
-        if (d <= bestDistance) {
-            best = i;
-            bestDistance = d;
-            bestRecord = r;
-        }
-    }
+    const int best = NearestMapFeature(points, x, y, static_cast<double>(kTapReach) * v.imageSize / kMoonFeatureFrame);
     HideBusy(1);
     if (best < 0) {
         moonMap.selected = -1;
         return -1;
     }
+    const MoonFeatureRecord& bestRecord = records[static_cast<std::size_t>(best)];
     if (moonFeatureIndex.typeRow != 0) {
         ApplyMoonTypeFilter(0);
         if (Shown()) SetPopupList(kTypePopup, kTypeList, 0);

@@ -27,7 +27,7 @@ constexpr int kFeaturePopup = 6046;
 constexpr int kFeatureList = 6047;
 constexpr int kZoomOut = 6037;  // "-"
 constexpr int kZoomIn = 6038;   // "+"
-// A tap selects the nearest feature within this many large-picture pixels (Manhattan).
+// A tap selects the nearest feature nearer than this many large-picture pixels.
 constexpr int kTapReach = 500;
 }  // namespace moon_map
 

@@ -6,6 +6,7 @@
 #include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/settings.h"
+#include "planets/mars_view.h"
 #include "planets/planets_services.h"
 #include "planets/red_spot.h"
 #include "platform/gfx_context.h"
@@ -301,4 +302,5 @@ void ClosePlanetView() {
     FreeSavedBitmap();
     FreeSatelliteSprites();
     FreeFeatureBitmap();
+    FreeMarsViewRegionName();
 }

@@ -139,9 +139,21 @@ void MarsMoonPhases(double jd, const MarsAspect& aspect, double phases[kMarsMoon
     }
 }
 
+double MarsMoonDiscRadius() { return 6.0 * GetDpiFactor(); }
+
+void MarsMoonReach(const MarsAspect& aspect, double* x, double* y) {
+    // The offsets are (2 (px cos P + py sin P), 2 (py cos P - px sin P)) with px = a sin u and
+    // py = a sin(DE) cos u: over u each swings as far as the root of its squared weights.
+    const double a = 2.0 * 3.0 * MarsMoonDiscRadius();
+    const double p = aspect.positionAngle * kDegToRad, e = std::sin(aspect.subEarthLatitude * kDegToRad);
+    const double c = std::cos(p), s = std::sin(p);
+    *x = a * std::sqrt(c * c + e * e * s * s);
+    *y = a * std::sqrt(s * s + e * e * c * c);
+}
+
 void ComputeMarsMoonOffsets(double jd, const MarsAspect& aspect, double x[kMarsMoonCount], double y[kMarsMoonCount],
                             int visible[kMarsMoonCount]) {
-    const double radius = 6.0 * GetDpiFactor();
+    const double radius = MarsMoonDiscRadius();
     double phases[kMarsMoonCount];
     MarsMoonPhases(jd, aspect, phases);
     const double sinDE = std::sin(aspect.subEarthLatitude * kDegToRad);

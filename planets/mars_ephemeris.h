@@ -25,7 +25,13 @@ inline constexpr int kMarsMoonCount = 2;  // Phobos, Deimos
 // Each moon's angle along its orbit from the Earth's direction, degrees [0, 360): 0 is the
 // point nearest the Earth, 90 to 270 the far half.
 void MarsMoonPhases(double jd, const MarsAspect& aspect, double phases[kMarsMoonCount]);
-// Offsets in pixels from the disc centre (disc radius 6 x the dpi factor) and whether each
+// The disc radius the offsets are measured against: 6 x the dpi factor, in pixels.
+double MarsMoonDiscRadius();
+// How far the moons' offsets reach across (x) and up and down (y) over their orbits, seen
+// with this aspect: Deimos's orbit of 3 disc radii at twice the scale, an ellipse as wide
+// as the sub-Earth latitude opens it, turned by the pole's position angle.
+void MarsMoonReach(const MarsAspect& aspect, double* x, double* y);
+// Offsets in pixels from the disc centre (disc radius MarsMoonDiscRadius) and whether each
 // moon is seen: a moon on the far half of its orbit is hidden inside the disc.
 void ComputeMarsMoonOffsets(double jd, const MarsAspect& aspect, double x[kMarsMoonCount], double y[kMarsMoonCount],
                             int visible[kMarsMoonCount]);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
+#include <vector>
 
 #include "catalog/databases.h"
 #include "core/settings.h"
@@ -13,6 +15,7 @@
 #include "shell/draw_primitives.h"
 #include "shell/fonts.h"
 #include "shell/label_placement.h"
+#include "sky/globe/map_taps.h"
 #include "sky/observing/drawing/object_pictures.h"
 
 namespace {
@@ -82,6 +85,28 @@ int MarsMapScreenX(int scrollX, int mapX) {
     return x < 0 ? x + width : x;
 }
 
+platform::Point MarsFeatureScreenPoint(const MarsFeatureRecord& record, int scrollX, int scrollY, const Bounds& view) {
+    return platform::Point{view.x + MarsMapScreenX(scrollX, record.x), view.y + scrollY + record.y * Sy(1)};
+}
+
+int MarsMapFeatureAt(const Bounds& view, int scrollX, int scrollY, int x, int y) {
+    const int count = GetMarsFeatureCount();
+    const double width = 2.0 * kMarsMapHalfSize * Sx(1);
+    std::vector<MapFeaturePoint> points(static_cast<std::size_t>(std::max(count, 0)));
+    MarsFeatureRecord record;
+    for (int i = 0; i < count; ++i) {
+        if (!GetMarsFeature(i, &record)) continue;
+        const platform::Point at = MarsFeatureScreenPoint(record, scrollX, scrollY, view);
+        MapFeaturePoint& p = points[static_cast<std::size_t>(i)];
+        // The map repeats in longitude: of a feature's places, the one nearest the tap.
+        p.x = at.x + std::round((x - at.x) / width) * width;
+        p.y = at.y;
+        p.drawn = true;
+    }
+    // The map's reach spans it whole: a tap anywhere names the feature nearest it.
+    return NearestMapFeature(points, x, y, std::sqrt(kMarsPickReachSquared) * Sx(1));
+}
+
 bool MarsFeatureNameShown(const MarsFeatureRecord& record, int* font) {
     if ((record.kind == kPlanitia || record.kind == kPlanum) && record.sizeKm >= 1000) {
         if (font) *font = 5;
@@ -94,7 +119,7 @@ bool MarsFeatureNameShown(const MarsFeatureRecord& record, int* font) {
     return false;
 }
 
-void DrawMapFeatureNames(const Bounds& view, int scrollX, int scrollY) {
+void DrawMapFeatureNames(const Bounds& view, int scrollX, int scrollY, const std::vector<Bounds>& keepClear) {
     const bool night = preferences.word[pref::nightMode] != 0;
     const Color light = night ? Rgb(1, 0, 0) : Rgb(240, 240, 240);
     const Color dark = night ? Rgb(1, 0, 0) : Rgb(0, 0, 0);
@@ -104,14 +129,14 @@ void DrawMapFeatureNames(const Bounds& view, int scrollX, int scrollY) {
     ClipRectangle(view);
     // The names of the regions in view, moved in from the view's edges to show whole, and
     // apart: one that would run into a name written before is left out.
-    LabelSpace names{view, {}};
+    LabelSpace names{view, keepClear};
     const int count = GetMarsFeatureCount();
     MarsFeatureRecord record;
     for (int i = 0; i < count; ++i) {
         int font = 0;
         if (!GetMarsFeature(i, &record) || !MarsFeatureNameShown(record, &font)) continue;
-        const int x = view.x + MarsMapScreenX(scrollX, record.x);
-        const int y = view.y + scrollY + record.y * Sy(1);
+        const platform::Point at = MarsFeatureScreenPoint(record, scrollX, scrollY, view);
+        const int x = at.x, y = at.y;
         if (x >= view.x + view.width || y < view.y || y >= view.y + view.height) continue;
         SetFont(font);
         // Names at the top edge stand on the light polar cap on a large screen.
@@ -147,13 +172,67 @@ int FormatMarsFeaturePanel(const MarsFeatureRecord& record, MarsFeaturePanel* pa
     return 1;
 }
 
+namespace {
+
+// Where a feature's label stands: its point, the end of its leader (up, or down for a point
+// near the top) and the name after it, moved in to end inside the view; the data line's
+// band along the view's bottom edge, with its three texts.
+struct FeatureLabel {
+    int px = 0, py = 0, ex = 0, ey = 0;
+    char text[sizeof MarsFeatureRecord::name + 1] = {};
+    int textX = 0;
+    bool panel = false;
+    MarsFeaturePanel texts{};
+    Bounds band{};
+    bool oneLine = false;
+};
+
+int TextWidth(const char* text) { return CharsWidth(text, static_cast<int>(std::strlen(text))); }
+
+// The label as the current font writes the name; the data line in the panel's font.
+FeatureLabel PlaceFeatureLabel(const MarsFeatureRecord& record, int scrollX, int scrollY, const Bounds& view) {
+    const int h = Sx(1), v = Sy(1);
+    FeatureLabel l;
+    const platform::Point at = MarsFeatureScreenPoint(record, scrollX, scrollY, view);
+    l.px = at.x, l.py = at.y;
+    l.ex = l.px + 5 * h;
+    l.ey = l.py - view.y < 60 * v ? l.py + 13 * v : l.py - 13 * v;
+    std::snprintf(l.text, sizeof l.text, " %s", record.name);
+    const int width = TextWidth(l.text);
+    const int right = view.x + view.width;
+    l.textX = l.ex + width > right ? right - 5 * h - width : l.ex;
+    l.panel = FormatMarsFeaturePanel(record, &l.texts) != 0;
+    if (l.panel) {
+        // The size and the place on a band of the window's colour along the view's bottom
+        // edge: below the view the bottom band's popups covered all but the longitude's end.
+        const int previousFont = SetFont(kPanelFont);
+        const int gap = 4 * h;
+        // One line when the three fit the view's width, else the size above the place.
+        l.oneLine = TextWidth(l.texts.size) + TextWidth(l.texts.latitude) + TextWidth(l.texts.longitude) + 2 * gap +
+                        2 * h <=
+                    view.width;
+        const int band = (l.oneLine ? 1 : 2) * StringBox(l.texts.size, 0, 0).height + 2 * v;
+        l.band = Bounds{view.x, view.y + view.height - band, view.width, band};
+        SetFont(previousFont);
+    }
+    return l;
+}
+
+}  // namespace
+
+std::vector<Bounds> MapFeatureLabelBoxes(const MarsFeatureRecord& record, int scrollX, int scrollY,
+                                         const Bounds& view) {
+    const FeatureLabel l = PlaceFeatureLabel(record, scrollX, scrollY, view);
+    std::vector<Bounds> boxes{StringBox(l.text, l.textX, l.ey),
+                              Bounds{std::min(l.px, l.ex), std::min(l.py, l.ey), std::abs(l.ex - l.px) + 1,
+                                     std::abs(l.ey - l.py) + 1}};
+    if (l.panel) boxes.push_back(l.band);
+    return boxes;
+}
+
 int FormatMapFeature(const MarsFeatureRecord& record, int scrollX, int scrollY, const Bounds& view) {
     const int h = Sx(1), v = Sy(1);
-    const int px = view.x + MarsMapScreenX(scrollX, record.x);
-    const int py = view.y + scrollY + record.y * v;
-    // The leader goes up, or down for a point near the top.
-    const int ex = px + 5 * h;
-    const int ey = py - view.y < 60 * v ? py + 13 * v : py - 13 * v;
+    const FeatureLabel l = PlaceFeatureLabel(record, scrollX, scrollY, view);
 
     const Color line = platform::SystemColor(platform::kColorStatic);
     const Color text = platform::SystemColor(platform::kColorWindowText);
@@ -161,39 +240,24 @@ int FormatMapFeature(const MarsFeatureRecord& record, int scrollX, int scrollY, 
     const int previousTransparent = SetTextTransparent(1);
     const Color previousText = SetTextColor(text);
     const int previousFont = GetFont();
-    DrawLine(px, py, ex, ey);
-    char label[sizeof record.name + 1];
-    std::snprintf(label, sizeof label, " %s", record.name);
-    const int length = static_cast<int>(std::strlen(label));
-    const int width = CharsWidth(label, length);
-    const int right = view.x + view.width;
-    const int lx = ex + width > right ? right - 5 * h - width : ex;
-    DrawString(label, length, lx, ey);
+    DrawLine(l.px, l.py, l.ex, l.ey);
+    DrawText(l.text, l.textX, l.ey);
 
-    MarsFeaturePanel panel;
-    if (FormatMarsFeaturePanel(record, &panel)) {
-        // The size and the place on a band of the window's colour along the view's bottom
-        // edge: below the view the bottom band's popups covered all but the longitude's end.
+    if (l.panel) {
         SetFont(kPanelFont);
-        auto width = [](const char* text) { return CharsWidth(text, static_cast<int>(std::strlen(text))); };
+        const MarsFeaturePanel& panel = l.texts;
         const int gap = 4 * h;
-        // One line when the three fit the view's width, else the size above the place.
-        const bool oneLine =
-            width(panel.size) + width(panel.latitude) + width(panel.longitude) + 2 * gap + 2 * h <= view.width;
         const Bounds box = StringBox(panel.size, 0, 0);
-        const int lines = oneLine ? 1 : 2;
-        const int band = lines * box.height + 2 * v;
-        const int top = view.y + view.height - band;
         SetForeColor(platform::SystemColor(platform::kColorWindow));
-        DrawRectangle(Bounds{view.x, top, view.width, band}, 0);
-        const int y = top + v - box.y + (lines - 1) * box.height;
+        DrawRectangle(l.band, 0);
+        const int y = l.band.y + v - box.y + (l.oneLine ? 0 : box.height);
         // The size at the left, the longitude ending at the right edge, the latitude at its
         // column unless that runs into the longitude or the size.
-        const int longitudeX = view.x + view.width - h - width(panel.longitude);
-        const int afterSize = oneLine ? view.x + h + width(panel.size) + gap : view.x + h;
+        const int longitudeX = view.x + view.width - h - TextWidth(panel.longitude);
+        const int afterSize = l.oneLine ? view.x + h + TextWidth(panel.size) + gap : view.x + h;
         const int latitudeX =
-            std::max(afterSize, std::min(view.x + 100 * h, longitudeX - gap - width(panel.latitude)));
-        DrawText(panel.size, view.x + h, oneLine ? y : y - box.height);
+            std::max(afterSize, std::min(view.x + 100 * h, longitudeX - gap - TextWidth(panel.latitude)));
+        DrawText(panel.size, view.x + h, l.oneLine ? y : y - box.height);
         DrawText(panel.latitude, latitudeX, y);
         DrawText(panel.longitude, longitudeX, y);
     }

@@ -31,6 +31,11 @@ void DrawText(const char* text, int x, int y) { DrawString(text, static_cast<int
 // Whether the last view page drew its textured globe: a tap is only answered from that
 // globe's projection.
 bool globeDrawn_ = false;
+// The region name the last tap wrote on the page and what it covered, which the next tap on
+// the globe puts back first: one region named at a time. A new page forgets it; the form
+// frees it when it closes (FreeMarsViewRegionName).
+DrawWindow* nameGround_ = nullptr;
+Bounds nameArea_{};
 
 // The top of the page's lower part: below the orientation globe when the page is tall
 // enough for it.
@@ -39,10 +44,10 @@ int LowerTop(int y, int height) {
     return height > 240 * v ? y + 12 * v + 84 * v : y + 5 * v;
 }
 
-void DrawMoon(int i, int cx, int cy, const double* x, const double* y, int xSign, int ySign, const Color* colours,
-              const Bounds& panel) {
-    const int px = cx + static_cast<int>(x[i] * xSign);
-    const int py = cy + static_cast<int>(y[i] * ySign);
+void DrawMoon(int i, int cx, int cy, const double* x, const double* y, double fit, int xSign, int ySign,
+              const Color* colours, const Bounds& panel) {
+    const int px = cx + static_cast<int>(x[i] * fit * xSign);
+    const int py = cy + static_cast<int>(y[i] * fit * ySign);
     DrawStar(nullptr, 5, 6, i == 0 ? 0 : 3, px, py);
     SetTextColor(colours[i]);
     const char* letter = i == 0 ? "P" : "D";
@@ -113,15 +118,28 @@ void DrawMarsMoons(const Instant& when, int x, int y, int width, int height, dou
     const Color previousText = SetTextColor(colours[0]);
     DrawText("Phobos", x + 5 * Sx(1), y);
     SetTextColor(colours[1]);
-    DrawText("Deimos", x + 55 * Sx(1), y);
+    // Whole inside a panel narrowed beside the globe.
+    DrawText("Deimos", std::min(x + 55 * Sx(1), x + width - Sx(1) - StringBox("Deimos", 0, 0).width), y);
 
     const int cx = x + width / 2, cy = y + height / 2;
+    // Deimos anywhere on its orbit as it is seen now (MarsMoonReach) keeps its dot and letter
+    // inside the panel, below the names: on a panel too small for that the orbits are drawn
+    // smaller, the moons keeping their places relative to each other and to the disc.
+    const Bounds letter = StringBox("D", 0, 0);
+    const int dot = 2 * GetDpiFactor();
+    const double across = width / 2 - letter.width - dot;
+    const double above = cy - (y + StringBox("Phobos", 0, 0).height) - dot;
+    const double below = y + height - cy - 2 - letter.height;
+    double reachX = 0.0, reachY = 0.0;
+    MarsMoonReach(aspect, &reachX, &reachY);
+    const double fit =
+        std::clamp(std::min(across / std::max(reachX, 1.0), std::min(above, below) / std::max(reachY, 1.0)), 0.0, 1.0);
     // Behind the disc first, then the disc over them, then the moons in front.
     for (int i = 0; i < kMarsMoonCount; ++i)
-        if (!visible[i]) DrawMoon(i, cx, cy, outX, outY, xSign, ySign, colours, panel);
+        if (!visible[i]) DrawMoon(i, cx, cy, outX, outY, fit, xSign, ySign, colours, panel);
     DrawAngleIcon(cx - 10, cy - 10, static_cast<int>(aspect.centralMeridian));
     for (int i = 0; i < kMarsMoonCount; ++i)
-        if (visible[i]) DrawMoon(i, cx, cy, outX, outY, xSign, ySign, colours, panel);
+        if (visible[i]) DrawMoon(i, cx, cy, outX, outY, fit, xSign, ySign, colours, panel);
 
     SetTextColor(previousText);
     SetTextTransparent(previousTransparent);
@@ -156,22 +174,24 @@ void DrawMarsView(int x, int y, int width, int height, const Observer& observer,
             DrawGlobeOverlay(cx - size / 2, cy - size / 2, size, size, cm, pa, de, -(size / 2 - 2 * v), 0);
         });
     }
-    // The moons on the right half, with the orientation's signs; the textured globe reaches
-    // over the panel's left edge on a narrow page, so it is laid over the panel after it.
+    // The moons on the right half, with the orientation's signs, beside the textured globe:
+    // on a narrow page its disc reaches past the half, where it hid Deimos far west.
     const int half = x + width / 2;
     SetTextColor(text);
     DrawText("Satellite positions:", half, top);
     double mx[kMarsMoonCount], my[kMarsMoonCount];
     int visible[kMarsMoonCount];
+    const Bounds globe = MarsViewGlobeBounds(x, y, width, height);
+    const int panelLeft = std::max(half, globe.x + globe.width);
     // The panel grows with the scale as the moons' offsets do: 120 pixels high, Deimos at
     // scale 3 stood above it and was cut away.
-    DrawMarsMoons(when, half, top + 14 * v, width / 2, 120 * v, mx, my, visible, 1, colours,
-                  signs.xSign, signs.ySign);
+    DrawMarsMoons(when, panelLeft, top + 14 * v, std::max(0, x + width - panelLeft), 120 * v, mx, my, visible, 1,
+                  colours, signs.xSign, signs.ySign);
 
     SetTextColor(text);
     DrawText("View of Mars:", x + 5 * h, top);
-    const Bounds globe = MarsViewGlobeBounds(x, y, width, height);
     globeDrawn_ = false;
+    nameArea_ = Bounds{};
     DrawMirroredGlobe(globe.x, globe.y, globe.width, flipX, flipY, [&](int cx, int cy) {
         globeDrawn_ = DrawPlanetTexture(kMarsMapId, cx, cy, cm, pa, de, 60.0 * h, 1.0) != 0;
     });
@@ -200,13 +220,16 @@ Bounds MarsViewGlobeBounds(int x, int y, int width, int height) {
 int ShowMarsViewRegion(int x, int y, int width, int height, int orientation, int tapX, int tapY) {
     const Bounds globe = MarsViewGlobeBounds(x, y, width, height);
     if (!globeDrawn_ || !PointInRect(tapX, tapY, globe)) return 0;
+    DrawWindow* const page = GetCurrentDrawWindow();
+    if (nameGround_ && nameArea_.width > 0 && page)
+        CopyBits(nameGround_, page, Bounds{0, 0, nameArea_.width, nameArea_.height}, nameArea_.x, nameArea_.y, 0);
+    nameArea_ = Bounds{};
     const int cx = globe.x + globe.width / 2, cy = globe.y + globe.height / 2;
     MarsFeatureRecord record;
     const MarsOrientation signs = MarsViewOrientation(orientation);
-    if (signs.xSign > 0 && signs.ySign > 0) return ShowTappedRegionName(&record, cx, cy, tapX, tapY);
-    // The globe was drawn upright and mirrored afterwards: the tap goes back the same way,
-    // the region is looked up on a scratch page, and its name is written, readable, where
-    // the mirrored globe shows the region.
+    // The globe was drawn upright (and mirrored afterwards for the orientation): the tap
+    // goes back the same way, the region is looked up on a scratch page, and its name is
+    // written, readable, where the globe shows the region.
     auto mirror = [&](int* px, int* py) {
         if (signs.xSign < 0) *px = globe.x + globe.width - 1 - (*px - globe.x);
         if (signs.ySign < 0) *py = globe.y + globe.height - 1 - (*py - globe.y);
@@ -214,7 +237,7 @@ int ShowMarsViewRegion(int x, int y, int width, int height, int orientation, int
     mirror(&tapX, &tapY);
     DrawWindow* scratch = CreateOffscreenDIB(globe.x + globe.width, globe.y + globe.height, 16);
     if (!scratch) return 0;
-    DrawWindow* const page = SetDrawWindow(scratch);
+    SetDrawWindow(scratch);
     const int found = ShowTappedRegionName(&record, cx, cy, tapX, tapY);
     SetDrawWindow(page);
     DeleteOffscreen(scratch);
@@ -227,10 +250,25 @@ int ShowMarsViewRegion(int x, int y, int width, int height, int orientation, int
     const Color back = SetBackColor(Rgb(0, 0, 0));
     const int transparent = SetTextTransparent(0);
     const int font = GetDpiFactor() > 1 ? SetFont(5) : GetFont();
+    // What the name covers is kept for the next tap.
+    const Bounds box = StringBox(record.name, nameX, nameY);
+    const Bounds area{box.x - 1, box.y - 1, box.width + 2, box.height + 2};
+    FreeMarsViewRegionName();
+    nameGround_ = CreateOffscreenDIB(area.width, area.height, 16);
+    if (nameGround_ && page) {
+        CopyBits(page, nameGround_, area, 0, 0, 0);
+        nameArea_ = area;
+    }
     DrawStringNoFont(record.name, static_cast<int>(std::strlen(record.name)), nameX, nameY);
     SetFont(font);
     SetTextTransparent(transparent);
     SetBackColor(back);
     SetTextColor(text);
     return 1;
+}
+
+void FreeMarsViewRegionName() {
+    DeleteOffscreen(nameGround_);
+    nameGround_ = nullptr;
+    nameArea_ = Bounds{};
 }

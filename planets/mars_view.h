@@ -35,4 +35,7 @@ Bounds MarsViewGlobeBounds(int x, int y, int width, int height);
 // large region (Planitia, Planum, Terra) under the tap on the textured globe, the mirror of
 // the orientation undone first. 1 when a name was drawn; 0 off the globe, or when the page
 // could not draw its globe.
+// Each tap's name replaces the last one's.
 int ShowMarsViewRegion(int x, int y, int width, int height, int orientation, int tapX, int tapY);
+// Frees what the last name covered; the planet view calls it when it closes.
+void FreeMarsViewRegionName();

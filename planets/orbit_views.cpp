@@ -16,6 +16,7 @@
 #include "catalog/display_angles.h"
 #include "core/angle_units.h"
 #include "core/calendar.h"
+#include "core/number_text.h"
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -435,6 +436,16 @@ void TurnOrbitView(int dx, int dy) {
 
 // ---- Sky view ------------------------------------------------------------------------------
 
+namespace {
+
+// The object's magnitude at a place of its orbit, by its kind's law.
+double TrackMagnitude(const CometRecord& record, const CometPosition& p) {
+    return CometMagnitude(static_cast<int>(record.kind), record.magnitude1, record.magnitude2, p.sunDistance,
+                          p.earthDistance, p.phaseAngle);
+}
+
+}  // namespace
+
 int DrawCometSkyView(const Observer& observer, int index) {
     OrbitFormState& s = orbitForm;
     CometRecord record;
@@ -462,19 +473,14 @@ int DrawCometSkyView(const Observer& observer, int index) {
         r.rightAscension = static_cast<float>(p.rightAscension);
         r.declination = static_cast<float>(p.declination);
         r.group = kGroupComets;
-        r.magnitude10 = 0;
+        // Its magnitude at that date, as the ephemeris gives it, for a tap to tell beside
+        // its place (the view draws every point whatever the magnitude).
+        r.magnitude10 = MagnitudeTenths(TrackMagnitude(record, p));
         AddDays(&year, &month, &day, OrbitStepDays());
     }
     if (s.skyCentre[0] == 0.0f && s.skyCentre[1] == 0.0f) {
         const int point = s.skyCentrePoint >= 0 && s.skyCentrePoint < kCometTrackPoints ? s.skyCentrePoint : 6;
-        const SelectionRecord& r = cometTrackPoints[point];
-        std::int32_t x = 0, y = 0, z = 0;
-        ProjectToChart(static_cast<std::int32_t>(std::lround(r.rightAscension * 15.0 * kDegToRad * kOne)),
-                       static_cast<std::int32_t>(std::lround(r.declination * kDegToRad * kOne)), &x, &y, &z);
-        double turn = std::atan2(static_cast<double>(x), static_cast<double>(y)) * kRadToDeg;
-        if (turn < 0.0) turn += 360.0;
-        s.skyCentre[0] = static_cast<float>(turn);
-        s.skyCentre[1] = static_cast<float>(std::asin(std::clamp(z / static_cast<double>(kOne), -1.0, 1.0)) * kRadToDeg);
+        SkyViewDirectionOf(cometTrackPoints[point], &s.skyCentre[0], &s.skyCentre[1]);
     }
     const SkyViewOptions options = OrbitSkyViewOptions();
     ProjectObjects(cometTrackPoints, kCometTrackPoints, options.chartMode);
@@ -499,8 +505,10 @@ int DragCometSkyView(int dx, int dy) {
 
 int TapCometSkyView(int x, int y) {
     OrbitFormState& s = orbitForm;
-    const int hit =
-        ShowTapInfo(CurrentInstant(CurrentObserver()), cometTrackPoints, kCometTrackPoints, s.viewRect, s.skyFieldIndex, x, y, OrbitSkyViewOptions());
+    const Observer& observer = CurrentObserver();
+    const int hit = ShowTapInfo(observer, MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0),
+                                cometTrackPoints, kCometTrackPoints, s.viewRect, s.skyFieldIndex, x, y,
+                                OrbitSkyViewOptions());
     if (hit >= 0) {
         s.skyCentrePoint = hit;
         s.skyCentre[0] = s.skyCentre[1] = 0.0f;
@@ -539,8 +547,7 @@ void DrawCometEphemeris(const Observer& observer) {
         row.jd = DateTimeToJD(year, month, day, s.hour, s.minute, 0, site.zoneMinutes);
         CometPosition p;
         ComputeCometPosition(elements, row.jd, year, &p);
-        const double m = CometMagnitude(static_cast<int>(record.kind), record.magnitude1, record.magnitude2,
-                                        p.sunDistance, p.earthDistance, p.phaseAngle);
+        const double m = TrackMagnitude(record, p);
         FormatDateShort(row.text[0], day, month, year);
         HMSToStr(row.text[1], sizeof row.text[1], p.rightAscension);
         DMSToStr(row.text[2], sizeof row.text[2], p.declination);
@@ -615,5 +622,6 @@ SkyViewOptions OrbitSkyViewOptions() {
     options.chartMode = kChartModeWholeSky;
     options.objDrilldown = 0;
     options.plain = 0;
+    options.everyRecord = 1;
     return options;
 }

@@ -537,7 +537,9 @@ int PlanetAssistantPenUp(int x, int y) {
             s.dragStarted = 0;
             return 1;
         }
-        const int hit = ShowTapInfo(CurrentInstant(CurrentObserver()), records, count, PlanetDrawingArea(), F().zoomIndex, x, y, PlanetSkyViewOptions());
+        const Observer& observer = CurrentObserver();
+        const int hit = ShowTapInfo(observer, MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0), records,
+                                    count, PlanetDrawingArea(), F().zoomIndex, x, y, PlanetSkyViewOptions());
         if (hit >= 0) s.tappedRecord = hit;
         s.penX = x, s.penY = y;
         return 1;

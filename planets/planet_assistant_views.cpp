@@ -11,6 +11,7 @@
 #include "astro/rise_set.h"
 #include "astro/time_scales.h"
 #include "catalog/constellations.h"
+#include "catalog/databases.h"
 #include "catalog/display_angles.h"
 #include "catalog/object_types.h"
 #include "catalog/star_tables.h"
@@ -483,7 +484,10 @@ int DrawPlanetSkyView(const Observer& observer) {
     int first = 0, last = 0;
     SkyPathBodies(f.stepIndex, &first, &last);
     int count = 0;
-    auto add = [&](int body, float ra, float dec, const char* label, double jd) {
+    // Each record is a body where it stands at its date and the form's time, placed as the
+    // chart places its list's bodies (topocentric, of date) and with its magnitude, so that
+    // a body at the view's instant is drawn and told at the chart's place and figure.
+    auto add = [&](int body, const Instant& when, const char* label) {
         if (count >= 60) return;
         SelectionRecord& r = skyRecords[count++];
         r = SelectionRecord{};
@@ -493,28 +497,27 @@ int DrawPlanetSkyView(const Observer& observer) {
         r.label[n] = '\0';
         r.objectNumber = body;
         r.objectIndex = static_cast<std::int16_t>(body);
+        r.catalogCode = kCatalogPlanet;
         r.typeCode = kTypePlanet;
-        r.rightAscension = ra;
-        r.declination = dec;
-        r.constellation = static_cast<std::int16_t>(FindConstellation(ra, dec, jd));
-        r.magnitude10 = 0;
+        BodyRecord placed{};
+        if (!ComputePlanet(observer, when, kModeTopocentric, &placed, body)) {
+            r.offChart = 1;
+            return;
+        }
+        r.rightAscension = static_cast<float>(placed.rightAscension);
+        r.declination = static_cast<float>(placed.declination);
+        r.constellation = static_cast<std::int16_t>(FindConstellation(placed.rightAscension, placed.declination, when.jdUt));
+        r.magnitude10 = MagnitudeTenths(placed.magnitude);
     };
-    float places[kOrbitBodyCount][3] = {}, equatorial[kOrbitBodyCount][2] = {};
-    int y = s.year, m = s.month, d = s.day;
-    const double dateJd = DateTimeToJD(y, m, d, 0, 0, 0, observer.site.zoneMinutes);
-    OrbitPlaces(dateJd, places, equatorial, -1);
-    float atDate[kOrbitBodyCount][2] = {};
-    std::memcpy(atDate, equatorial, sizeof atDate);
-    // The ten dates of the paths, each with every body's place.
+    const Instant atDate = MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute, 0);
+    // The ten dates of the paths.
     constexpr int kPathPoints = 10;
-    float pathPlaces[kPathPoints][kOrbitBodyCount][2] = {};
-    double pathJd[kPathPoints] = {};
+    Instant pathAt[kPathPoints];
     char pathDates[kPathPoints][40] = {};
+    int y = s.year, m = s.month, d = s.day;
     for (int k = 0; k < kPathPoints; ++k) {
         AddDays(&y, &m, &d, kPlanetStepDays[f.stepIndex]);
-        pathJd[k] = DateTimeToJD(y, m, d, 0, 0, 0, observer.site.zoneMinutes);
-        OrbitPlaces(pathJd[k], places, equatorial, -1);
-        std::memcpy(pathPlaces[k], equatorial, sizeof pathPlaces[k]);
+        pathAt[k] = MakeInstant(observer, y, m, d, s.hour, s.minute, 0);
         FormatDate(pathDates[k], d, m, y);
     }
     // Each path body's points follow its record of the date: the sky view joins
@@ -523,11 +526,11 @@ int DrawPlanetSkyView(const Observer& observer) {
     char label[40];
     for (int body = kBodyMercury; body <= kBodyPluto; ++body) {
         std::snprintf(label, sizeof label, "%s %02d/%02d", bodyNames[body], s.month, s.day);
-        add(body, atDate[body][0], atDate[body][1], label, dateJd);
+        add(body, atDate, label);
         if (body < first || body > last) continue;
         for (int k = 0; k < kPathPoints; ++k) {
             std::snprintf(label, sizeof label, "%s %.5s", bodyNames[body], pathDates[k]);
-            add(body, pathPlaces[k][body][0], pathPlaces[k][body][1], label, pathJd[k]);
+            add(body, pathAt[k], label);
         }
     }
     skyRecordCount = count;
@@ -538,12 +541,10 @@ int DrawPlanetSkyView(const Observer& observer) {
     SetSkyDateTime(observer, MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute), nullptr);
     ProjectObjects(skyRecords, count, PlanetSkyViewOptions().chartMode);
     if (s.skyAzimuth == 0.0f && s.skyAltitude == 0.0f) {
+        // In the view's own frame: the azimuth of the horizon ran the other way round, and
+        // the view looked at the body's mirror point across the meridian.
         const SelectionRecord& centre = skyRecords[s.tappedRecord >= 0 && s.tappedRecord < count ? s.tappedRecord : 0];
-        const ObserverLocation& site = observer.site;
-        const double lst = LocalSiderealTime(observer, MakeInstant(observer, s.year, s.month, s.day, s.hour, s.minute));
-        s.skyAzimuth = static_cast<float>(ComputeAzimuth(lst, centre.rightAscension, centre.declination, site.latitude));
-        s.skyAltitude =
-            static_cast<float>(ComputeAltitude(lst, centre.rightAscension, centre.declination, site.latitude));
+        SkyViewDirectionOf(centre, &s.skyAzimuth, &s.skyAltitude);
     }
     // As the chart does for its zoom: the label fonts of the zoom, and the faint-star level
     // of the "Card Catalog" setting (the zoom decides only the faintest magnitude drawn).
@@ -713,5 +714,7 @@ SkyViewOptions PlanetSkyViewOptions() {
     options.chartMode = kChartModeWholeSky;
     options.objectNames = 0;
     options.starsLegend = 0;
+    // The paths are drawn whole, Pluto's too, whatever the zoom's magnitude limit.
+    options.everyRecord = 1;
     return options;
 }

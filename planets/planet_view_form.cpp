@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "astro/angle_text.h"
 #include "astro/observer.h"
@@ -62,7 +63,6 @@ constexpr int kOrientationNightIcon = 2008;
 constexpr int kOrientationSigns[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
 constexpr std::uint32_t kWhiteKey = 0xFFFFFF;
 // Squared map distance under which a tap picks a feature (more than the whole map).
-constexpr long kPickLimit = 3000000;
 // Held keys repeat at most this many steps before the waiting messages are dropped.
 constexpr int kKeyRepeatLimit = 10000;
 
@@ -189,10 +189,12 @@ void DrawMarsMap() {
     PlanetViewState& v = V();
     const Bounds view = ViewArea();
     BlitMapRegion(kMarsMapFirstHalf, view, &v.mapScrollX, &v.mapScrollY);
-    DrawMapFeatureNames(view, v.mapScrollX, v.mapScrollY);
-    if (v.selectedFeature < 0) return;
     MarsFeatureRecord record;
-    if (!GetMarsFeature(v.selectedFeature, &record)) return;
+    const bool selected = v.selectedFeature >= 0 && GetMarsFeature(v.selectedFeature, &record);
+    // The region names keep clear of the selected feature's label and data line.
+    DrawMapFeatureNames(view, v.mapScrollX, v.mapScrollY,
+                        selected ? MapFeatureLabelBoxes(record, v.mapScrollX, v.mapScrollY, view) : std::vector<Bounds>{});
+    if (!selected) return;
     const int picture = FormatMapFeature(record, v.mapScrollX, v.mapScrollY, view);
     if (Shown()) ShowControl(formWindow_, kPicture, picture);
 }
@@ -545,23 +547,7 @@ int PickMarsFeature(int x, int y) {
     v.mapDragged = 0;
     const Bounds view = ViewArea();
     if (dragged || !PointInRect(x, y, view)) return 0;
-    const int k = std::max(1, static_cast<int>(screenScale.horizontal));
-    const int mapWidth = Sx(640);
-    int offset = x - v.mapScrollX;
-    if (offset < 0) offset += mapWidth;
-    else if (offset > mapWidth) offset -= mapWidth;
-    const int mapX = offset / k;
-    const int mapY = (y - v.mapScrollY - Sy(24)) / k;
-    int best = -1;
-    long bestDistance = kPickLimit;
-    const int count = GetMarsFeatureCount();
-    for (int i = 0; i < count; ++i) {
-        MarsFeatureRecord record;
-        if (!GetMarsFeature(i, &record)) continue;
-        const long ddx = record.x - mapX, ddy = record.y - mapY;
-        const long d = ddx * ddx + ddy * ddy;
-        if (d < bestDistance) bestDistance = d, best = i;
-    }
+    const int best = MarsMapFeatureAt(view, v.mapScrollX, v.mapScrollY, x, y);
     if (best < 0) return 0;
     v.selectedFeature = best;
     MarsFeatureRecord record;

@@ -123,7 +123,8 @@ SelectionRecord BodySkyRecord(int index, const char* label, const ::BodyRecord& 
     r.rightAscension = static_cast<float>(body.rightAscension);
     r.declination = static_cast<float>(body.declination);
     r.sizeA = r.sizeB = static_cast<std::int16_t>(body.diameter);
-    r.magnitude10 = 0;
+    // Its own magnitude, which a tap tells beside its place as the chart tells a body's.
+    r.magnitude10 = MagnitudeTenths(body.magnitude);
     return r;
 }
 

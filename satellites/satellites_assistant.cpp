@@ -577,7 +577,9 @@ int SatellitesAssistantPenUp(int x, int y) {
     if (s.viewMode == kSkyView) {
         if (s.tapCount <= 0) return 0;
         if (s.penMoved == 0) {
-            ShowTapInfo(CurrentInstant(CurrentObserver()), s.tapItems.data(), s.tapCount, s.viewRect, s.fovChoice, x, y, SatelliteSkyViewOptions());
+            const Observer& observer = CurrentObserver();
+            ShowTapInfo(observer, SatelliteFormInstant(observer), s.tapItems.data(), s.tapCount, s.viewRect,
+                        s.fovChoice, x, y, SatelliteSkyViewOptions());
             s.cursorX = x, s.cursorY = y;
             return 1;
         }

@@ -73,6 +73,14 @@ void RecordVector(const SelectionRecord& r, std::int32_t* x, std::int32_t* y, st
 
 }  // namespace skyview
 
+void SkyViewDirectionOf(const SelectionRecord& record, float* first, float* second) {
+    std::int32_t x = 0, y = 0, z = 0;
+    skyview::RecordVector(record, &x, &y, &z);
+    *first = static_cast<float>(chartmath::WrapDegrees(std::atan2(static_cast<double>(x), static_cast<double>(y)) *
+                                                       kRadToDeg));
+    *second = static_cast<float>(std::asin(std::clamp(z * kUnitPerFixed, -1.0, 1.0)) * kRadToDeg);
+}
+
 namespace {
 
 using namespace skyview;
@@ -164,13 +172,19 @@ void LabelRecord(const SelectionRecord& r, int x, int y, int dx, int dy) {
 
 void DrawLabelAt(const char* text, int x, int y, int dx, int dy) { DrawLeaderLabel(text, x, y, dx, dy); }
 
-void SaveStatusLinesArea(const Bounds& area) {
-    const int lines = 2 * StatusLineHeight() + 2;
-    SaveToBitmap(3, GetDrawWindow(), Bounds{area.x, area.y + area.height - lines, area.width, lines});
+void SaveDrawnArea(int n, const Bounds& rect) {
+    skyViewState.saved[n] = Bounds{};
+    SaveToBitmap(n, GetDrawWindow(), rect);
     // Kept in screen pixels: a tap draws on the screen, the view may have been drawn in its
     // own window at its origin.
-    skyViewState.saved[3].x += skyViewState.view.originX;
-    skyViewState.saved[3].y += skyViewState.view.originY;
+    if (skyViewState.saved[n].width <= 0) return;
+    skyViewState.saved[n].x += skyViewState.view.originX;
+    skyViewState.saved[n].y += skyViewState.view.originY;
+}
+
+void SaveStatusLinesArea(const Bounds& area) {
+    const int lines = 2 * StatusLineHeight() + 2;
+    SaveDrawnArea(3, Bounds{area.x, area.y + area.height - lines, area.width, lines});
 }
 
 void RestoreStatusLinesArea() { RestoreFromBitmap(3, GetDrawWindow()); }
@@ -314,7 +328,7 @@ void ProjectRecords(const Pass& p, const SelectionRecord* records, int count, co
     const float limit = objectLimit * (count == 1 ? 100.0f : 10.0f);
     for (int i = 0; i < count; ++i) {
         const SelectionRecord& r = records[i];
-        const bool bright = static_cast<float>(r.magnitude10) <= limit;
+        const bool bright = p.options.everyRecord != 0 || static_cast<float>(r.magnitude10) <= limit;
         bool drawn = bright || IsCurrentRecord(records, i) || r.cleared != 0;
         if (drawn) {
             std::int32_t x = 0, y = 0, z = 0;
@@ -452,11 +466,26 @@ int DrawRecords(const Pass& p, const SelectionRecord* records, int count) {
             LabelRecord(r, x, y, box.x - x, box.y + 6 - y);
             if (labelled < 0 && ByTheCentre(p, x, y)) labelled = i;
         } else if (labelled < 0 && ByTheCentre(p, x, y)) {
-            labelled = i;
-            LabelRecord(r, x, y, 10 * g, 10 * g);
+            labelled = i;  // labelled last, over the symbols (LabelMiddleRecord)
         }
     }
     return labelled;
+}
+
+// The label of the record at the centre, when the view labels that one alone, written over
+// everything else drawn; what it covers is kept (view bitmap 4), so that a tap's label can
+// take its place.
+void LabelMiddleRecord(const Pass& p, const SelectionRecord& r) {
+    if (p.options.objectNames != 0 && p.detail) return;  // every record was labelled
+    const int g = Dpi();
+    const int x = SelectionPixelX(r), y = SelectionPixelY(r);
+    // The leader from the point and the text at its end; a bright star's label is at most
+    // as wide as the widest label a record holds.
+    const Bounds text = StringBox(r.catalogCode == kCatalogHr ? "WWWWWWWWWWWWWW" : r.label, x + 10 * g + 1, y + 10 * g - 6);
+    const int left = std::min(x, text.x) - 1, top = std::min(y, text.y) - 1;
+    const int right = std::max(x + 10 * g, text.x + text.width) + 2, bottom = std::max(y + 10 * g, text.y + text.height) + 2;
+    SaveDrawnArea(4, Bounds{left, top, right - left, bottom - top});
+    LabelRecord(r, x, y, 10 * g, 10 * g);
 }
 
 }  // namespace
@@ -561,13 +590,18 @@ int DrawSkyView(const SelectionRecord* records, int count, const SkyRecordMarks&
     const int labelled = DrawRecords(p, records, count);
     if (zoom > 4) PaintOverlays(p);
 
+    // A new picture: no tap's label lies on it, and what lay under the marks of the last
+    // one is not this one's. The marks of the centre are saved under in the order they are
+    // drawn, the status lines' ground before the label that may reach it.
+    for (const int n : {1, 2, 4}) ForgetViewArea(n);
     std::int32_t a = 0, b = 0;
     PointPosition(v.centreX, v.centreY, &a, &b);
     SaveStatusLinesArea(area);
+    if (labelled >= 0) LabelMiddleRecord(p, records[labelled]);
     DrawSkyViewStatus(area, labelled >= 0 ? &records[labelled] : nullptr, a, b, options);
     if (ChartSetting(pref::cursorMode) != 2) {
         const int g = Dpi();
-        SaveViewArea(2, Bounds{v.centreX - 8 * g, v.centreY - 8 * g, 16 * g, 16 * g});
+        SaveDrawnArea(2, Bounds{v.centreX - 8 * g, v.centreY - 8 * g, 16 * g, 16 * g});
         PaintTargetCursor(v.centreX, v.centreY);
     }
     SetFont(previousFont);
@@ -764,7 +798,7 @@ void SaveRestoreSkyView(int restore, const Bounds& rect) {
 }
 
 void FreeSkyViewBitmaps() {
-    for (int n = 0; n < 4; ++n) {
+    for (int n = 0; n < 5; ++n) {
         skyViewState.bitmaps[n].reset();
         skyViewState.saved[n] = Bounds{};
     }

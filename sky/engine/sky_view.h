@@ -32,6 +32,7 @@ struct SkyViewOptions {
     int hideInfoBar;    // no status lines
     int hideCompass;    // no direction gauge
     int altAzGrid;      // the grid and the status line's position in azimuth and altitude
+    int everyRecord;    // the records drawn whatever their magnitude: a form's own bodies and track points
     int flips[10];      // the flip (0..3, as ApplyFlip takes it) of zoom levels 0..9; higher levels use 9
 };
 SkyViewOptions ChartSkyViewOptions();
@@ -39,10 +40,12 @@ SkyViewOptions ChartSkyViewOptions();
 // as a whole-sky view with zoom level 2 unflipped and no status lines.
 SkyViewOptions EmbeddedSkyViewOptions();
 
-// The renderer's state: the last view drawn, the finder chart's cache key and the four
+// The renderer's state: the last view drawn, the finder chart's cache key and the five
 // view bitmaps (0: the save of SaveRestoreSkyView, 1: under the label of a tap, 2: under
 // the centre cursor, 3: under the two status lines, so that a tap's lines replace the
-// drawing's instead of printing over them), each made on first use.
+// drawing's instead of printing over them, 4: under the label of the record at the
+// centre, which a tap on an embedded view takes off with the centre cursor), each made on
+// first use.
 struct SkyViewState {
     SkyView view;            // origin of the drawing on the screen, centre pixel, scales, angles
     Bounds rect;             // the view rectangle of the last drawing (screen pixels)
@@ -52,8 +55,8 @@ struct SkyViewState {
     int finderKeyValid;      // the finder chart's sky matrix is the one below
     int finderYear, finderMonth, finderDay, finderHour, finderMinute;
     std::uint32_t finderBuild;  // the build of the matrix (skyMatrixBuilds) it made
-    OffscreenPtr bitmaps[4];
-    Bounds saved[4];         // where each bitmap was last saved from (3: in screen pixels)
+    OffscreenPtr bitmaps[5];
+    Bounds saved[5];         // where each bitmap was last saved from (1 to 4: in screen pixels)
     char statusLines[2][80]; // the two status lines as they were written last
 };
 // Never destroyed: at exit the platform's drawing objects its bitmaps hold may already be
@@ -88,15 +91,15 @@ void DrawFinderChart(const Observer& observer, const Instant& when, const Object
 // Identifies what lies under a tap on the view last drawn (x, y in the pixels it was drawn
 // in) by the chart's rule: of the records, the chart's projected objects ("Obj.
 // Drilldown"), the bright and the faint stars the view drew, the nearest whose symbol the
-// tap reaches. Labels it and tells its place in the status lines; on empty sky the label
-// reads "???" at the tapped place. Returns the index of the record hit, -1 when nothing or
-// only an object or a star was hit.
-// `options` are those the view was drawn with.
-// `when` is the instant the view shows; a find is named, from its catalog place.
-int ShowTapInfo(const Instant& when, const SelectionRecord* records, int count, const Bounds& rect, int zoom, int x,
-                int y, const SkyViewOptions& options);
-int ShowTapInfo(const Instant& when, const SelectionRecord* records, int count, const Bounds& rect, int zoom, int x,
-                int y);
+// tap reaches. Labels it and tells it in the status lines as the chart tells a find: its
+// own place of date for the observer at `when`, the instant the view shows, with its
+// magnitude (a record's own, an object's or a star's); on empty sky the label reads "???"
+// and the lines the tapped place, without a magnitude. The drawing's cursor and label at
+// the centre come off at the first tap and each tap's label replaces the last, so that
+// one find is marked at a time. Returns the index of the record hit, -1 when nothing or
+// only an object or a star was hit. `options` are those the view was drawn with.
+int ShowTapInfo(const Observer& observer, const Instant& when, const SelectionRecord* records, int count,
+                const Bounds& rect, int zoom, int x, int y, const SkyViewOptions& options);
 
 // The two status lines at the bottom left of a view: the date, time and sidereal time of
 // the sky matrix, and a position (fixed point: right ascension / 15 and declination, or
@@ -129,6 +132,9 @@ void FreeSkyViewBitmaps();
 // observing instant `when`.
 void RefreshSkyProjection(const Observer& observer, const Instant& when);
 
+// The direction (degrees, as DrawSkyView takes them) that puts a record (as ProjectObjects
+// projects it) in the middle of a view drawn through the current sky matrix.
+void SkyViewDirectionOf(const SelectionRecord& record, float* first, float* second);
 // The direction (degrees, as DrawSkyView takes them) under a point of the view last drawn,
 // for a drag that moves the centre with the pen. 0 when no view was drawn.
 int SkyViewPointToCentre(int x, int y, float* first, float* second);

@@ -50,6 +50,9 @@ void DrawLabelAt(const char* text, int x, int y, int dx, int dy);
 void SaveStatusLinesArea(const Bounds& area);
 void RestoreStatusLinesArea();
 void SaveViewArea(int n, const Bounds& rect);
+// The same for a rectangle of the drawing, kept in screen pixels (the view may be drawn in
+// its own window at its origin; a tap puts it back on the screen).
+void SaveDrawnArea(int n, const Bounds& rect);
 void RestoreViewArea(int n);
 // Forgets where view bitmap n was saved from: nothing of it is put back.
 void ForgetViewArea(int n);
@@ -145,5 +148,12 @@ ObjectRef ObjectOfEntry(const ObjectBufferEntry& e);
 inline constexpr float kStarSize = 0.1f;
 ObjectRef BrightStarRef(int index);
 ObjectRef FaintStarRef(std::int32_t index);
+// Writes the status lines of the view last drawn for a find, whole in place of the lines
+// before, as the chart tells a find: `found`'s own place of date for the observer at
+// `when` (a catalog place taken to that instant by the coordinate mode, a body's or a
+// comet's as it stands), with the magnitude of `listed` (the record found) or else
+// `found`'s own, none where it has none (a place).
+void TellFind(const Observer& observer, const Instant& when, const Bounds& rect, const ObjectRef& found,
+              const SelectionRecord* listed, const SkyViewOptions& options);
 
 }  // namespace skyview

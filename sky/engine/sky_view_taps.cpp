@@ -30,6 +30,7 @@
 #include "sky/engine/chart_math.h"
 #include "sky/engine/chart_object_index.h"
 #include "sky/engine/chart_projection.h"
+#include "sky/engine/chart_readout.h"
 #include "sky/engine/chart_records.h"
 #include "sky/engine/chart_save_under.h"
 #include "sky/engine/chart_settings.h"
@@ -37,6 +38,7 @@
 #include "sky/engine/chart_zoom.h"
 #include "sky/engine/object_layers.h"
 #include "sky/engine/sky_view.h"
+#include "sky/engine/sky_view_chart.h"
 #include "sky/engine/sky_view_internal.h"
 #include "sky/engine/star_layers.h"
 
@@ -310,24 +312,20 @@ ObjectRef FaintStarRef(std::int32_t index) {
     return ref;
 }
 
+void TellFind(const Observer& observer, const Instant& when, const Bounds& rect, const ObjectRef& found,
+              const SelectionRecord* listed, const SkyViewOptions& options) {
+    SkyStatusPlace place{};
+    ChartReadoutPlace(observer, when, static_cast<int>(found.catalog), found.ra, found.dec, &place.ra, &place.dec,
+                      &place.altitude, &place.azimuth);
+    const SelectionRecord own = StatusRecordOf(found);
+    const SelectionRecord* told = listed ? listed : &own;
+    if (!ChartTellsMagnitude(told->catalogCode, told->typeCode, told->magnitude10 * 0.1)) told = nullptr;
+    ReplaceSkyViewStatus(rect, told, place, options);
+}
+
 }  // namespace skyview
 
 namespace {
-
-// The name ShowTapInfo writes beside what it found.
-void HitName(const TapHit& h, const SelectionRecord* records, char* text, std::size_t size) {
-    switch (h.kind) {
-        case TapKind::ListedRecord: std::snprintf(text, size, "%s", records[h.record].label); break;
-        case TapKind::DrawnObject: {
-            const ObjectRef ref = ObjectOfEntry(h.object);
-            std::snprintf(text, size, "%s", ref.name);
-            break;
-        }
-        case TapKind::BrightStar: std::snprintf(text, size, "%s", BrightStarRef(h.star).name); break;
-        case TapKind::FaintStar: std::snprintf(text, size, "%s", FaintStarRef(h.faint).name); break;
-        case TapKind::Place: std::snprintf(text, size, "???"); break;
-    }
-}
 
 Bounds LabelArea(int x, int y) {
     const int g = TapGrid();
@@ -336,18 +334,19 @@ Bounds LabelArea(int x, int y) {
 
 }  // namespace
 
-int ShowTapInfo(const Instant& when, const SelectionRecord* records, int count, const Bounds& rect, int zoom, int x,
-                int y) {
-    return ShowTapInfo(when, records, count, rect, zoom, x, y, ChartSkyViewOptions());
-}
-
-int ShowTapInfo(const Instant& /*when*/, const SelectionRecord* records, int count, const Bounds& rect, int zoom,
-                int x, int y, const SkyViewOptions& options) {
+int ShowTapInfo(const Observer& observer, const Instant& when, const SelectionRecord* records, int count,
+                const Bounds& rect, int zoom, int x, int y, const SkyViewOptions& options) {
     if (!records) count = 0;
     const SkyView& v = skyViewState.view;
     const int tx = x - v.originX, ty = y - v.originY;
+    // One find marked at a time: the last tap's label and cursor come off, and at the first
+    // tap the drawing's cursor and label at the centre (the last put on first off).
     RestoreViewArea(1);
-    skyViewState.saved[1] = Bounds{};
+    ForgetViewArea(1);
+    RestoreViewArea(2);
+    ForgetViewArea(2);
+    RestoreViewArea(4);
+    ForgetViewArea(4);
     // One rule with the chart: the nearest thing drawn whose symbol the tap reaches; on
     // empty sky the tapped place, named "???" as the chart names it.
     TapHit h = FindDrawnAt(records, count, &SkyViewDrewRecord, tx, ty, SkyViewTapReach(zoom, options));
@@ -357,20 +356,34 @@ int ShowTapInfo(const Instant& /*when*/, const SelectionRecord* records, int cou
     }
 
     ClipRectangle(rect);
-    // The status lines first, in place of the last ones, so that the label's save holds them.
-    std::int32_t first = 0, second = 0;
-    PointPosition(h.x, h.y, &first, &second);
-    RestoreStatusLinesArea();
-    DrawSkyViewStatus(rect, h.kind == TapKind::ListedRecord ? &records[h.record] : nullptr, first, second, options);
+    // The status lines first, in place of the last ones, so that the label's save holds
+    // them: a find told as the chart tells it, at its own place with its own magnitude; a
+    // place by the point tapped.
+    ObjectRef found;
+    switch (h.kind) {
+        case TapKind::ListedRecord: SelectionRecordToInfo(&found, &records[h.record]); break;
+        case TapKind::DrawnObject: found = ObjectOfEntry(h.object); break;
+        case TapKind::BrightStar: found = BrightStarRef(h.star); break;
+        case TapKind::FaintStar: found = FaintStarRef(h.faint); break;
+        case TapKind::Place: break;
+    }
+    if (h.kind == TapKind::Place) {
+        std::int32_t first = 0, second = 0;
+        PointPosition(h.x, h.y, &first, &second);
+        RestoreStatusLinesArea();
+        DrawSkyViewStatus(rect, nullptr, first, second, options);
+    } else {
+        TellFind(observer, when, rect, found, h.kind == TapKind::ListedRecord ? &records[h.record] : nullptr,
+                 options);
+    }
     SetTextColor(ChartColour(4));
     const int px = h.x + v.originX, py = h.y + v.originY;
     SaveViewArea(1, LabelArea(px, py));
+    // The name beside it: a record's label, an object's or a star's name, "???" for a place.
     char name[40];
-    HitName(h, records, name, sizeof name);
-    if (h.kind == TapKind::DrawnObject) {
-        const ObjectRef ref = ObjectOfEntry(h.object);
-        SetChartView(&ref);
-    }
+    std::snprintf(name, sizeof name, "%s",
+                  h.kind == TapKind::ListedRecord ? records[h.record].label : h.kind == TapKind::Place ? "???" : found.name);
+    if (h.kind == TapKind::DrawnObject) SetChartView(&found);
     if (h.kind == TapKind::BrightStar) {
         SetForeColor(ChartColour(4));
         DrawLine(px, py, px + static_cast<int>(10 * screenScale.horizontal), py + static_cast<int>(10 * screenScale.vertical));

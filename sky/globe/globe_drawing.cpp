@@ -14,6 +14,7 @@
 #include "shell/colour_scheme.h"
 #include "shell/draw_targets.h"
 #include "shell/fonts.h"
+#include "sky/globe/map_taps.h"
 #include "sky/globe/map_textures.h"
 
 SphereView sphereView;
@@ -335,9 +336,9 @@ int ProjectSpherePoint(int* x, int* y, int cx, int cy, double longitudeWest, dou
 
 int ShowTappedRegionName(MarsFeatureRecord* record, int cx, int cy, int tapX, int tapY) {
     if (!record) return 0;
-    const int reachX = static_cast<int>(kTapReach * screenScale.horizontal);
-    const int reachY = static_cast<int>(kTapReach * screenScale.vertical);
+    // Where each region stands on the globe as drawn; the nearest to the tap is named.
     const int count = GetMarsFeatureCount();
+    std::vector<MapFeaturePoint> points(static_cast<std::size_t>(std::max(count, 0)));
     for (int n = 0; n < count; ++n) {
         if (!GetMarsFeature(n, record)) continue;
         if (record->kind != kPlanitia && record->kind != kPlanum && record->kind != kTerra) continue;
@@ -348,21 +349,25 @@ int ShowTappedRegionName(MarsFeatureRecord* record, int cx, int cy, int tapX, in
         const int longitude = static_cast<int>(record->longitude) * kGlobeUnitsPerWholeDegree;
         const GlobeVector v = GlobeSurfaceVector(GlobeSinCos(latitude), GlobeSinCos(longitude));
         if (GlobeTexelHidden(sphereView.view, v)) continue;
-        const int x = GlobeScreen(cx, GlobeDot(sphereView.view.p, v), sphereView.xScale);
-        const int y = GlobeScreen(cy, GlobeDot(sphereView.view.q, v), sphereView.yScale);
-        if (std::abs(x - tapX) >= reachX || std::abs(y - tapY) >= reachY) continue;
-
-        const platform::Color text = SetTextColor(platform::Rgb(255, 255, 255));
-        const platform::Color back = SetBackColor(platform::Rgb(0, 0, 0));
-        const int transparent = SetTextTransparent(0);
-        if (GetDpiFactor() > 1) SetFont(5);
-        record->name[sizeof record->name - 1] = '\0';
-        DrawStringNoFont(record->name, static_cast<int>(std::strlen(record->name)), x, y);
-        if (GetDpiFactor() > 1) SetFont(0);
-        SetTextTransparent(transparent);
-        SetTextColor(text);
-        SetBackColor(back);
-        return 1;
+        MapFeaturePoint& p = points[static_cast<std::size_t>(n)];
+        p.x = GlobeScreen(cx, GlobeDot(sphereView.view.p, v), sphereView.xScale);
+        p.y = GlobeScreen(cy, GlobeDot(sphereView.view.q, v), sphereView.yScale);
+        p.drawn = true;
     }
-    return 0;
+    const int found = NearestMapFeature(points, tapX, tapY, kTapReach * screenScale.horizontal);
+    if (found < 0 || !GetMarsFeature(found, record)) return 0;
+    const int x = static_cast<int>(points[static_cast<std::size_t>(found)].x);
+    const int y = static_cast<int>(points[static_cast<std::size_t>(found)].y);
+
+    const platform::Color text = SetTextColor(platform::Rgb(255, 255, 255));
+    const platform::Color back = SetBackColor(platform::Rgb(0, 0, 0));
+    const int transparent = SetTextTransparent(0);
+    if (GetDpiFactor() > 1) SetFont(5);
+    record->name[sizeof record->name - 1] = '\0';
+    DrawStringNoFont(record->name, static_cast<int>(std::strlen(record->name)), x, y);
+    if (GetDpiFactor() > 1) SetFont(0);
+    SetTextTransparent(transparent);
+    SetTextColor(text);
+    SetBackColor(back);
+    return 1;
 }

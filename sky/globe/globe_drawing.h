@@ -54,10 +54,11 @@ int DrawPlanetSphere(int mapId, int ringId, int x, int y, double a, double b, do
 // (cx, cy): 1 and the screen point when it is on the visible side, 0 otherwise.
 int ProjectSpherePoint(int* x, int* y, int cx, int cy, double longitudeWest, double latitude);
 
-// Names the first Planitia, Planum or Terra of the Mars feature database lying within 15
-// design pixels of the tap on the last globe drawn around (cx, cy), white on black at the
-// feature's place. `record` is the caller's buffer for reading the records. 1 when a name
-// was drawn.
+// Names the Planitia, Planum or Terra of the Mars feature database that stands nearest the
+// tap on the visible side of the last globe drawn around (cx, cy), nearer than 15 design
+// pixels (NearestMapFeature), white on black at the feature's place. `record` is the
+// caller's buffer for reading the records, and holds the one named. 1 when a name was
+// drawn.
 int ShowTappedRegionName(MarsFeatureRecord* record, int cx, int cy, int tapX, int tapY);
 
 // The disc images' pixels: 16-bit 5-5-5, rows bottom-up, `stride` pixels apart.

@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "astro/horizontal.h"
 #include "astro/precession_nutation.h"
 #include "astro/separation.h"
 #include "catalog/display_angles.h"
@@ -334,7 +336,7 @@ TEST_F(SkyViewTest, TapInfoNamesWhatTheTapCoversElseTheUnknownPlace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DrawnTexts texts;
-        EXPECT_EQ(ShowTapInfo(CurrentInstant(CurrentObserver()), records, 1, kView, 5, c.x, c.y, EmbeddedSkyViewOptions()),
+        EXPECT_EQ(ShowTapInfo(CurrentObserver(), CurrentInstant(CurrentObserver()), records, 1, kView, 5, c.x, c.y, EmbeddedSkyViewOptions()),
                   c.hit);
         std::vector<std::string> shown;
         for (const DrawnText& t : texts.Showing()) shown.push_back(t.text);
@@ -343,6 +345,121 @@ TEST_F(SkyViewTest, TapInfoNamesWhatTheTapCoversElseTheUnknownPlace) {
         }
         EXPECT_EQ(std::find(shown.begin(), shown.end(), "???") != shown.end(), c.atTap);
     }
+}
+
+// What a tap on an embedded view finds is told as the chart tells it, at its own place of
+// date with its own magnitude: a body's record as it stands, a catalogued record and a star
+// at their apparent places by the coordinate mode; empty sky at the tapped place without a
+// magnitude. The lines read the pixel's place, with the record's "0.0" or none for a star.
+TEST_F(SkyViewTest, TapInfoTellsTheFindAtItsOwnPlaceAndMagnitude) {
+    BuildSky(kChartModeWholeSky);
+    const Observer observer = CurrentObserver();
+    const Instant when = MakeInstant(observer, 2024, 5, 10, 22, 30, 0);
+    SelectionRecord records[2]{};
+    records[0].catalogCode = kCatalogPlanet;  // Jupiter's place of date
+    records[0].typeCode = kTypePlanet;
+    records[0].objectNumber = 5;
+    records[0].rightAscension = kArcturusRa + 0.3f;
+    records[0].declination = kArcturusDec + 4.0f;
+    records[0].magnitude10 = -23;
+    records[1].catalogCode = kCatalogNgc;
+    records[1].typeCode = kTypeGalaxy;
+    records[1].rightAscension = kArcturusRa - 0.3f;
+    records[1].declination = kArcturusDec - 4.0f;
+    records[1].magnitude10 = 95;
+    ProjectObjects(records, 2);
+    StarRecord& arcturus = BrightStars()[kArcturus];
+    arcturus.word[3] = static_cast<std::int32_t>((static_cast<std::uint32_t>(arcturus.word[3]) & 0xFFFF0000u) | 0xFFFFu);
+    // A form's own records, drawn whatever their magnitude, with the status lines.
+    SkyViewOptions lines = EmbeddedSkyViewOptions();
+    lines.hideInfoBar = 0;
+    lines.everyRecord = 1;
+    float first = 0, second = 0;
+    CentreOn(kArcturusRa, kArcturusDec, &first, &second);
+    DrawSkyView(records, 2, kView, nullptr, 5, first, second, 1, lines);
+    const auto told = [&](int x, int y) {
+        ShowTapInfo(observer, when, records, 2, kView, 5, x, y, lines);
+        std::istringstream line(skyViewState.statusLines[1]);
+        std::vector<std::string> words;
+        for (std::string w; line >> w;) words.push_back(w);
+        return words;
+    };
+    const auto written = [](double ra, double dec, const char* magnitude) {
+        char a[32], b[32];
+        HMSToStr(a, sizeof a, ra);
+        DMSToStr(b, sizeof b, dec);
+        std::vector<std::string> words{a, b};
+        if (magnitude) words.push_back(magnitude);
+        return words;
+    };
+    const auto apparent = [&](double ra, double dec, const char* magnitude) {
+        double r = 0.0, d = 0.0, altitude = 0.0, azimuth = 0.0;
+        ComputeToldPlace(observer, when, ra, dec, preferences.word[pref::coordinateMode], &r, &d, &altitude, &azimuth);
+        return written(r, d, magnitude);
+    };
+    for (const SelectionRecord& r : records) ASSERT_EQ(r.offChart, 0);
+    ASSERT_EQ(arcturus.word[starword::hidden], 0);
+    EXPECT_EQ(told(SelectionPixelX(records[0]), SelectionPixelY(records[0])),
+              written(records[0].rightAscension, records[0].declination, "-2.3"));
+    EXPECT_EQ(told(SelectionPixelX(records[1]), SelectionPixelY(records[1])),
+              apparent(records[1].rightAscension, records[1].declination, "9.5"));
+    EXPECT_EQ(told(arcturus.word[starword::pixelX], arcturus.word[starword::pixelY]),
+              apparent(kArcturusRa, kArcturusDec, "-0.1"));
+    EXPECT_EQ(told(220, 30).size(), 2u) << "empty sky: a place without a magnitude";
+}
+
+// One find marked at a time on an embedded view: the first tap takes the drawing's cursor
+// and label at the centre off, each tap's label and cursor replace the last, and a tap
+// after a new drawing puts nothing of the drawing before back (the last tap's saved
+// ground was pasted over the new picture where that label had stood).
+TEST_F(SkyViewTest, TapInfoMarksOneFindAtATime) {
+    BuildSky(kChartModeWholeSky);
+    SelectionRecord records[1]{};
+    records[0].catalogCode = kCatalogNgc;
+    records[0].typeCode = kTypeGalaxy;
+    records[0].rightAscension = kArcturusRa;
+    records[0].declination = kArcturusDec;
+    std::snprintf(records[0].label, sizeof records[0].label, "NGC 5000");
+    ProjectObjects(records, 1);
+    SkyViewOptions options = EmbeddedSkyViewOptions();
+    options.everyRecord = 1;
+    const Observer observer = CurrentObserver();
+    const Instant when = MakeInstant(observer, 2024, 5, 10, 22, 30, 0);
+    float first = 0, second = 0;
+    CentreOn(kArcturusRa, kArcturusDec, &first, &second);
+    // The picture without its marks: no cursor, no record to label at the centre.
+    SetChartSetting(pref::cursorMode, 2);
+    DrawSkyView(records, 0, kView, nullptr, 5, first, second, 1, options);
+    const std::vector<platform::Color> bare = Pixels(kView);
+    SetChartSetting(pref::cursorMode, 0);
+    DrawSkyView(records, 1, kView, nullptr, 5, first, second, 1, options);
+    ASSERT_NE(Pixels(kView), bare) << "the cursor and the label at the centre";
+    const int x = SelectionPixelX(records[0]), y = SelectionPixelY(records[0]);
+    // Two taps on empty sky, apart from the record and each other.
+    ShowTapInfo(observer, when, records, 1, kView, 5, x - 80, y - 80, options);
+    ShowTapInfo(observer, when, records, 1, kView, 5, x + 60, y + 60, options);
+    // The pixels of a rectangle that differ from the picture without marks, the record's own
+    // symbol left aside (the picture without marks has no record).
+    const int symbol = 6 * GetDpiFactor();
+    const auto differing = [&](const std::vector<platform::Color>& a, const Bounds& r) {
+        const std::vector<platform::Color> b = Pixels(r);
+        int n = 0;
+        for (int v = r.y, i = 0; v < r.y + r.height; ++v)
+            for (int u = r.x; u < r.x + r.width; ++u, ++i)
+                n += (std::abs(u - x) > symbol || std::abs(v - y) > symbol) &&
+                     b[static_cast<std::size_t>(i)] != a[static_cast<std::size_t>(v * kView.width + u)];
+        return n;
+    };
+    EXPECT_EQ(differing(bare, Bounds{x - 30, y - 20, 70, 40}), 0) << "the centre's cursor and label are off";
+    EXPECT_EQ(differing(bare, Bounds{x - 100, y - 100, 70, 40}), 0) << "the first tap's label and cursor are off";
+    EXPECT_GT(differing(bare, Bounds{x + 40, y + 40, 70, 40}), 0) << "the second tap's";
+    // Drawn again elsewhere: the second tap's ground belongs to the picture before.
+    CentreOn(kArcturusRa + 0.5f, kArcturusDec, &first, &second);
+    DrawSkyView(records, 1, kView, nullptr, 5, first, second, 1, options);
+    const Bounds where{x + 40, y + 40, 70, 40};
+    const std::vector<platform::Color> drawn = Pixels(where);
+    ShowTapInfo(observer, when, records, 1, kView, 5, 30, 30, options);
+    EXPECT_EQ(Pixels(where), drawn);
 }
 
 TEST_F(SkyViewTest, ChartTapFindsRecordObjectStarOrSky) {

@@ -624,10 +624,10 @@ TEST_F(MoonForms, FarTapsAndAnEmptyDatabaseSelectNothing) {
     Open(FormNumber(FormId::MoonMap));
     int far = 0;
     Call([&] {
-        // Large-picture pixel (5, 955): more than 500 pixels from each feature.
+        // Large-picture pixel (955, 955): more than 500 pixels from each feature.
         const MoonImageView& v = moonImageView;
         const int band = static_cast<int>(24 * screenScale.vertical);
-        far = FindNearestFeature(5 * v.imageSize / 960 + v.view.x - v.scrollX,
+        far = FindNearestFeature(955 * v.imageSize / 960 + v.view.x - v.scrollX,
                                  955 * v.imageSize / 960 + v.view.y + band - v.scrollY);
     });
     EXPECT_EQ(far, -1);
@@ -637,6 +637,60 @@ TEST_F(MoonForms, FarTapsAndAnEmptyDatabaseSelectNothing) {
     Call([&] { none = FindNearestFeature(100, 100); });
     EXPECT_EQ(none, -1);
     EXPECT_TRUE(RecordedReports().empty());
+}
+
+// A tap names the feature nearest it on the picture, as every map does: the search looked
+// only at the ten features either side of the tap's column in the column order, and
+// measured across plus down, so that a crater 40 pixels left of the tap lost to one 420
+// pixels below it, and one 42 pixels off on the diagonal to one 50 pixels level.
+TEST_F(MoonForms, ATapNamesTheNearestFeature) {
+    std::vector<TestFeature> features;
+    const auto add = [&](const std::string& name, int column, int row) {
+        TestFeature f;
+        f.name = name;
+        f.column = column;
+        f.row = row;
+        features.push_back(f);
+    };
+    add("Near", 440, 480);
+    for (int i = 0; i < 12; ++i) add("Low " + std::to_string(i), 450 + i, 900);
+    for (int i = 0; i < 12; ++i) add("Under " + std::to_string(i), 480 + i, 900);
+    add("Corner", 230, 230);
+    add("Level", 250, 200);
+    add("Lone", 700, 150);
+    WriteFeatures(features);
+    Open(FormNumber(FormId::MoonMap));
+    const auto position = [&](const std::string& name) {
+        int found = -1;
+        Call([&] {
+            for (int i = 0; i < GetMoonFeatureCount() && found < 0; ++i) {
+                MoonFeatureRecord r;
+                if (GetMoonFeature(i, &r) && r.name == name) found = FindIndexPosition(r);
+            }
+        });
+        return found;
+    };
+    const struct Case {
+        int column, row;
+        const char* named;  // null: none within reach
+    } cases[] = {
+        {480, 480, "Near"},      // 40 left, where 24 features lie 420 below in the columns about it
+        {200, 200, "Corner"},    // 42 on the diagonal, "Level" 50 to the right
+        {250, 205, "Level"},
+        {700, 400, "Lone"},      // 250 below, within reach
+        {955, 600, nullptr},     // more than 500 from every feature
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.column) + "," + std::to_string(c.row));
+        int selected = -2;
+        Call([&] {
+            const MoonImageView& v = moonImageView;
+            const int band = static_cast<int>(24 * screenScale.vertical);
+            selected = FindNearestFeature(c.column * v.imageSize / 960 + v.view.x - v.scrollX,
+                                          c.row * v.imageSize / 960 + v.view.y + band - v.scrollY);
+        });
+        EXPECT_EQ(selected, c.named ? position(c.named) : -1);
+    }
 }
 
 TEST_F(MoonForms, MirrorFilterAndZoom) {

@@ -227,16 +227,18 @@ TEST_F(MarsViewTest, OrientationRowsMirrorTheGlobes) {
 }
 
 TEST_F(MarsViewTest, MoonsPanelFollowsTheSigns) {
-    // An hour when Deimos stands well to one side, inside the panel.
+    // A panel wide enough for Deimos at its widest, so that the moons stand at their offsets;
+    // an hour when Deimos stands well to one side.
+    constexpr int kPanel = 200, kMiddle = kPanel / 2;
     double x0[2], y0[2], x1[2], y1[2];
     int v0[2], v1[2];
     int hour = 0;
     for (; hour < 24; ++hour) {
-        DrawMarsMoons(MakeInstant(CurrentObserver(), 2025, 1, 16, hour, 0), 0, 0, 120, 120, x0, y0, v0, 0, colours, 1, 1);
+        DrawMarsMoons(MakeInstant(CurrentObserver(), 2025, 1, 16, hour, 0), 0, 0, kPanel, kPanel, x0, y0, v0, 0, colours, 1, 1);
         if (std::abs(x0[1]) > 12 && std::abs(x0[1]) < 45 && std::abs(y0[1]) < 40 && v0[1]) break;
     }
     ASSERT_LT(hour, 24);
-    DrawMarsMoons(MakeInstant(CurrentObserver(), 2025, 1, 16, hour, 0), 0, 0, 120, 120, x1, y1, v1, 0, colours, -1, 1);
+    DrawMarsMoons(MakeInstant(CurrentObserver(), 2025, 1, 16, hour, 0), 0, 0, kPanel, kPanel, x1, y1, v1, 0, colours, -1, 1);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(x0[i], x1[i]);
         EXPECT_EQ(v0[i], v1[i]);
@@ -252,12 +254,12 @@ TEST_F(MarsViewTest, MoonsPanelFollowsTheSigns) {
         return n;
     };
     const int dx = static_cast<int>(x0[1]), dy = static_cast<int>(y0[1]);
-    DrawMarsMoons(MakeInstant(CurrentObserver(), 2025, 1, 16, hour, 0), 0, 0, 120, 120, x0, y0, v0, 1, colours, 1, 1);
-    EXPECT_GT(blue(60 + dx + 3, 60 + dy + 8), 3);
-    EXPECT_EQ(blue(60 - dx + 3, 60 + dy + 8), 0);
-    DrawMarsMoons(MakeInstant(CurrentObserver(), 2025, 1, 16, hour, 0), 0, 0, 120, 120, x1, y1, v1, 1, colours, -1, 1);
-    EXPECT_GT(blue(60 - dx + 3, 60 + dy + 8), 3);
-    EXPECT_EQ(blue(60 + dx + 3, 60 + dy + 8), 0);
+    DrawMarsMoons(MakeInstant(CurrentObserver(), 2025, 1, 16, hour, 0), 0, 0, kPanel, kPanel, x0, y0, v0, 1, colours, 1, 1);
+    EXPECT_GT(blue(kMiddle + dx + 3, kMiddle + dy + 8), 3);
+    EXPECT_EQ(blue(kMiddle - dx + 3, kMiddle + dy + 8), 0);
+    DrawMarsMoons(MakeInstant(CurrentObserver(), 2025, 1, 16, hour, 0), 0, 0, kPanel, kPanel, x1, y1, v1, 1, colours, -1, 1);
+    EXPECT_GT(blue(kMiddle - dx + 3, kMiddle + dy + 8), 3);
+    EXPECT_EQ(blue(kMiddle + dx + 3, kMiddle + dy + 8), 0);
 }
 
 // A moon whose dot stands near the panel's edge keeps its letter whole inside the panel,
@@ -292,33 +294,55 @@ TEST_F(MarsViewTest, AMoonNearThePanelsEdgeKeepsItsLetterWhole) {
     }
 }
 
-// The moons' letters on the whole page, at each scale: on 16/12/2026 at 21:00 Deimos stands
-// far to the side and high, where its "D" was cut at the screen's edge at scale 1 and 2, and
-// at scale 3 by the panel's bottom, which stayed 120 pixels high while the moons' offsets
-// grew with the scale.
-TEST_F(MarsViewTest, TheMoonsLettersShowWholeOnThePageAtEachScale) {
+// Phobos and Deimos with their letters show on the page whole, at every point of their
+// orbits (hour by hour over a turn of Deimos), either way round and at each scale: from
+// 22:00 on 10/12/2026 Deimos stood under the textured globe, laid on the page after the
+// moons, and at its widest east it stood past the page's edge; on 16/12/2026 at 21:00,
+// far to the side and high, its "D" was cut at the screen's edge at scales 1 and 2, and at
+// scale 3 by the panel's bottom, which stayed 120 pixels high while the offsets grew.
+TEST_F(MarsViewTest, BothMoonsShowAtEveryPlaceOfTheirOrbitsAtEachScale) {
+    std::vector<Instant> instants;
+    for (int hour = 0; hour < 32; ++hour)
+        instants.push_back(MakeInstant(CurrentObserver(), 2026, 12, 10 + hour / 24, hour % 24, 0));
+    instants.push_back(MakeInstant(CurrentObserver(), 2026, 12, 16, 21, 0));
     for (const int s : {1, 2, 3}) {
         ScreenScaleScope scale{s};
         DrawWindow* page = CreateOffscreenDIB(240 * s, 320 * s, 16);
         ASSERT_NE(page, nullptr);
         DrawWindow* const before = SetDrawWindow(page);
-        {
-            DrawnTexts texts;
-            DrawMarsView(0, 0, 240 * s, 320 * s, CurrentObserver(), MakeInstant(CurrentObserver(), 2026, 12, 16, 21, 0),
-                         colours, 0);
-            for (const char* letter : {"P", "D"}) {
-                int shown = 0;
-                for (const DrawnText& t : texts.Drawn())
-                    if (t.text == letter) {
-                        ++shown;
-                        EXPECT_TRUE(t.Whole()) << t.Describe() << " at scale " << s;
+        const platform::Rect whole{0, 0, 240 * s, 320 * s};
+        for (const int row : {0, 1}) {
+            for (const Instant& when : instants) {
+                // A moon behind the disc is covered by it, as it should be.
+                double x[2], y[2];
+                int visible[2];
+                DrawMarsMoons(when, 0, 0, 0, 0, x, y, visible, 0, colours, 1, 1);
+                DrawnTexts texts;
+                DrawMarsView(0, 0, 240 * s, 320 * s, CurrentObserver(), when, colours, row);
+                for (const int moon : {0, 1}) {
+                    const char* letter = moon == 0 ? "P" : "D";
+                    SCOPED_TRACE(std::string(letter) + " at scale " + std::to_string(s) + ", row " +
+                                 std::to_string(row) + ", " + std::to_string(when.day) + "d " +
+                                 std::to_string(when.hour) + "h");
+                    int drawn = 0;
+                    for (const DrawnText& t : texts.Drawn()) {
+                        if (t.text != letter) continue;
+                        ++drawn;
+                        EXPECT_TRUE(t.Whole() && t.Inside(whole)) << t.Describe();
+                        if (!visible[moon]) continue;
+                        // Its ink still on the page once everything is drawn.
+                        int kept = 0;
+                        for (const platform::Point& p : t.inked) kept += t.surface->Row(p.y)[p.x] == t.ink;
+                        EXPECT_EQ(kept, static_cast<int>(t.inked.size())) << t.Describe();
                     }
-                EXPECT_EQ(shown, 1) << letter << " at scale " << s;
+                    EXPECT_EQ(drawn, 1);
+                }
             }
         }
         SetDrawWindow(before);
         DeleteOffscreen(page);
     }
 }
+
 
 }  // namespace

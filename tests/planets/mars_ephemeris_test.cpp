@@ -101,14 +101,33 @@ TEST(MarsMoons, OffsetsStayAroundTheDiscAndHideOnlyBehindIt) {
         int visible[2];
         ComputeMarsMoonOffsets(jd, a, x, y, visible);
         MarsMoonPhases(jd, a, phases);
+        // Each offset within the reach of the orbits as seen (what the panel is fitted to).
+        double reachX = 0.0, reachY = 0.0;
+        MarsMoonReach(a, &reachX, &reachY);
         for (int i = 0; i < 2; ++i) {
             const double distance = std::hypot(x[i], y[i]);
             ASSERT_LE(distance, (i == 0 ? 2.0 : 6.0) * radius + 1e-9);
+            ASSERT_LE(std::abs(x[i]), reachX + 1e-9) << jd;
+            ASSERT_LE(std::abs(y[i]), reachY + 1e-9) << jd;
             const bool far = phases[i] * kPi / 180.0 > 1.571 && phases[i] * kPi / 180.0 < 4.712;
             const int expected = far && distance < radius - 1.0 ? 0 : 1;
             ASSERT_EQ(visible[i], expected) << jd << " moon " << i;
         }
     }
+    // Over a turn of Deimos the reach is met on both axes.
+    MarsAspect a{};
+    ComputeMarsAspect(2460000.5, &a);
+    double reachX = 0.0, reachY = 0.0, widest = 0.0, highest = 0.0;
+    MarsMoonReach(a, &reachX, &reachY);
+    for (double jd = 2460000.5; jd < 2460002.0; jd += 0.001) {
+        double x[2], y[2];
+        int visible[2];
+        ComputeMarsMoonOffsets(jd, a, x, y, visible);
+        widest = std::max(widest, std::abs(x[1]));
+        highest = std::max(highest, std::abs(y[1]));
+    }
+    EXPECT_NEAR(widest, reachX, 0.01 * reachX);
+    EXPECT_NEAR(highest, reachY, 0.01 * reachX);
 }
 
 }  // namespace

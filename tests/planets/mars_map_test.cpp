@@ -4,8 +4,10 @@
 // region tapped on its globe.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "catalog/catalog_set.h"
@@ -16,6 +18,7 @@
 #include "planets/planet_view_fixture.h"
 #include "planets/planet_view_form.h"
 #include "planets/planet_view_state.h"
+#include "platform/headless.h"
 #include "platform/paths.h"
 #include "platform/picture.h"
 #include "platform/surface.h"
@@ -85,6 +88,35 @@ protected:
         // The View sub-view the assistant opened on says what it lacks here.
         ClearRecordedReports();
     }
+    // The View sub-view on a two-tone Mars texture: the globe's square, and the whole degree
+    // of longitude (east) whose point at latitude 10 lies nearest the disc's middle, with
+    // that point.
+    void OpenViewOnATexture(Bounds* globe, int* longitude, int* px, int* py) {
+        std::filesystem::create_directories(home / "install" / "maps");
+        platform::Surface map = platform::MakeSurface(360, 180);
+        for (int y = 0; y < 180; ++y)
+            for (int x = 0; x < 360; ++x) map.Row(y)[x] = static_cast<std::uint16_t>(x < 180 ? 0x2108 : 0x4210);
+        ASSERT_TRUE(platform::SavePng(map, home / "install" / "maps" / "mars_map.jpg"));
+        // Earlier openings without the texture are not remembered against it.
+        Call([] {
+            FreeMapImages();
+            ForgetFailedMapImages();
+        });
+        Open(&SelectMarsAssistant);
+        Pick(kSubViewPopup, kSubViewList, 1);
+        *globe = MarsViewGlobeBounds(0, 24, planetView.screenWidth, planetView.screenHeight - 46);
+        const int cx = globe->x + globe->width / 2, cy = globe->y + globe->height / 2;
+        int best = 1 << 30;
+        Call([&] {
+            for (int west = -180; west < 180; west += 5) {
+                int x = 0, y = 0;
+                if (!ProjectSpherePoint(&x, &y, cx, cy, west, 10.0)) continue;
+                const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+                if (d < best) best = d, *longitude = -west, *px = x, *py = y;
+            }
+        });
+        ASSERT_LT(best, 30 * 30) << "the globe was drawn";
+    }
     int FeatureRows() {
         int n = -1;
         Call([&] { n = GetListCount(Item(kFeatureList)); });
@@ -112,6 +144,10 @@ TEST_F(MarsMapFormTest, ATapPicksTheNearestFeatureWhereverTheMapIsScrolled) {
     EXPECT_EQ(planetView.selectedFeature, -1) << "a drag drops the selection";
     Tap(At(5, 124));
     EXPECT_EQ(planetView.selectedFeature, 3);
+    // Between the two, nearer the map's west end: on the view the nearest is the nearest
+    // on the map, across its seam too (the tap was taken to the map's east end).
+    Tap(At(19, 124));
+    EXPECT_EQ(planetView.selectedFeature, 0);
     // Scrolled as far left as it goes: the right edge is a whole map on, back near x 315.
     for (int i = 0; i < 5; ++i) Drag(At(230, 150), At(10, 150), 4, 100);
     EXPECT_EQ(planetView.mapScrollX, planetView.screenWidth - 960);
@@ -162,31 +198,10 @@ TEST_F(MarsMapFormTest, WithoutFeaturesATapPicksNothing) {
 // stylus then turns the hours, 10 minutes per pixel across; a tap on the globe's square
 // beside the disc names nothing and a drag from there changes nothing.
 TEST_F(MarsMapFormTest, AViewTapNamesTheRegionAndTurnsTheHours) {
-    std::filesystem::create_directories(home / "install" / "maps");
-    platform::Surface map = platform::MakeSurface(360, 180);
-    for (int y = 0; y < 180; ++y)
-        for (int x = 0; x < 360; ++x) map.Row(y)[x] = static_cast<std::uint16_t>(x < 180 ? 0x2108 : 0x4210);
-    ASSERT_TRUE(platform::SavePng(map, home / "install" / "maps" / "mars_map.jpg"));
-    // Earlier openings without the texture are not remembered against it.
-    Call([] {
-        FreeMapImages();
-        ForgetFailedMapImages();
-    });
-    Open(&SelectMarsAssistant);
-    Pick(kSubViewPopup, kSubViewList, 1);
-    const Bounds globe = MarsViewGlobeBounds(0, 24, planetView.screenWidth, planetView.screenHeight - 46);
+    Bounds globe{};
+    int longitude = 0, px = 0, py = 0;
+    OpenViewOnATexture(&globe, &longitude, &px, &py);
     const int cx = globe.x + globe.width / 2, cy = globe.y + globe.height / 2;
-    // The whole degree of longitude whose point at latitude 10 lies nearest the disc's middle.
-    int best = 1 << 30, longitude = 0, px = 0, py = 0;
-    Call([&] {
-        for (int west = -180; west < 180; west += 5) {
-            int x = 0, y = 0;
-            if (!ProjectSpherePoint(&x, &y, cx, cy, west, 10.0)) continue;
-            const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-            if (d < best) best = d, longitude = -west, px = x, py = y;
-        }
-    });
-    ASSERT_LT(best, 30 * 30) << "the globe was drawn";
     MarsFeatureRecord plain = Feature("Utopia Planitia", 3, 0, 0);
     plain.latitude = 10.0f;
     plain.longitude = static_cast<float>(longitude);
@@ -218,6 +233,45 @@ TEST_F(MarsMapFormTest, AViewTapNamesTheRegionAndTurnsTheHours) {
     const int after = minutes();
     Drag(At(globe.x + 1, globe.y + 1), At(globe.x + 21, globe.y + 1), 2, 50);
     EXPECT_EQ(minutes(), after);
+    Call([] { FreeMapImages(); });
+}
+
+// Each tap on the View's globe names one region: the name of the last tap comes off, where
+// the names of every tap stayed written on the globe, one over another.
+TEST_F(MarsMapFormTest, EachViewTapsRegionNameReplacesTheLast) {
+    Bounds globe{};
+    int longitude = 0, px = 0, py = 0;
+    OpenViewOnATexture(&globe, &longitude, &px, &py);
+    const int cx = globe.x + globe.width / 2, cy = globe.y + globe.height / 2;
+    MarsFeatureRecord first = Feature("Utopia Planitia", 3, 0, 0), second = Feature("Elysium Planitia", 3, 0, 0);
+    first.latitude = 10.0f;
+    first.longitude = static_cast<float>(longitude);
+    second.latitude = -20.0f;
+    second.longitude = static_cast<float>(longitude + 25);
+    WriteFeatures({first, second});
+    platform::Point at[2];
+    Call([&] {
+        ASSERT_TRUE(ProjectSpherePoint(&at[0].x, &at[0].y, cx, cy, -first.longitude, first.latitude));
+        ASSERT_TRUE(ProjectSpherePoint(&at[1].x, &at[1].y, cx, cy, -second.longitude, second.latitude));
+    });
+    ASSERT_GT(std::hypot(at[0].x - at[1].x, at[0].y - at[1].y), 30.0);
+    DrawnTexts texts;
+    // The names on the screen (the search writes them on a scratch page as well).
+    const auto shown = [&] {
+        const platform::Surface& screen = platform::headless::Frame();
+        std::vector<std::string> names;
+        for (const DrawnText& t : texts.Showing())
+            if ((t.text == first.name || t.text == second.name) && t.surfaceWidth == screen.width &&
+                t.surfaceHeight == screen.height)
+                names.push_back(t.text);
+        return names;
+    };
+    Tap(At(at[0].x + 1, at[0].y + 1));
+    EXPECT_EQ(shown(), std::vector<std::string>{first.name});
+    Tap(At(at[1].x + 1, at[1].y + 1));
+    EXPECT_EQ(shown(), std::vector<std::string>{second.name});
+    Tap(At(cx - 40, cy + 40));  // on the disc, out of both regions' reach
+    EXPECT_EQ(shown(), std::vector<std::string>{});
     Call([] { FreeMapImages(); });
 }
 
@@ -281,6 +335,29 @@ TEST_P(MarsMapNamesTest, TheTappedFeaturesLineShowsWholeAboveTheBottomBand) {
         ASSERT_FALSE(shown.empty()) << line;
         EXPECT_TRUE(shown.back().Whole() && shown.back().Inside(view)) << shown.back().Describe();
     }
+    EXPECT_EQ(texts.Overprinted(view), std::vector<std::string>{});
+}
+
+// A tapped feature's label is written clear of the region names: a name it would run into
+// is left out ("Olympus Mons" was written over "Amazonis Planitia").
+TEST_P(MarsMapNamesTest, ATappedFeaturesLabelLeavesOutTheNameUnderIt) {
+    MarsFeatureRecord plain = Feature("Amazonis Planitia", 3, 100, 100);
+    plain.sizeKm = 3300;
+    MarsFeatureRecord regio = Feature("Tharsis Terra", 9, 110, 220);
+    regio.sizeKm = 1500;
+    WriteFeatures({plain, Feature("Olympus Mons", 1, 100, 112), regio});
+    OpenMap();
+    DrawnTexts texts;
+    const int s = GetParam();
+    Tap(At(100 * s, 24 * s + 112 * s));
+    ASSERT_EQ(planetView.selectedFeature, 1);
+    RunUntilIdle();
+    const platform::Point o = platform::ClientToScreen(formWindow, platform::Point{0, 24 * s});
+    const platform::Rect view{o.x, o.y, o.x + 240 * s, o.y + (320 - 24 - 22) * s};
+    const std::vector<DrawnText> label = texts.Showing(" Olympus Mons");
+    ASSERT_FALSE(label.empty());
+    EXPECT_TRUE(label.back().Whole() && label.back().Inside(view)) << label.back().Describe();
+    EXPECT_FALSE(texts.Showing("Tharsis Terra").empty()) << "a name clear of the label stays";
     EXPECT_EQ(texts.Overprinted(view), std::vector<std::string>{});
 }
 

@@ -7,10 +7,13 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "astro/minor_body_magnitude.h"
+#include "catalog/display_angles.h"
 #include "core/calendar.h"
+#include "core/number_text.h"
 #include "planets/orbit_fixture.h"
 #include "platform/headless.h"
 #include "platform/list_view.h"
@@ -636,6 +639,53 @@ TEST_F(OrbitFormTest, SkyViewTapIdentifiesATrackPointAndCentresOnItNext) {
     Call([] { RefreshOrbitForm(orbitForm.currentComet); });
     RunUntilIdle();
     EXPECT_NE(S().skyCentre[0], 0.0f);
+}
+
+// A track point tapped is told at its own place and magnitude, those the orbit gives for its
+// date at the form's time (the Ephemeris page's), where the status line read the pixel's place
+// and "0.0"; the view's label at its centre goes and each tap's date label replaces the last,
+// where a second tap wrote its date over the first.
+TEST_F(OrbitFormTest, ATappedTrackPointIsToldAtItsOwnPlaceAndMagnitudeOneLabelAtATime) {
+    const CometRecord r = EnckeLike();
+    WriteComets({r});
+    S().page = kSkyView;
+    S().stepIndex = 2;  // 5 days
+    S().skyFieldIndex = 4;
+    DrawnTexts texts;
+    Open();
+    std::set<std::string> dates;
+    for (const SelectionRecord& t : cometTrackPoints) dates.insert(t.label);
+    // The dates written on the view (the form's date field above it holds one too).
+    const Bounds v = S().viewRect;
+    const platform::Rect view{v.x, v.y, v.x + v.width, v.y + v.height};
+    const auto labelsShowing = [&] {
+        std::vector<std::string> shown;
+        for (const DrawnText& t : texts.Showing())
+            if (dates.count(t.text) && t.Inside(view)) shown.push_back(t.text);
+        return shown;
+    };
+    ASSERT_EQ(labelsShowing(), std::vector<std::string>{cometTrackPoints[6].label}) << "the view's own, at its centre";
+    for (const int point : {8, 5}) {
+        SCOPED_TRACE(point);
+        const SelectionRecord& t = cometTrackPoints[point];
+        ASSERT_EQ(t.offChart, 0);
+        Pen(platform::kMsgPenDown, SelectionPixelX(t), SelectionPixelY(t));
+        Pen(platform::kMsgPenUp, SelectionPixelX(t), SelectionPixelY(t));
+        int year = 2023, month = 10, day = 1;
+        AddDays(&year, &month, &day, 5 * point);
+        CometPosition p;
+        ComputeCometPosition(MakeCometElements(r), DateTimeToJD(year, month, day, 21, 30, 0, 0), year, &p);
+        char ra[32], dec[32], magnitude[16];
+        HMSToStr(ra, sizeof ra, p.rightAscension);
+        DMSToStr(dec, sizeof dec, p.declination);
+        FormatMagnitude(magnitude, sizeof magnitude,
+                        CometMagnitude(13, r.magnitude1, r.magnitude2, p.sunDistance, p.earthDistance, p.phaseAngle));
+        std::istringstream line(skyViewState.statusLines[1]);
+        std::vector<std::string> words;
+        for (std::string w; line >> w;) words.push_back(w);
+        EXPECT_EQ(words, (std::vector<std::string>{ra, dec, magnitude}));
+        EXPECT_EQ(labelsShowing(), std::vector<std::string>{t.label});
+    }
 }
 
 // ---- Ephemeris --------------------------------------------------------------------------

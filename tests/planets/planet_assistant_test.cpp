@@ -8,12 +8,17 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "astro/planet_positions.h"
+#include "catalog/display_angles.h"
 #include "catalog/object_types.h"
 #include "catalog/selection_list.h"
 #include "catalog/star_tables.h"
+#include "core/calendar.h"
+#include "core/number_text.h"
 #include "core/observing_time.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -33,6 +38,7 @@
 #include "shell/utilities.h"
 #include "sky/engine/chart_colours.h"
 #include "sky/engine/chart_settings.h"
+#include "sky/engine/sky_view.h"
 #include "support/drawn_texts.h"
 #include "support/field_ink.h"
 #include "support/held_keys.h"
@@ -89,6 +95,15 @@ protected:
         Call([] { GotoForm(FormId::PlanetAssistant); });
         ASSERT_TRUE(RunUntilIdle());
         ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::PlanetAssistant));
+    }
+    // The Sky View opened, with its records and its drawing area.
+    void OpenSkyView(SelectionRecord** records, int* count, Bounds* area) {
+        Open();
+        Pick(kViewPopup, kViewList, kSkyView);
+        Call([&] {
+            *records = PlanetSkyRecords(count);
+            *area = PlanetDrawingArea();
+        });
     }
     platform::Point At(int x, int y) { return platform::ClientToScreen(formWindow, platform::Point{x, y}); }
     PlanetFormState savedState_;
@@ -177,15 +192,10 @@ TEST_F(PlanetAssistantTest, GlobeAndSkyViewDrags) {
 // and grid with nothing drawn within reach names nothing, "???" at the tapped place, where
 // a search widened three and five times named a star or a body 40 pixels away.
 TEST_F(PlanetAssistantTest, ASkyViewTapNamesTheBodyUnderItElseNothing) {
-    Open();
-    Pick(kViewPopup, kViewList, kSkyView);
     SelectionRecord* records = nullptr;
     int count = 0;
     Bounds area{};
-    Call([&] {
-        records = PlanetSkyRecords(&count);
-        area = PlanetDrawingArea();
-    });
+    OpenSkyView(&records, &count, &area);
     int body = -1;
     for (int i = 0; i < count && body < 0; ++i)
         if (records[i].offChart == 0 && records[i].typeCode == kTypePlanet) body = i;
@@ -196,11 +206,12 @@ TEST_F(PlanetAssistantTest, ASkyViewTapNamesTheBodyUnderItElseNothing) {
     for (int i = 0; BrightStars() && i < GetStarTableCount(); ++i)
         if (BrightStars()[i].word[starword::hidden] == 0)
             drawn.push_back({BrightStars()[i].word[starword::pixelX], BrightStars()[i].word[starword::pixelY]});
-    // Grid 40 pixels from anything drawn, and more than that from the edges.
-    const int clear = 40 * GetDpiFactor();
+    // Grid 40 pixels from anything drawn, inside the view (the view centres on the first
+    // body, whose path fills the middle).
+    const int clear = 40 * GetDpiFactor(), edge = 10 * GetDpiFactor();
     platform::Point grid{-1, -1};
-    for (int y = area.y + clear; y < area.y + area.height - clear && grid.x < 0; y += 4)
-        for (int x = area.x + clear; x < area.x + area.width - clear && grid.x < 0; x += 4)
+    for (int y = area.y + edge; y < area.y + area.height - edge && grid.x < 0; y += 4)
+        for (int x = area.x + edge; x < area.x + area.width - edge && grid.x < 0; x += 4)
             if (std::all_of(drawn.begin(), drawn.end(),
                             [&](const platform::Point& p) { return std::hypot(p.x - x, p.y - y) >= clear; }))
                 grid = {x, y};
@@ -221,6 +232,86 @@ TEST_F(PlanetAssistantTest, ASkyViewTapNamesTheBodyUnderItElseNothing) {
     EXPECT_EQ(planetFormState.tappedRecord, body) << "nothing else tapped";
     EXPECT_NE(std::find(onGrid.begin(), onGrid.end(), "???"), onGrid.end());
     EXPECT_EQ(std::find(onGrid.begin(), onGrid.end(), name), onGrid.end());
+}
+
+// A body tapped on the Sky View is told as the chart tells it: at its date (the form's time)
+// where the chart's list places it, with its magnitude; the status line read the pixel's
+// place and "0.0". Every body point drawn apart from the others, the bodies of the date and
+// their paths.
+TEST_F(PlanetAssistantTest, ASkyViewTapTellsABodyAsTheChartDoes) {
+    SelectionRecord* records = nullptr;
+    int count = 0;
+    Bounds area{};
+    OpenSkyView(&records, &count, &area);
+    const PlanetFormState& s = planetFormState;
+    const Observer observer = CurrentObserver();
+    const auto told = [&](platform::Point p) {
+        Tap(At(p.x, p.y));
+        EXPECT_TRUE(RunUntilIdle());
+        std::istringstream line(skyViewState.statusLines[1]);
+        std::vector<std::string> words;
+        for (std::string w; line >> w;) words.push_back(w);
+        return words;
+    };
+    const auto written = [](double ra, double dec, double magnitude) {
+        char a[32], b[32], m[16];
+        HMSToStr(a, sizeof a, ra);
+        DMSToStr(b, sizeof b, dec);
+        FormatMagnitude(m, sizeof m, magnitude);
+        return std::vector<std::string>{a, b, m};
+    };
+    const auto apart = [&](platform::Point p, int self) {
+        for (int i = 0; i < count; ++i)
+            if (i != self && records[i].offChart == 0 &&
+                std::hypot(SelectionPixelX(records[i]) - p.x, SelectionPixelY(records[i]) - p.y) < 3 * GetDpiFactor())
+                return false;
+        return true;
+    };
+    int bodies = 0, paths = 0;
+    for (int i = 0, dateRecord = 0; i < count; ++i) {
+        const SelectionRecord& r = records[i];
+        if (i == 0 || r.objectNumber != records[i - 1].objectNumber) dateRecord = i;
+        const platform::Point p{SelectionPixelX(r), SelectionPixelY(r)};
+        if (r.offChart != 0 || !apart(p, i)) continue;
+        SCOPED_TRACE(r.label);
+        int year = s.year, month = s.month, day = s.day;
+        AddDays(&year, &month, &day, (i - dateRecord) * kPlanetStepDays[planetFormSettings.stepIndex]);
+        BodyRecord body{};
+        ASSERT_EQ(ComputePlanet(observer, MakeInstant(observer, year, month, day, s.hour, s.minute, 0),
+                                kModeTopocentric, &body, r.objectNumber),
+                  1);
+        EXPECT_EQ(told(p), written(body.rightAscension, body.declination, body.magnitude));
+        EXPECT_EQ(planetFormState.tappedRecord, i);
+        ++(i == dateRecord ? bodies : paths);
+    }
+    EXPECT_GE(bodies, 3);
+    EXPECT_GE(paths, 5);
+}
+
+// A step chosen again draws the Sky View anew around the body last tapped (or the first
+// record), which stands in its middle: it looked at the body's mirror point across the
+// meridian, the azimuth of the horizon counted the other way round.
+TEST_F(PlanetAssistantTest, ANewSkyViewCentresOnTheBodyLastTapped) {
+    SelectionRecord* records = nullptr;
+    int count = 0;
+    Bounds area{};
+    OpenSkyView(&records, &count, &area);
+    const platform::Point middle{area.x + area.width / 2, area.y + area.height / 2};
+    const auto at = [&](int i) { return platform::Point{SelectionPixelX(records[i]), SelectionPixelY(records[i])}; };
+    ASSERT_EQ(records[0].offChart, 0);
+    EXPECT_LE(std::hypot(at(0).x - middle.x, at(0).y - middle.y), 2.0) << "the first record";
+    int far = -1;
+    for (int i = 1; i < count && far < 0; ++i)
+        if (records[i].offChart == 0 && std::hypot(at(i).x - middle.x, at(i).y - middle.y) > 40 * GetDpiFactor() &&
+            records[i].objectNumber != records[i - 1].objectNumber)
+            far = i;
+    ASSERT_GE(far, 0) << "a body of the date away from the middle";
+    Tap(At(at(far).x, at(far).y));
+    ASSERT_TRUE(RunUntilIdle());
+    ASSERT_EQ(planetFormState.tappedRecord, far);
+    Pick(kStepPopup, kStepList, planetFormSettings.stepIndex);
+    ASSERT_EQ(records[far].offChart, 0);
+    EXPECT_LE(std::hypot(at(far).x - middle.x, at(far).y - middle.y), 2.0) << records[far].label;
 }
 
 TEST_F(PlanetAssistantTest, SunViewAndTimeBar) {

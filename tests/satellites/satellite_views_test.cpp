@@ -1010,7 +1010,7 @@ TEST_F(SatelliteViews, ATapsStatusLinesReplaceTheLastOnes) {
     });
     for (const platform::Rect& p : popups) EXPECT_GE(p.top, v.y + v.height);
     // Two points that hit two records: the track's middle, which the view labels at its
-    // centre (its status lines are the view's own), and another.
+    // centre, and another.
     std::vector<std::pair<platform::Point, int>> hits;
     const int cx = v.x + v.width / 2, cy = v.y + v.height / 2;
     Call([&] {
@@ -1019,7 +1019,7 @@ TEST_F(SatelliteViews, ATapsStatusLinesReplaceTheLastOnes) {
                 for (int a = 0; a < 360 && hits.size() < 2; a += 10) {
                     const platform::Point p{cx + static_cast<int>(r * std::cos(a * 0.0174533)),
                                             cy + static_cast<int>(r * std::sin(a * 0.0174533))};
-                    const int hit = ShowTapInfo(CurrentInstant(CurrentObserver()), satellitesAssistant.tapItems.data(), satellitesAssistant.tapCount, v,
+                    const int hit = ShowTapInfo(CurrentObserver(), CurrentInstant(CurrentObserver()), satellitesAssistant.tapItems.data(), satellitesAssistant.tapCount, v,
                                                 satellitesAssistant.fovChoice, p.x, p.y, SatelliteSkyViewOptions());
                     if (hit >= 0 && (hits.empty() || hits[0].second != hit)) hits.push_back({p, hit});
                 }
@@ -1037,11 +1037,12 @@ TEST_F(SatelliteViews, ATapsStatusLinesReplaceTheLastOnes) {
     int transparent = 0;
     Call([&] { transparent = SetTextTransparent(1); });
     View(kSkyView);  // the view drawn again without the scan's labels
-    const auto drawn = capture();
-    tap(hits[1].first);
-    EXPECT_FALSE(drawn == capture()) << "the other record's lines";
     tap(hits[0].first);
-    EXPECT_TRUE(drawn == capture()) << "the status lines printed over the last ones";
+    const auto first = capture();
+    tap(hits[1].first);
+    EXPECT_FALSE(first == capture()) << "the other record's lines";
+    tap(hits[0].first);
+    EXPECT_TRUE(first == capture()) << "the status lines printed over the last ones";
     Call([&] { SetTextTransparent(transparent); });
 }
 

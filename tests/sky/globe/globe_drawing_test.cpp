@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "catalog/catalog_set.h"
@@ -356,6 +358,16 @@ namespace {
 
 class TappedRegionTest : public GlobeTest {
 protected:
+    struct Feature {
+        const char* name;
+        int kind;
+        float latitude, longitude;
+    };
+    // A crater at the centre of the unturned globe, a plain 40 degrees east of it and a
+    // terra on the far side.
+    virtual std::vector<Feature> Features() const {
+        return {{"Centre Crater", 2, 0.0f, 0.0f}, {"Utopia Planitia", 3, 10.0f, 40.0f}, {"Terra Far", 9, 0.0f, 180.0f}};
+    }
     void SetUp() override {
         GlobeTest::SetUp();
         std::filesystem::create_directories(root / "install" / "data");
@@ -363,16 +375,7 @@ protected:
         RecordFileImage image;
         image.creator = kCreatorMars;
         image.recordSize = kMarsFeatureRecordSize;
-        struct Feature {
-            const char* name;
-            int kind;
-            float latitude, longitude;
-        };
-        // A crater at the centre of the unturned globe, a plain 40 degrees east of it and a
-        // terra on the far side.
-        const Feature features[] = {{"Centre Crater", 2, 0.0f, 0.0f},
-                                    {"Utopia Planitia", 3, 10.0f, 40.0f},
-                                    {"Terra Far", 9, 0.0f, 180.0f}};
+        const std::vector<Feature> features = Features();
         for (const Feature& f : features) {
             MarsFeatureRecord r;
             std::snprintf(r.name, sizeof r.name, "%s", f.name);
@@ -384,7 +387,7 @@ protected:
         ASSERT_TRUE(WriteRecordFileImage(root / "install" / "data" / kMarsFile, image));
         OpenAllCatalogDatabases();
         ClearRecordedReports();
-        ASSERT_EQ(GetMarsFeatureCount(), 3);
+        ASSERT_EQ(GetMarsFeatureCount(), static_cast<int>(features.size()));
         WriteQuadrantMap("mars");
         ASSERT_EQ(DrawPlanetTexture(kMars, kCx, kCy, 0, 0, 0, 100.0, 1.0), 1);
     }
@@ -400,7 +403,7 @@ TEST_F(TappedRegionTest, NamesOnlyLargeRegionsNearTheTap) {
     int x, y;
     ASSERT_EQ(ProjectSpherePoint(&x, &y, kCx, kCy, -40.0, 10.0), 1);
     Fill(0);
-    EXPECT_EQ(ShowTappedRegionName(&record, kCx, kCy, x + 10, y - 12), 1);
+    EXPECT_EQ(ShowTappedRegionName(&record, kCx, kCy, x + 8, y - 12), 1);
     EXPECT_STREQ(record.name, "Utopia Planitia");
     int white = 0;
     for (int dy = 0; dy < 14; ++dy)
@@ -412,6 +415,50 @@ TEST_F(TappedRegionTest, NamesOnlyLargeRegionsNearTheTap) {
     EXPECT_EQ(ShowTappedRegionName(&record, kCx, kCy, 10, 10), 0);
     EXPECT_EQ(ShowTappedRegionName(nullptr, kCx, kCy, x, y), 0);
     EXPECT_EQ(ReportTexts(), std::vector<std::string>{});
+}
+
+// Regions a few degrees apart, each within reach of a tap near another: a tap names the
+// nearest, whatever their order in the file, where the first within the reach's square was
+// named (the north polar cap tapped 1 pixel from its name named a plain 14 pixels off).
+class TappedNeighbourTest : public TappedRegionTest {
+protected:
+    std::vector<Feature> Features() const override {
+        return {{"Alpha Planitia", 3, 20.0f, 30.0f}, {"Beta Planum", 4, 24.0f, 34.0f},
+                {"Gamma Terra", 9, 16.0f, 36.0f}, {"Delta Crater", 2, 21.0f, 31.0f}};
+    }
+};
+
+TEST_F(TappedNeighbourTest, NamesTheNearestRegion) {
+    std::map<std::string, platform::Point> at;
+    for (const Feature& f : Features()) {
+        int x = 0, y = 0;
+        ASSERT_EQ(ProjectSpherePoint(&x, &y, kCx, kCy, -f.longitude, f.latitude), 1);
+        at[f.name] = {x, y};
+    }
+    const auto between = [&](const char* a, const char* b, double t) {
+        return platform::Point{static_cast<int>(std::lround(at[a].x + t * (at[b].x - at[a].x))),
+                               static_cast<int>(std::lround(at[a].y + t * (at[b].y - at[a].y)))};
+    };
+    const struct Case {
+        const char* what;
+        platform::Point tap;
+        const char* named;  // null: none
+    } cases[] = {
+        {"on the second in the file", at["Beta Planum"], "Beta Planum"},
+        {"a third of the way to the second", between("Alpha Planitia", "Beta Planum", 0.3), "Alpha Planitia"},
+        {"two thirds of the way to the second", between("Alpha Planitia", "Beta Planum", 0.7), "Beta Planum"},
+        {"near the third", between("Gamma Terra", "Alpha Planitia", 0.2), "Gamma Terra"},
+        {"on the crater, nearest the plain", at["Delta Crater"], "Alpha Planitia"},
+        {"past every reach", platform::Point{at["Alpha Planitia"].x - 40, at["Alpha Planitia"].y}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MarsFeatureRecord record;
+        EXPECT_EQ(ShowTappedRegionName(&record, kCx, kCy, c.tap.x, c.tap.y), c.named ? 1 : 0);
+        if (c.named) {
+            EXPECT_STREQ(record.name, c.named);
+        }
+    }
 }
 
 }  // namespace
