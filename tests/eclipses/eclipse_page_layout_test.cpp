@@ -252,7 +252,9 @@ TEST_P(EclipseTrackTimesAtNight, TheTimesStandOutInRed) {
         if (t.text.size() != 5 || t.text[2] != ':' || t.inked.empty() || !t.Inside(copied)) continue;
         // A time at the map's side is cut there, as the map itself is, until the map is dragged.
         const bool atSide = t.box.left <= copied.left + 2 || t.box.right >= copied.right - 2;
-        if (!atSide) EXPECT_TRUE(t.Whole()) << t.Describe();
+        if (!atSide) {
+            EXPECT_TRUE(t.Whole()) << t.Describe();
+        }
         ++times;
         EXPECT_EQ(t.ink & 0x3FF, 0) << t.Describe() << " is not red";
         // At least half the level's red apart.

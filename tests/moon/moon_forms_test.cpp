@@ -335,8 +335,10 @@ TEST_F(MoonForms, DaysWithoutAnEventReadAsNone) {
             if (reference == "-") {
                 ++missing;
                 EXPECT_EQ(shown, "-----") << text;
-                if (i != 1) EXPECT_FALSE(has[i / 2]) << i;
-                if (i != 1) EXPECT_EQ(FormatMoonTableTime(has[i / 2], hours[i / 2]), "  -----");
+                if (i != 1) {
+                    EXPECT_FALSE(has[i / 2]) << i;
+                    EXPECT_EQ(FormatMoonTableTime(has[i / 2], hours[i / 2]), "  -----");
+                }
                 continue;
             }
             EXPECT_NEAR(ShownAngle(shown), std::stod(reference), 2.0 / 60.0) << text;

@@ -462,7 +462,9 @@ TEST_F(EphemerisForm, ADayWithoutAMoonEventShowsNone) {
             const char* shown = rows[0].text[columns[i]];
             if (w[8 + i] == "-") {
                 EXPECT_STREQ(shown, "-----") << i;
-                if (i == 1) EXPECT_STREQ(rows[0].text[5], "-----");
+                if (i == 1) {
+                    EXPECT_STREQ(rows[0].text[5], "-----");
+                }
                 ++missing;
             } else {
                 EXPECT_NEAR(Hours(shown), std::stod(w[8 + i]), 2.0 / 60.0) << i << ": " << shown;

@@ -693,8 +693,9 @@ TEST_F(SiteFormTest, EndingTheWaitForTheGpsLeavesTheFieldsAndTellsNothing) {
             EXPECT_FALSE(platform::fakeSerial.open);
             EXPECT_EQ(IsSerialOpen(), 0);
             EXPECT_LE(platform::fakeSerial.Count("read"), reading ? 1 : 0);
-            if (!reading)
+            if (!reading) {
                 EXPECT_LT(platform::fakeSerial.sleeps.size(), kSerialSettleMs / kSerialSettleStepMs) << "the wait ended";
+            }
             EXPECT_TRUE(FormOpen());
             EXPECT_EQ(Text(kLatitude), latitude);
             EXPECT_EQ(Text(kLongitude), longitude);
