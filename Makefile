@@ -5,6 +5,7 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+DEBUG_BUILD ?= build-debug
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 # Seconds each fuzzing harness runs; FUZZERS picks some (default all).
@@ -21,7 +22,7 @@ export CCACHE_DIR ?= $(CURDIR)/.ccache
 OPTIMISED  := -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -DNDEBUG -g" \
               "-DCMAKE_C_FLAGS_RELEASE=-O3 -DNDEBUG -g"
 
-.PHONY: run test asan bench bench-peers fuzz monkey deps configure build program clean data install
+.PHONY: run test asan unoptimised bench bench-peers fuzz monkey deps configure build program clean data install
 
 deps:
 	@bash tools/install-deps.sh
@@ -60,6 +61,16 @@ asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target velkarion_tests
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE whole
 
+# The Moon's series and the nutation series are built twice, once for the wide registers;
+# without optimisation nothing but what is marked so is compiled into its caller, and the
+# two builds' calls must still agree. Their tests from CMake's Debug build (-O0): the two
+# small test programs only.
+unoptimised: deps
+	cmake -S . -B $(DEBUG_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug
+	cmake --build $(DEBUG_BUILD) -j $(JOBS) --target test_theories test_astro
+	$(DEBUG_BUILD)/test_theories --gtest_filter='MoonSeries.*'
+	$(DEBUG_BUILD)/test_astro --gtest_filter='PrecessionNutationTest.*'
+
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) $(OPTIMISED) -DVELKARION_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target velkarion_bench
@@ -85,4 +96,4 @@ bench-peers: deps
 	bash bench/peers/run.sh $(BENCH_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEBUG_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -117,18 +117,24 @@ char* PrintFixedUnits(char* buffer, std::size_t size, const AngleFields& f, std:
     return Print(buffer, size, "%s%02d.%03d", negative ? "-" : "", static_cast<int>(f.whole), thousandths);
 }
 
-// The mark a display format writes after the number at `position` (0 the hours or
-// degrees, 1 the minutes, 2 the seconds) in a text of `kind`: "13h42m11s" and
-// "-05\xB042'11\"", with the degree signs of the program's 8-bit text (0xB0, and 0xBA
-// typed for it), the '*' a mount writes, and the letters typed for the degree marks on a
-// keypad without them ("-11d 09m 41s"). An hour is never marked as a degree, nor a degree
-// as an hour.
-bool IsUnitMark(unsigned char c, AngleKind kind, int position) {
-    if (kind == AngleKind::Hours) return c == "hms"[position];
+// The length of the mark at `p` that a display format writes after the number at
+// `position` (0 the hours or degrees, 1 the minutes, 2 the seconds) in a text of `kind`, 0
+// when there is none: "13h42m11s" and "-05\xB042'11\"", with the degree signs of the
+// program's 8-bit text (0xB0, and 0xBA typed for it) or the same signs in UTF-8 (two bytes,
+// as an editor writes them in a user's file), the '*' a mount writes, and the letters typed
+// for the degree marks on a keypad without them ("-11d 09m 41s"). An hour is never marked
+// as a degree, nor a degree as an hour.
+int UnitMarkLength(const char* p, AngleKind kind, int position) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (kind == AngleKind::Hours) return c == "hms"[position] ? 1 : 0;
     switch (position) {
-    case 0: return c == 0xB0 || c == 0xBA || c == 'd' || c == '*';
-    case 1: return c == '\'' || c == 'm';
-    default: return c == '"' || c == 's';
+    case 0: {
+        const auto next = static_cast<unsigned char>(p[1]);
+        if (c == 0xC2 && (next == 0xB0 || next == 0xBA)) return 2;
+        return c == 0xB0 || c == 0xBA || c == 'd' || c == '*' ? 1 : 0;
+    }
+    case 1: return c == '\'' || c == 'm' ? 1 : 0;
+    default: return c == '"' || c == 's' ? 1 : 0;
     }
 }
 
@@ -212,8 +218,9 @@ bool ReadAngleText(const char* text, AngleKind kind, double* value) {
         if (count == 3 || fraction) return false;  // decimals belong to the last number only
         p = ReadDecimal(p, &parts[count], &fraction);
         if (!p) return false;
-        const bool marked = IsUnitMark(static_cast<unsigned char>(*p), kind, count);
-        if (marked) ++p;
+        const int mark = UnitMarkLength(p, kind, count);
+        const bool marked = mark > 0;
+        p += mark;
         ++count;
         if (!marked && *p == ':') {
             p = SkipBlanks(p + 1);

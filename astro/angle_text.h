@@ -37,9 +37,9 @@ enum class AngleKind { Hours, Degrees };
 // decimal separator, a point or a comma as in every typed number ("12,5" is 12.5), and
 // minutes and seconds stay below 60. Each number may be followed by the mark a display
 // format puts there for the kind: 'h', 'm' and 's' for hours; the degree sign (0xB0, 0xBA,
-// the '*' a mount writes), '\'' and '"' for degrees, or the letters 'd', 'm' and 's' typed
-// for them ("-11d 09m 41s"); never 'h' in degrees. Numbers are apart
-// by their marks, a ':' or blanks. So every display format reads back ("23:45:00",
+// either of them in UTF-8 as an editor writes it in a user's file, the '*' a mount
+// writes), '\'' and '"' for degrees, or the letters 'd', 'm' and 's' typed for them
+// ("-11d 09m 41s"); never 'h' in degrees. Numbers are apart by their marks, a ':' or blanks. So every display format reads back ("23:45:00",
 // "23h45m00", "23h45.5", "23.7500", "-70\xB045'00"), but a mark out of its place or of the
 // other kind ("13m42h", "h13", a declination "41h08m") is refused, as are an exponent
 // ("1e1"), a hexadecimal number ("0x10") and any other character. Blanks and tabs around
@@ -47,6 +47,11 @@ enum class AngleKind { Hours, Degrees };
 // `value` may be null to check a text only); false for anything else, an empty text or null
 // among them.
 bool ReadAngleText(const char* text, AngleKind kind, double* value);
+
+// The degree sign as a UTF-8 editor writes it in a user's file (the program's own text has
+// the one byte 0xB0): where an angle or a whole number of degrees is read from such a file,
+// both are taken.
+inline constexpr const char* kUtf8DegreeSign = "\xC2\xB0";
 
 // Hours in an hour display format, reduced into the day (from 0 up to, never reaching,
 // 24: what rounds up to 24 is written 0).

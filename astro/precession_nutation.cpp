@@ -100,9 +100,12 @@ double ReduceTurn(double angle) {
 
 typedef double Pair __attribute__((vector_size(16)));
 typedef double Quad __attribute__((vector_size(32)));
-// The helpers that take or give a quad are this file's own and compiled into their callers;
-// the compiler's note that such a function's calling convention differs with and without
-// the wide registers does not concern them.
+// A quad goes to and from a call in the wide registers in the build that has them, through
+// memory in the other: the build of the series for the wide registers must never call a
+// helper built for the base instruction set with a quad. So every helper that takes or gives
+// a quad is compiled into its caller whatever the optimisation (always_inline: without
+// optimisation nothing else is), and the compiler's note that such a function's calling
+// convention differs with and without the wide registers does not concern them.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 // The series is laid out while the program is compiled: the steps' slots and the
@@ -128,7 +131,7 @@ constexpr SlotCoefficients CoefficientsBySlot() {
 
 constexpr SlotCoefficients kCoefficients = CoefficientsBySlot();
 
-Quad Join(Pair low, Pair high) { return __builtin_shufflevector(low, high, 0, 1, 2, 3); }
+[[gnu::always_inline]] inline Quad Join(Pair low, Pair high) { return __builtin_shufflevector(low, high, 0, 1, 2, 3); }
 
 // The Delaunay arguments as their polynomials give them, not brought into one turn: the
 // series only takes their sines and cosines, whose own reduction holds full precision for

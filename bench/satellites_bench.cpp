@@ -217,8 +217,9 @@ void RunRefinement(benchmark::State& state, int flareMode) {
     context.observer = CurrentObserver();
     context.flareMode = flareMode;
     double time = 0.0, angle = 0.0;
+    constexpr double kCandidate = 2454732.00219411 - 4.0 / 1440.0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(RefineSatelliteEvent(context, 2454732.00219411 - 4.0 / 1440.0, &elements, &time, &angle));
+        benchmark::DoNotOptimize(RefineSatelliteEvent(context, kCandidate, kCandidate, &elements, &time, &angle));
     }
     state.counters["evaluations"] = context.evaluations;
     state.SetLabel("target under 5 ms");

@@ -165,11 +165,13 @@ int OpenChecked(fs::path path, int mode, bool report, RecordFilePtr& out) {
 }
 
 // A free name beside `copy` for setting it aside: "<name>.damaged", then "<name>.damaged-2"
-// and on, never a file that is already there (a rename would replace it); empty when a
-// thousand are taken.
+// and on, never a file that is already there (a rename would replace it); empty when all
+// kAsideNames are taken.
+constexpr int kAsideNames = 1000;
+
 fs::path AsideName(const fs::path& copy) {
     std::error_code ec;
-    for (int n = 1; n <= 1000; ++n) {
+    for (int n = 1; n <= kAsideNames; ++n) {
         fs::path aside = copy;
         aside += n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n);
         if (fs::symlink_status(aside, ec).type() == fs::file_type::not_found) return aside;
@@ -187,16 +189,36 @@ fs::path HeldAsideName(const fs::path& copy) {
 }
 
 // The last step of a set-aside: the held copy goes to a free aside name (or stays held when
-// none is free) and the user is told where it is and what took its place.
-void EndSetAside(const fs::path& copy, const fs::path& held, const std::string& what, const fs::path& shipped) {
+// none is free) and the user is told what was done: where it is, and whether a copy of the
+// shipped file is in its place (`replaced`) or the file in its place was not changed.
+void EndSetAside(const fs::path& copy, const fs::path& held, const std::string& what, const fs::path& shipped,
+                 bool replaced) {
     const fs::path aside = AsideName(copy);
     std::error_code ec;
     if (aside.empty()) ec = std::make_error_code(std::errc::file_exists);
     else fs::rename(held, aside, ec);
-    const fs::path kept = ec ? held : aside;
-    const std::string detail = what + ".\nIt was kept as " + kept.string() +
-                               ", with everything it held, and made again from " + shipped.string() + ".";
-    ShowMessage("A damaged database was replaced.", detail.c_str());
+    std::string detail = what + ".\n";
+    if (!ec) {
+        detail += "It was kept as " + aside.string() + ", with everything it held";
+    } else {
+        detail += "It stays as " + held.string() + ", with everything it held: ";
+        detail += aside.empty() ? "every name to set it aside under is taken (" + copy.string() + ".damaged to .damaged-" +
+                                      std::to_string(kAsideNames) + ")"
+                                : "it could not be renamed " + aside.string() + ": " + ec.message();
+    }
+    if (replaced) {
+        detail += (ec ? ".\n" + copy.string() + " was" : ", and") + std::string(" made again from ") + shipped.string() + ".";
+        ShowMessage("A damaged database was replaced.", detail.c_str());
+        return;
+    }
+    detail += ".\n" + copy.string() + " was not changed.";
+    ShowMessage("A damaged database was set aside.", detail.c_str());
+}
+
+// Whether two files hold the same bytes; false when either cannot be read.
+bool SameBytes(const fs::path& a, const fs::path& b) {
+    std::vector<std::uint8_t> first, second;
+    return platform::ReadWholeFile(a, first) && platform::ReadWholeFile(b, second) && first == second;
 }
 
 // The user's copy that does not read while the shipped file does: set aside whole (it may
@@ -218,14 +240,16 @@ bool RemakeDamagedCopy(const fs::path& copy, const std::string& why, const fs::p
         fs::rename(held, copy, ec);
         return false;
     }
-    EndSetAside(copy, held, copy.string() + ": " + why, shipped);
+    EndSetAside(copy, held, copy.string() + ": " + why, shipped, true);
     return true;
 }
 
 // A set-aside a stopped run left held (HeldAsideName): the copy is made again if the run
 // stopped before that, and the set-aside ended and told. When the copy cannot be made the
 // user's file goes back in its place, to be set aside again or left as it is as any
-// damaged copy. True when the copy was made here.
+// damaged copy. A copy already in place is never touched: the one the stopped run made
+// again from the shipped file, or the user's own (then told as not changed). True when the
+// copy was made here.
 bool EndHeldSetAside(const fs::path& copy, const fs::path& shipped, bool shippedReads) {
     const fs::path held = HeldAsideName(copy);
     std::error_code ec;
@@ -238,7 +262,8 @@ bool EndHeldSetAside(const fs::path& copy, const fs::path& shipped, bool shipped
         }
         made = true;
     }
-    EndSetAside(copy, held, copy.string() + " was being set aside when the program last stopped", shipped);
+    EndSetAside(copy, held, copy.string() + " was being set aside when the program last stopped", shipped,
+                made || SameBytes(copy, shipped));
     return made;
 }
 

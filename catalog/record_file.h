@@ -78,7 +78,9 @@ using RecordFilePtr = std::unique_ptr<RecordFile>;
 // told both names. A copy that fails otherwise (a folder in its place, unreadable, or
 // damaged with no shipped file that reads, or every aside name taken) is left alone; it
 // and a copy that cannot be made are reported with the file's name and why. A set-aside a
-// stopped run left unfinished ("<copy>.setting-aside") is ended at the next open and told.
+// stopped run left unfinished ("<copy>.setting-aside") is ended at the next open and told
+// as it was done: the held file renamed to an aside name (or left held, at every open, while
+// every aside name is taken), and the copy made again, or the one in place left unchanged.
 // While the home is unusable (platform::HomeUsable), mode 1 opens the copy, or the shipped
 // file when there is no copy, read-only and makes nothing.
 // 0 and the handle, or 1 and a null handle.

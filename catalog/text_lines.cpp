@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "astro/angle_text.h"
 #include "astro/constellation_boundaries.h"
@@ -66,9 +67,10 @@ public:
         *out = static_cast<float>(v);
         return true;
     }
-    // A whole number, its sign and digits only; `suffix` (when given) may follow it, as the
-    // program writes "45%" and "-12°".
-    bool Int(std::int32_t* out, bool blankIsZero = false, char suffix = '\0') {
+    // A whole number, its sign and digits only; one of `suffixes` may follow it, as the
+    // program writes "45%" and "-12°" (the first that ends the field is taken: a longer one
+    // goes before one that ends it).
+    bool Int(std::int32_t* out, bool blankIsZero = false, std::initializer_list<std::string_view> suffixes = {}) {
         char field[kFieldMax + 1];
         if (!Text(field, kFieldMax)) return false;
         if (blankIsZero && IsBlank(field)) {
@@ -77,7 +79,11 @@ public:
         }
         std::string_view digits(field);
         while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t')) digits.remove_suffix(1);
-        if (suffix && !digits.empty() && digits.back() == suffix) digits.remove_suffix(1);
+        for (const std::string_view suffix : suffixes) {
+            if (digits.size() < suffix.size() || digits.substr(digits.size() - suffix.size()) != suffix) continue;
+            digits.remove_suffix(suffix.size());
+            break;
+        }
         int v = 0;
         if (!ReadTypedInteger(digits, &v)) return false;
         *out = v;
@@ -373,8 +379,9 @@ int ParseObserverLogLine(std::string_view line, ObserverLogEntry& out) {
     out.typeCode = TypeCodeOfName(text);
     if (!f.Tenths(&out.magnitude10)) return -7;
     if (!f.Text(text, 29)) return -8;  // found again from the position
-    if (!f.Int(&out.moonPercent, false, '%')) return -9;
-    if (!f.Int(&out.sunAltitude, false, '\xB0')) return -10;
+    if (!f.Int(&out.moonPercent, false, {"%"})) return -9;
+    // The degree sign as a UTF-8 editor writes it, or as the program does.
+    if (!f.Int(&out.sunAltitude, false, {kUtf8DegreeSign, "\xB0"})) return -10;
     if (!f.Tenths(&out.visualLimit10)) return -11;
     if (!f.Int(&out.transparency)) return -12;
     if (!f.Int(&out.seeing)) return -13;

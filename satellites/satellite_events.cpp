@@ -1,8 +1,10 @@
 #include "satellites/satellite_events.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "astro/numerical_tools.h"
 #include "astro/horizontal.h"
@@ -57,39 +59,49 @@ struct StageResult {
     double angle = kNaN;
 };
 
-// One refinement stage: Brent's minimisation on (lower, middle, upper). Where that is no
-// bracket (the angle falls or rises through the window), the window is sampled every
-// `sampleStep` days and the least sample is bracketed instead; a least sample at an edge
-// of the window is the stage's result.
+// The least angle between `lower` and `upper`: the angle sampled every `step` days (both
+// ends included), and Brent's minimisation between the neighbours of every sample not
+// above them; the least of those minima, or a least sample at an edge of the window. A pass
+// may bring the satellite nearest the body anywhere between its rise and its set, and near
+// it more than once. Nothing (NaN) for a refused or decayed set.
+StageResult ScanWindow(SatelliteEventContext& context, double lower, double upper, double tolerance, double step) {
+    const ScalarFunction angle = [&context](double jd) { return SatelliteEventAngle(context, jd); };
+    const int samples = static_cast<int>(std::ceil((upper - lower) / step - 1e-9)) + 1;
+    std::vector<double> instants(static_cast<std::size_t>(samples)), values(instants.size());
+    for (int i = 0; i < samples; ++i) {
+        instants[i] = std::min(upper, lower + i * step);
+        values[i] = angle(instants[i]);
+        if (!std::isfinite(values[i])) return {};
+    }
+    StageResult best;
+    for (int i = 0; i < samples; ++i) {
+        const bool least = (i == 0 || values[i] <= values[i - 1]) && (i == samples - 1 || values[i] <= values[i + 1]);
+        if (!least) continue;
+        StageResult r{instants[i], values[i]};
+        if (i > 0 && i < samples - 1) {
+            StageResult refined;
+            refined.angle =
+                MinimizeBrent(&refined.instant, instants[i - 1], instants[i], instants[i + 1], tolerance, angle);
+            if (std::isfinite(refined.instant) && std::isfinite(refined.angle) && refined.angle <= r.angle) r = refined;
+        }
+        if (!std::isfinite(best.angle) || r.angle < best.angle) best = r;
+    }
+    return best;
+}
+
+// One refinement stage: Brent's minimisation on (lower, middle, upper), the body placed at
+// the stage's first evaluation. Where that is no bracket (the angle falls or rises through
+// the window), the window is scanned every `sampleStep` days instead.
 StageResult RunStage(SatelliteEventContext& context, double lower, double middle, double upper, double tolerance,
                      double sampleStep) {
     context.bodyRightAscension = 0.0;
     context.bodyDeclination = 0.0;
-    const ScalarFunction angle = [&context](double jd) { return SatelliteEventAngle(context, jd); };
     StageResult r;
-    r.angle = MinimizeBrent(&r.instant, lower, middle, upper, tolerance, angle);
+    r.angle = MinimizeBrent(&r.instant, lower, middle, upper, tolerance,
+                            [&context](double jd) { return SatelliteEventAngle(context, jd); });
     if (std::isfinite(r.instant) && std::isfinite(r.angle)) return r;
     if (context.status != kSatelliteComputed) return {};
-
-    const int samples = static_cast<int>(std::lround((upper - lower) / sampleStep)) + 1;
-    int least = -1;
-    double leastValue = kNaN;
-    for (int i = 0; i < samples; ++i) {
-        const double value = angle(lower + i * sampleStep);
-        if (std::isfinite(value) && (least < 0 || value < leastValue)) {
-            least = i;
-            leastValue = value;
-        }
-    }
-    if (least < 0) return {};
-    const double leastInstant = lower + least * sampleStep;
-    if (least > 0 && least < samples - 1) {
-        StageResult refined;
-        refined.angle = MinimizeBrent(&refined.instant, leastInstant - sampleStep, leastInstant,
-                                      leastInstant + sampleStep, tolerance, angle);
-        if (std::isfinite(refined.instant) && std::isfinite(refined.angle)) return refined;
-    }
-    return {leastInstant, leastValue};
+    return ScanWindow(context, lower, upper, tolerance, sampleStep);
 }
 
 void WriteOut(const StageResult& r, double* eventTime, double* angleDegrees) {
@@ -131,34 +143,43 @@ double SatelliteEventAngle(SatelliteEventContext& context, double jd) {
     return SatAngularSeparation(look.azimuth, look.elevation, context.bodyRightAscension, context.bodyDeclination);
 }
 
-int RefineSatelliteEvent(SatelliteEventContext& context, double t0, TleElements* elements, double* eventTime,
-                         double* angleDegrees) {
+int RefineSatelliteEvent(SatelliteEventContext& context, double rise, double set, TleElements* elements,
+                         double* eventTime, double* angleDegrees) {
     context.elements = elements;
     context.evaluations = 0;
     context.status = SatellitePropagationStatus(*elements);
     if (context.status != kSatelliteComputed) return 0;
 
+    // The first stage looks from 2 minutes before the rise to the set, and at least 15
+    // minutes after the rise; the later ones close in on its least angle within that window
+    // (where the angle still falls at an edge, the satellite is nearest the body below the
+    // horizon, and the edge is the pass's least angle). Its least angle decides whether they
+    // run: each least sample is refined to within a second (a low satellite crosses a degree
+    // a second; refined to within 25 seconds, a transit could read as more than 10 degrees).
+    constexpr double kBeforeRise = 0.001388888888888889, kAfterRise = 0.010416666666666666;
+    const double first = rise - kBeforeRise, last = std::max(set, rise + kAfterRise);
+    context.bodyRightAscension = 0.0;
+    context.bodyDeclination = 0.0;
+    StageResult r = ScanWindow(context, first, last, 3.472222222222222e-12, 30.0 * kSecond);
+    if (!std::isfinite(r.instant) || !std::isfinite(r.angle)) return 0;
+    WriteOut(r, eventTime, angleDegrees);
+    if (r.angle * kRadToDeg > kFirstStageLimitDegrees) return 0;
+
     struct Stage {
-        double before, after, tolerance, sampleStep;
+        double halfWidth, tolerance, sampleStep;
     };
-    constexpr Stage kStages[3] = {
-        {0.001388888888888889, 0.010416666666666666, 1.1574074074074075e-10, 30.0 * kSecond},  // -2, +15 min
-        {0.0006944444444444445, 0.0006944444444444445, 3.472222222222222e-12, 10.0 * kSecond},  // +-1 min
-        {0.00011574074074074075, 0.00011574074074074075, 1.1574074074074073e-13, 2.0 * kSecond},  // +-10 s
+    constexpr Stage kStages[2] = {
+        {0.0006944444444444445, 3.472222222222222e-12, 10.0 * kSecond},    // +-1 min
+        {0.00011574074074074075, 1.1574074074074073e-13, 2.0 * kSecond},  // +-10 s
     };
     const bool transit = context.flareMode == 0;
-    const int stages = transit ? 3 : 2;
-    double x = t0;
-    StageResult r;
+    const int stages = transit ? 2 : 1;
     for (int i = 0; i < stages; ++i) {
         const Stage& s = kStages[i];
-        r = RunStage(context, x - s.before, x, x + s.after, s.tolerance, s.sampleStep);
+        const double x = r.instant;
+        r = RunStage(context, std::max(first, x - s.halfWidth), x, std::min(last, x + s.halfWidth), s.tolerance,
+                     s.sampleStep);
         if (!std::isfinite(r.instant) || !std::isfinite(r.angle)) return 0;
-        x = r.instant;
-        if (i == 0) {
-            WriteOut(r, eventTime, angleDegrees);
-            if (r.angle * kRadToDeg > kFirstStageLimitDegrees) return 0;
-        }
     }
     WriteOut(r, eventTime, angleDegrees);
     return r.angle * kRadToDeg <= (transit ? kTransitLimitDegrees : kFlareLimitDegrees) ? 1 : 0;

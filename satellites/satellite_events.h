@@ -28,15 +28,17 @@ struct SatelliteEventContext {
 // saying why (kSatelliteComputed otherwise). The element set is left at this instant.
 double SatelliteEventAngle(SatelliteEventContext& context, double jd);
 
-// Refines the event of the candidate at t0 (UT) in up to three stages (17 minutes, then
-// 2 minutes, then in transit mode 20 seconds). After the first stage and after the last the
+// Refines the event of the pass from `rise` to `set` (UT) in up to three stages: the whole
+// pass from 2 minutes before the rise to the set (at least 15 minutes after the rise),
+// sampled every 30 seconds with each least sample refined, then 2 minutes, then in transit
+// mode 20 seconds round the least angle. After the first stage and after the last the
 // instant and the angle (degrees) go to the out values that are given; a first stage above
 // 10 degrees ends it there. 1 when the final angle is within 1.5 degrees (flare) or 1.0
 // (transit), else 0. A refused or decayed set returns 0 without writing the out values
 // (context.status says which). The element set is left at the last evaluated instant: a
 // caller that needs the position at the event computes it again.
-int RefineSatelliteEvent(SatelliteEventContext& context, double t0, TleElements* elements, double* eventTime,
-                         double* angleDegrees);
+int RefineSatelliteEvent(SatelliteEventContext& context, double rise, double set, TleElements* elements,
+                         double* eventTime, double* angleDegrees);
 
 // The least reflection angle (radians) of the three panels, tried at yaw 0, +120 and -120
 // degrees; a later panel replaces the current one only when strictly smaller.

@@ -286,10 +286,10 @@ void SearchSatellitePasses(const Observer& observer, int satellite) {
             double event = 0.0, angle = 0.0;
             context.flareMode = 0;
             context.transitBody = 0;
-            int found = RefineSatelliteEvent(context, aos, &elements, &event, &angle);
+            int found = RefineSatelliteEvent(context, aos, los, &elements, &event, &angle);
             if (!found) {
                 context.transitBody = 1;
-                found = RefineSatelliteEvent(context, aos, &elements, &event, &angle);
+                found = RefineSatelliteEvent(context, aos, los, &elements, &event, &angle);
             }
             if (!found) continue;
             s.transitBody = context.transitBody;
@@ -361,7 +361,7 @@ void SearchAllSatellitePasses(const Observer& observer) {
                 SunDay(observer, aos + 1.0, &days.rise[1], &days.set[1]);
                 const bool daylight = PassInDaylight(aos, los, days, &t);
                 double event = 0.0, angle = 0.0;
-                if (!daylight && RefineSatelliteEvent(context, aos, &elements, &event, &angle)) {
+                if (!daylight && RefineSatelliteEvent(context, aos, los, &elements, &event, &angle)) {
                     if (!InDaylight(event, days) && !IsSatelliteEclipsed(observer, event, &elements) &&
                         ComputeSatelliteLookAngles(observer.site, event, &elements) == kSatelliteComputed) {
                         const double altitude = elements.elevation + 0.5;

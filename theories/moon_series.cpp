@@ -25,9 +25,12 @@ constexpr int kMaxF = 5;
 typedef double Pair __attribute__((vector_size(16)));
 // Two pairs side by side, which the machine multiplies in one step where it can.
 typedef double Quad __attribute__((vector_size(32)));
-// The helpers that take or give a quad are this file's own and compiled into their callers;
-// the compiler's note that such a function's calling convention differs with and without
-// the wide registers does not concern them.
+// A quad goes to and from a call in the wide registers in the build that has them, through
+// memory in the other: the build of the series for the wide registers must never call a
+// helper built for the base instruction set with a quad. So every helper that takes or gives
+// a quad is compiled into its caller whatever the optimisation (always_inline: without
+// optimisation nothing else is), and the compiler's note that such a function's calling
+// convention differs with and without the wide registers does not concern them.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 Pair Swapped(Pair p) { return __builtin_shufflevector(p, p, 1, 0); }
@@ -306,7 +309,7 @@ const ExtraAmplitudes& TheExtraAmplitudes() {
 Pair Quarter(Pair r) { return Swapped(r) * Pair{-1.0, 1.0}; }
 
 // Times for two angles a side by side and one b.
-Quad TimesBoth(Quad a, Pair b) {
+[[gnu::always_inline]] inline Quad TimesBoth(Quad a, Pair b) {
     return a * Quad{b[0], b[0], b[0], b[0]} +
            __builtin_shufflevector(a, a, 1, 0, 3, 2) * Quad{-b[1], b[1], -b[1], b[1]};
 }
@@ -333,9 +336,9 @@ void FillSlots(const Pair* multiples, SlotTables* tables) {
     }
 }
 
-Quad Join(Pair low, Pair high) { return __builtin_shufflevector(low, high, 0, 1, 2, 3); }
-Pair Low(Quad q) { return Pair{q[0], q[1]}; }
-Pair High(Quad q) { return Pair{q[2], q[3]}; }
+[[gnu::always_inline]] inline Quad Join(Pair low, Pair high) { return __builtin_shufflevector(low, high, 0, 1, 2, 3); }
+[[gnu::always_inline]] inline Pair Low(Quad q) { return Pair{q[0], q[1]}; }
+[[gnu::always_inline]] inline Pair High(Quad q) { return Pair{q[2], q[3]}; }
 
 // The longitude and distance amplitudes of term I times its second pair, taken twice: the
 // longitude's products in the low half, the distance's in the high half.

@@ -814,13 +814,13 @@ protected:
         StoreSettings(drive, 1);
         StartVelkarion();
     }
-    // Runs `go` while the window's close box is used at the first serial wait it meets;
-    // whether a wait came.
-    bool CloseAtTheFirstWait(const std::function<void()>& go) {
+    // Runs `go` while the window's close box is used during the `step`th step of the serial
+    // waits it meets (the first by default); whether the wait came that far.
+    bool CloseAtTheFirstWait(const std::function<void()>& go, std::size_t step = 1) {
         SerialBench::Waits().clear();
         bool closed = false;
-        SerialBench::DuringWaits([&](std::uint32_t) {
-            if (closed) return;
+        SerialBench::DuringWaits([&, step](std::uint32_t) {
+            if (closed || SerialBench::Waits().size() < step) return;
             closed = true;
             platform::headless::Schedule(platform::InputEvent{platform::InputKind::Close});
         });
@@ -1103,24 +1103,37 @@ TEST_F(MountOrigins, AStopDuringTheWaitForTheMountEndsItBeforeAnythingIsSent) {
 
 // The window's close box used while the first GoTo of a run waits for the mount ends the
 // wait as a Stop does, and then the program: not a byte reaches the mount, along every
-// road that opens the port.
+// road that opens the port, on an LX200 and a NexStar, closed at the wait's first step, in
+// its middle and in its last step (after which the mount would be spoken to); nothing told.
 TEST_F(MountOrigins, ClosingTheWindowDuringTheWaitForTheMountSendsNothingAndEndsTheProgram) {
-    MountDouble mount(MountDialect::Lx200, At(10.0, 20.0));
-    SerialBench bench({mount.SlavePath()});
-    for (const Road& road : RoadsThatOpenThePort()) {
-        SCOPED_TRACE(road.what);
-        StartOnTheMount(5);
-        road.open();
-        ASSERT_TRUE(mount.Settle());
-        mount.ClearRecord();
-        EXPECT_TRUE(CloseAtTheFirstWait(road.go)) << "the program waited for the mount";
-        ASSERT_TRUE(mount.Settle());
-        EXPECT_TRUE(mount.Commands().empty()) << ::testing::PrintToString(mount.Commands());
-        EXPECT_LT(SerialBench::Waits().size(), kSerialSettleMs / kSerialSettleStepMs) << "the wait ended";
-        EXPECT_FALSE(platform::headless::ProgramRunning()) << "the program ended";
-        EXPECT_EQ(Stop(), 0);
-        EXPECT_EQ(IsSerialOpen(), 0);
-        ClearSerialAuxFlag();
+    constexpr std::size_t kSteps = kSerialSettleMs / kSerialSettleStepMs;
+    struct Dialect {
+        const char* what;
+        MountDialect dialect;
+        int drive;
+    };
+    for (const Dialect d : {Dialect{"LX200", MountDialect::Lx200, 5}, Dialect{"NexStar", MountDialect::NexStar, 10}}) {
+        MountDouble mount(d.dialect, At(10.0, 20.0));
+        SerialBench bench({mount.SlavePath()});
+        for (const Road& road : RoadsThatOpenThePort()) {
+            for (const std::size_t step : {std::size_t{1}, kSteps / 2, kSteps}) {
+                SCOPED_TRACE(std::string(d.what) + ", " + road.what + ", closed in step " + std::to_string(step));
+                StartOnTheMount(d.drive);
+                road.open();
+                ASSERT_TRUE(mount.Settle());
+                mount.ClearRecord();
+                platform::ClearShownBoxes();
+                EXPECT_TRUE(CloseAtTheFirstWait(road.go, step)) << "the program waited for the mount";
+                ASSERT_TRUE(mount.Settle());
+                EXPECT_TRUE(mount.Commands().empty()) << ::testing::PrintToString(mount.Commands());
+                EXPECT_TRUE(Boxes().empty()) << Boxes().front().caption << ": the user ended it, nothing to tell";
+                EXPECT_EQ(SerialBench::Waits().size(), step) << "the wait ended at the close";
+                EXPECT_FALSE(platform::headless::ProgramRunning()) << "the program ended";
+                EXPECT_EQ(Stop(), 0);
+                EXPECT_EQ(IsSerialOpen(), 0);
+                ClearSerialAuxFlag();
+            }
+        }
     }
 }
 

@@ -106,6 +106,14 @@ TEST_F(AngleText, ReadAngleTextTakesEveryDisplayFormAndNothingElse) {
         {"-70\xB0" "45'00\"", D, true, -70.75},
         {"-70\xB0" "45.5", D, true, -(70 + 45.5 / 60)},
         {"-70\xBA" "45'", D, true, -70.75},
+        // The same degree signs in UTF-8, as an editor writes them in a user's file; half
+        // of one, or one in an hour, is no mark.
+        {"+28\xC2\xB0" "22'30", D, true, 28.375},
+        {"-70\xC2\xBA" "45'", D, true, -70.75},
+        {"+28\xC2" "22'30", D, false, 0},
+        {"+28\xB0\xB0" "22'30", D, false, 0},
+        {"05\xC2\xB0" "35m", H, false, 0},
+        {"41'08\xC2\xB0", D, false, 0},
         {"+12*30'00", D, true, 12.5},
         {"12d30'", D, true, 12.5},
         {"-11d 09m 41s", D, true, -(11 + 9 / 60.0 + 41 / 3600.0)},

@@ -374,7 +374,9 @@ TEST_F(RecordFileTest, ASetAsideAStoppedRunLeftIsEndedAndToldOnce) {
         fs::remove_all(copy.parent_path());
         fs::create_directories(copy.parent_path());
         ASSERT_TRUE(platform::WriteFileAtomically(held, mine.data(), mine.size()));
-        if (stop.copyMade) ASSERT_TRUE(platform::WriteFileAtomically(copy, shipped.data(), shipped.size()));
+        if (stop.copyMade) {
+            ASSERT_TRUE(platform::WriteFileAtomically(copy, shipped.data(), shipped.size()));
+        }
         ClearRecordedReports();
         ASSERT_EQ(OpenDb(db, kCreatorComets, kTypeCodeQvn1, 1, "data\\", name), 1);
         EXPECT_EQ(GetDbRecordCount(db, 1), 2);
@@ -399,6 +401,67 @@ TEST_F(RecordFileTest, ASetAsideAStoppedRunLeftIsEndedAndToldOnce) {
     EXPECT_EQ(Messages(), std::vector<std::string>{"Can't read data.\n" + copy.string() +
                                                    ": its header gives a record size of 4008636142 bytes, above "
                                                    "65536.\nThe file was left as it is."});
+}
+
+// A held set-aside left beside a copy that is already in place: the user's own copy (seven
+// records of their own) is not touched and the message says so (it said the copy was made
+// again from the installed file). While every aside name is taken the held file stays, and
+// every open says that, the copy still as it was; a copy the stopped run made again from
+// the installed file is told as made again.
+TEST_F(RecordFileTest, ALeftoverSetAsideBesideACopyInPlaceIsToldAsItWasDone) {
+    const std::string name = "velkarion_comet.ppc";
+    WriteFile(Data(name), 0, kCreatorComets, 128, 2, [](std::uint32_t, std::uint8_t* r) { r[4] = 'S'; });
+    const fs::path copy = UserCopy(name), held = copy.string() + ".setting-aside", aside = copy.string() + ".damaged";
+    const std::vector<std::uint8_t> leftover(40, 0xEE);
+    const std::string stopped = copy.string() + " was being set aside when the program last stopped.\n";
+    const std::string taken = "It stays as " + held.string() + ", with everything it held: every name to set it "
+                              "aside under is taken (" + copy.string() + ".damaged to .damaged-1000).\n";
+    const struct {
+        const char* what;
+        bool users;        // the copy in place is the user's own, not the installed file's
+        bool namesTaken;
+        std::string told;
+    } cases[] = {
+        {"the user's copy", true, false,
+         "A damaged database was set aside.\n" + stopped + "It was kept as " + aside.string() +
+             ", with everything it held.\n" + copy.string() + " was not changed."},
+        {"the user's copy, every aside name taken", true, true,
+         "A damaged database was set aside.\n" + stopped + taken + copy.string() + " was not changed."},
+        {"made again before the stop, every aside name taken", false, true,
+         "A damaged database was replaced.\n" + stopped + taken + copy.string() + " was made again from " +
+             Data(name).string() + "."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(copy.parent_path());
+        fs::create_directories(copy.parent_path());
+        if (c.users) {
+            WriteFile(copy, 0, kCreatorComets, 128, 7, [](std::uint32_t i, std::uint8_t* r) { r[4] = 'A' + i; });
+        } else {
+            fs::copy_file(Data(name), copy);
+        }
+        const std::vector<std::uint8_t> mine = Bytes(copy);
+        ASSERT_TRUE(platform::WriteFileAtomically(held, leftover.data(), leftover.size()));
+        if (c.namesTaken) {
+            for (int n = 1; n <= 1000; ++n)
+                std::ofstream(copy.string() + (n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n)));
+        }
+        // Told at the next open; while the held file stays, at every open.
+        for (int open = 0; open < (c.namesTaken ? 2 : 1); ++open) {
+            ClearRecordedReports();
+            ASSERT_EQ(OpenDb(db, kCreatorComets, kTypeCodeQvn1, 1, "data\\", name), 1);
+            EXPECT_EQ(GetDbRecordCount(db, 1), c.users ? 7 : 2);
+            EXPECT_EQ(Messages(), std::vector<std::string>{c.told});
+            EXPECT_EQ(Bytes(copy), mine) << "the copy in place is not touched";
+            EXPECT_EQ(Bytes(c.namesTaken ? held : aside), leftover) << "everything the held file held is kept";
+            CloseDb(db);
+        }
+        if (c.namesTaken) continue;
+        ClearRecordedReports();
+        ASSERT_EQ(OpenDb(db, kCreatorComets, kTypeCodeQvn1, 1, "data\\", name), 1);
+        EXPECT_TRUE(Messages().empty()) << "told once";
+        CloseDb(db);
+    }
 }
 
 // An empty file is made only where there is none: whatever is there may be the user's.

@@ -279,6 +279,41 @@ TEST(TextLines, ObserverLogEntriesReadBackAsWritten) {
     }
 }
 
+// A user's file written by a UTF-8 editor has its degree signs in two bytes: a user object's
+// and an observer-log entry's declination, and the log's Sun altitude, read as they do with
+// the program's own 8-bit sign (the UTF-8 line was refused as a bad declination).
+TEST(TextLines, AUtf8DegreeSignReadsAsTheProgramsOwn) {
+    const auto withSign = [](std::string line, const char* sign) {
+        for (std::size_t at; (at = line.find('@')) != std::string::npos;) line.replace(at, 1, sign);
+        return line;
+    };
+    const std::string object = "U;1;My Object;Galaxy;Sb;05h35m17s;+28@22'30;8.0;1;1;0\n";
+    const std::string entry =
+        "07/06/2024;23:05;M 13;16:41:42;+36@27'35;Globular Cluster;5.8;Her;42%;-18@;6.3;1;2;200mm; ;None; ;3;1;0;\n";
+    for (const char* sign : {"\xB0", "\xC2\xB0"}) {
+        SCOPED_TRACE(std::strlen(sign) == 1 ? "8-bit" : "UTF-8");
+        const std::string objectLine = withSign(object, sign);
+        ObjectRef r;
+        ASSERT_EQ(ParseUserObjectLine(objectLine, r), static_cast<int>(objectLine.size()));
+        EXPECT_NEAR(r.dec, 28.375, 1e-5);
+        EXPECT_NEAR(r.ra, 5 + 35 / 60.0 + 17 / 3600.0, 1e-5);
+        EXPECT_STREQ(ConstellationTable[r.constellation].abbreviation, "Tau");
+
+        const std::string entryLine = withSign(entry, sign);
+        ObserverLogEntry e;
+        ASSERT_EQ(ParseObserverLogLine(entryLine, e), static_cast<int>(entryLine.size()));
+        EXPECT_NEAR(e.declination, 36 + 27 / 60.0 + 35 / 3600.0, 1e-4);
+        EXPECT_EQ(e.sunAltitude, -18);
+    }
+    // Half a UTF-8 sign is no sign.
+    ObjectRef r;
+    EXPECT_EQ(ParseUserObjectLine(withSign(object, "\xC2"), r), -7);
+    ObserverLogEntry e;
+    EXPECT_EQ(ParseObserverLogLine(withSign(entry, "\xC2"), e), -5);
+    const std::string altitude = "07/06/2024;23:05;M 13;16:41:42;36:27:35;Globular Cluster;5.8;Her;42%;-18\xC2;6.3;1;2;200mm; ;None; ;3;1;0;\n";
+    EXPECT_EQ(ParseObserverLogLine(altitude, e), -10);
+}
+
 TEST(TextLines, SatelliteElementsAsThreeLines) {
     std::string elements(71, 'a');
     elements += std::string(71, 'b') + std::string(71, 'c');

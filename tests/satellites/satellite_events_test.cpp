@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/angle_units.h"
+#include "core/calendar.h"
 #include "core/settings.h"
+#include "satellites/pass_finder.h"
 #include "satellites/satellite_fixture.h"
 #include "satellites/satellite_geometry.h"
 
@@ -79,7 +83,7 @@ protected:
         PlaceObserver(ref.Site(moon.site));
         context.observer = CurrentObserver();
     }
-    int Refine(double t0) { return RefineSatelliteEvent(context, t0, &el, &time, &angle); }
+    int Refine(double t0) { return RefineSatelliteEvent(context, t0, t0, &el, &time, &angle); }
     // The angle at an instant with the body placed there (cache emptied first).
     double AngleAt(double jd) {
         context.bodyRightAscension = context.bodyDeclination = 0.0;
@@ -118,10 +122,10 @@ TEST_F(EventRefinement, TransitOfTheMoonMatchesTheReference) {
     EXPECT_TRUE(between);
 }
 
-// Stage one's window ends a minute before the least separation: the angle falls through the
-// whole of it, Brent has no bracket, and the sampled window carries the search on.
+// A pass whose rise lies 16 minutes before the least separation and whose set 2 minutes
+// after it: the angle falls through the first 15 minutes, and the search goes on to the set.
 TEST_F(EventRefinement, AngleFallingThroughTheFirstWindowStillRefines) {
-    EXPECT_EQ(Refine(moon.jd - 16.0 / 1440.0), 1);
+    EXPECT_EQ(RefineSatelliteEvent(context, moon.jd - 16.0 / 1440.0, moon.jd + 2.0 / 1440.0, &el, &time, &angle), 1);
     EXPECT_NEAR(time, moon.jd, 2.0 * kSecond);
     EXPECT_NEAR(angle, moon.separation, 0.05);
 }
@@ -147,7 +151,8 @@ TEST_F(EventRefinement, SunSearchAfterAMoonSearchPlacesTheSun) {
     Refine(moon.jd - 4.0 / 1440.0);
     EXPECT_GE(context.bodyComputations - places, 1);
     EXPECT_GT(std::fabs(angle - moonAngle), 5.0);
-    EXPECT_NEAR(AngleAt(time), angle, 0.01);
+    // Placed at the first stage's first instant: the Sun moves up to 0.7' over its window.
+    EXPECT_NEAR(AngleAt(time), angle, 0.015);
 }
 
 // Flares: the result follows the 1.5 degree limit, transits the 1.0 degree one. Candidates
@@ -164,6 +169,111 @@ TEST_F(EventRefinement, FlareAndTransitLimits) {
     }
     EXPECT_GT(refined, 5);
     EXPECT_GT(flares, 0);
+}
+
+// Where in a pass the satellite comes nearest the body, by the angle at every second (the
+// body placed again every 5 minutes), then every hundredth of a second round the least second
+// (a low satellite crosses a degree a second) with the body placed there.
+struct Nearest {
+    double jd = 0.0;
+    double angle = 1e9;  // degrees
+};
+Nearest ScanEverySecond(SatelliteEventContext& context, double from, double to) {
+    Nearest n;
+    const int seconds = static_cast<int>(std::ceil((to - from) / kSecond));
+    for (int i = 0; i <= seconds; ++i) {
+        if (i % 300 == 0) context.bodyRightAscension = context.bodyDeclination = 0.0;
+        const double t = std::min(to, from + i * kSecond);
+        const double a = SatelliteEventAngle(context, t) * kRadToDeg;
+        if (a < n.angle) n = {t, a};
+    }
+    context.bodyRightAscension = context.bodyDeclination = 0.0;
+    const double second = n.jd;
+    n.angle = SatelliteEventAngle(context, second) * kRadToDeg;
+    for (int i = -100; i <= 100; ++i) {
+        const double t = second + i * 0.01 * kSecond;
+        if (t < from || t > to) continue;
+        const double a = SatelliteEventAngle(context, t) * kRadToDeg;
+        if (a < n.angle) n = {t, a};
+    }
+    return n;
+}
+
+// Every pass is searched from its rise to its set: the refinement finds the least angle to
+// the Moon, to the Sun and of a flare that a scan of every second finds, wherever it lies in
+// the pass (the first stage looked at the first 15 minutes only, and a transit 21 minutes
+// after the rise of a 25-minute pass was never found). 13 days of the 1,700 km orbit over
+// Paris (its Sun transit and Moon approaches late in their passes), three days of the ISS
+// round the reference's Moon and Sun approaches, and a flare late in a pass.
+TEST(EventSearch, TheLeastAngleOfEveryPassIsFoundWhereverItLies) {
+    struct Case {
+        const char* what;
+        std::string line1, line2;
+        ObserverSite site;
+        double from, days;
+    };
+    const ObserverReference& ref = ReadObserverReference();
+    const ObserverReference& orbits = ReadPassOrbitReference();
+    const std::vector<Case> cases = {
+        {"1,700 km over Paris", kT15Line1, kT15Line2, {48.85, -2.35, 60.0}, DateTimeToJD(2026, 12, 15, 0, 0, 0, 0), 13.0},
+        {"ISS over Sydney", ref.Lines("iss")[0], ref.Lines("iss")[1], ref.Site("sydney"), ref.moons.at(0).jd - 1.5, 3.0},
+        {"ISS over the reference's transit site", ref.Lines("iss")[0], ref.Lines("iss")[1], ref.Site("transit"),
+         ref.transits.at(0).jd - 1.5, 3.0},
+        // A flare 16 minutes after the rise of a 20-minute pass.
+        {"70 degree orbit at 65 N", orbits.Lines("leo70")[0], orbits.Lines("leo70")[1], orbits.Site("lat65n"),
+         2454731.9, 0.2},
+    };
+    // The flare's angle is refined one stage less (to within a second): a sweep of a few
+    // degrees a second leaves it a few hundredths of a degree above the least.
+    struct Event {
+        const char* what;
+        int flareMode, transitBody;
+        double limit, within;  // degrees
+    };
+    const Event events[] = {{"Moon", 0, 0, 1.0, 0.01}, {"Sun", 0, 1, 1.0, 0.01}, {"flare", 1, 0, 1.5, 0.05}};
+    int near[3] = {}, seen[3] = {};
+    for (const Case& c : cases) {
+        PlaceObserver(c.site);
+        TleElements el = ConvertLines(c.line1, c.line2);
+        const double latitude = c.site.latitude * kDegToRad;
+        double t = c.from, aos = 0.0, los = 0.0;
+        while (FindSatellitePasses(CurrentObserver(), t, c.from + c.days, &aos, &los, &el, &latitude, 0, 0) ==
+               PassOutcome::Found) {
+            t = los + 1.0 / 1440.0;
+            for (int e = 0; e < 3; ++e) {
+                const Event& event = events[e];
+                SCOPED_TRACE(std::string(c.what) + ", " + event.what + ", pass at " + std::to_string(aos));
+                SatelliteEventContext context;
+                context.observer = CurrentObserver();
+                context.flareMode = event.flareMode;
+                context.transitBody = event.transitBody;
+                context.elements = &el;
+                // The window searched: the pass, from 2 minutes before its rise, and at least
+                // 15 minutes long. Passes that never come within 9.5 degrees are left to the
+                // first stage.
+                const double from = aos - 2.0 / 1440.0, to = std::max(los, aos + 15.0 / 1440.0);
+                const Nearest scan = ScanEverySecond(context, from, to);
+                double time = -1.0, angle = -1.0;
+                const int found = RefineSatelliteEvent(context, aos, los, &el, &time, &angle);
+                if (scan.angle > 9.5) {
+                    EXPECT_EQ(found, 0);
+                    continue;
+                }
+                ++near[e];
+                EXPECT_NEAR(time, scan.jd, 3.0 * kSecond) << (scan.jd - aos) * 1440.0 << " minutes after the rise";
+                EXPECT_GE(angle, scan.angle - 0.001);
+                EXPECT_LE(angle, scan.angle + event.within);
+                if (std::fabs(scan.angle - event.limit) > event.within) {
+                    EXPECT_EQ(found, scan.angle <= event.limit ? 1 : 0) << scan.angle;
+                }
+                if (scan.angle <= event.limit) ++seen[e];
+            }
+        }
+    }
+    for (int e = 0; e < 3; ++e) {
+        EXPECT_GT(near[e], 1) << events[e].what;
+        EXPECT_GT(seen[e], 0) << events[e].what;
+    }
 }
 
 TEST_F(EventRefinement, RefusedSetsComputeNothing) {

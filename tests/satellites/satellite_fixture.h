@@ -16,6 +16,12 @@
 inline constexpr const char* kStr3Line1 = "1 88888U          80275.98708465  .00073094  13844-3  66816-4 0    87";
 inline constexpr const char* kStr3Line2 = "2 88888  72.8435 115.9689 0086731  52.6988 110.5714 16.05824518  1058";
 
+// A polar orbit at 1,700 km whose passes over Paris last 25 minutes; on 2026-12-17 it
+// crosses the Sun's disc 21 minutes after it rises (09:25:42 UT, 0.17 degrees from its
+// centre, 11 degrees up, in the pass from 09:04:56 to 09:29:17).
+inline constexpr const char* kT15Line1 = "1 72015U 26001P   26344.00000000  .00000000  00000-0  00000-0 0  9993";
+inline constexpr const char* kT15Line2 = "2 72015  90.0000  65.7270 0011775  77.3567 205.3682 11.99711409   164";
+
 inline SatelliteRecord MakeSatelliteRecord(const std::string& line1, const std::string& line2) {
     SatelliteRecord record;
     std::strncpy(record.line1, line1.c_str(), kSatelliteTextSize);

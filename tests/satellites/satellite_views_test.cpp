@@ -600,6 +600,27 @@ TEST_F(SatelliteViews, TransitViewStopsAtTheFirstTransit) {
     EXPECT_EQ(lines[0].rfind("Angle: ", 0), 0u) << lines[0];
 }
 
+// A transit late in a long pass: the 1,700 km orbit's 25-minute pass over Paris crosses the
+// Sun 21 minutes after its rise, a week after the form's date. The search looked at the
+// first 15 minutes of each pass only, and ended "End of search: 09/01/2027" with no row.
+TEST_F(SatelliteViews, TransitViewFindsATransitLateInItsPass) {
+    PlaceObserver({48.85, -2.35, 60.0});
+    observerLocation.zoneMinutes = 60;
+    SetObservingDateTime(2026, 12, 10, 21, 0, 0);
+    satellitesAssistant.formYear = -1;
+    WriteDatabase({{"T15", kT15Line1, kT15Line2}});
+    Open();
+    View(kTransit);
+    ASSERT_EQ(S().listValid, 1) << (Messages().empty() ? "" : Messages().back());
+    EXPECT_FALSE(Said("End of search"));
+    const SatellitePass& row = S().passTable[0];
+    const double local = 60.0 / 1440.0;
+    EXPECT_NEAR(row.startJD, DateTimeToJD(2026, 12, 17, 9, 4, 56, 0) + local, 2 * kSecond);
+    EXPECT_NEAR(row.eventJD, DateTimeToJD(2026, 12, 17, 9, 25, 42, 0) + local, 2 * kSecond);
+    EXPECT_NEAR(row.eventAngle, 0.17, 0.01);
+    EXPECT_EQ(S().transitBody, 1) << "the Sun";
+}
+
 TEST_F(SatelliteViews, TransitSearchEndsAfterThirtyDays) {
     // A high limit leaves no transit to find over the site.
     WriteDatabase({{"ISS", kIssLine1, kIssLine2}});
