@@ -112,7 +112,9 @@ int LocateSelectionInList() {
     ObjectRef object = objectSelection.object;
     if (object.name[0] == '\0') SetObjectRefName(&object, objectSelection.displayName);
     SelectChartObjectHook(object, -1);
-    const int record = FindSelectionRecord(selectionList.records, objectSelection.object);
+    // A Messier or Caldwell entry is listed under the record it stands for: its own numbers
+    // are the list's, and name another record (Caldwell 100 is not the Coalsack's 99).
+    const int record = FindSelectionRecord(selectionList.records, ListedObjectOf(objectSelection.object));
     selectionList.currentPosition = record < 0 ? -1 : FindSelectionPos(record);
     return 1;
 }

@@ -466,7 +466,8 @@ void PickListRow() {
     const bool numbered = f.catalog == kCatalogCaldwell || f.catalog == kCatalogMessier ||
                           f.catalog == kCatalogHerschel || f.catalog == kCatalogBestNgc;
     std::snprintf(f.designation, sizeof f.designation, "%ld", numbered ? static_cast<long>(row + 1) : static_cast<long>(o.number));
-    SetFound(o, o.number + 1, named ? second : label);
+    // The object's number on its page is its row: a user object's own number is the user's.
+    SetFound(o, static_cast<std::uint32_t>(row + 1), named ? second : label);
     if (f.catalog == kCatalogComet && objectFormLinks.setCurrentComet) objectFormLinks.setCurrentComet(row);
     Repaint();
 }
@@ -582,7 +583,7 @@ void FinderLookup(int refreshOnly) {
             const bool named = f.catalog == kCatalogConstellation || f.catalog == kCatalogMeteor;
             ShowDesignation(named ? second : label);
             if (f.catalog == kCatalogComet && objectFormLinks.setCurrentComet) objectFormLinks.setCurrentComet(row);
-            SetFound(o, o.number + 1, named ? second : label);
+            SetFound(o, static_cast<std::uint32_t>(row + 1), named ? second : label);
         }
     } else if (f.designation[0]) {
         errno = 0;
@@ -723,7 +724,9 @@ int FinderCommand(int id) {
             FinderLookup(0);
             if (!f.found) return 1;
             const ObjectRef& o = objectSelection.object;
-            OpenEphemeris(static_cast<int>(o.number), static_cast<int>(o.catalog), CurrentInstant(CurrentObserver()));
+            // A user object is the ephemeris's by its row; its own number is the user's.
+            const int number = f.catalog == kCatalogUser && o.catalog == kCatalogUser ? f.listRow : static_cast<int>(o.number);
+            OpenEphemeris(number, static_cast<int>(o.catalog), CurrentInstant(CurrentObserver()));
             return 1;
         }
         case kInfo:

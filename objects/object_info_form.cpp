@@ -816,7 +816,9 @@ void ShowObjectOnChart() {
     const int page = Page();
     ObjectRef o = currentObject.object;
     const bool selected = IsObjectSelected();
-    if (page != kObjectInfoFinderPage) o.number = static_cast<std::uint32_t>(Number() - 1);
+    // The chart takes a list's entry by its place in the list; a user object keeps its own
+    // number, under which the chart finds it among the list's records.
+    if (page != kObjectInfoFinderPage && page != kObjectInfoUserPage) o.number = static_cast<std::uint32_t>(Number() - 1);
     if (page == kObjectInfoCometPage) o.type = kTypeComet;
     if (page == kObjectInfoMeteorPage) o.type = kTypeMeteorShower;
     if (page == kObjectInfoPlanetPage) o.type = kTypePlanet;
@@ -847,13 +849,7 @@ int BrightStarHrNumber(int row) {
 
 }  // namespace
 
-ObjectRef CatalogRecordOf(const ObjectRef& o) {
-    ObjectRef record;
-    const int n = static_cast<int>(o.number);
-    if (o.catalog == kCatalogMessier && GetMessierObject(n, &record)) return record;
-    if (o.catalog == kCatalogCaldwell && GetCaldwellObject(n, &record)) return record;
-    return o;
-}
+ObjectRef CatalogRecordOf(const ObjectRef& o) { return ListedObjectOf(o); }
 
 void ShowObjectDescription() {
     if (!objectInfoState.present) return;
