@@ -64,6 +64,9 @@
 #include "catalog/records.h"
 #include "catalog/catalog_fixture.h"
 #include "objects/list_manager_form.h"
+#include "planets/orbit_assistant.h"
+#include "planets/orbit_state.h"
+#include "settings/compass_chart.h"
 #include "objects/object_form_links.h"
 #include "catalog/user_lists.h"
 #include "objects/objects_services.h"
@@ -1843,6 +1846,69 @@ TEST_F(ListHandovers, EveryListEntryOpensItselfInObjectInfoByEveryRoadAndItsGoto
                          kObjectInfoFinderPage, kObjectInfoFinderPage});
     userRoadsOn(true);
     EXPECT_FALSE(Shown("below the horizon"));
+    EXPECT_EQ(Stop(), 0);
+}
+
+// The compass and the orbit assistant hand ObjectInfo their own object, whatever entry of
+// the list the chart or NightTripper showed last: a planet of the list picked in the
+// compass, a comet chosen in the orbit assistant. ObjectInfo took the list's entry (Saturn
+// for Jupiter, Vesta for the other comet) in their place.
+TEST_F(ListHandovers, TheCompassAndTheOrbitAssistantHandTheirOwnObject) {
+    StartOnTheLists(0);
+    RecordWhatGotoSends();
+    const auto chartShowsListRow = [this](int row) {
+        Call([] { GotoForm(FormId::NightTripper); });
+        Call([row] { SetListSelection(night_tripper::kNameList, row); });
+        Command(night_tripper::kNameList);
+        Command(night_tripper::kChart);
+        ASSERT_EQ(GetCurrentFormId(), kChartForm);
+    };
+    const auto rowOf = [this](int catalog, int number) {
+        int row = -1;
+        Call([&] {
+            for (int k = 0; k < selectionList.indexCount && row < 0; ++k) {
+                const SelectionRecord& r = selectionList.records[GetSelectionObject(k)];
+                if (r.catalogCode == catalog && r.objectNumber == number) row = k;
+            }
+        });
+        return row;
+    };
+    const auto shown = [this] {
+        std::pair<int, int> pageAndNumber{-1, -1};
+        Call([&] {
+            pageAndNumber = {GetListSelection(object_info::kCatalogList), objectInfoState.listNumber};
+        });
+        return pageAndNumber;
+    };
+    constexpr int kJupiter = 5, kSaturn = 6;
+    Call([] {
+        RunObjectSelection(CurrentObserver(), 0, kCatalogPlanet, 0);
+        SetSelectionCategoryFilter(0);
+    });
+    ASSERT_GE(rowOf(kCatalogPlanet, kSaturn), 0);
+    chartShowsListRow(rowOf(kCatalogPlanet, kSaturn));
+    Call([] { GotoForm(FormId::Compass); });
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Compass));
+    Pick(compass::kObjectPopup, compass::kObjectList, rowOf(kCatalogPlanet, kJupiter));
+    Command(compass::kInfo);
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ObjectInfo));
+    EXPECT_EQ(shown(), std::make_pair(kObjectInfoPlanetPage, kJupiter + 1));
+
+    Call([] {
+        RunObjectSelection(CurrentObserver(), 0, kCatalogComet, 0);
+        SetSelectionCategoryFilter(0);
+    });
+    // (4) Vesta is listed this evening; the orbit assistant shows the other comet.
+    ASSERT_GE(rowOf(kCatalogComet, 1), 0);
+    chartShowsListRow(rowOf(kCatalogComet, 1));
+    Call([] {
+        SetCurrentCometIndex(0);
+        GotoForm(FormId::Orbit);
+    });
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Orbit));
+    Command(orbit_form::kObjectInfo);
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ObjectInfo));
+    EXPECT_EQ(shown(), std::make_pair(kObjectInfoCometPage, 1));
     EXPECT_EQ(Stop(), 0);
 }
 
