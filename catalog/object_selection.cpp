@@ -112,9 +112,12 @@ int LocateSelectionInList() {
     ObjectRef object = objectSelection.object;
     if (object.name[0] == '\0') SetObjectRefName(&object, objectSelection.displayName);
     SelectChartObjectHook(object, -1);
-    // A Messier or Caldwell entry is listed under the record it stands for: its own numbers
-    // are the list's, and name another record (Caldwell 100 is not the Coalsack's 99).
-    const int record = FindSelectionRecord(selectionList.records, ListedObjectOf(objectSelection.object));
+    // A Messier or Caldwell entry's own numbers are its list's: they name none of the list's
+    // records (the chart keeps the record it stands for, of another catalog), or another
+    // object's (Caldwell 100 is not the Coalsack's own Caldwell 99).
+    bool reference = false;
+    ListedObjectOf(objectSelection.object, &reference);
+    const int record = reference ? -1 : FindSelectionRecord(selectionList.records, objectSelection.object);
     selectionList.currentPosition = record < 0 ? -1 : FindSelectionPos(record);
     return 1;
 }

@@ -1724,6 +1724,10 @@ TEST_F(ListHandovers, EveryListEntryOpensItselfInObjectInfoByEveryRoadAndItsGoto
     struct Road {
         const char* what;
         std::function<void(const List&, int i, int record)> open;
+        // The finder's own object: a Messier or Caldwell entry is the finder's reference to
+        // it, which no record of the list carries (ObjectInfo shows it on the finder's page);
+        // a Herschel or best NGC entry is its record, found among the list's.
+        bool findersObject = false;
     };
     const std::vector<Road> roads = {
         {"NightTripper's Chart, then the chart's information",
@@ -1749,7 +1753,8 @@ TEST_F(ListHandovers, EveryListEntryOpensItselfInObjectInfoByEveryRoadAndItsGoto
          [this](const List& list, int i, int) {
              FinderSky(list.catalog, -1, Digits(i + 1));
              Command(chartctl::kInformation);
-         }},
+         },
+         true},
         {"the finder's Sky, a tap on it, then the chart's information",
          [this](const List& list, int i, int) {
              FinderSky(list.catalog, -1, Digits(i + 1));
@@ -1771,7 +1776,9 @@ TEST_F(ListHandovers, EveryListEntryOpensItselfInObjectInfoByEveryRoadAndItsGoto
             for (const Road& road : roads) {
                 SCOPED_TRACE(road.what);
                 road.open(list, i, record);
-                ExpectObjectInfoOn(list.page, i + 1, e.ra, e.dec);
+                const bool reference = list.catalog == kCatalogMessier || list.catalog == kCatalogCaldwell;
+                ExpectObjectInfoOn(road.findersObject && reference ? kObjectInfoFinderPage : list.page, i + 1, e.ra,
+                                   e.dec);
                 if (HasFatalFailure()) return;
             }
         }
