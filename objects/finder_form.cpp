@@ -724,9 +724,7 @@ int FinderCommand(int id) {
             FinderLookup(0);
             if (!f.found) return 1;
             const ObjectRef& o = objectSelection.object;
-            // A user object is the ephemeris's by its row; its own number is the user's.
-            const int number = f.catalog == kCatalogUser && o.catalog == kCatalogUser ? f.listRow : static_cast<int>(o.number);
-            OpenEphemeris(number, static_cast<int>(o.catalog), CurrentInstant(CurrentObserver()));
+            OpenEphemeris(static_cast<int>(o.number), static_cast<int>(o.catalog), CurrentInstant(CurrentObserver()));
             return 1;
         }
         case kInfo:

@@ -63,6 +63,7 @@
 #include "catalog/observing_lists.h"
 #include "catalog/records.h"
 #include "catalog/catalog_fixture.h"
+#include "objects/ephemeris_form.h"
 #include "objects/list_manager_form.h"
 #include "planets/orbit_assistant.h"
 #include "planets/orbit_state.h"
@@ -1833,6 +1834,17 @@ TEST_F(ListHandovers, EveryListEntryOpensItselfInObjectInfoByEveryRoadAndItsGoto
                 r.road.open(kLists[0], i, -1);
                 ExpectObjectInfoOn(searched ? r.pageSearched : r.page, i + 1, userObjects[i].ra, userObjects[i].dec);
                 if (HasFatalFailure()) return;
+                // Its Rise&Set tabulates it: the user catalog's row, not the user's number.
+                Command(object_info::kRiseSet);
+                ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Ephemeris));
+                int catalog = -1, row = -1;
+                Call([&] { catalog = ephemerisState.catalog, row = ephemerisState.number; });
+                EXPECT_EQ(catalog, kCatalogUser);
+                EXPECT_EQ(row, i);
+                // The next road starts from ObjectInfo, with the forms' history started again.
+                Call([] { GotoForm(FormId::Home); });
+                Call([] { GotoForm(FormId::ObjectInfo); });
+                ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ObjectInfo));
             }
         }
     };
