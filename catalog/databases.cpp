@@ -268,6 +268,17 @@ int GetUserObject(int n, ObjectRef* out) {
     return 1;
 }
 
+int FindUserObjectIndex(const ObjectRef& object) {
+    const int count = userObjectDb ? GetUserObjectCount() : 0;
+    for (int n = 0; n < count; ++n) {
+        ObjectRef o;
+        if (!GetUserObject(n, &o)) return -1;
+        if (o.catalog == object.catalog && o.number == object.number && o.ra == object.ra && o.dec == object.dec)
+            return n;
+    }
+    return -1;
+}
+
 int WriteUserObject(int n, const ObjectRef& object) {
     std::uint8_t bytes[kUserObjectRecordSize];
     EncodeUserObjectRecord(object, bytes);
@@ -453,6 +464,25 @@ int GetLocationRecord(int index, LocationRecord* out) {
     DecodeLocationRecord(bytes, *out);
     out->longitude = -out->longitude;
     return 1;
+}
+
+int FindDeepSkyRecord(int catalog, std::uint32_t number) {
+    if (catalog <= 0 || catalog >= kCatalogCount) return -1;
+    const CatalogEntry& row = CatalogTable[catalog];
+    if (row.first == kCatalogAbsent || row.last <= row.first) return -1;
+    // The catalog's last index is one past its records: a record there is never a hit.
+    int low = row.first, high = row.last - 1;
+    ObjectRef rec;
+    while (low <= high) {
+        const int middle = low + (high - low) / 2;
+        if (!GetObjectRecord(middle, &rec)) return -1;
+        if (rec.number == number && rec.catalog == static_cast<std::uint32_t>(catalog)) return middle;
+        if (rec.number > number)
+            high = middle - 1;
+        else
+            low = middle + 1;
+    }
+    return -1;
 }
 
 int GetMessierObject(int n, ObjectRef* out) { return ListObject(messierRecords, n, out); }

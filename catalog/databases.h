@@ -133,6 +133,9 @@ int OpenObjectIndex();
 
 // "Object database isn't open!"; "Could not retrieve object record!". Clears out->name[0].
 int GetObjectRecord(int n, ObjectRef* out);
+// The index in the object file of the deep-sky record (catalog, number); -1 when the
+// catalog holds no such object. Touches neither the selection nor its record index.
+int FindDeepSkyRecord(int catalog, std::uint32_t number);
 
 // An object record's magnitude of exactly 0 says that no source gives one (no deep-sky
 // object is that bright; the builder keeps a measured 0.0 a hundredth fainter). The search
@@ -151,6 +154,10 @@ int GetUserObjectCount();
 // "User Object database isn't open!"; n outside the records gives 0 silently; "Could not
 // retrieve user object record!". An empty name reads as prefix + number ("NGC224").
 int GetUserObject(int n, ObjectRef* out);
+// The place of the object in the user catalog (0-based, its row there): the record with its
+// catalog, number and sky place; -1 when none has them (or no user catalog is open). The
+// user numbers objects as they like: a number is not a row.
+int FindUserObjectIndex(const ObjectRef& object);
 // Writes the object in the user-object layout over record n, or appends it for 0xFFFF.
 int WriteUserObject(int n, const ObjectRef& object);
 int DeleteUserObject(int n);

@@ -391,25 +391,6 @@ int BuildObjectDescription(const Observer& observer, const Instant& when, int ca
     return result;
 }
 
-int FindDeepSkyRecord(int catalog, std::uint32_t number) {
-    if (catalog <= 0 || catalog >= kCatalogCount) return -1;
-    const CatalogEntry& row = CatalogTable[catalog];
-    if (row.first == kCatalogAbsent || row.last <= row.first) return -1;
-    // The catalog's last index is one past its records: a record there is never a hit.
-    int low = row.first, high = row.last - 1;
-    ObjectRef rec;
-    while (low <= high) {
-        const int middle = low + (high - low) / 2;
-        if (!GetObjectRecord(middle, &rec)) return -1;
-        if (rec.number == number && rec.catalog == static_cast<std::uint32_t>(catalog)) return middle;
-        if (rec.number > number)
-            high = middle - 1;
-        else
-            low = middle + 1;
-    }
-    return -1;
-}
-
 void TakeCatalogSizes(ObjectRef* object) {
     if (!object || object->type == kTypeStar || object->type == kTypePlanet) return;
     const int index = FindDeepSkyRecord(static_cast<int>(object->catalog), object->number);

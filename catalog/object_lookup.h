@@ -45,9 +45,6 @@ inline constexpr std::size_t kObjectTextSize = 48;
 int BuildObjectDescription(const Observer& observer, const Instant& when, int catalog, int number, ObjectRef* out,
                            char* label, char* secondName, int withPosition, int* objectFlag);
 
-// The index in the object file of the deep-sky record (catalog, number); -1 when the
-// catalog holds no such object. Touches neither the selection nor its record index.
-int FindDeepSkyRecord(int catalog, std::uint32_t number);
 // A deep-sky object handed on from a list record takes its catalog record's sizes: the list
 // keeps whole arc minutes, which leave a planetary nebula under 1' without a size (and so
 // graded as a point too faint to see). Anything else, or an object its catalog does not

@@ -74,31 +74,34 @@ int GetSelectedObject(ObjectRef* out, std::uint32_t* subIndex) {
     return static_cast<int>(objectSelection.kind);
 }
 
+int GroupListPosition(int group, std::uint32_t catalog) {
+    switch (group) {
+        case kGroupBody: return 7;
+        case kGroupMessier: return 5;
+        case kGroupCaldwell: return 1;
+        case kGroupHerschel: return 4;
+        case kGroupBestNgc: return 8;
+        case kGroupByCatalog: return catalog == kCatalogBrightStar ? 0 : -1;
+        case kGroupComets: return 2;
+        case kGroupConstellations: return 3;
+        case kGroupMeteors: return 6;
+        case kGroupUser: return 9;
+        default: return -1;
+    }
+}
+
 void SetCurrentObjectRecord(const ObjectRef* object, int source) {
     if (!object) return;
     ClearObjectSelection();
     currentObject.object = *object;
     currentObject.number = object->number;
     currentObject.workingNumber = object->number;
-    switch (source) {
-        case 1: currentObject.listPosition = 7; break;
-        case 2: currentObject.listPosition = 5; break;
-        case 3: currentObject.listPosition = 1; break;
-        case 7: currentObject.listPosition = 4; break;
-        case 9: currentObject.listPosition = 8; break;
-        case 12: currentObject.listPosition = 2; break;
-        case 13: currentObject.listPosition = 3; break;
-        case 14: currentObject.listPosition = 6; break;
-        case 15: currentObject.listPosition = 9; break;
-        case 11:
-            if (object->catalog == kCatalogBrightStar) {
-                currentObject.listPosition = 0;
-                currentObject.number = object->number - 1;
-            } else {
-                SetObjectSelection(object, object->number);
-            }
-            break;
-        default: currentObject.listPosition = source; break;
+    if (source == kGroupByCatalog && object->catalog != kCatalogBrightStar) {
+        SetObjectSelection(object, object->number);
+    } else {
+        const int position = GroupListPosition(source, object->catalog);
+        currentObject.listPosition = position >= 0 ? position : source;
+        if (source == kGroupByCatalog) currentObject.number = object->number - 1;
     }
     currentObject.changed = 1;
 }
@@ -109,7 +112,12 @@ int LocateSelectionInList() {
     ObjectRef object = objectSelection.object;
     if (object.name[0] == '\0') SetObjectRefName(&object, objectSelection.displayName);
     SelectChartObjectHook(object, -1);
-    const int record = FindSelectionRecord(selectionList.records, objectSelection.object);
+    // A Messier or Caldwell entry's own numbers are its list's: they name none of the list's
+    // records (the chart keeps the record it stands for, of another catalog), or another
+    // object's (Caldwell 100 is not the Coalsack's own Caldwell 99).
+    bool reference = false;
+    ListedObjectOf(objectSelection.object, &reference);
+    const int record = reference ? -1 : FindSelectionRecord(selectionList.records, objectSelection.object);
     selectionList.currentPosition = record < 0 ? -1 : FindSelectionPos(record);
     return 1;
 }

@@ -76,6 +76,13 @@ int GetSelectedName(char* dest);
 // returns the kind, whether or not an object is selected.
 int GetSelectedObject(ObjectRef* out, std::uint32_t* subIndex);
 
+// The object form's catalog position that lists the objects of a selection record of
+// `group` and `catalog` by the record's object index (number = index + 1): a fixed list's
+// (Messier, Caldwell, Herschel, best NGC), a table's (bodies, comets, constellations,
+// meteor showers, bright stars) or the user catalog's; -1 for a group that names its
+// object otherwise (a search category, a list file's catalog record).
+int GroupListPosition(int group, std::uint32_t catalog);
+
 // Makes the reference the current object. `source` is a finder catalog position (the table
 // below): it chooses the object form's catalog position; a bright star (source 11, catalog
 // 54) also becomes number - 1, any other object from source 11 becomes the selection.

@@ -279,13 +279,21 @@ void SetSelectionFromObject(SelectionRecord& r, const ObjectRef& ref) {
     r.positionAngle = ref.flag;
 }
 
-ObjectRef ListedObjectOf(const ObjectRef& given) {
+ObjectRef ListedObjectOf(const ObjectRef& given, bool* reference) {
     ObjectRef ref = given;
+    if (reference) *reference = false;
     if (given.catalog != kCatalogMessier && given.catalog != kCatalogCaldwell) return ref;
+    // A record whose own catalog is the list's (the Coalsack is Caldwell 99 in the object
+    // file, with no other designation) is itself: the entry at its number is another object,
+    // elsewhere in the sky (C100).
+    ObjectRef own;
+    const int record = FindDeepSkyRecord(static_cast<int>(given.catalog), given.number);
+    if (record >= 0 && GetObjectRecord(record, &own) && own.ra == given.ra && own.dec == given.dec) return given;
     const int position = static_cast<int>(given.number);
     const bool found = given.catalog == kCatalogMessier ? GetMessierObject(position, &ref) : GetCaldwellObject(position, &ref);
     if (!found) return given;
     SetObjectRefName(&ref, given.name);
+    if (reference) *reference = true;
     return ref;
 }
 
@@ -295,8 +303,9 @@ int AddObjectToSelection(int objectIndex, int group, SelectionRecord* records, c
     const int p = std::max(selectionList.indexCount, 0);
     if (p >= selectionList.capacity) return 0;
 
-    const ObjectRef ref = ListedObjectOf(given);
-    if (given.catalog == kCatalogMessier || given.catalog == kCatalogCaldwell) objectIndex = static_cast<int>(given.number);
+    bool reference = false;
+    const ObjectRef ref = ListedObjectOf(given, &reference);
+    if (reference) objectIndex = static_cast<int>(given.number);
     if (IsDuplicate(records, p, ref)) return 0;
 
     char text[64] = {};

@@ -130,9 +130,11 @@ inline constexpr int kSelectionListReserve = 500;
 void SetSelectionFromObject(SelectionRecord& record, const ObjectRef& ref);
 
 // The object as the list keeps it: a Messier or Caldwell reference (the catalog and the
-// object's place in that list) is the record it stands for (M42 is NGC 1976's record), named
-// as given; any other reference is itself.
-ObjectRef ListedObjectOf(const ObjectRef& given);
+// object's place in that list) is the record it stands for (M42 is NGC 1976's record),
+// named as given, and `reference` (when given) is set; any other reference is itself, a
+// record of the list's own catalog among them (the Coalsack, Caldwell 99 at its own place
+// in the sky).
+ObjectRef ListedObjectOf(const ObjectRef& given, bool* reference = nullptr);
 
 // Builds a record from the reference at position p = index count (0 while the list is
 // fresh) of `records` and sets index[p] = p. The counts are the caller's: it increments

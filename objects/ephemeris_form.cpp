@@ -181,6 +181,12 @@ void InitEphemerisForm() {
         GetSelectedObject(&s.object, nullptr);
         s.catalog = static_cast<int>(s.object.catalog);
         s.number = static_cast<int>(s.object.number);
+        // A user object is tabulated by its row in the user catalog; its own number is the
+        // user's, and as a row names another object.
+        if (s.catalog == kCatalogUser) {
+            const int row = FindUserObjectIndex(s.object);
+            if (row >= 0) s.number = row;
+        }
     }
     DrawEphemerisTable(s.mode);
 }

@@ -466,7 +466,8 @@ void PickListRow() {
     const bool numbered = f.catalog == kCatalogCaldwell || f.catalog == kCatalogMessier ||
                           f.catalog == kCatalogHerschel || f.catalog == kCatalogBestNgc;
     std::snprintf(f.designation, sizeof f.designation, "%ld", numbered ? static_cast<long>(row + 1) : static_cast<long>(o.number));
-    SetFound(o, o.number + 1, named ? second : label);
+    // The object's number on its page is its row: a user object's own number is the user's.
+    SetFound(o, static_cast<std::uint32_t>(row + 1), named ? second : label);
     if (f.catalog == kCatalogComet && objectFormLinks.setCurrentComet) objectFormLinks.setCurrentComet(row);
     Repaint();
 }
@@ -582,7 +583,7 @@ void FinderLookup(int refreshOnly) {
             const bool named = f.catalog == kCatalogConstellation || f.catalog == kCatalogMeteor;
             ShowDesignation(named ? second : label);
             if (f.catalog == kCatalogComet && objectFormLinks.setCurrentComet) objectFormLinks.setCurrentComet(row);
-            SetFound(o, o.number + 1, named ? second : label);
+            SetFound(o, static_cast<std::uint32_t>(row + 1), named ? second : label);
         }
     } else if (f.designation[0]) {
         errno = 0;
@@ -743,8 +744,114 @@ int LayoutFinderAssistant(Window dialog, int width, int height) {
 
 namespace {
 
+// The field's size as the finder reads it back: the text pad keeps 15 characters.
+constexpr int kFinderFieldSize = 32;
+
+bool SamePrefix(const std::string& text, const char* prefix) {
+    for (std::size_t i = 0; prefix[i] != '\0'; ++i)
+        if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) !=
+                                    std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
+// The number typed into the field with the text pad, taken as the keypad takes its digits
+// (its limits, its messages): it is then what Find, Ok and Sky look up. `before` is the
+// field's text when the pad opened.
+void TakeTypedNumber(const char* before) {
+    FinderEntry& f = F();
+    char field[kFinderFieldSize] = {};
+    GetField(kNumber, field, sizeof field);
+    // The pad closed on the text it opened on: nothing was typed.
+    if (before && std::strcmp(field, before) == 0) return;
+    // A refusal leaves the field as it was, with a message naming what was wrong.
+    char heading[160] = {}, detail[160] = {};
+    const auto refuse = [&](const char* why, const char* more) {
+        SetField(kNumber, before ? before : "");
+        ShowMessage(why, more);
+    };
+    std::string text = field;
+    const auto trim = [](std::string& t) {
+        while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.erase(t.begin());
+        while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.pop_back();
+    };
+    trim(text);
+    if (text.empty()) {
+        FinderCommand(kClear);
+        return;
+    }
+    if (ListCatalog(f.catalog)) {
+        refuse("Please use the popup list to select your object and not the numeric keyboard.", "");
+        return;
+    }
+    const bool tycho = f.catalog == kCatalogTycho;
+    const bool numbered = f.catalog == kCatalogCaldwell || f.catalog == kCatalogHerschel ||
+                          f.catalog == kCatalogMessier || f.catalog == kCatalogBestNgc;
+    const bool stars = f.catalog == kCatalogHipparcos || f.catalog == kCatalogSao || f.catalog == kCatalogHr;
+    if (!tycho && !numbered && !stars &&
+        (f.catalog <= 0 || f.catalog >= kCatalogCount || CatalogTable[f.catalog].first == kCatalogAbsent)) {
+        refuse("Sorry, there is no object available from this catalog using your current object database.", "");
+        return;
+    }
+    // The number alone, or after the catalog's prefix in either case ("42", "M42", "m 42").
+    char prefix[16];
+    FieldPrefix(f.catalog, prefix, sizeof prefix);
+    const std::size_t prefixLength = std::strlen(prefix);
+    if (prefixLength > 0 && SamePrefix(text, prefix)) {
+        text.erase(0, prefixLength);
+        trim(text);
+    }
+    const char* name = CatalogTable[f.catalog].name;
+    if (tycho) {
+        if (!ParseTychoKey(text.c_str(), nullptr)) {
+            refuse("It seems the format is not correct.", "Please use this one:\nTYCnnnn-nnnnnn-1");
+            return;
+        }
+    } else {
+        const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) != 0;
+        });
+        if (!digits) {
+            std::snprintf(heading, sizeof heading, "\"%s\" is not a %s number.", field, name);
+            std::snprintf(detail, sizeof detail, "Type the number, with or without \"%s\" before it.", prefix);
+            refuse(heading, detail);
+            return;
+        }
+        const std::size_t significant = text.find_first_not_of('0');
+        text = significant == std::string::npos ? "0" : text.substr(significant);
+        const int limit = FinderDigitLimit(f.catalog);
+        const long long n = text.size() <= 12 ? std::strtoll(text.c_str(), nullptr, 10) : -1;
+        const int last = f.catalog == kCatalogCaldwell ? 109 : f.catalog == kCatalogHerschel ? 400 : 110;
+        if (numbered && (n < 1 || n > last)) {
+            std::snprintf(heading, sizeof heading, "There is no %s%.20s.", prefix, text.c_str());
+            std::snprintf(detail, sizeof detail, "%s numbers run from 1 to %d.", name, last);
+            refuse(heading, detail);
+            return;
+        }
+        if (static_cast<int>(text.size()) > limit) {
+            std::snprintf(heading, sizeof heading, "%s%.20s has too many digits.", prefix, text.c_str());
+            std::snprintf(detail, sizeof detail, "The Finder takes %s numbers of at most %d digits.", name, limit);
+            refuse(heading, detail);
+            return;
+        }
+    }
+    // Taken as the keypad takes its digits: what was found before is forgotten.
+    if (f.found) HideObject(GetActiveForm(), kPicture);
+    f.found = 0;
+    std::snprintf(f.designation, sizeof f.designation, "%.31s", text.c_str());
+    char shown[kFinderFieldSize + sizeof prefix];
+    std::snprintf(shown, sizeof shown, "%s%.31s", prefix, f.designation);
+    SetField(kNumber, shown);
+    ShowDesignation(shown);
+    f.pendingDigit = -1;
+    Repaint();
+}
+
 LResult FieldTap(Window w, int id) {
-    if (id == kNumber) EditTextDialog(w, kNumber, "ID:", 16);
+    if (id != kNumber) return 1;
+    char before[kFinderFieldSize] = {};
+    GetField(kNumber, before, sizeof before);
+    if (EditTextDialog(w, kNumber, "ID:", 16)) TakeTypedNumber(before);
     return 1;
 }
 

@@ -574,15 +574,24 @@ void ShowObjectInfo() {
     // The number to show: the selection's, the selection list's current entry, or the one
     // stepped to.
     const int page = Page();
-    if (IsObjectSelected() && page != kObjectInfoFinderPage) {
+    const bool selected = IsObjectSelected();
+    if (selected && page != kObjectInfoFinderPage) {
         const std::uint32_t sub = MakeSelectionCurrentObject();
         if (sub != 10) s.listNumber = static_cast<int>(sub);
     }
+    // An entry names its object on its own list's page by its place in that list: the
+    // number of the record it stands for is another catalog's (M45's is Mel 22, C106's
+    // NGC 104), which on this page is another object. An object just chosen (the finder's)
+    // is not replaced by an entry the list kept from before.
     const int position = selectionList.currentPosition;
-    if (page != kObjectInfoFinderPage && position >= 0 && position < selectionList.indexCount &&
+    if (!selected && page != kObjectInfoFinderPage && position >= 0 && position < selectionList.indexCount &&
         selectionList.records) {
         const int record = GetSelectionObject(position);
-        if (record >= 0) s.listNumber = selectionList.records[record].objectNumber + 1;
+        if (record >= 0) {
+            const SelectionRecord& r = selectionList.records[record];
+            if (GroupListPosition(r.group, static_cast<std::uint32_t>(r.catalogCode)) == page)
+                s.listNumber = r.objectIndex + 1;
+        }
     }
 
     s.present = 0;
@@ -807,7 +816,9 @@ void ShowObjectOnChart() {
     const int page = Page();
     ObjectRef o = currentObject.object;
     const bool selected = IsObjectSelected();
-    if (page != kObjectInfoFinderPage) o.number = static_cast<std::uint32_t>(Number() - 1);
+    // The chart takes a list's entry by its place in the list; a user object keeps its own
+    // number, under which the chart finds it among the list's records.
+    if (page != kObjectInfoFinderPage && page != kObjectInfoUserPage) o.number = static_cast<std::uint32_t>(Number() - 1);
     if (page == kObjectInfoCometPage) o.type = kTypeComet;
     if (page == kObjectInfoMeteorPage) o.type = kTypeMeteorShower;
     if (page == kObjectInfoPlanetPage) o.type = kTypePlanet;
@@ -838,13 +849,7 @@ int BrightStarHrNumber(int row) {
 
 }  // namespace
 
-ObjectRef CatalogRecordOf(const ObjectRef& o) {
-    ObjectRef record;
-    const int n = static_cast<int>(o.number);
-    if (o.catalog == kCatalogMessier && GetMessierObject(n, &record)) return record;
-    if (o.catalog == kCatalogCaldwell && GetCaldwellObject(n, &record)) return record;
-    return o;
-}
+ObjectRef CatalogRecordOf(const ObjectRef& o) { return ListedObjectOf(o); }
 
 void ShowObjectDescription() {
     if (!objectInfoState.present) return;

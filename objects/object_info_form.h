@@ -117,7 +117,8 @@ int SendScopeToObject(const ObjectRef& object, int present, int isSun);
 int ConfirmChartShowsObject(double altitude);
 void ShowObjectOnChart();
 // The object database record a Messier or Caldwell entry stands for (such entries carry the
-// list's code and 0-based position); any other object is its own record.
+// list's code and 0-based position); any other object is its own record, the Coalsack's
+// (Caldwell 99 in the object file) among them.
 ObjectRef CatalogRecordOf(const ObjectRef& object);
 // The description, identifiers or view of the current object, by its catalog.
 void ShowObjectDescription();

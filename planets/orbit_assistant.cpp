@@ -7,6 +7,7 @@
 
 #include "catalog/databases.h"
 #include "catalog/object_selection.h"
+#include "catalog/selection_list.h"
 #include "core/angle_units.h"
 #include "core/calendar.h"
 #include "core/number_text.h"
@@ -489,6 +490,12 @@ int OrbitFormCommand(int id) {
         ref.number = static_cast<std::uint32_t>(s.currentComet + 1);
         CometRecord record;
         if (GetCometData(s.currentComet, &record)) SetObjectRefName(&ref, record.name);
+        // ObjectInfo names a listed comet by the list's current entry: this comet's when the
+        // list holds it, none else (not the entry the chart or NightTripper showed last).
+        ObjectRef listed = ref;
+        listed.number = static_cast<std::uint32_t>(s.currentComet);
+        const int entry = FindSelectionRecord(selectionList.records, listed);
+        SetSelectionPosition(entry < 0 ? -1 : FindSelectionPos(entry));
         SetCurrentObjectRecord(&ref, 12);
         GotoForm(FormId::ObjectInfo);
         return 1;

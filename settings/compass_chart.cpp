@@ -569,6 +569,9 @@ int CompassFormCommand(int id) {
         return 1;
     }
     case kInfo:
+        // ObjectInfo names a list's object by the list's current entry: the compass's row,
+        // not the entry the chart or NightTripper showed last.
+        if (s.haveObject && s.row >= 0 && s.row < selectionList.indexCount) SetSelectionPosition(s.row);
         if (CatalogToListIndex(currentObject.object) != 10)
             SetCurrentObjectRecord(&currentObject.object, CatalogToFinderIndex(currentObject.object));
         else

@@ -1,5 +1,6 @@
 #include "sky/engine/chart_object_index.h"
 
+#include "catalog/databases.h"
 #include "catalog/object_lookup.h"
 #include "catalog/object_selection.h"
 #include "catalog/object_types.h"
@@ -71,7 +72,10 @@ int SelectChartObject(const ObjectRef& block, int position) {
     // one call, so that the duplicate check also covers records the filter hides.
     const int rows = list.indexCount;
     SetSelectionIndexCount(slot);
-    const int added = AddObjectToSelection(static_cast<int>(block.number), position, list.records, block);
+    // An object of the user catalog is listed by its row there, which its own number is not.
+    const int userRow = block.catalog == kCatalogUser ? FindUserObjectIndex(block) : -1;
+    const int added =
+        AddObjectToSelection(userRow >= 0 ? userRow : static_cast<int>(block.number), position, list.records, block);
     if (!added) {
         SetSelectionIndexCount(rows);
         // A Messier or Caldwell object is listed under the record it stands for.

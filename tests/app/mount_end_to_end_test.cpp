@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <numeric>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,17 @@
 #include "sky/engine/sky_view.h"
 #include "catalog/pointing_place.h"
 #include "catalog/selection_fixture.h"
+#include "catalog/observing_lists.h"
+#include "catalog/records.h"
+#include "catalog/catalog_fixture.h"
+#include "objects/ephemeris_form.h"
+#include "objects/list_manager_form.h"
+#include "planets/orbit_assistant.h"
+#include "planets/orbit_state.h"
+#include "settings/compass_chart.h"
+#include "objects/object_form_links.h"
+#include "catalog/user_lists.h"
+#include "objects/objects_services.h"
 #include "objects/finder_form.h"
 #include "objects/object_info_form.h"
 #include "platform/paths.h"
@@ -1487,6 +1499,489 @@ TEST_F(MountOrigins, TheScopeControlGaugesShowWhatItsLinesSay) {
         RunUntilIdle();
     }
     EXPECT_FALSE(Shown("below the horizon"));
+    EXPECT_EQ(Stop(), 0);
+    ClearSerialAuxFlag();
+}
+
+// What ObjectInfo's Gt handed the mount dispatcher last.
+struct SentToMount {
+    double ra = -1.0, dec = -99.0;
+    int calls = 0;
+};
+SentToMount sentToMount;
+
+// Every entry of the four observing lists, and the objects of the user's own catalog, each
+// at a place of its own high in this evening's sky: ObjectInfo opened on it by every road
+// (a tap on the chart, NightTripper's Chart, the finder with and without its Sky) shows it,
+// on its list's page under its number there, and its Gt sends the mount to its place. An
+// entry's record number is another catalog's (M45 is Mel 22, C2 NGC 40, C106 NGC 104, C99
+// the Coalsack's own 99, and most of the Herschel 400 have NGC numbers under 400): read as
+// a number of the list's page it named another entry (M23, C41, C105, C100), whose place
+// the mount was sent to.
+class ListHandovers : public MountOrigins {
+protected:
+    struct Entry {
+        std::uint32_t catalog = 0, number = 0;
+        float ra = 0.0f, dec = 0.0f;
+    };
+    struct List {
+        const char* name;
+        int catalog;
+        const CatalogKey* keys;
+        int count;
+        int page;   // ObjectInfo's
+        int group;  // of the search's records
+    };
+    static constexpr List kLists[] = {
+        {"Messier", kCatalogMessier, kMessierKeys, kMessierCount, kObjectInfoMessierPage, kGroupMessier},
+        {"Caldwell", kCatalogCaldwell, kCaldwellKeys, kCaldwellCount, kObjectInfoCaldwellPage, kGroupCaldwell},
+        {"110 best NGC", kCatalogBestNgc, kBestNgcKeys, kBestNgcCount, kObjectInfoSacPage, kGroupBestNgc},
+        {"Herschel 400", kCatalogHerschel, kHerschelKeys, kHerschelCount, kObjectInfoHerschelPage, kGroupHerschel},
+    };
+
+    // The object file: every entry of the lists once, in catalog and number order, on a grid
+    // of 30 columns of right ascension (2.0 h to 7.5 h, about the meridian at 21 h) by rows
+    // of declination from 20 degrees; and a catalog of the user's, "mine.ppc", of three
+    // objects numbered by the user from 1 (their numbers are not their rows there).
+    void WriteCatalogs() {
+        UseFixtureCatalogs();
+        std::set<std::pair<std::uint32_t, std::uint32_t>> keys;
+        for (const List& l : kLists)
+            for (int i = 0; i < l.count; ++i) keys.insert({l.keys[i].catalog, l.keys[i].number});
+        for (const auto& [catalog, number] : keys) {
+            const int k = static_cast<int>(entries.size());
+            entries.push_back({catalog, number, 2.0f + 0.19f * static_cast<float>(k % 30),
+                               20.0f + 2.5f * static_cast<float>(k / 30)});
+        }
+        ASSERT_LT(entries.back().dec, 75.0f);
+        // A galaxy of magnitude 8 (9 in the user's catalog), 10' x 5', at the entry's place.
+        const auto object = [](const Entry& e) {
+            ObjectRef o;
+            o.catalog = e.catalog;
+            o.number = e.number;
+            o.type = 16;
+            o.ra = e.ra;
+            o.dec = e.dec;
+            o.magnitude = e.catalog == kCatalogUser ? 9.0f : 8.0f;
+            o.sizeA = 10.0f;
+            o.sizeB = 5.0f;
+            o.distance = 1000.0f;
+            return o;
+        };
+        WriteTestRecordFile(home / "install" / "data" / kObjects1kFile, kObjectFileVersion, kCreatorObjects,
+                            kObjectRecordSize, static_cast<std::uint32_t>(entries.size()),
+                            [&](std::uint32_t i, std::uint8_t* r) { EncodeObjectRecord(object(entries[i]), r); });
+        for (int i = 0; i < 3; ++i)
+            userObjects.push_back({kCatalogUser, static_cast<std::uint32_t>(i + 1), 5.0f + 0.5f * static_cast<float>(i),
+                                   60.0f + 3.0f * static_cast<float>(i)});
+        const std::filesystem::path mine = home / "usercatalogs" / "mine.ppc";
+        std::filesystem::create_directories(mine.parent_path());
+        WriteTestRecordFile(mine, 0, kCreatorUserObjects, kUserObjectRecordSize,
+                            static_cast<std::uint32_t>(userObjects.size()), [&](std::uint32_t i, std::uint8_t* r) {
+                                ObjectRef o = object(userObjects[i]);
+                                std::snprintf(o.name, sizeof o.name, "Mine %u", o.number);
+                                EncodeUserObjectRecord(o, r);
+                            });
+    }
+    // The program on these catalogs, the mount of drive code 5 at port `port` (0: the
+    // simulated mount), the sky map showing.
+    void StartOnTheLists(int port) {
+        WriteCatalogs();
+        StoreSettings(5, port);
+        platform::ClearShownBoxes();
+        StartVelkarion();
+        Call([] { SetPreferenceWord(pref::chartMode, kChartModeSkyMap); });
+    }
+    const Entry& EntryOf(const CatalogKey& key) const {
+        for (const Entry& e : entries)
+            if (e.catalog == key.catalog && e.number == key.number) return e;
+        return entries.front();
+    }
+    // The list searched as the criteria form searches it: every entry a record.
+    void SearchList(const List& list) {
+        Call([&] {
+            RunObjectSelection(CurrentObserver(), 0, list.catalog, 0);
+            SetSelectionCategoryFilter(0);
+        });
+        int listed = 0;
+        Call([&] { listed = selectionList.recordCount; });
+        ASSERT_EQ(listed, list.count);
+    }
+    // The record of entry `index` of the list searched.
+    int RecordOf(const List& list, int index) {
+        int found = -1;
+        Call([&] {
+            for (int r = 0; r < selectionList.recordCount && found < 0; ++r)
+                if (selectionList.records[r].objectIndex == index && selectionList.records[r].group == list.group)
+                    found = r;
+        });
+        return found;
+    }
+
+    // Where a telescope sees a catalog place now.
+    void PointingPlace(float ra, float dec, double* pointRa, double* pointDec) {
+        Call([=] {
+            const Observer observer = CurrentObserver();
+            double altitude = 0.0, azimuth = 0.0;
+            ComputeApparentPosition(observer, DeviceClockInstant(observer), ra, dec, kModeTopocentricRefracted,
+                                    pointRa, pointDec, &altitude, &azimuth);
+        });
+    }
+    // What ObjectInfo's Gt handed the mount dispatcher last (the dispatcher's own road to the
+    // serial line is the pseudo-terminal tests'), in place of the program's link.
+    void RecordWhatGotoSends() {
+        Call([this] {
+            ObjectFormLinks links = objectFormLinks;
+            links.scopeGoto = [](double ra, double dec, int) {
+                sentToMount.ra = ra;
+                sentToMount.dec = dec;
+                ++sentToMount.calls;
+            };
+            programLinks = SetObjectFormLinks(links);
+            recording = true;
+        });
+    }
+    // The program's links back for the tests after this one, which the program composed once.
+    void TearDown() override {
+        if (recording) SetObjectFormLinks(programLinks);
+        MountOrigins::TearDown();
+    }
+    ObjectFormLinks programLinks;
+    bool recording = false;
+    // ObjectInfo shows the object at (ra, dec), on `page` as number `number` (any number on
+    // the finder's page, which shows the object chosen as it is), and its Gt hands the mount
+    // where a telescope sees that place now.
+    void ExpectObjectInfoOn(int page, int number, float ra, float dec) {
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ObjectInfo));
+        int shownPage = -1, shownNumber = -1;
+        float shownRa = -1.0f, shownDec = -99.0f;
+        Call([&] {
+            shownPage = GetListSelection(object_info::kCatalogList);
+            shownNumber = objectInfoState.listNumber;
+            shownRa = currentObject.object.ra;
+            shownDec = currentObject.object.dec;
+        });
+        EXPECT_EQ(shownPage, page);
+        if (page != kObjectInfoFinderPage) {
+            EXPECT_EQ(shownNumber, number);
+        }
+        ASSERT_EQ(shownRa, ra);
+        ASSERT_EQ(shownDec, dec);
+        sentToMount = {-1.0, -99.0, 0};
+        Command(object_info::kGoto);
+        ASSERT_EQ(sentToMount.calls, 1) << "nothing sent to the mount";
+        double pointRa = 0.0, pointDec = 0.0;
+        PointingPlace(ra, dec, &pointRa, &pointDec);
+        ASSERT_LT(AngularSeparation(pointRa, pointDec, sentToMount.ra, sentToMount.dec) * 3600.0, 1.0)
+            << sentToMount.ra << " " << sentToMount.dec << " against " << pointRa << " " << pointDec;
+    }
+    // A tap in the middle of the record as the chart drew it; the chart's object is then
+    // that record.
+    void TapRecordOnChart(int record) {
+        platform::Point at{};
+        Call([&] {
+            const platform::Point o = platform::WindowOrigin(formWindow);
+            const SelectionRecord& r = selectionList.records[record];
+            at = {o.x + SelectionPixelX(r), o.y + SelectionPixelY(r)};
+        });
+        Tap(at);
+        ASSERT_TRUE(RunUntilIdle());
+        int tapped = -1;
+        Call([&] { tapped = GetSelectionObject(selectionList.currentPosition); });
+        ASSERT_EQ(tapped, record) << "the tap found another record";
+    }
+    // The finder's object shown on the chart by its Sky.
+    void FinderSky(int catalog, int row, const std::vector<int>& digits) {
+        FindInFinder(catalog, row, digits);
+        Command(finder_form::kSky);
+        ASSERT_EQ(GetCurrentFormId(), kChartForm);
+    }
+    // ObjectInfo's Fd, the object found in the finder (its catalog chosen in the popup when
+    // it is not ObjectInfo's page's), and its Ok back to ObjectInfo.
+    void FinderOkFromObjectInfo(int catalog, int row, const std::vector<int>& digits) {
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ObjectInfo));
+        Command(object_info::kFind);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Finder));
+        int shown = 0;
+        Call([&] { shown = finderEntry.catalog; });
+        if (shown != catalog) {
+            int codes[kMaxCatalogListEntries] = {};
+            int count = 0;
+            Call([&] { count = GetCatalogList({}, codes); });
+            const int at = static_cast<int>(std::find(codes, codes + count, catalog) - codes);
+            ASSERT_LT(at, count);
+            Pick(finder_form::kCatalogPopup, finder_form::kCatalogList, at);
+        }
+        if (row >= 0) {
+            Pick(finder_form::kObjectPopup, finder_form::kObjectList, row);
+        } else {
+            Command(finder_form::kClear);
+            for (int d : digits) Command(finder_form::kDigit0 + d);
+        }
+        Command(finder_form::kOk);
+    }
+    static std::vector<int> Digits(int n) {
+        std::vector<int> digits;
+        for (const char c : std::to_string(n)) digits.push_back(c - '0');
+        return digits;
+    }
+
+    std::vector<Entry> entries;
+    std::vector<Entry> userObjects;
+};
+
+TEST_F(ListHandovers, EveryListEntryOpensItselfInObjectInfoByEveryRoadAndItsGotoSendsItsPlace) {
+    StartOnTheLists(0);
+    RecordWhatGotoSends();
+    // The roads to ObjectInfo of entry `i` of a list (its record in the list searched), each
+    // taken after the one before it left the list's current entry where it was.
+    struct Road {
+        const char* what;
+        std::function<void(const List&, int i, int record)> open;
+        // The finder's own object: a Messier or Caldwell entry is the finder's reference to
+        // it, which no record of the list carries (ObjectInfo shows it on the finder's page);
+        // a Herschel or best NGC entry is its record, found among the list's.
+        bool findersObject = false;
+    };
+    const std::vector<Road> roads = {
+        {"NightTripper's Chart, then the chart's information",
+         [this](const List&, int, int record) {
+             Call([] { GotoForm(FormId::NightTripper); });
+             ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::NightTripper));
+             Call([record] { SetListSelection(night_tripper::kNameList, FindSelectionPos(record)); });
+             Command(night_tripper::kNameList);
+             Command(night_tripper::kChart);
+             ASSERT_EQ(GetCurrentFormId(), kChartForm);
+             Command(chartctl::kInformation);
+         }},
+        {"a tap on the chart, then its information",
+         [this](const List&, int, int record) {
+             Call([] { GotoForm(FormIdOf(kChartForm)); });
+             ASSERT_TRUE(RunUntilIdle());
+             TapRecordOnChart(record);
+             Command(chartctl::kInformation);
+         }},
+        {"ObjectInfo's Fd, typed on the finder's keypad, and its Ok",
+         [this](const List& list, int i, int) { FinderOkFromObjectInfo(list.catalog, -1, Digits(i + 1)); }},
+        {"the finder's Sky, then the chart's information",
+         [this](const List& list, int i, int) {
+             FinderSky(list.catalog, -1, Digits(i + 1));
+             Command(chartctl::kInformation);
+         },
+         true},
+        {"the finder's Sky, a tap on it, then the chart's information",
+         [this](const List& list, int i, int) {
+             FinderSky(list.catalog, -1, Digits(i + 1));
+             int record = -1;
+             Call([&] { record = GetSelectionObject(chartSelectionIndex); });
+             ASSERT_GE(record, 0);
+             TapRecordOnChart(record);
+             Command(chartctl::kInformation);
+         }},
+    };
+    for (const List& list : kLists) {
+        SCOPED_TRACE(list.name);
+        SearchList(list);
+        for (int i = 0; i < list.count; ++i) {
+            SCOPED_TRACE(i + 1);
+            const Entry& e = EntryOf(list.keys[i]);
+            const int record = RecordOf(list, i);
+            ASSERT_GE(record, 0);
+            for (const Road& road : roads) {
+                SCOPED_TRACE(road.what);
+                road.open(list, i, record);
+                const bool reference = list.catalog == kCatalogMessier || list.catalog == kCatalogCaldwell;
+                ExpectObjectInfoOn(road.findersObject && reference ? kObjectInfoFinderPage : list.page, i + 1, e.ra,
+                                   e.dec);
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+    // The user's own catalog, loaded as the list manager loads it: first alone (the finder's
+    // objects join an empty list), then searched (NightTripper lists them).
+    Call([] {
+        EmptySelectionList();
+        LoadUserList("mine.ppc", kUserCatalogsKind);
+    });
+    // Each road with the page it opens: the user catalog's when the object is handed as one
+    // of it, the finder's (the object as it is) when a list entry of another kind (the
+    // search's, by the object's type; ObjectInfo's Sk, by its catalog code) is.
+    struct UserRoad {
+        Road road;
+        int page, pageSearched;
+    };
+    std::vector<UserRoad> userRoads = {
+        {{"ObjectInfo's Fd, picked in the finder's list, and its Ok",
+          [this](const List&, int i, int) { FinderOkFromObjectInfo(kCatalogUser, i, {}); }},
+         kObjectInfoUserPage, kObjectInfoUserPage},
+        {{"the finder's Sky, then the chart's information",
+          [this](const List&, int i, int) {
+              FinderSky(kCatalogUser, i, {});
+              Command(chartctl::kInformation);
+          }},
+         kObjectInfoUserPage, kObjectInfoFinderPage},
+        {{"the finder's Sky, a tap on it, then the chart's information",
+          [this](const List&, int i, int) {
+              FinderSky(kCatalogUser, i, {});
+              int record = -1;
+              Call([&] { record = GetSelectionObject(chartSelectionIndex); });
+              ASSERT_GE(record, 0);
+              TapRecordOnChart(record);
+              Command(chartctl::kInformation);
+          }},
+         kObjectInfoUserPage, kObjectInfoFinderPage},
+        {{"ObjectInfo's Sk, then the chart's information",
+          [this](const List&, int i, int) {
+              FinderOkFromObjectInfo(kCatalogUser, i, {});
+              Command(object_info::kSky);
+              ASSERT_EQ(GetCurrentFormId(), kChartForm);
+              Command(chartctl::kInformation);
+          }},
+         kObjectInfoUserPage, kObjectInfoFinderPage},
+    };
+    const auto userRoadsOn = [&](bool searched) {
+        for (int i = 0; i < static_cast<int>(userObjects.size()); ++i) {
+            SCOPED_TRACE(userObjects[i].number);
+            for (const UserRoad& r : userRoads) {
+                SCOPED_TRACE(r.road.what);
+                r.road.open(kLists[0], i, -1);
+                ExpectObjectInfoOn(searched ? r.pageSearched : r.page, i + 1, userObjects[i].ra, userObjects[i].dec);
+                if (HasFatalFailure()) return;
+                // Its Rise&Set tabulates it: the user catalog's row, not the user's number.
+                Command(object_info::kRiseSet);
+                ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Ephemeris));
+                int catalog = -1, row = -1;
+                Call([&] { catalog = ephemerisState.catalog, row = ephemerisState.number; });
+                EXPECT_EQ(catalog, kCatalogUser);
+                EXPECT_EQ(row, i);
+                // The next road starts from ObjectInfo, with the forms' history started again.
+                Call([] { GotoForm(FormId::Home); });
+                Call([] { GotoForm(FormId::ObjectInfo); });
+                ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ObjectInfo));
+            }
+        }
+    };
+    userRoadsOn(false);
+    Call([] { RunObjectSelection(CurrentObserver(), 0, kCatalogUser, 0); });
+    int listed = 0;
+    Call([&] { listed = selectionList.recordCount; });
+    ASSERT_EQ(listed, static_cast<int>(userObjects.size()));
+    userRoads.push_back({{"NightTripper's Chart, then the chart's information",
+                          [this](const List&, int i, int) {
+                              Call([] { GotoForm(FormId::NightTripper); });
+                              Call([i] { SetListSelection(night_tripper::kNameList, i); });
+                              Command(night_tripper::kNameList);
+                              Command(night_tripper::kChart);
+                              ASSERT_EQ(GetCurrentFormId(), kChartForm);
+                              Command(chartctl::kInformation);
+                          }},
+                         kObjectInfoFinderPage, kObjectInfoFinderPage});
+    userRoadsOn(true);
+    EXPECT_FALSE(Shown("below the horizon"));
+    EXPECT_EQ(Stop(), 0);
+}
+
+// The compass and the orbit assistant hand ObjectInfo their own object, whatever entry of
+// the list the chart or NightTripper showed last: a planet of the list picked in the
+// compass, a comet chosen in the orbit assistant. ObjectInfo took the list's entry (Saturn
+// for Jupiter, Vesta for the other comet) in their place.
+TEST_F(ListHandovers, TheCompassAndTheOrbitAssistantHandTheirOwnObject) {
+    StartOnTheLists(0);
+    RecordWhatGotoSends();
+    const auto chartShowsListRow = [this](int row) {
+        Call([] { GotoForm(FormId::NightTripper); });
+        Call([row] { SetListSelection(night_tripper::kNameList, row); });
+        Command(night_tripper::kNameList);
+        Command(night_tripper::kChart);
+        ASSERT_EQ(GetCurrentFormId(), kChartForm);
+    };
+    const auto rowOf = [this](int catalog, int number) {
+        int row = -1;
+        Call([&] {
+            for (int k = 0; k < selectionList.indexCount && row < 0; ++k) {
+                const SelectionRecord& r = selectionList.records[GetSelectionObject(k)];
+                if (r.catalogCode == catalog && r.objectNumber == number) row = k;
+            }
+        });
+        return row;
+    };
+    const auto shown = [this] {
+        std::pair<int, int> pageAndNumber{-1, -1};
+        Call([&] {
+            pageAndNumber = {GetListSelection(object_info::kCatalogList), objectInfoState.listNumber};
+        });
+        return pageAndNumber;
+    };
+    constexpr int kJupiter = 5, kSaturn = 6;
+    Call([] {
+        RunObjectSelection(CurrentObserver(), 0, kCatalogPlanet, 0);
+        SetSelectionCategoryFilter(0);
+    });
+    ASSERT_GE(rowOf(kCatalogPlanet, kSaturn), 0);
+    chartShowsListRow(rowOf(kCatalogPlanet, kSaturn));
+    Call([] { GotoForm(FormId::Compass); });
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Compass));
+    Pick(compass::kObjectPopup, compass::kObjectList, rowOf(kCatalogPlanet, kJupiter));
+    Command(compass::kInfo);
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ObjectInfo));
+    EXPECT_EQ(shown(), std::make_pair(kObjectInfoPlanetPage, kJupiter + 1));
+
+    Call([] {
+        RunObjectSelection(CurrentObserver(), 0, kCatalogComet, 0);
+        SetSelectionCategoryFilter(0);
+    });
+    // (4) Vesta is listed this evening; the orbit assistant shows the other comet.
+    ASSERT_GE(rowOf(kCatalogComet, 1), 0);
+    chartShowsListRow(rowOf(kCatalogComet, 1));
+    Call([] {
+        SetCurrentCometIndex(0);
+        GotoForm(FormId::Orbit);
+    });
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::Orbit));
+    Command(orbit_form::kObjectInfo);
+    ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ObjectInfo));
+    EXPECT_EQ(shown(), std::make_pair(kObjectInfoCometPage, 1));
+    EXPECT_EQ(Stop(), 0);
+}
+
+// The issue's evening on an LX200 on a pseudo-terminal: each of the six entries whose
+// record number is a number of its own list is found in the finder, shown on the chart by
+// its Sky, tapped there, and ObjectInfo's Gt sends the mount its own place, then the slew.
+TEST_F(ListHandovers, TheMountGetsTheEntryTappedOnTheChart) {
+    MountDouble mount(MountDialect::Lx200, At(10.0, 20.0));
+    SerialBench bench({mount.SlavePath()});
+    StartOnTheLists(1);
+    const struct {
+        const char* name;
+        int catalog, number;
+        const List& list;
+    } cases[] = {{"M45", kCatalogMessier, 45, kLists[0]}, {"C2", kCatalogCaldwell, 2, kLists[1]},
+                 {"C41", kCatalogCaldwell, 41, kLists[1]}, {"C72", kCatalogCaldwell, 72, kLists[1]},
+                 {"C99", kCatalogCaldwell, 99, kLists[1]}, {"C106", kCatalogCaldwell, 106, kLists[1]}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Entry& e = EntryOf(c.list.keys[c.number - 1]);
+        FinderSky(c.catalog, -1, Digits(c.number));
+        int record = -1;
+        Call([&] {
+            for (int r = 0; r < selectionList.recordCount && record < 0; ++r)
+                if (selectionList.records[r].rightAscension == e.ra && selectionList.records[r].declination == e.dec)
+                    record = r;
+        });
+        ASSERT_GE(record, 0);
+        TapRecordOnChart(record);
+        Command(chartctl::kInformation);
+        ASSERT_EQ(GetCurrentFormId(), FormNumber(FormId::ObjectInfo));
+        int number = -1;
+        Call([&] { number = objectInfoState.listNumber; });
+        EXPECT_EQ(number, c.number);
+        const Sent sent = Take(mount, MountDialect::Lx200, [this] { Command(object_info::kGoto); });
+        double pointRa = 0.0, pointDec = 0.0;
+        PointingPlace(e.ra, e.dec, &pointRa, &pointDec);
+        ExpectTarget(pointRa, pointDec, sent.ra, sent.dec);
+        const auto commands = mount.Commands();
+        EXPECT_NE(std::find(commands.begin(), commands.end(), ":MS#"), commands.end());
+    }
     EXPECT_EQ(Stop(), 0);
     ClearSerialAuxFlag();
 }

@@ -29,6 +29,7 @@
 #include "sky/engine/chart_services.h"
 #include "sky/observing/drawing/object_pictures.h"
 #include "support/drawn_texts.h"
+#include "support/pad_typing.h"
 #include "support/recorded_reports.h"
 #include "screen_checks.h"
 
@@ -433,6 +434,71 @@ TEST_F(FinderCatalogs, OkSkyAndBack) {
         EXPECT_EQ(questions, mode == 0 || mode == 1 || mode == 3 ? 1 : 0);
         EXPECT_EQ(askedForms, std::vector<int>{1900});
     }
+}
+
+// The number typed with the text pad (a tap on the number field opens it) is what Find, Ok
+// and Sky look up, in every catalog, with the keypad's limits: typed alone or after the
+// catalog's prefix in either case, it is taken as the keypad's digits; what the keypad
+// would not take is refused with a message naming it, and the field keeps what it showed.
+// The field was never read: Find emptied it and found nothing, Sky said nothing was found.
+TEST_F(FinderCatalogs, TheNumberTypedWithTheTextPadIsLookedUp) {
+    const std::string popup = "Please use the popup list to select your object and not the numeric keyboard.\n";
+    struct Case {
+        int catalog;
+        std::string typed;
+        std::string found;  // the designation found, or "" for a refusal
+        std::string told;   // the refusal's message ("" none)
+    } const cases[] = {
+        {kCatalogMessier, "31", "M31", ""},
+        {kCatalogMessier, "M31", "M31", ""},
+        {kCatalogMessier, " m 031 ", "M31", ""},
+        {kCatalogMessier, "111", "", "There is no M111.\nMessier numbers run from 1 to 110."},
+        {kCatalogMessier, "M0", "", "There is no M0.\nMessier numbers run from 1 to 110."},
+        {kCatalogMessier, "M4x", "", "\"M4x\" is not a Messier number.\nType the number, with or without \"M\" before it."},
+        {kCatalogMessier, "NGC224", "", "\"NGC224\" is not a Messier number.\nType the number, with or without \"M\" before it."},
+        {kCatalogCaldwell, "C5", "C5", ""},
+        {kCatalogCaldwell, "110", "", "There is no C110.\nCaldwell numbers run from 1 to 109."},
+        {kCatalogHerschel, "h2", "NGC129", ""},
+        {kCatalogHerschel, "401", "", "There is no H401.\nHerschel numbers run from 1 to 400."},
+        {kCatalogBestNgc, "SAC1", "NGC40", ""},
+        {kCatalogPlanet, "5", "", popup},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        OpenOn(c.catalog);
+        Command(kClear);
+        ClearRecordedReports();
+        TypeThroughPad(Item(kNumber), c.typed);
+        const std::string field = Text(kNumber);
+        EXPECT_EQ(ReportTexts(), c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
+        Command(kFind);
+        EXPECT_EQ(finderEntry.found, c.found.empty() ? 0 : 1);
+        if (c.found.empty()) {
+            EXPECT_EQ(field, "") << "a refusal leaves the field as it was";
+            continue;
+        }
+        EXPECT_EQ(std::string(objectSelection.displayName), c.found);
+        EXPECT_EQ(Text(kNumber), c.found) << "the field shows what was found";
+    }
+
+}
+
+// Ok and Sky look up what was typed too, without a Find first; a digit of the keypad goes
+// on from it.
+TEST_F(FinderCatalogs, OkAndSkyTakeTheNumberTypedWithTheTextPad) {
+    OpenOn(kCatalogMessier, 112);
+    Command(kClear);
+    TypeThroughPad(Item(kNumber), "3");
+    Type({1});
+    Command(kOk);
+    EXPECT_EQ(std::string(objectSelection.displayName), "M31");
+    EXPECT_EQ(askedForms, std::vector<int>{112});
+    OpenOn(kCatalogMessier, 112);
+    Command(kClear);
+    TypeThroughPad(Item(kNumber), "M1");
+    Command(kSky);
+    EXPECT_EQ(std::string(objectSelection.displayName), "M1");
+    EXPECT_EQ(askedForms, std::vector<int>{1900});
 }
 
 // The text the finder draws beside a row's label (each row is its label, then its value).
