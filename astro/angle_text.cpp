@@ -129,8 +129,11 @@ int UnitMarkLength(const char* p, AngleKind kind, int position) {
     if (kind == AngleKind::Hours) return c == "hms"[position] ? 1 : 0;
     switch (position) {
     case 0: {
-        const auto next = static_cast<unsigned char>(p[1]);
-        if (c == 0xC2 && (next == 0xB0 || next == 0xBA)) return 2;
+        // The byte after a UTF-8 lead only: at the text's end `p` is its terminator.
+        if (c == 0xC2) {
+            const auto next = static_cast<unsigned char>(p[1]);
+            return next == 0xB0 || next == 0xBA ? 2 : 0;
+        }
         return c == 0xB0 || c == 0xBA || c == 'd' || c == '*' ? 1 : 0;
     }
     case 1: return c == '\'' || c == 'm' ? 1 : 0;
