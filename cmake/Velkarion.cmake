@@ -36,7 +36,7 @@ function(velkarion_add_test_support)
   # Linked whole into every test program above the platform (nothing calls it: it installs
   # itself), so that each test starts from the settings the program's tests started with.
   add_library(vk_support_settings OBJECT ${CMAKE_SOURCE_DIR}/tests/support/settings_between_tests.cpp)
-  target_include_directories(vk_support_settings PRIVATE ${CMAKE_SOURCE_DIR})
+  target_include_directories(vk_support_settings PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(vk_support_settings PRIVATE GTest::gtest)
   target_compile_options(vk_support_settings PRIVATE ${VELKARION_TEST_FLAGS})
 endfunction()

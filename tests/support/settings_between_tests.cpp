@@ -3,10 +3,9 @@
 // time and the search criteria with their date copy. A test that pins one of them (a Delta T
 // for published circumstances, a site, a year) and leaves it so cannot hand it to whichever
 // test the shuffled order runs next. Linked into every test program that has the settings.
-#include <gtest/gtest.h>
-
 #include "core/observing_time.h"
 #include "core/settings.h"
+#include "support/put_back_between_tests.h"
 
 namespace {
 
@@ -28,26 +27,6 @@ void PutBack(const Settings& s) {
     selectionCriteria = s.criteria;
 }
 
-class SettingsBetweenTests : public ::testing::EmptyTestEventListener {
-    // Taken once the program's environments are set up (they may compose the program), so
-    // that what every test starts from is what the first one had; once only, so that a
-    // repeated run does not take what the last test of the run before left.
-    void OnEnvironmentsSetUpEnd(const ::testing::UnitTest&) override {
-        if (taken_) return;
-        atStart_ = Read();
-        taken_ = true;
-    }
-    // Before the test's fixture is made, so that a fixture keeping the settings to put them
-    // back keeps these, whatever the test before it did or failed to undo.
-    void OnTestStart(const ::testing::TestInfo&) override { PutBack(atStart_); }
-
-    Settings atStart_{};
-    bool taken_ = false;
-};
-
-const bool installed = [] {
-    ::testing::UnitTest::GetInstance()->listeners().Append(new SettingsBetweenTests);
-    return true;
-}();
+const bool installed = PutBackBeforeEveryTest(Read, PutBack);
 
 }  // namespace
