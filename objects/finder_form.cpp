@@ -87,6 +87,12 @@ bool ListCatalog(int catalog) {
     }
 }
 
+// The lists whose entries are numbered by their row (M42 is the 42nd Messier row).
+bool NumberedList(int catalog) {
+    return catalog == kCatalogCaldwell || catalog == kCatalogMessier || catalog == kCatalogHerschel ||
+           catalog == kCatalogBestNgc;
+}
+
 bool FieldCatalog(int catalog) {
     return catalog == kCatalogHipparcos || catalog == kCatalogHr || catalog == kCatalogTycho;
 }
@@ -463,8 +469,7 @@ void PickListRow() {
     }
     const bool named = f.catalog == kCatalogConstellation || f.catalog == kCatalogMeteor;
     ShowDesignation(named ? second : label);
-    const bool numbered = f.catalog == kCatalogCaldwell || f.catalog == kCatalogMessier ||
-                          f.catalog == kCatalogHerschel || f.catalog == kCatalogBestNgc;
+    const bool numbered = NumberedList(f.catalog);
     std::snprintf(f.designation, sizeof f.designation, "%ld", numbered ? static_cast<long>(row + 1) : static_cast<long>(o.number));
     // The object's number on its page is its row: a user object's own number is the user's.
     SetFound(o, static_cast<std::uint32_t>(row + 1), named ? second : label);
@@ -785,8 +790,7 @@ void TakeTypedNumber(const char* before) {
         return;
     }
     const bool tycho = f.catalog == kCatalogTycho;
-    const bool numbered = f.catalog == kCatalogCaldwell || f.catalog == kCatalogHerschel ||
-                          f.catalog == kCatalogMessier || f.catalog == kCatalogBestNgc;
+    const bool numbered = NumberedList(f.catalog);
     const bool stars = f.catalog == kCatalogHipparcos || f.catalog == kCatalogSao || f.catalog == kCatalogHr;
     if (!tycho && !numbered && !stars &&
         (f.catalog <= 0 || f.catalog >= kCatalogCount || CatalogTable[f.catalog].first == kCatalogAbsent)) {
@@ -821,7 +825,7 @@ void TakeTypedNumber(const char* before) {
         text = significant == std::string::npos ? "0" : text.substr(significant);
         const int limit = FinderDigitLimit(f.catalog);
         const long long n = text.size() <= 12 ? std::strtoll(text.c_str(), nullptr, 10) : -1;
-        const int last = f.catalog == kCatalogCaldwell ? 109 : f.catalog == kCatalogHerschel ? 400 : 110;
+        const int last = ListRows(f.catalog);
         if (numbered && (n < 1 || n > last)) {
             std::snprintf(heading, sizeof heading, "There is no %s%.20s.", prefix, text.c_str());
             std::snprintf(detail, sizeof detail, "%s numbers run from 1 to %d.", name, last);
